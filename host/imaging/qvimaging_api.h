@@ -1,0 +1,41 @@
+#pragma once
+// What libqvimaging.so exports: the address-lookup procedure and the test
+// hooks. libqvhost finds them with dlsym; the host's public side is
+// imaging/imaging_host.h.
+#include <cstdint>
+
+#include "imaging/imaging_procs.h"
+
+#define QV_IMAGING_EXPORT __attribute__((visibility("default")))
+
+extern "C" {
+
+// getAddrProc: the procedure that the pair (short name, long name) names in
+// table `tableName`; nil for an unknown table or name (or a name a test
+// omitted). The long name decides; the short name is used only when the long
+// name matches no entry or is nil. The five entry procedures answer under
+// table "TYV". Client classes are not tables: their methods answer only
+// through the container's GetMethod.
+QV_IMAGING_EXPORT void* QVImaging_GetAddrProc(const char* tableName, const char* shortName, const char* longName);
+
+// Test hooks.
+// Changes the unregister count, as when the library unregisters an interface.
+QV_IMAGING_EXPORT void QVImaging_TestBumpUnregisterCount(void);
+// Nonzero: TYVGetUnregisterCountAddr answers nil from now on; 0: the counter again.
+QV_IMAGING_EXPORT void QVImaging_TestSetUnregisterCountAddrNil(int32_t nil);
+// Lookups of the entry `longName` of `tableName` (a table, a client class or
+// "TYV") answer nil, by either name; 1 when there is such an entry, else 0.
+QV_IMAGING_EXPORT int32_t QVImaging_TestOmitName(const char* tableName, const char* longName);
+// Undoes the two hooks above. The unregister count keeps its value.
+QV_IMAGING_EXPORT void QVImaging_TestRestoreHooks(void);
+// A new library object (one count) of client class `className`; nil for a
+// name that is not a client class.
+QV_IMAGING_EXPORT TYVObjectPtr QVImaging_TestNewObject(const char* className);
+// A new library object (one count) whose class-name text is nil.
+QV_IMAGING_EXPORT TYVObjectPtr QVImaging_TestNewNamelessObject(void);
+// Library objects alive now (the library's own permanent ones left out), and
+// string atoms alive now.
+QV_IMAGING_EXPORT int64_t QVImaging_TestLiveObjectCount(void);
+QV_IMAGING_EXPORT int64_t QVImaging_TestLiveAtomCount(void);
+
+} // extern "C"

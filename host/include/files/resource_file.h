@@ -1,0 +1,24 @@
+#pragma once
+// A module's resource file: `<module base name>.qvres.json` beside the module.
+// { "plugin": {"id": n, "name": text}, "bosses": [{"class": n, "parent": n?,
+//   "interfaces": [[iid, impl], ...]}], "addins": [{"class": n, "interfaces": [...]}] }
+#include <optional>
+#include <string>
+#include <vector>
+#include "om/registry.h"
+
+namespace qvh {
+
+struct ResourceFile {
+    PluginID plugin{0};
+    std::string name;
+    std::vector<BossDefinition> bosses;
+    std::vector<BossAddIn> addIns;
+};
+
+// nullopt with `error` set to one clear message naming the file and the place.
+std::optional<ResourceFile> ReadResourceFile(const std::string& path, std::string* error);
+// The resource file that belongs to a module file.
+std::string ResourceFilePathFor(const std::string& modulePath);
+
+} // namespace qvh

@@ -1,0 +1,26 @@
+#pragma once
+// The host's graphics user object: hands out the address-lookup procedure
+// through which plug-ins reach the imaging libraries by name.
+#include <cstdint>
+
+extern "C" {
+// getAddrProc(table name, short name, long name) -> procedure address or nil.
+using TYVGetAddrProc = void* (*)(const char* tableName, const char* shortName, const char* longName);
+}
+
+class GRUser {
+public:
+    static GRUser* Instance();
+    virtual ~GRUser() = default;
+    // 1st own operation: the imaging libraries' interface version the host offers.
+    virtual int32_t GetInterfaceVersion() const;
+    // 2nd own operation: the address-lookup procedure, nil when the imaging
+    // library could not be loaded.
+    virtual TYVGetAddrProc GetAddrProc() const;
+};
+
+namespace qvh::test {
+// Makes GRUser answer `proc` (nil included) instead of the imaging library's; cleared by ClearGRUserAddrProc.
+void SetGRUserAddrProc(TYVGetAddrProc proc);
+void ClearGRUserAddrProc();
+} // namespace qvh::test

@@ -1,0 +1,64 @@
+#pragma once
+// The stand-in host: the object model with the host's own bosses, the
+// session, the utilities boss, and the plug-in loader.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include "om/session.h"
+
+namespace qvh {
+
+struct HostConfig {
+    // 0: the machine's hardware concurrency (at least 1).
+    uint32_t hardwareConcurrency = 0;
+    bool printAssertions = true;
+};
+
+struct PluginLoadReport {
+    std::string file;                 // the module's file name
+    std::string path;
+    bool loaded = false;              // loaded, Load answered true, registrations received
+    std::optional<bool> loadAnswer;   // IPlugIn::Load's answer, when it was called
+    std::string reason;               // why it did not load
+    PluginID plugin{0};
+    size_t implementations = 0;       // implementation registrations received
+    size_t bossFactories = 0;         // boss-factory registrations received
+    bool factoriesFirst = true;       // every boss factory arrived before every implementation
+};
+
+class Host {
+public:
+    explicit Host(HostConfig config = {});
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    static Host* Current();
+    ISession* GetSession() const;
+
+    // Loads one module: dlopen, its entry routine (reason 1), its resource
+    // file, GetPlugIn, SetPluginID, Load, then (only when Load answers true)
+    // its boss definitions and LoadFactories. A failure is reported with the
+    // reason and leaves nothing of the module registered.
+    PluginLoadReport LoadPlugin(const std::string& path);
+    // Every *.vpln of `folder`, in name order.
+    std::vector<PluginLoadReport> LoadPlugins(const std::string& folder);
+    // Runs every start-up service once (later calls do nothing).
+    void RunStartupServices();
+    // Shutdown services (reverse order), the main thread's shutdown
+    // notifications, then every module's Unload, entry routine (reason 0)
+    // and unload, newest first. Runs once; the destructor calls it.
+    void Shutdown();
+
+    const std::vector<PluginLoadReport>& Reports() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> fImpl;
+};
+
+// The folder of plug-ins installed beside the running program.
+std::string DefaultPluginFolder();
+
+} // namespace qvh

@@ -1,0 +1,8 @@
+#pragma once
+#include "ids/id_type.h"
+
+// The pseudo-module that owns the host's own implementations.
+constexpr PluginID kHostPluginID{0xF00001};
+
+// The thread's shutdown notifier service.
+constexpr ServiceID kShutdownNotifierService{285};

@@ -1,0 +1,51 @@
+#pragma once
+// The host's boss class. A boss aggregates, in definition order, one
+// implementation object per interface of its class's boss definition; they are
+// created when the boss is made and destroyed in reverse order when the last
+// reference goes. Release and the destructor are virtual so that a plug-in's
+// boss factory can pool bosses.
+#include <atomic>
+#include <vector>
+#include "om/object_model.h"
+#include "om/registry.h"
+#include "runtime/alloc.h"
+
+class ZQControllingUnknown : public IControllingUnknown, public qvh::HostAllocated {
+public:
+    explicit ZQControllingUnknown(ClassID classID);
+    ~ZQControllingUnknown() override;
+    ZQControllingUnknown(const ZQControllingUnknown&) = delete;
+    ZQControllingUnknown& operator=(const ZQControllingUnknown&) = delete;
+
+    IZQUnknown* QueryInterface(ZQIID id) override;
+    uint32_t AddRef() override;
+    // s2: destroys the boss when the count reaches 0.
+    uint32_t Release() override;
+    ClassID GetClass() const override { return fClass; }
+    uint32_t GetRefCount() const override { return fRefCount; }
+
+    // The implementation object answering `id` without adding a reference, or nil.
+    IZQUnknown* PeekImplementation(ZQIID id) const;
+    size_t ImplementationCount() const { return fEntries.size(); }
+
+protected:
+    // Decrements the count and answers the new count (for subclasses that
+    // decide themselves what a last release does).
+    uint32_t DecrementRefCount() { return --fRefCount; }
+    void SetRefCount(uint32_t count) { fRefCount = count; }
+
+private:
+    struct Entry {
+        ZQIID iid;
+        IZQUnknown* object;  // nil: no registration, or its create answered nil
+        ImplDestroyProc destroy;
+    };
+    void CreateImplementations(const std::vector<qvh::InterfaceEntry>& entries);
+    // Picks up interfaces that modules added to the class after this boss was made.
+    void SyncWithDefinitions();
+
+    ClassID fClass;
+    std::atomic<uint32_t> fRefCount{1};
+    uint64_t fGeneration = 0;
+    std::vector<Entry> fEntries;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include "om/unknown.h"
+
+// The session: the root of the host's objects. Query it for IObjectModel (260)
+// and for the session-wide interfaces plug-ins add.
+class ISession : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISESSION;
+    // Run state (slot 13 of the session). Host choice: 0 none, 1 starting,
+    // 2 running, 3 shutting down.
+    virtual int32_t GetRunState() const = 0;
+    virtual uint32_t GetSessionID() const = 0;
+};
+
+// The session of the calling execution context (nil before a host exists).
+ISession* GetExecutionContextSession();

@@ -1,0 +1,10 @@
+#pragma once
+#include "om/unknown.h"
+
+// Run once after every module is loaded and once at session shutdown.
+class IStartupShutdownService : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISTARTUPSHUTDOWNSERVICE;
+    virtual void Startup() = 0;   // s3
+    virtual void Shutdown() = 0;  // s4
+};

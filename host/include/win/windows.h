@@ -1,0 +1,49 @@
+#pragma once
+// The Windows calls the plug-in makes, given their Linux meanings.
+#include <cstdint>
+#include "runtime/qvfile.h"
+
+using BOOL = int;
+using DWORD = uint32_t;
+using HMODULE = void*;
+using HINSTANCE = void*;
+using FARPROC = void (*)();
+using LPCWSTR = const WCHAR*;
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+constexpr DWORD MAX_PATH = 260;
+
+constexpr DWORD DLL_PROCESS_DETACH = 0;
+constexpr DWORD DLL_PROCESS_ATTACH = 1;
+constexpr DWORD DLL_THREAD_ATTACH = 2;
+constexpr DWORD DLL_THREAD_DETACH = 3;
+
+constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
+
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+// The full path of `module` (the handle the host passed to the module's entry
+// routine, a dlopen handle; nil for the program itself), in UTF-16,
+// NUL-terminated. Answers the number of units written without the NUL, or 0
+// on failure. When the path does not fit it is truncated to size - 1 units,
+// the answer is `size` and the last error ERROR_INSUFFICIENT_BUFFER.
+DWORD GetModuleFileNameW(HMODULE module, WCHAR* buffer, DWORD size);
+
+// Pseudo modules: "KERNEL32.DLL" and "user32.dll" (case-insensitive) are known;
+// a procedure the host does not provide answers nil.
+HMODULE GetModuleHandleW(LPCWSTR moduleName);
+FARPROC GetProcAddress(HMODULE module, const char* procName);
+
+// Critical sections, recursive as on Windows.
+struct CRITICAL_SECTION {
+    void* impl = nullptr;
+    DWORD spinCount = 0;
+};
+void InitializeCriticalSection(CRITICAL_SECTION* section);
+void DeleteCriticalSection(CRITICAL_SECTION* section);
+void EnterCriticalSection(CRITICAL_SECTION* section);
+void LeaveCriticalSection(CRITICAL_SECTION* section);

@@ -1,0 +1,92 @@
+#include <atomic>
+
+#include "host_implementation.h"
+#include "ids/host_class_ids.h"
+#include "ids/host_impl_ids.h"
+#include "object_model_core.h"
+#include "om/boss.h"
+#include "om/session.h"
+#include "om/utils.h"
+#include "runtime/alloc.h"
+#include "runtime/assert.h"
+#include "runtime/threading.h"
+#include "session_internal.h"
+
+namespace qvh::detail {
+namespace {
+
+std::atomic<ISession*> gSession{nullptr};
+std::atomic<IZQUnknown*> gUtilsBoss{nullptr};
+
+class HostSession : public CZQUnknown<ISession>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    int32_t GetRunState() const override { return SessionRunState(); }
+    uint32_t GetSessionID() const override { return kMainExecutionContextId; }
+};
+
+class HostObjectModel : public CZQUnknown<IObjectModel>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    void RegisterBossFactory(PluginID plugin, ClassID classID, BossFactoryProc factory) override {
+        ObjectModelCore::Instance().RegisterBossFactory(plugin, classID, factory);
+    }
+    void RegisterImplementation(PluginID plugin, ImplementationID id, ImplCreateProc create, ImplDestroyProc destroy,
+                                ImplSizeProc size, ImplReadWriteProc readWrite, ImplStreamStateProc streamState,
+                                ImplResetProc reset) override {
+        ObjectModelCore::Instance().RegisterImplementation(
+            plugin, id, {plugin, create, destroy, size, readWrite, streamState, reset});
+    }
+};
+
+std::atomic<int32_t> gRunState{0};
+
+} // namespace
+
+int32_t SessionRunState() { return gRunState.load(); }
+void SetSessionRunState(int32_t state) { gRunState.store(state); }
+
+void RegisterHostImplementation(ImplementationID id, ImplCreateProc create, ImplDestroyProc destroy,
+                                ImplSizeProc size) {
+    if (ObjectModelCore::Instance().FindImplementation(id)) return;  // one registration per process
+    ObjectModelCore::Instance().RegisterImplementation(kHostPluginID, id,
+                                                       {kHostPluginID, create, destroy, size, nullptr, nullptr, nullptr});
+}
+
+void DefineHostBosses() {
+    RegisterHostImplementation<HostSession>(kHostSessionImpl);
+    RegisterHostImplementation<HostObjectModel>(kHostObjectModelImpl);
+    if (BossDefinitions::IsDefined(kSessionBoss)) return;
+    std::string error;
+    bool merged = BossDefinitions::Merge(
+        "host",
+        {
+            {kSessionBoss, std::nullopt, {{IID_ISESSION, kHostSessionImpl}, {IID_IOBJECTMODEL, kHostObjectModelImpl}}},
+            {kUtilsBoss, std::nullopt, {}},
+        },
+        {}, &error);
+    QV_ASSERT_MSG(merged, "the host's own bosses: %s", error.c_str());
+}
+
+void CreateSession() {
+    auto* session = CreateObject2<ISession>(kSessionBoss);
+    QV_ASSERT_MSG(session, "the host's session boss could not be made");
+    gSession.store(session);
+    gUtilsBoss.store(CreateObject(kUtilsBoss, IID_IZQUNKNOWN));
+}
+
+void DestroySession() {
+    if (IZQUnknown* utils = gUtilsBoss.exchange(nullptr)) utils->Release();
+    if (ISession* session = gSession.exchange(nullptr)) session->Release();
+}
+
+} // namespace qvh::detail
+
+ISession* GetExecutionContextSession() { return qvh::detail::gSession.load(); }
+
+namespace UtilsBoss {
+IZQUnknown* QueryUtils(ZQIID id) {
+    IZQUnknown* utils = qvh::detail::gUtilsBoss.load();
+    return utils ? utils->QueryInterface(id) : nullptr;
+}
+} // namespace UtilsBoss

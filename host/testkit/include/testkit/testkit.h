@@ -1,0 +1,29 @@
+#pragma once
+// Helpers for tests that drive the host.
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include "host/host.h"
+#include "runtime/assert.h"
+
+namespace qvh::test {
+
+// A test with a fresh host (assertions recorded, not printed) and an empty assertion log.
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AssertionLog::Clear();
+        HostConfig config;
+        config.printAssertions = false;
+        fHost = std::make_unique<Host>(config);
+    }
+    void TearDown() override { fHost.reset(); }
+    Host& host() { return *fHost; }
+
+    std::unique_ptr<Host> fHost;
+};
+
+// Texts of the assertions recorded since the log was last cleared, one per line (for failure messages).
+std::string AssertionTexts();
+
+} // namespace qvh::test

@@ -1,0 +1,251 @@
+// The object model: bosses from definitions, the unknown's forwarding,
+// creation through factories, add-ins, replacement in tests.
+#include <gtest/gtest.h>
+
+#include "om/boss.h"
+#include "om/object_model.h"
+#include "om/registry.h"
+#include "om/session.h"
+#include "om/utils.h"
+#include "runtime/alloc.h"
+#include "testkit/testkit.h"
+
+namespace {
+
+constexpr ZQIID IID_ICOUNTER{0xF0A001};
+constexpr ZQIID IID_INAME{0xF0A002};
+constexpr ClassID kCounterBoss{0xF0A001};
+constexpr ClassID kDerivedBoss{0xF0A002};
+constexpr ClassID kFactoryBoss{0xF0A003};
+constexpr ImplementationID kCounterImpl{0xF0A001};
+constexpr ImplementationID kNameImpl{0xF0A002};
+constexpr ImplementationID kMissingImpl{0xF0A0FF};
+constexpr PluginID kTestPlugin{0xF0A001};
+
+class ICounter : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ICOUNTER;
+    virtual int Next() = 0;
+};
+
+class IName : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_INAME;
+    virtual const char* Name() = 0;
+};
+
+int gLiveCounters = 0;
+
+class Counter : public CZQUnknown<ICounter>, public qvh::HostAllocated {
+public:
+    explicit Counter(IZQUnknown* boss) : CZQUnknown(boss) { ++gLiveCounters; }
+    ~Counter() override { --gLiveCounters; }
+    int Next() override { return ++fValue; }
+    int fValue = 0;
+};
+
+class RealName : public CZQUnknown<IName>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    const char* Name() override { return "real"; }
+};
+
+class FakeName : public CZQUnknown<IName>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    const char* Name() override { return "fake"; }
+};
+
+template <typename T>
+IZQUnknown* Create(IZQUnknown* boss) {
+    return new (std::nothrow) T(boss);
+}
+template <typename T>
+void Destroy(IZQUnknown* object) {
+    delete static_cast<T*>(object);
+}
+size_t Size() { return 8; }
+
+int gFactoryCalls = 0;
+IZQUnknown* Factory(ClassID classID) {
+    ++gFactoryCalls;
+    return new ZQControllingUnknown(classID);
+}
+
+class ObjectModelTest : public qvh::test::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+            ASSERT_TRUE(om);
+            om->RegisterImplementation(kTestPlugin, kCounterImpl, &Create<Counter>, &Destroy<Counter>, &Size, nullptr,
+                                       nullptr, nullptr);
+            om->RegisterImplementation(kTestPlugin, kNameImpl, &Create<RealName>, &Destroy<RealName>, &Size, nullptr, nullptr,
+                                       nullptr);
+            om->RegisterBossFactory(kTestPlugin, kFactoryBoss, &Factory);
+            std::string error;
+            ASSERT_TRUE(qvh::BossDefinitions::Merge(
+                "test", {{kCounterBoss, std::nullopt, {{IID_ICOUNTER, kCounterImpl}, {IID_INAME, kMissingImpl}}},
+                         {kDerivedBoss, kCounterBoss, {{IID_INAME, kNameImpl}}},
+                         {kFactoryBoss, std::nullopt, {{IID_ICOUNTER, kCounterImpl}}}},
+                {}, &error))
+                << error;
+        }
+    }
+};
+
+TEST_F(ObjectModelTest, QueryingTheUnknownAnswersTheBossWithOneMoreReference) {
+    InterfacePtr<ICounter> counter(CreateObject2<ICounter>(kCounterBoss));
+    ASSERT_TRUE(counter);
+    auto* controlling = static_cast<IControllingUnknown*>(counter->QueryInterface(IID_ICONTROLLINGUNKNOWN));
+    ASSERT_NE(controlling, nullptr);
+    EXPECT_EQ(controlling->GetRefCount(), 2u);
+    IZQUnknown* unknown = counter->QueryInterface(IID_IZQUNKNOWN);
+    EXPECT_EQ(unknown, static_cast<IZQUnknown*>(controlling));
+    EXPECT_EQ(controlling->GetRefCount(), 3u);
+    unknown->Release();
+    controlling->Release();
+    EXPECT_EQ(GetClass(counter.get()), kCounterBoss);
+}
+
+TEST_F(ObjectModelTest, ReferencesBelongToTheBossAndTheLastReleaseDestroysIt) {
+    int before = gLiveCounters;
+    {
+        InterfacePtr<ICounter> counter(CreateObject2<ICounter>(kCounterBoss));
+        ASSERT_TRUE(counter);
+        EXPECT_EQ(gLiveCounters, before + 1);
+        EXPECT_EQ(counter->AddRef(), 2u);   // forwarded to the boss
+        EXPECT_EQ(counter->Release(), 1u);
+        InterfacePtr<ICounter> again(counter.get(), IID_ICOUNTER);
+        EXPECT_EQ(again.get(), counter.get());  // one implementation object per boss
+        EXPECT_EQ(again->Next(), 1);
+        EXPECT_EQ(counter->Next(), 2);
+    }
+    EXPECT_EQ(gLiveCounters, before);
+}
+
+TEST_F(ObjectModelTest, AnUnregisteredImplementationAnswersNilAndIsListed) {
+    InterfacePtr<ICounter> counter(CreateObject2<ICounter>(kCounterBoss));
+    ASSERT_TRUE(counter);
+    InterfacePtr<IName> name(counter.get(), IID_INAME);
+    EXPECT_FALSE(name);
+    auto unresolved = qvh::RegistrationLog::Unresolved();
+    std::string expected = std::to_string(kCounterBoss.Get()) + ":" + std::to_string(IID_INAME.Get()) + ":" +
+                           std::to_string(kMissingImpl.Get());
+    EXPECT_NE(std::find(unresolved.begin(), unresolved.end(), expected), unresolved.end());
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u);  // incremental building relies on this being quiet
+}
+
+TEST_F(ObjectModelTest, AClassReplacesItsParentsEntry) {
+    InterfacePtr<IName> name(CreateObject2<IName>(kDerivedBoss));
+    ASSERT_TRUE(name);
+    EXPECT_STREQ(name->Name(), "real");
+    InterfacePtr<ICounter> counter(name.get(), IID_ICOUNTER);
+    EXPECT_TRUE(counter);  // inherited
+}
+
+TEST_F(ObjectModelTest, ABossFactoryMakesTheBoss) {
+    int before = gFactoryCalls;
+    InterfacePtr<ICounter> counter(CreateObject2<ICounter>(kFactoryBoss));
+    EXPECT_TRUE(counter);
+    EXPECT_EQ(gFactoryCalls, before + 1);
+    // An interface the class lacks: the boss is made and released again.
+    EXPECT_EQ(CreateObject(kFactoryBoss, IID_INAME), nullptr);
+    EXPECT_EQ(gFactoryCalls, before + 2);
+    EXPECT_EQ(CreateObject(ClassID{0xF0AFFF}, IID_ICOUNTER), nullptr);
+}
+
+TEST_F(ObjectModelTest, ATestCanReplaceAnImplementation) {
+    {
+        qvh::test::ScopedImplementationOverride fake(kNameImpl, &Create<FakeName>, &Destroy<FakeName>);
+        InterfacePtr<IName> name(CreateObject2<IName>(kDerivedBoss));
+        ASSERT_TRUE(name);
+        EXPECT_STREQ(name->Name(), "fake");
+    }
+    InterfacePtr<IName> name(CreateObject2<IName>(kDerivedBoss));
+    EXPECT_STREQ(name->Name(), "real");
+}
+
+TEST_F(ObjectModelTest, InterfacesAddedLaterReachAnExistingBoss) {
+    constexpr ClassID kLateBoss{0xF0A010};
+    std::string error;
+    ASSERT_TRUE(qvh::BossDefinitions::Merge("late-a", {{kLateBoss, std::nullopt, {{IID_ICOUNTER, kCounterImpl}}}}, {},
+                                            &error));
+    InterfacePtr<ICounter> counter(CreateObject2<ICounter>(kLateBoss));
+    ASSERT_TRUE(counter);
+    EXPECT_FALSE(InterfacePtr<IName>(counter.get(), IID_INAME));
+    ASSERT_TRUE(qvh::BossDefinitions::Merge("late-b", {}, {{kLateBoss, {{IID_INAME, kNameImpl}}}}, &error)) << error;
+    EXPECT_TRUE(InterfacePtr<IName>(counter.get(), IID_INAME));
+    qvh::BossDefinitions::ForgetModule("late-b");
+    qvh::BossDefinitions::ForgetModule("late-a");
+}
+
+TEST_F(ObjectModelTest, ConflictingDefinitionsAreRejectedNamingBothModules) {
+    struct Case {
+        const char* what;
+        std::vector<qvh::BossDefinition> bosses;
+        std::vector<qvh::BossAddIn> addIns;
+        const char* expected;
+    };
+    std::vector<Case> cases = {
+        {"class defined again", {{kCounterBoss, std::nullopt, {}}}, {}, "defined by both test and other"},
+        {"interface twice in one class", {{ClassID{0xF0A020}, std::nullopt, {{IID_ICOUNTER, kCounterImpl}, {IID_ICOUNTER, kNameImpl}}}}, {}, "twice"},
+        {"add-in of an interface the class has", {}, {{kCounterBoss, {{IID_ICOUNTER, kNameImpl}}}}, "defined by both test and other"},
+        {"add-in to an unknown class", {}, {{ClassID{0xF0A0EE}, {{IID_ICOUNTER, kNameImpl}}}}, "which no module defines"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(qvh::BossDefinitions::Merge("other", c.bosses, c.addIns, &error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    EXPECT_FALSE(qvh::BossDefinitions::IsDefined(ClassID{0xF0A020}));  // nothing merged from a failing module
+}
+
+TEST_F(ObjectModelTest, TheSessionAnswersTheObjectModelAndTheUtilitiesBossIsThere) {
+    ISession* session = GetExecutionContextSession();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->GetRunState(), 1);  // starting, until the start-up services ran
+    InterfacePtr<IObjectModel> om(session, IID_IOBJECTMODEL);
+    EXPECT_TRUE(om);
+    EXPECT_EQ(UtilsBoss::QueryUtils(IID_ICOUNTER), nullptr);
+    host().RunStartupServices();
+    EXPECT_EQ(session->GetRunState(), 2);
+}
+
+TEST(ObjectModelWithoutHost, NoSessionBeforeAHostExists) {
+    EXPECT_EQ(GetExecutionContextSession(), nullptr);
+    EXPECT_EQ(UtilsBoss::QueryUtils(IID_IOBJECTMODEL), nullptr);
+}
+
+TEST(CZQUnknownWithoutBoss, AnswersNilAndZero) {
+    struct Lone : CZQUnknown<ICounter> {
+        Lone() : CZQUnknown(nullptr) {}
+        int Next() override { return 0; }
+    } lone;
+    EXPECT_EQ(lone.QueryInterface(IID_IZQUNKNOWN), nullptr);
+    EXPECT_EQ(lone.QueryInterface(IID_ICOUNTER), nullptr);
+    EXPECT_EQ(lone.AddRef(), 0u);
+    EXPECT_EQ(lone.Release(), 0u);
+}
+
+TEST(ReleaseInterfaceHelper, ReleasesOnlyANonNilPointerAndLeavesItAsItWas) {
+    struct Probe : IZQUnknown {
+        IZQUnknown* QueryInterface(ZQIID) override { return nullptr; }
+        uint32_t AddRef() override { return ++count; }
+        uint32_t Release() override { return --count; }
+        uint32_t count = 1;
+    } probe;
+    Probe* p = &probe;
+    ReleaseInterface(&p);
+    EXPECT_EQ(probe.count, 0u);
+    EXPECT_EQ(p, &probe);
+    Probe* nil = nullptr;
+    ReleaseInterface(&nil);  // nothing happens
+    ReleaseInterface<Probe>(nullptr);
+}
+
+} // namespace
