@@ -28,7 +28,7 @@ using namespace qvi;
 void* QVImaging_GetAddrProc(const char* tableName, const char* shortName, const char* longName) {
     if (!tableName) return nullptr;
     if (std::strcmp(tableName, "TYV") == 0) {
-        const char* name = EntryProcAddress(longName) ? longName : shortName;
+        const char* name = longName ? longName : shortName;
         void* entry = EntryProcAddress(name);
         return entry && !IsOmitted(tableName, name) ? entry : nullptr;
     }

@@ -23,9 +23,9 @@ size_t FindByName(std::span<const TableNames* const> tables, const char* name, c
 } // namespace
 
 size_t FindProc(std::span<const TableNames* const> tables, const char* shortName, const char* longName) {
-    size_t index = longName ? FindByName(tables, longName, &ProcName::longName) : kProcCount;
-    if (index == kProcCount && shortName) index = FindByName(tables, shortName, &ProcName::shortName);
-    return index;
+    if (longName) return FindByName(tables, longName, &ProcName::longName);
+    if (shortName) return FindByName(tables, shortName, &ProcName::shortName);
+    return kProcCount;
 }
 
 } // namespace qvi

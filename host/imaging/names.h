@@ -123,10 +123,11 @@ consteval size_t ProcIndex(std::string_view table, std::string_view longName) {
 // The table or client class named `name`; nil when there is none (or for nil).
 const TableNames* FindTable(const char* name);
 
-// The procedure of `tables` that the pair names. The long name decides; the
-// short name is looked at only when the long name matches no entry (or is
-// nil), and then the first table listing it wins. Nil names match nothing.
-// Answers kProcCount when nothing matches.
+// The procedure of `tables` that the pair names. The long name decides when
+// it is given: it carries the version of the calling convention, so a pair
+// whose long name is unknown answers nothing even if its short name is known.
+// The short name is used only when the long name is nil; then the first table
+// listing it wins. Answers kProcCount when nothing matches.
 size_t FindProc(std::span<const TableNames* const> tables, const char* shortName, const char* longName);
 
 } // namespace qvi

@@ -12,8 +12,9 @@ extern "C" {
 
 // getAddrProc: the procedure that the pair (short name, long name) names in
 // table `tableName`; nil for an unknown table or name (or a name a test
-// omitted). The long name decides; the short name is used only when the long
-// name matches no entry or is nil. The five entry procedures answer under
+// omitted). The long name decides when it is given (a pair with an unknown
+// long name answers nil); the short name is used only when the long name is
+// nil. The five entry procedures answer under
 // table "TYV". Client classes are not tables: their methods answer only
 // through the container's GetMethod.
 QV_IMAGING_EXPORT void* QVImaging_GetAddrProc(const char* tableName, const char* shortName, const char* longName);

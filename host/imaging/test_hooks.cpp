@@ -34,8 +34,7 @@ bool IsEntry(const char* tableName, const char* longName) {
     const TableNames* table = FindTable(tableName);
     if (!table) return false;
     const TableNames* tables[] = {table};
-    size_t index = FindProc(tables, nullptr, longName);
-    return index != kProcCount && std::strcmp(kProcNames[index].longName, longName) == 0;
+    return FindProc(tables, nullptr, longName) != kProcCount;
 }
 
 struct TestObject : Object {
