@@ -2,11 +2,16 @@
 
 #include <vector>
 
+#include "runtime/threading.h"
+
 namespace qvh {
 namespace {
 
 // Callbacks of this thread; a worker's run when the thread exits.
 struct ThreadCallbacks {
+    // Callbacks read the thread's thread-local storage when they run at thread
+    // exit, so that storage is made first here and is therefore destroyed last.
+    ThreadCallbacks() { QVThreading::PublicThreadLocalStorageGet(QVThreading::kInvalidThreadLocalStorageKey, 0); }
     std::vector<ShutdownCallback> callbacks;
     ~ThreadCallbacks() { Run(); }
     void Run() {
