@@ -1,5 +1,6 @@
 #include <atomic>
 
+#include "host_bosses.h"
 #include "host_implementation.h"
 #include "ids/host_class_ids.h"
 #include "ids/host_impl_ids.h"
@@ -53,18 +54,29 @@ void RegisterHostImplementation(ImplementationID id, ImplCreateProc create, Impl
                                                        {kHostPluginID, create, destroy, size, nullptr, nullptr, nullptr});
 }
 
+namespace {
+std::vector<HostBossContributor>& Contributors() {
+    static std::vector<HostBossContributor> contributors;
+    return contributors;
+}
+} // namespace
+
+HostBossContributorRegistrar::HostBossContributorRegistrar(HostBossContributor contributor) {
+    Contributors().push_back(contributor);
+}
+
 void DefineHostBosses() {
+    if (BossDefinitions::IsDefined(kSessionBoss)) return;
     RegisterHostImplementation<HostSession>(kHostSessionImpl);
     RegisterHostImplementation<HostObjectModel>(kHostObjectModelImpl);
-    if (BossDefinitions::IsDefined(kSessionBoss)) return;
+    HostBossContribution all;
+    all.bosses = {
+        {kSessionBoss, std::nullopt, {{IID_ISESSION, kHostSessionImpl}, {IID_IOBJECTMODEL, kHostObjectModelImpl}}},
+        {kUtilsBoss, std::nullopt, {}},
+    };
+    for (HostBossContributor contributor : Contributors()) contributor(all);
     std::string error;
-    bool merged = BossDefinitions::Merge(
-        "host",
-        {
-            {kSessionBoss, std::nullopt, {{IID_ISESSION, kHostSessionImpl}, {IID_IOBJECTMODEL, kHostObjectModelImpl}}},
-            {kUtilsBoss, std::nullopt, {}},
-        },
-        {}, &error);
+    bool merged = BossDefinitions::Merge("host", all.bosses, all.addIns, &error);
     QV_ASSERT_MSG(merged, "the host's own bosses: %s", error.c_str());
 }
 

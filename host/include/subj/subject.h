@@ -1,0 +1,84 @@
+#pragma once
+// Subjects and observers. An observer attaches to a subject for a protocol
+// (the interface ID of what changes) under its own observer IID, with an
+// attachment kind: 0 immediate Update calls, 1 lazy LazyUpdate calls, 2 both.
+#include <vector>
+#include "om/unknown.h"
+#include "runtime/geometry.h"
+
+class IDataBase;
+class ISubject;
+
+using AttachmentKind = int32_t;
+constexpr AttachmentKind kImmediateAttachment = 0;
+constexpr AttachmentKind kLazyAttachment = 1;
+// Host choice: 2 is "both" (an observer that implements Update and LazyUpdate).
+constexpr AttachmentKind kBothAttachment = 2;
+
+// What a lazy notification carries; the host merges queued data per
+// (observer, subject, protocol).
+class LazyNotificationData {
+public:
+    virtual ~LazyNotificationData() = default;
+    virtual LazyNotificationData* Clone() const = 0;
+    // Appends `other`'s entries (of the same kind) to this one.
+    virtual void Merge(const LazyNotificationData& other) = 0;
+};
+
+template <typename T>
+class ListLazyNotificationData : public LazyNotificationData {
+public:
+    ListLazyNotificationData() = default;
+    explicit ListLazyNotificationData(T item) { fItems.push_back(item); }
+    void Append(T item) { fItems.push_back(item); }
+    const std::vector<T>& Items() const { return fItems; }
+    LazyNotificationData* Clone() const override { return new ListLazyNotificationData(*this); }
+    void Merge(const LazyNotificationData& other) override {
+        if (auto* list = dynamic_cast<const ListLazyNotificationData*>(&other))
+            fItems.insert(fItems.end(), list->fItems.begin(), list->fItems.end());
+    }
+
+private:
+    std::vector<T> fItems;
+};
+
+class IObserver : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IOBSERVER;
+    // Immediate notification: `changedBy` is what made the change (a command, or nil).
+    virtual void Update(const ClassID& message, ISubject* subject, const ZQIID& protocol, void* changedBy) = 0;
+    // Lazy notification, delivered later with the merged data (nil allowed).
+    virtual void LazyUpdate(ISubject* subject, const ZQIID& protocol, const LazyNotificationData* data) = 0;
+    virtual void AutoAttach() = 0;
+    virtual void AutoDetach() = 0;
+    virtual void SetEnabled(bool16 enabled) = 0;
+    virtual bool16 IsEnabled() const = 0;
+    // The observer IID this object attaches under.
+    virtual ZQIID GetAttachIID() const = 0;
+};
+
+class ISubject : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISUBJECT;
+    virtual bool16 IsAttached(IObserver* observer, const ZQIID& protocol, const ZQIID& observerIID) = 0;
+    virtual void AttachObserver(IObserver* observer, const ZQIID& protocol, const ZQIID& observerIID,
+                                AttachmentKind kind = kImmediateAttachment) = 0;
+    virtual void DetachObserver(IObserver* observer, const ZQIID& protocol, const ZQIID& observerIID,
+                                AttachmentKind kind = kImmediateAttachment) = 0;
+    // With a database: lazy notifications of this attachment wait until no
+    // command sequence of that database is open.
+    virtual void AttachObserver(IDataBase* database, IObserver* observer, const ZQIID& protocol,
+                                const ZQIID& observerIID, AttachmentKind kind) = 0;
+    virtual void DetachObserver(IDataBase* database, IObserver* observer, const ZQIID& protocol,
+                                const ZQIID& observerIID, AttachmentKind kind) = 0;
+    // Immediate broadcast to the observers of `protocol`.
+    virtual void Change(const ClassID& message, const ZQIID& protocol, void* changedBy = nullptr) = 0;
+    // A change of the model: immediate observers now; lazy observers later with `data`
+    // (ownership of `data` passes to the host; nil allowed).
+    virtual void ModelChange(IDataBase* database, const ClassID& message, const ZQIID& protocol, void* changedBy,
+                             LazyNotificationData* data) = 0;
+    // Broadcast only to lazy observers (ownership of `data` passes to the host).
+    virtual void BroadcastLazy(IDataBase* database, const ClassID& message, const ZQIID& protocol, void* changedBy,
+                               LazyNotificationData* data) = 0;
+    virtual void SuspendNotifications(bool16 suspend) = 0;
+};
