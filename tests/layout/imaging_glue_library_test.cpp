@@ -1,0 +1,157 @@
+// The imaging glue against the host's stand-in imaging library, reached
+// through the host's graphics user object as the plug-in reaches it.
+#include <gtest/gtest.h>
+
+#include "TYVGlue.h"
+#include "gfx/gruser.h"
+#include "imaging/imaging_host.h"
+
+namespace {
+
+using namespace TYV_NT_MT;
+
+class ImagingLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qvh::test::ClearGRUserAddrProc();
+        qvh::test::RestoreImagingHooks();
+        test::ResetGlueForTesting();
+        qvh::ImagingErrorLog::Clear();
+        fGetAddrProc = GRUser::Instance()->GetAddrProc();
+        ASSERT_NE(fGetAddrProc, nullptr) << "the host found no imaging library";
+    }
+    void TearDown() override {
+        test::ResetGlueForTesting();
+        qvh::test::RestoreImagingHooks();
+        qvh::ImagingErrorLog::Clear();
+    }
+    TYVGetAddrProc fGetAddrProc = nullptr;
+};
+
+TEST_F(ImagingLibraryTest, LoadsAndBindsEveryTable) {
+    ASSERT_EQ(LoadImagingGlue(fGetAddrProc), 1);
+    EXPECT_TRUE(BindTYVContainerProcs());
+    EXPECT_NE(BindTYVErrorProcs(), nullptr);
+    EXPECT_NE(BindTYVStringProcs(), nullptr);
+    EXPECT_TRUE(BindTYVMemoryProcs());
+    EXPECT_TRUE(BindTYVSharedBuffProcs());
+    EXPECT_TRUE(GetTYVSharedBuffProcs());
+    EXPECT_TRUE(BindNIVProcs());
+    EXPECT_NE(BindZEBChangedAreaProcs(), nullptr);
+    EXPECT_NE(BindZEBColorProfileProcs(), nullptr);
+    EXPECT_NE(BindZEBColorSpaceProcs(), nullptr);
+    EXPECT_NE(BindZEBCompositorProcs(), nullptr);
+    EXPECT_NE(BindZEBGraphicBaseProcs(), nullptr);
+    EXPECT_NE(BindZEBGraphicGroupProcs(), nullptr);
+    EXPECT_NE(BindZEBGraphicProcs(), nullptr);
+    EXPECT_NE(BindZEBGraphicIteratorProcs(), nullptr);
+    EXPECT_NE(BindZEBGraphicMetadataProcs(), nullptr);
+    EXPECT_NE(BindZEBGraphixRasterPortProcs(), nullptr);
+    EXPECT_NE(BindZEBImageProcs(), nullptr);
+    EXPECT_NE(BindZEBImageListProcs(), nullptr);
+    EXPECT_NE(BindZEBOPIProcs(), nullptr);
+    EXPECT_NE(BindZEBPaintProcs(), nullptr);
+    EXPECT_NE(BindZEBPathProcs(), nullptr);
+    EXPECT_NE(BindZEBRasterPortProcs(), nullptr);
+    EXPECT_NE(BindZEBRenderOptionsProcs(), nullptr);
+    EXPECT_TRUE(BindZEBNewChangedAreaProcs());
+    EXPECT_TRUE(BindZEBNewColorProfileProcs());
+    EXPECT_TRUE(BindZEBNewColorSpaceProcs());
+    EXPECT_TRUE(BindZEBNewCompositorProcs());
+    EXPECT_TRUE(BindZEBNewDictionaryProcs());
+    EXPECT_TRUE(BindZEBNewGraphicProcs());
+    EXPECT_TRUE(BindZEBNewGraphicGroupProcs());
+    EXPECT_TRUE(BindZEBNewGraphicIteratorProcs());
+    EXPECT_TRUE(BindZEBNewGraphixRasterPortProcs());
+    EXPECT_TRUE(BindZEBNewImageProcs());
+    EXPECT_TRUE(BindZEBNewImageListProcs());
+    EXPECT_TRUE(BindZEBNewPaintProcs());
+    EXPECT_TRUE(BindZEBNewPathProcs());
+    EXPECT_TRUE(BindZEBNewRasterPortProcs());
+    EXPECT_TRUE(BindZEBNewRenderOptionsProcs());
+    EXPECT_EQ(qvh::ImagingErrorLog::Size(), 0u);
+}
+
+TEST_F(ImagingLibraryTest, TablesRebindAfterTheLibraryUnregisters) {
+    ASSERT_EQ(LoadImagingGlue(fGetAddrProc), 1);
+    ASSERT_NE(BindZEBRasterPortProcs(), nullptr);
+    const uint32_t boundAt = ZEBRasterPortProcTable().BoundAt();
+    qvh::test::BumpImagingUnregisterCount();
+    EXPECT_FALSE(ZEBRasterPortProcTable().IsBound());
+    ASSERT_NE(BindZEBRasterPortProcs(), nullptr);
+    EXPECT_NE(ZEBRasterPortProcTable().BoundAt(), boundAt);
+}
+
+TEST_F(ImagingLibraryTest, AMissingNameFailsItsWholeTable) {
+    ASSERT_EQ(LoadImagingGlue(fGetAddrProc), 1);
+    ASSERT_TRUE(qvh::test::OmitImagingName("ZEBPathInterface", "ZEBPathUnionProc"));
+    EXPECT_EQ(BindZEBPathProcs(), nullptr);
+    qvh::test::RestoreImagingHooks();
+    EXPECT_NE(BindZEBPathProcs(), nullptr);
+}
+
+TEST_F(ImagingLibraryTest, PortsAttachTheirMethodsAndShareOneTablePerClass) {
+    ASSERT_EQ(LoadImagingGlue(fGetAddrProc), 1);
+    const int64_t objectsBefore = qvh::test::ImagingLiveObjectCount();
+    {
+        ZEBGStatePortRef first;
+        first.ref = TYVRef::Adopt(qvh::test::NewImagingTestObject("ZEBPort"));
+        AttachZEBPortMethods(first);
+        AttachZEBGStatePortMethods(first);
+        ASSERT_NE(first.ref.Get(), nullptr);
+        EXPECT_NE(first.portMethods, nullptr);
+        EXPECT_NE(first.gStatePortMethods, nullptr);
+
+        ZEBPortRef second{TYVRef::Adopt(qvh::test::NewImagingTestObject("ZEBPort"))};
+        AttachZEBPortMethods(second);
+        EXPECT_EQ(second.portMethods, first.portMethods);
+        EXPECT_EQ(ZEBPortTerminator().List().Count(), 1);
+
+        ZEBGraphixPortRef graphix{TYVRef::Adopt(qvh::test::NewImagingTestObject("ZEBGraphixPort"))};
+        AttachZEBGraphixPortMethods(graphix);
+        EXPECT_NE(graphix.graphixPortMethods, nullptr);
+
+        TYVRef dictionary = TYVRef::Adopt(qvh::test::NewImagingTestObject("QXODictionary"));
+        EXPECT_NE(QXODictionaryVTabList().Lookup(dictionary.Get()), nullptr);
+        EXPECT_NE(ConstQXODictionaryVTabList().Lookup(dictionary.Get()), nullptr);
+
+        TYVRef nameless = TYVRef::Adopt(qvh::test::NewImagingNamelessObject());
+        EXPECT_EQ(QXODictionaryVTabList().Lookup(nameless.Get()), nullptr);
+    }
+    EXPECT_EQ(qvh::test::ImagingLiveObjectCount(), objectsBefore);
+    EXPECT_EQ(qvh::ImagingErrorLog::Size(), 0u);
+}
+
+TEST_F(ImagingLibraryTest, APortMissingAMethodIsReleased) {
+    ASSERT_EQ(LoadImagingGlue(fGetAddrProc), 1);
+    ASSERT_TRUE(qvh::test::OmitImagingName("ZEBGraphixPort", "ZEBGraphixPortDrawGraphicProc"));
+    const int64_t objectsBefore = qvh::test::ImagingLiveObjectCount();
+    ZEBGraphixPortRef graphix{TYVRef::Adopt(qvh::test::NewImagingTestObject("ZEBGraphixPort"))};
+    AttachZEBGraphixPortMethods(graphix);
+    EXPECT_EQ(graphix.ref.Get(), nullptr);
+    EXPECT_EQ(graphix.graphixPortMethods, nullptr);
+    EXPECT_EQ(qvh::test::ImagingLiveObjectCount(), objectsBefore);
+    // The library reported the missing method; the glue passed it to the host.
+    EXPECT_EQ(qvh::ImagingErrorLog::Size(), 1u);
+}
+
+TEST_F(ImagingLibraryTest, UnloadGivesBackEveryAtomTheGlueHeld) {
+    const int64_t atomsBefore = qvh::test::ImagingLiveAtomCount();
+    ASSERT_EQ(LoadImagingGlue(fGetAddrProc), 1);
+    ZEBPortRef port{TYVRef::Adopt(qvh::test::NewImagingTestObject("ZEBPort"))};
+    AttachZEBPortMethods(port);
+    EXPECT_GT(qvh::test::ImagingLiveAtomCount(), atomsBefore);
+    port.ref.Release();
+    UnloadImagingGlue();
+    EXPECT_EQ(qvh::test::ImagingLiveAtomCount(), atomsBefore);
+}
+
+TEST_F(ImagingLibraryTest, ANilCounterBindsOnce) {
+    qvh::test::SetImagingUnregisterCountAddrNil(true);
+    ASSERT_EQ(LoadImagingGlue(fGetAddrProc), 1);
+    EXPECT_EQ(TYVContainerProcTable().BoundAt(), kTYVNoUnregisterCounter);
+    qvh::test::BumpImagingUnregisterCount();
+    EXPECT_TRUE(TYVContainerProcTable().IsBound());
+}
+
+} // namespace
