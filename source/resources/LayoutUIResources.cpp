@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "LayoutUIIDs.h"
+#include "LayoutUIIIDs.h"
 #include "LayoutUIImplIDs.h"
+#include "ids/host_class_ids.h"
+#include "ids/host_iids.h"
+#include "ids/host_impl_ids.h"
+#include "widgets/widget_ids.h"
 
 namespace {
 
@@ -28,6 +33,26 @@ struct Boss {
 const std::vector<Boss> kBosses = {
     {kAltTextOverlayAdornmentBoss, {}},
     {kSelectionPillAdornmentBoss, {}},
+    // The layout widget of one pane: the view and its view state. The host's
+    // interfaces come first, so that they are made before and destroyed after
+    // the plug-in's implementations that use them. The host's stand-in
+    // control view serves until the plug-in's own control view exists.
+    {kLayoutWidgetBoss,
+     {
+         {IID_ICONTROLVIEW.Get(), kHostControlViewImpl},
+         {IID_ISUBJECT.Get(), kHostSubjectImpl},
+         {IID_IVIEWUNDOSUPPORT.Get(), kViewUndoSupportImpl},
+         {IID_ILAYOUTCONTROLLER.Get(), kQLLayoutControllerImpl},
+         {IID_ILAYOUTCONTROLDATA.Get(), kLayoutControlDataImpl},
+         {IID_ILAYOUTCONTROLVIEWHELPER.Get(), kLayoutControlViewHelperImpl},
+         {IID_ISNAPTOINVALHANDLERHELPER.Get(), kSnapToInvalHandlerHelperImpl},
+     }},
+};
+
+// Interfaces the plug-in adds to bosses the host defines.
+const std::vector<Boss> kAddIns = {
+    // The layout utility service, on the session-wide utilities boss.
+    {kUtilsBoss, {{IID_ILAYOUTUIUTILS.Get(), kLayoutUIUtilsImpl}}},
 };
 
 json ToJson(const std::vector<Interface>& interfaces) {
@@ -48,7 +73,10 @@ int main(int argc, char** argv) {
     json bosses = json::array();
     for (auto& boss : kBosses) bosses.push_back({{"class", boss.classID.Get()}, {"interfaces", ToJson(boss.interfaces)}});
     doc["bosses"] = bosses;
-    doc["addins"] = json::array();
+    json addIns = json::array();
+    for (auto& addIn : kAddIns)
+        addIns.push_back({{"class", addIn.classID.Get()}, {"interfaces", ToJson(addIn.interfaces)}});
+    doc["addins"] = addIns;
     std::ofstream out(argv[1]);
     out << doc.dump(2) << "\n";
     return out ? 0 : 1;

@@ -249,3 +249,46 @@ TEST(ReleaseInterfaceHelper, ReleasesOnlyANonNilPointerAndLeavesItAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr ZQIID IID_IPROBE{0xF0A003};
+constexpr ClassID kSelfQueryBoss{0xF0A030};
+constexpr ImplementationID kSelfQueryImpl{0xF0A030};
+
+class IProbe : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IPROBE;
+};
+
+int gSelfQueryDestroyed = 0;
+
+// Queries its own boss from its destructor, as observers detaching themselves do.
+class SelfQuerying : public CZQUnknown<IProbe>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    ~SelfQuerying() override {
+        InterfacePtr<IProbe> self(GetBoss(), IID_IPROBE);
+        ++gSelfQueryDestroyed;
+    }
+};
+
+TEST_F(ObjectModelTest, ABossQueriedDuringItsDestructionIsDestroyedOnce) {
+    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+    if (!qvh::FindImplementation(kSelfQueryImpl))
+        om->RegisterImplementation(kTestPlugin, kSelfQueryImpl, &Create<SelfQuerying>, &Destroy<SelfQuerying>, &Size,
+                                   nullptr, nullptr, nullptr);
+    std::string error;
+    if (!qvh::BossDefinitions::IsDefined(kSelfQueryBoss))
+        ASSERT_TRUE(qvh::BossDefinitions::Merge("self-query", {{kSelfQueryBoss, std::nullopt, {{IID_IPROBE, kSelfQueryImpl}}}},
+                                                {}, &error));
+    gSelfQueryDestroyed = 0;
+    auto before = qvh::GetAllocStats().liveBlocks;
+    IZQUnknown* probe = CreateObject(kSelfQueryBoss, IID_IPROBE);
+    ASSERT_NE(probe, nullptr);
+    probe->Release();
+    EXPECT_EQ(gSelfQueryDestroyed, 1);
+    EXPECT_EQ(qvh::GetAllocStats().liveBlocks, before);
+}
+
+} // namespace

@@ -42,6 +42,9 @@ namespace DBUtils {
 // The database takes ownership of the handler until it is detached.
 void AttachInvalHandler(IDataBase* database, IInvalHandler* handler, InvalHandlerID id);
 // Hands the handler back to the caller (the database no longer destroys it).
+// A handler still attached when its database closes is destroyed with the
+// database (after the history's cookies); detaching from a closed database
+// does nothing.
 void DetachInvalHandler(IDataBase* database, IInvalHandler* handler);
 IInvalHandler* GetInvalHandler(IDataBase* database, InvalHandlerID id);
 // The handler will be asked for a cookie at the end of the current step;

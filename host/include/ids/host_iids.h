@@ -21,3 +21,72 @@ constexpr ZQIID IID_IOBSERVER{282};
 // Documents and databases.
 constexpr ZQIID IID_IDOCUMENT{3586};
 constexpr ZQIID IID_IDATABASE{0xF00010};
+
+// Session, application, workspaces and subjects' neighbours (host-chosen
+// numbers of this area: 0xF02000-0xF02FFF).
+constexpr ZQIID IID_ISERVICEREGISTRY{288};
+constexpr ZQIID IID_IACTIVECONTEXT{290};
+constexpr ZQIID IID_IDOCUMENTLIST{272};
+constexpr ZQIID IID_IUSAGELOGSERVICE{90472};
+constexpr ZQIID IID_IAPPLICATION{0xF02001};
+constexpr ZQIID IID_IHOSTSESSIONOBJECTS{0xF02002};
+
+// Documents: the document boss and its lists (numbers the callers use).
+constexpr ZQIID IID_ISPREADLIST{1281};
+constexpr ZQIID IID_IPAGELIST{1324};
+constexpr ZQIID IID_IMASTERSPREADLIST{5121};
+constexpr ZQIID IID_ILAYERLIST{769};
+constexpr ZQIID IID_IACTIVELAYER{773};
+constexpr ZQIID IID_ICURRENTSPREAD{1320};
+constexpr ZQIID IID_IDOCUMENTWINDOWLIST{91190};
+constexpr ZQIID IID_IWORKSPACE{8705};
+constexpr ZQIID IID_IPAGESETUPPREFS{1301};
+constexpr ZQIID IID_ISWATCHLIST{7938};
+constexpr ZQIID IID_ISWATCH{332};
+constexpr ZQIID IID_IHYPERLINKDESTINATIONSET{79105};
+constexpr ZQIID IID_IHYPERLINKDESTINATION{79107};
+constexpr ZQIID IID_IHYPERLINKDESTINATIONEXCLUDED{79117};
+// Spreads, pages, layers, page items.
+constexpr ZQIID IID_ISPREAD{1282};
+constexpr ZQIID IID_IMASTERSPREAD{5122};
+constexpr ZQIID IID_IAPPLIEDMASTER{5127};
+constexpr ZQIID IID_IPAGELAYOUTPOLICY{1340};
+constexpr ZQIID IID_IDOCUMENTLAYER{770};
+constexpr ZQIID IID_ISPREADLAYER{771};
+constexpr ZQIID IID_IHIERARCHY{11268};
+constexpr ZQIID IID_IGEOMETRY{5832};
+constexpr ZQIID IID_ITRANSFORM{11271};
+constexpr ZQIID IID_IPATHGEOMETRY{5839};
+constexpr ZQIID IID_IGUIDEDATA{13057};
+constexpr ZQIID IID_IMULTICOLUMNTEXTFRAME{51730};
+// Document utilities on the utilities boss.
+constexpr ZQIID IID_ITEXTFRAMEUTILS{650};
+constexpr ZQIID IID_ISPREADUTILS{1352};
+constexpr ZQIID IID_ISPREADVALUEUTILS{2098};
+constexpr ZQIID IID_ISPREADPAGEUTILS{11333};
+constexpr ZQIID IID_IBOUNDSUTILS{11354};
+// Command data.
+constexpr ZQIID IID_IINTDATA{4098};
+constexpr ZQIID IID_IBOOLDATA{4099};
+constexpr ZQIID IID_IUIDDATA{4100};
+constexpr ZQIID IID_ILAYOUTCMDDATA{4101};
+constexpr ZQIID IID_IUIDLISTDATA{4102};
+constexpr ZQIID IID_INEWPAGECMDDATA{1284};
+constexpr ZQIID IID_IAPPLYMASTERCMDDATA{1331};
+constexpr ZQIID IID_IPAGELAYOUTPOLICYCMDDATA{1373};
+constexpr ZQIID IID_IMOVECMDDATA{11280};
+// Undo support: view-state undo on a view's boss; the undo support object of a database.
+// Two uses exist for 358: it is also a manager link (s3) on concrete selection bosses.
+constexpr ZQIID IID_IVIEWUNDOSUPPORT{358};
+constexpr ZQIID IID_ISECONDPHASEUNDOREGISTRY{90383};
+constexpr ZQIID IID_IUNDOSUPPORTVIEWLINK{90391};
+// Host-chosen, documents and commands (0xF01000-0xF01FFF).
+constexpr ZQIID IID_ICOMMAND{0xF01001};
+constexpr ZQIID IID_IPAGEITEMDATA{0xF01002};
+constexpr ZQIID IID_IPLACEDIMAGE{0xF01003};
+constexpr ZQIID IID_ITEXTSTORY{0xF01004};
+constexpr ZQIID IID_IFRAMELIST{0xF01005};
+constexpr ZQIID IID_ISAVEDWINDOWSTATE{0xF01006};
+constexpr ZQIID IID_IFILLCOLORCMDDATA{0xF01008};
+// The protocol of the notices undo and redo send on a document's subject.
+constexpr ZQIID IID_IUNDOREDOPROTOCOL{0xF01009};

@@ -32,6 +32,7 @@ protected:
     // Decrements the count and answers the new count (for subclasses that
     // decide themselves what a last release does).
     uint32_t DecrementRefCount() { return --fRefCount; }
+    bool IsDestroying() const { return fDestroying; }
     void SetRefCount(uint32_t count) { fRefCount = count; }
 
 private:
@@ -46,6 +47,10 @@ private:
 
     ClassID fClass;
     std::atomic<uint32_t> fRefCount{1};
+    // Set while the boss is being destroyed: an implementation that queries
+    // its boss from its destructor adds and drops a reference, and that last
+    // release must not destroy the boss a second time.
+    bool fDestroying = false;
     uint64_t fGeneration = 0;
     std::vector<Entry> fEntries;
 };

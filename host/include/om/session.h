@@ -1,11 +1,22 @@
 #pragma once
 #include "om/unknown.h"
 
+class IActiveContext;
+class IApplication;
+class IWorkspace;
+
 // The session: the root of the host's objects. Query it for IObjectModel (260)
 // and for the session-wide interfaces plug-ins add.
 class ISession : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISESSION;
+    // s3: the session's active context (session/active_context.h), no
+    // reference added: it lives as long as the session.
+    virtual IActiveContext* GetActiveContext() = 0;
+    // s6: the application (session/application.h), with a reference added.
+    virtual IApplication* QueryApplication() = 0;
+    // s8: the session workspace (session/workspace.h), with a reference added.
+    virtual IWorkspace* QueryWorkspace() = 0;
     // Run state (slot 13 of the session). Host choice: 0 none, 1 starting,
     // 2 running, 3 shutting down.
     virtual int32_t GetRunState() const = 0;

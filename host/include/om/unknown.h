@@ -5,6 +5,12 @@
 #include <utility>
 #include "ids/host_iids.h"
 
+class IZQUnknown;
+class UIDRef;
+// Defined with the databases (doc/database.h): the interface `id` of the
+// persistent object `ref` names, with a reference added, or nil.
+IZQUnknown* InstantiateRef(const UIDRef& ref, ZQIID id);
+
 class IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IZQUNKNOWN;
@@ -62,6 +68,8 @@ public:
     explicit InterfacePtr(IZQUnknown* object, std::in_place_t = std::in_place)
         requires(!std::is_same_v<T, IZQUnknown>)
         : InterfacePtr(object, T::kDefaultIID) {}
+    // Instantiates the persistent object `ref` names from its database.
+    InterfacePtr(const UIDRef& ref, ZQIID id) : fPtr(static_cast<T*>(InstantiateRef(ref, id))) {}
     InterfacePtr(const InterfacePtr&) = delete;
     InterfacePtr& operator=(const InterfacePtr&) = delete;
     InterfacePtr(InterfacePtr&& other) noexcept : fPtr(std::exchange(other.fPtr, nullptr)) {}

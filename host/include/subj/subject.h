@@ -2,6 +2,19 @@
 // Subjects and observers. An observer attaches to a subject for a protocol
 // (the interface ID of what changes) under its own observer IID, with an
 // attachment kind: 0 immediate Update calls, 1 lazy LazyUpdate calls, 2 both.
+//
+// Delivery (the host's subject, kHostSubjectImpl):
+// - immediate observers are called synchronously, in attach order; one
+//   attached during a broadcast misses it, one detached during it is skipped;
+//   an observer may broadcast again from its Update;
+// - lazy notifications queue per (observer, subject, protocol), merging their
+//   data, and are delivered in the lazy phase (subj/lazy_notifications.h),
+//   never while a command sequence of their database is open;
+// - a disabled observer gets nothing (checked when the change happens and
+//   again when a lazy notification is delivered);
+// - subjects hold observers without a reference; an observer derived from
+//   CObserver (subj/observer.h) is forgotten by every subject and by the lazy
+//   queue when it is destroyed, and a destroyed subject drops its queue.
 #include <vector>
 #include "om/unknown.h"
 #include "runtime/geometry.h"
@@ -54,13 +67,18 @@ public:
     virtual void SetEnabled(bool16 enabled) = 0;
     virtual bool16 IsEnabled() const = 0;
     // The observer IID this object attaches under.
+    virtual void SetAttachIID(const ZQIID& observerIID) = 0;
     virtual ZQIID GetAttachIID() const = 0;
 };
 
 class ISubject : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISUBJECT;
+    // Host choice: true for an attachment of any kind.
     virtual bool16 IsAttached(IObserver* observer, const ZQIID& protocol, const ZQIID& observerIID) = 0;
+    // Host choice: attaching again what is attached (same observer, protocol,
+    // observer IID and kind) is reported and ignored; detaching what is not
+    // attached does nothing.
     virtual void AttachObserver(IObserver* observer, const ZQIID& protocol, const ZQIID& observerIID,
                                 AttachmentKind kind = kImmediateAttachment) = 0;
     virtual void DetachObserver(IObserver* observer, const ZQIID& protocol, const ZQIID& observerIID,
@@ -80,5 +98,8 @@ public:
     // Broadcast only to lazy observers (ownership of `data` passes to the host).
     virtual void BroadcastLazy(IDataBase* database, const ClassID& message, const ZQIID& protocol, void* changedBy,
                                LazyNotificationData* data) = 0;
+    // Host choice: suspensions nest (each true needs its false); while
+    // suspended the subject drops every broadcast, immediate and lazy (the
+    // lazy data is freed), instead of delivering it later.
     virtual void SuspendNotifications(bool16 suspend) = 0;
 };

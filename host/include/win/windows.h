@@ -9,6 +9,8 @@ using HMODULE = void*;
 using HINSTANCE = void*;
 using FARPROC = void (*)();
 using LPCWSTR = const WCHAR*;
+using LONG = int32_t;
+using UINT = uint32_t;
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 constexpr DWORD MAX_PATH = 260;
@@ -18,10 +20,27 @@ constexpr DWORD DLL_PROCESS_ATTACH = 1;
 constexpr DWORD DLL_THREAD_ATTACH = 2;
 constexpr DWORD DLL_THREAD_DETACH = 3;
 
-constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
+
+// Integer rectangles and points of window coordinates: left and top inside,
+// right and bottom outside.
+struct RECT {
+    LONG left = 0, top = 0, right = 0, bottom = 0;
+    friend constexpr bool operator==(const RECT&, const RECT&) = default;
+};
+using LPRECT = RECT*;
+using LPCRECT = const RECT*;
+struct POINT {
+    LONG x = 0, y = 0;
+    friend constexpr bool operator==(const POINT&, const POINT&) = default;
+};
+using tagPOINT = POINT;
+using LPPOINT = POINT*;
 
 DWORD GetLastError();
 void SetLastError(DWORD error);

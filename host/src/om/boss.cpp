@@ -14,6 +14,7 @@ ZQControllingUnknown::ZQControllingUnknown(ClassID classID) : fClass(classID) {
 }
 
 ZQControllingUnknown::~ZQControllingUnknown() {
+    fDestroying = true;
     // Reverse order of creation; an implementation's destructor may still
     // query its boss, so each entry is cleared before its object goes.
     while (!fEntries.empty()) {
@@ -70,7 +71,10 @@ uint32_t ZQControllingUnknown::AddRef() { return ++fRefCount; }
 
 uint32_t ZQControllingUnknown::Release() {
     uint32_t count = --fRefCount;
-    if (count == 0) delete this;
+    if (count == 0 && !fDestroying) {
+        fDestroying = true;
+        delete this;
+    }
     return count;
 }
 

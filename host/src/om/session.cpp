@@ -1,5 +1,6 @@
 #include <atomic>
 
+#include "../session/session_objects.h"
 #include "host_bosses.h"
 #include "host_implementation.h"
 #include "ids/host_class_ids.h"
@@ -11,6 +12,7 @@
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
 #include "runtime/threading.h"
+#include "session/active_context.h"
 #include "session_internal.h"
 
 namespace qvh::detail {
@@ -22,6 +24,19 @@ std::atomic<IZQUnknown*> gUtilsBoss{nullptr};
 class HostSession : public CZQUnknown<ISession>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
+    // The session area's implementations on this boss answer these.
+    IActiveContext* GetActiveContext() override {
+        InterfacePtr<IActiveContext> context(fBoss, IID_IACTIVECONTEXT);
+        return context.get();  // the boss keeps it
+    }
+    IApplication* QueryApplication() override {
+        InterfacePtr<IHostSessionObjects> objects(fBoss, IID_IHOSTSESSIONOBJECTS);
+        return objects ? objects->QueryApplication() : nullptr;
+    }
+    IWorkspace* QueryWorkspace() override {
+        InterfacePtr<IHostSessionObjects> objects(fBoss, IID_IHOSTSESSIONOBJECTS);
+        return objects ? objects->QueryWorkspace() : nullptr;
+    }
     int32_t GetRunState() const override { return SessionRunState(); }
     uint32_t GetSessionID() const override { return kMainExecutionContextId; }
 };

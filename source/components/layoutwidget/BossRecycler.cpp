@@ -128,7 +128,8 @@ BossRecycler<Tag>::~BossRecycler() = default;
 template <typename Tag>
 uint32_t BossRecycler<Tag>::Release() {
     uint32_t count = DecrementRefCount();
-    if (count != 0) return count;
+    // A boss whose implementations query it while it is destroyed must not be pooled or destroyed again.
+    if (count != 0 || IsDestroying()) return count;
 
     const BossRecyclerKeys& keys = Keys();
     // The first last-release once the session runs decides the thread.

@@ -27,6 +27,8 @@ constexpr ZQIID IID_IZEBDOCUMENTCTXDATA{118895};
 constexpr ZQIID IID_IGPUUTILS{118899};
 // No number is fixed for the control view helper; taken from the plug-in's block.
 constexpr ZQIID IID_ILAYOUTCONTROLVIEWHELPER{119031};
+// Nor for the snap-to handler's helper; a number no other space of the plug-in uses.
+constexpr ZQIID IID_ISNAPTOINVALHANDLERHELPER{119024};
 
 // Messages (class-ID space) of a layout view's state.
 constexpr ClassID kActiveSpreadChangedMsg{118995};
@@ -43,6 +45,8 @@ constexpr InvalHandlerID kScreenInvalHandlerID{2051};
 // The layout widget's boss and the widgets of a layout window.
 constexpr ClassID kLayoutWidgetBoss{118787};
 constexpr ClassID kLayoutPresentationBoss{118785};
+// The command that opens a layout window.
+constexpr ClassID kOpenLayoutPresentationCmdBoss{118812};
 constexpr WidgetID kLayoutWidgetID{118787};
 constexpr WidgetID kDocStatusPanelWidgetID{118876};
 constexpr WidgetID kSecondLayoutPaneWidgetID{118873};

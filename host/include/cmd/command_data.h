@@ -1,0 +1,140 @@
+#pragma once
+// Data interfaces of command bosses: a caller creates a command, sets its
+// data and item list, and processes it.
+//
+// Host commands and the data they read:
+//   802 kShowActiveLayerCmdBoss  4101 (document); item list: the layer. Makes
+//       it the document's active layer (773) and tells the document's
+//       observers (protocol 773); the layer's visibility is left alone.
+//   1291 kSetSpreadCmdBoss       4101 (document, view); item list: the spread
+//       (or master spread). Makes it the document's current spread and, with
+//       a view, the view's current spread.
+//   1338 kSetPageCmdBoss         4101, 4100 (the page), 4099 (a flag the
+//       caller passes, kept for the view); item list: the page's spread. As
+//       1291 for the page's spread; the page must belong to it.
+//   1288 kNewPageCmdBoss         1284, 1331, optional 1373. Inserts pages into
+//       a spread; afterwards its item list holds the new pages.
+//   11267 kMoveCmdBoss           11280; item list: page items. Moves them.
+//   kSetFillColorCmdBoss         IFillColorCmdData; item list: page items.
+#include "doc/page_item.h"
+#include "doc/uid.h"
+#include "ids/host_iids.h"
+#include "om/unknown.h"
+#include "runtime/geometry.h"
+
+// The part of a layout view's state that host commands set. A layout view's
+// control data derives its interface from this one, so a command that is
+// handed the view (ILayoutCmdData) can make a spread current in it. The three
+// operations are the first three of the control data, in its order (the fit
+// mode comes before the spread), so deriving keeps the control data's order.
+class ILayoutCmdTarget : public IZQUnknown {
+public:
+    virtual void SetViewFlags(uint32 flags) = 0;
+    virtual uint32 GetViewFlags() const = 0;
+    virtual void SetSpread(const UIDRef& spread, bool16 resetSelection, bool16 markKind) = 0;
+};
+
+// 4098
+class IIntData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IINTDATA;
+    virtual void Set(int32_t value) = 0;
+    virtual int32_t GetInt() const = 0;
+};
+
+// 4099: a 16-bit value, usually a yes/no flag.
+class IBoolData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IBOOLDATA;
+    virtual void Set(bool16 value) = 0;
+    virtual bool16 GetBool() const = 0;
+};
+
+// 4100: one object. (Two uses exist: one caller writes IID_IUIDDATA as 4101,
+// which is the layout command data; 4100 is the number everywhere else.)
+class IUIDData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IUIDDATA;
+    virtual void Set(const UIDRef& ref) = 0;
+    virtual void Set(IDataBase* database, UID uid) = 0;
+    virtual UIDRef GetRef() const = 0;
+    virtual UID GetUID() const = 0;
+};
+
+// 4101: which document (and which view) a layout command acts on.
+class ILayoutCmdData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ILAYOUTCMDDATA;
+    // `view` may be nil; it is held without a reference (the command is
+    // processed while the caller holds the view).
+    virtual void Set(const UIDRef& document, ILayoutCmdTarget* view) = 0;
+    virtual UIDRef GetDocument() const = 0;
+    virtual ILayoutCmdTarget* GetLayoutControlData() const = 0;
+};
+
+// 4102: a list of objects.
+class IUIDListData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IUIDLISTDATA;
+    virtual void Set(const UIDList& list) = 0;               // s3
+    virtual IDataBase* GetDataBase() const = 0;               // s4
+    virtual UIDRef GetRef(int32_t index) const = 0;           // s5
+    virtual const UIDList* GetItemList() const = 0;           // s6
+};
+
+// Where new pages take their size (1284's last argument).
+enum PageSizeChoice : int32_t {
+    kZQPageSizeDefault = 0,   // the document's page setup (1301)
+    kZQPageSizeNeighbor = 1,  // the page before the insertion point (the first page when inserting at 0)
+};
+
+// 1284: insert `count` pages into `spread` before page `position` (at the end
+// for a position past the last page). The two zero arguments callers pass
+// are kept and change nothing.
+class INewPageCmdData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_INEWPAGECMDDATA;
+    virtual void Set(const UIDRef& spread, int32_t count, int32_t position, int32_t reserved1, int32_t reserved2,
+                     PageSizeChoice size) = 0;
+    virtual UIDRef GetSpread() const = 0;
+    virtual int32_t GetCount() const = 0;
+    virtual int32_t GetPosition() const = 0;
+    virtual PageSizeChoice GetPageSizeChoice() const = 0;
+};
+
+// 1331: the master the new pages get (a null UID: none); `pageIndex` 0 applies
+// the master's page matching each new page's side, i.e. page index modulo
+// the master's page count.
+class IApplyMasterCmdData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IAPPLYMASTERCMDDATA;
+    virtual void Set(const UIDRef& master, int32_t pageIndex) = 0;
+    virtual UIDRef GetMaster() const = 0;
+    virtual int32_t GetPageIndex() const = 0;
+};
+
+// 1373: the layout policy (1340) of new pages.
+class IPageLayoutPolicyCmdData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IPAGELAYOUTPOLICYCMDDATA;
+    virtual void Set(int32_t policy) = 0;
+    virtual int32_t GetLayoutPolicy() const = 0;
+    virtual bool16 IsSet() const = 0;
+};
+
+// 11280: the offset of a move, in pasteboard units, and a flag callers pass
+// (kept; host choice: it changes nothing).
+class IMoveCmdData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IMOVECMDDATA;
+    virtual void Set(const ZQPoint& offset, bool16 flag) = 0;
+    virtual ZQPoint GetOffset() const = 0;
+    virtual bool16 GetFlag() const = 0;
+};
+
+class IFillColorCmdData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IFILLCOLORCMDDATA;
+    virtual void Set(const ItemColor& color) = 0;
+    virtual ItemColor GetColor() const = 0;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// Document utilities on the utilities boss (UtilsBoss::QueryUtils, Utils<T>).
+#include <cstdint>
+#include "doc/database.h"
+#include "ids/host_iids.h"
+#include "runtime/geometry.h"
+
+class ISpread;
+
+// Coordinate spaces of the bounds utility. Host choice: 0 the pasteboard,
+// 1 the object's parent, 2 the object's inner coordinates, 3 its spread.
+enum CoordinateSpaceKind : int32_t {
+    kPasteboardSpace = 0,
+    kParentSpace = 1,
+    kInnerSpace = 2,
+    kSpreadSpace = 3,
+};
+
+// 11354: bounds of objects.
+class IBoundsUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IBOUNDSUTILS;
+    // s16: the bounds of `object` in `space`, then mapped by `matrix`; `kind`
+    // 0 the stroke bounds, 1 the path bounds. Empty for an unknown object.
+    virtual ZQRect GetBounds(const UIDRef& object, int32_t space, const ZQMatrix& matrix, int32_t kind) const = 0;
+    // s17: the union of the bounds of each object of `objects`.
+    virtual ZQRect GetBounds(const UIDList& objects, int32_t space, const ZQMatrix& matrix, int32_t kind) const = 0;
+};
+
+// 1352: spreads of a document.
+class ISpreadUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISPREADUTILS;
+    // Whether the spread takes part in layout queries (a live spread or
+    // master spread of its database).
+    virtual bool16 AcceptsSpread(const UIDRef& spread) const = 0;
+    // The document's spreads from top to bottom on the pasteboard (by the top
+    // of each spread's pasteboard bounds; spread-list order breaks ties).
+    virtual void GetSpreadsTopToBottom(IDataBase* database, UIDList* spreads) const = 0;
+};
+
+// 2098: values of spreads. Two uses exist: callers describe it both as the
+// "is master spread" test and as a spread value utility with two
+// pass-through operations whose meaning they leave to the host.
+class ISpreadValueUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISPREADVALUEUTILS;
+    virtual bool16 IsMasterSpread(IDataBase* database, UID spread) const = 0;
+    // Host choice: the UID of the spread's page at `index` (0 when out of range).
+    virtual uintptr_t GetPageUIDValue(uint32_t index, const ISpread* spread) const = 0;
+    // Host choice: the document page-list index of the spread's page at
+    // `index` (a master spread's pages count within its own spread);
+    // UINTPTR_MAX when out of range.
+    virtual uintptr_t GetDocumentPageIndexValue(uint32_t index, const ISpread* spread) const = 0;
+};
+
+// 11333: pages and layers of spreads.
+class ISpreadPageUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISPREADPAGEUTILS;
+    // Appends, for each spread of `spreads` in order, its pages in order.
+    virtual void AppendPagesOfSpreads(const UIDList& spreads, UIDList* pages) const = 0;
+};
+
+// 650: text frames.
+class ITextFrameUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITEXTFRAMEUTILS;
+    // Appends the multi-column items (51730) of the text frames of `spread`,
+    // in the order of its layers and items (groups searched too).
+    virtual void AppendMultiColumnFrames(const UIDRef& spread, UIDList* frames) const = 0;
+};

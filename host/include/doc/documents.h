@@ -1,0 +1,35 @@
+#pragma once
+// Opening, saving and closing documents, and the list of open documents.
+//
+// The host keeps the list of open documents here, in opening order; the
+// application object's document list (272) answers from it. An open document
+// is owned by the list: the pointers below carry no reference.
+#include <string>
+#include <vector>
+
+class IDocument;
+
+namespace qvh {
+
+struct DocumentOptions {
+    // Record changes for undo (documents do; tests turn it off to see a
+    // database that keeps no undo).
+    bool keepsUndo = true;
+};
+
+// Reads the document file `path` and opens it (added to the open list). On
+// any fault: nil, nothing opened, and `error` (if given) holds the one
+// sentence that names the file and the place (see files/document_file.h).
+IDocument* OpenDocument(const std::string& path, std::string* error = nullptr, DocumentOptions options = {});
+// Writes the document to `path` (atomically; see files/document_file.h). On
+// success the document's file becomes `path` and it counts as unmodified.
+bool SaveDocument(IDocument* document, const std::string& path, std::string* error = nullptr);
+// Closes the document: its undo history (with every inval cookie and pending
+// second-phase action) is dropped, attached inval handlers are destroyed and
+// its objects released. Unknown documents are reported and ignored.
+void CloseDocument(IDocument* document);
+// Closes every open document, newest first (the host does it at shutdown).
+void CloseAllDocuments();
+std::vector<IDocument*> OpenDocuments();
+
+} // namespace qvh

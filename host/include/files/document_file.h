@@ -1,0 +1,86 @@
+#pragma once
+// The document file format: JSON (UTF-8), one document per file.
+//
+//   { "format": "quorvane-document", "version": 1, "name": "Demo",
+//     "pageSize": [612, 792], "pagesPerSpread": 2,
+//     "activeLayer": 10, "currentSpread": 100,
+//     "layers":  [ { "uid": 10, "name": "Layer 1", "visible": true, "locked": false } ],
+//     "swatches": [ { "uid": 30, "name": "Blue", "color": "#3366cc" } ],
+//     "stories": [ { "uid": 40, "text": "Hello" } ],
+//     "hyperlinks": [ { "uid": 45, "type": "URL", "name": "Home", "url": "https://example.org",
+//                       "destinationFlag": false, "excluded": false } ],
+//     "masters": [ { "uid": 50, "name": "A", "basedOn": null, "pages": [ { "uid": 51 } ], "items": [] } ],
+//     "spreads": [ { "uid": 100, "pages": [ { "uid": 101, "master": { "spread": 50, "index": 0 } } ],
+//                    "items": [ { "uid": 200, "kind": "rect", "layer": 10, "bounds": [36, 36, 300, 200],
+//                                 "transform": [1, 0, 0, 1, 0, 0], "fill": "#3366cc",
+//                                 "stroke": { "color": "#000000", "weight": 1 }, "traits": ["nonPrinting"] } ] } ],
+//     "workspace": { "layoutWindowState": { "scale": [1, 1], "scroll": [0, 0], "fit": 1 }, "preferences": {} },
+//     "extensions": { "<implementation ID>": [ "tokens of its readWrite" ] } }
+//
+// - UIDs are optional; given ones are kept (10 to 2147483647; 1 to 9 are the
+//   host's: 1 the document, 2 its workspace); the others are assigned on
+//   reading, in file order, after the largest given one.
+// - Pages: "uid", "master" {"spread", "index"}, "size" [w, h] (default the
+//   document's "pageSize"), "position" [x, y] (default: right of the page
+//   before), "layoutPolicy" 1-5. Masters: "name", "basedOn" (a master, its
+//   pages then apply the based-on master's page of the same index unless
+//   they give their own "master"), "pages", "items", "transform".
+// - Item kinds and their keys (besides "uid", "kind", "layer" (top-level items;
+//   default the first layer), "transform", "fill", "stroke", "locked",
+//   "visible", "traits", "extensions"): "rect", "ellipse", "text", "image":
+//   "bounds" [l, t, r, b]; "polygon": "points"; "path": "points", "closed";
+//   "group": "items"; "text": "story", "columns" (1-40), "gutter"; "image":
+//   "image" (a PNG, relative to the document's folder); "guide":
+//   "orientation" ("horizontal" or "vertical"), "position". A point is
+//   [x, y] or [x, y, leftX, leftY, rightX, rightY]. A colour is "#rrggbb",
+//   null (none) or { "swatch": uid }.
+// - "extensions" (on the document and on any object) holds the readWrite
+//   stream of a persistent implementation the host does not model (a plug-in
+//   implementation on a document boss), keyed by its implementation ID. The
+//   data of a plug-in that is not loaded is kept and written back unchanged.
+//
+// Reading is strict: anything else is an error, and the error names the file,
+// the line and column and the JSON pointer of the fault with one sentence.
+// Writing is deterministic (fixed key order, numbers written the same way
+// every time) and atomic.
+#include <string>
+
+class IDocument;
+
+namespace qvh {
+
+constexpr const char* kDocumentFormat = "quorvane-document";
+constexpr int kDocumentFormatVersion = 1;
+
+struct DocumentFileError {
+    std::string file;
+    std::string pointer;   // JSON pointer of the fault ("" for the whole file)
+    int line = 0, column = 0;  // 0 when unknown
+    std::string sentence;
+    // "<file>:<line>:<column>: <pointer>: <sentence>"
+    std::string ToString() const;
+};
+
+// The document as the file would hold it.
+std::string DocumentToJSON(IDocument* document);
+
+// Writes `<path>.tmp-<pid>` in the target's folder, flushes it to the disk,
+// renames it over `path` and flushes the folder. On any failure the temporary
+// file is removed, an existing `path` is left as it was, and `error` names
+// the step and the operating system's error.
+bool WriteDocumentFile(IDocument* document, const std::string& path, std::string* error);
+
+namespace test {
+// The steps of a save, for tests that make one fail.
+enum class SaveStep { kCreate, kWrite, kSync, kRename };
+// While the scope lives, saving fails at `step` with `errorNumber` (errno).
+class ScopedSaveFault {
+public:
+    ScopedSaveFault(SaveStep step, int errorNumber);
+    ~ScopedSaveFault();
+    ScopedSaveFault(const ScopedSaveFault&) = delete;
+    ScopedSaveFault& operator=(const ScopedSaveFault&) = delete;
+};
+} // namespace test
+
+} // namespace qvh

@@ -1,0 +1,96 @@
+#pragma once
+// The view of a widget: where it sits in its window, what part of the
+// pasteboard it shows, and the requests to paint parts of it again.
+//
+// Window pixels: integer coordinates of the widget's window, left and top
+// inside, right and bottom outside (RECT). The widget tree is flat for now,
+// so a view's frame is already in window pixels.
+#include <cstddef>
+#include <vector>
+
+#include "om/unknown.h"
+#include "runtime/alloc.h"
+#include "runtime/geometry.h"
+#include "widgets/widget_ids.h"
+#include "win/regions.h"
+
+class IControlView : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ICONTROLVIEW;
+
+    // The frame in the parent's coordinates.
+    virtual ZQRect GetFrame() const = 0;
+    // Moves or resizes the view; with `invalidate` the whole view (at its new
+    // place) is marked for painting.
+    virtual void SetFrame(const ZQRect& frame, bool16 invalidate) = 0;
+    // The frame in window pixels: left and top rounded down, right and bottom
+    // rounded up, so that every pixel the frame touches is inside.
+    virtual RECT GetBBox() const = 0;
+    // The part of the pasteboard the view shows (its visible area in content
+    // coordinates); it changes when the view scrolls or zooms.
+    virtual ZQRect GetContentBounds_() const = 0;
+
+    // Whether the view is shown; with `includeParents`, only when every
+    // ancestor is shown too.
+    virtual bool16 IsVisible(bool16 includeParents) const = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+
+    // Paints `region` (window pixels; nil: the whole view) again: at once when
+    // `immediate`, else with the next paint. The caller keeps the region.
+    virtual void ForceRedraw(HRGN region, bool16 immediate) = 0;
+    // Marks a rectangle (window pixels; nil: the whole view) for the next paint.
+    virtual void InvalidateRect(const RECT* rect) = 0;
+    // Marks a region (window pixels; nil: the whole view) for the next paint.
+    // The caller keeps the region.
+    virtual void InvalidateRegion(HRGN region) = 0;
+};
+
+// One paint request a view received, as it stood when it arrived.
+struct ControlViewInvalidation {
+    enum class Kind { kForceRedraw, kInvalidate };
+    Kind kind = Kind::kInvalidate;
+    bool wholeView = false;    // asked with nil
+    std::vector<RECT> rects;   // the area asked for, as the region's rectangles (empty when wholeView)
+    bool16 immediate = 0;      // ForceRedraw's second argument
+
+    // The bounding box of rects; (0, 0, 0, 0) when there are none.
+    RECT Box() const;
+};
+
+// The host's base implementation of IControlView. It keeps the last
+// kInvalidationLogSize paint requests it received, oldest first, so that the
+// code that asks for paints can be checked without a screen.
+class AbstractControlView : public CZQUnknown<IControlView>, public qvh::HostAllocated {
+public:
+    static constexpr size_t kInvalidationLogSize = 1024;
+
+    explicit AbstractControlView(IZQUnknown* boss);
+    ~AbstractControlView() override;
+
+    ZQRect GetFrame() const override { return fFrame; }
+    void SetFrame(const ZQRect& frame, bool16 invalidate) override;
+    RECT GetBBox() const override;
+    ZQRect GetContentBounds_() const override { return fContentBounds; }
+    bool16 IsVisible(bool16 includeParents) const override { return fVisible; }
+    void Show() override { fVisible = 1; }
+    void Hide() override { fVisible = 0; }
+    void ForceRedraw(HRGN region, bool16 immediate) override;
+    void InvalidateRect(const RECT* rect) override;
+    void InvalidateRegion(HRGN region) override;
+
+    // Set by whatever scrolls and zooms the view (its panorama).
+    void SetContentBounds(const ZQRect& bounds) { fContentBounds = bounds; }
+
+    const std::vector<ControlViewInvalidation>& Invalidations() const { return fInvalidations; }
+    void ClearInvalidations() { fInvalidations.clear(); }
+
+protected:
+    void Record(ControlViewInvalidation invalidation);
+
+private:
+    ZQRect fFrame{0, 0, 400, 300};
+    ZQRect fContentBounds{0, 0, 400, 300};
+    bool16 fVisible = 1;
+    std::vector<ControlViewInvalidation> fInvalidations;
+};

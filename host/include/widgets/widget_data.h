@@ -1,0 +1,61 @@
+#pragma once
+// Data interfaces of text and list widgets (edit boxes, combo boxes, drop-down
+// lists): the text a widget shows, its list of strings, which entry is
+// selected and the number its text stands for.
+//
+// Host choice: strings are plain UTF-8. The stand-in does not translate
+// widget texts, so there is no "translatable" mark on them.
+#include <string>
+
+#include "om/unknown.h"
+#include "runtime/geometry.h"
+
+constexpr ZQIID IID_ITEXTCONTROLDATA{1539};
+constexpr ZQIID IID_ILISTSELECTIONDATA{1590};
+constexpr ZQIID IID_ISTRINGLISTDATA{1591};
+constexpr ZQIID IID_ITEXTVALUEDATA{1593};
+
+// 1539: the text the widget shows (for a combo box, its edit text).
+class ITextControlData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITEXTCONTROLDATA;
+    virtual std::string GetString() const = 0;
+    virtual void SetString(const std::string& text) = 0;
+};
+
+// 1590: the selected entry of a list.
+class IListSelectionData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ILISTSELECTIONDATA;
+    // The selected index, kNoSelection when none is.
+    static constexpr int32 kNoSelection = -1;  // 0xFFFFFFFF as callers read it
+    virtual int32 GetSelected() const = 0;
+    virtual void Select(int32 index) = 0;
+};
+
+// 1591: the strings of a list, in order.
+class IStringListData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISTRINGLISTDATA;
+    static constexpr int32 kNotFound = -1;  // 0xFFFFFFFF as callers read it
+    // Where AddString puts a string: at the end.
+    static constexpr int32 kAtEnd = -2;
+    virtual int32 Length() const = 0;
+    // The string at `index`, "" out of range.
+    virtual std::string GetString(int32 index) const = 0;
+    // The index of the first entry equal to `text`, kNotFound when none is.
+    virtual int32 FindString(const std::string& text) const = 0;
+    // Inserts `text` before `position` (kAtEnd, or any position outside the
+    // list: at the end). `reserved` and `invalidate` are kept for the callers
+    // that pass them (0 and false); they change nothing.
+    virtual void AddString(const std::string& text, int32 position, int32 reserved, bool16 invalidate) = 0;
+};
+
+// 1593: the number a text widget's text stands for.
+class ITextValueData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITEXTVALUEDATA;
+    // The value; `isBlank` (when given) is set when the text is empty and
+    // `isValid` when the text is a number. `reserved` is 0 from every caller.
+    virtual ZQReal GetTextAsValue(bool16* isBlank, bool16* isValid, int32 reserved) const = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Private: what the databases ask of the command processor.
+#include <cstdint>
+
+namespace qvh::detail {
+
+class Database;
+
+// Opens a step in `database` on behalf of the outermost open sequence; false
+// when no sequence is open.
+bool OpenStepForOpenSequence(Database* database);
+// The mark new segments are tagged with.
+int32_t CurrentSequenceMark();
+// A database is being destroyed: no sequence may end its step any more.
+void ForgetDatabase(Database* database);
+// Session shutdown: sequences left open are reported and dropped, so that a
+// next session starts without one.
+void DropOpenSequences();
+
+} // namespace qvh::detail

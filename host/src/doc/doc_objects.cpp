@@ -1,0 +1,1221 @@
+// The persistent implementations of documents, spreads, pages, layers and
+// page items, and the bosses they make up.
+#include "doc_objects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "../om/host_bosses.h"
+#include "database_internal.h"
+#include "doc/hyperlinks.h"
+#include "doc/spread.h"
+#include "doc/swatches.h"
+#include "doc_registration.h"
+#include "ids/host_class_ids.h"
+#include "ids/host_impl_ids.h"
+#include "runtime/assert.h"
+
+namespace qvh::detail {
+
+// ---- shared helpers
+
+namespace {
+
+template <typename T>
+T* Query(IZQUnknown* object, ZQIID id) {
+    return object ? static_cast<T*>(object->QueryInterface(id)) : nullptr;
+}
+
+// Interface `id` of the object `uid` in the database of `boss`.
+template <typename T>
+InterfacePtr<T> Sibling(IZQUnknown* boss, UID uid, ZQIID id) {
+    IDataBase* db = ::GetDataBase(boss);
+    if (!db || uid == kInvalidUID) return InterfacePtr<T>();
+    return InterfacePtr<T>(static_cast<T*>(db->Instantiate(uid, id)));
+}
+
+void XferString(IZQStream* s, std::string& value) { s->XferString(value); }
+
+void XferColor(IZQStream* s, ItemColor& color) {
+    int32_t kind = color.kind;
+    s->XferInt32(kind);
+    color.kind = static_cast<ItemColor::Kind>(kind);
+    s->XferUInt32(color.rgb);
+    s->XferReference(color.swatch);
+}
+
+int32_t IndexOf(const std::vector<UID>& list, UID uid) {
+    auto it = std::find(list.begin(), list.end(), uid);
+    return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
+}
+
+UID At(const std::vector<UID>& list, int32_t index) {
+    return index >= 0 && index < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(index)] : kInvalidUID;
+}
+
+void InsertAt(std::vector<UID>& list, UID uid, int32_t index) {
+    if (index < 0 || index > static_cast<int32_t>(list.size())) index = static_cast<int32_t>(list.size());
+    list.insert(list.begin() + index, uid);
+}
+
+// Extremes of one cubic segment, added to `box`.
+void AddCubic(ZQRect& box, bool& any, ZQPoint p0, ZQPoint p1, ZQPoint p2, ZQPoint p3) {
+    auto add = [&](ZQPoint p) {
+        if (!any) {
+            box = {p.x, p.y, p.x, p.y};
+            any = true;
+            return;
+        }
+        box.left = std::min(box.left, p.x);
+        box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::max(box.bottom, p.y);
+    };
+    add(p0);
+    add(p3);
+    auto point = [&](double t) {
+        double u = 1 - t;
+        return ZQPoint{u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+                       u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y};
+    };
+    auto roots = [&](double a0, double a1, double a2, double a3) {
+        // Derivative of the cubic: 3(at^2 + bt + c).
+        double a = -a0 + 3 * a1 - 3 * a2 + a3, b = 2 * (a0 - 2 * a1 + a2), c = a1 - a0;
+        std::vector<double> ts;
+        if (std::abs(a) < 1e-12) {
+            if (std::abs(b) > 1e-12) ts.push_back(-c / b);
+        } else {
+            double d = b * b - 4 * a * c;
+            if (d >= 0) {
+                double r = std::sqrt(d);
+                ts.push_back((-b + r) / (2 * a));
+                ts.push_back((-b - r) / (2 * a));
+            }
+        }
+        for (double t : ts)
+            if (t > 0 && t < 1) add(point(t));
+    };
+    roots(p0.x, p1.x, p2.x, p3.x);
+    roots(p0.y, p1.y, p2.y, p3.y);
+}
+
+} // namespace
+
+ZQRect PathBounds(const std::vector<ZQPathPoint>& points, bool open) {
+    ZQRect box;
+    bool any = false;
+    size_t n = points.size();
+    if (n == 1) AddCubic(box, any, points[0].anchor, points[0].anchor, points[0].anchor, points[0].anchor);
+    for (size_t i = 0; i + 1 < n || (!open && n > 1 && i < n); ++i) {
+        const ZQPathPoint& a = points[i];
+        const ZQPathPoint& b = points[(i + 1) % n];
+        AddCubic(box, any, a.anchor, a.right, b.left, b.anchor);
+    }
+    return box;
+}
+
+std::vector<ZQPathPoint> RectanglePath(const ZQRect& r) {
+    return {ZQPathPoint::Corner({r.left, r.top}), ZQPathPoint::Corner({r.right, r.top}),
+            ZQPathPoint::Corner({r.right, r.bottom}), ZQPathPoint::Corner({r.left, r.bottom})};
+}
+
+std::vector<ZQPathPoint> EllipsePath(const ZQRect& r) {
+    constexpr double kKappa = 0.5522847498307936;
+    double cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    double kx = (r.right - r.left) / 2 * kKappa, ky = (r.bottom - r.top) / 2 * kKappa;
+    return {
+        {{cx, r.top}, {cx - kx, r.top}, {cx + kx, r.top}, 2},
+        {{r.right, cy}, {r.right, cy - ky}, {r.right, cy + ky}, 2},
+        {{cx, r.bottom}, {cx + kx, r.bottom}, {cx - kx, r.bottom}, 2},
+        {{r.left, cy}, {r.left, cy + ky}, {r.left, cy - ky}, 2},
+    };
+}
+
+// ---- the document and its lists
+
+UIDRef DocumentImpl::GetDocWorkSpace() const { return UIDRef(::GetDataBase(fBoss), fWorkspace); }
+
+bool16 DocumentImpl::IsModified() const {
+    IDataBase* db = ::GetDataBase(fBoss);
+    return db && Database::From(db)->IsModified();
+}
+
+void DocumentImpl::ReadWrite(IZQStream* s) {
+    XferString(s, fName);
+    s->XferReference(fWorkspace);
+}
+
+DocumentImpl* DocumentImplOf(IZQUnknown* document) {
+    InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
+    return dynamic_cast<DocumentImpl*>(doc.get());
+}
+
+namespace {
+
+class SpreadListImpl : public CPersistent<ISpreadList>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    int32_t GetSpreadCount() const override { return static_cast<int32_t>(fSpreads.size()); }
+    UID GetNthSpreadUID(int32_t index) const override { return At(fSpreads, index); }
+    ISpread* QueryNthSpread(int32_t index) const override {
+        return Sibling<ISpread>(fBoss, At(fSpreads, index), IID_ISPREAD).forget();
+    }
+    int32_t GetSpreadIndex(UID spread) const override { return IndexOf(fSpreads, spread); }
+    void InsertSpread(UID spread, int32_t index) override {
+        PreDirty();
+        InsertAt(fSpreads, spread, index);
+    }
+    void RemoveSpread(UID spread) override {
+        PreDirty();
+        std::erase(fSpreads, spread);
+    }
+    void ReadWrite(IZQStream* s) { s->XferReferences(fSpreads); }
+
+private:
+    std::vector<UID> fSpreads;
+};
+
+class MasterSpreadListImpl : public CPersistent<IMasterSpreadList>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    int32_t GetMasterSpreadCount() const override { return static_cast<int32_t>(fSpreads.size()); }
+    UID GetNthMasterSpreadUID(int32_t index) const override { return At(fSpreads, index); }
+    ISpread* QueryNthMasterSpread(int32_t index) const override {
+        return Sibling<ISpread>(fBoss, At(fSpreads, index), IID_ISPREAD).forget();
+    }
+    int32_t GetMasterSpreadIndex(UID spread) const override { return IndexOf(fSpreads, spread); }
+    void InsertMasterSpread(UID spread, int32_t index) override {
+        PreDirty();
+        InsertAt(fSpreads, spread, index);
+    }
+    void RemoveMasterSpread(UID spread) override {
+        PreDirty();
+        std::erase(fSpreads, spread);
+    }
+    void ReadWrite(IZQStream* s) { s->XferReferences(fSpreads); }
+
+private:
+    std::vector<UID> fSpreads;
+};
+
+class PageListImpl : public CZQUnknown<IPageList>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    int32_t GetPageCount() const override { return static_cast<int32_t>(Pages().size()); }
+    UID GetNthPageUID(int32_t index) const override { return At(Pages(), index); }
+    int32_t GetPageIndex(UID page) const override { return IndexOf(Pages(), page); }
+
+private:
+    std::vector<UID> Pages() const {
+        std::vector<UID> pages;
+        InterfacePtr<ISpreadList> spreads(fBoss, IID_ISPREADLIST);
+        if (!spreads) return pages;
+        for (int32_t i = 0; i < spreads->GetSpreadCount(); ++i) {
+            InterfacePtr<ISpread> spread(spreads->QueryNthSpread(i));
+            if (!spread) continue;
+            for (int32_t p = 0; p < spread->GetNumPages(); ++p) pages.push_back(spread->GetNthPageUID(p));
+        }
+        return pages;
+    }
+};
+
+class LayerListImpl : public CPersistent<ILayerList>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    int32_t GetCount() const override { return static_cast<int32_t>(fLayers.size()); }
+    IDocumentLayer* QueryLayer(int32_t index) const override {
+        return Sibling<IDocumentLayer>(fBoss, At(fLayers, index), IID_IDOCUMENTLAYER).forget();
+    }
+    UID GetNthLayerUID(int32_t index) const override { return At(fLayers, index); }
+    int32_t GetLayerIndex(UID layer) const override { return IndexOf(fLayers, layer); }
+    void InsertLayer(UID layer, int32_t index) override {
+        PreDirty();
+        InsertAt(fLayers, layer, index);
+    }
+    void ReadWrite(IZQStream* s) { s->XferReferences(fLayers); }
+
+private:
+    std::vector<UID> fLayers;
+};
+
+class ActiveLayerImpl : public CPersistent<IActiveLayer>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    UID GetActiveLayerUID() const override { return fLayer; }
+    void SetActiveLayerUID(UID layer) override {
+        if (layer == fLayer) return;
+        PreDirty();
+        fLayer = layer;
+    }
+    void ReadWrite(IZQStream* s) { s->XferReference(fLayer); }
+
+private:
+    UID fLayer{0};
+};
+
+class CurrentSpreadImpl : public CPersistent<ICurrentSpread>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    UID GetCurrentSpreadUID() const override { return fSpread; }
+    void SetCurrentSpreadUID(UID spread) override {
+        if (spread == fSpread) return;
+        PreDirty();
+        fSpread = spread;
+    }
+    void ReadWrite(IZQStream* s) { s->XferReference(fSpread); }
+
+private:
+    UID fSpread{0};
+};
+
+class DocumentWindowListImpl : public CZQUnknown<IDocumentWindowList>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    ~DocumentWindowListImpl() override {
+        for (IZQUnknown* window : fWindows) window->Release();
+    }
+    int32_t GetWindowCount() const override { return static_cast<int32_t>(fWindows.size()); }
+    IZQUnknown* QueryNthWindow(int32_t index) const override {
+        if (index < 0 || index >= GetWindowCount()) return nullptr;
+        IZQUnknown* window = fWindows[static_cast<size_t>(index)];
+        window->AddRef();
+        return window;
+    }
+    void AddWindow(IZQUnknown* window) override {
+        if (!window || std::find(fWindows.begin(), fWindows.end(), window) != fWindows.end()) return;
+        window->AddRef();
+        fWindows.push_back(window);
+    }
+    void RemoveWindow(IZQUnknown* window) override {
+        auto it = std::find(fWindows.begin(), fWindows.end(), window);
+        if (it == fWindows.end()) return;
+        fWindows.erase(it);
+        window->Release();
+    }
+
+private:
+    std::vector<IZQUnknown*> fWindows;
+};
+
+class HyperlinkDestinationSetImpl : public CPersistent<IHyperlinkDestinationSet>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    int32_t GetCount() const override { return static_cast<int32_t>(fDestinations.size()); }
+    UID GetNthDestinationUID(int32_t index) const override { return At(fDestinations, index); }
+    void AddDestination(UID destination) override {
+        if (std::binary_search(fDestinations.begin(), fDestinations.end(), destination)) return;
+        PreDirty();
+        fDestinations.insert(std::lower_bound(fDestinations.begin(), fDestinations.end(), destination), destination);
+    }
+    void ReadWrite(IZQStream* s) { s->XferReferences(fDestinations); }
+
+private:
+    std::vector<UID> fDestinations;  // ascending
+};
+
+// ---- the workspace
+
+class WorkspaceImpl : public CZQUnknown<IWorkspace>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    IZQUnknown* QueryPreferences(ZQIID id) override { return fBoss->QueryInterface(id); }
+};
+
+class PageSetupPrefsImpl : public CPersistent<IPageSetupPrefs>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    ZQPoint GetPageSize() const override { return fSize; }
+    int32_t GetPagesPerSpread() const override { return fPagesPerSpread; }
+    void SetPageSize(ZQPoint size) override {
+        PreDirty();
+        fSize = size;
+    }
+    void SetPagesPerSpread(int32_t pages) override {
+        PreDirty();
+        fPagesPerSpread = pages;
+    }
+    void ReadWrite(IZQStream* s) {
+        s->XferPoint(fSize);
+        s->XferInt32(fPagesPerSpread);
+    }
+
+private:
+    ZQPoint fSize{612, 792};
+    int32_t fPagesPerSpread = 1;
+};
+
+class SwatchListImpl : public CPersistent<ISwatchList>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    int32_t GetCount() const override { return static_cast<int32_t>(fSwatches.size()); }
+    UID GetNthSwatchUID(int32_t index) const override { return At(fSwatches, index); }
+    UID FindSwatch(const std::string& name) const override {
+        for (UID uid : fSwatches) {
+            auto swatch = Sibling<ISwatch>(fBoss, uid, IID_ISWATCH);
+            if (swatch && swatch->GetName() == name) return uid;
+        }
+        return kInvalidUID;
+    }
+    void AddSwatch(UID swatch) override {
+        PreDirty();
+        fSwatches.push_back(swatch);
+    }
+    void ReadWrite(IZQStream* s) { s->XferReferences(fSwatches); }
+
+private:
+    std::vector<UID> fSwatches;
+};
+
+class SavedWindowStateImpl : public CPersistent<ISavedWindowState>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    ZQPoint GetScale() const override { return fScale; }
+    ZQPoint GetScroll() const override { return fScroll; }
+    int32_t GetFitMode() const override { return fFit; }
+    void Set(ZQPoint scale, ZQPoint scroll, int32_t fitMode) override {
+        PreDirty();
+        fScale = scale;
+        fScroll = scroll;
+        fFit = fitMode;
+    }
+    void ReadWrite(IZQStream* s) {
+        s->XferPoint(fScale);
+        s->XferPoint(fScroll);
+        s->XferInt32(fFit);
+    }
+
+private:
+    ZQPoint fScale{1, 1};
+    ZQPoint fScroll{0, 0};
+    int32_t fFit = 1;
+};
+
+class SwatchImpl : public CPersistent<ISwatch>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    std::string GetName() const override { return fName; }
+    uint32_t GetRGB() const override { return fRGB; }
+    void Set(const std::string& name, uint32_t rgb) override {
+        PreDirty();
+        fName = name;
+        fRGB = rgb;
+    }
+    void ReadWrite(IZQStream* s) {
+        XferString(s, fName);
+        s->XferUInt32(fRGB);
+    }
+
+private:
+    std::string fName;
+    uint32_t fRGB = 0;
+};
+
+class HyperlinkDestinationImpl : public CPersistent<IHyperlinkDestination>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    std::string GetTypeName() const override { return fType; }
+    std::string GetName() const override { return fName; }
+    std::string GetURL() const override { return fURL; }
+    bool16 GetDestinationFlag() const override { return fFlag; }
+    void Set(const std::string& type, const std::string& name, const std::string& url, bool16 flag) override {
+        PreDirty();
+        fType = type;
+        fName = name;
+        fURL = url;
+        fFlag = flag ? 1 : 0;
+    }
+    void ReadWrite(IZQStream* s) {
+        XferString(s, fType);
+        XferString(s, fName);
+        XferString(s, fURL);
+        s->XferBool(fFlag);
+    }
+
+private:
+    std::string fType = "Unknown", fName, fURL;
+    bool16 fFlag = 0;
+};
+
+class HyperlinkDestinationExcludedImpl : public CPersistent<IHyperlinkDestinationExcluded>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    bool16 IsExcluded() const override { return fExcluded; }
+    void SetExcluded(bool16 excluded) override {
+        PreDirty();
+        fExcluded = excluded ? 1 : 0;
+    }
+    void ReadWrite(IZQStream* s) { s->XferBool(fExcluded); }
+
+private:
+    bool16 fExcluded = 0;
+};
+
+// ---- spreads, pages, layers
+
+class HierarchyImpl : public CPersistent<IHierarchy>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    IHierarchy* QueryChild(int32_t index) const override {
+        return Sibling<IHierarchy>(fBoss, At(fChildren, index), IID_IHIERARCHY).forget();
+    }
+    UID GetChildUID(int32_t index) const override { return At(fChildren, index); }
+    int32_t GetChildCount() const override { return static_cast<int32_t>(fChildren.size()); }
+    IHierarchy* QueryParent() const override {
+        return Sibling<IHierarchy>(fBoss, fParent, IID_IHIERARCHY).forget();
+    }
+    UID GetParentUID() const override { return fParent; }
+    UID GetLayerUID() const override {
+        IDataBase* db = ::GetDataBase(fBoss);
+        if (!db) return kInvalidUID;
+        UID uid = fParent;
+        for (int depth = 0; uid != kInvalidUID && depth < 64; ++depth) {
+            InterfacePtr<ISpreadLayer> layer(static_cast<ISpreadLayer*>(db->Instantiate(uid, IID_ISPREADLAYER)));
+            if (layer) return uid;
+            InterfacePtr<IHierarchy> up(static_cast<IHierarchy*>(db->Instantiate(uid, IID_IHIERARCHY)));
+            uid = up ? up->GetParentUID() : kInvalidUID;
+        }
+        return kInvalidUID;
+    }
+    UID GetSpreadUID() const override {
+        IDataBase* db = ::GetDataBase(fBoss);
+        if (!db) return kInvalidUID;
+        UID uid = ::GetUID(fBoss);
+        for (int depth = 0; uid != kInvalidUID && depth < 64; ++depth) {
+            InterfacePtr<ISpread> spread(static_cast<ISpread*>(db->Instantiate(uid, IID_ISPREAD)));
+            if (spread) return uid;
+            InterfacePtr<IHierarchy> up(static_cast<IHierarchy*>(db->Instantiate(uid, IID_IHIERARCHY)));
+            uid = up ? up->GetParentUID() : kInvalidUID;
+        }
+        return kInvalidUID;
+    }
+    int32_t GetChildIndex(UID child) const override { return IndexOf(fChildren, child); }
+    void AddChild(UID child, int32_t index) override {
+        PreDirty();
+        InsertAt(fChildren, child, index);
+    }
+    void RemoveChild(UID child) override {
+        PreDirty();
+        std::erase(fChildren, child);
+    }
+    void SetParent(UID parent) override {
+        PreDirty();
+        fParent = parent;
+    }
+    void ReadWrite(IZQStream* s) {
+        s->XferReference(fParent);
+        s->XferReferences(fChildren);
+    }
+
+private:
+    UID fParent{0};
+    std::vector<UID> fChildren;
+};
+
+class TransformImpl : public CPersistent<ITransform>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    ZQMatrix GetInnerToParentMatrix() const override { return fMatrix; }
+    ZQMatrix GetInnerToPasteboardMatrix() const override {
+        InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
+        if (!self) return fMatrix;
+        InterfacePtr<ITransform> parent(Sibling<ITransform>(fBoss, self->GetParentUID(), IID_ITRANSFORM));
+        return parent ? fMatrix * parent->GetInnerToPasteboardMatrix() : fMatrix;
+    }
+    ZQMatrix GetInnerToSpreadMatrix() const override {
+        InterfacePtr<ISpread> spread(fBoss, IID_ISPREAD);
+        if (spread) return {};
+        InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
+        if (!self) return fMatrix;
+        InterfacePtr<ITransform> parent(Sibling<ITransform>(fBoss, self->GetParentUID(), IID_ITRANSFORM));
+        return parent ? fMatrix * parent->GetInnerToSpreadMatrix() : fMatrix;
+    }
+    void SetInnerToParentMatrix(const ZQMatrix& m) override {
+        if (m == fMatrix) return;
+        PreDirty();
+        fMatrix = m;
+    }
+    void ReadWrite(IZQStream* s) { s->XferMatrix(fMatrix); }
+
+private:
+    ZQMatrix fMatrix;
+};
+
+class SpreadImpl : public CPersistent<ISpread>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    int32_t GetNumPages() const override { return static_cast<int32_t>(fPages.size()); }
+    UID GetNthPageUID(int32_t index) const override { return At(fPages, index); }
+    IZQUnknown* QueryNthPage(int32_t index) const override {
+        return Sibling<IHierarchy>(fBoss, At(fPages, index), IID_IHIERARCHY).forget();
+    }
+    int32_t GetPageIndex(UID page) const override { return IndexOf(fPages, page); }
+    UID GetSpreadLayerUID(UID documentLayer, bool16 guides) const override {
+        InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
+        if (!self) return kInvalidUID;
+        for (int32_t i = 0; i < self->GetChildCount(); ++i) {
+            auto layer = Sibling<ISpreadLayer>(fBoss, self->GetChildUID(i), IID_ISPREADLAYER);
+            if (layer && layer->GetDocLayerUID() == documentLayer && (layer->IsGuideLayer() != 0) == (guides != 0))
+                return self->GetChildUID(i);
+        }
+        return kInvalidUID;
+    }
+    void InsertPage(UID page, int32_t index) override {
+        PreDirty();
+        InsertAt(fPages, page, index);
+    }
+    void RemovePage(UID page) override {
+        PreDirty();
+        std::erase(fPages, page);
+    }
+    void ReadWrite(IZQStream* s) {
+        s->XferReferences(fPages);
+        s->XferBool(fOwnTransform);
+    }
+    bool OwnTransform() const { return fOwnTransform != 0; }
+    void SetOwnTransform(bool own) {
+        if (own == OwnTransform()) return;
+        PreDirty();
+        fOwnTransform = own ? 1 : 0;
+    }
+
+private:
+    std::vector<UID> fPages;
+    bool16 fOwnTransform = 0;  // placed by its own transform, not stacked
+};
+
+class MasterSpreadImpl : public CPersistent<IMasterSpread>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    std::string GetName() const override { return fName; }
+    UID GetBasedOnUID() const override { return fBasedOn; }
+    void SetMaster(const std::string& name, UID basedOn) override {
+        PreDirty();
+        fName = name;
+        fBasedOn = basedOn;
+    }
+    void ReadWrite(IZQStream* s) {
+        XferString(s, fName);
+        s->XferReference(fBasedOn);
+    }
+
+private:
+    std::string fName;
+    UID fBasedOn{0};
+};
+
+class PageGeometryImpl : public CPersistent<IGeometry>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    ZQRect GetStrokeBoundingBox() const override { return Bounds(); }
+    ZQRect GetPathBoundingBox() const override { return Bounds(); }
+    ZQRect GetStrokeBoundingBox(const ZQMatrix& m) const override { return m.Transform(Bounds()); }
+    ZQRect GetPathBoundingBox(const ZQMatrix& m) const override { return m.Transform(Bounds()); }
+    void ReadWrite(IZQStream* s) { s->XferPoint(fSize); }
+    void SetSize(ZQPoint size) {
+        if (size == fSize) return;
+        PreDirty();
+        fSize = size;
+    }
+    ZQPoint Size() const { return fSize; }
+
+private:
+    ZQRect Bounds() const { return {0, 0, fSize.x, fSize.y}; }
+    ZQPoint fSize{612, 792};
+};
+
+class AppliedMasterImpl : public CPersistent<IAppliedMaster>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    UID GetMasterSpreadUID() const override { return fMaster; }
+    int32_t GetMasterPageIndex(int32_t) const override { return fIndex; }
+    bool16 HasMaster() const override { return fMaster != kInvalidUID; }
+    void SetMaster(UID master, int32_t index) override {
+        if (master == fMaster && index == fIndex) return;
+        PreDirty();
+        fMaster = master;
+        fIndex = index;
+    }
+    void ReadWrite(IZQStream* s) {
+        s->XferReference(fMaster);
+        s->XferInt32(fIndex);
+    }
+
+private:
+    UID fMaster{0};
+    int32_t fIndex = 0;
+};
+
+class PageLayoutPolicyImpl : public CPersistent<IPageLayoutPolicy>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    int32_t GetLayoutPolicy() const override { return fPolicy; }
+    void SetLayoutPolicy(int32_t policy) override {
+        if (policy == fPolicy) return;
+        PreDirty();
+        fPolicy = policy;
+    }
+    void ReadWrite(IZQStream* s) { s->XferInt32(fPolicy); }
+
+private:
+    int32_t fPolicy = 1;
+};
+
+class SpreadGeometryImpl : public CZQUnknown<IGeometry>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    ZQRect GetStrokeBoundingBox() const override {
+        ZQRect box = GetPathBoundingBox();
+        InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
+        if (!self) return box;
+        for (int32_t l = 0; l < self->GetChildCount(); ++l) {
+            InterfacePtr<IHierarchy> layer(self->QueryChild(l));
+            if (!layer) continue;
+            for (int32_t i = 0; i < layer->GetChildCount(); ++i) {
+                InterfacePtr<IHierarchy> item(layer->QueryChild(i));
+                InterfacePtr<IGeometry> geometry(item.get(), IID_IGEOMETRY);
+                InterfacePtr<ITransform> transform(item.get(), IID_ITRANSFORM);
+                if (!geometry) continue;
+                box = box.Union(geometry->GetStrokeBoundingBox(transform ? transform->GetInnerToParentMatrix()
+                                                                         : ZQMatrix{}));
+            }
+        }
+        return box;
+    }
+    ZQRect GetPathBoundingBox() const override {
+        ZQRect box;
+        InterfacePtr<ISpread> spread(fBoss, IID_ISPREAD);
+        if (!spread) return box;
+        for (int32_t i = 0; i < spread->GetNumPages(); ++i) {
+            InterfacePtr<IZQUnknown> page(spread->QueryNthPage(i));
+            InterfacePtr<IGeometry> geometry(page.get(), IID_IGEOMETRY);
+            InterfacePtr<ITransform> transform(page.get(), IID_ITRANSFORM);
+            if (geometry)
+                box = box.Union(
+                    geometry->GetPathBoundingBox(transform ? transform->GetInnerToParentMatrix() : ZQMatrix{}));
+        }
+        return box;
+    }
+    ZQRect GetStrokeBoundingBox(const ZQMatrix& m) const override { return m.Transform(GetStrokeBoundingBox()); }
+    ZQRect GetPathBoundingBox(const ZQMatrix& m) const override { return m.Transform(GetPathBoundingBox()); }
+};
+
+class DocumentLayerImpl : public CPersistent<IDocumentLayer>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    std::string GetName() const override { return fName; }
+    bool16 IsVisible() const override { return fVisible; }
+    bool16 IsLocked() const override { return fLocked; }
+    void SetName(const std::string& name) override {
+        PreDirty();
+        fName = name;
+    }
+    void SetVisible(bool16 visible) override {
+        PreDirty();
+        fVisible = visible ? 1 : 0;
+    }
+    void SetLocked(bool16 locked) override {
+        PreDirty();
+        fLocked = locked ? 1 : 0;
+    }
+    void ReadWrite(IZQStream* s) {
+        XferString(s, fName);
+        s->XferBool(fVisible);
+        s->XferBool(fLocked);
+    }
+
+private:
+    std::string fName;
+    bool16 fVisible = 1;
+    bool16 fLocked = 0;
+};
+
+class SpreadLayerImpl : public CPersistent<ISpreadLayer>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    UID GetDocLayerUID() const override { return fLayer; }
+    bool16 IsGuideLayer() const override { return fGuides; }
+    void Set(UID layer, bool16 guides) override {
+        PreDirty();
+        fLayer = layer;
+        fGuides = guides ? 1 : 0;
+    }
+    void ReadWrite(IZQStream* s) {
+        s->XferReference(fLayer);
+        s->XferBool(fGuides);
+    }
+
+private:
+    UID fLayer{0};
+    bool16 fGuides = 0;
+};
+
+// ---- page items
+
+class PathGeometryImpl : public CPersistent<IPathGeometry>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    int32_t GetNumPaths() const override { return static_cast<int32_t>(fPaths.size()); }
+    int32_t GetNumPoints(int32_t path) const override {
+        return path >= 0 && path < GetNumPaths() ? static_cast<int32_t>(fPaths[static_cast<size_t>(path)].size()) : 0;
+    }
+    ZQPathPoint GetPathPoint(int32_t path, int32_t index) const override {
+        if (index < 0 || index >= GetNumPoints(path)) return {};
+        return fPaths[static_cast<size_t>(path)][static_cast<size_t>(index)];
+    }
+    bool16 IsPathOpen(int32_t path) const override {
+        return path >= 0 && path < GetNumPaths() ? fOpen[static_cast<size_t>(path)] : 0;
+    }
+    void SetPaths(const std::vector<std::vector<ZQPathPoint>>& paths, const std::vector<bool16>& open) override {
+        PreDirty();
+        fPaths = paths;
+        fOpen = open;
+        fOpen.resize(fPaths.size(), 0);
+    }
+    void ReadWrite(IZQStream* s) {
+        int32_t n = static_cast<int32_t>(fPaths.size());
+        s->XferInt32(n);
+        if (s->IsReading()) {
+            fPaths.assign(n > 0 && !s->Failed() ? static_cast<size_t>(n) : 0, {});
+            fOpen.assign(fPaths.size(), 0);
+        }
+        for (size_t p = 0; p < fPaths.size(); ++p) {
+            s->XferBool(fOpen[p]);
+            int32_t count = static_cast<int32_t>(fPaths[p].size());
+            s->XferInt32(count);
+            if (s->IsReading()) fPaths[p].assign(count > 0 && !s->Failed() ? static_cast<size_t>(count) : 0, {});
+            for (auto& point : fPaths[p]) {
+                s->XferPoint(point.anchor);
+                s->XferPoint(point.left);
+                s->XferPoint(point.right);
+                s->XferInt32(point.type);
+            }
+        }
+    }
+
+private:
+    std::vector<std::vector<ZQPathPoint>> fPaths;
+    std::vector<bool16> fOpen;
+};
+
+class PageItemDataImpl : public CPersistent<IPageItemData>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    std::string GetKind() const override { return fKind; }
+    ItemColor GetFillColor() const override { return fFill; }
+    ItemColor GetStrokeColor() const override { return fStroke; }
+    ZQReal GetStrokeWeight() const override { return fWeight; }
+    bool16 IsLocked() const override { return fLocked; }
+    bool16 IsVisible() const override { return fVisible; }
+    bool16 HasTrait(const std::string& trait) const override {
+        return std::binary_search(fTraits.begin(), fTraits.end(), trait);
+    }
+    std::vector<std::string> GetTraits() const override { return fTraits; }
+    void SetKind(const std::string& kind) override {
+        PreDirty();
+        fKind = kind;
+    }
+    void SetFillColor(const ItemColor& color) override {
+        if (color == fFill) return;
+        PreDirty();
+        fFill = color;
+    }
+    void SetStroke(const ItemColor& color, ZQReal weight) override {
+        PreDirty();
+        fStroke = color;
+        fWeight = weight;
+    }
+    void SetLocked(bool16 locked) override {
+        PreDirty();
+        fLocked = locked ? 1 : 0;
+    }
+    void SetVisible(bool16 visible) override {
+        PreDirty();
+        fVisible = visible ? 1 : 0;
+    }
+    void SetTrait(const std::string& trait, bool16 on) override {
+        if ((HasTrait(trait) != 0) == (on != 0)) return;
+        PreDirty();
+        if (on) fTraits.insert(std::lower_bound(fTraits.begin(), fTraits.end(), trait), trait);
+        else std::erase(fTraits, trait);
+    }
+    void ReadWrite(IZQStream* s) {
+        XferString(s, fKind);
+        XferColor(s, fFill);
+        XferColor(s, fStroke);
+        s->XferReal(fWeight);
+        s->XferBool(fLocked);
+        s->XferBool(fVisible);
+        int32_t n = static_cast<int32_t>(fTraits.size());
+        s->XferInt32(n);
+        if (s->IsReading()) fTraits.assign(n > 0 && !s->Failed() ? static_cast<size_t>(n) : 0, {});
+        for (auto& trait : fTraits) XferString(s, trait);
+    }
+
+private:
+    std::string fKind;
+    ItemColor fFill, fStroke;
+    ZQReal fWeight = 0;
+    bool16 fLocked = 0;
+    bool16 fVisible = 1;
+    std::vector<std::string> fTraits;  // sorted
+};
+
+class GuideDataImpl : public CPersistent<IGuideData>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    bool16 IsHorizontal() const override { return fHorizontal; }
+    ZQReal GetPosition() const override { return fPosition; }
+    void Set(bool16 horizontal, ZQReal position) override {
+        PreDirty();
+        fHorizontal = horizontal ? 1 : 0;
+        fPosition = position;
+    }
+    void ReadWrite(IZQStream* s) {
+        s->XferBool(fHorizontal);
+        s->XferReal(fPosition);
+    }
+
+private:
+    bool16 fHorizontal = 1;
+    ZQReal fPosition = 0;
+};
+
+class PlacedImageImpl : public CPersistent<IPlacedImage>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    std::string GetLinkPath() const override { return fLink; }
+    std::string GetResolvedPath() const override {
+        IDataBase* db = ::GetDataBase(fBoss);
+        if (!db) return {};
+        InterfacePtr<IDocument> doc(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IID_IDOCUMENT)));
+        if (!doc || doc->GetFilePath().empty()) return {};
+        std::filesystem::path folder = std::filesystem::path(doc->GetFilePath()).parent_path();
+        return (folder / fLink).lexically_normal().string();
+    }
+    int32_t GetPixelWidth() const override { return fWidth; }
+    int32_t GetPixelHeight() const override { return fHeight; }
+    bool16 IsLinkFound() const override { return fFound; }
+    void SetLink(const std::string& link, int32_t width, int32_t height, bool16 found) override {
+        PreDirty();
+        fLink = link;
+        fWidth = width;
+        fHeight = height;
+        fFound = found ? 1 : 0;
+    }
+    void ReadWrite(IZQStream* s) {
+        XferString(s, fLink);
+        s->XferInt32(fWidth);
+        s->XferInt32(fHeight);
+        s->XferBool(fFound);
+    }
+
+private:
+    std::string fLink;
+    int32_t fWidth = 0, fHeight = 0;
+    bool16 fFound = 0;
+};
+
+class MultiColumnTextFrameImpl : public CPersistent<IMultiColumnTextFrame>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    int32_t GetColumnCount() const override { return fColumns; }
+    ZQReal GetGutter() const override { return fGutter; }
+    UID GetStoryUID() const override { return fStory; }
+    void SetColumns(int32_t count, ZQReal gutter) override {
+        PreDirty();
+        fColumns = count;
+        fGutter = gutter;
+    }
+    void SetStoryUID(UID story) override {
+        PreDirty();
+        fStory = story;
+    }
+    void ReadWrite(IZQStream* s) {
+        s->XferInt32(fColumns);
+        s->XferReal(fGutter);
+        s->XferReference(fStory);
+    }
+
+private:
+    int32_t fColumns = 1;
+    ZQReal fGutter = 12;
+    UID fStory{0};
+};
+
+class TextStoryImpl : public CPersistent<ITextStory>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    std::string GetText() const override { return fText; }
+    void SetText(const std::string& text) override {
+        PreDirty();
+        fText = text;
+    }
+    void ReadWrite(IZQStream* s) { XferString(s, fText); }
+
+private:
+    std::string fText;
+};
+
+class FrameListImpl : public CPersistent<IFrameList>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    int32_t GetFrameCount() const override { return static_cast<int32_t>(fFrames.size()); }
+    UID GetNthFrameUID(int32_t index) const override { return At(fFrames, index); }
+    uint32_t GetFrameIndex(UID frame) const override { return static_cast<uint32_t>(IndexOf(fFrames, frame)); }
+    IDataBase* GetDataBase() const override { return ::GetDataBase(fBoss); }
+    void SetFrames(const std::vector<UID>& frames) override {
+        PreDirty();
+        fFrames = frames;
+    }
+    void ReadWrite(IZQStream* s) { s->XferReferences(fFrames); }
+
+private:
+    std::vector<UID> fFrames;
+};
+
+// The geometry of page items, by what the item is.
+class ItemGeometryImpl : public CZQUnknown<IGeometry>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    ZQRect GetStrokeBoundingBox() const override { return Bounds(true, ZQMatrix{}); }
+    ZQRect GetPathBoundingBox() const override { return Bounds(false, ZQMatrix{}); }
+    ZQRect GetStrokeBoundingBox(const ZQMatrix& m) const override { return Bounds(true, m); }
+    ZQRect GetPathBoundingBox(const ZQMatrix& m) const override { return Bounds(false, m); }
+
+private:
+    ZQRect Bounds(bool stroke, const ZQMatrix& m) const {
+        ClassID cls = ::GetClass(fBoss);
+        if (cls == kGroupItemBoss) {
+            // The box of the children's boxes in the group's coordinates.
+            ZQRect box;
+            InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
+            for (int32_t i = 0; self && i < self->GetChildCount(); ++i) {
+                InterfacePtr<IHierarchy> child(self->QueryChild(i));
+                InterfacePtr<IGeometry> geometry(child.get(), IID_IGEOMETRY);
+                InterfacePtr<ITransform> transform(child.get(), IID_ITRANSFORM);
+                if (!geometry) continue;
+                ZQMatrix toGroup = transform ? transform->GetInnerToParentMatrix() : ZQMatrix{};
+                box = box.Union(stroke ? geometry->GetStrokeBoundingBox(toGroup * m)
+                                       : geometry->GetPathBoundingBox(toGroup * m));
+            }
+            return box;
+        }
+        return m.Transform(InnerBounds(stroke));
+    }
+
+    ZQRect InnerBounds(bool stroke) const {
+        ClassID cls = ::GetClass(fBoss);
+        InterfacePtr<IPathGeometry> path(fBoss, IID_IPATHGEOMETRY);
+        if (path) {
+            ZQRect box;
+            for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
+                std::vector<ZQPathPoint> points;
+                for (int32_t i = 0; i < path->GetNumPoints(p); ++i) points.push_back(path->GetPathPoint(p, i));
+                box = p == 0 ? PathBounds(points, path->IsPathOpen(p)) : box.Union(PathBounds(points, path->IsPathOpen(p)));
+            }
+            InterfacePtr<IPageItemData> data(fBoss, IID_IPAGEITEMDATA);
+            if (stroke && data && data->GetStrokeColor().kind != ItemColor::kNone && data->GetStrokeWeight() > 0) {
+                ZQReal half = data->GetStrokeWeight() / 2;
+                box = {box.left - half, box.top - half, box.right + half, box.bottom + half};
+            }
+            return box;
+        }
+        InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
+        if (cls == kMultiColumnItemBoss) {
+            InterfacePtr<IHierarchy> frame(self ? self->QueryParent() : nullptr);
+            InterfacePtr<IGeometry> geometry(frame.get(), IID_IGEOMETRY);
+            return geometry ? geometry->GetPathBoundingBox() : ZQRect{};
+        }
+        if (cls == kColumnFrameBoss) {
+            InterfacePtr<IHierarchy> columns(self ? self->QueryParent() : nullptr);
+            InterfacePtr<IGeometry> geometry(columns.get(), IID_IGEOMETRY);
+            InterfacePtr<IMultiColumnTextFrame> mc(columns.get(), IID_IMULTICOLUMNTEXTFRAME);
+            if (!geometry || !mc || !self) return {};
+            ZQRect all = geometry->GetPathBoundingBox();
+            int32_t n = std::max(1, mc->GetColumnCount());
+            int32_t index = std::max(0, columns->GetChildIndex(::GetUID(fBoss)));
+            ZQReal width = (all.Width() - (n - 1) * mc->GetGutter()) / n;
+            ZQReal left = all.left + index * (width + mc->GetGutter());
+            return {left, all.top, left + width, all.bottom};
+        }
+        if (cls == kImageItemBoss) {
+            InterfacePtr<IPlacedImage> image(fBoss, IID_IPLACEDIMAGE);
+            return image ? ZQRect{0, 0, ZQReal(image->GetPixelWidth()), ZQReal(image->GetPixelHeight())} : ZQRect{};
+        }
+        if (cls == kGuideItemBoss) {
+            InterfacePtr<IGuideData> guide(fBoss, IID_IGUIDEDATA);
+            IDataBase* db = ::GetDataBase(fBoss);
+            UID spreadUID = self ? self->GetSpreadUID() : kInvalidUID;
+            InterfacePtr<IGeometry> spread(db && spreadUID != kInvalidUID
+                                               ? static_cast<IGeometry*>(db->Instantiate(spreadUID, IID_IGEOMETRY))
+                                               : nullptr);
+            if (!guide || !spread) return {};
+            ZQRect pages = spread->GetPathBoundingBox();
+            ZQReal p = guide->GetPosition();
+            return guide->IsHorizontal() ? ZQRect{pages.left, p, pages.right, p} : ZQRect{p, pages.top, p, pages.bottom};
+        }
+        return {};
+    }
+};
+
+template <typename T>
+void RegisterPersistent(ImplementationID id) {
+    RegisterPersistentHostImplementation<T>(id);
+}
+
+void Contribute(HostBossContribution& all) {
+    RegisterPersistent<DocumentImpl>(kDocumentImpl);
+    RegisterPersistent<SpreadListImpl>(kSpreadListImpl);
+    RegisterHostImplementation<PageListImpl>(kPageListImpl);
+    RegisterPersistent<MasterSpreadListImpl>(kMasterSpreadListImpl);
+    RegisterPersistent<LayerListImpl>(kLayerListImpl);
+    RegisterPersistent<ActiveLayerImpl>(kActiveLayerImpl);
+    RegisterPersistent<CurrentSpreadImpl>(kCurrentSpreadImpl);
+    RegisterHostImplementation<DocumentWindowListImpl>(kDocumentWindowListImpl);
+    RegisterPersistent<HyperlinkDestinationSetImpl>(kHyperlinkDestinationSetImpl);
+    RegisterHostImplementation<WorkspaceImpl>(kWorkspaceImpl);
+    RegisterPersistent<PageSetupPrefsImpl>(kPageSetupPrefsImpl);
+    RegisterPersistent<SwatchListImpl>(kSwatchListImpl);
+    RegisterPersistent<SavedWindowStateImpl>(kSavedWindowStateImpl);
+    RegisterPersistent<SpreadImpl>(kSpreadImpl);
+    RegisterPersistent<HierarchyImpl>(kHierarchyImpl);
+    RegisterHostImplementation<SpreadGeometryImpl>(kSpreadGeometryImpl);
+    RegisterPersistent<TransformImpl>(kTransformImpl);
+    RegisterPersistent<MasterSpreadImpl>(kMasterSpreadImpl);
+    RegisterPersistent<PageGeometryImpl>(kPageGeometryImpl);
+    RegisterPersistent<AppliedMasterImpl>(kAppliedMasterImpl);
+    RegisterPersistent<PageLayoutPolicyImpl>(kPageLayoutPolicyImpl);
+    RegisterPersistent<DocumentLayerImpl>(kDocumentLayerImpl);
+    RegisterPersistent<SpreadLayerImpl>(kSpreadLayerImpl);
+    RegisterHostImplementation<ItemGeometryImpl>(kItemGeometryImpl);
+    RegisterPersistent<PathGeometryImpl>(kPathGeometryImpl);
+    RegisterPersistent<PageItemDataImpl>(kPageItemDataImpl);
+    RegisterPersistent<GuideDataImpl>(kGuideDataImpl);
+    RegisterPersistent<PlacedImageImpl>(kPlacedImageImpl);
+    RegisterPersistent<MultiColumnTextFrameImpl>(kMultiColumnTextFrameImpl);
+    RegisterPersistent<TextStoryImpl>(kTextStoryImpl);
+    RegisterPersistent<FrameListImpl>(kFrameListImpl);
+    RegisterPersistent<SwatchImpl>(kSwatchImpl);
+    RegisterPersistent<HyperlinkDestinationImpl>(kHyperlinkDestinationImpl);
+    RegisterPersistent<HyperlinkDestinationExcludedImpl>(kHyperlinkDestinationExcludedImpl);
+
+    auto& b = all.bosses;
+    // The document's subject comes from the subjects area (an add-in there).
+    b.push_back({kDocBoss,
+                 std::nullopt,
+                 {{IID_IDOCUMENT, kDocumentImpl},
+                  {IID_ISPREADLIST, kSpreadListImpl},
+                  {IID_IPAGELIST, kPageListImpl},
+                  {IID_IMASTERSPREADLIST, kMasterSpreadListImpl},
+                  {IID_ILAYERLIST, kLayerListImpl},
+                  {IID_IACTIVELAYER, kActiveLayerImpl},
+                  {IID_ICURRENTSPREAD, kCurrentSpreadImpl},
+                  {IID_IDOCUMENTWINDOWLIST, kDocumentWindowListImpl},
+                  {IID_IHYPERLINKDESTINATIONSET, kHyperlinkDestinationSetImpl}}});
+    b.push_back({kDocWorkspaceBoss,
+                 std::nullopt,
+                 {{IID_IWORKSPACE, kWorkspaceImpl},
+                  {IID_IPAGESETUPPREFS, kPageSetupPrefsImpl},
+                  {IID_ISWATCHLIST, kSwatchListImpl},
+                  {IID_ISAVEDWINDOWSTATE, kSavedWindowStateImpl}}});
+    std::vector<InterfaceEntry> spread = {{IID_ISPREAD, kSpreadImpl},
+                                          {IID_IHIERARCHY, kHierarchyImpl},
+                                          {IID_IGEOMETRY, kSpreadGeometryImpl},
+                                          {IID_ITRANSFORM, kTransformImpl}};
+    b.push_back({kSpreadBoss, std::nullopt, spread});
+    b.push_back({kMasterSpreadBoss, kSpreadBoss, {{IID_IMASTERSPREAD, kMasterSpreadImpl}}});
+    b.push_back({kPageBoss,
+                 std::nullopt,
+                 {{IID_IHIERARCHY, kHierarchyImpl},
+                  {IID_IGEOMETRY, kPageGeometryImpl},
+                  {IID_ITRANSFORM, kTransformImpl},
+                  {IID_IAPPLIEDMASTER, kAppliedMasterImpl},
+                  {IID_IPAGELAYOUTPOLICY, kPageLayoutPolicyImpl}}});
+    b.push_back({kDocLayerBoss, std::nullopt, {{IID_IDOCUMENTLAYER, kDocumentLayerImpl}}});
+    b.push_back({kSpreadLayerBoss,
+                 std::nullopt,
+                 {{IID_ISPREADLAYER, kSpreadLayerImpl}, {IID_IHIERARCHY, kHierarchyImpl}, {IID_ITRANSFORM, kTransformImpl}}});
+    std::vector<InterfaceEntry> item = {{IID_IHIERARCHY, kHierarchyImpl},
+                                        {IID_ITRANSFORM, kTransformImpl},
+                                        {IID_IGEOMETRY, kItemGeometryImpl},
+                                        {IID_IPAGEITEMDATA, kPageItemDataImpl}};
+    auto spline = item;
+    spline.push_back({IID_IPATHGEOMETRY, kPathGeometryImpl});
+    for (ClassID c : {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss, kPathItemBoss, kImageFrameBoss,
+                      kTextFrameBoss})
+        b.push_back({c, std::nullopt, spline});
+    b.push_back({kGroupItemBoss, std::nullopt, item});
+    auto guide = item;
+    guide.push_back({IID_IGUIDEDATA, kGuideDataImpl});
+    b.push_back({kGuideItemBoss, std::nullopt, guide});
+    std::vector<InterfaceEntry> child = {{IID_IHIERARCHY, kHierarchyImpl},
+                                         {IID_ITRANSFORM, kTransformImpl},
+                                         {IID_IGEOMETRY, kItemGeometryImpl}};
+    auto image = child;
+    image.push_back({IID_IPLACEDIMAGE, kPlacedImageImpl});
+    b.push_back({kImageItemBoss, std::nullopt, image});
+    auto columns = child;
+    columns.push_back({IID_IMULTICOLUMNTEXTFRAME, kMultiColumnTextFrameImpl});
+    b.push_back({kMultiColumnItemBoss, std::nullopt, columns});
+    b.push_back({kColumnFrameBoss, std::nullopt, child});
+    b.push_back({kTextStoryBoss, std::nullopt, {{IID_ITEXTSTORY, kTextStoryImpl}, {IID_IFRAMELIST, kFrameListImpl}}});
+    b.push_back({kSwatchBoss, std::nullopt, {{IID_ISWATCH, kSwatchImpl}}});
+    for (ClassID c : {kURLDestinationBoss, kTextAnchorDestinationBoss, kPageDestinationBoss,
+                      kExternalPageDestinationBoss, kUnknownDestinationBoss})
+        b.push_back({c,
+                     std::nullopt,
+                     {{IID_IHYPERLINKDESTINATION, kHyperlinkDestinationImpl},
+                      {IID_IHYPERLINKDESTINATIONEXCLUDED, kHyperlinkDestinationExcludedImpl}}});
+}
+
+HostBossContributorRegistrar gRegistrar(&Contribute);
+
+} // namespace
+
+bool SetPageSize(IZQUnknown* page, ZQPoint size) {
+    InterfacePtr<IGeometry> geometry(page, IID_IGEOMETRY);
+    auto* impl = dynamic_cast<PageGeometryImpl*>(geometry.get());
+    if (!impl) return false;
+    impl->SetSize(size);
+    return true;
+}
+
+bool SpreadHasOwnTransform(IZQUnknown* spread) {
+    InterfacePtr<ISpread> s(spread, IID_ISPREAD);
+    auto* impl = dynamic_cast<SpreadImpl*>(s.get());
+    return impl && impl->OwnTransform();
+}
+
+void SetSpreadOwnTransform(IZQUnknown* spread, bool own) {
+    InterfacePtr<ISpread> s(spread, IID_ISPREAD);
+    if (auto* impl = dynamic_cast<SpreadImpl*>(s.get())) impl->SetOwnTransform(own);
+}
+
+ZQPoint GetPageSize(IZQUnknown* page) {
+    InterfacePtr<IGeometry> geometry(page, IID_IGEOMETRY);
+    auto* impl = dynamic_cast<PageGeometryImpl*>(geometry.get());
+    return impl ? impl->Size() : ZQPoint{};
+}
+
+} // namespace qvh::detail
+
+namespace Geometry {
+ZQRect GetBounds(const IGeometry* geometry, int32_t kind) {
+    if (!geometry) return {};
+    if (kind == kStrokeBounds) return geometry->GetStrokeBoundingBox();
+    if (kind == kPathBounds) return geometry->GetPathBoundingBox();
+    return {};
+}
+} // namespace Geometry
+
+ZQMatrix InnerToPasteboardMatrix(const ITransform* transform) {
+    return transform ? transform->GetInnerToPasteboardMatrix() : ZQMatrix{};
+}
+ZQMatrix InnerToParentMatrix(const ITransform* transform) {
+    return transform ? transform->GetInnerToParentMatrix() : ZQMatrix{};
+}
+ZQMatrix InnerToSpreadMatrix(const ITransform* transform) {
+    return transform ? transform->GetInnerToSpreadMatrix() : ZQMatrix{};
+}

@@ -1,0 +1,1000 @@
+// Reading document files: strict, one clear error per bad file, nothing
+// opened on any fault.
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "../doc/database_internal.h"
+#include "../doc/doc_objects.h"
+#include "../doc/documents_internal.h"
+#include "doc/document.h"
+#include "doc/document_model.h"
+#include "doc/hyperlinks.h"
+#include "doc/spread.h"
+#include "doc/swatches.h"
+#include "document_file_internal.h"
+#include "ids/host_class_ids.h"
+#include "ids/host_misc_ids.h"
+#include "om/registry.h"
+
+namespace qvh {
+
+std::string DocumentFileError::ToString() const {
+    std::string text = file;
+    if (line > 0) text += ":" + std::to_string(line) + ":" + std::to_string(column);
+    text += ": ";
+    if (!pointer.empty()) text += pointer + ": ";
+    return text + sentence;
+}
+
+namespace detail {
+
+// ---- the token stream
+
+const nlohmann::json* TokenStream::Next() {
+    if (fFailed || fPos >= fTokens.size()) {
+        Fail();
+        return nullptr;
+    }
+    return &fTokens[fPos++];
+}
+
+void TokenStream::Fail() {
+    if (!fFailed) fFailedAt = fPos;
+    fFailed = true;
+}
+
+template <typename T>
+void TokenStream::XferInteger(T& value, int64_t min, int64_t max) {
+    if (!fReading) {
+        fTokens.push_back(static_cast<int64_t>(value));
+        return;
+    }
+    const nlohmann::json* token = Next();
+    if (!token || !token->is_number_integer() || token->get<int64_t>() < min || token->get<int64_t>() > max) {
+        if (token) {
+            --fPos;
+            Fail();
+        }
+        value = T{};
+        return;
+    }
+    value = static_cast<T>(token->get<int64_t>());
+}
+
+void TokenStream::XferReal(ZQReal& value) {
+    if (!fReading) {
+        fTokens.push_back(value);
+        return;
+    }
+    const nlohmann::json* token = Next();
+    if (!token || !token->is_number()) {
+        if (token) {
+            --fPos;
+            Fail();
+        }
+        value = 0;
+        return;
+    }
+    value = token->get<double>();
+}
+
+void TokenStream::XferBool(bool16& value) {
+    if (!fReading) {
+        fTokens.push_back(value != 0);
+        return;
+    }
+    const nlohmann::json* token = Next();
+    if (!token || !token->is_boolean()) {
+        if (token) {
+            --fPos;
+            Fail();
+        }
+        value = 0;
+        return;
+    }
+    value = token->get<bool>() ? 1 : 0;
+}
+
+void TokenStream::XferReference(UID& value) {
+    uint32_t raw = value.Get();
+    XferInteger(raw, 0, UINT32_MAX);
+    value = UID{raw};
+}
+
+void TokenStream::XferString(std::string& value) {
+    if (!fReading) {
+        fTokens.push_back(value);
+        return;
+    }
+    const nlohmann::json* token = Next();
+    if (!token || !token->is_string()) {
+        if (token) {
+            --fPos;
+            Fail();
+        }
+        value.clear();
+        return;
+    }
+    value = token->get<std::string>();
+}
+
+namespace {
+
+using json = nlohmann::json;
+
+// A fault: the JSON pointer and the sentence.
+struct Fault {
+    std::string pointer;
+    std::string sentence;
+};
+
+[[noreturn]] void Throw(const std::string& pointer, const std::string& sentence) { throw Fault{pointer, sentence}; }
+
+std::string Escape(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+std::string Child(const std::string& pointer, const std::string& key) { return pointer + "/" + Escape(key); }
+std::string Child(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
+
+std::string Show(const json& value) { return value.dump(); }
+
+// A number as a user wrote it: integral values without a fraction.
+std::string ShowNumber(double v) {
+    if (std::floor(v) == v && std::abs(v) < 1e15) return std::to_string(static_cast<int64_t>(v));
+    return json(v).dump();
+}
+
+// Offsets of every value by JSON pointer, and the first duplicate key (which
+// the JSON library would silently let the later one win).
+class PositionScanner {
+public:
+    explicit PositionScanner(const std::string& text) : fText(text) {}
+    void Scan() { Value(""); }
+    std::map<std::string, size_t> offsets;
+    std::string duplicate;
+
+private:
+    void Skip() {
+        while (fPos < fText.size() && std::isspace(static_cast<unsigned char>(fText[fPos]))) ++fPos;
+    }
+    std::string String() {
+        std::string out;
+        ++fPos;  // opening quote
+        while (fPos < fText.size() && fText[fPos] != '"') {
+            char c = fText[fPos++];
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            char e = fText[fPos++];
+            switch (e) {
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'u': {
+                uint32_t cp = std::stoul(fText.substr(fPos, 4), nullptr, 16);
+                fPos += 4;
+                if (cp >= 0xD800 && cp < 0xDC00 && fText.compare(fPos, 2, "\\u") == 0) {
+                    uint32_t low = std::stoul(fText.substr(fPos + 2, 4), nullptr, 16);
+                    fPos += 6;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                if (cp < 0x80) out += static_cast<char>(cp);
+                else if (cp < 0x800) {
+                    out += static_cast<char>(0xC0 | (cp >> 6));
+                    out += static_cast<char>(0x80 | (cp & 0x3F));
+                } else if (cp < 0x10000) {
+                    out += static_cast<char>(0xE0 | (cp >> 12));
+                    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                    out += static_cast<char>(0x80 | (cp & 0x3F));
+                } else {
+                    out += static_cast<char>(0xF0 | (cp >> 18));
+                    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                    out += static_cast<char>(0x80 | (cp & 0x3F));
+                }
+                break;
+            }
+            default: out += e;
+            }
+        }
+        ++fPos;  // closing quote
+        return out;
+    }
+    void Value(const std::string& pointer) {
+        Skip();
+        offsets[pointer] = fPos;
+        if (fPos >= fText.size()) return;
+        char c = fText[fPos];
+        if (c == '{') {
+            ++fPos;
+            std::set<std::string> keys;
+            Skip();
+            if (fText[fPos] == '}') {
+                ++fPos;
+                return;
+            }
+            while (fPos < fText.size()) {
+                Skip();
+                std::string key = String();
+                std::string child = Child(pointer, key);
+                if (!keys.insert(key).second && duplicate.empty()) duplicate = child;
+                Skip();
+                ++fPos;  // ':'
+                Value(child);
+                Skip();
+                if (fText[fPos++] == '}') return;
+            }
+        } else if (c == '[') {
+            ++fPos;
+            Skip();
+            if (fText[fPos] == ']') {
+                ++fPos;
+                return;
+            }
+            for (size_t i = 0; fPos < fText.size(); ++i) {
+                Value(Child(pointer, i));
+                Skip();
+                if (fText[fPos++] == ']') return;
+            }
+        } else if (c == '"') {
+            String();
+        } else {
+            while (fPos < fText.size() && !std::strchr(",]} \t\r\n", fText[fPos])) ++fPos;
+        }
+    }
+
+    const std::string& fText;
+    size_t fPos = 0;
+};
+
+void LineColumn(const std::string& text, size_t offset, int* line, int* column) {
+    *line = 1;
+    *column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++*line;
+            *column = 1;
+        } else {
+            ++*column;
+        }
+    }
+}
+
+constexpr uint32_t kFirstFileUID = 10;
+constexpr int64_t kLastUID = 2147483647;
+constexpr double kMaxCoordinate = 1e6;
+constexpr double kMaxPageSide = 15552;  // 216 inches
+
+enum class Kind { kLayer, kSwatch, kStory, kHyperlink, kMaster, kSpread, kPage, kItem };
+const char* KindName(Kind kind) {
+    switch (kind) {
+    case Kind::kLayer: return "a layer";
+    case Kind::kSwatch: return "a swatch";
+    case Kind::kStory: return "a story";
+    case Kind::kHyperlink: return "a hyperlink destination";
+    case Kind::kMaster: return "a master spread";
+    case Kind::kSpread: return "a spread";
+    case Kind::kPage: return "a page";
+    case Kind::kItem: return "a page item";
+    }
+    return "an object";
+}
+
+struct Declared {
+    Kind kind;
+    std::string pointer;
+};
+
+class Reader {
+public:
+    Reader(const json& root, const std::string& path, DocumentOptions options)
+        : fRoot(root), fPath(path), fOptions(options) {}
+
+    Database* Read() {
+        if (!fRoot.is_object()) Throw("", "expected an object, got " + std::string(fRoot.type_name()));
+        CheckFormat();
+        Declare();
+        try {
+            return Build();
+        } catch (...) {
+            delete fDb;
+            fDb = nullptr;
+            throw;
+        }
+    }
+
+private:
+    // ---- values
+
+    const json& Member(const json& object, const std::string& pointer, const char* key) {
+        auto it = object.find(key);
+        if (it == object.end()) Throw(pointer, std::string("missing key \"") + key + "\"");
+        return *it;
+    }
+    void CheckKeys(const json& object, const std::string& pointer, std::initializer_list<const char*> allowed) {
+        for (auto& [key, value] : object.items()) {
+            bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+            if (!known) Throw(Child(pointer, key), "unknown key \"" + key + "\"");
+        }
+    }
+    const json& Object(const json& value, const std::string& pointer) {
+        if (!value.is_object()) Throw(pointer, "expected an object, got " + std::string(value.type_name()));
+        return value;
+    }
+    const json& Array(const json& value, const std::string& pointer) {
+        if (!value.is_array()) Throw(pointer, "expected an array, got " + std::string(value.type_name()));
+        return value;
+    }
+    std::string String(const json& value, const std::string& pointer) {
+        if (!value.is_string()) Throw(pointer, "expected a string, got " + std::string(value.type_name()));
+        return value.get<std::string>();
+    }
+    bool Bool(const json& value, const std::string& pointer) {
+        if (!value.is_boolean()) Throw(pointer, "expected true or false, got " + std::string(value.type_name()));
+        return value.get<bool>();
+    }
+    double Number(const json& value, const std::string& pointer, double min, double max) {
+        if (!value.is_number()) Throw(pointer, "expected a number, got " + std::string(value.type_name()));
+        double v = value.get<double>();
+        if (!std::isfinite(v) || v < min || v > max)
+            Throw(pointer, Show(value) + " is out of range (" + ShowNumber(min) + " to " + ShowNumber(max) + ")");
+        return v;
+    }
+    int64_t Integer(const json& value, const std::string& pointer, int64_t min, int64_t max) {
+        if (!value.is_number_integer()) {
+            if (value.is_number()) Throw(pointer, "expected an integer, got " + Show(value));
+            Throw(pointer, "expected an integer, got " + std::string(value.type_name()));
+        }
+        if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+            Throw(pointer, Show(value) + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+        int64_t v = value.get<int64_t>();
+        if (v < min || v > max)
+            Throw(pointer, Show(value) + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+        return v;
+    }
+    std::vector<double> Numbers(const json& value, const std::string& pointer, size_t count, double min, double max) {
+        if (!value.is_array())
+            Throw(pointer, "expected " + std::to_string(count) + " numbers, got " + std::string(value.type_name()));
+        if (value.size() != count)
+            Throw(pointer, "expected " + std::to_string(count) + " numbers, got " + std::to_string(value.size()));
+        std::vector<double> out;
+        for (size_t i = 0; i < count; ++i) out.push_back(Number(value[i], Child(pointer, i), min, max));
+        return out;
+    }
+    ZQRect Rect(const json& value, const std::string& pointer) {
+        auto n = Numbers(value, pointer, 4, -kMaxCoordinate, kMaxCoordinate);
+        if (n[2] < n[0])
+            Throw(pointer, "the right edge (" + ShowNumber(n[2]) + ") is left of the left edge (" + ShowNumber(n[0]) + ")");
+        if (n[3] < n[1])
+            Throw(pointer, "the bottom edge (" + ShowNumber(n[3]) + ") is above the top edge (" + ShowNumber(n[1]) + ")");
+        return {n[0], n[1], n[2], n[3]};
+    }
+    ZQPoint Point2(const json& value, const std::string& pointer, double min, double max) {
+        auto n = Numbers(value, pointer, 2, min, max);
+        return {n[0], n[1]};
+    }
+    ZQMatrix Matrix(const json& value, const std::string& pointer) {
+        auto n = Numbers(value, pointer, 6, -kMaxCoordinate, kMaxCoordinate);
+        ZQMatrix m{n[0], n[1], n[2], n[3], n[4], n[5]};
+        if (std::abs(m.Determinant()) < 1e-12) Throw(pointer, "the transform cannot be inverted");
+        return m;
+    }
+    uint32_t RGB(const json& value, const std::string& pointer) {
+        std::string text = String(value, pointer);
+        bool ok = text.size() == 7 && text[0] == '#' &&
+                  std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+        if (!ok) Throw(pointer, "expected a colour \"#rrggbb\", got " + Show(value));
+        return static_cast<uint32_t>(std::stoul(text.substr(1), nullptr, 16));
+    }
+    ItemColor Color(const json& value, const std::string& pointer) {
+        if (value.is_null()) return ItemColor::None();
+        if (value.is_object()) {
+            CheckKeys(value, pointer, {"swatch"});
+            return ItemColor::Swatch(Reference(Member(value, pointer, "swatch"), Child(pointer, "swatch"), Kind::kSwatch));
+        }
+        if (!value.is_string())
+            Throw(pointer, "expected a colour (\"#rrggbb\", null or {\"swatch\": uid}), got " + std::string(value.type_name()));
+        return ItemColor::RGB(RGB(value, pointer));
+    }
+    UID Reference(const json& value, const std::string& pointer, Kind kind) {
+        uint32_t uid = static_cast<uint32_t>(Integer(value, pointer, 1, kLastUID));
+        auto it = fKinds.find(uid);
+        if (it == fKinds.end())
+            Throw(pointer, "refers to UID " + std::to_string(uid) + ", which no object of this document has");
+        if (it->second != kind)
+            Throw(pointer, "refers to UID " + std::to_string(uid) + ", which is " + KindName(it->second) + ", not " +
+                               KindName(kind));
+        return UID{uid};
+    }
+
+    // ---- format and UIDs
+
+    void CheckFormat() {
+        std::string format = String(Member(fRoot, "", "format"), "/format");
+        if (format != kDocumentFormat) Throw("/format", "not a Quorvane document (format \"" + format + "\")");
+        const json& version = Member(fRoot, "", "version");
+        int64_t v = Integer(version, "/version", INT32_MIN, INT32_MAX);
+        if (v != kDocumentFormatVersion)
+            Throw("/version", "version " + std::to_string(v) + " is not supported (this host reads version " +
+                                  std::to_string(kDocumentFormatVersion) + ")");
+    }
+
+    void DeclareOne(const json& object, const std::string& pointer, Kind kind) {
+        Object(object, pointer);
+        auto it = object.find("uid");
+        if (it == object.end()) {
+            fUnassigned.push_back({kind, pointer});
+            return;
+        }
+        int64_t uid = Integer(*it, Child(pointer, "uid"), 1, kLastUID);
+        if (uid < kFirstFileUID)
+            Throw(Child(pointer, "uid"), "UID " + std::to_string(uid) + " is reserved for the host (file UIDs start at " +
+                                             std::to_string(kFirstFileUID) + ")");
+        auto known = fDeclared.find(static_cast<uint32_t>(uid));
+        if (known != fDeclared.end())
+            Throw(Child(pointer, "uid"), "duplicate UID " + std::to_string(uid) + " (also at " + known->second.pointer + ")");
+        fDeclared[static_cast<uint32_t>(uid)] = {kind, Child(pointer, "uid")};
+        fUIDOf[pointer] = UID{static_cast<uint32_t>(uid)};
+    }
+    void DeclareList(const json& object, const std::string& pointer, const char* key, Kind kind) {
+        auto it = object.find(key);
+        if (it == object.end() || !it->is_array()) return;
+        for (size_t i = 0; i < it->size(); ++i) DeclareOne((*it)[i], Child(Child(pointer, key), i), kind);
+    }
+    void DeclareItems(const json& object, const std::string& pointer) {
+        auto it = object.find("items");
+        if (it == object.end() || !it->is_array()) return;
+        for (size_t i = 0; i < it->size(); ++i) {
+            std::string item = Child(Child(pointer, "items"), i);
+            DeclareOne((*it)[i], item, Kind::kItem);
+            auto kind = (*it)[i].find("kind");
+            if (kind != (*it)[i].end() && *kind == "group") DeclareItems((*it)[i], item);
+        }
+    }
+    void DeclareSpreads(const char* key, Kind kind) {
+        auto it = fRoot.find(key);
+        if (it == fRoot.end() || !it->is_array()) return;
+        for (size_t i = 0; i < it->size(); ++i) {
+            std::string spread = Child(std::string("/") + key, i);
+            DeclareOne((*it)[i], spread, kind);
+            DeclareList((*it)[i], spread, "pages", Kind::kPage);
+            DeclareItems((*it)[i], spread);
+        }
+    }
+    void Declare() {
+        DeclareList(fRoot, "", "layers", Kind::kLayer);
+        DeclareList(fRoot, "", "swatches", Kind::kSwatch);
+        DeclareList(fRoot, "", "stories", Kind::kStory);
+        DeclareList(fRoot, "", "hyperlinks", Kind::kHyperlink);
+        DeclareSpreads("masters", Kind::kMaster);
+        DeclareSpreads("spreads", Kind::kSpread);
+        uint32_t next = kFirstFileUID;
+        for (auto& [uid, declared] : fDeclared) {
+            next = std::max(next, uid + 1);
+            fKinds[uid] = declared.kind;
+        }
+        for (auto& [kind, pointer] : fUnassigned) {
+            fUIDOf[pointer] = UID{next};
+            fKinds[next++] = kind;
+        }
+        fFirstHostUID = UID{next};
+    }
+    UID UIDOf(const std::string& pointer) { return fUIDOf.at(pointer); }
+
+    // ---- building
+
+    IDataBase* DB() { return fDb; }
+    template <typename T>
+    InterfacePtr<T> Get(UID uid, ZQIID id) {
+        return InterfacePtr<T>(static_cast<T*>(fDb->Instantiate(uid, id)));
+    }
+
+    Database* Build() {
+        CheckKeys(fRoot, "", {"format", "version", "name", "pageSize", "pagesPerSpread", "activeLayer",
+                              "currentSpread", "layers", "swatches", "stories", "hyperlinks", "masters", "spreads",
+                              "workspace", "extensions"});
+        std::filesystem::path file(fPath);
+        std::string stem = file.filename().string();
+        if (auto dot = stem.find('.'); dot != std::string::npos && dot > 0) stem = stem.substr(0, dot);
+        std::string name = fRoot.contains("name") ? String(fRoot["name"], "/name") : stem;
+        fPageSize = model::kDefaultPageSize;
+        if (fRoot.contains("pageSize")) fPageSize = Point2(fRoot["pageSize"], "/pageSize", 1, kMaxPageSide);
+        int32_t pagesPerSpread = fRoot.contains("pagesPerSpread")
+                                     ? static_cast<int32_t>(Integer(fRoot["pagesPerSpread"], "/pagesPerSpread", 1, 10))
+                                     : 1;
+
+        fDb = CreateDocumentDatabase(name, fOptions.keepsUndo);
+        fDb->Suspend();
+        // What the host makes itself (spread layers, columns, placed images)
+        // comes after every UID of the file.
+        fDb->ReserveUIDsBelow(fFirstHostUID);
+        fDoc = DocumentOf(fDb);
+        std::error_code ec;
+        auto absolute = std::filesystem::absolute(file, ec);
+        DocumentImplOf(fDoc)->SetFilePath(ec ? fPath : absolute.lexically_normal().string());
+        UID workspace = fDoc->GetDocWorkSpace().GetUID();
+        auto setup = Get<IPageSetupPrefs>(workspace, IID_IPAGESETUPPREFS);
+        setup->SetPageSize(fPageSize);
+        setup->SetPagesPerSpread(pagesPerSpread);
+
+        ReadLayers();
+        ReadSwatches(workspace);
+        ReadStories();
+        ReadHyperlinks();
+        ReadSpreads("masters", true);
+        ReadSpreads("spreads", false);
+        CheckMasterCycles();
+
+        auto layers = InterfacePtr<ILayerList>(fDoc, IID_ILAYERLIST);
+        UID active = fRoot.contains("activeLayer") ? Reference(fRoot["activeLayer"], "/activeLayer", Kind::kLayer)
+                                                   : layers->GetNthLayerUID(0);
+        InterfacePtr<IActiveLayer>(fDoc, IID_IACTIVELAYER)->SetActiveLayerUID(active);
+        auto spreads = InterfacePtr<ISpreadList>(fDoc, IID_ISPREADLIST);
+        UID current = spreads->GetNthSpreadUID(0);
+        if (fRoot.contains("currentSpread")) {
+            const json& value = fRoot["currentSpread"];
+            uint32_t uid = static_cast<uint32_t>(Integer(value, "/currentSpread", 1, kLastUID));
+            Kind kind = fKinds.count(uid) ? fKinds[uid] : Kind::kSpread;
+            current = Reference(value, "/currentSpread", kind == Kind::kMaster ? Kind::kMaster : Kind::kSpread);
+        }
+        InterfacePtr<ICurrentSpread>(fDoc, IID_ICURRENTSPREAD)->SetCurrentSpreadUID(current);
+        ReadWorkspace(workspace);
+        ApplyExtensions(fRoot, "", fDb->GetRootUID());
+        model::StackSpreads(fDoc);
+        if (fMissingPlugIns) DocumentImplOf(fDoc)->SetMissingPlugIns(true);
+        fDb->Resume();
+        fDb->MarkSaved();
+        Database* done = fDb;
+        fDb = nullptr;
+        return done;
+    }
+
+    const json* List(const char* key, const std::string& owner, const json& object, bool required) {
+        auto it = object.find(key);
+        if (it == object.end()) {
+            if (required) Throw(owner, std::string("missing key \"") + key + "\"");
+            return nullptr;
+        }
+        return &Array(*it, Child(owner, key));
+    }
+
+    void ReadLayers() {
+        const json& layers = *List("layers", "", fRoot, true);
+        if (layers.empty()) Throw("/layers", "a document needs at least one layer");
+        std::map<std::string, std::string> names;
+        for (size_t i = 0; i < layers.size(); ++i) {
+            std::string p = Child("/layers", i);
+            const json& layer = layers[i];
+            CheckKeys(layer, p, {"uid", "name", "visible", "locked", "extensions"});
+            std::string name = String(Member(layer, p, "name"), Child(p, "name"));
+            if (name.empty()) Throw(Child(p, "name"), "a layer needs a name");
+            if (!names.emplace(name, p).second) Throw(Child(p, "name"), "duplicate layer name \"" + name + "\" (also at " + names[name] + ")");
+            bool visible = layer.contains("visible") ? Bool(layer["visible"], Child(p, "visible")) : true;
+            bool locked = layer.contains("locked") ? Bool(layer["locked"], Child(p, "locked")) : false;
+            UID uid = model::AddLayer(fDoc, name, visible, locked, UIDOf(p));
+            ApplyExtensions(layer, p, uid);
+        }
+    }
+
+    void ReadSwatches(UID workspace) {
+        const json* swatches = List("swatches", "", fRoot, false);
+        if (!swatches) return;
+        auto list = Get<ISwatchList>(workspace, IID_ISWATCHLIST);
+        std::map<std::string, std::string> names;
+        for (size_t i = 0; i < swatches->size(); ++i) {
+            std::string p = Child("/swatches", i);
+            const json& swatch = (*swatches)[i];
+            CheckKeys(swatch, p, {"uid", "name", "color", "extensions"});
+            std::string name = String(Member(swatch, p, "name"), Child(p, "name"));
+            if (name.empty()) Throw(Child(p, "name"), "a swatch needs a name");
+            if (!names.emplace(name, p).second) Throw(Child(p, "name"), "duplicate swatch name \"" + name + "\" (also at " + names[name] + ")");
+            uint32_t rgb = RGB(Member(swatch, p, "color"), Child(p, "color"));
+            UID uid = Make(kSwatchBoss, UIDOf(p));
+            Get<ISwatch>(uid, IID_ISWATCH)->Set(name, rgb);
+            list->AddSwatch(uid);
+            ApplyExtensions(swatch, p, uid);
+        }
+    }
+
+    void ReadStories() {
+        const json* stories = List("stories", "", fRoot, false);
+        if (!stories) return;
+        for (size_t i = 0; i < stories->size(); ++i) {
+            std::string p = Child("/stories", i);
+            const json& story = (*stories)[i];
+            CheckKeys(story, p, {"uid", "text", "extensions"});
+            std::string text = String(Member(story, p, "text"), Child(p, "text"));
+            UID uid = model::AddStory(fDoc, text, UIDOf(p));
+            ApplyExtensions(story, p, uid);
+        }
+    }
+
+    void ReadHyperlinks() {
+        const json* links = List("hyperlinks", "", fRoot, false);
+        if (!links) return;
+        auto set = InterfacePtr<IHyperlinkDestinationSet>(fDoc, IID_IHYPERLINKDESTINATIONSET);
+        for (size_t i = 0; i < links->size(); ++i) {
+            std::string p = Child("/hyperlinks", i);
+            const json& link = (*links)[i];
+            CheckKeys(link, p, {"uid", "type", "name", "url", "destinationFlag", "excluded", "extensions"});
+            std::string type = String(Member(link, p, "type"), Child(p, "type"));
+            ClassID classID{0};
+            if (type == "URL") classID = kURLDestinationBoss;
+            else if (type == "Text anchor") classID = kTextAnchorDestinationBoss;
+            else if (type == "Page") classID = kPageDestinationBoss;
+            else if (type == "External Page") classID = kExternalPageDestinationBoss;
+            else if (type == "Unknown") classID = kUnknownDestinationBoss;
+            else
+                Throw(Child(p, "type"), "unknown hyperlink destination type \"" + type +
+                                            "\" (URL, Text anchor, Page, External Page or Unknown)");
+            std::string name = String(Member(link, p, "name"), Child(p, "name"));
+            std::string url = link.contains("url") ? String(link["url"], Child(p, "url")) : "";
+            bool flag = link.contains("destinationFlag") ? Bool(link["destinationFlag"], Child(p, "destinationFlag")) : false;
+            bool excluded = link.contains("excluded") ? Bool(link["excluded"], Child(p, "excluded")) : false;
+            UID uid = Make(classID, UIDOf(p));
+            Get<IHyperlinkDestination>(uid, IID_IHYPERLINKDESTINATION)->Set(type, name, url, flag);
+            Get<IHyperlinkDestinationExcluded>(uid, IID_IHYPERLINKDESTINATIONEXCLUDED)->SetExcluded(excluded);
+            set->AddDestination(uid);
+            ApplyExtensions(link, p, uid);
+        }
+    }
+
+    UID Make(ClassID classID, UID uid) {
+        PersistentBoss* boss = fDb->CreateBoss(classID, uid);
+        if (!boss) Throw("", "the host could not make an object of class " + std::to_string(classID.Get()));
+        return boss->fUID;
+    }
+
+    void ReadSpreads(const char* key, bool masters) {
+        const json* spreads = List(key, "", fRoot, !masters);
+        if (!spreads) return;
+        std::string owner = std::string("/") + key;
+        if (!masters && spreads->empty()) Throw(owner, "a document needs at least one spread");
+        std::map<std::string, std::string> names;
+        // Master spreads first, all of them, so that pages can apply any of them.
+        for (size_t i = 0; i < spreads->size(); ++i) {
+            std::string p = Child(owner, i);
+            const json& spread = (*spreads)[i];
+            if (masters) CheckKeys(spread, p, {"uid", "name", "basedOn", "pages", "items", "transform", "extensions"});
+            else CheckKeys(spread, p, {"uid", "pages", "items", "transform", "extensions"});
+            model::SpreadSpec params;
+            params.master = masters;
+            params.uid = UIDOf(p);
+            if (masters) {
+                params.masterName = String(Member(spread, p, "name"), Child(p, "name"));
+                if (params.masterName.empty()) Throw(Child(p, "name"), "a master needs a name");
+                if (!names.emplace(params.masterName, p).second)
+                    Throw(Child(p, "name"), "duplicate master name \"" + params.masterName + "\" (also at " + names[params.masterName] + ")");
+                if (spread.contains("basedOn") && !spread["basedOn"].is_null()) {
+                    params.basedOn = Reference(spread["basedOn"], Child(p, "basedOn"), Kind::kMaster);
+                    fBasedOn[params.uid.Get()] = {params.basedOn, Child(p, "basedOn")};
+                }
+            }
+            if (spread.contains("transform")) params.transform = Matrix(spread["transform"], Child(p, "transform"));
+            const json& pages = *List("pages", p, spread, true);
+            if (pages.empty()) Throw(Child(p, "pages"), "a spread needs at least one page");
+            fPageCounts[params.uid.Get()] = static_cast<int32_t>(pages.size());
+            UID uid = model::AddSpread(fDoc, params);
+            ApplyExtensions(spread, p, uid);
+        }
+        for (size_t i = 0; i < spreads->size(); ++i) {
+            std::string p = Child(owner, i);
+            const json& spread = (*spreads)[i];
+            UID uid = UIDOf(p);
+            const json& pages = spread["pages"];
+            for (size_t k = 0; k < pages.size(); ++k) ReadPage(pages[k], Child(Child(p, "pages"), k), uid, masters, k);
+            if (const json* items = List("items", p, spread, false))
+                for (size_t k = 0; k < items->size(); ++k) ReadItem((*items)[k], Child(Child(p, "items"), k), uid, UID{0});
+        }
+    }
+
+    void ReadPage(const json& page, const std::string& p, UID spread, bool master, size_t index) {
+        CheckKeys(page, p, {"uid", "master", "size", "position", "layoutPolicy", "extensions"});
+        model::PageSpec params;
+        params.uid = UIDOf(p);
+        params.size = page.contains("size") ? Point2(page["size"], Child(p, "size"), 1, kMaxPageSide) : fPageSize;
+        if (page.contains("position"))
+            params.position = Point2(page["position"], Child(p, "position"), -kMaxCoordinate, kMaxCoordinate);
+        if (page.contains("layoutPolicy"))
+            params.layoutPolicy = static_cast<int32_t>(Integer(page["layoutPolicy"], Child(p, "layoutPolicy"), 1, 5));
+        std::string reference;
+        if (page.contains("master") && !page["master"].is_null()) {
+            std::string m = Child(p, "master");
+            const json& applied = Object(page["master"], m);
+            CheckKeys(applied, m, {"spread", "index"});
+            params.master = Reference(Member(applied, m, "spread"), Child(m, "spread"), Kind::kMaster);
+            int32_t count = fPageCounts[params.master.Get()];
+            params.masterPageIndex = applied.contains("index")
+                                       ? static_cast<int32_t>(Integer(applied["index"], Child(m, "index"), 0, count - 1))
+                                       : 0;
+            reference = Child(m, "spread");
+        } else if (!page.contains("master") && master && fBasedOn.count(spread.Get())) {
+            // A master's pages apply the based-on master's page of the same index (its last page when it has fewer).
+            params.master = fBasedOn[spread.Get()].first;
+            params.masterPageIndex = std::min(static_cast<int32_t>(index), fPageCounts[params.master.Get()] - 1);
+            reference = fBasedOn[spread.Get()].second;
+        }
+        if (master && params.master != kInvalidUID) fMasterEdges[spread.Get()].push_back({params.master.Get(), reference});
+        UID uid = model::AddPage(fDoc, spread, params);
+        ApplyExtensions(page, p, uid);
+    }
+
+    void CheckMasterCycles() {
+        // A master may not reach itself through the masters its pages apply.
+        std::map<uint32_t, int> state;  // 1 visiting, 2 done
+        std::function<void(uint32_t)> visit = [&](uint32_t master) {
+            state[master] = 1;
+            for (auto& [next, pointer] : fMasterEdges[master]) {
+                if (state[next] == 1) {
+                    Throw(pointer, next == master ? "a master cannot be applied to its own pages"
+                                                  : "masters based on each other in a circle");
+                }
+                if (state[next] == 0) visit(next);
+            }
+            state[master] = 2;
+        };
+        for (auto& [master, edges] : fMasterEdges)
+            if (state[master] == 0) visit(master);
+    }
+
+    void ReadItem(const json& item, const std::string& p, UID spread, UID group) {
+        Object(item, p);
+        std::string kind = String(Member(item, p, "kind"), Child(p, "kind"));
+        if (model::ClassOfKind(kind) == ClassID{0})
+            Throw(Child(p, "kind"), "unknown item kind \"" + kind + "\" (rect, ellipse, polygon, path, group, image, text or guide)");
+        std::vector<const char*> allowed = {"uid", "kind", "transform", "fill", "stroke", "locked", "visible", "traits", "extensions"};
+        if (group == kInvalidUID) allowed.push_back("layer");
+        if (kind == "rect" || kind == "ellipse" || kind == "text" || kind == "image") allowed.push_back("bounds");
+        if (kind == "polygon" || kind == "path") allowed.push_back("points");
+        if (kind == "path") allowed.push_back("closed");
+        if (kind == "group") allowed.push_back("items");
+        if (kind == "text") {
+            allowed.push_back("story");
+            allowed.push_back("columns");
+            allowed.push_back("gutter");
+        }
+        if (kind == "image") allowed.push_back("image");
+        if (kind == "guide") {
+            allowed.push_back("orientation");
+            allowed.push_back("position");
+        }
+        for (auto& [key, value] : item.items())
+            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
+                if (key == "layer") Throw(Child(p, key), "the items of a group lie on the group's layer");
+                Throw(Child(p, key), "unknown key \"" + key + "\" for a " + kind + " item");
+            }
+        if (kind == "guide" && group != kInvalidUID) Throw(p, "a guide cannot be part of a group");
+
+        model::ItemSpec params;
+        params.kind = kind;
+        params.uid = UIDOf(p);
+        if (item.contains("transform")) params.transform = Matrix(item["transform"], Child(p, "transform"));
+        if (item.contains("fill")) params.fill = Color(item["fill"], Child(p, "fill"));
+        if (item.contains("stroke")) {
+            std::string s = Child(p, "stroke");
+            const json& stroke = Object(item["stroke"], s);
+            CheckKeys(stroke, s, {"color", "weight"});
+            params.stroke = Color(Member(stroke, s, "color"), Child(s, "color"));
+            params.strokeWeight = stroke.contains("weight") ? Number(stroke["weight"], Child(s, "weight"), 0, 1000) : 1;
+        }
+        if (item.contains("locked")) params.locked = Bool(item["locked"], Child(p, "locked"));
+        if (item.contains("visible")) params.visible = Bool(item["visible"], Child(p, "visible"));
+        if (item.contains("traits")) {
+            std::string t = Child(p, "traits");
+            const json& traits = Array(item["traits"], t);
+            std::set<std::string> seen;
+            for (size_t i = 0; i < traits.size(); ++i) {
+                std::string trait = String(traits[i], Child(t, i));
+                bool name = !trait.empty() && std::isalpha(static_cast<unsigned char>(trait[0])) &&
+                            std::all_of(trait.begin(), trait.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+                if (!name) Throw(Child(t, i), "a trait is a name of letters and digits, got " + Show(traits[i]));
+                if (!seen.insert(trait).second) Throw(Child(t, i), "duplicate trait \"" + trait + "\"");
+                params.traits.push_back(trait);
+            }
+        }
+        if (kind == "rect" || kind == "ellipse" || kind == "text" || kind == "image")
+            params.bounds = Rect(Member(item, p, "bounds"), Child(p, "bounds"));
+        if (kind == "polygon" || kind == "path") {
+            std::string pp = Child(p, "points");
+            const json& points = Array(Member(item, p, "points"), pp);
+            size_t least = kind == "polygon" ? 3 : 2;
+            if (points.size() < least)
+                Throw(pp, "a " + kind + " needs at least " + std::to_string(least) + " points, got " + std::to_string(points.size()));
+            for (size_t i = 0; i < points.size(); ++i) {
+                std::string q = Child(pp, i);
+                if (!points[i].is_array() || (points[i].size() != 2 && points[i].size() != 6))
+                    Throw(q, "a point is [x, y] or [x, y, leftX, leftY, rightX, rightY]");
+                auto n = Numbers(points[i], q, points[i].size(), -kMaxCoordinate, kMaxCoordinate);
+                if (n.size() == 2) params.points.push_back(ZQPathPoint::Corner({n[0], n[1]}));
+                else params.points.push_back({{n[0], n[1]}, {n[2], n[3]}, {n[4], n[5]}, 2});
+            }
+            if (kind == "path" && item.contains("closed")) params.closed = Bool(item["closed"], Child(p, "closed"));
+            else if (kind == "path") params.closed = false;
+        }
+        if (kind == "text") {
+            params.story = Reference(Member(item, p, "story"), Child(p, "story"), Kind::kStory);
+            if (item.contains("columns")) params.columns = static_cast<int32_t>(Integer(item["columns"], Child(p, "columns"), 1, 40));
+            if (item.contains("gutter")) params.gutter = Number(item["gutter"], Child(p, "gutter"), 0, 1440);
+        }
+        if (kind == "image") {
+            params.image = String(Member(item, p, "image"), Child(p, "image"));
+            if (params.image.empty()) Throw(Child(p, "image"), "an image item needs the path of its image");
+        }
+        if (kind == "guide") {
+            std::string orientation = String(Member(item, p, "orientation"), Child(p, "orientation"));
+            if (orientation != "horizontal" && orientation != "vertical")
+                Throw(Child(p, "orientation"), "expected \"horizontal\" or \"vertical\", got " + Show(item["orientation"]));
+            params.horizontal = orientation == "horizontal";
+            params.position = Number(Member(item, p, "position"), Child(p, "position"), -kMaxCoordinate, kMaxCoordinate);
+        }
+        UID parent = group;
+        if (group == kInvalidUID) {
+            UID layer = item.contains("layer") ? Reference(item["layer"], Child(p, "layer"), Kind::kLayer)
+                                               : InterfacePtr<ILayerList>(fDoc, IID_ILAYERLIST)->GetNthLayerUID(0);
+            parent = model::SpreadLayerFor(fDoc, spread, layer, kind == "guide");
+        }
+        UID uid = model::AddItem(fDoc, parent, params);
+        if (uid == kInvalidUID) Throw(p, "the host could not make this item");
+        ApplyExtensions(item, p, uid);
+        if (kind == "group") {
+            const json& items = Array(Member(item, p, "items"), Child(p, "items"));
+            if (items.empty()) Throw(Child(p, "items"), "a group needs at least one item");
+            for (size_t i = 0; i < items.size(); ++i) ReadItem(items[i], Child(Child(p, "items"), i), spread, uid);
+        }
+    }
+
+    void ReadWorkspace(UID workspace) {
+        if (!fRoot.contains("workspace")) return;
+        const json& ws = Object(fRoot["workspace"], "/workspace");
+        CheckKeys(ws, "/workspace", {"layoutWindowState", "preferences"});
+        if (ws.contains("layoutWindowState")) {
+            std::string p = "/workspace/layoutWindowState";
+            const json& state = Object(ws["layoutWindowState"], p);
+            CheckKeys(state, p, {"scale", "scroll", "fit"});
+            ZQPoint scale = state.contains("scale") ? Point2(state["scale"], Child(p, "scale"), 0.01, 100) : ZQPoint{1, 1};
+            ZQPoint scroll = state.contains("scroll") ? Point2(state["scroll"], Child(p, "scroll"), -kMaxCoordinate, kMaxCoordinate)
+                                                      : ZQPoint{0, 0};
+            int32_t fit = state.contains("fit") ? static_cast<int32_t>(Integer(state["fit"], Child(p, "fit"), 0, 3)) : 1;
+            Get<ISavedWindowState>(workspace, IID_ISAVEDWINDOWSTATE)->Set(scale, scroll, fit);
+        }
+        if (ws.contains("preferences")) {
+            const json& prefs = Object(ws["preferences"], "/workspace/preferences");
+            // No document preference is stored in the file beyond the page setup above.
+            CheckKeys(prefs, "/workspace/preferences", {});
+        }
+    }
+
+    void ApplyExtensions(const json& object, const std::string& pointer, UID uid) {
+        auto it = object.find("extensions");
+        if (it == object.end()) return;
+        std::string p = Child(pointer, "extensions");
+        Object(*it, p);
+        PersistentBoss* boss = fDb->Find(uid);
+        auto entries = BossDefinitions::Resolve(boss->GetClass());
+        for (auto& [key, tokens] : it->items()) {
+            std::string e = Child(p, key);
+            bool digits = !key.empty() && key.size() <= 10 &&
+                          std::all_of(key.begin(), key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+            if (!digits || std::stoull(key) > UINT32_MAX)
+                Throw(e, "an extension is keyed by an implementation ID (a decimal number), got \"" + key + "\"");
+            ImplementationID impl{static_cast<uint32_t>(std::stoull(key))};
+            const json& list = Array(tokens, e);
+            for (size_t i = 0; i < list.size(); ++i)
+                if (!list[i].is_number() && !list[i].is_boolean() && !list[i].is_string())
+                    Throw(Child(e, i), "expected a number, true, false or a string, got " + std::string(list[i].type_name()));
+            auto info = FindImplementation(impl);
+            if (!info) {
+                // A plug-in that is not loaded: keep its data as it is.
+                fDb->fKeptExtensions[uid][impl.Get()] = list.dump();
+                fMissingPlugIns = true;
+                continue;
+            }
+            if (info->plugin == kHostPluginID)
+                Throw(e, "implementation " + key + " is the host's own: its data is given by the object's keys");
+            auto entry = std::find_if(entries.begin(), entries.end(), [&](auto& en) { return en.impl == impl; });
+            IZQUnknown* target = entry == entries.end() ? nullptr : boss->PeekImplementation(entry->iid);
+            if (!target || !info->readWrite)
+                Throw(e, "implementation " + key + " is not a persistent part of this object");
+            TokenStream in(list);
+            info->readWrite(target, &in, impl);
+            if (in.Failed() || !in.AtEnd())
+                Throw(in.Failed() ? Child(e, in.FailedAt()) : e,
+                      in.Failed() ? "the data does not match what implementation " + key + " reads"
+                                  : "implementation " + key + " left " + std::to_string(in.Remaining()) +
+                                        " of its tokens unread");
+        }
+    }
+
+    const json& fRoot;
+    std::string fPath;
+    DocumentOptions fOptions;
+    Database* fDb = nullptr;
+    IDocument* fDoc = nullptr;
+    ZQPoint fPageSize;
+    UID fFirstHostUID{kFirstFileUID};
+    bool fMissingPlugIns = false;
+    std::map<uint32_t, Declared> fDeclared;
+    std::vector<std::pair<Kind, std::string>> fUnassigned;
+    std::map<std::string, UID> fUIDOf;
+    std::map<uint32_t, Kind> fKinds;
+    std::map<uint32_t, int32_t> fPageCounts;
+    std::map<uint32_t, std::pair<UID, std::string>> fBasedOn;
+    std::map<uint32_t, std::vector<std::pair<uint32_t, std::string>>> fMasterEdges;
+};
+
+} // namespace
+
+Database* ReadDocumentDatabase(const std::string& path, DocumentOptions options, DocumentFileError* error) {
+    DocumentFileError fault;
+    fault.file = path;
+    auto fail = [&](std::string pointer, std::string sentence, const std::string* text,
+                    const std::map<std::string, size_t>* offsets) -> Database* {
+        fault.pointer = std::move(pointer);
+        fault.sentence = std::move(sentence);
+        if (text && offsets) {
+            // The value the pointer names, or the nearest enclosing one.
+            std::string at = fault.pointer;
+            while (true) {
+                auto it = offsets->find(at);
+                if (it != offsets->end()) {
+                    LineColumn(*text, it->second, &fault.line, &fault.column);
+                    break;
+                }
+                if (at.empty()) break;
+                at = at.substr(0, at.rfind('/'));
+            }
+        }
+        if (error) *error = fault;
+        return nullptr;
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("", std::string("cannot read the file: ") + std::strerror(errno), nullptr, nullptr);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
+        auto colon = what.find(": ");
+        std::string sentence = "not JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2));
+        fault.sentence = sentence;
+        LineColumn(text, e.byte > 0 ? e.byte - 1 : 0, &fault.line, &fault.column);
+        if (error) *error = fault;
+        return nullptr;
+    }
+    PositionScanner scanner(text);
+    scanner.Scan();
+    if (!scanner.duplicate.empty()) {
+        std::string key = scanner.duplicate.substr(scanner.duplicate.rfind('/') + 1);
+        return fail(scanner.duplicate, "duplicate key \"" + key + "\"", &text, &scanner.offsets);
+    }
+    try {
+        Reader reader(root, path, options);
+        return reader.Read();
+    } catch (const Fault& f) {
+        return fail(f.pointer, f.sentence, &text, &scanner.offsets);
+    }
+}
+
+} // namespace detail
+} // namespace qvh

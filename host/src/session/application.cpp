@@ -1,0 +1,63 @@
+// The application, its document list and the documents' window lists.
+#include "session/application.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "../om/host_bosses.h"
+#include "../om/host_implementation.h"
+#include "runtime/geometry.h"  // before the document headers, which use its types
+#include "doc/document.h"
+#include "doc/documents.h"
+#include "ids/host_impl_ids.h"
+#include "om/session.h"
+#include "runtime/alloc.h"
+#include "runtime/assert.h"
+
+namespace qvh::detail {
+namespace {
+
+std::vector<IDocument*> OpenDocumentList() { return qvh::OpenDocuments(); }
+
+class HostApplication final : public CZQUnknown<IApplication>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    bool16 HoldsScreenUpdates() const override { return fHeld ? 1 : 0; }
+    void SetHeld(bool held) { fHeld = held; }
+
+private:
+    bool fHeld = false;
+};
+
+// A view of the documents area's open list: it keeps nothing of its own.
+class HostDocumentList final : public CZQUnknown<IDocumentList>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    int32 GetDocCount(int32 /*which*/) const override { return static_cast<int32>(OpenDocumentList().size()); }
+    IZQUnknown* GetNthDoc(int32 index) const override {
+        auto documents = OpenDocumentList();
+        return index >= 0 && static_cast<size_t>(index) < documents.size() ? documents[static_cast<size_t>(index)]
+                                                                            : nullptr;
+    }
+};
+
+void RegisterApplication(HostBossContribution&) {
+    RegisterHostImplementation<HostApplication>(kApplicationImpl);
+    RegisterHostImplementation<HostDocumentList>(kDocumentListImpl);
+}
+HostBossContributorRegistrar gApplication(&RegisterApplication);
+
+} // namespace
+} // namespace qvh::detail
+
+namespace qvh::Application {
+
+void SetScreenUpdatesHeld(bool held) {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    auto* host = dynamic_cast<detail::HostApplication*>(application.get());
+    QV_ASSERT_MSG(host, "Application::SetScreenUpdatesHeld - the session has no host application");
+    if (host) host->SetHeld(held);
+}
+
+} // namespace qvh::Application

@@ -1,0 +1,65 @@
+// qvhost open FILE: the host program opens a document after loading the
+// plug-ins, prints what it holds, and reports a file it cannot read.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+ProgramRun Qvhost(const std::string& arguments) {
+    fs::path errFile = fs::temp_directory_path() / ("qvhost-open-" + std::to_string(::getpid()) + ".err");
+    std::string command = std::string(QV_TEST_BIN_DIR) + "/qvhost " + arguments + " 2>" + errFile.string();
+    ProgramRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
+    int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    std::stringstream err;
+    err << in.rdbuf();
+    run.err = err.str();
+    fs::remove(errFile);
+    return run;
+}
+
+fs::path Samples() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples"; }
+
+TEST(QvhostOpen, PrintsTheDocumentsNameSpreadsAndPages) {
+    ProgramRun run = Qvhost("open " + (Samples() / "brochure.qvdoc.json").string());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Brochure: 3 spreads, 5 pages, 2 master spreads, 3 layers\n"
+                           "  spread 1: page 1\n"
+                           "  spread 2: pages 2-3\n"
+                           "  spread 3: pages 4-5\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("qvhost: closed Brochure"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "") << "the plug-ins load and the document reads without complaint";
+}
+
+TEST(QvhostOpen, AFileThatCannotBeReadFailsWithItsErrorOnStderr) {
+    fs::path bad = fs::temp_directory_path() / ("qvhost-bad-" + std::to_string(::getpid()) + ".qvdoc.json");
+    std::ofstream(bad) << R"({"format": "quorvane-document", "version": 7})";
+    ProgramRun run = Qvhost("open " + bad.string());
+    fs::remove(bad);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "qvhost: " + bad.string() + ":1:44: /version: version 7 is not supported (this host reads version 1)\n");
+    EXPECT_EQ(run.out.find("opened"), std::string::npos) << run.out;
+}
+
+} // namespace
