@@ -12,6 +12,7 @@
 #include "ids/host_class_ids.h"
 #include "ids/host_iids.h"
 #include "ids/host_impl_ids.h"
+#include "sel/selection_ids.h"
 #include "widgets/widget_ids.h"
 
 namespace {
@@ -42,6 +43,7 @@ const std::vector<Boss> kBosses = {
          {IID_ICONTROLVIEW.Get(), kHostControlViewImpl},
          {IID_ISUBJECT.Get(), kHostSubjectImpl},
          {IID_IVIEWUNDOSUPPORT.Get(), kViewUndoSupportImpl},
+         {IID_IVIEWSELECTION.Get(), kViewSelectionImpl},
          {IID_ILAYOUTCONTROLLER.Get(), kQLLayoutControllerImpl},
          {IID_ILAYOUTCONTROLDATA.Get(), kLayoutControlDataImpl},
          {IID_ILAYOUTCONTROLVIEWHELPER.Get(), kLayoutControlViewHelperImpl},

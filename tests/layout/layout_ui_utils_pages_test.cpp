@@ -7,10 +7,14 @@
 #include "layout_ui_utils_test_support.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "cmd/command_data.h"
 #include "cmd/undo_history.h"
 #include "doc/page_item.h"
+#include "files/document_file.h"
+#include "subj/observer.h"
+#include "subj/subject.h"
 #include "widgets/widget_data.h"
 
 namespace layout_ui_utils_test {
@@ -173,6 +177,176 @@ TEST_F(PagesTest, NoPageIsAddedWithoutAFrontDocumentOrWhileAnErrorIsSet) {
     ErrorUtils::ZQSetGlobalErrorCode(kFailure, "an earlier step failed");
     utils->AddPagesByCommandAlt(pages[3]);
     EXPECT_EQ(PagesOf(s1).size(), 1u);
+}
+
+// The classes of the commands the document's observers hear done, in order.
+class ProcessedCommands : public CObserver {
+public:
+    explicit ProcessedCommands(IDocument* document) : CObserver(nullptr, IID_IOBSERVER), fDocument(document) {
+        InterfacePtr<ISubject>(fDocument, IID_ISUBJECT)->AttachObserver(this, IID_ICOMMAND, IID_IOBSERVER);
+    }
+    ~ProcessedCommands() override {
+        InterfacePtr<ISubject>(fDocument, IID_ISUBJECT)->DetachObserver(this, IID_ICOMMAND, IID_IOBSERVER);
+    }
+    void Update(const ClassID& message, ISubject*, const ZQIID& protocol, void* changedBy) override {
+        if (protocol == IID_ICOMMAND && static_cast<ICommand*>(changedBy)->IsDone()) classes.push_back(message);
+    }
+    std::vector<ClassID> classes;
+
+private:
+    IDocument* fDocument;
+};
+
+// Adding pages where facing pages and masters meet: the fixture's document
+// with `pagesPerSpread` and master A's second page placed `masterDrop` below
+// its first.
+class AddPageTest : public PagesTest {
+protected:
+    void Arrange(int32 pagesPerSpread, ZQReal masterDrop) {
+        qvh::model::BuildingScope building(document);
+        InterfacePtr<IPageSetupPrefs>(document->GetDocWorkSpace(), IID_IPAGESETUPPREFS)
+            ->SetPagesPerSpread(pagesPerSpread);
+        InterfacePtr<ITransform>(UIDRef(db(), masterPages[1]), IID_ITRANSFORM)
+            ->SetInnerToParentMatrix(ZQMatrix::Translation(100, masterDrop));
+    }
+    ZQRect SpreadBounds(UID object) const {
+        Utils<IBoundsUtils> bounds;
+        return bounds->GetBounds(UIDRef(db(), object), kSpreadSpace, ZQMatrix{}, 1);
+    }
+    std::vector<UID> Masters() const {
+        InterfacePtr<IMasterSpreadList> masters(document, IID_IMASTERSPREADLIST);
+        std::vector<UID> out;
+        for (int32 i = 0; i < masters->GetMasterSpreadCount(); ++i) out.push_back(masters->GetNthMasterSpreadUID(i));
+        return out;
+    }
+};
+
+TEST_F(AddPageTest, APageAddedBesideAFacingPageKeepsTheOffsetTheirMastersHave) {
+    // p3, alone on S1, applies A's first page; the page added after it gets
+    // A's second page, and p3 is its sibling.
+    struct Case {
+        const char* what;
+        int32 pagesPerSpread;
+        ZQReal masterDrop;
+        ZQReal top;
+        std::vector<ClassID> commands;
+    } cases[] = {
+        {"masters at different heights", 2, 50, 50, {kNewPageCmdBoss, kTransformPageItemsCmdBoss, kSetPageCmdBoss}},
+        {"masters raised", 2, -20, -20, {kNewPageCmdBoss, kTransformPageItemsCmdBoss, kSetPageCmdBoss}},
+        {"masters at the same height", 2, 0, 0, {kNewPageCmdBoss, kSetPageCmdBoss}},
+        {"one page per spread", 1, 50, 0, {kNewPageCmdBoss, kSetPageCmdBoss}},
+    };
+    MakeFront(view->view(), document);
+    qvh::UndoHistory history(db());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arrange(c.pagesPerSpread, c.masterDrop);
+        const std::string before = qvh::DocumentToJSON(document);
+        const size_t steps = history.StepNames().size();
+        ProcessedCommands heard(document);
+        utils->AddPagesByCommandAlt(pages[3]);
+        EXPECT_EQ(ErrorUtils::ZQGetGlobalErrorCode(), kSuccess) << ErrorUtils::ZQGetErrorString();
+        std::vector<UID> after = PagesOf(s1);
+        ASSERT_EQ(after.size(), 2u);
+        EXPECT_EQ(after[0], pages[3]);
+        const UID added = after[1];
+        EXPECT_EQ(SpreadBounds(added), (ZQRect{100, c.top, 200, c.top + 100}));
+        EXPECT_EQ(SpreadBounds(pages[3]), (ZQRect{0, 0, 100, 100}));
+        EXPECT_EQ(heard.classes, c.commands);
+        EXPECT_EQ(view->data()->GetSpreadRef(), UIDRef(db(), s1));
+        // One step, which takes the page and its move back.
+        EXPECT_EQ(history.StepNames().size(), steps + 1);
+        const std::string done = qvh::DocumentToJSON(document);
+        ASSERT_TRUE(history.Undo());
+        EXPECT_EQ(qvh::DocumentToJSON(document), before);
+        EXPECT_FALSE(db()->IsValidUID(added));
+        ASSERT_TRUE(history.Redo());
+        EXPECT_EQ(qvh::DocumentToJSON(document), done);
+        ASSERT_TRUE(history.Undo());
+    }
+}
+
+TEST_F(AddPageTest, InAMasterSpreadAWholeMasterSpreadIsAddedAfterIt) {
+    UID masterB{0};
+    {
+        qvh::model::BuildingScope building(document);
+        qvh::model::SpreadSpec spec;
+        spec.master = true;
+        spec.masterName = "B";
+        masterB = qvh::model::AddSpread(document, spec);
+        AddPage(masterB, kInvalidUID, 0);
+    }
+    Arrange(2, 0);
+    MakeFront(view->view(), document);
+    qvh::UndoHistory history(db());
+    const std::string before = qvh::DocumentToJSON(document);
+    const size_t steps = history.StepNames().size();
+    ProcessedCommands heard(document);
+
+    utils->AddPagesByCommandAlt(masterPages[1]);
+    EXPECT_EQ(ErrorUtils::ZQGetGlobalErrorCode(), kSuccess) << ErrorUtils::ZQGetErrorString();
+    std::vector<UID> masters = Masters();
+    ASSERT_EQ(masters.size(), 3u);
+    EXPECT_EQ(masters[0], master);
+    EXPECT_EQ(masters[2], masterB);
+    const UID added = masters[1];
+    InterfacePtr<IMasterSpread> addedMaster(UIDRef(db(), added), IID_IMASTERSPREAD);
+    ASSERT_TRUE(addedMaster);
+    EXPECT_EQ(addedMaster->GetName(), "C");
+    EXPECT_EQ(PagesOf(added).size(), 2u) << "as many pages as the document's spreads have";
+    EXPECT_EQ(PagesOf(master), masterPages) << "the master spread itself is left alone";
+    EXPECT_EQ(heard.classes, (std::vector<ClassID>{kNewMasterSpreadCmdBoss, kSetPageCmdBoss}));
+    EXPECT_EQ(view->data()->GetSpreadRef(), UIDRef(db(), added));
+    EXPECT_EQ(history.StepNames().size(), steps + 1);
+
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(qvh::DocumentToJSON(document), before);
+    EXPECT_EQ(Masters(), (std::vector<UID>{master, masterB}));
+    EXPECT_FALSE(db()->IsValidUID(added));
+    ASSERT_TRUE(history.Redo());
+    EXPECT_EQ(Masters().size(), 3u);
+}
+
+TEST_F(AddPageTest, AFailingStepEndsTheRestAndTheSequenceTakesBackWhatWasDone) {
+    // Master pages placed so far apart that the offset between them is out of
+    // range make the move fail after the page was inserted; a page setup of
+    // no pages per spread makes the master spread's insertion fail. Nothing
+    // after the failing command runs, and the sequence leaves the document as
+    // it was, with no step recorded.
+    const ZQReal far = std::numeric_limits<ZQReal>::max() / 2 * 1.5;
+    struct Case {
+        const char* what;
+        int32 pagesPerSpread;
+        ZQReal firstMasterDrop, masterDrop;
+        UID after;
+        std::vector<ClassID> done;
+    } cases[] = {
+        {"the move fails", 2, -far, far, pages[3], {kNewPageCmdBoss}},
+        {"the master spread cannot be made", 0, 0, 0, masterPages[0], {}},
+    };
+    MakeFront(view->view(), document);
+    qvh::UndoHistory history(db());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arrange(c.pagesPerSpread, c.masterDrop);
+        {
+            qvh::model::BuildingScope building(document);
+            InterfacePtr<ITransform>(UIDRef(db(), masterPages[0]), IID_ITRANSFORM)
+                ->SetInnerToParentMatrix(ZQMatrix::Translation(0, c.firstMasterDrop));
+        }
+        const std::string before = qvh::DocumentToJSON(document);
+        const size_t steps = history.StepNames().size();
+        ProcessedCommands heard(document);
+        utils->AddPagesByCommandAlt(c.after);
+        EXPECT_EQ(ErrorUtils::ZQGetGlobalErrorCode(), kFailure);
+        EXPECT_EQ(heard.classes, c.done);
+        EXPECT_EQ(PagesOf(s1), (std::vector<UID>{pages[3]}));
+        EXPECT_EQ(Masters(), (std::vector<UID>{master}));
+        EXPECT_EQ(history.StepNames().size(), steps);
+        EXPECT_EQ(qvh::DocumentToJSON(document), before);
+        EXPECT_EQ(view->data()->GetSpreadRef(), UIDRef(db(), s0)) << "the view stays where it was";
+        ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
+    }
 }
 
 // --- The page box ---------------------------------------------------------

@@ -74,10 +74,11 @@ inline void EnsureLayoutUIUtils() {
     if (!qvh::FindImplementation(kLayoutUIUtilsImpl))
         HandImplementationsTo(om.get(), kLayoutUIPluginID, ImplementationListHead());
     std::string error;
-    if (!UtilsBossHasLayoutUIUtils())
+    if (!UtilsBossHasLayoutUIUtils()) {
         ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_ui_utils_test", {},
                                                 {{kUtilsBoss, {{IID_ILAYOUTUIUTILS, kLayoutUIUtilsImpl}}}}, &error))
             << error;
+    }
     if (!qvh::FindImplementation(kStandInOpenLayoutCmdImpl))
         om->RegisterImplementation(kLayoutUIPluginID, kStandInOpenLayoutCmdImpl,
                                    &CreateImplementation<StandInOpenLayoutCmd>,

@@ -37,6 +37,7 @@
 #include "om/session.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
+#include "sel/selection.h"
 #include "session/service_registry.h"
 #include "subj/lazy_notifications.h"
 #include "testkit/subject_spy.h"
@@ -173,6 +174,7 @@ inline void EnsureViewStateBosses() {
              {{IID_ICONTROLVIEW, kHostControlViewImpl},
               {IID_ISUBJECT, kHostSubjectImpl},
               {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
+              {IID_IVIEWSELECTION, kViewSelectionImpl},
               {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
               {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
               {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},

@@ -147,6 +147,10 @@ ICommand* CreateCommand(ClassID commandClass);
 // the step. Answers the global error code after the command (kSuccess or
 // the command's error); a command is not run while the global error is set.
 ErrorCode ProcessCommand(ICommand* command);
+// Queues the command for the event loop, which processes it in a later turn
+// as ProcessCommand would (a step of its own outside any sequence). Callers
+// see success at scheduling; see qvh::EventLoop::ScheduleCommand.
+ErrorCode ScheduleCommand(ICommand* command, int32_t priority = 1);
 
 // A sequence: every change made until it ends is one undo step of each
 // database it touches, named by the sequence (or by its first command).

@@ -15,7 +15,12 @@
 //   1288 kNewPageCmdBoss         1284, 1331, optional 1373. Inserts pages into
 //       a spread; afterwards its item list holds the new pages.
 //   11267 kMoveCmdBoss           11280; item list: page items. Moves them.
+//   5124 kNewMasterSpreadCmdBoss 5123. Inserts a master spread into the
+//       document's master-spread list; afterwards its item list holds it.
+//   11332 kTransformPageItemsCmdBoss  11304 (the transform), 2096 (kept);
+//       item list: pages and page items. Transforms them.
 //   kSetFillColorCmdBoss         IFillColorCmdData; item list: page items.
+#include "doc/doc_utils.h"
 #include "doc/page_item.h"
 #include "doc/uid.h"
 #include "ids/host_iids.h"
@@ -137,4 +142,89 @@ public:
     static constexpr ZQIID kDefaultIID = IID_IFILLCOLORCMDDATA;
     virtual void Set(const ItemColor& color) = 0;
     virtual ItemColor GetColor() const = 0;
+};
+
+// 5123: a master spread of `pagesPerSpread` pages (1 to 10) inserted into the
+// master-spread list of `document` (the document's UIDRef: its database and
+// root) before the master at `position`; a position before the first is the
+// first place, one past the last the end. Host choice: the new master is
+// based on no master, its pages have the document's page size and lie left
+// to right, and its name is the first free one of "A", "B", ..., "Z", "AA",
+// "AB", ... (a gap left by a removed master is filled first).
+class INewMasterSpreadCmdData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_INEWMASTERSPREADCMDDATA;
+    virtual void Set(const UIDRef& document, int32_t pagesPerSpread, int32_t position) = 0;
+    virtual UIDRef GetDocument() const = 0;
+    virtual int32_t GetPagesPerSpread() const = 0;
+    virtual int32_t GetPosition() const = 0;
+};
+
+// What the transform command data is made of.
+namespace Transform {
+
+// A coordinate space: the coordinates of `kind` (CoordinateSpaceKind,
+// doc/doc_utils.h: 0 the pasteboard, 1 an item's parent, 2 the item's inner
+// coordinates, 3 its spread), then mapped by `matrix`. Kinds 1 to 3 are
+// taken for each item a command changes.
+struct CoordinateSpace {
+    int32_t kind = kPasteboardSpace;
+    ZQMatrix matrix;
+    friend bool operator==(const CoordinateSpace&, const CoordinateSpace&) = default;
+};
+inline CoordinateSpace PasteboardCoordinates() { return {kPasteboardSpace, {}}; }
+inline CoordinateSpace ParentCoordinates() { return {kParentSpace, {}}; }
+inline CoordinateSpace InnerCoordinates() { return {kInnerSpace, {}}; }
+inline CoordinateSpace SpreadCoordinates() { return {kSpreadSpace, {}}; }
+
+// The point a transform keeps fixed: `point` in `space`. With an item-relative
+// space each item has its own origin (the inner space's (0, 0): each item
+// turns or scales about its own inner origin). A translation moves every
+// point alike, whatever the origin.
+struct TransformOrigin {
+    CoordinateSpace space;
+    ZQPoint point;
+    friend bool operator==(const TransformOrigin&, const TransformOrigin&) = default;
+};
+
+// The transformation itself, and two flags callers pass (kept; host choice:
+// they change nothing).
+struct TransformValue {
+    ZQMatrix matrix;
+    uint32_t flag1 = 0, flag2 = 0;
+    friend bool operator==(const TransformValue&, const TransformValue&) = default;
+};
+
+} // namespace Transform
+
+// 11304 (IID_ITRANSFORMCMDDATA): the transform of kTransformPageItemsCmdBoss.
+// The value's matrix is applied in `space` about the origin: a point p of the
+// space goes to (p - o) * matrix + o, o being the origin in that space. Host
+// choice for `mode`: callers pass 2 (and 0); both apply the value to each
+// item as it stands. Any other mode is refused. Unset, the data is the
+// identity in the pasteboard space with mode 2 (the command changes nothing).
+class ITransformCmdData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITRANSFORMCMDDATA;
+    virtual void Set(const Transform::CoordinateSpace& space, const Transform::TransformOrigin& origin,
+                     const Transform::TransformValue& value, int32_t mode) = 0;   // s3
+    virtual Transform::CoordinateSpace GetCoordinateSpace() const = 0;           // s4
+    virtual Transform::TransformOrigin GetOrigin() const = 0;                    // s5
+    virtual Transform::TransformValue GetValue() const = 0;                      // s6
+    virtual int32_t GetMode() const = 0;                                         // s8
+};
+
+// 2096 on commands that move or resize items: a constraint on the items'
+// bounds. Host choice: a constraint kind, the object whose bounds constrain
+// the items (nil for none) and the coordinate space they are measured in.
+// Callers of the transform command pass kind 0 without an object (no
+// constraint); the transform command keeps the data and constrains nothing.
+class IBoundsConstraintCmdData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IBOUNDSCONSTRAINTCMDDATA;
+    virtual void Set(int32_t kind, const UIDRef* owner, const Transform::CoordinateSpace& space) = 0;  // s3
+    virtual int32_t GetKind() const = 0;
+    // UIDRef::gNull without one.
+    virtual UIDRef GetOwner() const = 0;
+    virtual Transform::CoordinateSpace GetCoordinateSpace() const = 0;
 };

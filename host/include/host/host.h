@@ -9,10 +9,16 @@
 
 namespace qvh {
 
+class Clock;
+class EventLoop;
+
 struct HostConfig {
     // 0: the machine's hardware concurrency (at least 1).
     uint32_t hardwareConcurrency = 0;
     bool printAssertions = true;
+    // The clock of timers and tick counts; nil: the real steady clock. Tests
+    // pass a ManualClock (runtime/clock.h), which must outlive the host.
+    Clock* clock = nullptr;
 };
 
 struct PluginLoadReport {
@@ -36,6 +42,8 @@ public:
 
     static Host* Current();
     ISession* GetSession() const;
+    // The host's event loop (runtime/event_loop.h).
+    EventLoop& GetEventLoop() const;
 
     // Loads one module: dlopen, its entry routine (reason 1), its resource
     // file, GetPlugIn, SetPluginID, Load, then (only when Load answers true)

@@ -49,6 +49,8 @@ constexpr ClassID kSetSpreadCmdBoss{1291};
 constexpr ClassID kSetPageCmdBoss{1338};
 constexpr ClassID kNewPageCmdBoss{1288};
 constexpr ClassID kMoveCmdBoss{11267};
+constexpr ClassID kNewMasterSpreadCmdBoss{5124};
+constexpr ClassID kTransformPageItemsCmdBoss{11332};
 // Host-chosen.
 constexpr ClassID kSetFillColorCmdBoss{0xF01050};
 

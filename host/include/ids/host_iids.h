@@ -75,6 +75,9 @@ constexpr ZQIID IID_INEWPAGECMDDATA{1284};
 constexpr ZQIID IID_IAPPLYMASTERCMDDATA{1331};
 constexpr ZQIID IID_IPAGELAYOUTPOLICYCMDDATA{1373};
 constexpr ZQIID IID_IMOVECMDDATA{11280};
+constexpr ZQIID IID_INEWMASTERSPREADCMDDATA{5123};
+constexpr ZQIID IID_ITRANSFORMCMDDATA{11304};
+constexpr ZQIID IID_IBOUNDSCONSTRAINTCMDDATA{2096};
 // Undo support: view-state undo on a view's boss; the undo support object of a database.
 // Two uses exist for 358: it is also a manager link (s3) on concrete selection bosses.
 constexpr ZQIID IID_IVIEWUNDOSUPPORT{358};

@@ -74,3 +74,10 @@ constexpr ImplementationID kApplyMasterCmdDataImpl{0xF01096};
 constexpr ImplementationID kPageLayoutPolicyCmdDataImpl{0xF01097};
 constexpr ImplementationID kMoveCmdDataImpl{0xF01098};
 constexpr ImplementationID kFillColorCmdDataImpl{0xF01099};
+
+// Master spread and transform commands (0xF04000-0xF040FF).
+constexpr ImplementationID kNewMasterSpreadCmdImpl{0xF04001};
+constexpr ImplementationID kNewMasterSpreadCmdDataImpl{0xF04002};
+constexpr ImplementationID kTransformPageItemsCmdImpl{0xF04003};
+constexpr ImplementationID kTransformCmdDataImpl{0xF04004};
+constexpr ImplementationID kBoundsConstraintCmdDataImpl{0xF04005};

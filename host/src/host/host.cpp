@@ -14,6 +14,8 @@
 #include "om/registry.h"
 #include "om/startup.h"
 #include "runtime/assert.h"
+#include "runtime/clock.h"
+#include "runtime/event_loop.h"
 #include "runtime/shutdown_notifier.h"
 #include "runtime/threading.h"
 #include "win/windows.h"
@@ -48,6 +50,7 @@ struct LoadedModule {
 
 struct Host::Impl {
     HostConfig config;
+    std::unique_ptr<EventLoop> loop;
     std::vector<LoadedModule> modules;
     std::vector<PluginLoadReport> reports;
     std::vector<IStartupShutdownService*> services;
@@ -62,6 +65,7 @@ Host::Host(HostConfig config) : fImpl(std::make_unique<Impl>()) {
     SetMainThreadToCurrent();
     SetHardwareConcurrency(config.hardwareConcurrency);
     SetAssertionPrinting(config.printAssertions);
+    fImpl->loop = std::make_unique<EventLoop>(config.clock ? *config.clock : RealClock());
     detail::SetSessionRunState(kRunStarting);
     detail::DefineHostBosses();
     detail::CreateSession();
@@ -75,6 +79,8 @@ Host::~Host() {
 Host* Host::Current() { return gCurrent; }
 
 ISession* Host::GetSession() const { return GetExecutionContextSession(); }
+
+EventLoop& Host::GetEventLoop() const { return *fImpl->loop; }
 
 const std::vector<PluginLoadReport>& Host::Reports() const { return fImpl->reports; }
 
@@ -190,6 +196,8 @@ void Host::Shutdown() {
     for (auto it = fImpl->services.rbegin(); it != fImpl->services.rend(); ++it) (*it)->Shutdown();
     for (auto it = fImpl->services.rbegin(); it != fImpl->services.rend(); ++it) (*it)->Release();
     fImpl->services.clear();
+    // Pending commands, tasks and hooks may hold objects and code of the modules.
+    fImpl->loop->Shutdown();
     RunThreadShutdownCallbacks();
     for (auto it = fImpl->modules.rbegin(); it != fImpl->modules.rend(); ++it) {
         if (it->plugIn) it->plugIn->Unload();

@@ -21,6 +21,7 @@
 #include "om/session.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
+#include "sel/selection.h"
 #include "session/application.h"
 #include "session/locale.h"
 #include "session/service_registry.h"
@@ -57,7 +58,6 @@ constexpr ZQIID kDocWorkspaceProtocol{2124};
 // The concrete selections a view's selection is reset to.
 constexpr ClassID kConcreteLayoutSelectionBoss{11362};
 constexpr ClassID kConcreteSpreadSelectionBoss{118955};
-constexpr ZQIID IID_ISELECTIONUTILS{90371};
 
 // The key under which the view's pending scroll-backs are registered.
 const void* ScrollBackKey(const ILayoutControlData* controlData) { return controlData; }
@@ -258,12 +258,13 @@ std::vector<ClassID> LayoutControlData::ConcreteSelectionsAfterSpreadChange(int3
 }
 
 void LayoutControlData::ResetViewSelection(int32 kind) {
-    // The host's selection utilities (90371) answer the view's selection
-    // manager and take the list of concrete selections it keeps. Until the
-    // host carries them there is no selection to reset.
-    InterfacePtr<IZQUnknown> selectionUtils(UtilsBoss::QueryUtils(IID_ISELECTIONUTILS));
+    // The view's own selection starts over with the concrete selections that
+    // make sense on the new spread. A view without a selection has none to reset.
+    Utils<ISelectionUtils> selectionUtils;
     if (!selectionUtils) return;
-    (void)ConcreteSelectionsAfterSpreadChange(kind);
+    InterfacePtr<ISelectionManager> manager(
+        selectionUtils->QueryViewSelectionManager(static_cast<ILayoutControlData*>(this)));
+    if (manager) manager->SetConcreteSelectionClasses(ConcreteSelectionsAfterSpreadChange(kind));
 }
 
 void LayoutControlData::TakeFirstOpenDocument() {

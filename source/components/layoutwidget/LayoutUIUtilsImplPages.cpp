@@ -84,9 +84,18 @@ ZQReal AlignmentOffset(IDataBase* database, UID spreadUID, UID page) {
 }
 
 // Moves a page down by `dy` (spread coordinates) with the host's transform
-// command. The stand-in host has no transform command yet, so the page stays
-// where the insert command put it until it has.
-void MovePageVertically(IDataBase* database, UID page, ZQReal dy) {}
+// command: a translation in the spread's space, without bounds constraint.
+void MovePageVertically(IDataBase* database, UID page, ZQReal dy) {
+    InterfacePtr<ICommand> move(CmdUtils::CreateCommand(kTransformPageItemsCmdBoss));
+    InterfacePtr<IBoundsConstraintCmdData> constraint(move.get(), IID_IBOUNDSCONSTRAINTCMDDATA);
+    InterfacePtr<ITransformCmdData> transform(move.get(), IID_ITRANSFORMCMDDATA);
+    if (!move || !constraint || !transform) return;
+    move->SetItemList(UIDList(database, page));
+    constraint->Set(0, nullptr, Transform::SpreadCoordinates());
+    transform->Set(Transform::SpreadCoordinates(), {Transform::InnerCoordinates(), {0, 0}},
+                   {ZQMatrix::Translation(0, dy)}, 2);
+    CmdUtils::ProcessCommand(move.get());
+}
 
 bool NoGlobalError() { return ErrorUtils::ZQGetGlobalErrorCode() == kSuccess; }
 
@@ -210,29 +219,43 @@ void LayoutUIUtilsImpl::AddPageAfter(UID page) {
     UID newSpread = kInvalidUID;
     Utils<ISpreadValueUtils> spreadValues;
     if (spreadValues && spreadValues->IsMasterSpread(database, spreadUID)) {
-        // A master spread gets a whole new master spread after it, once the
-        // host can insert master spreads.
-        return;
+        // A master spread gets a whole new master spread after it; its first
+        // page is the page added.
+        InterfacePtr<IMasterSpreadList> masters(document.get(), IID_IMASTERSPREADLIST);
+        InterfacePtr<ICommand> insert(CmdUtils::CreateCommand(kNewMasterSpreadCmdBoss));
+        InterfacePtr<INewMasterSpreadCmdData> masterData(insert.get(), IID_INEWMASTERSPREADCMDDATA);
+        if (!masters || !insert || !masterData) return;
+        masterData->Set(GetUIDRef(document.get()), PagesPerSpread(document.get()),
+                        masters->GetMasterSpreadIndex(spreadUID) + 1);
+        CmdUtils::ProcessCommand(insert.get());
+        if (!NoGlobalError()) return;
+        const UIDList* inserted = insert->GetItemList();
+        if (!inserted || inserted->IsEmpty()) return;
+        newSpread = inserted->At(inserted->Length() - 1);
+        InterfacePtr<ISpread> newMaster(UIDRef(database, newSpread), IID_ISPREAD);
+        newPage = newMaster ? newMaster->GetNthPageUID(0) : kInvalidUID;
+        if (newPage == kInvalidUID) return;
+    } else {
+        InterfacePtr<ISpread> spread(UIDRef(database, spreadUID), IID_ISPREAD);
+        if (!spread) return;
+        const int32 index = spread->GetPageIndex(page);
+        InterfacePtr<ICommand> insert(CmdUtils::CreateCommand(kNewPageCmdBoss));
+        InterfacePtr<INewPageCmdData> newPageData(insert.get(), IID_INEWPAGECMDDATA);
+        InterfacePtr<IApplyMasterCmdData> masterData(insert.get(), IID_IAPPLYMASTERCMDDATA);
+        if (!insert || !newPageData || !masterData) return;
+        newPageData->Set(UIDRef(database, spreadUID), 1, index + 1, 0, 0, kZQPageSizeNeighbor);
+        masterData->Set(UIDRef(database, AppliedMasterSpread(database, page)), 0);
+        InterfacePtr<IPageLayoutPolicy> policy(UIDRef(database, page), IID_IPAGELAYOUTPOLICY);
+        InterfacePtr<IPageLayoutPolicyCmdData> policyData(insert.get(), IID_IPAGELAYOUTPOLICYCMDDATA);
+        if (policy && policyData) policyData->Set(policy->GetLayoutPolicy());
+        CmdUtils::ProcessCommand(insert.get());
+        if (!NoGlobalError()) return;
+        const UIDList* inserted = insert->GetItemList();
+        if (!inserted || inserted->IsEmpty()) return;
+        newPage = inserted->At(inserted->Length() - 1);
+        InterfacePtr<IHierarchy> newHierarchy(UIDRef(database, newPage), IID_IHIERARCHY);
+        newSpread = newHierarchy ? newHierarchy->GetParentUID() : kInvalidUID;
     }
-    InterfacePtr<ISpread> spread(UIDRef(database, spreadUID), IID_ISPREAD);
-    if (!spread) return;
-    const int32 index = spread->GetPageIndex(page);
-    InterfacePtr<ICommand> insert(CmdUtils::CreateCommand(kNewPageCmdBoss));
-    InterfacePtr<INewPageCmdData> newPageData(insert.get(), IID_INEWPAGECMDDATA);
-    InterfacePtr<IApplyMasterCmdData> masterData(insert.get(), IID_IAPPLYMASTERCMDDATA);
-    if (!insert || !newPageData || !masterData) return;
-    newPageData->Set(UIDRef(database, spreadUID), 1, index + 1, 0, 0, kZQPageSizeNeighbor);
-    masterData->Set(UIDRef(database, AppliedMasterSpread(database, page)), 0);
-    InterfacePtr<IPageLayoutPolicy> policy(UIDRef(database, page), IID_IPAGELAYOUTPOLICY);
-    InterfacePtr<IPageLayoutPolicyCmdData> policyData(insert.get(), IID_IPAGELAYOUTPOLICYCMDDATA);
-    if (policy && policyData) policyData->Set(policy->GetLayoutPolicy());
-    CmdUtils::ProcessCommand(insert.get());
-    if (!NoGlobalError()) return;
-    const UIDList* inserted = insert->GetItemList();
-    if (!inserted || inserted->IsEmpty()) return;
-    newPage = inserted->At(inserted->Length() - 1);
-    InterfacePtr<IHierarchy> newHierarchy(UIDRef(database, newPage), IID_IHIERARCHY);
-    newSpread = newHierarchy ? newHierarchy->GetParentUID() : kInvalidUID;
 
     // Alignment with a sibling page that applies the same master.
     if (PagesPerSpread(document.get()) == 2) {

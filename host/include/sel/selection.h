@@ -1,0 +1,51 @@
+#pragma once
+// Per-view selections. Each view's boss (a layout widget) carries a view
+// selection (1632) that holds the view's selection manager: an abstract
+// selection that will fan out to one concrete selection per kind of content
+// (page items, pages, text). Until concrete selections exist, a manager
+// selects nothing; it keeps which concrete-selection classes it works with.
+// The selection utilities (90371) find the manager of a view.
+#include <vector>
+#include "om/unknown.h"
+#include "sel/selection_ids.h"
+
+// 495 on an abstract selection boss.
+class ISelectionManager : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISELECTIONMANAGER;
+    // s14: the concrete selections this selection works with from now on,
+    // named by their boss classes. What was selected is deselected; the
+    // listed classes are the ones that take part from now on. Host choice:
+    // the list is kept as handed, in its order and with any repeats; an empty
+    // list leaves no concrete selection taking part.
+    virtual void SetConcreteSelectionClasses(const std::vector<ClassID>& classes) = 0;
+};
+
+// 1632 on a view's boss: the view's own selection. Callers also use 1632 for
+// a database setter and a call when the view is shown; those come with the
+// window work.
+class IViewSelection : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IVIEWSELECTION;
+    // The view's selection manager, a reference added. Host choice: made on
+    // the first request and kept for the boss's life, one per view.
+    virtual ISelectionManager* QuerySelectionManager() = 0;
+};
+
+// 90371 on the utilities boss.
+class ISelectionUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISELECTIONUTILS;
+    // s19: the selection manager of the view `view`, a reference added.
+    // Host choice: `view` is any interface of the view's boss (its control
+    // data, its control view, the boss itself); nil when that boss has no
+    // view selection (1632). A nil `view` is reported and answers nil.
+    virtual ISelectionManager* QueryViewSelectionManager(IZQUnknown* view) = 0;
+};
+
+namespace qvh::test {
+// The lists of concrete-selection classes the host's selection manager
+// `manager` was handed, oldest first (the last 64); empty for nil or for a
+// manager that is not the host's.
+std::vector<std::vector<ClassID>> ConcreteSelectionClassLists(ISelectionManager* manager);
+} // namespace qvh::test

@@ -1,0 +1,189 @@
+// The transform command (11332) and its data (11304 the transform, 2096 the
+// bounds constraint).
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "../om/host_bosses.h"
+#include "../om/host_implementation.h"
+#include "cmd/command.h"
+#include "cmd/command_data.h"
+#include "doc/document.h"
+#include "doc/document_model.h"
+#include "doc/page_item.h"
+#include "ids/host_class_ids.h"
+#include "ids/host_impl_ids.h"
+#include "subj/subject.h"
+
+namespace qvh::detail {
+namespace {
+
+class TransformCmdData : public CZQUnknown<ITransformCmdData>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    void Set(const Transform::CoordinateSpace& space, const Transform::TransformOrigin& origin,
+             const Transform::TransformValue& value, int32_t mode) override {
+        fSpace = space;
+        fOrigin = origin;
+        fValue = value;
+        fMode = mode;
+    }
+    Transform::CoordinateSpace GetCoordinateSpace() const override { return fSpace; }
+    Transform::TransformOrigin GetOrigin() const override { return fOrigin; }
+    Transform::TransformValue GetValue() const override { return fValue; }
+    int32_t GetMode() const override { return fMode; }
+
+private:
+    Transform::CoordinateSpace fSpace;
+    Transform::TransformOrigin fOrigin;
+    Transform::TransformValue fValue;
+    int32_t fMode = 2;
+};
+
+class BoundsConstraintCmdData : public CZQUnknown<IBoundsConstraintCmdData>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    void Set(int32_t kind, const UIDRef* owner, const Transform::CoordinateSpace& space) override {
+        fKind = kind;
+        fOwner = owner ? *owner : UIDRef::gNull;
+        fSpace = space;
+    }
+    int32_t GetKind() const override { return fKind; }
+    UIDRef GetOwner() const override { return fOwner; }
+    Transform::CoordinateSpace GetCoordinateSpace() const override { return fSpace; }
+
+private:
+    int32_t fKind = 0;
+    UIDRef fOwner;
+    Transform::CoordinateSpace fSpace;
+};
+
+// ---- the command
+
+void Fail(const std::string& why) { ErrorUtils::ZQSetGlobalErrorCode(kFailure, "Transform: " + why); }
+
+std::string UIDText(UID uid) { return "UID " + std::to_string(uid.Get()); }
+
+bool IsKnownSpace(int32_t kind) { return kind >= kPasteboardSpace && kind <= kSpreadSpace; }
+
+bool IsFinite(const ZQMatrix& m) {
+    for (ZQReal v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// Host choice: a matrix whose determinant is this small flattens what it maps
+// and cannot be taken back; it is refused.
+constexpr ZQReal kSingular = 1e-12;
+bool IsInvertible(const ZQMatrix& m) { return IsFinite(m) && std::fabs(m.Determinant()) > kSingular; }
+
+// A page keeps a plain translation as its transform: its linear part within
+// this of the identity counts as the identity.
+constexpr ZQReal kTolerance = 1e-9;
+bool IsTranslation(const ZQMatrix& m) {
+    return std::fabs(m.a - 1) < kTolerance && std::fabs(m.b) < kTolerance && std::fabs(m.c) < kTolerance &&
+           std::fabs(m.d - 1) < kTolerance;
+}
+
+// An item's inner coordinates to the coordinates of `kind`.
+ZQMatrix InnerTo(const ITransform* transform, int32_t kind) {
+    switch (kind) {
+    case kPasteboardSpace: return InnerToPasteboardMatrix(transform);
+    case kParentSpace: return InnerToParentMatrix(transform);
+    case kSpreadSpace: return InnerToSpreadMatrix(transform);
+    default: return {};
+    }
+}
+
+class TransformPageItemsCmd : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        InterfacePtr<ITransformCmdData> data(this, IID_ITRANSFORMCMDDATA);
+        if (!data) return Fail("no transform given");
+        IDataBase* db = GetItemList()->GetDataBase();
+        if (!db || GetItemList()->IsEmpty()) return Fail("no items given");
+        const Transform::CoordinateSpace space = data->GetCoordinateSpace();
+        const Transform::TransformOrigin origin = data->GetOrigin();
+        const Transform::TransformValue value = data->GetValue();
+        if (!IsKnownSpace(space.kind)) return Fail("unknown coordinate space kind " + std::to_string(space.kind));
+        if (!IsKnownSpace(origin.space.kind))
+            return Fail("unknown coordinate space kind " + std::to_string(origin.space.kind) + " of the origin");
+        if (data->GetMode() != 0 && data->GetMode() != 2)
+            return Fail("unknown transform mode " + std::to_string(data->GetMode()));
+        if (!IsFinite(space.matrix) || !IsFinite(origin.space.matrix) || !IsFinite(value.matrix) ||
+            !std::isfinite(origin.point.x) || !std::isfinite(origin.point.y))
+            return Fail("the transform holds a value that is not a finite number");
+        if (!IsInvertible(space.matrix) || !IsInvertible(origin.space.matrix) || !IsInvertible(value.matrix))
+            return Fail("the transform holds a matrix that cannot be inverted");
+
+        // Every item is checked and its new transform worked out before any
+        // changes, so a refused item leaves all of them as they were. Host
+        // choice: an item listed twice is transformed once.
+        struct Change {
+            InterfacePtr<ITransform> transform;
+            ZQMatrix matrix;
+        };
+        std::vector<Change> changes;
+        std::set<UID> seen;
+        bool movesPages = false;
+        for (UID uid : GetItemList()->Items()) {
+            if (!seen.insert(uid).second) continue;
+            const bool page = db->GetClass(uid) == kPageBoss;
+            InterfacePtr<IPageItemData> item(static_cast<IPageItemData*>(db->Instantiate(uid, IID_IPAGEITEMDATA)));
+            InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(uid, IID_ITRANSFORM)));
+            if (!transform || (!page && !item)) return Fail(UIDText(uid) + " is not a page or a page item");
+            const ZQMatrix toSpace = InnerTo(transform.get(), space.kind) * space.matrix;
+            const ZQMatrix toOriginSpace = InnerTo(transform.get(), origin.space.kind) * origin.space.matrix;
+            if (!IsInvertible(toSpace) || !IsInvertible(toOriginSpace))
+                return Fail(UIDText(uid) + " has no coordinates in the space of the transform");
+            // The origin in the transform's space, then the value about it.
+            const ZQPoint o = (toOriginSpace.Inverse() * toSpace).Transform(origin.point);
+            const ZQMatrix inSpace = ZQMatrix::Translation(-o.x, -o.y) * value.matrix * ZQMatrix::Translation(o.x, o.y);
+            // Inner -> space, transform there, back to inner, then on to the parent.
+            ZQMatrix m = toSpace * inSpace * toSpace.Inverse() * transform->GetInnerToParentMatrix();
+            if (!IsFinite(m)) return Fail("the transform takes " + UIDText(uid) + " out of range");
+            if (page) {
+                // Host choice: pages are moved, never turned, scaled or skewed
+                // (a page's size is its own; resizing is another command's).
+                if (!IsTranslation(m)) return Fail(UIDText(uid) + " is a page, and a page can only be moved");
+                m = ZQMatrix::Translation(m.tx, m.ty);
+                movesPages = true;
+            }
+            changes.push_back({std::move(transform), m});
+        }
+        for (Change& change : changes) change.transform->SetInnerToParentMatrix(change.matrix);
+        // Host choice: a moved page leaves the spread's items where they are
+        // (callers move those with the page themselves); the spreads are placed
+        // again, since the pages' bounds decide where each spread lies.
+        if (movesPages) {
+            InterfacePtr<IDocument> doc(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IID_IDOCUMENT)));
+            if (doc) model::StackSpreads(doc.get());
+        }
+    }
+    void DoNotify() override {
+        IDataBase* db = GetTargetDataBase();
+        if (!db) return;
+        InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(db->GetRootUID(), IID_ISUBJECT)));
+        if (subject) subject->ModelChange(db, kTransformPageItemsCmdBoss, IID_ITRANSFORM, this, nullptr);
+    }
+    std::string CreateName() override { return "Transform"; }
+};
+
+void Contribute(HostBossContribution& all) {
+    RegisterHostImplementation<TransformCmdData>(kTransformCmdDataImpl);
+    RegisterHostImplementation<BoundsConstraintCmdData>(kBoundsConstraintCmdDataImpl);
+    RegisterHostImplementation<TransformPageItemsCmd>(kTransformPageItemsCmdImpl);
+    all.bosses.push_back({kTransformPageItemsCmdBoss,
+                          std::nullopt,
+                          {{IID_ICOMMAND, kTransformPageItemsCmdImpl},
+                           {IID_ITRANSFORMCMDDATA, kTransformCmdDataImpl},
+                           {IID_IBOUNDSCONSTRAINTCMDDATA, kBoundsConstraintCmdDataImpl}}});
+}
+
+HostBossContributorRegistrar gRegistrar(&Contribute);
+
+} // namespace
+} // namespace qvh::detail
