@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -190,7 +191,7 @@ TEST_F(RuntimeTest, ResourceFilesWithFaultsGiveOneClearError) {
         {R"({"plugin": {"id": 5}, "bosses": [{"class": 1, "interfaces": [[1]]}]})", "bosses[0].interfaces[0]: expected [iid, implementation]"},
         {R"({"plugin": {"id": 5}, "addins": [{"interfaces": []}]})", "addins[0]: expected an object with a class"},
     };
-    std::string path = ::testing::TempDir() + "/bad.qvres.json";
+    std::string path = ::testing::TempDir() + "/bad_" + std::to_string(::getpid()) + ".qvres.json";
     for (auto& c : cases) {
         SCOPED_TRACE(c.content);
         FILE* f = std::fopen(path.c_str(), "w");

@@ -1,4 +1,5 @@
 #pragma once
+#include <unistd.h>
 // A layout view boss for tests: the host's base control view with the plug-in's
 // controller beside it, optionally a recording smart-guides object.
 #include <gtest/gtest.h>
@@ -142,7 +143,9 @@ inline constexpr const char* kOneSpreadDocument = R"({
 // Opens kOneSpreadDocument from a file; nil (and a failure) when the host refuses it.
 inline IDocument* OpenOneSpreadDocument(qvh::DocumentOptions options = {}) {
     static int files = 0;
-    std::string path = testing::TempDir() + "screen_inval_" + std::to_string(++files) + ".qvdoc";
+    // The process ID keeps test processes that run at the same time apart.
+    std::string path = testing::TempDir() + "screen_inval_" + std::to_string(::getpid()) + "_" +
+                       std::to_string(++files) + ".qvdoc";
     {
         std::ofstream out(path);
         out << kOneSpreadDocument;

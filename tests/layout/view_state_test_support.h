@@ -1,4 +1,5 @@
 #pragma once
+#include <unistd.h>
 // A layout widget boss for the view-state tests: the host's control view,
 // subject and view-state undo support with the plug-in's controller, control
 // data and helpers, and recording stand-ins for the observers that other
@@ -284,7 +285,7 @@ protected:
 
     // Opens `json` as a document file; nil (and a failure) when the host refuses it.
     IDocument* Open(const char* json = kViewStateDocument, qvh::DocumentOptions options = {}) {
-        std::string path = testing::TempDir() + "view_state_" + std::to_string(++fFiles) + "_" +
+        std::string path = testing::TempDir() + "view_state_" + std::to_string(::getpid()) + "_" + std::to_string(++fFiles) + "_" +
                            testing::UnitTest::GetInstance()->current_test_info()->name() + ".qvdoc";
         {
             std::ofstream out(path);

@@ -22,11 +22,10 @@ using bgthread::execution::ExecuteTask;
 // test instead of hanging it.
 class Gate {
 public:
+    // Notifies under the lock: a waiter may destroy the gate as soon as it sees the count.
     void Open() {
-        {
-            std::lock_guard lock(fMutex);
-            ++fCount;
-        }
+        std::lock_guard lock(fMutex);
+        ++fCount;
         fChanged.notify_all();
     }
     bool WaitFor(int count) {

@@ -80,12 +80,13 @@ public:
 
     bool16 IsReading() const override { return fReading; }
     bool16 IsWriting() const override { return !fReading; }
-    void XferByte(uchar& value) override { Xfer(kTagByte, value); }
-    void XferInt16(int16_t& value) override { Xfer(kTagInt16, value); }
-    void XferInt32(int32_t& value) override { Xfer(kTagInt32, value); }
-    void XferInt64(int64_t& value) override { Xfer(kTagInt64, value); }
-    void XferReal(ZQReal& value) override { Xfer(kTagReal, value); }
-    void XferBool(bool16& value) override { Xfer(kTagBool, value); }
+    // Out of line: the tagged transfer they share is defined in the stream's own source.
+    void XferByte(uchar& value) override;
+    void XferInt16(int16_t& value) override;
+    void XferInt32(int32_t& value) override;
+    void XferInt64(int64_t& value) override;
+    void XferReal(ZQReal& value) override;
+    void XferBool(bool16& value) override;
     void XferReference(UID& value) override;
     void XferString(std::string& value) override;
     bool16 Failed() const override { return fFailed; }

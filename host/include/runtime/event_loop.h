@@ -2,7 +2,7 @@
 // The host's event loop: one per host, on the main thread. One turn runs, in
 // order:
 //   1. the timers that are due, in due-time order (ties: start order);
-//   2. input events (the input sources registered for the stage);
+//   2. input events (the kInput hooks, where X11 or scripted input delivers);
 //   3. scheduled commands (CmdUtils::ScheduleCommand), first scheduled first;
 //   4. main-thread tasks (runtime/main_thread_queue.h);
 //   5. the lazy phase of notifications (subj/lazy_notifications.h);
@@ -78,9 +78,9 @@ public:
     // Host choices: `priority` (callers pass 1) does not reorder: commands
     // run in the order they were scheduled. A scheduled command runs with a
     // clear global error state, and the state before is put back afterwards;
-    // a failure is kept in ScheduledCommandFailures. Answers kSuccess, or
-    // kFailure (reported) for a nil command, off the main thread or after
-    // the loop shut down.
+    // a failure is kept in ScheduledCommandFailures. Answers kSuccess; a nil
+    // command or a call off the main thread is reported and answers
+    // kFailure, and so (quietly) does a call after the loop shut down.
     ErrorCode ScheduleCommand(ICommand* command, int32_t priority);
     size_t PendingCommandCount() const { return fCommands.size(); }
     struct CommandFailure {

@@ -24,9 +24,9 @@ size_t PendingMainThreadTaskCount();
 // ScheduleTask (queued for the main thread) are the only modes; any other is
 // reported and treated like them. Tasks scheduled after Terminate are
 // dropped. Destroying a dispatcher drops its pending tasks like Terminate:
-// they usually point back at the dispatcher's owner, which is going. A
-// task's last reference is dropped on the main thread once it has run; a
-// dropped task's on the thread that dropped it.
+// they usually point back at the dispatcher's owner, which is going. The
+// queue lets go of a task on the main thread once it has run, and of a
+// dropped task on the thread that dropped it.
 class Dispatcher {
 public:
     class Task {

@@ -37,6 +37,13 @@ void BinaryStream::Xfer(Tag tag, T& value) {
     if (!ReadRaw(&value, sizeof value)) value = T{};
 }
 
+void BinaryStream::XferByte(uchar& value) { Xfer(kTagByte, value); }
+void BinaryStream::XferInt16(int16_t& value) { Xfer(kTagInt16, value); }
+void BinaryStream::XferInt32(int32_t& value) { Xfer(kTagInt32, value); }
+void BinaryStream::XferInt64(int64_t& value) { Xfer(kTagInt64, value); }
+void BinaryStream::XferReal(ZQReal& value) { Xfer(kTagReal, value); }
+void BinaryStream::XferBool(bool16& value) { Xfer(kTagBool, value); }
+
 void BinaryStream::XferReference(UID& value) {
     uint32_t raw = value.Get();
     Xfer(kTagReference, raw);
