@@ -13,6 +13,7 @@
 #include "ids/host_iids.h"
 #include "ids/host_impl_ids.h"
 #include "sel/selection_ids.h"
+#include "widgets/panorama.h"
 #include "widgets/widget_ids.h"
 
 namespace {
@@ -46,6 +47,7 @@ const std::vector<Boss> kBosses = {
          {IID_IVIEWSELECTION.Get(), kViewSelectionImpl},
          {IID_ILAYOUTCONTROLLER.Get(), kQLLayoutControllerImpl},
          {IID_ILAYOUTCONTROLDATA.Get(), kLayoutControlDataImpl},
+         {IID_IPANORAMA.Get(), kQLLayoutPanoramaImpl},
          {IID_ILAYOUTCONTROLVIEWHELPER.Get(), kLayoutControlViewHelperImpl},
          {IID_ISNAPTOINVALHANDLERHELPER.Get(), kSnapToInvalHandlerHelperImpl},
      }},

@@ -20,12 +20,19 @@
 //   11332 kTransformPageItemsCmdBoss  11304 (the transform), 2096 (kept);
 //       item list: pages and page items. Transforms them.
 //   kSetFillColorCmdBoss         IFillColorCmdData; item list: page items.
+//   1607 kZoomCmdBoss            1565 (view, scale, point, option, flag).
+//       Zooms the view to the scale and centres it on the point.
+//   24330 kFitSpreadInViewCmdBoss  4101 (document, view), 4100 (a page).
+//       Zooms the view so that the page's spread fills it, and centres it.
+//   The view commands change no document: they are not recorded for undo.
 #include "doc/doc_utils.h"
 #include "doc/page_item.h"
 #include "doc/uid.h"
 #include "ids/host_iids.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
+
+class IControlView;
 
 // The part of a layout view's state that host commands set. A layout view's
 // control data derives its interface from this one, so a command that is
@@ -227,4 +234,54 @@ public:
     // UIDRef::gNull without one.
     virtual UIDRef GetOwner() const = 0;
     virtual Transform::CoordinateSpace GetCoordinateSpace() const = 0;
+};
+
+// ---- view commands
+
+// Their classes and data (the numbers callers use), and the host-chosen
+// numbers of their implementations (0xF07000-0xF070FF).
+constexpr ClassID kZoomCmdBoss{1607};
+constexpr ClassID kFitSpreadInViewCmdBoss{24330};
+// Two more fit modes of a view (data 1566); the host does not offer them yet,
+// so creating one answers nil.
+constexpr ClassID kFitPageCmdBoss{1608};
+constexpr ClassID kFitAllCmdBoss{1609};
+constexpr ZQIID IID_IZOOMCMDDATA{1565};
+constexpr ZQIID IID_IFITCMDDATA{1566};
+constexpr ZQIID IID_IPOINTDATA{4118};
+
+constexpr ImplementationID kZoomCmdImpl{0xF07001};
+constexpr ImplementationID kZoomCmdDataImpl{0xF07002};
+constexpr ImplementationID kFitSpreadInViewCmdImpl{0xF07003};
+constexpr ImplementationID kPointDataImpl{0xF07004};
+
+// 1565: zoom `view` to `scale` (1.0 is 100%) with `point` (content
+// coordinates) at its centre. `option` and `flag` are what callers pass
+// (kept; host choice: they change nothing). The view is held without a
+// reference (the command is processed while the caller holds the view).
+class IZoomCmdData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IZOOMCMDDATA;
+    virtual void Set(IControlView* view, ZQReal scale, const ZQPoint& point, uint16 option, int32_t flag) = 0;
+    virtual IControlView* GetView() const = 0;
+    virtual ZQReal GetScale() const = 0;
+    virtual ZQPoint GetPoint() const = 0;
+    virtual uint16 GetOption() const = 0;
+    virtual int32_t GetFlag() const = 0;
+};
+
+// 1566: the view a fit command acts on (held without a reference).
+class IFitCmdData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IFITCMDDATA;
+    virtual void Set(IControlView* view) = 0;
+    virtual IControlView* GetView() const = 0;
+};
+
+// 4118: one point.
+class IPointData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IPOINTDATA;
+    virtual void Set(const ZQPoint& point) = 0;
+    virtual ZQPoint GetPoint() const = 0;
 };

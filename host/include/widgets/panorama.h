@@ -10,6 +10,7 @@
 #include "om/unknown.h"
 #include "runtime/alloc.h"
 #include "runtime/geometry.h"
+#include "win/regions.h"
 
 constexpr ZQIID IID_IPANORAMA{1554};
 
@@ -30,6 +31,57 @@ public:
     // Zooms about the view's centre. Host choice: a scale that is not above 0
     // (or not a number) is reported and ignored.
     virtual void SetScaleFactors(ZQReal xScale, ZQReal yScale) = 0;
+
+    // The scroll offset o: a content point p shows in the view at
+    // ((p.x + o.x) * sx, (p.y + o.y) * sy), relative to the view's frame.
+    virtual ZQPoint GetScrollOffset_neg() const = 0;
+    // The area the view may show (content coordinates). Host choice: the
+    // base panorama has no bounds of its own and answers what the view shows.
+    virtual ZQRect GetBounds() const = 0;
+    virtual ZQRect GetScrollableBounds() const = 0;
+    // How far one scroll step goes, in the base panorama's terms.
+    virtual ZQReal GetScrollFactor() const = 0;
+    // Scrolls so that `center` lies at the view's centre, within the
+    // constraints of ConstrainScrollOffset. `flag` is passed on to the
+    // notification of the change; the host does not read it.
+    virtual void ScrollViewCenterTo(const ZQPoint& center, bool16 flag) = 0;
+    // Scrolls to the offset `offset` (constrained) and answers the offset
+    // reached. With `exposed`, the region receives the window pixels of the
+    // view that the blit leaves to paint.
+    virtual ZQPoint ScrollTo_neg(const ZQPoint& offset, bool16 flag, HRGN exposed) = 0;
+    // Scrolls by `delta` content units (constrained by ConstrainScrollDelta;
+    // positive moves the view right and down over the content) and answers
+    // the amount scrolled. With `exposed`, as ScrollTo_neg.
+    virtual ZQPoint ScrollBy(const ZQPoint& delta, bool16 updateNow, HRGN exposed) = 0;
+    // Zooms about the view's centre (SetScaleFactors in the base).
+    virtual void ScalePanorama(const ZQReal& xScale, const ZQReal& yScale) = 0;
+    // A pixel amount snapped to a whole number of device pixels at the view's
+    // screen factor. Host choice: one device pixel per window pixel, so the
+    // amount is answered unchanged.
+    virtual int16 GetNearestValueBasedOnScaleFactor(int16 pixels) const = 0;
+    // One scroll step in content units. Host choice: GetScrollFactor() times
+    // 4 window pixels on each axis.
+    virtual ZQPoint GetPanoramaDelta() const = 0;
+    // How far to scroll while a drag holds the mouse at content point `point`
+    // (auto-scrolling near the view's edges). Host choice: the base panorama
+    // does not auto-scroll and answers (0, 0).
+    virtual ZQPoint GetAutoScrollDelta(const ZQPoint& point) const = 0;
+};
+
+// The host utility that tells views how to scroll and draw (on the
+// utilities boss). Scroll flags: 0x2 the screen is blitted and the exposed
+// area reported, 0x4 the offscreen is scrolled, 0x10 the offscreen is
+// scrolled even while areas are pending. Layout draw flags: 0x1 the cached
+// draw path is allowed, 0x2 multi-threaded drawing, 0x8 GPU preview.
+// Host choice: the stand-in does not implement it yet; callers treat a
+// missing utility as all flags clear.
+constexpr ZQIID IID_ISCROLLDRAWFLAGSUTILS{90420};
+
+class IScrollDrawFlagsUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISCROLLDRAWFLAGSUTILS;
+    virtual uint32 GetScrollFlags() const = 0;
+    virtual uint32 GetLayoutDrawFlags() const = 0;
 };
 
 class CPanorama : public CZQUnknown<IPanorama>, public qvh::HostAllocated {
@@ -43,7 +95,30 @@ public:
     void ScrollViewCenterTo(const ZQPoint& center) override;
     void SetScaleFactors(ZQReal xScale, ZQReal yScale) override;
 
+    ZQPoint GetScrollOffset_neg() const override;
+    ZQRect GetBounds() const override;
+    ZQRect GetScrollableBounds() const override { return GetBounds(); }
+    ZQReal GetScrollFactor() const override { return 1.0; }
+    void ScrollViewCenterTo(const ZQPoint& center, bool16 flag) override;
+    ZQPoint ScrollTo_neg(const ZQPoint& offset, bool16 flag, HRGN exposed) override;
+    ZQPoint ScrollBy(const ZQPoint& delta, bool16 updateNow, HRGN exposed) override;
+    void ScalePanorama(const ZQReal& xScale, const ZQReal& yScale) override { SetScaleFactors(xScale, yScale); }
+    int16 GetNearestValueBasedOnScaleFactor(int16 pixels) const override { return pixels; }
+    ZQPoint GetPanoramaDelta() const override;
+    ZQPoint GetAutoScrollDelta(const ZQPoint&) const override { return {0.0, 0.0}; }
+
+protected:
+    // The hooks ScrollTo_neg and ScrollBy (and ScrollViewCenterTo) pass their
+    // target through; the base keeps them as given.
+    virtual ZQPoint ConstrainScrollOffset(const ZQPoint& offset) const { return offset; }
+    virtual ZQPoint ConstrainScrollDelta(const ZQPoint& delta) const { return delta; }
+
 private:
+    // Moves to the offset and, with `exposed`, fills it with the window
+    // pixels the move uncovers (the whole view when it moves by more than it
+    // is wide or high).
+    void MoveToOffset(const ZQPoint& offset, HRGN exposed);
+
     // Lays out the view's content bounds around `center`.
     void UpdateContentBounds(const ZQPoint& center);
 

@@ -48,3 +48,89 @@ void CPanorama::UpdateContentBounds(const ZQPoint& center) {
     ZQReal halfHeight = frame.Height() / fYScale / 2.0;
     host->SetContentBounds({center.x - halfWidth, center.y - halfHeight, center.x + halfWidth, center.y + halfHeight});
 }
+
+namespace {
+
+// The view's size in content units at the given scale; (0, 0) without a view.
+ZQPoint HalfContentSize(IControlView* view, ZQReal xScale, ZQReal yScale) {
+    if (!view) return {0.0, 0.0};
+    ZQRect frame = view->GetFrame();
+    return {frame.Width() / xScale / 2.0, frame.Height() / yScale / 2.0};
+}
+
+} // namespace
+
+ZQPoint CPanorama::GetScrollOffset_neg() const {
+    InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
+    ZQPoint center = GetViewCenter();
+    ZQPoint half = HalfContentSize(view.get(), fXScale, fYScale);
+    return {half.x - center.x, half.y - center.y};
+}
+
+ZQRect CPanorama::GetBounds() const {
+    InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
+    if (view) return view->GetContentBounds_();
+    return {fCenter.x, fCenter.y, fCenter.x, fCenter.y};
+}
+
+void CPanorama::ScrollViewCenterTo(const ZQPoint& center, bool16) {
+    InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
+    ZQPoint half = HalfContentSize(view.get(), fXScale, fYScale);
+    MoveToOffset(ConstrainScrollOffset({half.x - center.x, half.y - center.y}), nullptr);
+}
+
+ZQPoint CPanorama::ScrollTo_neg(const ZQPoint& offset, bool16, HRGN exposed) {
+    ZQPoint target = ConstrainScrollOffset(offset);
+    MoveToOffset(target, exposed);
+    return GetScrollOffset_neg();
+}
+
+ZQPoint CPanorama::ScrollBy(const ZQPoint& delta, bool16, HRGN exposed) {
+    ZQPoint d = ConstrainScrollDelta(delta);
+    ZQPoint current = GetScrollOffset_neg();
+    MoveToOffset({current.x - d.x, current.y - d.y}, exposed);
+    return d;
+}
+
+void CPanorama::MoveToOffset(const ZQPoint& offset, HRGN exposed) {
+    InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
+    ZQPoint before = GetScrollOffset_neg();
+    ZQPoint half = HalfContentSize(view.get(), fXScale, fYScale);
+    UpdateContentBounds({half.x - offset.x, half.y - offset.y});
+    if (!exposed) return;
+    HRGN uncovered = CreateRectRgn(0, 0, 0, 0);
+    if (view && uncovered) {
+        RECT r = view->GetBBox();
+        // Content moving left (offset decreasing) uncovers the right edge.
+        const double px = (before.x - offset.x) * fXScale;
+        const double py = (before.y - offset.y) * fYScale;
+        const int width = r.right - r.left;
+        const int height = r.bottom - r.top;
+        if (std::fabs(px) >= width || std::fabs(py) >= height) {
+            HRGN all = CreateRectRgnIndirect(&r);
+            CombineRgn(uncovered, all, nullptr, RGN_COPY);
+            DeleteObject(all);
+        } else {
+            const int ix = static_cast<int>(std::ceil(std::fabs(px))) * (px < 0 ? -1 : 1);
+            const int iy = static_cast<int>(std::ceil(std::fabs(py))) * (py < 0 ? -1 : 1);
+            RECT strips[2];
+            int n = 0;
+            if (ix > 0) SetRect(&strips[n++], r.right - ix, r.top, r.right, r.bottom);
+            if (ix < 0) SetRect(&strips[n++], r.left, r.top, r.left - ix, r.bottom);
+            if (iy > 0) SetRect(&strips[n++], r.left, r.bottom - iy, r.right, r.bottom);
+            if (iy < 0) SetRect(&strips[n++], r.left, r.top, r.right, r.top - iy);
+            for (int i = 0; i < n; ++i) {
+                HRGN strip = CreateRectRgnIndirect(&strips[i]);
+                CombineRgn(uncovered, uncovered, strip, RGN_OR);
+                DeleteObject(strip);
+            }
+        }
+    }
+    if (uncovered) CombineRgn(exposed, uncovered, nullptr, RGN_COPY);
+    DeleteObject(uncovered);
+}
+
+ZQPoint CPanorama::GetPanoramaDelta() const {
+    const ZQReal pixels = GetScrollFactor() * 4.0;
+    return {pixels / fXScale, pixels / fYScale};
+}

@@ -293,48 +293,17 @@ void LayoutUIUtilsImpl::InvalidateItemCache(IZQUnknown* item) {}
 bool16 LayoutUIUtilsImpl::IsGPURenderingActive(IControlView* view) { return 0; }
 
 // --- Operations that come with their features -------------------------------
-// Zoom, centring and coordinates; items under a point; presentation mode, the
-// mouse-poll timer and themed drawing. Until each is built it answers
+// Items under a point; presentation mode, the mouse-poll timer and themed
+// drawing. Until each is built it answers
 // neutrally: no command, no item, no change.
 
 void LayoutUIUtilsImpl::SetPathSelectionMode(uint16 mode) {}
 uint16 LayoutUIUtilsImpl::GetPathSelectionMode() { return 0; }
-ICommand* LayoutUIUtilsImpl::CreateCenterVisibleSpreadCmd(IControlView* view, ISpread* spread, uint16 flags) {
-    return nullptr;
-}
-ZQReal LayoutUIUtilsImpl::GetNextZoomFactor(IControlView* view, uint32 direction, int32 useScreenResolution) {
-    return 0.0;
-}
-ZQReal LayoutUIUtilsImpl::GetNextZoomStep(ZQReal current, int32 direction) { return 0.0; }
-ICommand* LayoutUIUtilsImpl::CreateZoomInCmd(IControlView* view, uint16 keep) { return nullptr; }
-ICommand* LayoutUIUtilsImpl::CreateZoomOutCmd(IControlView* view, uint16 keep) { return nullptr; }
-ICommand* LayoutUIUtilsImpl::CreateZoomCmd(IControlView* view, ZQReal scale, int32 kind, uint16 option,
-                                           ZQPoint* point, bool16 makeVisibleSpreadCurrent) {
-    return nullptr;
-}
-int32 LayoutUIUtilsImpl::ConstrainMovePoint(ZQPoint& point, const ZQPoint& anchor, bool16 constrain,
-                                            const ZQReal& viewScale) {
-    return 3;  // unconstrained: the point is left as it is
-}
 bool16 LayoutUIUtilsImpl::IsSelectionVisible(IControlView* view) { return 0; }
-IRulerSnapping* LayoutUIUtilsImpl::QueryHorizontalRuler(IControlView* view) { return nullptr; }
-IRulerSnapping* LayoutUIUtilsImpl::QueryVerticalRuler(IControlView* view) { return nullptr; }
-ZQPoint LayoutUIUtilsImpl::SnapPointToRulers(const ZQPoint& in, IRulerSnapping* xRuler, IRulerSnapping* yRuler,
-                                             const ZQMatrix& contentToWindow) {
-    return in;  // nothing snapped
-}
-ZQRect LayoutUIUtilsImpl::SnapRectToRulers(const ZQRect& in, IRulerSnapping* xRuler, IRulerSnapping* yRuler,
-                                           const ZQMatrix& contentToWindow) {
-    return in;  // nothing snapped
-}
-ZQPoint LayoutUIUtilsImpl::GlobalToContentPoint(POINT globalPoint, IControlView* view) { return {}; }
-ZQPoint LayoutUIUtilsImpl::GlobalToContentPointOnPixel(IControlView* view, POINT globalPoint) { return {}; }
 void LayoutUIUtilsImpl::DrawThemedFrame(IGraphicsContext* context, IDocument* document, const ZQRect& area,
                                         const UIDList* items) {}
 bool16 LayoutUIUtilsImpl::CanTransformSelection() { return 0; }
 bool16 LayoutUIUtilsImpl::CanMoveSelection() { return 0; }
-ZQReal LayoutUIUtilsImpl::FitPageItemInWindow(const ZQRect& rect, IControlView* view) { return 0.0; }
-ZQPoint LayoutUIUtilsImpl::SnapGlobalPointToRulers(POINT globalPoint, IControlView* view) { return {}; }
 IUIDListData* LayoutUIUtilsImpl::HitTestAtPoint(IZQUnknown* viewObject, const ZQPoint* point, const ZQRect* rect,
                                                 ClassID handlerClass, UIDList* items, int16 tolerance,
                                                 int16 searchSpreads, bool16 usePoint, bool16 toWindow,

@@ -4,7 +4,8 @@
 // object's life) in LayoutUIUtilsImpl.cpp, spreads and pages in view in
 // LayoutUIUtilsImplSpreads.cpp, selected pages and adding pages in
 // LayoutUIUtilsImplPages.cpp, hyperlink destinations and multi-column frames
-// in LayoutUIUtilsImplHyperlinks.cpp.
+// in LayoutUIUtilsImplHyperlinks.cpp, zoom, centring and coordinates in
+// LayoutUIUtilsImplZoom.cpp.
 #include <string>
 #include <utility>
 
@@ -144,3 +145,13 @@ private:
 uint32 ClassifyHyperlinkURL(IHyperlinkDestination* destination);
 // Whether `text` is a "mailto" URI with no query or a single "subject=" parameter.
 bool IsPlainMailtoURI(const std::string& text);
+
+// The zoom ladder's next step above (direction non-zero) or below `current`
+// (see GetNextZoomStep).
+ZQReal NextZoomStep(ZQReal current, int32 direction);
+// The next view scale from a panorama scale at a screen resolution (dpi) and
+// a view scale factor (device pixels per window pixel); see GetNextZoomFactor.
+ZQReal NextZoomFactorFor(ZQReal panoramaScale, ZQReal resolution, float viewScaleFactor, uint32 direction);
+// The content point for a window point, moved so that it lands on the whole
+// window pixel the point truncates to (see GlobalToContentPointOnPixel).
+ZQPoint ContentPointOnWholePixel(const ZQPoint& windowPoint, const ZQMatrix& contentToWindow);
