@@ -11,10 +11,12 @@
 #include "LayoutUIImplIDs.h"
 #include "ids/host_class_ids.h"
 #include "ids/host_iids.h"
+#include "cmd/command_data.h"
 #include "ids/host_impl_ids.h"
 #include "sel/selection_ids.h"
 #include "widgets/panorama.h"
 #include "widgets/widget_ids.h"
+#include "session/view_mode.h"
 
 namespace {
 
@@ -45,11 +47,35 @@ const std::vector<Boss> kBosses = {
          {IID_ISUBJECT.Get(), kHostSubjectImpl},
          {IID_IVIEWUNDOSUPPORT.Get(), kViewUndoSupportImpl},
          {IID_IVIEWSELECTION.Get(), kViewSelectionImpl},
+         {IID_IPREVIEWPREFS.Get(), kPreviewPrefsImpl},
          {IID_ILAYOUTCONTROLLER.Get(), kQLLayoutControllerImpl},
          {IID_ILAYOUTCONTROLDATA.Get(), kLayoutControlDataImpl},
          {IID_IPANORAMA.Get(), kQLLayoutPanoramaImpl},
          {IID_ILAYOUTCONTROLVIEWHELPER.Get(), kLayoutControlViewHelperImpl},
          {IID_ISNAPTOINVALHANDLERHELPER.Get(), kSnapToInvalHandlerHelperImpl},
+     }},
+    // The view commands, with the host's data where the host defines it.
+    {kScrollToPointCmdBoss,
+     {
+         {IID_ICOMMAND.Get(), kScrollToPointCmdImpl},
+         {IID_ILAYOUTCMDDATA.Get(), kLayoutCmdDataImpl},
+         {IID_IBOOLDATA.Get(), kBoolDataImpl},
+         {IID_IPOINTDATA.Get(), kPointDataImpl},
+     }},
+    {kCenterItemsInViewCmdBoss,
+     {
+         {IID_ICOMMAND.Get(), kCenterItemsInViewCmdImpl},
+         {IID_ICENTERITEMSINVIEWCMDDATA.Get(), kCenterItemsInViewCmdDataImpl},
+     }},
+    {kFitPageItemInWindowCmdBoss,
+     {
+         {IID_ICOMMAND.Get(), kFitPageItemInWindowCmdImpl},
+         {IID_IFITCMDDATA.Get(), kFitCmdDataImpl},
+     }},
+    {kScrollToSelectionCmdBoss,
+     {
+         {IID_ICOMMAND.Get(), kScrollToSelectionCmdImpl},
+         {IID_ILAYOUTCMDDATA.Get(), kLayoutCmdDataImpl},
      }},
 };
 

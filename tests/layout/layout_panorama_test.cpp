@@ -12,56 +12,45 @@
 
 #include "QLLayoutPanorama.h"
 #include "session/session_data.h"
+#include "widgets/draw_flags_utils.h"
 
 namespace layout_ui_utils_test {
 namespace {
 
 constexpr ClassID kPanoramaTestLayoutWidgetBoss{0xF0E721};
-constexpr ImplementationID kTestScrollDrawFlagsImpl{0xF0E721};
 
-// Stands in for the host's scroll and draw flags; records whether the pixel
-// scroll mark (session data key 32) was set when the flags were read.
-class TestScrollDrawFlags : public CZQUnknown<IScrollDrawFlagsUtils>, public qvh::HostAllocated {
-public:
-    using CZQUnknown::CZQUnknown;
-    uint32 GetScrollFlags() const override {
+// Whether the pixel scroll mark (session data key 32) was set when the
+// panorama last read the host's scroll flags.
+bool& MarkSeen() {
+    static bool seen = false;
+    return seen;
+}
+
+// The host's scroll and draw flags utility of the test's session.
+CScrollDrawFlagsUtils* HostFlags() {
+    CScrollDrawFlagsUtils* flags = qvh::test::HostScrollDrawFlags();
+    EXPECT_TRUE(flags) << "the host's scroll and draw flags are not on the utilities boss";
+    return flags;
+}
+
+void SetScrollFlags(uint32 flags) {
+    if (CScrollDrawFlagsUtils* host = HostFlags()) host->SetScrollFlags(flags);
+}
+
+// Layout draw flags clear (as the panorama was written against), and the
+// mark recorded each time the scroll flags are read.
+void WatchScrollMark() {
+    CScrollDrawFlagsUtils* host = HostFlags();
+    if (!host) return;
+    host->SetLayoutDrawFlags(0);
+    host->SetScrollFlagsReadHook([] {
         const QuorvaneSessionDataValue value = QuorvaneSessionDataManager::Instance().GetValue(32);
         MarkSeen() = value.which() == 3 && boost::get<uint16>(value) == 1;
-        return Flags();
-    }
-    uint32 GetLayoutDrawFlags() const override { return 0; }
-
-    static uint32& Flags() {
-        static uint32 flags = 0;
-        return flags;
-    }
-    static bool& MarkSeen() {
-        static bool seen = false;
-        return seen;
-    }
-};
-
-inline bool UtilsBossHasScrollFlags() {
-    for (const qvh::InterfaceEntry& entry : qvh::BossDefinitions::Resolve(kUtilsBoss))
-        if (entry.iid == IID_ISCROLLDRAWFLAGSUTILS) return true;
-    return false;
+    });
 }
 
 void EnsurePanoramaBosses() {
-    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
-    ASSERT_TRUE(om);
-    if (!qvh::FindImplementation(kTestScrollDrawFlagsImpl))
-        om->RegisterImplementation(kLayoutUIPluginID, kTestScrollDrawFlagsImpl,
-                                   &CreateImplementation<TestScrollDrawFlags>,
-                                   &DestroyImplementation<TestScrollDrawFlags>,
-                                   &SizeOfImplementation<TestScrollDrawFlags>, nullptr, nullptr, nullptr);
     std::string error;
-    if (!UtilsBossHasScrollFlags()) {
-        ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_panorama_test", {},
-                                                {{kUtilsBoss, {{IID_ISCROLLDRAWFLAGSUTILS, kTestScrollDrawFlagsImpl}}}},
-                                                &error))
-            << error;
-    }
     if (qvh::BossDefinitions::IsDefined(kPanoramaTestLayoutWidgetBoss)) return;
     ASSERT_TRUE(qvh::BossDefinitions::Merge(
         "layout_panorama_test",
@@ -97,8 +86,9 @@ protected:
     void SetUp() override {
         LayoutUIUtilsTest::SetUp();
         EnsurePanoramaBosses();
-        TestScrollDrawFlags::Flags() = 0;
-        TestScrollDrawFlags::MarkSeen() = false;
+        SetScrollFlags(0);
+        WatchScrollMark();
+        MarkSeen() = false;
         liveRegions = qvh::test::LiveRegionCount();
         f = MakeSpreads("Panorama", {{0, 0}, {0, 500}}, {600, 400});
         data = InterfacePtr<ILayoutControlData>(CreateObject2<ILayoutControlData>(kPanoramaTestLayoutWidgetBoss));
@@ -275,7 +265,7 @@ TEST_F(PanoramaTest, PixelScrollingInvalidatesTheUncoveredStrips) {
         // Less than half a pixel moves the offscreen by nothing.
         {1.5, {0.3, 0}, {}, {399, 0, 400, 300}},
     };
-    TestScrollDrawFlags::Flags() = 0x2 | 0x4;
+    SetScrollFlags(0x2 | 0x4);
     for (const Case& c : cases) {
         SCOPED_TRACE("scale " + std::to_string(c.scale) + " delta " + std::to_string(c.delta.x) + ", " +
                      std::to_string(c.delta.y));
@@ -310,7 +300,7 @@ TEST_F(PanoramaTest, PixelScrollingInvalidatesTheWholeViewWhenTheOffscreenCannot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestScrollDrawFlags::Flags() = c.flags;
+        SetScrollFlags(c.flags);
         controller->SetSecondFlag(c.offscreen);
         Show(1.0, {300, 0});  // at the top, so that it can scroll far down
         if (c.pending) {
@@ -323,7 +313,7 @@ TEST_F(PanoramaTest, PixelScrollingInvalidatesTheWholeViewWhenTheOffscreenCannot
 }
 
 TEST_F(PanoramaTest, NothingScrolledLeavesEverythingAsItWas) {
-    TestScrollDrawFlags::Flags() = 0x2 | 0x4;
+    SetScrollFlags(0x2 | 0x4);
     Show(1.0, {600, 450});  // at the right edge
     const ZQRect shown = view->GetContentBounds_();
     const ZQPoint deltas[] = {{0, 0}, {1e-9, -1e-9}, {50, 0}};  // the last is cut to nothing
@@ -341,7 +331,7 @@ TEST_F(PanoramaTest, NothingScrolledLeavesEverythingAsItWas) {
 }
 
 TEST_F(PanoramaTest, AHiddenViewDoesNotScroll) {
-    TestScrollDrawFlags::Flags() = 0x2 | 0x4;
+    SetScrollFlags(0x2 | 0x4);
     Show(1.0, {300, 450});
     const ZQRect shown = view->GetContentBounds_();
     view->Hide();
@@ -353,11 +343,11 @@ TEST_F(PanoramaTest, AHiddenViewDoesNotScroll) {
 }
 
 TEST_F(PanoramaTest, TheScrollMarkIsSetOnlyWhileScrollingByPixels) {
-    TestScrollDrawFlags::Flags() = 0x2 | 0x4;
+    SetScrollFlags(0x2 | 0x4);
     Show(1.0, {300, 450});
     EXPECT_EQ(QuorvaneSessionDataManager::Instance().GetValue(32).which(), 0);
     panorama->ScrollBy({10, 0}, 0, nullptr);
-    EXPECT_TRUE(TestScrollDrawFlags::MarkSeen());
+    EXPECT_TRUE(MarkSeen());
     EXPECT_EQ(QuorvaneSessionDataManager::Instance().GetValue(32).which(), 0);
     // The early ways out remove it too.
     panorama->ScrollBy({0, 0}, 0, nullptr);
@@ -367,7 +357,7 @@ TEST_F(PanoramaTest, TheScrollMarkIsSetOnlyWhileScrollingByPixels) {
 }
 
 TEST_F(PanoramaTest, UpdatingAtOnceRedrawsTheUncoveredAndThePendingAreas) {
-    TestScrollDrawFlags::Flags() = 0x2 | 0x4 | 0x10;
+    SetScrollFlags(0x2 | 0x4 | 0x10);
     Show(1.0, {300, 450});
     const ZQRect spot{10, 10, 20, 20};
     controller->InvalidateContentRect(&spot, true);
@@ -383,7 +373,7 @@ TEST_F(PanoramaTest, UpdatingAtOnceRedrawsTheUncoveredAndThePendingAreas) {
 }
 
 TEST_F(PanoramaTest, WithoutTheBlitTheCallerIsToldTheWholeView) {
-    TestScrollDrawFlags::Flags() = 0;
+    SetScrollFlags(0);
     Show(1.0, {300, 450});
     HRGN exposed = CreateRectRgn(0, 0, 0, 0);
     panorama->ScrollBy({0, 20}, 0, exposed);
@@ -393,7 +383,7 @@ TEST_F(PanoramaTest, WithoutTheBlitTheCallerIsToldTheWholeView) {
 }
 
 TEST_F(PanoramaTest, PixelAmountsBeyondSixteenBitsInvalidateTheWholeView) {
-    TestScrollDrawFlags::Flags() = 0x2 | 0x4;
+    SetScrollFlags(0x2 | 0x4);
     Show(100.0, {300, 450});  // 4 x 3 units in view
     qvh::AssertionLog::Clear();
     const ZQPoint scrolled = panorama->ScrollBy({0, 400}, 0, nullptr);  // 40000 pixels
@@ -438,7 +428,7 @@ TEST_F(PanoramaTest, AZeroAutoScrollStepDividesByNothing) {
 }
 
 TEST_F(PanoramaTest, AnEmptyViewScrollsWithFiniteAmounts) {
-    TestScrollDrawFlags::Flags() = 0x2 | 0x4;
+    SetScrollFlags(0x2 | 0x4);
     view->SetFrame({0, 0, 0, 0}, 0);
     panorama->ScrollViewCenterTo({300, 450}, 0);
     const ZQPoint scrolled = panorama->ScrollBy({10, 10}, 1, nullptr);

@@ -8,6 +8,7 @@
 
 #include "layout_ui_utils_test_support.h"
 #include "view_state_test_support.h"
+#include "view_commands_test_support.h"
 
 namespace {
 
@@ -96,6 +97,44 @@ TEST_F(LayoutStateInvalTest, UndoAndRedoOfASpreadChangeRestoreDocumentAndViewAnd
     EXPECT_EQ(watch.pendingScrollBacks, (std::vector<int32_t>{1, 1}));
 
     view.reset();
+    v.Close();
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
+
+// With the scroll-to-point command in place, the scroll-back really moves a
+// view that scrolls: after the undo its centre is the restored spread's, after
+// the redo the redone spread's.
+TEST_F(LayoutStateInvalTest, TheScrollBackCentresAScrollingViewOnTheSpreadOfTheUndoneAndRedoneStep) {
+    layout_ui_utils_test::EnsureLayoutUIUtils();
+    view_commands_test::EnsureViewCommandBosses();
+    IDocument* doc = Open();
+    ASSERT_TRUE(doc);
+    layout_ui_utils_test::View v;  // a layout widget with a panorama
+    ASSERT_TRUE(v.panorama());
+    v.data()->SetSpread(Ref(doc, kSpread1), 1, 0);
+    v.data()->SetViewFlags(1);  // fitted, as a new window: centred on the spread itself
+    auto centreOf = [&](UID spread) {
+        Utils<IBoundsUtils> bounds;
+        return bounds->GetBounds(Ref(doc, spread), kPasteboardSpace, ZQMatrix{}, 0).GetCenter();
+    };
+    const ZQPoint far{5000, -7000};
+    ASSERT_NE(centreOf(kSpread1), centreOf(kSpread2));
+
+    ASSERT_EQ(ChangeSpread(Ref(doc, kSpread2), v.data()), kSuccess);
+    qvh::UndoHistory history(DB(doc));
+    v.panorama()->ScrollViewCenterTo(far);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(v.data()->GetSpreadRef(), Ref(doc, kSpread1));
+    EXPECT_EQ(v.panorama()->GetViewCenter(), centreOf(kSpread1));
+    EXPECT_EQ(v.view()->GetContentBounds_().GetCenter(), centreOf(kSpread1));
+
+    v.panorama()->ScrollViewCenterTo(far);
+    ASSERT_TRUE(history.Redo());
+    EXPECT_EQ(v.data()->GetSpreadRef(), Ref(doc, kSpread2));
+    EXPECT_EQ(v.panorama()->GetViewCenter(), centreOf(kSpread2));
+    // The view's scrolling is no step of the history.
+    EXPECT_FALSE(history.CanRedo());
+    ASSERT_TRUE(history.CanUndo());
     v.Close();
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }

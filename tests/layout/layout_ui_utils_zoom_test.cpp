@@ -1,11 +1,13 @@
 // The layout utility service: the zoom ladder, the next zoom factor, the fit
 // of a rectangle into a view, constrained moves, the content point on a whole
-// pixel, the zoom and centring commands and ruler snapping.
+// pixel, screen points to content points, the zoom and centring commands and
+// ruler snapping.
 //
 // The fixture: one document of two one-page spreads of 100 x 100, S0 at
 // y 0..100 and S1 at y 200..300, shown in a view of 400 x 300 window pixels
 // at 100% whose content bounds start at (0, 0).
 #include "layout_ui_utils_test_support.h"
+#include "view_commands_test_support.h"
 
 #include <cmath>
 
@@ -225,6 +227,95 @@ TEST_F(ZoomTest, ContentPointLandsOnTheWholePixelAtScaleFactors1And15) {
     EXPECT_EQ(ContentPointOnWholePixel({25.7, 40.2}, ZQMatrix::Translation(10, 20)), (ZQPoint{15, 20}));
 }
 
+// --- Screen points to content points ------------------------------------------------
+
+// The view (400 x 300 at the window's left-top) centred on (1000, 500); its
+// window at the headless screen origin unless a case moves it. A content
+// point c shows at the window point (200, 150) + (c - centre) x scale.
+struct ScreenCase {
+    const char* what;
+    ZQReal scale;
+    ZQPoint center;
+    POINT origin;
+    POINT global;
+};
+
+const ScreenCase kScreenCases[] = {
+    {"1.0, the centre", 1.0, {1000, 500}, kHeadlessWindowScreenOrigin, {300, 210}},
+    {"1.0, the window's corner", 1.0, {1000, 500}, kHeadlessWindowScreenOrigin, {100, 60}},
+    {"1.0, left of the window", 1.0, {1000, 500}, kHeadlessWindowScreenOrigin, {40, 75}},
+    {"1.0, another screen origin", 1.0, {1000, 500}, {-1200, 30}, {-1000, 180}},
+    {"1.5, off the centre", 1.5, {1000, 500}, kHeadlessWindowScreenOrigin, {331, 196}},
+    {"1.5, one pixel past the centre", 1.5, {1000, 500}, kHeadlessWindowScreenOrigin, {301, 211}},
+    {"1.5, an uneven centre", 1.5, {1000.3, 500.7}, kHeadlessWindowScreenOrigin, {257, 133}},
+};
+
+class ScreenPointTest : public ZoomTest {
+protected:
+    void Place(const ScreenCase& c) {
+        view->view()->SetFrame({0, 0, 400, 300}, 0);
+        view->panorama()->SetScaleFactors(c.scale, c.scale);
+        view->panorama()->ScrollViewCenterTo(c.center);
+        static_cast<AbstractControlView*>(view->view())->SetWindowScreenOrigin(c.origin);
+    }
+    // The window point of the case's screen point, and its content point as
+    // worked out from the panorama by hand.
+    static ZQPoint WindowPoint(const ScreenCase& c) {
+        return {static_cast<ZQReal>(c.global.x - c.origin.x), static_cast<ZQReal>(c.global.y - c.origin.y)};
+    }
+    static ZQPoint ExpectedContent(const ScreenCase& c) {
+        const ZQPoint w = WindowPoint(c);
+        return {c.center.x + (w.x - 200.0) / c.scale, c.center.y + (w.y - 150.0) / c.scale};
+    }
+};
+
+TEST_F(ScreenPointTest, AScreenPointBecomesTheContentPointUnderIt) {
+    for (const ScreenCase& c : kScreenCases) {
+        Place(c);
+        const ZQPoint content = utils->GlobalToContentPoint(c.global, view->view());
+        const ZQPoint expected = ExpectedContent(c);
+        EXPECT_NEAR(content.x, expected.x, 1e-9) << c.what;
+        EXPECT_NEAR(content.y, expected.y, 1e-9) << c.what;
+    }
+    // Without a view the point is answered as it is, converted to reals.
+    EXPECT_EQ(utils->GlobalToContentPoint({-7, 12}, nullptr), (ZQPoint{-7, 12}));
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u);
+}
+
+TEST_F(ScreenPointTest, OnAPixelTheContentPointLandsOnTheWholeWindowPixel) {
+    for (const ScreenCase& c : kScreenCases) {
+        Place(c);
+        const ZQPoint content = utils->GlobalToContentPointOnPixel(view->view(), c.global);
+        const ZQPoint pixel = WindowPoint(c);
+        ZQPoint back = content;
+        view->view()->ContentToWindowTransform(back);
+        // On the pixel, or nudged into it by less than a thousandth.
+        EXPECT_GE(back.x, pixel.x - 1e-9) << c.what;
+        EXPECT_LT(back.x, pixel.x + 1e-3) << c.what;
+        EXPECT_GE(back.y, pixel.y - 1e-9) << c.what;
+        EXPECT_LT(back.y, pixel.y + 1e-3) << c.what;
+        // And it is the content point under that pixel, within the nudge.
+        const ZQPoint expected = ExpectedContent(c);
+        EXPECT_NEAR(content.x, expected.x, 1e-3) << c.what;
+        EXPECT_NEAR(content.y, expected.y, 1e-3) << c.what;
+        if (c.scale == 1.0 && c.center == ZQPoint{1000, 500}) {
+            // At 100% with whole offsets the conversion is exact.
+            EXPECT_EQ(content, expected) << c.what;
+        }
+    }
+    EXPECT_EQ(utils->GlobalToContentPointOnPixel(nullptr, {-7, 12}), (ZQPoint{-7, 12}));
+}
+
+TEST_F(ScreenPointTest, WithoutRulersTheSnappedScreenPointIsTheContentPoint) {
+    for (const ScreenCase& c : kScreenCases) {
+        Place(c);
+        EXPECT_EQ(utils->SnapGlobalPointToRulers(c.global, view->view()),
+                  utils->GlobalToContentPoint(c.global, view->view()))
+            << c.what;
+    }
+    EXPECT_EQ(utils->SnapGlobalPointToRulers({-7, 12}, nullptr), (ZQPoint{-7, 12}));
+}
+
 // --- The zoom command --------------------------------------------------------------
 
 // The zoom data of a command, checked to be the zoom command's.
@@ -360,8 +451,11 @@ TEST_F(ZoomTest, ZoomInAndOutStepAboutTheViewsCentre) {
 
 // --- Centring and rulers -------------------------------------------------------------
 
-TEST_F(ZoomTest, CentringAnswersNilUntilTheScrollToPointCommandExists) {
-    EXPECT_FALSE(utils->CreateCenterVisibleSpreadCmd(view->view(), nullptr, 0));
+TEST_F(ZoomTest, CentringGivesTheScrollToPointCommandForALayoutViewOnly) {
+    view_commands_test::EnsureViewCommandBosses();
+    InterfacePtr<ICommand> command(utils->CreateCenterVisibleSpreadCmd(view->view(), nullptr, 0));
+    ASSERT_TRUE(command);
+    EXPECT_EQ(GetClass(command.get()), kScrollToPointCmdBoss);
     EXPECT_FALSE(utils->CreateCenterVisibleSpreadCmd(nullptr, nullptr, 0));
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u);
 }

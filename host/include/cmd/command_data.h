@@ -254,6 +254,8 @@ constexpr ImplementationID kZoomCmdImpl{0xF07001};
 constexpr ImplementationID kZoomCmdDataImpl{0xF07002};
 constexpr ImplementationID kFitSpreadInViewCmdImpl{0xF07003};
 constexpr ImplementationID kPointDataImpl{0xF07004};
+// The data 1566 of the commands that fit something into a view.
+constexpr ImplementationID kFitCmdDataImpl{0xF07005};
 
 // 1565: zoom `view` to `scale` (1.0 is 100%) with `point` (content
 // coordinates) at its centre. `option` and `flag` are what callers pass

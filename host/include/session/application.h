@@ -6,12 +6,17 @@
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 
+class IActionManager;  // session/action_manager.h
+
 class IApplication : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IAPPLICATION;
     // Whether screen updates are held: while they are, invalidations are
     // discarded (not deferred) and views do not draw.
     virtual bool16 HoldsScreenUpdates() const = 0;
+    // s14: the action manager, with a reference added; one for the
+    // application's life (made when first asked for).
+    virtual IActionManager* QueryActionManager() = 0;
 };
 
 // IID 272 on the application's boss: the open documents in the order they

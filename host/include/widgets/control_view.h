@@ -5,6 +5,12 @@
 // Window pixels: integer coordinates of the widget's window, left and top
 // inside, right and bottom outside (RECT). The widget tree is flat for now,
 // so a view's frame is already in window pixels.
+//
+// Coordinate spaces: global (screen) points, window points (the screen point
+// less the window's origin on the screen) and content (pasteboard) points.
+// The view shows its content bounds in its frame: the left-top of the content
+// bounds lies at the left-top of the frame, and one content unit takes the
+// panorama's scale factors in window pixels (1 without a panorama).
 #include <cstddef>
 #include <vector>
 
@@ -29,6 +35,26 @@ public:
     // The part of the pasteboard the view shows (its visible area in content
     // coordinates); it changes when the view scrolls or zooms.
     virtual ZQRect GetContentBounds_() const = 0;
+
+    // Screen points to window points and back.
+    virtual ZQPoint GlobalToWindow(const ZQPoint& global) const = 0;
+    virtual ZQRect GlobalToWindow(const ZQRect& global) const = 0;
+    virtual ZQPoint WindowToGlobal(const ZQPoint& window) const = 0;
+    virtual ZQRect WindowToGlobal(const ZQRect& window) const = 0;
+
+    // The matrices between window and content coordinates, as the view's
+    // panorama stands now (each the other's inverse).
+    virtual ZQMatrix GetContentToWindowMatrix() const = 0;
+    virtual ZQMatrix GetWindowToContentMatrix() const = 0;
+    // The same conversions: without an argument the matrix, with one the
+    // point or rectangle changed in place (a rectangle becomes the box of its
+    // mapped corners).
+    virtual ZQMatrix WindowToContentTransform() const = 0;
+    virtual void WindowToContentTransform(ZQPoint& point) const = 0;
+    virtual void WindowToContentTransform(ZQRect& rect) const = 0;
+    virtual ZQMatrix ContentToWindowTransform() const = 0;
+    virtual void ContentToWindowTransform(ZQPoint& point) const = 0;
+    virtual void ContentToWindowTransform(ZQRect& rect) const = 0;
 
     // Whether the view is shown; with `includeParents`, only when every
     // ancestor is shown too.
@@ -58,6 +84,11 @@ struct ControlViewInvalidation {
     RECT Box() const;
 };
 
+// Host choice: where a headless window sits on the screen, its left-top in
+// screen pixels, until something moves it (SetWindowScreenOrigin). Not
+// (0, 0), so that screen and window points differ.
+constexpr POINT kHeadlessWindowScreenOrigin{100, 60};
+
 // The host's base implementation of IControlView. It keeps the last
 // kInvalidationLogSize paint requests it received, oldest first, so that the
 // code that asks for paints can be checked without a screen.
@@ -72,6 +103,19 @@ public:
     void SetFrame(const ZQRect& frame, bool16 invalidate) override;
     RECT GetBBox() const override;
     ZQRect GetContentBounds_() const override { return fContentBounds; }
+
+    ZQPoint GlobalToWindow(const ZQPoint& global) const override;
+    ZQRect GlobalToWindow(const ZQRect& global) const override;
+    ZQPoint WindowToGlobal(const ZQPoint& window) const override;
+    ZQRect WindowToGlobal(const ZQRect& window) const override;
+    ZQMatrix GetContentToWindowMatrix() const override;
+    ZQMatrix GetWindowToContentMatrix() const override;
+    ZQMatrix WindowToContentTransform() const override { return GetWindowToContentMatrix(); }
+    void WindowToContentTransform(ZQPoint& point) const override;
+    void WindowToContentTransform(ZQRect& rect) const override;
+    ZQMatrix ContentToWindowTransform() const override { return GetContentToWindowMatrix(); }
+    void ContentToWindowTransform(ZQPoint& point) const override;
+    void ContentToWindowTransform(ZQRect& rect) const override;
     bool16 IsVisible(bool16 includeParents) const override { return fVisible; }
     void Show() override { fVisible = 1; }
     void Hide() override { fVisible = 0; }
@@ -81,6 +125,10 @@ public:
 
     // Set by whatever scrolls and zooms the view (its panorama).
     void SetContentBounds(const ZQRect& bounds) { fContentBounds = bounds; }
+    // The left-top of the view's window on the screen (screen pixels); set
+    // by whatever places the window.
+    POINT GetWindowScreenOrigin() const { return fWindowOrigin; }
+    void SetWindowScreenOrigin(const POINT& origin) { fWindowOrigin = origin; }
 
     const std::vector<ControlViewInvalidation>& Invalidations() const { return fInvalidations; }
     void ClearInvalidations() { fInvalidations.clear(); }
@@ -90,7 +138,12 @@ protected:
 
 private:
     ZQRect fFrame{0, 0, 400, 300};
+    // Window pixels per content unit on each axis: the panorama's on the
+    // same boss, 1 without one (or when it answers no usable scale).
+    ZQPoint ScaleFactors() const;
+
     ZQRect fContentBounds{0, 0, 400, 300};
+    POINT fWindowOrigin = kHeadlessWindowScreenOrigin;
     bool16 fVisible = 1;
     std::vector<ControlViewInvalidation> fInvalidations;
 };

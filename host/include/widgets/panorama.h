@@ -73,8 +73,9 @@ public:
 // area reported, 0x4 the offscreen is scrolled, 0x10 the offscreen is
 // scrolled even while areas are pending. Layout draw flags: 0x1 the cached
 // draw path is allowed, 0x2 multi-threaded drawing, 0x8 GPU preview.
-// Host choice: the stand-in does not implement it yet; callers treat a
-// missing utility as all flags clear.
+// The host's implementation, its defaults and setters are in
+// widgets/draw_flags_utils.h; callers treat a missing utility as all flags
+// clear.
 constexpr ZQIID IID_ISCROLLDRAWFLAGSUTILS{90420};
 
 class IScrollDrawFlagsUtils : public IZQUnknown {

@@ -75,6 +75,16 @@ private:
     ZQPoint fPoint;
 };
 
+class FitCmdData : public CZQUnknown<IFitCmdData>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    void Set(IControlView* view) override { fView = view; }
+    IControlView* GetView() const override { return fView; }
+
+private:
+    IControlView* fView = nullptr;
+};
+
 class ZoomCmd : public Command {
 public:
     explicit ZoomCmd(IZQUnknown* boss) : Command(boss) { SetUndoability(kUndoNotRequired); }
@@ -138,6 +148,7 @@ protected:
 void Contribute(HostBossContribution& all) {
     RegisterHostImplementation<ZoomCmdData>(kZoomCmdDataImpl);
     RegisterHostImplementation<PointData>(kPointDataImpl);
+    RegisterHostImplementation<FitCmdData>(kFitCmdDataImpl);
     RegisterHostImplementation<ZoomCmd>(kZoomCmdImpl);
     RegisterHostImplementation<FitSpreadInViewCmd>(kFitSpreadInViewCmdImpl);
 

@@ -10,9 +10,11 @@
 #include "doc/document.h"
 #include "doc/documents.h"
 #include "ids/host_impl_ids.h"
+#include "om/object_model.h"
 #include "om/session.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
+#include "session/action_manager.h"
 
 namespace qvh::detail {
 namespace {
@@ -22,11 +24,23 @@ std::vector<IDocument*> OpenDocumentList() { return qvh::OpenDocuments(); }
 class HostApplication final : public CZQUnknown<IApplication>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
+    ~HostApplication() override {
+        if (fActionManager) fActionManager->Release();
+    }
     bool16 HoldsScreenUpdates() const override { return fHeld ? 1 : 0; }
+    IActionManager* QueryActionManager() override {
+        if (!fActionManager) {
+            fActionManager = CreateObject2<IActionManager>(kActionManagerBoss);
+            QV_ASSERT_MSG(fActionManager, "Application::QueryActionManager - no action manager");
+        }
+        if (fActionManager) fActionManager->AddRef();
+        return fActionManager;
+    }
     void SetHeld(bool held) { fHeld = held; }
 
 private:
     bool fHeld = false;
+    IActionManager* fActionManager = nullptr;  // one reference
 };
 
 // A view of the documents area's open list: it keeps nothing of its own.

@@ -6,6 +6,7 @@
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "widgets/panorama.h"
 
 namespace {
 
@@ -21,7 +22,63 @@ void ContributeControlViews(qvh::detail::HostBossContribution& contribution) {
 }
 qvh::detail::HostBossContributorRegistrar gControlViewContributor(&ContributeControlViews);
 
+// A usable scale factor: above 0 and finite; anything else counts as 1.
+ZQReal UsableScale(ZQReal scale) { return scale > 0.0 && std::isfinite(scale) ? scale : 1.0; }
+
 } // namespace
+
+ZQPoint AbstractControlView::ScaleFactors() const {
+    // The panorama is on the view's own boss; asked each time, as it zooms.
+    InterfacePtr<IPanorama> panorama(fBoss, IID_IPANORAMA);
+    if (!panorama) return {1.0, 1.0};
+    return {UsableScale(panorama->GetXScaleFactor(1)), UsableScale(panorama->GetYScaleFactor(1))};
+}
+
+ZQPoint AbstractControlView::GlobalToWindow(const ZQPoint& global) const {
+    return {global.x - fWindowOrigin.x, global.y - fWindowOrigin.y};
+}
+
+ZQRect AbstractControlView::GlobalToWindow(const ZQRect& global) const {
+    return global.MoveRel(-static_cast<ZQReal>(fWindowOrigin.x), -static_cast<ZQReal>(fWindowOrigin.y));
+}
+
+ZQPoint AbstractControlView::WindowToGlobal(const ZQPoint& window) const {
+    return {window.x + fWindowOrigin.x, window.y + fWindowOrigin.y};
+}
+
+ZQRect AbstractControlView::WindowToGlobal(const ZQRect& window) const {
+    return window.MoveRel(static_cast<ZQReal>(fWindowOrigin.x), static_cast<ZQReal>(fWindowOrigin.y));
+}
+
+ZQMatrix AbstractControlView::GetContentToWindowMatrix() const {
+    const ZQPoint s = ScaleFactors();
+    return ZQMatrix::Translation(-fContentBounds.left, -fContentBounds.top) * ZQMatrix::Scaling(s.x, s.y) *
+           ZQMatrix::Translation(fFrame.left, fFrame.top);
+}
+
+ZQMatrix AbstractControlView::GetWindowToContentMatrix() const {
+    // Built directly rather than inverted, so that a round trip at a whole
+    // scale stays exact.
+    const ZQPoint s = ScaleFactors();
+    return ZQMatrix::Translation(-fFrame.left, -fFrame.top) * ZQMatrix::Scaling(1.0 / s.x, 1.0 / s.y) *
+           ZQMatrix::Translation(fContentBounds.left, fContentBounds.top);
+}
+
+void AbstractControlView::WindowToContentTransform(ZQPoint& point) const {
+    point = GetWindowToContentMatrix().Transform(point);
+}
+
+void AbstractControlView::WindowToContentTransform(ZQRect& rect) const {
+    rect = GetWindowToContentMatrix().Transform(rect);
+}
+
+void AbstractControlView::ContentToWindowTransform(ZQPoint& point) const {
+    point = GetContentToWindowMatrix().Transform(point);
+}
+
+void AbstractControlView::ContentToWindowTransform(ZQRect& rect) const {
+    rect = GetContentToWindowMatrix().Transform(rect);
+}
 
 RECT ControlViewInvalidation::Box() const {
     RECT box{};

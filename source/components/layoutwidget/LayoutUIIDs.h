@@ -7,5 +7,16 @@ constexpr PluginID kLayoutUIPluginID{118785};
 constexpr ClassID kAltTextOverlayAdornmentBoss{118980};
 constexpr ClassID kSelectionPillAdornmentBoss{123406};
 
+// The view commands. The scroll-to-point command's class is the one its
+// callers create; the other three take the numbers of their implementations.
+constexpr ClassID kScrollToPointCmdBoss{118808};
+constexpr ClassID kCenterItemsInViewCmdBoss{119010};
+constexpr ClassID kFitPageItemInWindowCmdBoss{118877};
+constexpr ClassID kScrollToSelectionCmdBoss{118801};
+// Broadcast by the fit command on its view and by the scroll-to-point
+// command on the view's panorama (protocol IID_IPANORAMA).
+constexpr ClassID kFitPageItemInWindowMsg{118828};
+constexpr ClassID kScrollToPointMsg{118808};
+
 constexpr PerformanceMetricID kLayoutAverageFPSCounterID{123978};
 constexpr PerformanceMetricID kLayoutSlowDrawFramesCounterID{123977};

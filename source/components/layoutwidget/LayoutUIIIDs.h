@@ -1,6 +1,8 @@
 #pragma once
 // Interface IDs of the layout plug-in's own interfaces and protocols.
 #include "ids/id_type.h"
+// The plug-in's classes, which the interface users create by class.
+#include "LayoutUIIDs.h"
 
 constexpr ZQIID IID_ILAYOUTCONTROLDATA{118796};
 constexpr ZQIID IID_IPATHSELECTIONDOCOBSERVER{118807};
@@ -19,6 +21,7 @@ constexpr ZQIID IID_ILAYOUTMASTERPAGEOBSERVER{118851};
 constexpr ZQIID IID_IGENERICHANDLEDRAWUTILS{118856};
 constexpr ZQIID IID_IACTIVESPREADPROTOCOL{118858};
 constexpr ZQIID IID_ISPLITWINDOWUTILS{118864};
+constexpr ZQIID IID_ICENTERITEMSINVIEWCMDDATA{118855};
 constexpr ZQIID IID_ILAYOUTHIERARCHYOBSERVER{118791};
 constexpr ZQIID IID_ILAYOUTPAGEITEMOBSERVER{118792};
 constexpr ZQIID IID_IZEBGPUINFO{118887};

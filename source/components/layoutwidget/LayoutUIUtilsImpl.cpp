@@ -18,9 +18,11 @@
 #include "om/session.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
+#include "session/action_manager.h"
 #include "session/active_context.h"
 #include "session/application.h"
 #include "session/session_data.h"
+#include "session/view_mode.h"
 #include "session/workspace.h"
 #include "widgets/control_view.h"
 #include "widgets/panel_control_data.h"
@@ -164,6 +166,11 @@ bool16 LayoutUIUtilsImpl::IsLayoutPresentation(IZQUnknown* object) {
     return object && GetClass(object) == kLayoutPresentationBoss ? 1 : 0;
 }
 
+bool16 LayoutUIUtilsImpl::IsSpecialViewMode(IZQUnknown* object) {
+    InterfacePtr<IPreviewPrefs> viewMode(object, IID_IPREVIEWPREFS);
+    return viewMode && viewMode->GetViewMode() != IPreviewPrefs::kNormal ? 1 : 0;
+}
+
 // --- Windows and documents ---------------------------------------------------
 
 uint16 LayoutUIUtilsImpl::CountDocumentWindows() {
@@ -196,6 +203,20 @@ IZQUnknown* LayoutUIUtilsImpl::QueryInterfaceOrParent(IZQUnknown* object, const 
     if (IZQUnknown* own = object->QueryInterface(id)) return own;
     InterfacePtr<IWidgetParent> parent(object, IID_IWIDGETPARENT);
     return parent ? parent->QueryParentFor(id) : nullptr;
+}
+
+void LayoutUIUtilsImpl::PerformActionIfEnabled(ActionID action) {
+    ISession* session = GetExecutionContextSession();
+    if (!session) return;
+    InterfacePtr<IApplication> application(session->QueryApplication());
+    InterfacePtr<IActionManager> actions(application ? application->QueryActionManager() : nullptr);
+    if (!actions) return;
+    // Updated and performed with no mouse location and no widget.
+    IActiveContext* context = session->GetActiveContext();
+    ActionStateList states;
+    states.AddAction(action);
+    actions->UpdateActionStates(context, states, kNoActionPoint, nullptr);
+    if (states.GetNthActionState(0) & kActionEnabled) actions->PerformAction(context, action, kNoActionPoint, nullptr);
 }
 
 // --- Updates and invalidation ----------------------------------------------------
@@ -278,12 +299,6 @@ IZQUnknown* LayoutUIUtilsImpl::CreateItemCommand(IControlView* view, IZQUnknown*
 // Needs the application's document-window and key-focus interfaces, which
 // come with the host's window and event work.
 void LayoutUIUtilsImpl::ActivateFrontWindowKeyFocus() {}
-
-// Needs the view-mode setting (2103), which comes with the view modes.
-bool16 LayoutUIUtilsImpl::IsSpecialViewMode(IZQUnknown* object) { return 0; }
-
-// Needs the application's action manager, which comes with the menu actions.
-void LayoutUIUtilsImpl::PerformActionIfEnabled(ActionID action) {}
 
 // Needs the item drawing cache (5683), which comes with the cached draw path;
 // until then an item has no cache to invalidate.

@@ -39,10 +39,6 @@ constexpr ZQReal kPixelNudge = 3.05e-5;
 // The offset of the centring command is kept to multiples of this.
 constexpr ZQReal kCenterOffsetGrid = 2.0;
 
-// The class of the scroll-to-point command, which centres a view on a point;
-// it comes with the view commands. Until then creating it answers nil.
-constexpr ClassID kScrollToPointCmdBoss{118808};
-
 // The application's screen resolution for a view. Host choice until the host
 // offers the screen-resolution interface: the stand-in's screens are 72 dpi.
 ZQReal ScreenResolution(IControlView*) { return kPointsPerInch; }
@@ -317,11 +313,22 @@ ICommand* LayoutUIUtilsImpl::CreateCenterVisibleSpreadCmd(IControlView* view, IS
 }
 
 // --- Coordinates ------------------------------------------------------------------
-// The host's control view does not convert between screen, window and
-// content coordinates yet; until it does these answer the origin.
+// Without a view there is nothing to convert through: the screen point is
+// answered as it is.
 
-ZQPoint LayoutUIUtilsImpl::GlobalToContentPoint(POINT globalPoint, IControlView* view) { return {}; }
-ZQPoint LayoutUIUtilsImpl::GlobalToContentPointOnPixel(IControlView* view, POINT globalPoint) { return {}; }
+ZQPoint LayoutUIUtilsImpl::GlobalToContentPoint(POINT globalPoint, IControlView* view) {
+    ZQPoint out{static_cast<ZQReal>(globalPoint.x), static_cast<ZQReal>(globalPoint.y)};
+    if (!view) return out;
+    out = view->GlobalToWindow(out);
+    view->WindowToContentTransform(out);
+    return out;
+}
+
+ZQPoint LayoutUIUtilsImpl::GlobalToContentPointOnPixel(IControlView* view, POINT globalPoint) {
+    const ZQPoint global{static_cast<ZQReal>(globalPoint.x), static_cast<ZQReal>(globalPoint.y)};
+    if (!view) return global;
+    return ContentPointOnWholePixel(view->GlobalToWindow(global), view->GetContentToWindowMatrix());
+}
 
 // --- Rulers -----------------------------------------------------------------------
 // A window's rulers have no snapping interface (13313) in the host yet: the
@@ -341,7 +348,9 @@ ZQRect LayoutUIUtilsImpl::SnapRectToRulers(const ZQRect& in, IRulerSnapping* xRu
 }
 
 ZQPoint LayoutUIUtilsImpl::SnapGlobalPointToRulers(POINT globalPoint, IControlView* view) {
+    const ZQPoint content = GlobalToContentPoint(globalPoint, view);
+    if (!view) return content;
     // The ruler queries answer nil (nothing to release) until rulers snap.
-    return SnapPointToRulers(GlobalToContentPoint(globalPoint, view), QueryHorizontalRuler(view),
-                             QueryVerticalRuler(view), ZQMatrix{});
+    return SnapPointToRulers(content, QueryHorizontalRuler(view), QueryVerticalRuler(view),
+                             view->GetContentToWindowMatrix());
 }
