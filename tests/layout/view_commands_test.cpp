@@ -314,7 +314,7 @@ TEST_F(ViewCommandsTest, FittingWithoutItemsOrWithoutAViewIsReportedAndLeavesThe
 
 // ---- scroll to the selection
 
-TEST(ScrollIfOutOfSight, ScrollsOnlyToASelectionThatDoesNotShowAtAll) {
+TEST_F(ViewCommandsTest, ScrollIfOutOfSightScrollsOnlyToASelectionThatDoesNotShowAtAll) {
     const ZQRect visible{0, 0, 400, 300};
     struct Case {
         const char* what;
