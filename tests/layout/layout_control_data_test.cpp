@@ -16,18 +16,6 @@ namespace {
 
 using namespace view_state_test;
 using Op = ActionCall::Op;
-using Calls = std::vector<std::pair<ClassID, UID>>;
-
-// Item hooks in the order the control data makes them: per item, the
-// providers from the last to the first.
-Calls HooksFor(std::initializer_list<UID> items) {
-    Calls calls;
-    for (UID item : items) {
-        calls.emplace_back(kTestActionProviderB, item);
-        calls.emplace_back(kTestActionProviderA, item);
-    }
-    return calls;
-}
 
 // Records the lazy notifications of one protocol on a view's subject.
 class SubjectRecorder {

@@ -14,16 +14,6 @@ namespace {
 
 using namespace view_state_test;
 using Op = ActionCall::Op;
-using Calls = std::vector<std::pair<ClassID, UID>>;
-
-Calls HooksFor(std::initializer_list<UID> items) {
-    Calls calls;
-    for (UID item : items) {
-        calls.emplace_back(kTestActionProviderB, item);
-        calls.emplace_back(kTestActionProviderA, item);
-    }
-    return calls;
-}
 
 // Watches the undo and redo notices of a document: `during` runs when the
 // database has restored a step (after the cookies' AfterUndo or AfterRedo)

@@ -326,4 +326,16 @@ inline UID CurrentSpreadOf(IDocument* document) {
     return current ? current->GetCurrentSpreadUID() : kInvalidUID;
 }
 
+// Item hooks of the layout action providers, in the order the control data
+// makes them: per item, the providers from the last to the first.
+using Calls = std::vector<std::pair<ClassID, UID>>;
+inline Calls HooksFor(std::initializer_list<UID> items) {
+    Calls calls;
+    for (UID item : items) {
+        calls.emplace_back(kTestActionProviderB, item);
+        calls.emplace_back(kTestActionProviderA, item);
+    }
+    return calls;
+}
+
 } // namespace view_state_test
