@@ -77,6 +77,12 @@ const std::vector<Boss> kBosses = {
          {IID_ICOMMAND.Get(), kScrollToSelectionCmdImpl},
          {IID_ILAYOUTCMDDATA.Get(), kLayoutCmdDataImpl},
      }},
+    {kSetPreviewPrefsCmdBoss,
+     {
+         {IID_ICOMMAND.Get(), kSetPreviewPrefsCmdImpl},
+         {IID_IPREVIEWPREFS.Get(), kPreviewPrefsImpl},
+         {IID_ILAYOUTCMDDATA.Get(), kLayoutCmdDataImpl},
+     }},
 };
 
 // Interfaces the plug-in adds to bosses the host defines.

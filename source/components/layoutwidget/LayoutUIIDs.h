@@ -13,10 +13,17 @@ constexpr ClassID kScrollToPointCmdBoss{118808};
 constexpr ClassID kCenterItemsInViewCmdBoss{119010};
 constexpr ClassID kFitPageItemInWindowCmdBoss{118877};
 constexpr ClassID kScrollToSelectionCmdBoss{118801};
+// The view-mode command.
+constexpr ClassID kSetPreviewPrefsCmdBoss{118833};
 // Broadcast by the fit command on its view and by the scroll-to-point
 // command on the view's panorama (protocol IID_IPANORAMA).
 constexpr ClassID kFitPageItemInWindowMsg{118828};
 constexpr ClassID kScrollToPointMsg{118808};
+// Broadcast by the view-mode command on the workspace and on the view
+// (protocol IID_IPREVIEWPREFS).
+constexpr ClassID kSetPreviewPrefsMsg{118833};
+// Broadcast by the default reference point command on the session workspace.
+constexpr ClassID kSetDefaultRefPointPositionMsg{118984};
 
 constexpr PerformanceMetricID kLayoutAverageFPSCounterID{123978};
 constexpr PerformanceMetricID kLayoutSlowDrawFramesCounterID{123977};

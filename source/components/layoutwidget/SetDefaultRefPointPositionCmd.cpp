@@ -1,0 +1,39 @@
+#include "SetDefaultRefPointPositionCmd.h"
+
+#include "IMoveReferencePointCmdData.h"
+#include "ImplementationRegistration.h"
+#include "LayoutUIIDs.h"
+#include "LayoutUIImplIDs.h"
+#include "doc/document.h"
+#include "om/session.h"
+#include "runtime/assert.h"
+#include "subj/subject.h"
+
+QV_REGISTER_IMPLEMENTATION(SetDefaultRefPointPositionCmd, kSetDefaultRefPointPositionCmdImpl)
+
+SetDefaultRefPointPositionCmd::SetDefaultRefPointPositionCmd(IZQUnknown* boss) : Command(boss) {
+    SetUndoability(kUndoNotRequired);
+}
+
+SetDefaultRefPointPositionCmd::~SetDefaultRefPointPositionCmd() = default;
+
+std::string SetDefaultRefPointPositionCmd::CreateName() { return "SetDefaultRefPointPositionCmd"; }
+
+void SetDefaultRefPointPositionCmd::Do() {
+    InterfacePtr<IMoveReferencePointCmdData> data(this, IID_IMOVEREFERENCEPOINTCMDDATA);
+    if (!data) return;
+    const uint32 position = data->GetPosition();
+    if (position > 8)
+        QV_ASSERT_FAIL("Why are you setting default ref point to something other than one of the nine points?");
+    // The host's session workspace carries no default reference point
+    // preference (IID_IDEFAULTREFPOINTPOSITION) yet; until it does there is
+    // nowhere to store the position, and only the broadcast follows.
+}
+
+void SetDefaultRefPointPositionCmd::DoNotify() {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ISubject> subject(workspace ? static_cast<ISubject*>(workspace->QueryInterface(IID_ISUBJECT)) : nullptr);
+    if (subject)
+        subject->Change(kSetDefaultRefPointPositionMsg, IID_IDEFAULTREFPOINTPOSITION, static_cast<ICommand*>(this));
+}
