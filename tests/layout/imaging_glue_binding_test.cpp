@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging_glue_binders.h"
 #include "imaging_glue_fake.h"
 
 namespace {
@@ -187,44 +188,7 @@ void ExpectComplete(const Table& table) {
 }
 
 TEST_F(BindingTest, EveryBinderBindsItsWholeTable) {
-    EXPECT_TRUE(BindTYVContainerProcs());
-    EXPECT_NE(BindTYVErrorProcs(), nullptr);
-    EXPECT_NE(BindTYVStringProcs(), nullptr);
-    EXPECT_TRUE(BindTYVMemoryProcs());
-    EXPECT_TRUE(GetTYVSharedBuffProcs());
-    EXPECT_TRUE(BindNIVProcs());
-    EXPECT_NE(BindZEBChangedAreaProcs(), nullptr);
-    EXPECT_NE(BindZEBColorProfileProcs(), nullptr);
-    EXPECT_NE(BindZEBColorSpaceProcs(), nullptr);
-    EXPECT_NE(BindZEBCompositorProcs(), nullptr);
-    EXPECT_NE(BindZEBGraphicBaseProcs(), nullptr);
-    EXPECT_NE(BindZEBGraphicGroupProcs(), nullptr);
-    EXPECT_NE(BindZEBGraphicProcs(), nullptr);
-    EXPECT_NE(BindZEBGraphicIteratorProcs(), nullptr);
-    EXPECT_NE(BindZEBGraphicMetadataProcs(), nullptr);
-    EXPECT_NE(BindZEBGraphixRasterPortProcs(), nullptr);
-    EXPECT_NE(BindZEBImageProcs(), nullptr);
-    EXPECT_NE(BindZEBImageListProcs(), nullptr);
-    EXPECT_NE(BindZEBOPIProcs(), nullptr);
-    EXPECT_NE(BindZEBPaintProcs(), nullptr);
-    EXPECT_NE(BindZEBPathProcs(), nullptr);
-    EXPECT_NE(BindZEBRasterPortProcs(), nullptr);
-    EXPECT_NE(BindZEBRenderOptionsProcs(), nullptr);
-    EXPECT_TRUE(BindZEBNewChangedAreaProcs());
-    EXPECT_TRUE(BindZEBNewColorProfileProcs());
-    EXPECT_TRUE(BindZEBNewColorSpaceProcs());
-    EXPECT_TRUE(BindZEBNewCompositorProcs());
-    EXPECT_TRUE(BindZEBNewDictionaryProcs());
-    EXPECT_TRUE(BindZEBNewGraphicProcs());
-    EXPECT_TRUE(BindZEBNewGraphicGroupProcs());
-    EXPECT_TRUE(BindZEBNewGraphicIteratorProcs());
-    EXPECT_TRUE(BindZEBNewGraphixRasterPortProcs());
-    EXPECT_TRUE(BindZEBNewImageProcs());
-    EXPECT_TRUE(BindZEBNewImageListProcs());
-    EXPECT_TRUE(BindZEBNewPaintProcs());
-    EXPECT_TRUE(BindZEBNewPathProcs());
-    EXPECT_TRUE(BindZEBNewRasterPortProcs());
-    EXPECT_TRUE(BindZEBNewRenderOptionsProcs());
+    ExpectEveryBinderBinds();
 #define EXPECT_TABLE_COMPLETE(stem) ExpectComplete(stem##ProcTable());
     TYV_GLUE_ALL_TABLES(EXPECT_TABLE_COMPLETE)
 #undef EXPECT_TABLE_COMPLETE
