@@ -59,8 +59,46 @@ public:
     // Whether the view is shown; with `includeParents`, only when every
     // ancestor is shown too.
     virtual bool16 IsVisible(bool16 includeParents) const = 0;
-    virtual void Show() = 0;
+    // Shows (doShow true) or hides the view.
+    virtual void Show(bool16 doShow = 1) = 0;
     virtual void Hide() = 0;
+    // The view's own shown state, whatever its ancestors.
+    virtual bool16 GetVisibleState() const = 0;
+    virtual bool16 IsEnabled() const = 0;
+    virtual void Enable(bool16 enable = 1, bool16 invalidate = 1) = 0;
+    virtual void Disable(bool16 invalidate = 1) = 0;
+    // Told when an ancestor is shown or hidden, enabled or disabled.
+    virtual void ParentsVisibleStateChanged(bool16 visible) = 0;
+    virtual void ParentsEnableStateChanged(bool16 enabled, bool16 invalidate) = 0;
+
+    // Changes the frame's size, keeping its left-top.
+    virtual void Resize(const ZQPoint& size, bool16 invalidate) = 0;
+    // The frame less the view's border, in the view's own coordinates
+    // (left-top at (0, 0)): where its children lay out.
+    virtual ZQRect GetInnerContentFrame() const = 0;
+    // The frame moved to window coordinates (every ancestor's frame added).
+    virtual ZQRect GetWindowFrame() const = 0;
+
+    virtual WidgetID GetWidgetID() const = 0;
+    virtual void SetWidgetID(const WidgetID& id) = 0;
+    // The resource the widget was built from (its number within its module).
+    virtual RsrcID GetRsrcID() const = 0;
+    virtual void SetRsrcID(const RsrcID& id) = 0;
+
+    // The life of a widget in a window: after the whole tree is built
+    // (top-down), when its boss's observers should attach and detach, and
+    // the events of its window.
+    virtual void DoPostCreate() = 0;
+    virtual void DoAutoAttach() = 0;
+    virtual void DoAutoDetach() = 0;
+    virtual void WindowActivated() = 0;
+    virtual void WindowDeactivated() = 0;
+    virtual void WindowClosed() = 0;
+    // The content-to-window transform changed (scroll, zoom, frame).
+    virtual void InvalidateTransform() = 0;
+    // The interface `id` of the nearest ancestor that has it (see
+    // IWidgetParent::QueryParentFor); with a reference, nil when none.
+    virtual IZQUnknown* QueryParentFor(const ZQIID& id) const = 0;
 
     // Paints `region` (window pixels; nil: the whole view) again: at once when
     // `immediate`, else with the next paint. The caller keeps the region.
@@ -116,9 +154,30 @@ public:
     ZQMatrix ContentToWindowTransform() const override { return GetContentToWindowMatrix(); }
     void ContentToWindowTransform(ZQPoint& point) const override;
     void ContentToWindowTransform(ZQRect& rect) const override;
-    bool16 IsVisible(bool16 includeParents) const override { return fVisible; }
-    void Show() override { fVisible = 1; }
+    bool16 IsVisible(bool16 includeParents) const override;
+    void Show(bool16 doShow = 1) override { fVisible = doShow ? 1 : 0; }
     void Hide() override { fVisible = 0; }
+    bool16 GetVisibleState() const override { return fVisible; }
+    bool16 IsEnabled() const override { return fEnabled; }
+    void Enable(bool16 enable = 1, bool16 invalidate = 1) override;
+    void Disable(bool16 invalidate = 1) override { Enable(0, invalidate); }
+    void ParentsVisibleStateChanged(bool16) override {}
+    void ParentsEnableStateChanged(bool16, bool16) override {}
+    void Resize(const ZQPoint& size, bool16 invalidate) override;
+    ZQRect GetInnerContentFrame() const override { return {0, 0, fFrame.Width(), fFrame.Height()}; }
+    ZQRect GetWindowFrame() const override;
+    WidgetID GetWidgetID() const override { return fWidgetID; }
+    void SetWidgetID(const WidgetID& id) override { fWidgetID = id; }
+    RsrcID GetRsrcID() const override { return fRsrcID; }
+    void SetRsrcID(const RsrcID& id) override { fRsrcID = id; }
+    void DoPostCreate() override {}
+    void DoAutoAttach() override {}
+    void DoAutoDetach() override {}
+    void WindowActivated() override {}
+    void WindowDeactivated() override {}
+    void WindowClosed() override {}
+    void InvalidateTransform() override {}
+    IZQUnknown* QueryParentFor(const ZQIID& id) const override;
     void ForceRedraw(HRGN region, bool16 immediate) override;
     void InvalidateRect(const RECT* rect) override;
     void InvalidateRegion(HRGN region) override;
@@ -145,5 +204,8 @@ private:
     ZQRect fContentBounds{0, 0, 400, 300};
     POINT fWindowOrigin = kHeadlessWindowScreenOrigin;
     bool16 fVisible = 1;
+    bool16 fEnabled = 1;
+    WidgetID fWidgetID{0};
+    RsrcID fRsrcID{0};
     std::vector<ControlViewInvalidation> fInvalidations;
 };

@@ -7,6 +7,7 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "widgets/panorama.h"
+#include "widgets/widget_parent.h"
 
 namespace {
 
@@ -52,15 +53,17 @@ ZQRect AbstractControlView::WindowToGlobal(const ZQRect& window) const {
 
 ZQMatrix AbstractControlView::GetContentToWindowMatrix() const {
     const ZQPoint s = ScaleFactors();
+    const ZQRect frame = GetWindowFrame();
     return ZQMatrix::Translation(-fContentBounds.left, -fContentBounds.top) * ZQMatrix::Scaling(s.x, s.y) *
-           ZQMatrix::Translation(fFrame.left, fFrame.top);
+           ZQMatrix::Translation(frame.left, frame.top);
 }
 
 ZQMatrix AbstractControlView::GetWindowToContentMatrix() const {
     // Built directly rather than inverted, so that a round trip at a whole
     // scale stays exact.
     const ZQPoint s = ScaleFactors();
-    return ZQMatrix::Translation(-fFrame.left, -fFrame.top) * ZQMatrix::Scaling(1.0 / s.x, 1.0 / s.y) *
+    const ZQRect frame = GetWindowFrame();
+    return ZQMatrix::Translation(-frame.left, -frame.top) * ZQMatrix::Scaling(1.0 / s.x, 1.0 / s.y) *
            ZQMatrix::Translation(fContentBounds.left, fContentBounds.top);
 }
 
@@ -95,8 +98,61 @@ void AbstractControlView::SetFrame(const ZQRect& frame, bool16 invalidate) {
 }
 
 RECT AbstractControlView::GetBBox() const {
-    return RECT{ToPixel(std::floor(fFrame.left)), ToPixel(std::floor(fFrame.top)), ToPixel(std::ceil(fFrame.right)),
-                ToPixel(std::ceil(fFrame.bottom))};
+    const ZQRect frame = GetWindowFrame();
+    return RECT{ToPixel(std::floor(frame.left)), ToPixel(std::floor(frame.top)), ToPixel(std::ceil(frame.right)),
+                ToPixel(std::ceil(frame.bottom))};
+}
+
+namespace {
+// The control view of the panel (or window) that holds `boss`, borrowed; nil
+// at the top of the tree.
+IControlView* ParentView(IZQUnknown* boss) {
+    InterfacePtr<IWidgetParent> parent(boss, IID_IWIDGETPARENT);
+    if (!parent || !parent->GetParent()) return nullptr;
+    InterfacePtr<IControlView> view(parent->GetParent(), IID_ICONTROLVIEW);
+    return view.get();  // the parent's boss keeps it
+}
+} // namespace
+
+ZQRect AbstractControlView::GetWindowFrame() const {
+    // A frame is in its parent's coordinates; the window's own panel sits at
+    // the window's origin, so adding every ancestor's left-top gives window
+    // coordinates.
+    ZQRect frame = fFrame;
+    for (IControlView* parent = ParentView(fBoss); parent;) {
+        const ZQRect p = parent->GetFrame();
+        frame = frame.MoveRel(p.left, p.top);
+        InterfacePtr<IZQUnknown> parentBoss(parent, IID_IZQUNKNOWN);
+        parent = ParentView(parentBoss.get());
+    }
+    return frame;
+}
+
+bool16 AbstractControlView::IsVisible(bool16 includeParents) const {
+    if (!fVisible) return 0;
+    if (!includeParents) return 1;
+    for (IControlView* parent = ParentView(fBoss); parent;) {
+        if (!parent->GetVisibleState()) return 0;
+        InterfacePtr<IZQUnknown> parentBoss(parent, IID_IZQUNKNOWN);
+        parent = ParentView(parentBoss.get());
+    }
+    return 1;
+}
+
+void AbstractControlView::Enable(bool16 enable, bool16 invalidate) {
+    const bool16 value = enable ? 1 : 0;
+    if (value == fEnabled) return;
+    fEnabled = value;
+    if (invalidate) InvalidateRect(nullptr);
+}
+
+void AbstractControlView::Resize(const ZQPoint& size, bool16 invalidate) {
+    SetFrame(ZQRect{fFrame.left, fFrame.top, fFrame.left + size.x, fFrame.top + size.y}, invalidate);
+}
+
+IZQUnknown* AbstractControlView::QueryParentFor(const ZQIID& id) const {
+    InterfacePtr<IWidgetParent> parent(fBoss, IID_IWIDGETPARENT);
+    return parent ? parent->QueryParentFor(id) : nullptr;
 }
 
 void AbstractControlView::ForceRedraw(HRGN region, bool16 immediate) {
