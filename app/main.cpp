@@ -5,22 +5,35 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+
+#include "cmd/command.h"
+#include "doc/doc_utils.h"
 #include "doc/document.h"
 #include "doc/spread.h"
 #include "doc/documents.h"
 #include "host/host.h"
+#include "om/utils.h"
+#include "runtime/event_loop.h"
+#include "widgets/control_view.h"
+#include "widgets/panorama.h"
+#include "win/document_window.h"
+#include "win/presentation.h"
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: qvhost [--plugins DIR] load\n"
-                 "       qvhost [--plugins DIR] open FILE\n"
+                 "       qvhost [--plugins DIR] open FILE [--size WxH]\n"
                  "  load   load every *.vpln of the plug-ins folder, run the start-up services,\n"
                  "         print the load report, shut down and unload\n"
                  "  open   load the plug-ins as load does, open the document FILE, print its name,\n"
-                 "         spreads and pages, and close it; a file that cannot be read is reported\n"
-                 "         on stderr and qvhost exits with 1\n"
+                 "         spreads and pages, open it in a layout window, print the window's title,\n"
+                 "         zoom and the spread and page in view, then close the window and the\n"
+                 "         document; a file that cannot be read is reported on stderr and qvhost\n"
+                 "         exits with 1\n"
+                 "  --size WxH      the layout window's size in window pixels (default 1024x768)\n"
                  "  --plugins DIR   the plug-ins folder (default: plugins beside qvhost)\n");
     return 2;
 }
@@ -57,7 +70,102 @@ std::string PageRange(int32_t first, int32_t count) {
     return "pages " + std::to_string(first + 1) + "-" + std::to_string(first + count);
 }
 
-int Open(const std::string& folder, const std::string& file) {
+struct OpenOptions {
+    ZQPoint size{1024, 768};
+};
+
+// "1600x1000" -> (1600, 1000); false for anything else or sizes out of 1..16000.
+bool ParseSize(const char* text, ZQPoint& size) {
+    unsigned w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text, "%u%c%u%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 1 || h < 1 || w > 16000 || h > 16000) return false;
+    size = ZQPoint{static_cast<ZQReal>(w), static_cast<ZQReal>(h)};
+    return true;
+}
+
+// The index of the first rectangle of `rects` that holds `point`, else of the
+// nearest one; -1 for an empty list.
+int32_t NearestRect(const std::vector<ZQRect>& rects, const ZQPoint& point) {
+    int32_t best = -1;
+    double bestDistance = 0;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const ZQRect& r = rects[i];
+        const double dx = point.x < r.left ? r.left - point.x : (point.x > r.right ? point.x - r.right : 0.0);
+        const double dy = point.y < r.top ? r.top - point.y : (point.y > r.bottom ? point.y - r.bottom : 0.0);
+        const double d = std::hypot(dx, dy);
+        if (best < 0 || d < bestDistance) {
+            best = static_cast<int32_t>(i);
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// Opens `document` in a layout window through the open-layout-window
+// command, as the application's Window > New command would; the new window,
+// borrowed, or nil.
+IDocumentPresentation* OpenLayoutWindow(IDocument* document) {
+    constexpr ClassID kOpenLayoutPresentationCmdBoss{118812};
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kOpenLayoutPresentationCmdBoss));
+    if (!command) return nullptr;
+    InterfacePtr<IZQUnknown> boss(document, IID_IZQUNKNOWN);
+    command->SetItemList(UIDList(::GetUIDRef(boss.get())));
+    if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return nullptr;
+    InterfacePtr<IDocumentWindowList> windows(document, IID_IDOCUMENTWINDOWLIST);
+    if (!windows || windows->GetWindowCount() == 0) return nullptr;
+    InterfacePtr<IDocumentPresentation> presentation(windows->QueryNthWindow(windows->GetWindowCount() - 1),
+                                                     IID_IDOCUMENTPRESENTATION);
+    return presentation.get();  // the document's window list keeps it
+}
+
+// Prints what the window shows: its title, the zoom of its front layout
+// view and the spread and page at the view's centre (counted from 1).
+void PrintWindow(IDocumentPresentation* presentation, IDocument* document) {
+    ZQString shortTitle, menuTitle, fullTitle;
+    presentation->GetPresentationLabels(&shortTitle, &menuTitle, &fullTitle);
+    std::printf("window: \"%s\"\n", fullTitle.GetUTF8String().c_str());
+    InterfacePtr<IPresentationViews> views(presentation, IID_IPRESENTATIONVIEWS);
+    std::vector<IControlView*> layoutViews;
+    if (views) views->GetLayoutViews(layoutViews);
+    if (layoutViews.empty()) {
+        std::printf("window: no layout view\n");
+        return;
+    }
+    IControlView* view = layoutViews.front();
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    if (!panorama) return;
+    const RECT box = view->GetBBox();
+    const ZQPoint centre = panorama->GetViewCenter();
+    std::printf("view: %ldx%ld pixels, zoom %.1f%%, centre (%.1f, %.1f)\n", static_cast<long>(box.right - box.left),
+                static_cast<long>(box.bottom - box.top), panorama->GetXScaleFactor(1) * 100.0, centre.x, centre.y);
+
+    InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
+    Utils<IBoundsUtils> bounds;
+    if (!spreads || !bounds) return;
+    InterfacePtr<IZQUnknown> docBoss(document, IID_IZQUNKNOWN);
+    IDataBase* database = ::GetDataBase(docBoss.get());
+    std::vector<ZQRect> spreadRects;
+    for (int32_t i = 0; i < spreads->GetSpreadCount(); ++i)
+        spreadRects.push_back(bounds->GetBounds(UIDRef(database, spreads->GetNthSpreadUID(i)), kPasteboardSpace,
+                                                ZQMatrix{}, 0));
+    const int32_t spreadIndex = NearestRect(spreadRects, centre);
+    if (spreadIndex < 0) return;
+    int32_t firstPage = 0;
+    for (int32_t i = 0; i < spreadIndex; ++i) {
+        InterfacePtr<ISpread> s(spreads->QueryNthSpread(i));
+        firstPage += s ? s->GetNumPages() : 0;
+    }
+    InterfacePtr<ISpread> spread(spreads->QueryNthSpread(spreadIndex));
+    std::vector<ZQRect> pageRects;
+    for (int32_t i = 0; spread && i < spread->GetNumPages(); ++i)
+        pageRects.push_back(
+            bounds->GetBounds(UIDRef(database, spread->GetNthPageUID(i)), kPasteboardSpace, ZQMatrix{}, 0));
+    const int32_t pageIndex = NearestRect(pageRects, centre);
+    std::printf("view: spread %d, page %d\n", spreadIndex + 1, firstPage + (pageIndex < 0 ? 0 : pageIndex) + 1);
+}
+
+int Open(const std::string& folder, const std::string& file, const OpenOptions& options) {
     qvh::Host host;
     for (auto& r : host.LoadPlugins(folder))
         if (!r.loaded) std::fprintf(stderr, "qvhost: %s: not loaded: %s\n", r.file.c_str(), r.reason.c_str());
@@ -89,11 +197,30 @@ int Open(const std::string& folder, const std::string& file) {
         std::printf("  spread %d: %s\n", i + 1, PageRange(page, count).c_str());
         page += count;
     }
+
+    IDocumentPresentation* presentation = OpenLayoutWindow(document);
+    int status = 0;
+    if (!presentation) {
+        std::fprintf(stderr, "qvhost: no layout window could be opened on %s\n", document->GetName().c_str());
+        status = 1;
+    } else {
+        if (DocumentPresentation* window = DocumentPresentation::From(presentation)) window->SetSize(options.size);
+        host.GetEventLoop().RunUntilIdle();
+        PrintWindow(presentation, document);
+        const ErrorCode closed = presentation->ClosePresentation(1);
+        host.GetEventLoop().RunUntilIdle();
+        if (closed != kSuccess) {
+            std::fprintf(stderr, "qvhost: the layout window did not close (error %d)\n", static_cast<int>(closed));
+            status = 1;
+        } else {
+            std::printf("qvhost: closed the layout window\n");
+        }
+    }
     std::string name = document->GetName();
     qvh::CloseDocument(document);
     std::printf("qvhost: closed %s\n", name.c_str());
     host.Shutdown();
-    return 0;
+    return status;
 }
 
 } // namespace
@@ -101,10 +228,17 @@ int Open(const std::string& folder, const std::string& file) {
 int main(int argc, char** argv) {
     std::string folder = qvh::DefaultPluginFolder();
     std::vector<std::string> commands;
+    OpenOptions options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--plugins") == 0) {
             if (++i >= argc) return Usage();
             folder = argv[i];
+        } else if (std::strcmp(argv[i], "--size") == 0) {
+            if (++i >= argc) return Usage();
+            if (!ParseSize(argv[i], options.size)) {
+                std::fprintf(stderr, "qvhost: --size wants WxH with each side 1 to 16000, got \"%s\"\n", argv[i]);
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             Usage();
             return 0;
@@ -112,7 +246,7 @@ int main(int argc, char** argv) {
             commands.push_back(argv[i]);
         }
     }
-    if (commands.size() == 2 && commands[0] == "open") return Open(folder, commands[1]);
+    if (commands.size() == 2 && commands[0] == "open") return Open(folder, commands[1], options);
     if (commands.size() != 1) return Usage();
     if (commands[0] == "load") return Load(folder);
     return Usage();

@@ -9,14 +9,21 @@
 #include "LayoutUIIDs.h"
 #include "LayoutUIIIDs.h"
 #include "LayoutUIImplIDs.h"
+#include "LayoutUIViews.h"
 #include "ids/host_class_ids.h"
 #include "ids/host_iids.h"
 #include "cmd/command_data.h"
 #include "ids/host_impl_ids.h"
 #include "sel/selection_ids.h"
+#include "widgets/event_handler.h"
+#include "widgets/paint_pass.h"
+#include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
+#include "widgets/scroll_bar.h"
+#include "widgets/widget_parent.h"
 #include "widgets/widget_ids.h"
 #include "session/view_mode.h"
+#include "win/document_window.h"
 
 namespace {
 
@@ -39,20 +46,55 @@ const std::vector<Boss> kBosses = {
     {kSelectionPillAdornmentBoss, {}},
     // The layout widget of one pane: the view and its view state. The host's
     // interfaces come first, so that they are made before and destroyed after
-    // the plug-in's implementations that use them. The host's stand-in
-    // control view serves until the plug-in's own control view exists.
+    // the plug-in's implementations that use them. The control view comes
+    // first of all: the widget is made as a view. It holds its children
+    // (the OpenGL surface) and sits in a pane through the host's panel data
+    // and widget parent.
     {kLayoutWidgetBoss,
      {
-         {IID_ICONTROLVIEW.Get(), kHostControlViewImpl},
+         {IID_ICONTROLVIEW.Get(), kQLLayoutControlViewImpl},
+         {IID_IPANELCONTROLDATA.Get(), kHostPanelControlDataImpl},
+         {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
+         {IID_IEVENTHANDLER.Get(), kHostEventHandlerImpl},
+         {IID_IPAINTPASSNOTICE.Get(), kPaintPassNoticeImpl},
          {IID_ISUBJECT.Get(), kHostSubjectImpl},
          {IID_IVIEWUNDOSUPPORT.Get(), kViewUndoSupportImpl},
          {IID_IVIEWSELECTION.Get(), kViewSelectionImpl},
-         {IID_IPREVIEWPREFS.Get(), kPreviewPrefsImpl},
+         {IID_IPREVIEWPREFS.Get(), kLayoutPreviewImpl},
          {IID_ILAYOUTCONTROLLER.Get(), kQLLayoutControllerImpl},
          {IID_ILAYOUTCONTROLDATA.Get(), kLayoutControlDataImpl},
          {IID_IPANORAMA.Get(), kQLLayoutPanoramaImpl},
          {IID_ILAYOUTCONTROLVIEWHELPER.Get(), kLayoutControlViewHelperImpl},
          {IID_ISNAPTOINVALHANDLERHELPER.Get(), kSnapToInvalHandlerHelperImpl},
+         {IID_ILAYOUTSCROLLINGINFO.Get(), kWLayoutScrollingInfoImpl},
+         {IID_ILAYOUTVIEWOBSERVER.Get(), kLayoutViewObserverImpl},
+     }},
+    // A pane of a layout window: the panel view (first, as the widget is made
+    // as a view) with the host's children and widget parent, its event
+    // handler and the observer that follows the session's active context
+    // (attached with the boss, under IID_IOBSERVER).
+    {kLayoutPanelBoss,
+     {
+         {IID_ICONTROLVIEW.Get(), kLayoutPanelImpl},
+         {IID_IPANELCONTROLDATA.Get(), kHostPanelControlDataImpl},
+         {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
+         {IID_IEVENTHANDLER.Get(), kLayoutPanelEHImpl},
+         {IID_IOBSERVER.Get(), kLayoutPanelObserverImpl},
+     }},
+    // A scroll bar of a pane: the host's bar data and subject with the
+    // layout's view.
+    {kLayoutScrollBarBoss,
+     {
+         {IID_ICONTROLVIEW.Get(), kLayoutScrollBarViewImpl},
+         {IID_ISCROLLBARDATA.Get(), kHostScrollBarDataImpl},
+         {IID_ISUBJECT.Get(), kHostSubjectImpl},
+         {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
+     }},
+    // The binding of a window's scroll bars to its layout view's panorama.
+    {kScrollBarLayoutSyncBoss,
+     {
+         {IID_ISCROLLBARPANORAMASYNC.Get(), kScrollBarLayoutSyncImpl},
+         {IID_IOBSERVER.Get(), kWScrollBarLayoutSyncObserverImpl},
      }},
     // The view commands, with the host's data where the host defines it.
     {kScrollToPointCmdBoss,
@@ -77,6 +119,25 @@ const std::vector<Boss> kBosses = {
          {IID_ICOMMAND.Get(), kScrollToSelectionCmdImpl},
          {IID_ILAYOUTCMDDATA.Get(), kLayoutCmdDataImpl},
      }},
+    // The layout window: the host's window interfaces beside the plug-in's
+    // presentation, which comes first so that it is made first and goes last.
+    {kLayoutPresentationBoss,
+     {
+         {IID_IDOCUMENTPRESENTATION.Get(), kLayoutPresentationImpl},
+         {IID_IWINDOW.Get(), kHostWindowImpl},
+         {IID_IPRESENTATIONVIEWS.Get(), kHostPresentationViewsImpl},
+         {IID_ISUBJECT.Get(), kHostSubjectImpl},
+         {IID_IACTIVECONTEXT.Get(), kActiveContextImpl},
+         {IID_IPANELCONTROLDATA.Get(), kHostPanelControlDataImpl},
+         {IID_IWINDOWRESTOREDATA.Get(), kHostWindowRestoreDataImpl},
+     }},
+    // The open-layout-window command and the provider of its signal service.
+    {kOpenLayoutPresentationCmdBoss,
+     {
+         {IID_ICOMMAND.Get(), kOpenLayoutPresentationCmdImpl},
+         {IID_IOPENLAYOUTPRESENTATIONCMDDATA.Get(), kOpenLayoutPresentationCmdDataImpl},
+     }},
+    {kOpenLayoutSignalRespServiceBoss, {{IID_ISERVICEPROVIDER.Get(), kOpenLayoutSignalRespServiceImpl}}},
     {kSetPreviewPrefsCmdBoss,
      {
          {IID_ICOMMAND.Get(), kSetPreviewPrefsCmdImpl},
@@ -89,6 +150,10 @@ const std::vector<Boss> kBosses = {
 const std::vector<Boss> kAddIns = {
     // The layout utility service, on the session-wide utilities boss.
     {kUtilsBoss, {{IID_ILAYOUTUIUTILS.Get(), kLayoutUIUtilsImpl}}},
+    // The floor colour of presentation mode, kept for the session.
+    {kSessionWorkspaceBoss, {{IID_IPRESENTATIONMODEFLOORCOLOR.Get(), kPresentationModeFloorColorImpl}}},
+    // The layout view utilities (split windows, views of a document), on the same boss.
+    {kUtilsBoss, {{IID_ISPLITWINDOWUTILS.Get(), kLayoutViewUtilsImpl}}},
 };
 
 json ToJson(const std::vector<Interface>& interfaces) {
@@ -113,6 +178,8 @@ int main(int argc, char** argv) {
     for (auto& addIn : kAddIns)
         addIns.push_back({{"class", addIn.classID.Get()}, {"interfaces", ToJson(addIn.interfaces)}});
     doc["addins"] = addIns;
+    // The widget trees (LayoutUIViews.h).
+    doc["views"] = json::parse(qvh::WriteViewResourcesJson(layoutui_views::LayoutUIViewResources()));
     std::ofstream out(argv[1]);
     out << doc.dump(2) << "\n";
     return out ? 0 : 1;

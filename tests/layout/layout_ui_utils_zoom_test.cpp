@@ -374,11 +374,19 @@ TEST_F(ZoomTest, ProcessingTheZoomScalesAndCentresTheViewWithoutAnUndoStep) {
 
 TEST_F(ZoomTest, ZoomCommandKinds) {
     ZQPoint point{1, 1};
-    // 1 and 3: the fit commands the host does not offer yet.
-    InterfacePtr<ICommand> fitPage(utils->CreateZoomCmd(view->view(), 1.0, 1, 0, &point, 0));
-    EXPECT_FALSE(fitPage);
-    InterfacePtr<ICommand> fitAll(utils->CreateZoomCmd(view->view(), 1.0, 3, 0, &point, 0));
-    EXPECT_FALSE(fitAll);
+    // 1 and 3: the host's fit-page and fit-all commands, given the view.
+    struct FitCase {
+        int32 kind;
+        ClassID commandClass;
+    } fits[] = {{1, kFitPageCmdBoss}, {3, kFitAllCmdBoss}};
+    for (const FitCase& c : fits) {
+        InterfacePtr<ICommand> fit(utils->CreateZoomCmd(view->view(), 1.0, c.kind, 0, &point, 0));
+        ASSERT_TRUE(fit) << c.kind;
+        EXPECT_EQ(GetClass(fit.get()), c.commandClass);
+        InterfacePtr<IFitCmdData> data(fit.get(), IID_IFITCMDDATA);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->GetView(), view->view());
+    }
     // 2: fit the spread of the visible page, named in the current spread's database.
     InterfacePtr<ICommand> fitSpread(utils->CreateZoomCmd(view->view(), 1.0, 2, 0, &point, 0));
     ASSERT_TRUE(fitSpread);

@@ -24,16 +24,23 @@ using view_commands_test::ItemsDocument;
 constexpr ClassID kViewModeTestWidgetBoss{0xF0E771};
 
 void EnsureBosses() {
-    if (qvh::BossDefinitions::IsDefined(kSetPreviewPrefsCmdBoss)) return;
+    // Other tests of the same process may have defined the command already.
+    if (!qvh::BossDefinitions::IsDefined(kSetPreviewPrefsCmdBoss)) {
+        std::string error;
+        ASSERT_TRUE(qvh::BossDefinitions::Merge("view_mode_commands_test",
+                                                {{kSetPreviewPrefsCmdBoss,
+                                                  std::nullopt,
+                                                  {{IID_ICOMMAND, kSetPreviewPrefsCmdImpl},
+                                                   {IID_IPREVIEWPREFS, kPreviewPrefsImpl},
+                                                   {IID_ILAYOUTCMDDATA, kLayoutCmdDataImpl}}}},
+                                                {}, &error))
+            << error;
+    }
+    if (qvh::BossDefinitions::IsDefined(kViewModeTestWidgetBoss)) return;
     std::string error;
     ASSERT_TRUE(qvh::BossDefinitions::Merge(
         "view_mode_commands_test",
         {
-            {kSetPreviewPrefsCmdBoss,
-             std::nullopt,
-             {{IID_ICOMMAND, kSetPreviewPrefsCmdImpl},
-              {IID_IPREVIEWPREFS, kPreviewPrefsImpl},
-              {IID_ILAYOUTCMDDATA, kLayoutCmdDataImpl}}},
             {kViewModeTestWidgetBoss,
              std::nullopt,
              {{IID_ICONTROLVIEW, kHostControlViewImpl},
@@ -210,6 +217,10 @@ TEST_F(DefaultRefPointCommandTest, ReportsAPositionBeyondTheNinePointsAndTellsTh
                       "Why are you setting default ref point to something other than one of the nine points?"),
                   c.reports)
             << c.position;
+        // Stored whether or not it names one of the points.
+        InterfacePtr<IDefaultRefPointPosition> preference(workspace.get(), IID_IDEFAULTREFPOINTPOSITION);
+        ASSERT_TRUE(preference);
+        EXPECT_EQ(preference->GetPosition(), c.position);
         ASSERT_EQ(observer.ImmediateCount(), 1u) << c.position;
         EXPECT_EQ(observer.Received()[0].message, kSetDefaultRefPointPositionMsg);
         EXPECT_EQ(observer.Received()[0].changedBy, static_cast<void*>(command.get()));

@@ -242,8 +242,8 @@ public:
 // numbers of their implementations (0xF07000-0xF070FF).
 constexpr ClassID kZoomCmdBoss{1607};
 constexpr ClassID kFitSpreadInViewCmdBoss{24330};
-// Two more fit modes of a view (data 1566); the host does not offer them yet,
-// so creating one answers nil.
+// Two more fit modes of a view (data 1566): the page at the view's centre,
+// and every spread of the document.
 constexpr ClassID kFitPageCmdBoss{1608};
 constexpr ClassID kFitAllCmdBoss{1609};
 constexpr ZQIID IID_IZOOMCMDDATA{1565};
@@ -256,6 +256,8 @@ constexpr ImplementationID kFitSpreadInViewCmdImpl{0xF07003};
 constexpr ImplementationID kPointDataImpl{0xF07004};
 // The data 1566 of the commands that fit something into a view.
 constexpr ImplementationID kFitCmdDataImpl{0xF07005};
+constexpr ImplementationID kFitPageCmdImpl{0xF07006};
+constexpr ImplementationID kFitAllCmdImpl{0xF07007};
 
 // 1565: zoom `view` to `scale` (1.0 is 100%) with `point` (content
 // coordinates) at its centre. `option` and `flag` are what callers pass

@@ -5,6 +5,7 @@
 #include "ids/host_iids.h"
 #include "runtime/geometry.h"
 
+class IDocument;
 class ISpread;
 
 // Coordinate spaces of the bounds utility. Host choice: 0 the pasteboard,
@@ -37,6 +38,10 @@ public:
     // The document's spreads from top to bottom on the pasteboard (by the top
     // of each spread's pasteboard bounds; spread-list order breaks ties).
     virtual void GetSpreadsTopToBottom(IDataBase* database, UIDList* spreads) const = 0;
+    // The spread a new view of `document` shows: the document's current
+    // spread (1320) when it names a live spread, else its first spread;
+    // UIDRef::gNull for a nil document or one without spreads.
+    virtual UIDRef GetDocumentSpreadRef(IDocument* document) const = 0;
 };
 
 // 2098: values of spreads. Two uses exist: callers describe it both as the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "om/registry.h"
+#include "widgets/view_resource.h"
 
 namespace qvh {
 
@@ -14,6 +15,7 @@ struct ResourceFile {
     std::string name;
     std::vector<BossDefinition> bosses;
     std::vector<BossAddIn> addIns;
+    std::vector<ViewResource> views;  // "views" (widgets/view_resource.h)
 };
 
 // nullopt with `error` set to one clear message naming the file and the place.

@@ -19,6 +19,9 @@ struct HostConfig {
     // The clock of timers and tick counts; nil: the real steady clock. Tests
     // pass a ManualClock (runtime/clock.h), which must outlive the host.
     Clock* clock = nullptr;
+    // The view scale factor new windows start with: 1.0, 1.25, 1.5 or 2.0
+    // (any other value is reported and 1.0 is used).
+    float viewScaleFactor = 1.0f;
 };
 
 struct PluginLoadReport {

@@ -38,6 +38,13 @@ public:
 // A new boss of `classID`, queried for `id` (the answer carries the only
 // reference; nil when the class or the interface is absent).
 IZQUnknown* CreateObject(ClassID classID, ZQIID id);
+// The same through a given object model (callers pass GetObjectModelInstance()).
+// Host choice: there is one object model per process, so `objectModel` only
+// has to be non-nil; nil answers nil.
+IZQUnknown* CreateObject(ClassID classID, ZQIID id, IObjectModel* objectModel);
+// The current session's object model, no reference added (it lives as long
+// as the session); nil before a host exists.
+IObjectModel* GetObjectModelInstance();
 template <typename T>
 T* CreateObject2(ClassID classID, ZQIID id = T::kDefaultIID) {
     return static_cast<T*>(CreateObject(classID, id));

@@ -9,6 +9,9 @@
 #include "om/unknown.h"
 #include "sel/selection_ids.h"
 
+class IActiveContext;
+class IDataBase;
+
 // 495 on an abstract selection boss.
 class ISelectionManager : public IZQUnknown {
 public:
@@ -30,6 +33,14 @@ public:
     // The view's selection manager, a reference added. Host choice: made on
     // the first request and kept for the boss's life, one per view.
     virtual ISelectionManager* QuerySelectionManager() = 0;
+    // Its second own operation: the view's window closed. Host choice: the
+    // view selection lets its manager go (holders keep theirs); a later
+    // request makes a new, empty one.
+    virtual void ViewClosed() = 0;
+    // The database of the document the view shows (nil: none); kept
+    // uncounted, the window that binds the view sets it.
+    virtual void SetDataBase(IDataBase* database) = 0;
+    virtual IDataBase* GetDataBase() const = 0;
 };
 
 // 90371 on the utilities boss.
@@ -41,6 +52,12 @@ public:
     // data, its control view, the boss itself); nil when that boss has no
     // view selection (1632). A nil `view` is reported and answers nil.
     virtual ISelectionManager* QueryViewSelectionManager(IZQUnknown* view) = 0;
+    // The context operation: makes the view `view` (any interface of its
+    // boss) the view part of its window's active context (the nearest
+    // ancestor of the view that carries an IActiveContext) and answers that
+    // context, no reference added (the window keeps it). Nil when the view is
+    // in no window with a context; a nil `view` is reported and answers nil.
+    virtual IActiveContext* MakeViewContextView(IZQUnknown* view) = 0;
 };
 
 namespace qvh::test {

@@ -21,4 +21,6 @@ public:
     // Host choice: stored as given, any value; only the modes above are
     // meaningful, and every mode but kNormal counts as special.
     virtual void SetViewMode(int16 mode) = 0;
+    // Whether the mode is a special one (not kNormal).
+    virtual bool16 IsPreviewOn() const { return GetViewMode() != kNormal ? 1 : 0; }
 };

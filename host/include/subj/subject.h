@@ -38,21 +38,42 @@ public:
     virtual void Merge(const LazyNotificationData& other) = 0;
 };
 
+// Each entry is tagged with what happened to it: added, deleted or changed.
+// Host choice: an entry appended without a kind counts as changed (for
+// protocols whose entries are messages, every entry is a change).
+enum class LazyChangeKind : uint8_t { kAdded = 0, kDeleted = 1, kChanged = 2 };
+
 template <typename T>
 class ListLazyNotificationData : public LazyNotificationData {
 public:
     ListLazyNotificationData() = default;
-    explicit ListLazyNotificationData(T item) { fItems.push_back(item); }
-    void Append(T item) { fItems.push_back(item); }
+    explicit ListLazyNotificationData(T item, LazyChangeKind kind = LazyChangeKind::kChanged) { Append(item, kind); }
+    void Append(T item, LazyChangeKind kind = LazyChangeKind::kChanged) {
+        fItems.push_back(item);
+        fKinds.push_back(kind);
+    }
     const std::vector<T>& Items() const { return fItems; }
+    // The entries by kind, each list in order: added, deleted, changed. Nil
+    // lists are skipped; the lists are appended to.
+    void BreakoutChanges(std::vector<T>* added, std::vector<T>* deleted, std::vector<T>* changed) const {
+        for (size_t i = 0; i < fItems.size(); ++i) {
+            std::vector<T>* into = fKinds[i] == LazyChangeKind::kAdded     ? added
+                                   : fKinds[i] == LazyChangeKind::kDeleted ? deleted
+                                                                          : changed;
+            if (into) into->push_back(fItems[i]);
+        }
+    }
     LazyNotificationData* Clone() const override { return new ListLazyNotificationData(*this); }
     void Merge(const LazyNotificationData& other) override {
-        if (auto* list = dynamic_cast<const ListLazyNotificationData*>(&other))
+        if (auto* list = dynamic_cast<const ListLazyNotificationData*>(&other)) {
             fItems.insert(fItems.end(), list->fItems.begin(), list->fItems.end());
+            fKinds.insert(fKinds.end(), list->fKinds.begin(), list->fKinds.end());
+        }
     }
 
 private:
     std::vector<T> fItems;
+    std::vector<LazyChangeKind> fKinds;  // one per entry
 };
 
 class IObserver : public IZQUnknown {

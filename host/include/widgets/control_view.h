@@ -194,6 +194,10 @@ public:
 
 protected:
     void Record(ControlViewInvalidation invalidation);
+    // Hands a paint request on to the view's window (when it is in one and
+    // screen updates are not held): `region`, else `rect`, else the whole
+    // view, in window pixels; `immediate` paints the window at once.
+    void InvalidateWindow(const RECT* rect, HRGN region, bool16 immediate);
 
 private:
     ZQRect fFrame{0, 0, 400, 300};

@@ -7,12 +7,23 @@
 // are the view's frame size divided by the scale factors, centred on the
 // view's centre (the centre is read back from them). After the view's frame changes, ScrollViewCenterTo with the
 // current centre lays the bounds out again.
+#include <vector>
+
 #include "om/unknown.h"
 #include "runtime/alloc.h"
 #include "runtime/geometry.h"
 #include "win/regions.h"
 
 constexpr ZQIID IID_IPANORAMA{1554};
+
+// What a panorama broadcasts on its boss's ISubject (protocol IID_IPANORAMA)
+// when its offset or scale changes: immediately, and lazily with a
+// ListLazyNotificationData<int32> holding the message number (a change).
+// Nothing is sent when a call leaves the offset and the scale as they were.
+constexpr ClassID kPanoramaScrolledByMsg{1949};   // ScrollBy moved the view
+constexpr ClassID kPanoramaScrolledToMsg{1950};   // ScrollTo_neg or ScrollViewCenterTo moved it
+constexpr ClassID kPanoramaScaledMsg{1951};       // the scale factors changed
+constexpr ClassID kPanoramaFollowedMsg{1952};     // it moved or zoomed with its primary panorama
 
 class IPanorama : public IZQUnknown {
 public:
@@ -66,6 +77,17 @@ public:
     // (auto-scrolling near the view's edges). Host choice: the base panorama
     // does not auto-scroll and answers (0, 0).
     virtual ZQPoint GetAutoScrollDelta(const ZQPoint& point) const = 0;
+
+    // A panorama with a primary follows the primary's scroll and zoom: it
+    // takes the primary's scale factors, and its offset makes every content
+    // point show at the same window x and y in both views (the difference of
+    // the two views' window frames is allowed for). It follows at once and
+    // after every change of the primary. It holds a reference to the primary
+    // until it is given another one or nil (nil: it stops following and stays
+    // where it is). A panorama cannot follow itself or one that follows it.
+    virtual void SetPrimaryPanorama(IPanorama* primary) = 0;
+    // No reference added; nil when it follows none.
+    virtual IPanorama* GetPrimaryPanorama() const = 0;
 };
 
 // The host utility that tells views how to scroll and draw (on the
@@ -107,8 +129,17 @@ public:
     int16 GetNearestValueBasedOnScaleFactor(int16 pixels) const override { return pixels; }
     ZQPoint GetPanoramaDelta() const override;
     ZQPoint GetAutoScrollDelta(const ZQPoint&) const override { return {0.0, 0.0}; }
+    void SetPrimaryPanorama(IPanorama* primary) override;
+    IPanorama* GetPrimaryPanorama() const override { return fPrimary.get(); }
+    // Takes the primary's scale and the matching offset again (its own view
+    // moved or changed size); nothing without a primary.
+    void FollowPrimary();
 
 protected:
+    // Broadcasts `message` on the boss's subject (see the messages above) and
+    // lets the panoramas that follow this one follow it.
+    virtual void DoNotify(const ClassID& message);
+
     // The hooks ScrollTo_neg and ScrollBy (and ScrollViewCenterTo) pass their
     // target through; the base keeps them as given.
     virtual ZQPoint ConstrainScrollOffset(const ZQPoint& offset) const { return offset; }
@@ -123,7 +154,13 @@ private:
     // Lays out the view's content bounds around `center`.
     void UpdateContentBounds(const ZQPoint& center);
 
+    // Runs `change` and sends `message` when the offset or scale moved.
+    template <typename Change>
+    void NotifyingChange(const ClassID& message, Change&& change);
+
     ZQPoint fCenter;  // the centre while the boss has no control view
+    InterfacePtr<IPanorama> fPrimary;
+    std::vector<CPanorama*> fFollowers;  // those whose primary this is
     ZQReal fXScale = 1.0;
     ZQReal fYScale = 1.0;
 };

@@ -1,5 +1,6 @@
-// The host's view commands: zoom a view to a scale about a point (1607) and
-// fit the spread of a page into a view (24330), with their data (1565, and the generic
+// The host's view commands: zoom a view to a scale about a point (1607),
+// fit the spread of a page into a view (24330), fit the page in view (1608)
+// and fit every spread (1609), with their data (1565, 1566, and the generic
 // point data 4118 other view commands carry).
 //
 // Host choice: a view command changes what a view shows, not a document, so
@@ -18,6 +19,7 @@
 #include "doc/spread.h"
 #include "ids/host_impl_ids.h"
 #include "om/utils.h"
+#include "sel/selection.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
 #include "widgets/widget_ids.h"
@@ -145,12 +147,94 @@ protected:
     std::string CreateName() override { return "Fit Spread"; }
 };
 
+// The document a view shows: the database its view selection works in.
+IDataBase* ViewDataBase(IControlView* view) {
+    InterfacePtr<IViewSelection> selection(view, IID_IVIEWSELECTION);
+    return selection ? selection->GetDataBase() : nullptr;
+}
+
+// Zooms so that `area` (pasteboard) fills the view and centres it there.
+void FitArea(const std::string& name, IControlView* view, IPanorama* panorama, const ZQRect& area) {
+    const ZQRect frame = view->GetFrame();
+    if (area.IsEmpty() || frame.IsEmpty()) return FailView(name, "the area or the view is empty");
+    const ZQReal scale = std::clamp(std::min(frame.Width() / area.Width(), frame.Height() / area.Height()),
+                                    kMinViewScale, kMaxViewScale);
+    ZoomView(view, panorama, scale, area.GetCenter());
+}
+
+// The distance from `point` to `rect` (0 inside).
+ZQReal DistanceTo(const ZQRect& rect, const ZQPoint& point) {
+    const ZQReal dx = point.x < rect.left ? rect.left - point.x : (point.x > rect.right ? point.x - rect.right : 0.0);
+    const ZQReal dy = point.y < rect.top ? rect.top - point.y : (point.y > rect.bottom ? point.y - rect.bottom : 0.0);
+    return std::hypot(dx, dy);
+}
+
+// 1608: the page at the view's centre (the nearest one when the centre is
+// between pages) fills the view.
+class FitPageCmd : public Command {
+public:
+    explicit FitPageCmd(IZQUnknown* boss) : Command(boss) { SetUndoability(kUndoNotRequired); }
+
+protected:
+    void Do() override {
+        InterfacePtr<IFitCmdData> data(this, IID_IFITCMDDATA);
+        IControlView* view = data ? data->GetView() : nullptr;
+        InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+        if (!view || !panorama) return FailView("Fit Page", "no view with a panorama given");
+        IDataBase* database = ViewDataBase(view);
+        InterfacePtr<IPageList> pages(database ? UIDRef(database, database->GetRootUID()) : UIDRef{}, IID_IPAGELIST);
+        // A view that shows no page has nothing to fit: it stays as it is.
+        if (!pages || pages->GetPageCount() == 0) return;
+        Utils<IBoundsUtils> bounds;
+        if (!bounds) return FailView("Fit Page", "no bounds utility");
+        const ZQPoint centre = panorama->GetViewCenter();
+        ZQRect best;
+        ZQReal bestDistance = 0;
+        for (int32_t i = 0; i < pages->GetPageCount(); ++i) {
+            const ZQRect r = bounds->GetBounds(UIDRef(database, pages->GetNthPageUID(i)), kPasteboardSpace, ZQMatrix{}, 1);
+            if (r.IsEmpty()) continue;
+            const ZQReal d = DistanceTo(r, centre);
+            if (best.IsEmpty() || d < bestDistance) {
+                best = r;
+                bestDistance = d;
+            }
+        }
+        FitArea("Fit Page", view, panorama.get(), best);
+    }
+    std::string CreateName() override { return "Fit Page"; }
+};
+
+// 1609: every spread of the document fills the view.
+class FitAllCmd : public Command {
+public:
+    explicit FitAllCmd(IZQUnknown* boss) : Command(boss) { SetUndoability(kUndoNotRequired); }
+
+protected:
+    void Do() override {
+        InterfacePtr<IFitCmdData> data(this, IID_IFITCMDDATA);
+        IControlView* view = data ? data->GetView() : nullptr;
+        InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+        if (!view || !panorama) return FailView("Fit All", "no view with a panorama given");
+        IDataBase* database = ViewDataBase(view);
+        InterfacePtr<ISpreadList> spreads(database ? UIDRef(database, database->GetRootUID()) : UIDRef{},
+                                          IID_ISPREADLIST);
+        if (!spreads || spreads->GetSpreadCount() == 0) return;  // nothing to fit
+        UIDList all(database);
+        for (int32_t i = 0; i < spreads->GetSpreadCount(); ++i) all.Append(spreads->GetNthSpreadUID(i));
+        Utils<IBoundsUtils> bounds;
+        FitArea("Fit All", view, panorama.get(), bounds ? bounds->GetBounds(all, kPasteboardSpace, ZQMatrix{}, 0) : ZQRect{});
+    }
+    std::string CreateName() override { return "Fit All"; }
+};
+
 void Contribute(HostBossContribution& all) {
     RegisterHostImplementation<ZoomCmdData>(kZoomCmdDataImpl);
     RegisterHostImplementation<PointData>(kPointDataImpl);
     RegisterHostImplementation<FitCmdData>(kFitCmdDataImpl);
     RegisterHostImplementation<ZoomCmd>(kZoomCmdImpl);
     RegisterHostImplementation<FitSpreadInViewCmd>(kFitSpreadInViewCmdImpl);
+    RegisterHostImplementation<FitPageCmd>(kFitPageCmdImpl);
+    RegisterHostImplementation<FitAllCmd>(kFitAllCmdImpl);
 
     auto& b = all.bosses;
     b.push_back({kZoomCmdBoss, std::nullopt, {{IID_ICOMMAND, kZoomCmdImpl}, {IID_IZOOMCMDDATA, kZoomCmdDataImpl}}});
@@ -159,6 +243,8 @@ void Contribute(HostBossContribution& all) {
                  {{IID_ICOMMAND, kFitSpreadInViewCmdImpl},
                   {IID_ILAYOUTCMDDATA, kLayoutCmdDataImpl},
                   {IID_IUIDDATA, kUIDDataImpl}}});
+    b.push_back({kFitPageCmdBoss, std::nullopt, {{IID_ICOMMAND, kFitPageCmdImpl}, {IID_IFITCMDDATA, kFitCmdDataImpl}}});
+    b.push_back({kFitAllCmdBoss, std::nullopt, {{IID_ICOMMAND, kFitAllCmdImpl}, {IID_IFITCMDDATA, kFitCmdDataImpl}}});
 }
 
 HostBossContributorRegistrar gRegistrar(&Contribute);

@@ -70,6 +70,17 @@ public:
         std::stable_sort(byTop.begin(), byTop.end(), [](auto& a, auto& b) { return a.first < b.first; });
         for (auto& [top, uid] : byTop) spreads->Append(uid);
     }
+    UIDRef GetDocumentSpreadRef(IDocument* document) const override {
+        IDataBase* database = document ? document->GetDataBase() : nullptr;
+        if (!IsLiveDatabase(database)) return UIDRef::gNull;
+        const UID root = database->GetRootUID();
+        auto current = Get<ICurrentSpread>(database, root, IID_ICURRENTSPREAD);
+        const UID named = current ? current->GetCurrentSpreadUID() : kInvalidUID;
+        if (Get<ISpread>(database, named, IID_ISPREAD)) return UIDRef(database, named);
+        auto list = Get<ISpreadList>(database, root, IID_ISPREADLIST);
+        if (!list || list->GetSpreadCount() == 0) return UIDRef::gNull;
+        return UIDRef(database, list->GetNthSpreadUID(0));
+    }
 };
 
 class SpreadValueUtils : public CZQUnknown<ISpreadValueUtils>, public HostAllocated {

@@ -13,6 +13,7 @@
 #include "ids/host_misc_ids.h"
 #include "runtime/assert.h"
 #include "runtime/shutdown_notifier.h"
+#include "win/document_window.h"
 
 namespace qvh::detail {
 namespace {
@@ -81,6 +82,10 @@ void CloseDocument(IDocument* document) {
         QV_ASSERT_FAIL("CloseDocument: the document is not open");
         return;
     }
+    // Its windows show it: they close first.
+    Windows::CloseWindowsOf(document);
+    it = std::find(list.begin(), list.end(), static_cast<Database*>(db));
+    if (it == list.end()) return;
     list.erase(it);
     delete Database::From(db);
 }
@@ -89,6 +94,8 @@ void CloseAllDocuments() {
     auto& list = detail::OpenList();
     while (!list.empty()) {
         Database* db = list.back();
+        Windows::CloseWindowsOf(detail::DocumentOf(db));
+        if (list.empty() || list.back() != db) continue;
         list.pop_back();
         delete db;
     }

@@ -138,6 +138,15 @@ std::optional<ResourceFile> ReadResourceFile(const std::string& path, std::strin
             file.addIns.push_back(std::move(addIn));
         }
     }
+    if (doc.contains("views")) {
+        std::string viewError;
+        auto views = ReadViewResourcesJson(doc["views"].dump(), &viewError);
+        if (!views) {
+            r.Fail("views", viewError);
+            return done();
+        }
+        file.views = std::move(*views);
+    }
     return file;
 }
 

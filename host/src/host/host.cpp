@@ -1,4 +1,6 @@
 #include "host/host.h"
+#include "toolkit/ui_window.h"
+#include "widgets/view_resource.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -65,6 +67,11 @@ Host::Host(HostConfig config) : fImpl(std::make_unique<Impl>()) {
     SetMainThreadToCurrent();
     SetHardwareConcurrency(config.hardwareConcurrency);
     SetAssertionPrinting(config.printAssertions);
+    if (!qelui::ui::UI_Window::SetDefaultScaleFactor(config.viewScaleFactor)) {
+        QV_ASSERT_FAIL("HostConfig::viewScaleFactor %g is not a supported scale factor",
+                       static_cast<double>(config.viewScaleFactor));
+        qelui::ui::UI_Window::SetDefaultScaleFactor(1.0f);
+    }
     fImpl->loop = std::make_unique<EventLoop>(config.clock ? *config.clock : RealClock());
     detail::SetSessionRunState(kRunStarting);
     detail::DefineHostBosses();
@@ -145,6 +152,7 @@ PluginLoadReport Host::LoadPlugin(const std::string& path) {
         unloadModule();
         return fail("boss definitions: " + mergeError);
     }
+    RegisterViewResources(resources->plugin, resources->views);
 
     size_t before = RegistrationLog::Records().size();
     plugIn->LoadFactories(resources->plugin, GetExecutionContextSession());
@@ -202,6 +210,7 @@ void Host::Shutdown() {
     for (auto it = fImpl->modules.rbegin(); it != fImpl->modules.rend(); ++it) {
         if (it->plugIn) it->plugIn->Unload();
         ForgetPluginRegistrations(it->plugin);
+        ForgetViewResources(it->plugin);
         BossDefinitions::ForgetModule(it->file);
     }
     detail::DestroySession();

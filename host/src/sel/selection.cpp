@@ -11,6 +11,9 @@
 #include "om/object_model.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
+#include "session/active_context.h"
+#include "widgets/control_view.h"
+#include "widgets/widget_parent.h"
 
 namespace qvh::detail {
 namespace {
@@ -52,9 +55,15 @@ public:
         if (fManager) fManager->AddRef();
         return fManager;
     }
+    void ViewClosed() override {
+        if (ISelectionManager* manager = std::exchange(fManager, nullptr)) manager->Release();
+    }
+    void SetDataBase(IDataBase* database) override { fDataBase = database; }
+    IDataBase* GetDataBase() const override { return fDataBase; }
 
 private:
     ISelectionManager* fManager = nullptr;
+    IDataBase* fDataBase = nullptr;  // uncounted: the document outlives its views
 };
 
 class SelectionUtils : public CZQUnknown<ISelectionUtils>, public HostAllocated {
@@ -68,6 +77,20 @@ public:
         }
         InterfacePtr<IViewSelection> selection(view, IID_IVIEWSELECTION);
         return selection ? selection->QuerySelectionManager() : nullptr;
+    }
+
+    IActiveContext* MakeViewContextView(IZQUnknown* view) override {
+        if (!view) {
+            QV_ASSERT_FAIL("ISelectionUtils::MakeViewContextView - nil view");
+            return nullptr;
+        }
+        InterfacePtr<IWidgetParent> parent(view, IID_IWIDGETPARENT);
+        InterfacePtr<IActiveContext> context(
+            parent ? static_cast<IActiveContext*>(parent->QueryParentFor(IID_IACTIVECONTEXT)) : nullptr);
+        if (!context) return nullptr;
+        InterfacePtr<IControlView> controlView(view, IID_ICONTROLVIEW);
+        context->SetFrontView(controlView.get());
+        return context.get();  // the window that holds the context keeps it
     }
 };
 

@@ -6,6 +6,10 @@
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "om/session.h"
+#include "session/application.h"
+#include "toolkit/ui_window.h"
+#include "widgets/event_handler.h"
 #include "widgets/panorama.h"
 #include "widgets/widget_parent.h"
 
@@ -90,7 +94,7 @@ RECT ControlViewInvalidation::Box() const {
 }
 
 AbstractControlView::AbstractControlView(IZQUnknown* boss) : CZQUnknown(boss) {}
-AbstractControlView::~AbstractControlView() = default;
+AbstractControlView::~AbstractControlView() { qvh::detail::ForgetKeyFocusWidget(this); }
 
 void AbstractControlView::SetFrame(const ZQRect& frame, bool16 invalidate) {
     fFrame = frame;
@@ -155,6 +159,29 @@ IZQUnknown* AbstractControlView::QueryParentFor(const ZQIID& id) const {
     return parent ? parent->QueryParentFor(id) : nullptr;
 }
 
+namespace {
+// Whether the application holds screen updates (invalidations are dropped
+// then, not deferred).
+bool ScreenUpdatesHeld() {
+    ISession* session = GetExecutionContextSession();
+    if (!session) return false;
+    InterfacePtr<IApplication> application(session->QueryApplication());
+    return application && application->HoldsScreenUpdates();
+}
+} // namespace
+
+void AbstractControlView::InvalidateWindow(const RECT* rect, HRGN region, bool16 immediate) {
+    qelui::ui::UI_Window* window = qelui::ui::UI_Window::FindForView(this);
+    if (!window || ScreenUpdatesHeld()) return;
+    if (region) {
+        window->InvalidateRegion(region);
+    } else {
+        const RECT box = rect ? *rect : GetBBox();
+        window->Invalidate(&box);
+    }
+    if (immediate) window->Paint();
+}
+
 void AbstractControlView::ForceRedraw(HRGN region, bool16 immediate) {
     ControlViewInvalidation record;
     record.kind = ControlViewInvalidation::Kind::kForceRedraw;
@@ -162,6 +189,7 @@ void AbstractControlView::ForceRedraw(HRGN region, bool16 immediate) {
     if (region) GetRegionRectData(region, record.rects);
     record.immediate = immediate;
     Record(std::move(record));
+    InvalidateWindow(nullptr, region, immediate);
 }
 
 void AbstractControlView::InvalidateRect(const RECT* rect) {
@@ -169,6 +197,7 @@ void AbstractControlView::InvalidateRect(const RECT* rect) {
     record.wholeView = rect == nullptr;
     if (rect && !IsRectEmpty(rect)) record.rects.push_back(*rect);
     Record(std::move(record));
+    if (!rect || !IsRectEmpty(rect)) InvalidateWindow(rect, nullptr, 0);
 }
 
 void AbstractControlView::InvalidateRegion(HRGN region) {
@@ -176,6 +205,7 @@ void AbstractControlView::InvalidateRegion(HRGN region) {
     record.wholeView = region == nullptr;
     if (region) GetRegionRectData(region, record.rects);
     Record(std::move(record));
+    InvalidateWindow(nullptr, region, 0);
 }
 
 void AbstractControlView::Record(ControlViewInvalidation invalidation) {

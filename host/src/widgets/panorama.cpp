@@ -1,10 +1,12 @@
 #include "widgets/panorama.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "runtime/assert.h"
+#include "subj/subject.h"
 #include "widgets/control_view.h"
 #include "widgets/widget_ids.h"
 
@@ -18,24 +20,115 @@ qvh::detail::HostBossContributorRegistrar gPanoramaContributor(&ContributePanora
 } // namespace
 
 CPanorama::CPanorama(IZQUnknown* boss) : CZQUnknown(boss) {}
-CPanorama::~CPanorama() = default;
+CPanorama::~CPanorama() {
+    // Followers hold a reference to this boss, so none should be left; if the
+    // boss goes anyway, they stop following without touching it again.
+    for (CPanorama* follower : fFollowers) (void)follower->fPrimary.forget();
+    fFollowers.clear();
+    if (auto* primary = dynamic_cast<CPanorama*>(fPrimary.get())) std::erase(primary->fFollowers, this);
+}
+
+namespace {
+
+constexpr ZQReal kChangeTolerance = 1e-8;
+
+} // namespace
+
+template <typename Change>
+void CPanorama::NotifyingChange(const ClassID& message, Change&& change) {
+    const ZQPoint before = GetScrollOffset_neg();
+    const ZQReal xBefore = fXScale;
+    const ZQReal yBefore = fYScale;
+    change();
+    const ZQPoint after = GetScrollOffset_neg();
+    if (std::fabs(after.x - before.x) < kChangeTolerance && std::fabs(after.y - before.y) < kChangeTolerance &&
+        std::fabs(fXScale - xBefore) < kChangeTolerance && std::fabs(fYScale - yBefore) < kChangeTolerance)
+        return;
+    DoNotify(message);
+}
+
+void CPanorama::DoNotify(const ClassID& message) {
+    InterfacePtr<ISubject> subject(fBoss, IID_ISUBJECT);
+    if (subject)
+        subject->ModelChange(nullptr, message, IID_IPANORAMA, nullptr,
+                             new ListLazyNotificationData<int32>(static_cast<int32>(message.Get())));
+    // A follower may stop following from its own notification: walk a copy.
+    const std::vector<CPanorama*> followers = fFollowers;
+    for (CPanorama* follower : followers)
+        if (std::find(fFollowers.begin(), fFollowers.end(), follower) != fFollowers.end()) follower->FollowPrimary();
+}
+
+void CPanorama::SetPrimaryPanorama(IPanorama* primary) {
+    if (primary == static_cast<IPanorama*>(this)) {
+        QV_ASSERT_FAIL("CPanorama::SetPrimaryPanorama - a panorama cannot follow itself");
+        return;
+    }
+    for (auto* p = dynamic_cast<CPanorama*>(primary); p; p = dynamic_cast<CPanorama*>(p->fPrimary.get())) {
+        if (p == this) {
+            QV_ASSERT_FAIL("CPanorama::SetPrimaryPanorama - the primary already follows this panorama");
+            return;
+        }
+    }
+    if (primary == fPrimary.get()) return;
+    if (auto* old = dynamic_cast<CPanorama*>(fPrimary.get())) std::erase(old->fFollowers, this);
+    if (primary) primary->AddRef();
+    fPrimary.reset(primary);
+    if (auto* now = dynamic_cast<CPanorama*>(primary)) now->fFollowers.push_back(this);
+    if (primary) FollowPrimary();
+}
+
+void CPanorama::FollowPrimary() {
+    IPanorama* primary = fPrimary.get();
+    if (!primary) return;
+    const ZQReal xScale = primary->GetXScaleFactor(1);
+    const ZQReal yScale = primary->GetYScaleFactor(1);
+    if (!(xScale > 0.0) || !(yScale > 0.0) || !std::isfinite(xScale) || !std::isfinite(yScale)) return;
+    // The offset that shows each content point at the same window position as
+    // the primary's view does.
+    ZQPoint offset = primary->GetScrollOffset_neg();
+    InterfacePtr<IControlView> primaryView(primary, IID_ICONTROLVIEW);
+    InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
+    if (primaryView && view) {
+        const ZQRect there = primaryView->GetWindowFrame();
+        const ZQRect here = view->GetWindowFrame();
+        offset.x += (there.left - here.left) / xScale;
+        offset.y += (there.top - here.top) / yScale;
+    }
+    bool moved = false;
+    NotifyingChange(kPanoramaFollowedMsg, [&] {
+        const ZQPoint before = GetScrollOffset_neg();
+        const bool rescaled = xScale != fXScale || yScale != fYScale;
+        fXScale = xScale;
+        fYScale = yScale;
+        MoveToOffset(offset, nullptr);
+        const ZQPoint after = GetScrollOffset_neg();
+        moved = rescaled || std::fabs(after.x - before.x) >= kChangeTolerance ||
+                std::fabs(after.y - before.y) >= kChangeTolerance;
+    });
+    // What the view shows moved: it paints again.
+    if (moved && view) view->InvalidateRect(nullptr);
+}
 
 ZQPoint CPanorama::GetViewCenter() const {
     InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
     return view ? view->GetContentBounds_().GetCenter() : fCenter;
 }
 
-void CPanorama::ScrollViewCenterTo(const ZQPoint& center) { UpdateContentBounds(center); }
+void CPanorama::ScrollViewCenterTo(const ZQPoint& center) {
+    NotifyingChange(kPanoramaScrolledToMsg, [&] { UpdateContentBounds(center); });
+}
 
 void CPanorama::SetScaleFactors(ZQReal xScale, ZQReal yScale) {
     if (!(xScale > 0.0) || !(yScale > 0.0) || !std::isfinite(xScale) || !std::isfinite(yScale)) {
         QV_ASSERT_FAIL("CPanorama::SetScaleFactors - scale (%g, %g) is not above 0", xScale, yScale);
         return;
     }
-    ZQPoint center = GetViewCenter();
-    fXScale = xScale;
-    fYScale = yScale;
-    UpdateContentBounds(center);
+    NotifyingChange(kPanoramaScaledMsg, [&] {
+        ZQPoint center = GetViewCenter();
+        fXScale = xScale;
+        fYScale = yScale;
+        UpdateContentBounds(center);
+    });
 }
 
 void CPanorama::UpdateContentBounds(const ZQPoint& center) {
@@ -76,19 +169,20 @@ ZQRect CPanorama::GetBounds() const {
 void CPanorama::ScrollViewCenterTo(const ZQPoint& center, bool16) {
     InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
     ZQPoint half = HalfContentSize(view.get(), fXScale, fYScale);
-    MoveToOffset(ConstrainScrollOffset({half.x - center.x, half.y - center.y}), nullptr);
+    const ZQPoint target = ConstrainScrollOffset({half.x - center.x, half.y - center.y});
+    NotifyingChange(kPanoramaScrolledToMsg, [&] { MoveToOffset(target, nullptr); });
 }
 
 ZQPoint CPanorama::ScrollTo_neg(const ZQPoint& offset, bool16, HRGN exposed) {
     ZQPoint target = ConstrainScrollOffset(offset);
-    MoveToOffset(target, exposed);
+    NotifyingChange(kPanoramaScrolledToMsg, [&] { MoveToOffset(target, exposed); });
     return GetScrollOffset_neg();
 }
 
 ZQPoint CPanorama::ScrollBy(const ZQPoint& delta, bool16, HRGN exposed) {
     ZQPoint d = ConstrainScrollDelta(delta);
     ZQPoint current = GetScrollOffset_neg();
-    MoveToOffset({current.x - d.x, current.y - d.y}, exposed);
+    NotifyingChange(kPanoramaScrolledByMsg, [&] { MoveToOffset({current.x - d.x, current.y - d.y}, exposed); });
     return d;
 }
 

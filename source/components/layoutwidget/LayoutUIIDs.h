@@ -25,5 +25,16 @@ constexpr ClassID kSetPreviewPrefsMsg{118833};
 // Broadcast by the default reference point command on the session workspace.
 constexpr ClassID kSetDefaultRefPointPositionMsg{118984};
 
+// A pane of a layout window (the layout panel and its companions) and a
+// layout scroll bar.
+constexpr ClassID kLayoutPanelBoss{118798};
+constexpr ClassID kLayoutScrollBarBoss{118897};
+// The binding of a window's scroll bars to its layout view's panorama.
+constexpr ClassID kScrollBarLayoutSyncBoss{118815};
+
+// The provider of the opened-layout-window signal service (its
+// implementation's number).
+constexpr ClassID kOpenLayoutSignalRespServiceBoss{118951};
+
 constexpr PerformanceMetricID kLayoutAverageFPSCounterID{123978};
 constexpr PerformanceMetricID kLayoutSlowDrawFramesCounterID{123977};

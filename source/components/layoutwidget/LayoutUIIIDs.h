@@ -28,6 +28,11 @@ constexpr ZQIID IID_IZEBGPUINFO{118887};
 constexpr ZQIID IID_ILAYOUTRENDERER{118894};
 constexpr ZQIID IID_IZEBDOCUMENTCTXDATA{118895};
 constexpr ZQIID IID_IGPUUTILS{118899};
+// The layout widget's observer of its panorama (an observer IID).
+constexpr ZQIID IID_ILAYOUTVIEWOBSERVER{118833};
+// No number is fixed for the floor colour of presentation mode; it takes the
+// number of its implementation.
+constexpr ZQIID IID_IPRESENTATIONMODEFLOORCOLOR{112794};
 // No number is fixed for the control view helper; taken from the plug-in's block.
 constexpr ZQIID IID_ILAYOUTCONTROLVIEWHELPER{119031};
 // Nor for the snap-to handler's helper; a number no other space of the plug-in uses.
@@ -39,6 +44,8 @@ constexpr ClassID kActiveLayerChangedMsg{118996};
 
 // Services.
 constexpr ServiceID kLayoutActionService{118786};
+// Signalled after the open-layout-window command opened (or tried to open) a window.
+constexpr ServiceID kOpenLayoutSignalResponderService{118789};
 
 // Invalidation handlers the plug-in attaches to a document's database.
 constexpr InvalHandlerID kLayoutStateInvalHandlerID{2049};
@@ -54,3 +61,15 @@ constexpr WidgetID kLayoutWidgetID{118787};
 constexpr WidgetID kDocStatusPanelWidgetID{118876};
 constexpr WidgetID kSecondLayoutPaneWidgetID{118873};
 constexpr WidgetID kSplitLayoutPanelWidgetID{118872};
+// The children of a pane besides the layout widget: the scroll bars, the
+// rulers, the third widget of the ruler area and the pane's optional widget.
+constexpr WidgetID kLayoutHorizontalScrollBarWidgetID{118786};
+constexpr WidgetID kLayoutVerticalScrollBarWidgetID{118785};
+constexpr WidgetID kHorizontalRulerWidgetID{118788};
+constexpr WidgetID kVerticalRulerWidgetID{118789};
+constexpr WidgetID kRulerCornerWidgetID{118790};
+constexpr WidgetID kPaneOptionalWidgetID{118917};
+// A click that reaches the layout widget of the active pane is broadcast on
+// the layout widget's subject (data: the IEvent) before the widget handles it.
+constexpr ZQIID IID_ILAYOUTCLICKPROTOCOL{118878};
+constexpr ClassID kLayoutWidgetClickMsg{118787};

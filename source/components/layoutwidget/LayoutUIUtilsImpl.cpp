@@ -7,6 +7,7 @@
 
 #include "ILayoutControlData.h"
 #include "ILayoutController.h"
+#include "ILayoutViewUtils.h"
 #include "ImplementationRegistration.h"
 #include "LayoutUIIDs.h"
 #include "LayoutUIImplIDs.h"
@@ -262,6 +263,19 @@ void LayoutUIUtilsImpl::InvalidateDocumentItemCaches(IDocument* document) {
     }
 }
 
+// Every layout view of the document's windows (as the view utilities list
+// them) redraws its whole content; then the item caches go.
+void LayoutUIUtilsImpl::InvalidateDocumentViews(IDocument* document) {
+    std::vector<IControlView*> views;
+    Utils<ILayoutViewUtils> viewUtils;
+    if (viewUtils && document) viewUtils->GetLayoutViewsOfDocument(views, nullptr, document);
+    for (IControlView* view : views) {
+        InterfacePtr<ILayoutController> controller(view, IID_ILAYOUTCONTROLLER);
+        if (controller) controller->InvalidateContentRect(nullptr, true);
+    }
+    InvalidateDocumentItemCaches(document);
+}
+
 void LayoutUIUtilsImpl::InvalidateAllDocumentViews() {
     InterfacePtr<IDocumentList> documents = OpenDocumentList();
     if (!documents) return;
@@ -276,18 +290,8 @@ void LayoutUIUtilsImpl::InvalidateAllDocumentViews() {
 // These operations belong to windows and documents, but what they call is not
 // there yet; each answers neutrally until it is.
 
-// Needs the open-layout-window command's data, which comes with layout windows.
-IDocumentPresentation* LayoutUIUtilsImpl::OpenLayoutPresentation(IDataBase* database, uint16 options,
-                                                                 IDocumentPresentation* basePresentation) {
-    return nullptr;
-}
-
 // Needs the host's interface 1709, which comes with the page navigation widgets.
 void LayoutUIUtilsImpl::CallWithInterface1709(IZQUnknown* object, UID value) {}
-
-// Needs the layout view utilities (the views of a document), which come with
-// layout windows; the document's item caches are invalidated already.
-void LayoutUIUtilsImpl::InvalidateDocumentViews(IDocument* document) { InvalidateDocumentItemCaches(document); }
 
 // Needs the host's snap-to utility and the spread's item interface (1291),
 // which come with dragging page items.
@@ -308,9 +312,10 @@ void LayoutUIUtilsImpl::InvalidateItemCache(IZQUnknown* item) {}
 bool16 LayoutUIUtilsImpl::IsGPURenderingActive(IControlView* view) { return 0; }
 
 // --- Operations that come with their features -------------------------------
-// Items under a point; presentation mode, the mouse-poll timer and themed
-// drawing. Until each is built it answers
-// neutrally: no command, no item, no change.
+// Items under a point and themed drawing (which needs the host's graphics
+// contexts). Until each is built it answers neutrally: no command, no item,
+// no change. Presentation mode and the mouse-poll timer are in
+// LayoutUIUtilsImplPresentation.cpp.
 
 void LayoutUIUtilsImpl::SetPathSelectionMode(uint16 mode) {}
 uint16 LayoutUIUtilsImpl::GetPathSelectionMode() { return 0; }
@@ -331,7 +336,6 @@ IZQUnknown* LayoutUIUtilsImpl::QueryHitItemAtPoint(IZQUnknown* viewObject, const
     return nullptr;
 }
 ClassID LayoutUIUtilsImpl::GetHitTestHandlerClass(int32 flags) { return ClassID{0}; }
-bool16 LayoutUIUtilsImpl::IsPresentationMode(IZQUnknown* window) { return 0; }
 UIDRef LayoutUIUtilsImpl::FindItemAtPoint(IControlView* view, const ZQPoint& point, bool16 selectedOnly) {
     return {};
 }
@@ -340,10 +344,3 @@ UIDRef LayoutUIUtilsImpl::FindAdornedItemAtPointAlt(IControlView* view, const ZQ
 UIDRef LayoutUIUtilsImpl::FindAltTextItemAtPoint(IControlView* view, const ZQPoint& point, bool16 selectedOnly) {
     return {};
 }
-void LayoutUIUtilsImpl::RestoreWindowArrangement(IZQUnknown* window) {}
-void LayoutUIUtilsImpl::UpdateFromUtility90374(uint32 kind, IZQUnknown* window) {}
-void LayoutUIUtilsImpl::OnMousePollTick() {}
-void LayoutUIUtilsImpl::StartMousePollTimer() {}
-void LayoutUIUtilsImpl::StopMousePollTimer() {}
-ZQRGBComponents LayoutUIUtilsImpl::GetThemeColorRGB11040(IControlView* view) { return {}; }
-ZQRGBComponents LayoutUIUtilsImpl::GetThemeColorRGB11024(IControlView* view) { return {}; }

@@ -5,7 +5,8 @@
 // LayoutUIUtilsImplSpreads.cpp, selected pages and adding pages in
 // LayoutUIUtilsImplPages.cpp, hyperlink destinations and multi-column frames
 // in LayoutUIUtilsImplHyperlinks.cpp, zoom, centring and coordinates in
-// LayoutUIUtilsImplZoom.cpp.
+// LayoutUIUtilsImplZoom.cpp, presentation mode, the mouse-poll timer and the
+// theme colours in LayoutUIUtilsImplPresentation.cpp.
 #include <string>
 #include <utility>
 

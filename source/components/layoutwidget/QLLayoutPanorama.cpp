@@ -6,7 +6,9 @@
 
 #include "ILayoutControlData.h"
 #include "ILayoutController.h"
+#include "ILayoutScrollingInfo.h"
 #include "ILayoutUIUtils.h"
+#include "win/layout_window_state.h"
 #include "ImplementationRegistration.h"
 #include "LayoutUIImplIDs.h"
 #include "QLLayoutController.h"
@@ -175,15 +177,26 @@ void LayoutPanorama::SaveViewState() {
 void LayoutPanorama::RestoreViewState() {
     InterfacePtr<ILayoutControlData> controlData(fBoss, IID_ILAYOUTCONTROLDATA);
     if (!controlData || !controlData->GetDocument()) return;
-    // The document's saved window state comes with the window-state command;
-    // until then every window opens as a fresh one: centred on its current
-    // spread, at the current scale and fit mode.
-    // The spread's bounds on the pasteboard, where the view's content lies.
-    InterfacePtr<IGeometry> spread(controlData->GetSpreadRef(), IID_IGEOMETRY);
-    if (!spread) return;
-    InterfacePtr<ITransform> transform(controlData->GetSpreadRef(), IID_ITRANSFORM);
-    const ZQMatrix toPasteboard = transform ? InnerToPasteboardMatrix(transform.get()) : ZQMatrix{};
-    ScrollViewCenterTo(spread->GetStrokeBoundingBox(toPasteboard).GetCenter(), 1);
+    // The layout window state of the document's workspace: where the window
+    // that opened last left its starting view.
+    InterfacePtr<ILayoutWindowState> state(controlData->GetDocument()->GetDocWorkSpace(), IID_ILAYOUTWINDOWSTATE);
+    const ZQPoint saved = state ? state->GetScrollPoint()
+                                : ZQPoint{ILayoutWindowState::kUnsetScrollCoordinate,
+                                          ILayoutWindowState::kUnsetScrollCoordinate};
+    const bool unset = std::fabs(saved.x - ILayoutWindowState::kUnsetScrollCoordinate) < kTolerance &&
+                       std::fabs(saved.y - ILayoutWindowState::kUnsetScrollCoordinate) < kTolerance;
+    if (unset) {
+        // A fresh window: centred on its current spread (its bounds on the
+        // pasteboard, where the view's content lies).
+        InterfacePtr<IGeometry> spread(controlData->GetSpreadRef(), IID_IGEOMETRY);
+        InterfacePtr<ITransform> transform(controlData->GetSpreadRef(), IID_ITRANSFORM);
+        const ZQMatrix toPasteboard = transform ? InnerToPasteboardMatrix(transform.get()) : ZQMatrix{};
+        if (spread) ScrollViewCenterTo(spread->GetStrokeBoundingBox(toPasteboard).GetCenter(), 1);
+    } else {
+        ScalePanorama(state->GetXScale(), state->GetYScale());
+        ScrollTo_neg(saved, 1, nullptr);
+    }
+    if (state) controlData->SetViewFlags(state->GetFitMode());
 }
 
 ZQRect LayoutPanorama::WindowToContent(const ZQRect& rect) const {
@@ -342,9 +355,14 @@ ZQPoint QLLayoutPanorama::ScrollBy(const ZQPoint& delta, bool16 updateNow, HRGN 
             if (strips) {
                 if (controller) controller->InvalidateContentRegion(strips, false);
                 // A continuous scroll records the exposed area in the view's
-                // scrolling information (with the cached draw path only); that
-                // object comes with continuous scrolling, and until then
-                // nothing records the strips.
+                // scrolling information (with the cached draw path only): what
+                // it recorded moves with the content, the strips join it.
+                Utils<IScrollDrawFlagsUtils> drawFlags;
+                InterfacePtr<ILayoutScrollingInfo> scrollingInfo(fBoss, IID_ILAYOUTSCROLLINGINFO);
+                if (scrollingInfo && drawFlags && (drawFlags->GetLayoutDrawFlags() & 0x1)) {
+                    scrollingInfo->OffsetExposedRegion(POINT{ix, iy});
+                    scrollingInfo->AddExposedRegion(strips);
+                }
                 QLDeleteRegion(strips);
             }
         }

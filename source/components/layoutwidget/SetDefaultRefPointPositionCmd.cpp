@@ -7,6 +7,7 @@
 #include "doc/document.h"
 #include "om/session.h"
 #include "runtime/assert.h"
+#include "session/workspace.h"
 #include "subj/subject.h"
 
 QV_REGISTER_IMPLEMENTATION(SetDefaultRefPointPositionCmd, kSetDefaultRefPointPositionCmdImpl)
@@ -23,11 +24,14 @@ void SetDefaultRefPointPositionCmd::Do() {
     InterfacePtr<IMoveReferencePointCmdData> data(this, IID_IMOVEREFERENCEPOINTCMDDATA);
     if (!data) return;
     const uint32 position = data->GetPosition();
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<IDefaultRefPointPosition> preference(workspace.get(), IID_IDEFAULTREFPOINTPOSITION);
     if (position > 8)
         QV_ASSERT_FAIL("Why are you setting default ref point to something other than one of the nine points?");
-    // The host's session workspace carries no default reference point
-    // preference (IID_IDEFAULTREFPOINTPOSITION) yet; until it does there is
-    // nowhere to store the position, and only the broadcast follows.
+    // Stored even when out of range: readers treat a position that names no
+    // point as the centre.
+    if (preference) preference->SetPosition(position);
 }
 
 void SetDefaultRefPointPositionCmd::DoNotify() {

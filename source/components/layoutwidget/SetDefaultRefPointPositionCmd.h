@@ -4,9 +4,7 @@
 // hear of it (message kSetDefaultRefPointPositionMsg, protocol
 // IID_IDEFAULTREFPOINTPOSITION, the command as data).
 #include "cmd/command.h"
-
-// The session workspace's default reference point preference.
-constexpr ZQIID IID_IDEFAULTREFPOINTPOSITION{2077};
+#include "session/default_ref_point.h"
 
 class SetDefaultRefPointPositionCmd : public Command {
 public:

@@ -6,8 +6,10 @@
 #include "cmd/command_data.h"
 #include "doc/document.h"
 #include "om/session.h"
+#include "om/utils.h"
 #include "runtime/assert.h"
 #include "session/view_mode.h"
+#include "session/view_mode_scope.h"
 #include "session/workspace.h"
 #include "subj/subject.h"
 
@@ -50,12 +52,17 @@ void SetPreviewPrefsCmd::Do() {
         return;
     }
     IDocument* document = GetDocument();
-    // The host offers no scope service: the mode goes to the document's
-    // preference (the session's without a document) and to the view.
-    InterfacePtr<IPreviewPrefs> prefs(document ? QueryPreferences<IPreviewPrefs>(document)
-                                               : QuerySessionPreferences<IPreviewPrefs>());
+    // The scope decides where the mode goes: 0 to the document's preference,
+    // anything else (and a command without a document) to the session's.
+    Utils<IViewModeScopeUtils> scopeUtils;
+    const int32 scope = scopeUtils ? scopeUtils->GetViewModeScope() : kViewModeScopeDocument;
+    InterfacePtr<IPreviewPrefs> prefs(document && scope == kViewModeScopeDocument
+                                          ? QueryPreferences<IPreviewPrefs>(document)
+                                          : QuerySessionPreferences<IPreviewPrefs>());
     if (prefs) prefs->SetViewMode(mode);
 
+    // With the preference-only scope the view keeps its own mode.
+    if (scope == kViewModeScopePreferenceOnly) return;
     InterfacePtr<ILayoutCmdData> layout(this, IID_ILAYOUTCMDDATA);
     ILayoutCmdTarget* view = layout ? layout->GetLayoutControlData() : nullptr;
     if (!view) return;

@@ -2,7 +2,9 @@
 // Sets the view mode of a layout view (IPreviewPrefs on the command, the
 // view and its document named by the layout command data 4101). The mode
 // goes to the document's view-mode preference (the session's without a
-// document) and to the view itself, which redraws on a change. Workspace
+// document, or when the host's view-mode scope is not the document's) and,
+// unless the scope keeps it to the preference, to the view itself, which
+// redraws on a change. Workspace
 // and view observers hear of it (message kSetPreviewPrefsMsg, protocol
 // IID_IPREVIEWPREFS, the command as data).
 #include "cmd/command.h"

@@ -1,0 +1,18 @@
+#pragma once
+// Host command 3594, processed by a view when its window becomes active. It
+// carries no data and changes no database; the host uses it only as the
+// moment at which commands that follow an activation may assume the window
+// is the front one.
+//
+// Host choices: it is not recorded for undo; processing it counts the
+// processings (readable in tests) and does nothing else.
+#include "ids/id_type.h"
+
+constexpr ClassID kWindowActivatedCmdBoss{3594};
+// Host-chosen (0xF0EC20-0xF0EC2F).
+constexpr ImplementationID kWindowActivatedCmdImpl{0xF0EC21};
+
+namespace qvh::test {
+// How many times a command of kWindowActivatedCmdBoss was done in this process.
+int WindowActivatedCmdCount();
+} // namespace qvh::test

@@ -1,0 +1,37 @@
+#pragma once
+// The shapes of spreads and page items as a view shows them.
+//
+// IShape (5834): where the object lies in a view, for invalidating it. Every
+// spread, master spread and page item carries it.
+// IHandleShape (5835): the object has selection handles of its own, that is
+// it is a page item a user can select and change (not a spread, a page, a
+// layer or an item inside another's content). Only its presence is asked so
+// far; its operations come with the drawing of handles.
+//
+// Host choice: the shape's bounds are the stroke bounds of the object's
+// geometry (IGeometry), taken through its inner-to-pasteboard matrix and then
+// the given matrix; an object without geometry has empty bounds.
+#include "ids/id_type.h"
+#include "om/unknown.h"
+#include "runtime/geometry.h"
+
+constexpr ZQIID IID_ISHAPE{5834};
+constexpr ZQIID IID_IHANDLESHAPE{5835};
+
+class IShape : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISHAPE;
+    // The object's bounds with `pasteboardTo` applied after its own
+    // inner-to-pasteboard matrix (a view's content-to-window matrix gives
+    // window pixels).
+    virtual ZQRect GetPaintedBounds(const ZQMatrix& pasteboardTo) const = 0;
+};
+
+class IHandleShape : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IHANDLESHAPE;
+};
+
+// Host-chosen (documents area).
+constexpr ImplementationID kItemShapeImpl{0xF010C1};
+constexpr ImplementationID kItemHandleShapeImpl{0xF010C2};

@@ -1,0 +1,35 @@
+#pragma once
+// 386 on an abstract selection boss: the selection as a context's part. An
+// active context that names a selection answers it for 386 (the context's
+// current selection), beside the same boss's ISelectionManager (495).
+//
+// Host choice: until concrete selections exist, a selection holds nothing,
+// so selecting all and deselecting change nothing; the selection counts the
+// requests so that callers can be checked.
+#include <vector>
+
+#include "om/unknown.h"
+#include "sel/selection_ids.h"
+
+constexpr ZQIID IID_ICONTEXTSELECTION{386};
+
+class IContextSelection : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ICONTEXTSELECTION;
+    // s13: deselects everything (`keepClasses` nil: in every concrete selection).
+    virtual void DeselectAll(const std::vector<ClassID>* keepClasses = nullptr) = 0;
+    // s14: the concrete-selection classes that take part from now on (the
+    // manager's SetConcreteSelectionClasses).
+    virtual void SetConcreteSelectionClasses(const std::vector<ClassID>& classes) = 0;
+    // Selects everything the selection's view shows.
+    virtual void SelectAll() = 0;
+};
+
+constexpr ImplementationID kContextSelectionImpl{0xF05021};
+
+namespace qvh::test {
+// How often the host's selection `selection` (any interface of its boss) was
+// asked to select all and to deselect all; 0 for a selection not the host's.
+int32_t SelectAllRequests(IZQUnknown* selection);
+int32_t DeselectAllRequests(IZQUnknown* selection);
+} // namespace qvh::test

@@ -1,0 +1,36 @@
+#pragma once
+// The selection highlight suite (406) of a view's selection manager: told
+// when a view becomes the active one or stops being it, so that the
+// selection's highlight in that view is drawn again (an active and an
+// inactive view show a selection differently).
+//
+//   InterfacePtr<ISelectionManager> manager(Utils<ISelectionUtils>()->QueryViewSelectionManager(view));
+//   InterfacePtr<ISelectionHighlightSuite> suite(manager, IID_ISELECTIONHIGHLIGHTSUITE);
+//   if (suite) suite->ViewActivationChanged(view);
+//
+// Host choices: the whole view is marked for the next paint (the highlight
+// is drawn with the view's content); a nil view is reported and ignored.
+// Main thread only.
+#include <cstdint>
+#include "om/unknown.h"
+#include "sel/selection_ids.h"
+
+class IControlView;
+
+constexpr ZQIID IID_ISELECTIONHIGHLIGHTSUITE{406};
+// Host-chosen, in the selection area's block.
+constexpr ImplementationID kSelectionHighlightSuiteImpl{0xF05011};
+
+class ISelectionHighlightSuite : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISELECTIONHIGHLIGHTSUITE;
+    // s5, the third own operation (the first two are the suite's drawing
+    // operations, which come with the selection feedback).
+    virtual void ViewActivationChanged(IControlView* view) = 0;
+};
+
+namespace qvh::test {
+// How many times the suite of `manager` was told of a view (0 for nil or a
+// manager without the host's suite).
+int32_t SelectionHighlightNotices(IZQUnknown* manager);
+} // namespace qvh::test

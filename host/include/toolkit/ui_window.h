@@ -1,0 +1,114 @@
+#pragma once
+// A top-level window of the toolkit, headless: a cairo image surface of the
+// window's size times its scale factor, the root node holding the content
+// widget's node, and the invalid area painted through the node tree in the
+// event loop's paint phase.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "toolkit/inkloom.h"
+#include "toolkit/ui_node.h"
+#include "win/regions.h"
+
+class IControlView;
+class IEvent;
+namespace qvh {
+class EventLoop;
+}
+
+namespace qelui::ui {
+
+class UI_Window {
+public:
+    // Host choice: the view scale factors a window can have.
+    static bool IsSupportedScaleFactor(float factor);
+    // The scale factor new windows start with (1.0 unless set).
+    static float GetDefaultScaleFactor();
+    // Refuses (false) an unsupported factor.
+    static bool SetDefaultScaleFactor(float factor);
+
+    // A window of `width` x `height` window units; sizes below 1 become 1.
+    // Registers a paint hook with the current event loop, when there is one.
+    UI_Window(int32_t width, int32_t height);
+    ~UI_Window();
+    UI_Window(const UI_Window&) = delete;
+    UI_Window& operator=(const UI_Window&) = delete;
+
+    // Every window, in creation order.
+    static std::vector<UI_Window*> AllWindows();
+    // The window whose content holds `view` (the view itself or one of its
+    // widget ancestors is the content); nil when none.
+    static UI_Window* FindForView(const IControlView* view);
+
+    int32_t GetWidth() const { return fWidth; }
+    int32_t GetHeight() const { return fHeight; }
+    // New surface and a whole-window invalidation; the content view gets
+    // the new size (SetFrame).
+    void SetSize(int32_t width, int32_t height);
+    float GetScaleFactor() const { return fScale; }
+    // Refuses (false) an unsupported factor; otherwise a new surface and a
+    // whole-window invalidation.
+    bool SetScaleFactor(float factor);
+
+    // The content: the top widget of the window, placed at (0, 0) with the
+    // window's size. Holds a reference; nil removes it. Its node (when the
+    // widget has one) becomes the root node's child.
+    void SetContentView(IControlView* view);
+    IControlView* GetContentView() const { return fContent; }
+    UI_Node* GetRootNode() const { return fRoot; }
+    // Makes the node tree follow the widget tree again: every widget that
+    // has a node gets its children's nodes, in widget order, with their
+    // frames. The paint does this first.
+    void SynchronizeNodes();
+
+    // The image surface (ARGB32, device pixels); replaced by SetSize and
+    // SetScaleFactor.
+    cairo_surface_t* GetSurface() const { return fSurface; }
+    int32_t GetPixelWidth() const;
+    int32_t GetPixelHeight() const;
+    // 0xAARRGGBB of a device pixel (0 outside).
+    uint32_t GetPixel(int32_t x, int32_t y) const;
+
+    // Adds to the invalid area (window units; nil: the whole window).
+    void Invalidate(const RECT* windowRect);
+    void InvalidateRegion(HRGN windowRegion);
+    bool HasInvalidArea() const;
+    // A copy of the invalid area (window units), for the caller to delete.
+    HRGN CopyInvalidRegion() const;
+    // Paints the invalid area now through the node tree and clears it;
+    // answers whether there was anything to paint.
+    bool Paint();
+    int32_t GetPaintCount() const { return fPaintCount; }
+    // The background the paint clears to first (0xRRGGBB).
+    void SetBackgroundColor(uint32_t rgb) { fBackground = rgb; }
+
+    // Pointer events go to the topmost node under the event's point that
+    // receives events, then to its widget's event handler; when that one
+    // leaves the event unhandled, to its ancestors' in turn. Key events go
+    // to the key-focus holder's handler. Answers whether one handled it.
+    bool DispatchEvent(IEvent* event);
+
+private:
+    void MakeSurface();
+    void PaintRegion(HRGN region);
+
+    int32_t fWidth;
+    int32_t fHeight;
+    float fScale;
+    uint32_t fBackground = 0xFFFFFF;
+    cairo_surface_t* fSurface = nullptr;
+    UI_Node* fRoot = nullptr;          // owned (one reference)
+    IControlView* fContent = nullptr;  // one reference
+    HRGN fInvalid = nullptr;
+    qvh::EventLoop* fLoop = nullptr;
+    uint64_t fPaintHook = 0;
+    int32_t fPaintCount = 0;
+    bool fPainting = false;
+};
+
+// Writes the window's surface as a PNG file; false (and `error`) when it
+// cannot be written.
+bool Screenshot(const UI_Window& window, const std::string& path, std::string* error = nullptr);
+
+} // namespace qelui::ui

@@ -1,0 +1,288 @@
+#pragma once
+// Events, event handlers and the keyboard focus.
+//
+// A widget's boss carries its event handler (IEventHandler, 264). Pointer
+// events reach the handler of the widget under the point; key events the
+// handler that holds the key focus. Each slot answers whether it handled the
+// event (a 16-bit boolean).
+//
+// The key focus is kept by the application (interfaces 267 and 1731 on its
+// boss): 1731 decides whether a widget may take or give up the focus and is
+// told when it did; 267 reports the handler that holds it and moves it.
+#include <vector>
+
+#include "om/unknown.h"
+#include "runtime/alloc.h"
+#include "runtime/geometry.h"
+#include "win/regions.h"
+
+class IControlView;
+
+constexpr ZQIID IID_IEVENTHANDLER{264};
+constexpr ZQIID IID_IKEYFOCUSHANDLER{267};
+constexpr ZQIID IID_IKEYFOCUSPOLICY{1731};
+constexpr ZQIID IID_IWIDGETSTATEQUERY{91167};
+
+// One input event. The host's events are QLEvent objects.
+class IEvent {
+public:
+    // Host choice of the kinds (the key kinds 16 and 18 are fixed by callers).
+    enum EventType : int32 {
+        kNull = 0,
+        kLButtonDn = 1,
+        kLButtonUp = 2,
+        kRButtonDn = 3,
+        kRButtonUp = 4,
+        kButtonDblClk = 5,
+        kButtonTrplClk = 6,
+        kMouseMove = 7,
+        kMouseDrag = 8,
+        kMouseWheel = 9,
+        kGesture = 10,
+        kMultiTouch = 11,
+        kKeyDown = 16,
+        kKeyCmd = 17,
+        kKeyUp = 18,
+        kTablet = 24,
+    };
+    // Gesture kinds.
+    enum GestureKind : int32 {
+        kGestureNone = 0,
+        kGestureBegin = 1,
+        kGestureEnd = 2,
+        kGestureRotate = 3,
+        kGestureMagnify = 4,
+        kGestureDirectional = 5,
+        kGesturePan = 6,
+    };
+
+    virtual ~IEvent() = default;
+    // Modifiers (Linux: Command = Control, Option/Alt = Alt).
+    virtual bool16 OptionAltKeyDown() const = 0;
+    virtual bool16 CmdKeyDown() const = 0;
+    virtual bool16 ShiftKeyDown() const = 0;
+    virtual int32 GetVirtualKey() const = 0;
+    virtual char16_t GetChar() const = 0;
+    // The point in screen pixels.
+    virtual POINT GlobalWhere() const = 0;
+    // The wheel's movement (x: horizontal, y: vertical, in lines).
+    virtual void GetMouseWheelAmount(ZQPoint& amount, int32 which = 0) const = 0;
+    // Marks the event handled (1) or not (0).
+    virtual void SetUI_DoEventHandledState(bool16 handled) = 0;
+    virtual bool16 GetUI_DoEventHandledState() const = 0;
+    virtual EventType GetType() const = 0;
+    virtual GestureKind GetGestureKind() const = 0;
+    virtual ZQReal GetGestureDegrees() const = 0;
+    virtual ZQReal GetGestureMagnifyFactor() const = 0;
+    virtual int32 GetGestureDirection() const = 0;
+    virtual bool16 IsMouseButtonReleased() const = 0;
+    virtual uint64_t GetWParam() const = 0;
+    virtual void* GetHWnd() const = 0;
+};
+
+// The host's event: every field set by whoever makes it.
+class QLEvent : public IEvent, public qvh::HostAllocated {
+public:
+    QLEvent() = default;
+    QLEvent(EventType type, POINT global) : type(type), global(global) {}
+
+    bool16 OptionAltKeyDown() const override { return optionAlt; }
+    bool16 CmdKeyDown() const override { return command; }
+    bool16 ShiftKeyDown() const override { return shift; }
+    int32 GetVirtualKey() const override { return virtualKey; }
+    char16_t GetChar() const override { return character; }
+    POINT GlobalWhere() const override { return global; }
+    void GetMouseWheelAmount(ZQPoint& amount, int32) const override { amount = wheel; }
+    void SetUI_DoEventHandledState(bool16 value) override { handled = value ? 1 : 0; }
+    bool16 GetUI_DoEventHandledState() const override { return handled; }
+    EventType GetType() const override { return type; }
+    GestureKind GetGestureKind() const override { return gesture; }
+    ZQReal GetGestureDegrees() const override { return degrees; }
+    ZQReal GetGestureMagnifyFactor() const override { return magnify; }
+    int32 GetGestureDirection() const override { return direction; }
+    bool16 IsMouseButtonReleased() const override { return buttonReleased; }
+    uint64_t GetWParam() const override { return wParam; }
+    void* GetHWnd() const override { return hWnd; }
+
+    EventType type = kNull;
+    POINT global{0, 0};
+    bool16 optionAlt = 0, command = 0, shift = 0;
+    int32 virtualKey = 0;
+    char16_t character = 0;
+    ZQPoint wheel{0, 0};
+    bool16 handled = 0;
+    GestureKind gesture = kGestureNone;
+    ZQReal degrees = 0, magnify = 1;
+    int32 direction = 0;
+    bool16 buttonReleased = 0;
+    uint64_t wParam = 0;
+    void* hWnd = nullptr;
+};
+
+class IEventHandler : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IEVENTHANDLER;
+    virtual bool16 LButtonDn(IEvent* e) = 0;
+    virtual bool16 LButtonUp(IEvent* e) = 0;
+    virtual bool16 RButtonDn(IEvent* e) = 0;
+    virtual bool16 RButtonUp(IEvent* e) = 0;
+    virtual bool16 ButtonDblClk(IEvent* e) = 0;
+    virtual bool16 ButtonTrplClk(IEvent* e) = 0;
+    virtual bool16 MouseMove(IEvent* e) = 0;
+    virtual bool16 MouseDrag(IEvent* e) = 0;
+    virtual bool16 MouseWheel(IEvent* e) = 0;
+    virtual bool16 KeyDown(IEvent* e) = 0;
+    virtual bool16 KeyCmd(IEvent* e) = 0;
+    virtual bool16 KeyUp(IEvent* e) = 0;
+    virtual bool16 Deactivate(IEvent* e) = 0;
+    virtual bool16 Suspend(IEvent* e) = 0;
+    virtual bool16 TabletEvent(IEvent* e) = 0;
+    virtual bool16 GestureEvent(IEvent* e) = 0;
+    virtual bool16 MultiTouchEvent(IEvent* e) = 0;
+    // Whether the widget can hold the key focus; whether Tab stops at it.
+    virtual bool16 CanHaveKeyFocus() const = 0;
+    virtual bool16 WantsTabKeyFocus() const = 0;
+};
+
+// Calls the slot of `handler` that matches the event's type (0 for a type
+// without a slot or a nil handler).
+bool16 DeliverEvent(IEventHandler* handler, IEvent* event);
+
+// Default bodies: nothing handled, no key focus.
+class CEventHandler : public CZQUnknown<IEventHandler>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    bool16 LButtonDn(IEvent*) override { return 0; }
+    bool16 LButtonUp(IEvent*) override { return 0; }
+    bool16 RButtonDn(IEvent*) override { return 0; }
+    bool16 RButtonUp(IEvent*) override { return 0; }
+    bool16 ButtonDblClk(IEvent*) override { return 0; }
+    bool16 ButtonTrplClk(IEvent*) override { return 0; }
+    bool16 MouseMove(IEvent*) override { return 0; }
+    bool16 MouseDrag(IEvent*) override { return 0; }
+    bool16 MouseWheel(IEvent*) override { return 0; }
+    bool16 KeyDown(IEvent*) override { return 0; }
+    bool16 KeyCmd(IEvent*) override { return 0; }
+    bool16 KeyUp(IEvent*) override { return 0; }
+    bool16 Deactivate(IEvent*) override { return 0; }
+    bool16 Suspend(IEvent*) override { return 0; }
+    bool16 TabletEvent(IEvent*) override { return 0; }
+    bool16 GestureEvent(IEvent*) override { return 0; }
+    bool16 MultiTouchEvent(IEvent*) override { return 0; }
+    bool16 CanHaveKeyFocus() const override { return 0; }
+    bool16 WantsTabKeyFocus() const override { return 0; }
+};
+
+// The event handler base of a hosted widget: nothing handled, no key focus;
+// pen and multi-touch events are handed to the nearest ancestor widget's
+// handler.
+class QLHostedWidgetEH : public CZQUnknown<IEventHandler>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    bool16 LButtonDn(IEvent*) override { return 0; }
+    bool16 LButtonUp(IEvent*) override { return 0; }
+    bool16 RButtonDn(IEvent*) override { return 0; }
+    bool16 RButtonUp(IEvent*) override { return 0; }
+    bool16 ButtonDblClk(IEvent*) override { return 0; }
+    bool16 ButtonTrplClk(IEvent*) override { return 0; }
+    bool16 MouseMove(IEvent*) override { return 0; }
+    bool16 MouseDrag(IEvent*) override { return 0; }
+    bool16 MouseWheel(IEvent*) override { return 0; }
+    bool16 KeyDown(IEvent*) override { return 0; }
+    bool16 KeyCmd(IEvent*) override { return 0; }
+    bool16 KeyUp(IEvent*) override { return 0; }
+    bool16 Deactivate(IEvent*) override { return 0; }
+    bool16 Suspend(IEvent*) override { return 0; }
+    bool16 TabletEvent(IEvent* e) override;
+    bool16 GestureEvent(IEvent*) override { return 0; }
+    bool16 MultiTouchEvent(IEvent* e) override;
+    bool16 CanHaveKeyFocus() const override { return 0; }
+    bool16 WantsTabKeyFocus() const override { return 0; }
+
+protected:
+    // The handler of the nearest ancestor widget that has one (with a
+    // reference), nil when none.
+    IEventHandler* QueryParentHandler() const;
+};
+
+// The event handler base of a hosted control.
+class QLControlEventHandler : public QLHostedWidgetEH {
+public:
+    using QLHostedWidgetEH::QLHostedWidgetEH;
+};
+
+// 267 on the application's boss: who holds the key focus.
+class IKeyFocusHandler : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IKEYFOCUSHANDLER;
+    // s3: the event handler (264) of the widget holding the key focus, with
+    // a reference; nil when no widget holds it or the holder has none.
+    virtual IEventHandler* QueryKeyFocus() const = 0;
+    // s4: the widget holding the key focus (borrowed), nil when none.
+    virtual IControlView* GetKeyFocusWidget() const = 0;
+    // s5: the holder gives the focus up (asked through 1731 like any other
+    // giving up); `release` 0 does nothing.
+    virtual void ReleaseKeyFocus(bool16 release) = 0;
+    // s6: hands the key focus to the widget of `handler` (the boss's
+    // control view, through its toolkit node when it has one) when
+    // `takeFocus`; answers whether the widget holds it afterwards.
+    virtual bool16 SetKeyFocus(IEventHandler* handler, bool16 takeFocus) = 0;
+};
+
+// 1731 on the application's boss: whether a widget may take or give up the
+// key focus, and the notices that it did.
+class IKeyFocusPolicy : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IKEYFOCUSPOLICY;
+    // s3: a shown, enabled widget may take it (unless a test refuses).
+    virtual bool16 CanTakeKeyFocus(IControlView* widget, int32 reason) const = 0;
+    // s4: the widget now holds the focus.
+    virtual void KeyFocusTaken(IControlView* widget, int32 reason) = 0;
+    // s5: the holder may give it up (unless a test refuses).
+    virtual bool16 CanGiveUpKeyFocus(IControlView* widget) const = 0;
+    // s6: the widget no longer holds it.
+    virtual void KeyFocusGivenUp(IControlView* widget) = 0;
+};
+
+// The key-focus handler for `handler` (the application's 267) with a
+// reference; nil without a session application.
+IKeyFocusHandler* QueryKeyFocusHandler(IEventHandler* handler);
+
+// 91167 on the session: whether the host holds a widget hidden or disabled
+// beyond its own state. Answers 0 unless a test set it.
+class IWidgetStateQuery : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IWIDGETSTATEQUERY;
+    // s3
+    virtual int32 IsWidgetDisabled(const IControlView* widget) const = 0;
+    // s4
+    virtual int32 IsWidgetHidden(const IControlView* widget) const = 0;
+};
+
+namespace qvh::detail {
+// A widget goes: it no longer holds the key focus (no notices sent).
+void ForgetKeyFocusWidget(const IControlView* widget);
+}
+
+namespace qvh::test {
+// What 91167 answers for a widget (until cleared or the widget goes).
+void SetWidgetHiddenByHost(const IControlView* widget, bool hidden);
+void SetWidgetDisabledByHost(const IControlView* widget, bool disabled);
+// Makes 1731 refuse to let `widget` take / give up the key focus.
+void RefuseKeyFocusTake(const IControlView* widget, bool refuse);
+void RefuseKeyFocusGiveUp(const IControlView* widget, bool refuse);
+// The calls 1731 received, oldest first.
+struct KeyFocusCall {
+    enum class Kind { kCanTake, kTaken, kCanGiveUp, kGivenUp } kind;
+    const IControlView* widget;
+    int32 reason;
+};
+std::vector<KeyFocusCall> KeyFocusCalls();
+void ClearKeyFocusCalls();
+} // namespace qvh::test
+
+// Host-chosen implementation IDs of the widget area.
+constexpr ImplementationID kHostKeyFocusHandlerImpl{0xF03201};
+constexpr ImplementationID kHostKeyFocusPolicyImpl{0xF03202};
+constexpr ImplementationID kHostWidgetStateQueryImpl{0xF03203};
+constexpr ImplementationID kHostEventHandlerImpl{0xF03204};

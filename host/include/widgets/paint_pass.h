@@ -1,0 +1,26 @@
+#pragma once
+// The paint-pass notice (IID 55563) of a view's boss: a view that merges
+// its invalid areas and draws them tells its boss when that pass is over,
+// so that whatever waits for the view's pixels (the window's surface, a
+// screenshot) knows they are complete.
+//
+// Host choices:
+// - The host's implementation counts the passes that ended; nothing else
+//   listens yet. Main thread only.
+// - Its first own operation (callers never call it) is left out.
+#include "ids/id_type.h"
+#include "om/unknown.h"
+
+constexpr ZQIID IID_IPAINTPASSNOTICE{55563};
+
+class IPaintPassNotice : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IPAINTPASSNOTICE;
+    // s4 (its second own operation): a paint pass of the view ended.
+    virtual void PaintPassEnded() = 0;
+    // How many passes ended since the boss was made.
+    virtual int32_t GetEndedPassCount() const = 0;
+};
+
+// Host-chosen (0xF0EC10-0xF0EC1F: paint notices of views).
+constexpr ImplementationID kPaintPassNoticeImpl{0xF0EC11};

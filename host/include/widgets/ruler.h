@@ -1,0 +1,137 @@
+#pragma once
+// Rulers beside a layout view.
+//
+// A ruler widget is a boss with its own control view, its own panorama (the
+// host's CPanorama) and a subject. A window couples it to its layout view by
+// making the view's panorama the ruler panorama's primary
+// (IPanorama::SetPrimaryPanorama): the ruler then scrolls and zooms with the
+// view, its ticks lying under the view's content positions. It also hands
+// the ruler the layout widget (IRulerLayoutWidget, 13314).
+//
+// Ticks (host choice): content units are points; the ruler's origin is the
+// pasteboard's 0 on each axis. The tick spacing is the smallest of 1, 2 and 5
+// times a power of ten points that lies at least kRulerMinTickPixels window
+// pixels apart at the scale; every fifth tick from the origin is a long one.
+//
+// Snapping (IRulerSnapping, 13313): a value within kRulerSnapPixels window
+// pixels of a tick moves onto it.
+#include <vector>
+
+#include "om/unknown.h"
+#include "runtime/alloc.h"
+#include "runtime/geometry.h"
+#include "widgets/control_view.h"
+#include "widgets/hosted_widget.h"
+
+constexpr ZQIID IID_IRULERSNAPPING{13313};
+constexpr ZQIID IID_IRULERLAYOUTWIDGET{13314};
+
+constexpr ZQReal kRulerMinTickPixels = 8.0;
+constexpr ZQReal kRulerSnapPixels = 3.0;
+// Every kRulerLongTickEvery-th tick from the origin is drawn long.
+constexpr int32 kRulerLongTickEvery = 5;
+
+class IRulerSnapping : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IRULERSNAPPING;
+    // Snaps the content x value `x` in place onto the nearest tick when it
+    // lies within kRulerSnapPixels window pixels of it. `scale` and `offset`
+    // map content to window x (window = x * scale + offset: the x scale and
+    // x translation of the view's content-to-window matrix). True when it
+    // snapped; a scale that is not above 0 (or not a number) snaps nothing.
+    virtual bool16 SnapXValue(ZQReal& x, const ZQReal& scale, const ZQReal& offset) const = 0;
+    // The same for a y value (the y scale and y translation).
+    virtual bool16 SnapYValue(ZQReal& y, const ZQReal& scale, const ZQReal& offset) const = 0;
+};
+
+class IRulerLayoutWidget : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IRULERLAYOUTWIDGET;
+    // The layout view the ruler measures (nil: none). The ruler holds a
+    // reference until it is given another one or nil.
+    virtual void SetLayoutWidget(IControlView* layoutWidget) = 0;
+    // No reference added.
+    virtual IControlView* GetLayoutWidget() const = 0;
+};
+
+// Where the ticks lie: the tick spacing (content units) for a scale, and the
+// snapping of one value. Shared by the ruler's view and its snapping.
+namespace qvh::ruler {
+// The spacing for `scale` window pixels per content unit; 0 for a scale that
+// is not above 0 or not a number.
+ZQReal TickSpacing(ZQReal scale);
+// Snaps `value` (content) in place; see IRulerSnapping.
+bool SnapValue(ZQReal& value, ZQReal scale, ZQReal offset);
+} // namespace qvh::ruler
+
+class RulerSnapping : public CZQUnknown<IRulerSnapping>, public qvh::HostAllocated {
+public:
+    explicit RulerSnapping(IZQUnknown* boss);
+    bool16 SnapXValue(ZQReal& x, const ZQReal& scale, const ZQReal& offset) const override;
+    bool16 SnapYValue(ZQReal& y, const ZQReal& scale, const ZQReal& offset) const override;
+};
+
+class RulerLayoutWidget : public CZQUnknown<IRulerLayoutWidget>, public qvh::HostAllocated {
+public:
+    explicit RulerLayoutWidget(IZQUnknown* boss);
+    ~RulerLayoutWidget() override;
+    void SetLayoutWidget(IControlView* layoutWidget) override;
+    IControlView* GetLayoutWidget() const override { return fLayoutWidget.get(); }
+
+private:
+    InterfacePtr<IControlView> fLayoutWidget;
+};
+
+// The control view of a ruler. Its ticks in window pixels follow its
+// panorama (the one on its boss). It paints a plain bar with its ticks: long
+// ticks across the whole bar, short ones across a third of it, from the edge
+// that faces the layout view.
+class QLRulerView : public QLHostedWidgetView {
+public:
+    enum class Axis { kHorizontal, kVertical };
+    QLRulerView(IZQUnknown* boss, Axis axis);
+    ~QLRulerView() override;
+
+    // The frame, then the ruler's panorama lines up with its primary again.
+    void SetFrame(const ZQRect& frame, bool16 invalidate) override;
+    void Resize(const ZQPoint& size, bool16 invalidate) override;
+    void QL_Draw(inkloom::Inkloom* drawer) const override;
+    static constexpr uint32_t kBarColor = 0xF0F0F0;
+    static constexpr uint32_t kTickColor = 0x505050;
+
+    Axis GetAxis() const { return fAxis; }
+
+    struct Tick {
+        ZQReal position = 0.0;  // window pixels along the ruler's axis
+        bool isLong = false;
+    };
+    // The ticks that lie inside the view's frame (window pixels), in order.
+    std::vector<Tick> GetTicks() const;
+
+private:
+    Axis fAxis;
+};
+
+class QLHorizontalRulerView : public QLRulerView {
+public:
+    explicit QLHorizontalRulerView(IZQUnknown* boss) : QLRulerView(boss, Axis::kHorizontal) {}
+};
+class QLVerticalRulerView : public QLRulerView {
+public:
+    explicit QLVerticalRulerView(IZQUnknown* boss) : QLRulerView(boss, Axis::kVertical) {}
+};
+
+// Host-chosen numbers of the widget area.
+constexpr ImplementationID kHostRulerSnappingImpl{0xF03C10};
+constexpr ImplementationID kHostRulerLayoutWidgetImpl{0xF03C11};
+constexpr ImplementationID kHostHorizontalRulerViewImpl{0xF03C12};
+constexpr ImplementationID kHostVerticalRulerViewImpl{0xF03C13};
+// Rulers: their view, a panorama (kHostPanoramaImpl), 13313, 13314, a
+// subject and a widget parent. The widget IDs of a layout window are 118788 (horizontal) and
+// 118789 (vertical).
+constexpr ClassID kHostHorizontalRulerBoss{0xF03C10};
+constexpr ClassID kHostVerticalRulerBoss{0xF03C11};
+// The box where the two rulers meet (the toolkit's plain control with a
+// widget parent; widget 118790 of a layout window), shown and hidden with
+// the rulers.
+constexpr ClassID kHostRulerCornerBoss{0xF03C12};

@@ -1,0 +1,41 @@
+#include "doc/item_shape.h"
+
+#include "../om/host_bosses.h"
+#include "../om/host_implementation.h"
+#include "doc/page_item.h"
+#include "ids/host_class_ids.h"
+#include "runtime/alloc.h"
+
+namespace {
+
+class ItemShape : public CZQUnknown<IShape>, public qvh::HostAllocated {
+public:
+    explicit ItemShape(IZQUnknown* boss) : CZQUnknown(boss) {}
+    ZQRect GetPaintedBounds(const ZQMatrix& pasteboardTo) const override {
+        InterfacePtr<IGeometry> geometry(fBoss, IID_IGEOMETRY);
+        if (!geometry) return {};
+        InterfacePtr<ITransform> transform(fBoss, IID_ITRANSFORM);
+        const ZQMatrix toPasteboard = transform ? InnerToPasteboardMatrix(transform.get()) : ZQMatrix{};
+        return geometry->GetStrokeBoundingBox(toPasteboard * pasteboardTo);
+    }
+};
+
+class ItemHandleShape : public CZQUnknown<IHandleShape>, public qvh::HostAllocated {
+public:
+    explicit ItemHandleShape(IZQUnknown* boss) : CZQUnknown(boss) {}
+};
+
+void Contribute(qvh::detail::HostBossContribution& contribution) {
+    qvh::detail::RegisterHostImplementation<ItemShape>(kItemShapeImpl);
+    qvh::detail::RegisterHostImplementation<ItemHandleShape>(kItemHandleShapeImpl);
+    // Master spreads inherit the spread's.
+    contribution.addIns.push_back({kSpreadBoss, {{IID_ISHAPE, kItemShapeImpl}}});
+    for (ClassID c : {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss, kPathItemBoss, kImageFrameBoss,
+                      kTextFrameBoss, kGroupItemBoss, kGuideItemBoss})
+        contribution.addIns.push_back({c, {{IID_ISHAPE, kItemShapeImpl}, {IID_IHANDLESHAPE, kItemHandleShapeImpl}}});
+    for (ClassID c : {kImageItemBoss, kMultiColumnItemBoss, kColumnFrameBoss})
+        contribution.addIns.push_back({c, {{IID_ISHAPE, kItemShapeImpl}}});
+}
+qvh::detail::HostBossContributorRegistrar gItemShapeContributor(&Contribute);
+
+} // namespace

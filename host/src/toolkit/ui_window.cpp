@@ -1,0 +1,322 @@
+#include "toolkit/ui_window.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/assert.h"
+#include "runtime/event_loop.h"
+#include "toolkit/inkloom.h"
+#include "toolkit/ql_utils.h"
+#include "widgets/control_view.h"
+#include "widgets/event_handler.h"
+#include "widgets/hosted_widget.h"
+#include "widgets/panel_control_data.h"
+#include "widgets/widget_parent.h"
+
+namespace qelui::ui {
+namespace {
+
+std::vector<UI_Window*>& Windows() {
+    static std::vector<UI_Window*> windows;
+    return windows;
+}
+
+float& DefaultScale() {
+    static float scale = 1.0f;
+    return scale;
+}
+
+IZQUnknown* BossOf(const IControlView* view) {
+    if (!view) return nullptr;
+    InterfacePtr<IZQUnknown> boss(const_cast<IControlView*>(view), IID_IZQUNKNOWN);
+    return boss.get();  // the boss outlives this borrowed pointer's use
+}
+
+// The node a widget stands as (nil for a widget that is not hosted).
+UI_Node* NodeOf(IControlView* view) {
+    auto* hosted = dynamic_cast<QLHostedWidgetView*>(view);
+    return hosted ? hosted->Get_UI_Node() : nullptr;
+}
+
+void PlaceNode(UI_Node* node, IControlView* view) {
+    const ZQRect frame = view->GetFrame();
+    node->UI_SetSelfToParentMatrix({static_cast<float>(frame.left), static_cast<float>(frame.top), 1.0f, 1.0f});
+    node->UI_SetLocalRect({0.0f, 0.0f, static_cast<float>(frame.Width()), static_cast<float>(frame.Height())});
+    const bool shown = view->GetVisibleState() != 0;
+    // The node's own state, quietly: the widget already knows.
+    if (node->UI_Node::UI_IsShown() != shown) node->UI_Node::UI_Show(shown);
+}
+
+// Makes `parentNode`'s widget children, from `index` on, the nodes of the
+// widgets below `view` (nodeless widgets are left out with what they hold).
+void SyncChildren(IControlView* view, UI_Node* node) {
+    InterfacePtr<IPanelControlData> panel(view, IID_IPANELCONTROLDATA);
+    std::vector<UI_Node*> wanted;
+    if (panel) {
+        int32 index = 0;
+        for (int32 i = 0; i < panel->Length(); ++i) {
+            IControlView* child = panel->GetWidget(i);
+            UI_Node* childNode = child ? NodeOf(child) : nullptr;
+            if (!childNode) continue;
+            // Other nodes the panel's node holds (not widgets) keep their places.
+            while (index < node->UI_GetChildCount() && node->UI_GetChild(index) != childNode &&
+                   !ql_utils::IsUI_NodeMappedToAWidget(node->UI_GetChild(index)))
+                ++index;
+            if (node->UI_GetChild(index) != childNode) node->UI_AddChild(childNode, index);
+            ++index;
+            wanted.push_back(childNode);
+            PlaceNode(childNode, child);
+            SyncChildren(child, childNode);
+        }
+    }
+    // Widget nodes whose widgets left the panel leave the node.
+    std::vector<UI_Node*> stale;
+    for (int32 i = 0; i < node->UI_GetChildCount(); ++i) {
+        UI_Node* c = node->UI_GetChild(i);
+        if (ql_utils::IsUI_NodeMappedToAWidget(c) && std::find(wanted.begin(), wanted.end(), c) == wanted.end())
+            stale.push_back(c);
+    }
+    for (UI_Node* c : stale) node->UI_RemoveChild(c);
+}
+
+} // namespace
+
+bool UI_Window::IsSupportedScaleFactor(float f) { return f == 1.0f || f == 1.25f || f == 1.5f || f == 2.0f; }
+
+float UI_Window::GetDefaultScaleFactor() { return DefaultScale(); }
+
+bool UI_Window::SetDefaultScaleFactor(float factor) {
+    if (!IsSupportedScaleFactor(factor)) return false;
+    DefaultScale() = factor;
+    return true;
+}
+
+UI_Window::UI_Window(int32_t width, int32_t height)
+    : fWidth(std::max(width, 1)), fHeight(std::max(height, 1)), fScale(DefaultScale()) {
+    fRoot = new UI_SubView();
+    fRoot->SetWindow(this);
+    fRoot->UI_SetLocalRect({0.0f, 0.0f, static_cast<float>(fWidth), static_cast<float>(fHeight)});
+    fInvalid = CreateRectRgn(0, 0, 0, 0);
+    MakeSurface();
+    Invalidate(nullptr);
+    Windows().push_back(this);
+    if (qvh::EventLoop* loop = qvh::EventLoop::Current()) {
+        fLoop = loop;
+        fPaintHook = loop->AddHook(qvh::EventLoop::Stage::kPaint, [this] { return Paint(); });
+    }
+}
+
+UI_Window::~UI_Window() {
+    if (fLoop && qvh::EventLoop::Current() == fLoop) fLoop->RemoveHook(fPaintHook);
+    std::erase(Windows(), this);
+    SetContentView(nullptr);
+    fRoot->SetWindow(nullptr);
+    fRoot->ReleaseRefCount();
+    if (fInvalid) DeleteObject(fInvalid);
+    if (fSurface) cairo_surface_destroy(fSurface);
+}
+
+std::vector<UI_Window*> UI_Window::AllWindows() { return Windows(); }
+
+UI_Window* UI_Window::FindForView(const IControlView* view) {
+    if (!view || Windows().empty()) return nullptr;
+    IZQUnknown* boss = BossOf(view);
+    for (int depth = 0; boss && depth < 10000; ++depth) {
+        for (UI_Window* window : Windows())
+            if (window->fContent && BossOf(window->fContent) == boss) return window;
+        InterfacePtr<IWidgetParent> parent(boss, IID_IWIDGETPARENT);
+        boss = parent ? parent->GetParent() : nullptr;
+    }
+    return nullptr;
+}
+
+void UI_Window::MakeSurface() {
+    if (fSurface) cairo_surface_destroy(fSurface);
+    fSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, GetPixelWidth(), GetPixelHeight());
+    cairo_t* cr = cairo_create(fSurface);
+    cairo_set_source_rgb(cr, ((fBackground >> 16) & 0xFF) / 255.0, ((fBackground >> 8) & 0xFF) / 255.0,
+                         (fBackground & 0xFF) / 255.0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+int32_t UI_Window::GetPixelWidth() const { return static_cast<int32_t>(std::ceil(fWidth * fScale)); }
+int32_t UI_Window::GetPixelHeight() const { return static_cast<int32_t>(std::ceil(fHeight * fScale)); }
+
+uint32_t UI_Window::GetPixel(int32_t x, int32_t y) const {
+    if (!fSurface || x < 0 || y < 0 || x >= GetPixelWidth() || y >= GetPixelHeight()) return 0;
+    cairo_surface_flush(fSurface);
+    const unsigned char* data = cairo_image_surface_get_data(fSurface);
+    const int stride = cairo_image_surface_get_stride(fSurface);
+    return *reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4);
+}
+
+void UI_Window::SetSize(int32_t width, int32_t height) {
+    fWidth = std::max(width, 1);
+    fHeight = std::max(height, 1);
+    fRoot->UI_SetLocalRect({0.0f, 0.0f, static_cast<float>(fWidth), static_cast<float>(fHeight)});
+    MakeSurface();
+    if (fContent) fContent->SetFrame(ZQRect{0, 0, static_cast<ZQReal>(fWidth), static_cast<ZQReal>(fHeight)}, 0);
+    Invalidate(nullptr);
+}
+
+bool UI_Window::SetScaleFactor(float factor) {
+    if (!IsSupportedScaleFactor(factor)) {
+        QV_ASSERT_FAIL("UI_Window::SetScaleFactor - unsupported scale factor %g", static_cast<double>(factor));
+        return false;
+    }
+    if (factor == fScale) return true;
+    fScale = factor;
+    MakeSurface();
+    Invalidate(nullptr);
+    return true;
+}
+
+void UI_Window::SetContentView(IControlView* view) {
+    if (view == fContent) return;
+    if (view) view->AddRef();
+    if (fContent) {
+        if (UI_Node* node = NodeOf(fContent)) node->UI_RemoveFromParent();
+        fContent->Release();
+    }
+    fContent = view;
+    if (fContent) {
+        fContent->SetFrame(ZQRect{0, 0, static_cast<ZQReal>(fWidth), static_cast<ZQReal>(fHeight)}, 0);
+        SynchronizeNodes();
+    }
+    Invalidate(nullptr);
+}
+
+void UI_Window::SynchronizeNodes() {
+    if (!fContent) return;
+    UI_Node* node = NodeOf(fContent);
+    if (!node) return;
+    if (node->UI_GetParentNode() != fRoot) fRoot->UI_AddChild(node, 0);
+    PlaceNode(node, fContent);
+    SyncChildren(fContent, node);
+}
+
+void UI_Window::Invalidate(const RECT* windowRect) {
+    RECT bounds{0, 0, fWidth, fHeight};
+    RECT r = bounds;
+    if (windowRect && !IntersectRect(&r, windowRect, &bounds)) return;
+    HRGN add = CreateRectRgnIndirect(&r);
+    CombineRgn(fInvalid, fInvalid, add, RGN_OR);
+    DeleteObject(add);
+}
+
+void UI_Window::InvalidateRegion(HRGN windowRegion) {
+    if (!windowRegion) return Invalidate(nullptr);
+    HRGN add = CreateRectRgn(0, 0, fWidth, fHeight);
+    CombineRgn(add, add, windowRegion, RGN_AND);
+    CombineRgn(fInvalid, fInvalid, add, RGN_OR);
+    DeleteObject(add);
+}
+
+bool UI_Window::HasInvalidArea() const {
+    RECT box{};
+    return GetRgnBox(fInvalid, &box) != NULLREGION && !IsRectEmpty(&box);
+}
+
+HRGN UI_Window::CopyInvalidRegion() const {
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(copy, fInvalid, nullptr, RGN_COPY);
+    return copy;
+}
+
+bool UI_Window::Paint() {
+    if (fPainting || !HasInvalidArea()) return false;
+    fPainting = true;
+    // Held across the paint: a widget's draw may close the window's content.
+    UI_Node* root = fRoot;
+    root->AddRefCount();
+    SynchronizeNodes();
+    HRGN region = fInvalid;
+    fInvalid = CreateRectRgn(0, 0, 0, 0);
+    PaintRegion(region);
+    DeleteObject(region);
+    root->ReleaseRefCount();
+    ++fPaintCount;
+    fPainting = false;
+    return true;
+}
+
+void UI_Window::PaintRegion(HRGN region) {
+    std::vector<RECT> rects;
+    GetRegionRectData(region, rects);
+    std::vector<inkloom::IntRect> update;
+    cairo_t* cr = cairo_create(fSurface);
+    const int32_t pw = GetPixelWidth(), ph = GetPixelHeight();
+    for (const RECT& r : rects) {
+        const int32_t l = std::max<int32_t>(0, static_cast<int32_t>(std::floor(r.left * fScale)));
+        const int32_t t = std::max<int32_t>(0, static_cast<int32_t>(std::floor(r.top * fScale)));
+        const int32_t rr = std::min<int32_t>(pw, static_cast<int32_t>(std::ceil(r.right * fScale)));
+        const int32_t b = std::min<int32_t>(ph, static_cast<int32_t>(std::ceil(r.bottom * fScale)));
+        if (rr <= l || b <= t) continue;
+        update.push_back({l, t, rr - l, b - t});
+        cairo_rectangle(cr, l, t, rr - l, b - t);
+    }
+    if (update.empty()) {
+        cairo_destroy(cr);
+        return;
+    }
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, ((fBackground >> 16) & 0xFF) / 255.0, ((fBackground >> 8) & 0xFF) / 255.0,
+                         (fBackground & 0xFF) / 255.0);
+    cairo_paint(cr);
+    cairo_scale(cr, fScale, fScale);
+    {
+        inkloom::Inkloom drawer(cr);
+        drawer.GetSurface()->SetUpdateRects(std::move(update));
+        fRoot->UI_DispatchDraw(&drawer);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(fSurface);
+}
+
+bool UI_Window::DispatchEvent(IEvent* event) {
+    if (!event) return false;
+    const IEvent::EventType type = event->GetType();
+    if (type == IEvent::kKeyDown || type == IEvent::kKeyUp || type == IEvent::kKeyCmd) {
+        InterfacePtr<IKeyFocusHandler> focus(QueryKeyFocusHandler(nullptr));
+        InterfacePtr<IEventHandler> handler(focus ? focus->QueryKeyFocus() : nullptr);
+        const bool handled = handler && DeliverEvent(handler.get(), event);
+        if (handled) event->SetUI_DoEventHandledState(1);
+        return handled;
+    }
+    if (!fContent) return false;
+    SynchronizeNodes();
+    const POINT g = event->GlobalWhere();
+    const ZQPoint w = fContent->GlobalToWindow(ZQPoint{static_cast<ZQReal>(g.x), static_cast<ZQReal>(g.y)});
+    UI_Node* node = fRoot->UI_FindNodeAt({static_cast<float>(w.x), static_cast<float>(w.y)});
+    for (; node; node = node->UI_GetParentNode()) {
+        if (node->UI_IsDisabled()) continue;
+        IControlView* widget = ql_utils::GetWidgetFromUI_Node(node);
+        if (!widget) continue;
+        InterfacePtr<IEventHandler> handler(widget, IID_IEVENTHANDLER);
+        if (handler && DeliverEvent(handler.get(), event)) {
+            event->SetUI_DoEventHandledState(1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Screenshot(const UI_Window& window, const std::string& path, std::string* error) {
+    cairo_surface_t* surface = window.GetSurface();
+    if (!surface) {
+        if (error) *error = "the window has no surface";
+        return false;
+    }
+    cairo_surface_flush(surface);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        if (error) *error = path + ": " + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+} // namespace qelui::ui

@@ -1,0 +1,95 @@
+#pragma once
+// The plug-in's view resources, written with the typed ID constants. The
+// resource generator writes them into the resource file; tests that link the
+// plug-in straight in register them with the host themselves.
+//
+// VIEW 1300, the content of a layout window: a top panel holding the split
+// panel, which holds the two panes (the second hidden until the window is
+// split). Frames are for a default content of 600 x 400; each frame's
+// binding makes it follow its parent's size, and the panes keep their
+// layout widgets clear of the scroll bars themselves.
+#include <vector>
+
+#include "LayoutUIIDs.h"
+#include "LayoutUIIIDs.h"
+#include "widgets/hosted_widget.h"
+#include "widgets/panel_control_data.h"
+#include "widgets/ruler.h"
+#include "widgets/view_resource.h"
+#include "widgets/widget_parent.h"
+
+namespace layoutui_views {
+
+constexpr RsrcID kLayoutPanelViewRsrcID{1300};
+
+// Widgets of a layout window besides those LayoutUIIIDs.h names.
+constexpr WidgetID kZoomStatusWidgetID{118914};
+constexpr WidgetID kStatusPanelWidgetID{118881};
+constexpr WidgetID kPageNavigationWidgetID{118793};
+constexpr WidgetID kPanelOverlayWidgetID{36751};
+constexpr WidgetID kRegionObserverWidgetID{119555};
+// The resource IDs that tell the two scroll bars apart.
+constexpr RsrcID kVerticalScrollBarRsrcID{109};
+constexpr RsrcID kHorizontalScrollBarRsrcID{110};
+
+// Default content size, scroll-bar and ruler thickness (window units).
+constexpr ZQReal kWidth = 600, kHeight = 400, kBar = 16;
+
+inline qvh::ViewNode Node(ClassID c, WidgetID w, ZQRect frame, uint32_t bind, bool visible = true,
+                          std::vector<qvh::ViewNode> children = {}, RsrcID rsrc = RsrcID{0}) {
+    qvh::ViewNode n;
+    n.classID = c;
+    n.widget = w;
+    n.rsrc = rsrc;
+    n.frame = frame;
+    n.binding = bind;
+    n.visible = visible;
+    n.children = std::move(children);
+    return n;
+}
+
+// One pane; the first also holds the window's status widgets at the left of
+// its horizontal scroll bar.
+inline qvh::ViewNode Pane(WidgetID id, bool first) {
+    const ZQReal w = kWidth, h = kHeight, b = kBar;
+    // The layout widget reaches one unit under each scroll bar.
+    const ZQRect layoutFrame{b, b, w - b + 1, h - b + 1};
+    std::vector<qvh::ViewNode> children;
+    children.push_back(Node(kHostRulerCornerBoss, kRulerCornerWidgetID, {0, 0, b, b}, kBindLeft | kBindTop));
+    children.push_back(Node(kHostHorizontalRulerBoss, kHorizontalRulerWidgetID, {b, 0, w - b + 1, b},
+                            kBindLeft | kBindTop | kBindRight));
+    children.push_back(Node(kHostVerticalRulerBoss, kVerticalRulerWidgetID, {0, b, b, h - b + 1},
+                            kBindLeft | kBindTop | kBindBottom));
+    // Inside the layout widget, covering it: the panel overlay and the
+    // region observer (plain widgets that draw nothing).
+    const ZQRect inner{0, 0, layoutFrame.Width(), layoutFrame.Height()};
+    children.push_back(Node(kLayoutWidgetBoss, kLayoutWidgetID, layoutFrame, kBindAll, true,
+                            {Node(kHostWidgetBoss, kPanelOverlayWidgetID, inner, kBindAll),
+                             Node(kHostWidgetBoss, kRegionObserverWidgetID, inner, kBindAll)}));
+    children.push_back(Node(kLayoutScrollBarBoss, kLayoutVerticalScrollBarWidgetID, {w - b, 0, w, h - b},
+                            kBindTop | kBindRight | kBindBottom, true, {}, kVerticalScrollBarRsrcID));
+    ZQReal left = 0;
+    if (first) {
+        children.push_back(Node(kHostToolkitWidgetBoss, kStatusPanelWidgetID, {0, h - b, 120, h}, kBindLeft | kBindBottom));
+        children.push_back(Node(kHostToolkitWidgetBoss, kZoomStatusWidgetID, {120, h - b, 180, h}, kBindLeft | kBindBottom));
+        children.push_back(
+            Node(kHostToolkitWidgetBoss, kPageNavigationWidgetID, {180, h - b, 260, h}, kBindLeft | kBindBottom));
+        left = 260;
+    }
+    children.push_back(
+        Node(kHostToolkitWidgetBoss, kPaneOptionalWidgetID, {left, h - b, left + 30, h}, kBindLeft | kBindBottom));
+    children.push_back(Node(kLayoutScrollBarBoss, kLayoutHorizontalScrollBarWidgetID, {left + 30, h - b, w - b, h},
+                            kBindLeft | kBindRight | kBindBottom, true, {}, kHorizontalScrollBarRsrcID));
+    return Node(kLayoutPanelBoss, id, {0, 0, w, h}, kBindNone, first, std::move(children));
+}
+
+inline std::vector<qvh::ViewResource> LayoutUIViewResources() {
+    const ZQRect all{0, 0, kWidth, kHeight};
+    qvh::ViewNode split = Node(kHostSplitPanelBoss, kSplitLayoutPanelWidgetID, all, kBindAll, true,
+                               {Pane(kDocStatusPanelWidgetID, true), Pane(kSecondLayoutPaneWidgetID, false)});
+    qvh::ViewNode top = Node(kHostToolkitPanelBoss, WidgetID{0}, all, kBindAll, true, {std::move(split)},
+                             kLayoutPanelViewRsrcID);
+    return {qvh::ViewResource{kLayoutPanelViewRsrcID, std::move(top)}};
+}
+
+} // namespace layoutui_views

@@ -1,0 +1,162 @@
+#pragma once
+// Widgets for the toolkit tests: a control that paints a flat colour and
+// records its paints, a panel that records what it is told, and an event
+// handler that records events and can take the key focus.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "om/object_model.h"
+#include "om/registry.h"
+#include "om/session.h"
+#include "testkit/testkit.h"
+#include "toolkit/inkloom.h"
+#include "toolkit/ql_utils.h"
+#include "toolkit/ui_node.h"
+#include "toolkit/ui_window.h"
+#include "widgets/event_handler.h"
+#include "widgets/hosted_widget.h"
+#include "widgets/panel_control_data.h"
+#include "widgets/widget_parent.h"
+
+namespace toolkit_test {
+
+constexpr PluginID kTestPlugin{0xF0D801};
+constexpr ImplementationID kPaintWidgetImpl{0xF0D801};
+constexpr ImplementationID kRecordingPanelImpl{0xF0D802};
+constexpr ImplementationID kRecordingHandlerImpl{0xF0D803};
+constexpr ClassID kPaintWidgetBoss{0xF0D801};
+constexpr ClassID kRecordingPanelBoss{0xF0D802};
+
+// Paints its whole frame in `color` (0xRRGGBB).
+class PaintWidget : public QLControlView {
+public:
+    using QLControlView::QLControlView;
+    void QL_Draw(inkloom::Inkloom* drawer) const override {
+        ++draws;
+        clips.push_back(drawer->GetSurface()->GetClipBounds());
+        const ZQRect f = GetFrame();
+        drawer->FillRect(0, 0, static_cast<float>(f.Width()), static_cast<float>(f.Height()), color);
+    }
+    uint32_t color = 0xFF0000;
+    mutable int draws = 0;
+    mutable std::vector<inkloom::IntRect> clips;
+};
+
+// Records post-create, visibility notices and window events.
+class RecordingPanel : public QLPanelView {
+public:
+    using QLPanelView::QLPanelView;
+    void DoPostCreate() override {
+        Log().push_back("post-create " + std::to_string(GetWidgetID().Get()));
+        QLPanelView::DoPostCreate();
+    }
+    void WindowActivated() override {
+        Log().push_back("activated " + std::to_string(GetWidgetID().Get()));
+        QLPanelView::WindowActivated();
+    }
+    void ParentsVisibleStateChanged(bool16 visible) override {
+        Log().push_back("parent visible " + std::to_string(GetWidgetID().Get()) + " " + std::to_string(visible));
+    }
+    static std::vector<std::string>& Log() {
+        static std::vector<std::string> log;
+        return log;
+    }
+};
+
+// Takes the key focus (and Tab) when `wantsFocus`; records the events it got
+// and handles those of `handledType`.
+class RecordingHandler : public CEventHandler {
+public:
+    using CEventHandler::CEventHandler;
+    bool16 LButtonDn(IEvent* e) override { return Note(e); }
+    bool16 MouseWheel(IEvent* e) override { return Note(e); }
+    bool16 KeyDown(IEvent* e) override { return Note(e); }
+    bool16 CanHaveKeyFocus() const override { return wantsFocus; }
+    bool16 WantsTabKeyFocus() const override { return wantsFocus; }
+    bool16 Note(IEvent* e) {
+        events.push_back(e->GetType());
+        return e->GetType() == handledType ? 1 : 0;
+    }
+    bool16 wantsFocus = 1;
+    IEvent::EventType handledType = IEvent::kNull;
+    std::vector<IEvent::EventType> events;
+};
+
+template <typename T>
+IZQUnknown* Create(IZQUnknown* boss) {
+    return new (std::nothrow) T(boss);
+}
+template <typename T>
+void Destroy(IZQUnknown* object) {
+    delete static_cast<T*>(object);
+}
+template <typename T>
+size_t Size() {
+    return sizeof(T);
+}
+
+inline void DefineToolkitTestBosses() {
+    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+    ASSERT_TRUE(om);
+    if (!qvh::FindImplementation(kPaintWidgetImpl)) {
+        om->RegisterImplementation(kTestPlugin, kPaintWidgetImpl, &Create<PaintWidget>, &Destroy<PaintWidget>,
+                                   &Size<PaintWidget>, nullptr, nullptr, nullptr);
+        om->RegisterImplementation(kTestPlugin, kRecordingPanelImpl, &Create<RecordingPanel>,
+                                   &Destroy<RecordingPanel>, &Size<RecordingPanel>, nullptr, nullptr, nullptr);
+        om->RegisterImplementation(kTestPlugin, kRecordingHandlerImpl, &Create<RecordingHandler>,
+                                   &Destroy<RecordingHandler>, &Size<RecordingHandler>, nullptr, nullptr, nullptr);
+    }
+    if (qvh::BossDefinitions::IsDefined(kPaintWidgetBoss)) return;
+    std::string error;
+    ASSERT_TRUE(qvh::BossDefinitions::Merge(
+        "toolkit_test",
+        {{kPaintWidgetBoss,
+          std::nullopt,
+          {{IID_ICONTROLVIEW, kPaintWidgetImpl},
+           {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+           {IID_IEVENTHANDLER, kRecordingHandlerImpl}}},
+         {kRecordingPanelBoss,
+          std::nullopt,
+          {{IID_ICONTROLVIEW, kRecordingPanelImpl},
+           {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+           {IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
+           {IID_IEVENTHANDLER, kRecordingHandlerImpl}}}},
+        {}, &error))
+        << error;
+}
+
+inline InterfacePtr<IControlView> NewView(ClassID boss) {
+    return InterfacePtr<IControlView>(CreateObject2<IControlView>(boss));
+}
+
+template <typename T>
+T* As(IControlView* view) {
+    return dynamic_cast<T*>(view);
+}
+
+inline RecordingHandler* HandlerOf(IZQUnknown* view) {
+    InterfacePtr<IEventHandler> handler(view, IID_IEVENTHANDLER);
+    return dynamic_cast<RecordingHandler*>(handler.get());
+}
+
+// Adds `child` to `panel` with `frame`.
+inline void Add(IControlView* panel, IControlView* child, const ZQRect& frame, WidgetID id = WidgetID{0}) {
+    child->SetFrame(frame, 0);
+    InterfacePtr<IPanelControlData> data(panel, IID_IPANELCONTROLDATA);
+    ASSERT_TRUE(data);
+    data->AddWidget(child, id, -1);
+}
+
+class ToolkitTest : public qvh::test::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        DefineToolkitTestBosses();
+        RecordingPanel::Log().clear();
+    }
+};
+
+} // namespace toolkit_test

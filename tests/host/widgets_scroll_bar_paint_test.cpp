@@ -1,0 +1,83 @@
+// What a scroll bar and a ruler paint: a track with its thumb, a bar with
+// its ticks.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include "om/object_model.h"
+#include "testkit/testkit.h"
+#include "toolkit/inkloom.h"
+#include "widgets/panorama.h"
+#include "widgets/ruler.h"
+#include "widgets/scroll_bar.h"
+
+namespace {
+
+// Paints `view` into a surface of its frame's size; answers the pixels' RGB.
+class Canvas {
+public:
+    Canvas(int width, int height)
+        : fSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)), fCr(cairo_create(fSurface)) {}
+    ~Canvas() {
+        cairo_destroy(fCr);
+        cairo_surface_destroy(fSurface);
+    }
+    template <typename View>
+    void Paint(const View* view) {
+        inkloom::Inkloom drawer(fCr);
+        view->QL_Draw(&drawer);
+        cairo_surface_flush(fSurface);
+    }
+    uint32_t At(int x, int y) const {
+        const unsigned char* data = cairo_image_surface_get_data(fSurface);
+        const int stride = cairo_image_surface_get_stride(fSurface);
+        return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+    }
+
+private:
+    cairo_surface_t* fSurface;
+    cairo_t* fCr;
+};
+
+using PaintTest = qvh::test::HostTest;
+
+TEST_F(PaintTest, AScrollBarPaintsItsThumbWhileEnabled) {
+    InterfacePtr<IControlView> bar(CreateObject2<IControlView>(kHostScrollBarBoss));
+    ASSERT_TRUE(bar);
+    bar->SetFrame({0, 0, 100, 10}, 0);
+    InterfacePtr<IScrollBarData> data(bar.get(), IID_ISCROLLBARDATA);
+    data->SetRange(0, 100);
+    data->SetPageStep(100);
+    data->SetValue(100);  // the thumb: 50 pixels at the right end
+    auto* view = dynamic_cast<QLScrollBarView*>(bar.get());
+    ASSERT_TRUE(view);
+    {
+        Canvas canvas(100, 10);
+        canvas.Paint(view);
+        EXPECT_EQ(canvas.At(10, 5), QLScrollBarView::kTrackColor);
+        EXPECT_EQ(canvas.At(75, 5), QLScrollBarView::kThumbColor);
+    }
+    bar->Disable(0);
+    Canvas canvas(100, 10);
+    canvas.Paint(view);
+    EXPECT_EQ(canvas.At(75, 5), QLScrollBarView::kTrackColor);
+}
+
+TEST_F(PaintTest, ARulerPaintsItsTicks) {
+    InterfacePtr<IControlView> ruler(CreateObject2<IControlView>(kHostHorizontalRulerBoss));
+    ASSERT_TRUE(ruler);
+    ruler->SetFrame({0, 0, 100, 15}, 0);
+    InterfacePtr<IPanorama> panorama(ruler.get(), IID_IPANORAMA);
+    panorama->ScrollViewCenterTo({50, 0});  // x 0..100 at 100%: ticks each 10 pixels
+    auto* view = dynamic_cast<QLRulerView*>(ruler.get());
+    ASSERT_TRUE(view);
+    Canvas canvas(100, 15);
+    canvas.Paint(view);
+    // A long tick at 50 across the bar, a short one at 20 only near the bottom.
+    EXPECT_EQ(canvas.At(50, 1), QLRulerView::kTickColor);
+    EXPECT_EQ(canvas.At(20, 13), QLRulerView::kTickColor);
+    EXPECT_EQ(canvas.At(20, 1), QLRulerView::kBarColor);
+    EXPECT_EQ(canvas.At(25, 13), QLRulerView::kBarColor);
+}
+
+} // namespace
