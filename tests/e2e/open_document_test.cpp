@@ -52,6 +52,27 @@ TEST(QvhostOpen, PrintsTheDocumentsNameSpreadsAndPages) {
     EXPECT_EQ(run.err, "") << "the plug-ins load and the document reads without complaint";
 }
 
+TEST(QvhostOpen, OpensALayoutWindowOfTheGivenSizeAndReportsWhatItShows) {
+    ProgramRun run = Qvhost("open " + (Samples() / "brochure.qvdoc.json").string() + " --size 1600x1000");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    // The window's title names the document and its zoom; the new window is
+    // fitted to its first page (612 x 792 points in a view of 969 pixels high).
+    EXPECT_NE(run.out.find("window: \"Brochure @ 122%\"\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("view: 1569x969 pixels, zoom 122.3%"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("view: spread 1, page 1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("qvhost: closed the layout window\nqvhost: closed Brochure\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "") << "no assertion while the window opens, draws and closes";
+}
+
+TEST(QvhostOpen, ABadSizeIsRefusedBeforeAnythingOpens) {
+    for (const char* size : {"0x100", "100", "100x", "20000x100", "12x12x12"}) {
+        ProgramRun run = Qvhost("open " + (Samples() / "brochure.qvdoc.json").string() + " --size " + size);
+        EXPECT_EQ(run.status, 2) << size;
+        EXPECT_NE(run.err.find("--size wants WxH"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << size;
+    }
+}
+
 TEST(QvhostOpen, AFileThatCannotBeReadFailsWithItsErrorOnStderr) {
     fs::path bad = fs::temp_directory_path() / ("qvhost-bad-" + std::to_string(::getpid()) + ".qvdoc.json");
     std::ofstream(bad) << R"({"format": "quorvane-document", "version": 7})";

@@ -67,8 +67,9 @@ public:
     // Zooms about the view's centre (SetScaleFactors in the base).
     virtual void ScalePanorama(const ZQReal& xScale, const ZQReal& yScale) = 0;
     // A pixel amount snapped to a whole number of device pixels at the view's
-    // screen factor. Host choice: one device pixel per window pixel, so the
-    // amount is answered unchanged.
+    // screen factor: the nearest multiple of the fewest window pixels that
+    // make whole device pixels (1 at 1.0 and 2.0, 2 at 1.5, 4 at 1.25), ties
+    // away from zero, kept within 16 bits.
     virtual int16 GetNearestValueBasedOnScaleFactor(int16 pixels) const = 0;
     // One scroll step in content units. Host choice: GetScrollFactor() times
     // 4 window pixels on each axis.
@@ -126,7 +127,7 @@ public:
     ZQPoint ScrollTo_neg(const ZQPoint& offset, bool16 flag, HRGN exposed) override;
     ZQPoint ScrollBy(const ZQPoint& delta, bool16 updateNow, HRGN exposed) override;
     void ScalePanorama(const ZQReal& xScale, const ZQReal& yScale) override { SetScaleFactors(xScale, yScale); }
-    int16 GetNearestValueBasedOnScaleFactor(int16 pixels) const override { return pixels; }
+    int16 GetNearestValueBasedOnScaleFactor(int16 pixels) const override;
     ZQPoint GetPanoramaDelta() const override;
     ZQPoint GetAutoScrollDelta(const ZQPoint&) const override { return {0.0, 0.0}; }
     void SetPrimaryPanorama(IPanorama* primary) override;

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#include "toolkit/ql_utils.h"
+#include "widgets/control_view.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
@@ -227,4 +234,16 @@ void CPanorama::MoveToOffset(const ZQPoint& offset, HRGN exposed) {
 ZQPoint CPanorama::GetPanoramaDelta() const {
     const ZQReal pixels = GetScrollFactor() * 4.0;
     return {pixels / fXScale, pixels / fYScale};
+}
+
+int16 CPanorama::GetNearestValueBasedOnScaleFactor(int16 pixels) const {
+    InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
+    const double factor = QV::os_utils::GetViewScaleFactorReal(view.get());
+    // The fewest window pixels that cover whole device pixels at the factor.
+    int32_t step = 1;
+    while (step < 8 && std::fabs(step * factor - std::round(step * factor)) > 1e-6) ++step;
+    if (step == 1 || step == 8) return pixels;
+    const int32_t magnitude = (std::abs(static_cast<int32_t>(pixels)) + step / 2) / step * step;
+    const int32_t snapped = pixels < 0 ? -magnitude : magnitude;
+    return static_cast<int16>(std::clamp<int32_t>(snapped, -32768 / step * step, 32767 / step * step));
 }
