@@ -27,6 +27,8 @@ std::vector<UID> AllSpreadsAndPages(IDocument* document, const UIDList& except =
         if (!except.Contains(spreads->GetNthSpreadUID(i))) uids.push_back(spreads->GetNthSpreadUID(i));
     InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
     for (int32 i = 0; i < pages->GetPageCount(); ++i) uids.push_back(pages->GetNthPageUID(i));
+    InterfacePtr<IMasterSpreadList> masters(document, IID_IMASTERSPREADLIST);
+    for (int32 i = 0; i < masters->GetMasterSpreadCount(); ++i) uids.push_back(masters->GetNthMasterSpreadUID(i));
     return uids;
 }
 

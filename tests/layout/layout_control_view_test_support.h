@@ -241,8 +241,10 @@ inline void EnsureControlViewBosses() {
           {{IID_ICONTROLVIEW, kHostControlViewImpl},
            {IID_IWIDGETPARENT, kHostWidgetParentImpl},
            {IID_IEVENTHANDLER, kHostEventHandlerImpl}}}},
-        // Spreads and pages keep drawing caches that record their purges.
+        // Spreads, master spreads and pages keep drawing caches that record
+        // their purges.
         {{kSpreadBoss, {{IID_IITEMDRAWINGCACHE, kTestItemDrawingCacheImpl}}},
+         {kMasterSpreadBoss, {{IID_IITEMDRAWINGCACHE, kTestItemDrawingCacheImpl}}},
          {kPageBoss, {{IID_IITEMDRAWINGCACHE, kTestItemDrawingCacheImpl}}}},
         &error))
         << error;

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "QLLayoutPanorama.h"
+#include "session/ruler_prefs.h"
 #include "session/session_data.h"
 #include "widgets/draw_flags_utils.h"
 
@@ -392,9 +393,21 @@ TEST_F(PanoramaTest, PixelAmountsBeyondSixteenBitsInvalidateTheWholeView) {
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u);
 }
 
-// The view shows x 100..500, y 300..600; the rulers take 16 pixels on the
-// left and top; one step is 28 units at scale 1.
+// Shows or hides the rulers of the document's windows (its workspace's
+// ruler preference).
+void ShowRulers(IDocument* document, bool16 show) {
+    InterfacePtr<IWorkspace> workspace(document->GetDocWorkSpace(), IID_IWORKSPACE);
+    ASSERT_TRUE(workspace);
+    InterfacePtr<IRulerPrefs> rulers(static_cast<IRulerPrefs*>(workspace->QueryPreferences(IID_IRULERPREFS)));
+    ASSERT_TRUE(rulers);
+    rulers->SetShowRulers(show);
+}
+
+// The view shows x 100..500, y 300..600; with the rulers hidden the band
+// where they would be (16 pixels on the left and top) counts as outside;
+// one step is 28 units at scale 1.
 TEST_F(PanoramaTest, AutoScrollingGrowsWithTheDistanceAndStopsAtTheBounds) {
+    ShowRulers(f.document, 0);
     struct Case {
         const char* what;
         ZQPoint center;
@@ -416,6 +429,16 @@ TEST_F(PanoramaTest, AutoScrollingGrowsWithTheDistanceAndStopsAtTheBounds) {
         EXPECT_NEAR(delta.x, c.expected.x, 1e-9);
         EXPECT_NEAR(delta.y, c.expected.y, 1e-9);
     }
+}
+
+TEST_F(PanoramaTest, WithTheRulersShownTheViewsEdgeIsItsFrame) {
+    // The rulers then sit outside the view's frame: a point just inside the
+    // frame does not scroll.
+    ShowRulers(f.document, 1);
+    Show(1.0, {300, 450});
+    EXPECT_EQ(panorama->GetAutoScrollDelta({110, 450}), (ZQPoint{0, 0}));
+    ShowRulers(f.document, 0);
+    EXPECT_LT(panorama->GetAutoScrollDelta({110, 450}).x, 0.0);
 }
 
 TEST_F(PanoramaTest, AZeroAutoScrollStepDividesByNothing) {

@@ -13,6 +13,7 @@
 #include "presentation_test_support.h"
 #include "runtime/assert.h"
 #include "runtime/clock.h"
+#include "runtime/shutdown_notifier.h"
 #include "runtime/event_loop.h"
 #include "runtime/timer.h"
 #include "session/color_utils.h"
@@ -149,6 +150,17 @@ protected:
 };
 
 // ---- the mouse-poll timer
+
+TEST_F(PresentationModeTest, ARunningTimerIsStoppedWhenTheSessionShutsDown) {
+    // Otherwise the reference the timer holds would keep the utilities
+    // alive past the session's end.
+    const uint32_t refs = BossRefs(utils.get());
+    utils->StartMousePollTimer();
+    ASSERT_EQ(qvh::test::TimerLog::Count(), 1u);
+    qvh::RunThreadShutdownCallbacks();
+    EXPECT_EQ(qvh::test::TimerLog::Count(), 0u);
+    EXPECT_EQ(BossRefs(utils.get()), refs);
+}
 
 TEST_F(PresentationModeTest, StartingTwiceKeepsOneTimerAndOneReferenceAndStoppingTwiceIsHarmless) {
     const uint32_t refs = BossRefs(utils.get());

@@ -9,6 +9,8 @@
 #include "ILayoutViewUtils.h"
 #include "LayoutUIIDs.h"
 #include "LayoutUIUtilsImpl.h"
+#include "ids/host_misc_ids.h"
+#include "runtime/shutdown_notifier.h"
 #include "cmd/command.h"
 #include "cmd/command_data.h"
 #include "doc/database.h"
@@ -250,6 +252,18 @@ void LayoutUIUtilsImpl::UpdateFromUtility90374(uint32 kind, IZQUnknown* window) 
 
 // --- The mouse-poll timer ------------------------------------------------------------
 
+namespace {
+// The utility whose mouse-poll timer runs (there is one utilities object per
+// session). A timer still running when the session ends would keep it alive
+// through the reference it holds, so it is stopped at shutdown.
+LayoutUIUtilsImpl* gPolling = nullptr;
+bool gShutdownHooked = false;
+void StopMousePollTimerAtShutdown() {
+    gShutdownHooked = false;
+    if (LayoutUIUtilsImpl* utils = std::exchange(gPolling, nullptr)) utils->StopMousePollTimer();
+}
+} // namespace
+
 void LayoutUIUtilsImpl::StartMousePollTimer() {
     if (fTimer) return;
     fLastMouseLocation = GetGlobalMouseLocation();
@@ -259,6 +273,11 @@ void LayoutUIUtilsImpl::StartMousePollTimer() {
     // The running timer keeps the service alive.
     AddRef();
     fTimer->Start(&MousePollTimerCallback, kMousePollPeriodMs, this);
+    if (!gShutdownHooked) {
+        BaseShutdownNotifierHelper helper(kShutdownNotifierService);
+        gShutdownHooked = helper.Register(&StopMousePollTimerAtShutdown) != 0;
+    }
+    gPolling = this;
 }
 
 void LayoutUIUtilsImpl::OnMousePollTick() {
@@ -279,6 +298,7 @@ void LayoutUIUtilsImpl::OnMousePollTick() {
 
 void LayoutUIUtilsImpl::StopMousePollTimer() {
     if (!fTimer) return;
+    if (gPolling == this) gPolling = nullptr;
     // The timer goes first: dropping the reference the timer held may end
     // this object.
     ITimer* timer = std::exchange(fTimer, nullptr);

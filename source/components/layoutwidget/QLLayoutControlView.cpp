@@ -593,6 +593,11 @@ void QLLayoutControlView::PurgeSpreadCaches(int32 level) {
         }
         InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
         for (int32 i = 0; pages && i < pages->GetPageCount(); ++i) purgeCache(pages->GetNthPageUID(i));
+        // Master spreads hold drawing caches as spreads do, and no view
+        // shows them as its own spread: every one goes, whatever is kept.
+        InterfacePtr<IMasterSpreadList> masters(document, IID_IMASTERSPREADLIST);
+        for (int32 i = 0; masters && i < masters->GetMasterSpreadCount(); ++i)
+            purgeCache(masters->GetNthMasterSpreadUID(i));
     }
 
     // The renderer then updates its graphics cache (UpdateGfxCache); the

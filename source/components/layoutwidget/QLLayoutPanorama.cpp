@@ -1,4 +1,5 @@
 #include "QLLayoutPanorama.h"
+#include "session/ruler_prefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -211,8 +212,15 @@ ZQRect LayoutPanorama::WindowToContent(const ZQRect& rect) const {
 }
 
 void LayoutPanorama::AdjustVisibleRect(ZQRect& rect) const {
-    // The workspace preference that hides the rulers comes with the rulers;
-    // until then they are always shown.
+    // The document workspace's ruler preference: while it answers true the
+    // view's frame already starts past the rulers; otherwise the ruler band
+    // is taken off here.
+    InterfacePtr<ILayoutControlData> controlData(fBoss, IID_ILAYOUTCONTROLDATA);
+    IDocument* document = controlData ? controlData->GetDocument() : nullptr;
+    InterfacePtr<IWorkspace> workspace(document ? document->GetDocWorkSpace() : UIDRef{}, IID_IWORKSPACE);
+    InterfacePtr<IRulerPrefs> rulers(workspace ? static_cast<IRulerPrefs*>(workspace->QueryPreferences(IID_IRULERPREFS))
+                                               : nullptr);
+    if (rulers && rulers->GetShowRulers()) return;
     rect.left += 16.0;
     rect.top += 16.0;
 }
