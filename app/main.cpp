@@ -1,5 +1,6 @@
 // qvhost: the host program. Finds the plug-ins, loads them as the host
 // application does, and reports what each one registered.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,7 +26,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: qvhost [--plugins DIR] load\n"
-                 "       qvhost [--plugins DIR] open FILE [--size WxH]\n"
+                 "       qvhost [--plugins DIR] open FILE [--size WxH] [--display :N] [--seconds N]\n"
                  "  load   load every *.vpln of the plug-ins folder, run the start-up services,\n"
                  "         print the load report, shut down and unload\n"
                  "  open   load the plug-ins as load does, open the document FILE, print its name,\n"
@@ -34,6 +35,11 @@ int Usage() {
                  "         document; a file that cannot be read is reported on stderr and qvhost\n"
                  "         exits with 1\n"
                  "  --size WxH      the layout window's size in window pixels (default 1024x768)\n"
+                 "  --display :N    also show the windows on the X11 display :N and take their input\n"
+                 "                  there (default: the environment variable QV_X11_DISPLAY, else\n"
+                 "                  headless; $DISPLAY is not used)\n"
+                 "  --seconds N     keep the layout window open N seconds before closing it, or until\n"
+                 "                  it is closed on the display (default 0: close at once)\n"
                  "  --plugins DIR   the plug-ins folder (default: plugins beside qvhost)\n");
     return 2;
 }
@@ -48,8 +54,10 @@ void PrintReport(const qvh::PluginLoadReport& r) {
                 r.factoriesFirst ? "before" : "interleaved with", r.implementations);
 }
 
-int Load(const std::string& folder) {
-    qvh::Host host;
+int Load(const std::string& folder, const std::string& display) {
+    qvh::HostConfig config;
+    config.x11Display = display;
+    qvh::Host host(config);
     std::printf("qvhost: plug-ins folder %s\n", folder.c_str());
     auto reports = host.LoadPlugins(folder);
     size_t loaded = 0;
@@ -72,6 +80,8 @@ std::string PageRange(int32_t first, int32_t count) {
 
 struct OpenOptions {
     ZQPoint size{1024, 768};
+    std::string display;  // HostConfig::x11Display
+    int seconds = 0;      // how long the window stays open
 };
 
 // "1600x1000" -> (1600, 1000); false for anything else or sizes out of 1..16000.
@@ -165,8 +175,32 @@ void PrintWindow(IDocumentPresentation* presentation, IDocument* document) {
     std::printf("view: spread %d, page %d\n", spreadIndex + 1, firstPage + (pageIndex < 0 ? 0 : pageIndex) + 1);
 }
 
+// Whether `presentation` is still one of the document's windows.
+bool IsWindowOpen(IDocument* document, IDocumentPresentation* presentation) {
+    InterfacePtr<IDocumentWindowList> windows(document, IID_IDOCUMENTWINDOWLIST);
+    for (int32_t i = 0; windows && i < windows->GetWindowCount(); ++i) {
+        InterfacePtr<IDocumentPresentation> p(windows->QueryNthWindow(i), IID_IDOCUMENTPRESENTATION);
+        if (p.get() == presentation) return true;
+    }
+    return false;
+}
+
+// Runs the event loop for `seconds` or until the window is closed (on the
+// display); answers whether it is still open.
+bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* presentation, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (!IsWindowOpen(document, presentation)) return false;
+        // Short runs: X events do not wake the loop, it looks for them each turn.
+        host.GetEventLoop().RunFor(20);
+    }
+    return IsWindowOpen(document, presentation);
+}
+
 int Open(const std::string& folder, const std::string& file, const OpenOptions& options) {
-    qvh::Host host;
+    qvh::HostConfig config;
+    config.x11Display = options.display;
+    qvh::Host host(config);
     for (auto& r : host.LoadPlugins(folder))
         if (!r.loaded) std::fprintf(stderr, "qvhost: %s: not loaded: %s\n", r.file.c_str(), r.reason.c_str());
     host.RunStartupServices();
@@ -207,9 +241,12 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
         if (DocumentPresentation* window = DocumentPresentation::From(presentation)) window->SetSize(options.size);
         host.GetEventLoop().RunUntilIdle();
         PrintWindow(presentation, document);
-        const ErrorCode closed = presentation->ClosePresentation(1);
+        const bool open = options.seconds <= 0 || KeepOpen(host, document, presentation, options.seconds);
+        const ErrorCode closed = open ? presentation->ClosePresentation(1) : kSuccess;
         host.GetEventLoop().RunUntilIdle();
-        if (closed != kSuccess) {
+        if (!open) {
+            std::printf("qvhost: the layout window was closed on the display\n");
+        } else if (closed != kSuccess) {
             std::fprintf(stderr, "qvhost: the layout window did not close (error %d)\n", static_cast<int>(closed));
             status = 1;
         } else {
@@ -239,6 +276,18 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "qvhost: --size wants WxH with each side 1 to 16000, got \"%s\"\n", argv[i]);
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--display") == 0) {
+            if (++i >= argc || argv[i][0] == '\0') return Usage();
+            options.display = argv[i];
+        } else if (std::strcmp(argv[i], "--seconds") == 0) {
+            unsigned seconds = 0;
+            char rest = 0;
+            if (++i >= argc) return Usage();
+            if (std::sscanf(argv[i], "%u%c", &seconds, &rest) != 1 || seconds > 86400) {
+                std::fprintf(stderr, "qvhost: --seconds wants a whole number 0 to 86400, got \"%s\"\n", argv[i]);
+                return 2;
+            }
+            options.seconds = static_cast<int>(seconds);
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             Usage();
             return 0;
@@ -248,6 +297,6 @@ int main(int argc, char** argv) {
     }
     if (commands.size() == 2 && commands[0] == "open") return Open(folder, commands[1], options);
     if (commands.size() != 1) return Usage();
-    if (commands[0] == "load") return Load(folder);
+    if (commands[0] == "load") return Load(folder, options.display);
     return Usage();
 }

@@ -22,6 +22,7 @@
 #include "widgets/scroll_bar.h"
 #include "widgets/widget_parent.h"
 #include "widgets/widget_ids.h"
+#include "runtime/idle_task.h"
 #include "session/view_mode.h"
 #include "win/document_window.h"
 
@@ -138,6 +139,8 @@ const std::vector<Boss> kBosses = {
          {IID_IOPENLAYOUTPRESENTATIONCMDDATA.Get(), kOpenLayoutPresentationCmdDataImpl},
      }},
     {kOpenLayoutSignalRespServiceBoss, {{IID_ISERVICEPROVIDER.Get(), kOpenLayoutSignalRespServiceImpl}}},
+    // The idle task that reads the session's queued images.
+    {kImageProcessingIdleTaskBoss, {{IID_IIDLETASK.Get(), kImageProcessingIdleTaskImpl}}},
     {kSetPreviewPrefsCmdBoss,
      {
          {IID_ICOMMAND.Get(), kSetPreviewPrefsCmdImpl},
@@ -152,6 +155,8 @@ const std::vector<Boss> kAddIns = {
     {kUtilsBoss, {{IID_ILAYOUTUIUTILS.Get(), kLayoutUIUtilsImpl}}},
     // The floor colour of presentation mode, kept for the session.
     {kSessionWorkspaceBoss, {{IID_IPRESENTATIONMODEFLOORCOLOR.Get(), kPresentationModeFloorColorImpl}}},
+    // The session's image-processing requests.
+    {kSessionWorkspaceBoss, {{IID_IIMAGEPROCESSINGQUEUE.Get(), kImageProcessingQueueImpl}}},
     // The layout view utilities (split windows, views of a document), on the same boss.
     {kUtilsBoss, {{IID_ISPLITWINDOWUTILS.Get(), kLayoutViewUtilsImpl}}},
 };

@@ -25,6 +25,12 @@ public:
     // inner-to-pasteboard matrix (a view's content-to-window matrix gives
     // window pixels).
     virtual ZQRect GetPaintedBounds(const ZQMatrix& pasteboardTo) const = 0;
+    // Bounds in a coordinate space: the same stroke bounds taken in space
+    // `spaceKind` and then through `spaceTo`. Host choice: kind 3
+    // (kInnerCoordinateSpace) is the object's own space; the other kinds
+    // come with their first callers and answer the empty rectangle.
+    static constexpr int32_t kInnerCoordinateSpace = 3;
+    virtual ZQRect GetBoundsInSpace(int32_t spaceKind, const ZQMatrix& spaceTo) const = 0;
 };
 
 class IHandleShape : public IZQUnknown {

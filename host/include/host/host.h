@@ -22,6 +22,12 @@ struct HostConfig {
     // The view scale factor new windows start with: 1.0, 1.25, 1.5 or 2.0
     // (any other value is reported and 1.0 is used).
     float viewScaleFactor = 1.0f;
+    // The X11 display (e.g. ":1") on which every window is also shown, and
+    // whose input reaches the windows; empty: the environment variable
+    // QV_X11_DISPLAY when set, else none (headless). $DISPLAY is never used,
+    // so that tests stay headless unless asked. A display that cannot be
+    // opened is reported once and the host runs headless.
+    std::string x11Display;
 };
 
 struct PluginLoadReport {

@@ -10,11 +10,15 @@
 //   window interface (274), kept without a reference and only handed back.
 // - Reset forgets the pair; the argument is what callers pass (nil) and is
 //   not read. Recording again replaces the pair.
-// - Callers also use 90901 as a progress registry and to ask the front
-//   document window; those operations come with their callers.
+// - Callers also use 90901 as a progress registry: at most one window
+//   (its 274, borrowed) shows the progress of long work; registering while
+//   another window is registered is refused, and releasing a window that is
+//   not registered does nothing. The front-document-window query comes with
+//   its callers.
 // - Main thread only.
 #include "ids/id_type.h"
 #include "om/unknown.h"
+#include "runtime/geometry.h"
 
 constexpr ZQIID IID_ISESSIONDRAWINGCONTEXT{90901};
 
@@ -34,6 +38,14 @@ public:
     virtual IZQUnknown* GetDrawingWindow() const = 0;  // no reference added
     // How many records were made since the session started.
     virtual int32_t GetRecordCount() const = 0;
+
+    // The progress registry: the registered window (nil when none). The
+    // bodies here are what a context without a registry answers (test fakes
+    // of the drawing record); the host's context keeps one.
+    virtual IZQUnknown* GetProgressWindow() const { return nullptr; }
+    // Answers whether `window` is the registered window afterwards.
+    virtual bool16 RegisterProgressWindow(IZQUnknown*) { return 0; }
+    virtual void ReleaseProgressWindow(IZQUnknown*) {}
 };
 
 constexpr ImplementationID kSessionDrawingContextImpl{0xF0EC02};

@@ -2,7 +2,9 @@
 // A top-level window of the toolkit, headless: a cairo image surface of the
 // window's size times its scale factor, the root node holding the content
 // widget's node, and the invalid area painted through the node tree in the
-// event loop's paint phase.
+// event loop's paint phase. When the host has an X11 display
+// (HostConfig::x11Display) each window is also shown in an X11 window, which
+// copies the surface after each paint and brings its input back.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -18,6 +18,11 @@ public:
         const ZQMatrix toPasteboard = transform ? InnerToPasteboardMatrix(transform.get()) : ZQMatrix{};
         return geometry->GetStrokeBoundingBox(toPasteboard * pasteboardTo);
     }
+    ZQRect GetBoundsInSpace(int32_t spaceKind, const ZQMatrix& spaceTo) const override {
+        if (spaceKind != kInnerCoordinateSpace) return {};
+        InterfacePtr<IGeometry> geometry(fBoss, IID_IGEOMETRY);
+        return geometry ? geometry->GetStrokeBoundingBox(spaceTo) : ZQRect{};
+    }
 };
 
 class ItemHandleShape : public CZQUnknown<IHandleShape>, public qvh::HostAllocated {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 #include "../om/session_internal.h"
@@ -20,6 +21,7 @@
 #include "runtime/event_loop.h"
 #include "runtime/shutdown_notifier.h"
 #include "runtime/threading.h"
+#include "../toolkit/x11_output.h"
 #include "win/windows.h"
 
 namespace qvh {
@@ -73,6 +75,10 @@ Host::Host(HostConfig config) : fImpl(std::make_unique<Impl>()) {
         qelui::ui::UI_Window::SetDefaultScaleFactor(1.0f);
     }
     fImpl->loop = std::make_unique<EventLoop>(config.clock ? *config.clock : RealClock());
+    std::string display = config.x11Display;
+    if (const char* fromEnvironment = std::getenv("QV_X11_DISPLAY"); display.empty() && fromEnvironment)
+        display = fromEnvironment;
+    detail::x11::OpenDisplay(display, *fImpl->loop);
     detail::SetSessionRunState(kRunStarting);
     detail::DefineHostBosses();
     detail::CreateSession();
@@ -219,6 +225,8 @@ void Host::Shutdown() {
         if (kCloseModules) dlclose(it->handle);
     }
     fImpl->modules.clear();
+    // After the session: its windows have closed their X11 windows.
+    detail::x11::CloseDisplay();
     detail::SetSessionRunState(0);
 }
 

@@ -84,7 +84,17 @@ public:
     IZQUnknown* GetDrawingWindow() const override { return fWindow; }
     int32_t GetRecordCount() const override { return fRecords; }
 
+    IZQUnknown* GetProgressWindow() const override { return fProgressWindow; }
+    bool16 RegisterProgressWindow(IZQUnknown* window) override {
+        if (!fProgressWindow) fProgressWindow = window;
+        return window && fProgressWindow == window;
+    }
+    void ReleaseProgressWindow(IZQUnknown* window) override {
+        if (window && fProgressWindow == window) fProgressWindow = nullptr;
+    }
+
 private:
+    IZQUnknown* fProgressWindow = nullptr;
     int32_t fMode = kNoDrawingMode;
     IZQUnknown* fWindow = nullptr;
     int32_t fRecords = 0;

@@ -14,6 +14,7 @@
 #include "widgets/hosted_widget.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/widget_parent.h"
+#include "x11_output.h"
 
 namespace qelui::ui {
 namespace {
@@ -106,9 +107,12 @@ UI_Window::UI_Window(int32_t width, int32_t height)
         fLoop = loop;
         fPaintHook = loop->AddHook(qvh::EventLoop::Stage::kPaint, [this] { return Paint(); });
     }
+    // X11 output (when the host has a display): an X11 window showing this one.
+    qvh::detail::x11::WindowCreated(*this);
 }
 
 UI_Window::~UI_Window() {
+    qvh::detail::x11::WindowDestroyed(*this);
     if (fLoop && qvh::EventLoop::Current() == fLoop) fLoop->RemoveHook(fPaintHook);
     std::erase(Windows(), this);
     SetContentView(nullptr);
@@ -140,6 +144,8 @@ void UI_Window::MakeSurface() {
                          (fBackground & 0xFF) / 255.0);
     cairo_paint(cr);
     cairo_destroy(cr);
+    // X11 output: the X11 window takes the surface's size.
+    qvh::detail::x11::WindowSurfaceChanged(*this);
 }
 
 int32_t UI_Window::GetPixelWidth() const { return static_cast<int32_t>(std::ceil(fWidth * fScale)); }
@@ -236,6 +242,10 @@ bool UI_Window::Paint() {
     HRGN region = fInvalid;
     fInvalid = CreateRectRgn(0, 0, 0, 0);
     PaintRegion(region);
+    // X11 output: the painted part goes to the X11 window.
+    RECT painted{};
+    GetRgnBox(region, &painted);
+    qvh::detail::x11::WindowPainted(*this, painted);
     DeleteObject(region);
     root->ReleaseRefCount();
     ++fPaintCount;

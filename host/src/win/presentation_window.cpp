@@ -6,6 +6,7 @@
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "../toolkit/x11_output.h"
 #include "doc/document.h"
 #include "ids/host_class_ids.h"
 #include "ids/host_impl_ids.h"
@@ -33,7 +34,11 @@ public:
     explicit HostWindow(IZQUnknown* boss)
         : CZQUnknown(boss), fUIWindow(std::make_unique<qelui::ui::UI_Window>(1024, 768)) {}
     // Headless: no platform window.
-    void* GetNativeWindowHandle() const override { return nullptr; }
+    // The X11 window while the host shows its windows on a display; nil
+    // while it runs headless.
+    void* GetNativeWindowHandle() const override {
+        return fUIWindow ? reinterpret_cast<void*>(qvh::detail::x11::NativeWindowOf(*fUIWindow)) : nullptr;
+    }
     qelui::ui::UI_Window* GetUIWindow() const override { return fUIWindow.get(); }
     ZQPoint GetSize() const override {
         DocumentPresentation* base = Base();

@@ -2,6 +2,7 @@
 
 #include "ImplementationRegistration.h"
 #include "LayoutDrawPerformanceCounter.h"
+#include "LayoutDrawThreadsMgr.h"
 #include "LayoutUIIDs.h"
 #include "PlugInResourceFile.h"
 #include "StaticInitOrder.h"
@@ -48,6 +49,11 @@ void LayoutPlugIn::LoadFactories(PluginID pluginID, ISession* session) {
         InterfacePtr<IObjectModel> objectModel(contextSession, IID_IOBJECTMODEL);
         HandImplementationsTo(objectModel.get(), pluginID, ImplementationListHead());
     }
+}
+
+bool16 LayoutPlugIn::Unload() {
+    StopLayoutDrawThreadsIfRunning();
+    return PelkoClientPlugIn::Unload();
 }
 
 extern "C" __attribute__((visibility("default"))) IPlugIn* GetPlugIn() { return &gLayoutPlugIn; }

@@ -9,6 +9,9 @@ public:
     // Registers every boss factory, then every implementation, with the object
     // model of the calling execution context's session.
     void LoadFactories(PluginID pluginID, ISession* session) override;
+    // Stops the draw threads first (no worker may still run the module's code,
+    // or use the imaging glue, once the module goes), then the base's unload.
+    bool16 Unload() override;
 };
 
 LayoutPlugIn& TheLayoutPlugIn();

@@ -7,6 +7,9 @@ constexpr PluginID kLayoutUIPluginID{118785};
 constexpr ClassID kAltTextOverlayAdornmentBoss{118980};
 constexpr ClassID kSelectionPillAdornmentBoss{123406};
 
+// The idle task that reads queued images (IIdleTask).
+constexpr ClassID kImageProcessingIdleTaskBoss{118820};
+
 // The view commands. The scroll-to-point command's class is the one its
 // callers create; the other three take the numbers of their implementations.
 constexpr ClassID kScrollToPointCmdBoss{118808};

@@ -35,6 +35,8 @@ constexpr ZQIID IID_ILAYOUTVIEWOBSERVER{118833};
 constexpr ZQIID IID_IPRESENTATIONMODEFLOORCOLOR{112794};
 // No number is fixed for the control view helper; taken from the plug-in's block.
 constexpr ZQIID IID_ILAYOUTCONTROLVIEWHELPER{119031};
+// Nor for the import preview; it takes the number of its implementation.
+constexpr ZQIID IID_IIMPORTPREVIEW{118786};
 // Nor for the snap-to handler's helper; a number no other space of the plug-in uses.
 constexpr ZQIID IID_ISNAPTOINVALHANDLERHELPER{119024};
 

@@ -312,16 +312,13 @@ void LayoutUIUtilsImpl::InvalidateItemCache(IZQUnknown* item) {}
 bool16 LayoutUIUtilsImpl::IsGPURenderingActive(IControlView* view) { return 0; }
 
 // --- Operations that come with their features -------------------------------
-// Items under a point and themed drawing (which needs the host's graphics
-// contexts). Until each is built it answers neutrally: no command, no item,
-// no change. Presentation mode and the mouse-poll timer are in
-// LayoutUIUtilsImplPresentation.cpp.
+// Items under a point. Until each is built it answers neutrally: no command,
+// no item, no change. Presentation mode, the mouse-poll timer and themed
+// drawing are in LayoutUIUtilsImplPresentation.cpp.
 
 void LayoutUIUtilsImpl::SetPathSelectionMode(uint16 mode) {}
 uint16 LayoutUIUtilsImpl::GetPathSelectionMode() { return 0; }
 bool16 LayoutUIUtilsImpl::IsSelectionVisible(IControlView* view) { return 0; }
-void LayoutUIUtilsImpl::DrawThemedFrame(IGraphicsContext* context, IDocument* document, const ZQRect& area,
-                                        const UIDList* items) {}
 bool16 LayoutUIUtilsImpl::CanTransformSelection() { return 0; }
 bool16 LayoutUIUtilsImpl::CanMoveSelection() { return 0; }
 IUIDListData* LayoutUIUtilsImpl::HitTestAtPoint(IZQUnknown* viewObject, const ZQPoint* point, const ZQRect* rect,

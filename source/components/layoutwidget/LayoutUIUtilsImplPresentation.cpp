@@ -1,6 +1,7 @@
 // The layout utility service: presentation mode of a layout window, the
 // mouse-poll timer that runs while a window presents, the presentation
-// background colour and the theme colours of a view.
+// background colour, the themed background and item frames of a view, and
+// the theme colours of a view.
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "cmd/command_data.h"
 #include "doc/database.h"
 #include "doc/document.h"
+#include "doc/item_shape.h"
+#include "doc/page_item.h"
+#include "gfx/graphics_context.h"
+#include "gfx/graphics_port.h"
 #include "gfx/theme_colors.h"
 #include "om/object_model.h"
 #include "om/session.h"
@@ -305,6 +310,52 @@ void LayoutUIUtilsImpl::StopMousePollTimer() {
     timer->Stop();
     timer->Release();
     Release();
+}
+
+// --- Themed drawing --------------------------------------------------------------------
+
+void LayoutUIUtilsImpl::DrawThemedFrame(IGraphicsContext* context, IDocument* document, const ZQRect& area,
+                                        const UIDList* items) {
+    InterfacePtr<IGraphicsPort> port(context ? context->GetViewPort() : nullptr, IID_IGRAPHICSPORT);
+    if (!port) return;
+    IControlView* view = context->GetView();
+    const bool16 special = IsSpecialViewMode(view);
+    port->Save();
+    port->ClipToRect(area);
+
+    // The host's documents carry no background preference for the special
+    // view modes (1353), so a special mode fills white.
+    const ZQRGBComponents fill =
+        special ? ZQRGBComponents{1.0, 1.0, 1.0} : ThemeRGB(ql_utils::kThemePasteboardColor, view);
+    port->SetRGBColor(fill[0], fill[1], fill[2]);
+    port->FillRect(area);
+
+    if (!special) {
+        // White frames; the host has no theme choice (91155) that would ask
+        // for the outline colour (11028).
+        port->SetRGBColor(1.0, 1.0, 1.0);
+        port->Save();
+        IDataBase* db = items ? items->GetDataBase() : nullptr;
+        for (int32 i = 0; db && i < items->Length(); ++i) {
+            const UIDRef item = items->GetRef(i);
+            InterfacePtr<IShape> shape(item, IID_ISHAPE);
+            if (!shape) continue;
+            const ZQRect box = shape->GetBoundsInSpace(IShape::kInnerCoordinateSpace, ZQMatrix{}).Inset(5.0, 5.0);
+            InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
+            const ZQMatrix toPasteboard = InnerToPasteboardMatrix(transform.get());
+            const ZQPoint corners[4] = {toPasteboard.Transform(box.LeftTop()),
+                                        toPasteboard.Transform(ZQPoint{box.right, box.top}),
+                                        toPasteboard.Transform(box.RightBottom()),
+                                        toPasteboard.Transform(ZQPoint{box.left, box.bottom})};
+            port->MoveTo(corners[0].x, corners[0].y);
+            for (int32 c = 1; c < 4; ++c) port->LineTo(corners[c].x, corners[c].y);
+            port->ClosePath();
+            port->Stroke();
+        }
+        port->Restore();
+    }
+    // Both saves are undone: the caller's clip and colour are as they were.
+    port->Restore();
 }
 
 // --- Theme colours -------------------------------------------------------------------

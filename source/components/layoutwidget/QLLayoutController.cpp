@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "IImageProcessingQueue.h"
 #include "ILayoutControlData.h"
 #include "ImplementationRegistration.h"
 #include "LayoutUIImplIDs.h"
@@ -196,8 +197,12 @@ void QLLayoutController::Record(const Recording& how, HRGN region, bool redraw) 
 
 void QLLayoutController::RecordWholeView(const Recording& how, bool redraw) {
     // A whole-view change also makes this view's queued image-processing
-    // requests pointless; they are dropped here once the session workspace
-    // carries the image-processing queue.
+    // requests pointless: the view draws every item again anyway.
+    if (ISession* session = GetExecutionContextSession()) {
+        InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
+        InterfacePtr<IImageProcessingQueue> queue(workspace.get(), IID_IIMAGEPROCESSINGQUEUE);
+        if (queue) queue->RemoveRequestsForView(this);
+    }
     RECT view = ClampedViewRect();
     if (IsRectEmpty(&view)) return;
     HRGN whole = CreateRectRgnIndirect(&view);

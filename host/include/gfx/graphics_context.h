@@ -1,0 +1,132 @@
+#pragma once
+// Graphics contexts: one drawing into a view port, with the matrix from the
+// drawing's content (pasteboard) coordinates to the port's view units, the
+// view it is for and the area it may touch. Callers build a context as a
+// local object for one drawing and hand it down as IGraphicsContext*.
+//
+//   QLOffscreenGraphicsContext context(offscreenPort, view->GetContentToWindowMatrix(), view, region);
+//   InterfacePtr<IGraphicsPort> port(context.GetViewPort(), IID_IGRAPHICSPORT);
+//   port->FillRect(contentRect);            // content coordinates
+//
+// While a context lives it owns the port's state: it saves the port's state
+// when made, sets the port's current matrix to the content-to-view matrix
+// and clips the port to its region (view units); when it goes it restores
+// the port to the state it found, whatever its users left saved.
+//
+// Slots: the callers number the context's operations with s3 first, like an
+// interface's (a context is no counted object, so s0-s2 are not used). Two
+// uses exist: callers speak of "nine operations in the host's order" and
+// also use slots up to s29, and the current matrix is read at s4, s5 and s8
+// by different callers. Here each meaning has one operation:
+// - s3 GetViewPort;
+// - s4, s5 "current matrix": GetContentToDeviceMatrix, content to device
+//   pixels;
+// - s6 GetView;
+// - s7 SetTransform; s8 GetCurrentTransform (the port's current matrix now,
+//   user space to view units);
+// - GetContentToViewTransform and GetViewToContentTransform.
+// The graphics data (GraphicsDataPtr), the path-vs-rect test (s21), map to
+// device (s24), the drawing flag (s28), the 32-bit mode (s29), regions and
+// device context come with their first callers.
+//
+// Host choices:
+// - A content-to-view matrix that cannot be inverted, or that holds a
+//   non-finite number or whose inverse does, is refused and reported ("IGraphicsContext:" ...):
+//   the context clips its port to nothing (a degenerate matrix would have
+//   drawn nothing anyway) and leaves the port's matrix alone, until
+//   SetTransform gives it a usable one; its view-to-content transform is
+//   the identity meanwhile.
+// - A nil view port is allowed: the context draws nothing and answers its
+//   matrices. A nil view answers nil from GetView.
+// - A nil region does not clip; an empty region leaves nothing visible.
+// - The context holds a reference on the view port and on the view for its
+//   life.
+#include <type_traits>
+
+#include "gfx/view_port.h"
+#include "runtime/geometry.h"
+#include "win/regions.h"
+
+class IControlView;
+class IGraphicsPort;
+
+class IGraphicsContext {
+public:
+    virtual ~IGraphicsContext() = default;
+
+    // s3: the port drawn into (borrowed; the context holds it).
+    virtual IViewPort* GetViewPort() const = 0;
+    // s4, s5: content coordinates to the port's device pixels (the
+    // content-to-view matrix followed by the port's raster matrix).
+    virtual ZQMatrix GetContentToDeviceMatrix() const = 0;
+    // s6: the view drawn for (borrowed), nil when none.
+    virtual IControlView* GetView() const = 0;
+    // s7: `contentToView` becomes the context's content-to-view matrix and the
+    // port's current matrix (refused like the constructor's matrix).
+    virtual void SetTransform(const ZQMatrix& contentToView) = 0;
+    // s8: the port's current matrix as it stands now (user space to view
+    // units): the content-to-view matrix with whatever its users concatenated
+    // since.
+    virtual ZQMatrix GetCurrentTransform() const = 0;
+    // Content coordinates to view units, and back.
+    virtual ZQMatrix GetContentToViewTransform() const = 0;
+    virtual ZQMatrix GetViewToContentTransform() const = 0;
+};
+
+// The host's context on a view port: every context class below is one.
+class ViewPortGraphicsContext : public IGraphicsContext {
+public:
+    ViewPortGraphicsContext(IViewPort* viewPort, const ZQMatrix& contentToView, IControlView* view, HRGN clip);
+    ~ViewPortGraphicsContext() override;
+    ViewPortGraphicsContext(const ViewPortGraphicsContext&) = delete;
+    ViewPortGraphicsContext& operator=(const ViewPortGraphicsContext&) = delete;
+
+    IViewPort* GetViewPort() const override { return fViewPort; }
+    ZQMatrix GetContentToDeviceMatrix() const override;
+    IControlView* GetView() const override { return fView; }
+    void SetTransform(const ZQMatrix& contentToView) override;
+    ZQMatrix GetCurrentTransform() const override;
+    ZQMatrix GetContentToViewTransform() const override { return fContentToView; }
+    ZQMatrix GetViewToContentTransform() const override;
+
+protected:
+    // The content-to-view matrix of `view` (identity without one).
+    static ZQMatrix ViewMatrix(IControlView* view);
+
+private:
+    bool AcceptMatrix(const ZQMatrix& m, const char* where) const;
+
+    IViewPort* fViewPort = nullptr;     // one reference
+    IGraphicsPort* fPort = nullptr;     // one reference, nil without a port
+    IControlView* fView = nullptr;      // one reference
+    ZQMatrix fContentToView;
+    bool fInvertible = true;
+    int32 fDepth = 0;                   // the port's state depth before the context's save
+};
+
+// The coordinate-system and clip policies of ZEBGraphicsContextWith: both
+// acquire (the port takes the context's matrix; the port is clipped to the
+// region), which is what every caller asks for.
+struct QLZEBAcquireCoordSys {};
+struct QLZEBAcquireClip {};
+
+// A context on a view port for a view, or for a matrix.
+template <typename CoordSys, typename Clip>
+class ZEBGraphicsContextWith : public ViewPortGraphicsContext {
+    static_assert(std::is_same_v<CoordSys, QLZEBAcquireCoordSys> && std::is_same_v<Clip, QLZEBAcquireClip>,
+                  "the host's contexts acquire both the coordinate system and the clip");
+
+public:
+    // The view's content-to-window matrix.
+    ZEBGraphicsContextWith(IViewPort* viewPort, IControlView* view, HRGN clip)
+        : ViewPortGraphicsContext(viewPort, ViewMatrix(view), view, clip) {}
+    ZEBGraphicsContextWith(IViewPort* viewPort, const ZQMatrix& contentToView, IControlView* view, HRGN clip)
+        : ViewPortGraphicsContext(viewPort, contentToView, view, clip) {}
+};
+
+// A context drawing into an offscreen's view port for a view.
+class QLOffscreenGraphicsContext : public ViewPortGraphicsContext {
+public:
+    QLOffscreenGraphicsContext(IViewPort* viewPort, const ZQMatrix& contentToView, IControlView* view, HRGN clip)
+        : ViewPortGraphicsContext(viewPort, contentToView, view, clip) {}
+};

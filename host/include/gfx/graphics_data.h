@@ -1,0 +1,45 @@
+#pragma once
+// GraphicsData: what one drawing (or one geometry query on a non-marking
+// context) hands to everything that takes part in it, draw-event handlers
+// included: the context it was made on, its ports, its view, its transform
+// and its draw-event dispatcher.
+//
+// This is the least record the draw events need; the rendering work extends
+// it (and adds GraphicsDataPtr, the scope object that fills it from an
+// IGraphicsContext). Still to come, each with the slots its callers use:
+// - draw options (greeking threshold; `GetDrawOptions`) and the option source
+//   (an option ID with a default: 47620, 71956);
+// - the item filter (s5), the hit-test claim (s8: event, caller, data, rect,
+//   out UIDRef, 0, out claimed), the send with a rectangle in/out (s11) — on
+//   the dispatcher below;
+// - the pass object (s25 skip item), the invalidation target (s8 (rect,
+//   true)), the update-region object (s13 -> region), a further interface
+//   (s39 (67585, 0)) and the object carrying IID 458 (s4).
+//
+// Every pointer is borrowed: whoever fills the record keeps the objects alive
+// for as long as the record is handed around. Any of them may be nil (a
+// record made for a geometry query has no raster port); users test before use.
+#include "runtime/geometry.h"
+
+class IControlView;
+class IDrwEvtDispatcher;
+class IGraphicsContext;
+class IGraphicsPort;
+class IRasterPort;
+
+struct GraphicsData {
+    // The context the record was made on.
+    IGraphicsContext* context = nullptr;
+    // The context's view port as IGraphicsPort (5637) and IRasterPort (5638).
+    IGraphicsPort* graphicsPort = nullptr;
+    IRasterPort* rasterPort = nullptr;
+    // The view being drawn; nil when drawing to something that is no view.
+    IControlView* controlView = nullptr;
+    // Content (pasteboard) coordinates to window pixels.
+    ZQMatrix contentToWindow;
+    // The session's draw-event dispatcher (gfx/draw_events.h).
+    IDrwEvtDispatcher* drawEventDispatcher = nullptr;
+    // Device pixels per window pixel of the view port (the window's scale
+    // factor).
+    ZQReal deviceScale = 1.0;
+};

@@ -1,0 +1,191 @@
+// The drawing manager's painter over cairo, and its text face.
+#include "draw_manager_painter.h"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <mutex>
+
+#include "gfx/graphics_port.h"
+
+namespace qvh::gfx::detail {
+
+namespace {
+
+// The face: DejaVu Sans read from its file with FreeType. Going through
+// fontconfig (cairo's toy text) would make the face depend on the machine's
+// font configuration, and fontconfig keeps memory it never frees. Without
+// the file, cairo's toy face for the family stands in.
+constexpr const char* kFaceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFaceFamily = "DejaVu Sans";
+
+// Made once, kept for the life of the process (main thread).
+cairo_font_face_t* Face() {
+    static cairo_font_face_t* face = []() -> cairo_font_face_t* {
+        static FT_Library library = nullptr;
+        FT_Face ftFace = nullptr;
+        if (FT_Init_FreeType(&library) != 0) return nullptr;
+        if (FT_New_Face(library, kFaceFile, 0, &ftFace) != 0) return nullptr;
+        cairo_font_face_t* f = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+        if (cairo_font_face_status(f) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(f);
+            FT_Done_Face(ftFace);
+            return nullptr;
+        }
+        return f;
+    }();
+    return face;
+}
+
+void SetUnhinted(cairo_t* cr) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
+
+// A context for measuring only (identity matrix, unhinted face). Main thread
+// only, as drawing is; the mutex keeps a stray caller from corrupting it.
+std::mutex gMeasureMutex;
+cairo_t* MeasureContext() {
+    static cairo_t* cr = [] {
+        // Unbounded: glyph paths far from the origin are not culled.
+        cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* c = cairo_create(surface);
+        cairo_surface_destroy(surface);
+        return c;
+    }();
+    return cr;
+}
+
+} // namespace
+
+void SetTextFace(cairo_t* cr, ZQReal size) {
+    if (cairo_font_face_t* face = Face()) cairo_set_font_face(cr, face);
+    else cairo_select_font_face(cr, kFaceFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    SetUnhinted(cr);
+}
+
+ZQReal MeasureText(const std::string& utf8, ZQReal size) {
+    std::lock_guard lock(gMeasureMutex);
+    cairo_t* cr = MeasureContext();
+    SetTextFace(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, utf8.c_str(), &extents);
+    return extents.x_advance;
+}
+
+void FaceExtents(ZQReal size, ZQReal* ascent, ZQReal* descent) {
+    std::lock_guard lock(gMeasureMutex);
+    cairo_t* cr = MeasureContext();
+    SetTextFace(cr, size);
+    cairo_font_extents_t extents;
+    cairo_font_extents(cr, &extents);
+    *ascent = extents.ascent;
+    *descent = extents.descent;
+}
+
+PortPainter::PortPainter(IGraphicsPort* port, ZQReal deviceScale) : fPort(port), fDeviceScale(deviceScale) {}
+
+PortPainter::~PortPainter() {
+    for (auto& [path, image] : fImages)
+        if (image) cairo_surface_destroy(image);
+}
+
+void PortPainter::Save() { fPort->Save(); }
+void PortPainter::Restore() { fPort->Restore(); }
+void PortPainter::Concat(const ZQMatrix& m) { fPort->Concat(m); }
+ZQMatrix PortPainter::GetMatrix() const {
+    return fPort->GetCurrentMatrix() * ZQMatrix::Scaling(fDeviceScale, fDeviceScale);
+}
+void PortPainter::NewPath() { fPort->NewPath(); }
+void PortPainter::MoveTo(ZQPoint p) { fPort->MoveTo(p.x, p.y); }
+void PortPainter::LineTo(ZQPoint p) { fPort->LineTo(p.x, p.y); }
+void PortPainter::CurveTo(ZQPoint c1, ZQPoint c2, ZQPoint end) {
+    fPort->CurveTo(c1.x, c1.y, c2.x, c2.y, end.x, end.y);
+}
+void PortPainter::ClosePath() { fPort->ClosePath(); }
+void PortPainter::AddRect(const ZQRect& r) { fPort->AddRectToPath(r); }
+void PortPainter::SetColor(const RGB& c) { fPort->SetRGBColor(c.red, c.green, c.blue); }
+void PortPainter::SetLineWidth(ZQReal width) { fPort->SetLineWidth(width); }
+void PortPainter::Fill() { fPort->Fill(); }
+void PortPainter::Stroke() { fPort->Stroke(); }
+void PortPainter::Clip() { fPort->Clip(); }
+
+void PortPainter::ClipToViewRects(const std::vector<ZQRect>& rects) {
+    ZQMatrix saved = fPort->GetCurrentMatrix();
+    fPort->SetCurrentMatrix(ZQMatrix{});
+    fPort->NewPath();
+    for (const ZQRect& r : rects)
+        if (!r.IsEmpty()) fPort->AddRectToPath(r);
+    fPort->Clip();  // without a rectangle nothing stays visible
+    fPort->SetCurrentMatrix(saved);
+}
+
+bool PortPainter::DrawPNG(const std::string& path) {
+    auto found = fImages.find(path);
+    if (found == fImages.end()) {
+        cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+        if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(image);
+            image = nullptr;
+        } else if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
+            // RGB24 (and gray) PNGs: into the host's one pixel format.
+            int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+            cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            cairo_t* cr = cairo_create(argb);
+            cairo_set_source_surface(cr, image, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_destroy(image);
+            image = argb;
+        }
+        if (image) cairo_surface_flush(image);
+        found = fImages.emplace(path, image).first;
+    }
+    cairo_surface_t* image = found->second;
+    if (!image) return false;
+    PortImage pixels;
+    pixels.pixels = cairo_image_surface_get_data(image);
+    pixels.width = cairo_image_surface_get_width(image);
+    pixels.height = cairo_image_surface_get_height(image);
+    pixels.rowBytes = cairo_image_surface_get_stride(image);
+    fPort->DrawImage(pixels, ZQMatrix{});
+    return true;
+}
+
+void PortPainter::ShowText(ZQPoint at, const std::string& utf8, ZQReal size) {
+    cairo_path_t* path = nullptr;
+    {
+        std::lock_guard lock(gMeasureMutex);
+        cairo_t* cr = MeasureContext();
+        SetTextFace(cr, size);
+        cairo_new_path(cr);
+        cairo_move_to(cr, at.x, at.y);
+        cairo_text_path(cr, utf8.c_str());
+        path = cairo_copy_path(cr);
+        cairo_new_path(cr);
+    }
+    if (!path) return;
+    if (path->status == CAIRO_STATUS_SUCCESS) {
+        fPort->NewPath();
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+            const cairo_path_data_t* d = &path->data[i];
+            switch (d->header.type) {
+            case CAIRO_PATH_MOVE_TO: fPort->MoveTo(d[1].point.x, d[1].point.y); break;
+            case CAIRO_PATH_LINE_TO: fPort->LineTo(d[1].point.x, d[1].point.y); break;
+            case CAIRO_PATH_CURVE_TO:
+                fPort->CurveTo(d[1].point.x, d[1].point.y, d[2].point.x, d[2].point.y, d[3].point.x, d[3].point.y);
+                break;
+            case CAIRO_PATH_CLOSE_PATH: fPort->ClosePath(); break;
+            }
+        }
+        fPort->Fill();
+    }
+    cairo_path_destroy(path);
+}
+
+} // namespace qvh::gfx::detail

@@ -1,0 +1,106 @@
+#pragma once
+// Private to the drawing manager: what its walk over a spread asks of the
+// surface it draws on. The walk builds paths and fills, strokes or clips
+// them (each of these consumes the current path, as a port does), places
+// images and shows text; the painter keeps the graphics state stack.
+//
+#include <cairo.h>
+
+#include <map>
+#include <vector>
+#include <string>
+
+#include "runtime/geometry.h"
+
+class IGraphicsPort;
+
+namespace qvh::gfx::detail {
+
+struct RGB {
+    double red = 0, green = 0, blue = 0;
+    static RGB FromHex(uint32_t rgb) {
+        return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};
+    }
+};
+
+class Painter {
+public:
+    virtual ~Painter() = default;
+    virtual void Save() = 0;
+    virtual void Restore() = 0;
+    // Current matrix := m, then the current matrix (m maps the new user space
+    // into the old one).
+    virtual void Concat(const ZQMatrix& m) = 0;
+    // The current user space to device pixels.
+    virtual ZQMatrix GetMatrix() const = 0;
+
+    virtual void NewPath() = 0;
+    virtual void MoveTo(ZQPoint p) = 0;
+    virtual void LineTo(ZQPoint p) = 0;
+    virtual void CurveTo(ZQPoint c1, ZQPoint c2, ZQPoint end) = 0;
+    virtual void ClosePath() = 0;
+    virtual void AddRect(const ZQRect& r) = 0;
+
+    virtual void SetColor(const RGB& color) = 0;
+    virtual void SetLineWidth(ZQReal width) = 0;
+    // Each consumes the current path.
+    virtual void Fill() = 0;
+    virtual void Stroke() = 0;
+    virtual void Clip() = 0;
+    // Clips to rectangles given in view units (whatever the current matrix).
+    virtual void ClipToViewRects(const std::vector<ZQRect>& rects) = 0;
+
+    // Paints the PNG file at `path` with its pixel (0, 0) at the user-space
+    // origin, one pixel a unit. False when the file cannot be read as a PNG.
+    virtual bool DrawPNG(const std::string& path) = 0;
+    // The text's baseline starts at `at`, in the drawing manager's face at
+    // `size` units.
+    virtual void ShowText(ZQPoint at, const std::string& utf8, ZQReal size) = 0;
+};
+
+// The painter over a port (gfx/graphics_port.h). Text becomes glyph
+// outlines filled through the port; images are read with cairo's PNG reader
+// into the host's pixel format and handed to the port.
+class PortPainter final : public Painter {
+public:
+    // `deviceScale`: device pixels per view unit of the port.
+    PortPainter(IGraphicsPort* port, ZQReal deviceScale);
+    ~PortPainter() override;
+    PortPainter(const PortPainter&) = delete;
+    PortPainter& operator=(const PortPainter&) = delete;
+
+    void Save() override;
+    void Restore() override;
+    void Concat(const ZQMatrix& m) override;
+    ZQMatrix GetMatrix() const override;
+    void NewPath() override;
+    void MoveTo(ZQPoint p) override;
+    void LineTo(ZQPoint p) override;
+    void CurveTo(ZQPoint c1, ZQPoint c2, ZQPoint end) override;
+    void ClosePath() override;
+    void AddRect(const ZQRect& r) override;
+    void SetColor(const RGB& c) override;
+    void SetLineWidth(ZQReal width) override;
+    void Fill() override;
+    void Stroke() override;
+    void Clip() override;
+    void ClipToViewRects(const std::vector<ZQRect>& rects) override;
+    bool DrawPNG(const std::string& path) override;
+    void ShowText(ZQPoint at, const std::string& utf8, ZQReal size) override;
+
+private:
+    IGraphicsPort* fPort;
+    ZQReal fDeviceScale;
+    // PNGs read during this painter's life, by path (nil: unreadable).
+    std::map<std::string, cairo_surface_t*> fImages;
+};
+
+// The drawing manager's text face: one fixed face (DejaVu Sans from its file),
+// unhinted so that a line measures the same at every scale.
+void SetTextFace(cairo_t* cr, ZQReal size);
+// The advance of `utf8` at `size` units in that face.
+ZQReal MeasureText(const std::string& utf8, ZQReal size);
+// Ascent and descent of the face at `size` units.
+void FaceExtents(ZQReal size, ZQReal* ascent, ZQReal* descent);
+
+} // namespace qvh::gfx::detail

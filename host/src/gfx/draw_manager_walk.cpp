@@ -1,0 +1,349 @@
+// The walk over one spread: its pages, each page's master items, its layers
+// bottom to top with their items in hierarchy order, then the guides.
+#include <cmath>
+#include <set>
+
+#include "doc/document.h"
+#include "doc/item_shape.h"
+#include "doc/page_item.h"
+#include "doc/spread.h"
+#include "doc/swatches.h"
+#include "draw_manager_internal.h"
+#include "gfx/draw_events.h"
+#include "gfx/draw_manager.h"
+#include "ids/host_class_ids.h"
+
+namespace qvh::gfx::detail {
+
+namespace {
+
+template <typename T>
+InterfacePtr<T> Get(IDataBase* db, UID uid, ZQIID id = T::kDefaultIID) {
+    if (!db || uid == kInvalidUID) return InterfacePtr<T>();
+    return InterfacePtr<T>(static_cast<T*>(db->Instantiate(uid, id)));
+}
+
+ZQMatrix ParentMatrix(IDataBase* db, UID uid) {
+    auto transform = Get<ITransform>(db, uid);
+    return transform ? transform->GetInnerToParentMatrix() : ZQMatrix{};
+}
+ZQMatrix SpreadMatrix(IDataBase* db, UID uid) {
+    auto transform = Get<ITransform>(db, uid);
+    return transform ? transform->GetInnerToSpreadMatrix() : ZQMatrix{};
+}
+ZQRect PageBounds(IDataBase* db, UID page) {
+    auto geometry = Get<IGeometry>(db, page);
+    return geometry ? geometry->GetPathBoundingBox() : ZQRect{};
+}
+
+// Host choices for what the manager paints itself (0 to 1).
+constexpr RGB kPageColor{1, 1, 1};
+constexpr RGB kPageFrameColor{0, 0, 0};
+constexpr RGB kGuideColor = {0.29, 0.62, 0.98};   // a light blue
+constexpr RGB kGreekColor{0.4, 0.4, 0.4};
+
+} // namespace
+
+std::vector<MasterPage> MasterChain(IDataBase* db, UID page) {
+    std::vector<MasterPage> chain;
+    std::set<UID> seen{page};
+    for (UID at = page;;) {
+        auto applied = Get<IAppliedMaster>(db, at);
+        if (!applied || !applied->HasMaster()) break;
+        UID master = applied->GetMasterSpreadUID();
+        auto spread = Get<ISpread>(db, master);
+        UID masterPage = spread ? spread->GetNthPageUID(applied->GetMasterPageIndex(0)) : kInvalidUID;
+        if (masterPage == kInvalidUID || !seen.insert(masterPage).second) break;
+        chain.insert(chain.begin(), {master, masterPage});
+        at = masterPage;
+    }
+    return chain;
+}
+
+namespace {
+
+class Walker {
+public:
+    Walker(Painter& painter, IDataBase* db, const WalkSettings& settings)
+        : fPainter(painter), fDB(db), fSettings(settings) {}
+
+    WalkResult Run(UID spreadUID) {
+        auto spread = Get<ISpread>(fDB, spreadUID);
+        auto hierarchy = Get<IHierarchy>(fDB, spreadUID);
+        if (!spread || !hierarchy) return fResult;
+        const bool preview = (fSettings.viewDrawFlags & kViewDrawPreviewFlag) != 0;
+
+        for (int32_t i = 0; i < spread->GetNumPages(); ++i) DrawPage(spread->GetNthPageUID(i));
+        for (int32_t i = 0; i < spread->GetNumPages() && !fResult.interrupted; ++i)
+            DrawMasterOnPage(spread->GetNthPageUID(i), false);
+        DrawLayers(hierarchy.get(), false);
+        if (!preview) {
+            for (int32_t i = 0; i < spread->GetNumPages() && !fResult.interrupted; ++i)
+                DrawMasterOnPage(spread->GetNthPageUID(i), true);
+            DrawLayers(hierarchy.get(), true);
+        }
+        return fResult;
+    }
+
+private:
+    // ---- pages and masters
+
+    void DrawPage(UID page) {
+        ZQRect bounds = PageBounds(fDB, page);
+        if (bounds.IsEmpty()) return;
+        fPainter.Save();
+        fPainter.Concat(SpreadMatrix(fDB, page));
+        fPainter.NewPath();
+        fPainter.AddRect(bounds);
+        fPainter.SetColor(kPageColor);
+        fPainter.Fill();
+        // The frame: one device pixel inside the page's edge.
+        ZQReal w = Hairline();
+        fPainter.NewPath();
+        fPainter.AddRect(bounds.Inset(w / 2, w / 2));
+        fPainter.SetLineWidth(w);
+        fPainter.SetColor(kPageFrameColor);
+        fPainter.Stroke();
+        fPainter.Restore();
+    }
+
+    // Draws, clipped to the page, the items (or guides) of each master page
+    // of its chain, that master page laid over the page.
+    void DrawMasterOnPage(UID page, bool guides) {
+        ZQRect bounds = PageBounds(fDB, page);
+        for (const MasterPage& master : MasterChain(fDB, page)) {
+            auto hierarchy = Get<IHierarchy>(fDB, master.spread);
+            if (!hierarchy || fResult.interrupted) continue;
+            fPainter.Save();
+            fPainter.Concat(SpreadMatrix(fDB, page));
+            fPainter.NewPath();
+            fPainter.AddRect(bounds);
+            fPainter.Clip();
+            // Master spread coordinates -> the master page -> this page.
+            fPainter.Concat(SpreadMatrix(fDB, master.page).Inverse());
+            DrawLayers(hierarchy.get(), guides);
+            fPainter.Restore();
+        }
+    }
+
+    // ---- layers and items
+
+    void DrawLayers(IHierarchy* spread, bool guides) {
+        for (int32_t i = 0; i < spread->GetChildCount() && !fResult.interrupted; ++i) {
+            UID layerUID = spread->GetChildUID(i);
+            auto layer = Get<ISpreadLayer>(fDB, layerUID);
+            if (!layer || (layer->IsGuideLayer() != 0) != guides) continue;
+            auto documentLayer = Get<IDocumentLayer>(fDB, layer->GetDocLayerUID());
+            if (documentLayer && !documentLayer->IsVisible()) continue;
+            auto hierarchy = Get<IHierarchy>(fDB, layerUID);
+            if (!hierarchy) continue;
+            fPainter.Save();
+            fPainter.Concat(ParentMatrix(fDB, layerUID));
+            DrawChildren(hierarchy.get());
+            fPainter.Restore();
+        }
+    }
+
+    void DrawChildren(IHierarchy* parent) {
+        for (int32_t i = 0; i < parent->GetChildCount() && !fResult.interrupted; ++i) DrawItem(parent->GetChildUID(i));
+    }
+
+    bool Send(uint32 eventID, IZQUnknown* shape) {
+        if (!fSettings.dispatcher) return false;
+        return fSettings.dispatcher->SendEvent(eventID, shape, fSettings.graphicsData, fSettings.viewDrawFlags) != 0;
+    }
+
+    void DrawItem(UID uid) {
+        if (fSettings.excluded.count(uid)) return;
+        auto data = Get<IPageItemData>(fDB, uid);
+        if (!data || !data->IsVisible()) return;
+        if ((fSettings.viewDrawFlags & kViewDrawPreviewFlag) && data->HasTrait("nonPrinting")) return;
+        if (fSettings.interruptAfter >= 0 && fResult.itemsDrawn >= fSettings.interruptAfter) {
+            fResult.interrupted = true;
+            return;
+        }
+        auto shape = Get<IShape>(fDB, uid);
+        if (Send(kBeforeItemDrawEvent, shape.get())) return;
+        ++fResult.itemsDrawn;
+        fPainter.Save();
+        fPainter.Concat(ParentMatrix(fDB, uid));
+        if (!Send(kBeforeItemContentDrawEvent, shape.get())) Paint(uid, data.get());
+        fPainter.Restore();
+        Send(kAfterItemDrawEvent, shape.get());
+    }
+
+    void Paint(UID uid, IPageItemData* data) {
+        ClassID cls = fDB->GetClass(uid);
+        if (cls == kGroupItemBoss) {
+            if (auto hierarchy = Get<IHierarchy>(fDB, uid)) DrawChildren(hierarchy.get());
+            return;
+        }
+        if (cls == kGuideItemBoss) {
+            PaintGuide(uid);
+            return;
+        }
+        auto path = Get<IPathGeometry>(fDB, uid);
+        if (!path) return;
+        bool closed = false;
+        for (int32_t p = 0; p < path->GetNumPaths(); ++p) closed = closed || !path->IsPathOpen(p);
+        RGB color;
+        if (closed && Resolve(data->GetFillColor(), &color)) {
+            BuildPath(path.get(), true);
+            fPainter.SetColor(color);
+            fPainter.Fill();
+        }
+        if (cls == kImageFrameBoss || cls == kTextFrameBoss) {
+            fPainter.Save();
+            BuildPath(path.get(), true);
+            fPainter.Clip();
+            if (cls == kImageFrameBoss) PaintImage(uid);
+            else PaintText(uid);
+            fPainter.Restore();
+        }
+        if (data->GetStrokeWeight() > 0 && Resolve(data->GetStrokeColor(), &color)) {
+            BuildPath(path.get(), false);
+            fPainter.SetLineWidth(data->GetStrokeWeight());
+            fPainter.SetColor(color);
+            fPainter.Stroke();
+        }
+    }
+
+    // The item's paths; `closedOnly` leaves out the open ones (which are
+    // stroked, never filled).
+    void BuildPath(IPathGeometry* path, bool closedOnly) {
+        fPainter.NewPath();
+        for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
+            bool open = path->IsPathOpen(p) != 0;
+            int32_t n = path->GetNumPoints(p);
+            if (n == 0 || (closedOnly && open)) continue;
+            ZQPathPoint first = path->GetPathPoint(p, 0), prev = first;
+            fPainter.MoveTo(first.anchor);
+            for (int32_t i = 1; i <= n; ++i) {
+                if (i == n && open) break;
+                ZQPathPoint next = i == n ? first : path->GetPathPoint(p, i);
+                if (prev.right == prev.anchor && next.left == next.anchor) fPainter.LineTo(next.anchor);
+                else fPainter.CurveTo(prev.right, next.left, next.anchor);
+                prev = next;
+            }
+            if (!open) fPainter.ClosePath();
+        }
+    }
+
+    bool Resolve(const ItemColor& color, RGB* out) {
+        if (color.kind == ItemColor::kRGB) {
+            *out = RGB::FromHex(color.rgb);
+            return true;
+        }
+        if (color.kind == ItemColor::kSwatch) {
+            auto swatch = Get<ISwatch>(fDB, color.swatch);
+            if (!swatch) return false;  // a swatch that is gone paints nothing
+            *out = RGB::FromHex(swatch->GetRGB());
+            return true;
+        }
+        return false;
+    }
+
+    void PaintImage(UID frame) {
+        auto hierarchy = Get<IHierarchy>(fDB, frame);
+        for (int32_t i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) {
+            UID child = hierarchy->GetChildUID(i);
+            auto image = Get<IPlacedImage>(fDB, child);
+            if (!image || !image->IsLinkFound() || image->GetResolvedPath().empty()) continue;
+            fPainter.Save();
+            fPainter.Concat(ParentMatrix(fDB, child));
+            fPainter.DrawPNG(image->GetResolvedPath());
+            fPainter.Restore();
+        }
+    }
+
+    // The lines of the frame's columns, from the layout of its story.
+    void PaintText(UID frame) {
+        auto hierarchy = Get<IHierarchy>(fDB, frame);
+        UID columnsUID = hierarchy && hierarchy->GetChildCount() > 0 ? hierarchy->GetChildUID(0) : kInvalidUID;
+        auto columns = Get<IMultiColumnTextFrame>(fDB, columnsUID);
+        auto columnsHierarchy = Get<IHierarchy>(fDB, columnsUID);
+        if (!columns || !columnsHierarchy) return;
+        UID story = columns->GetStoryUID();
+        auto found = fLayouts.find(story);
+        if (found == fLayouts.end()) found = fLayouts.emplace(story, LayoutStory(fDB, story)).first;
+        const auto& layout = found->second;
+
+        ZQMatrix device = fPainter.GetMatrix();
+        ZQReal scale = std::sqrt(std::abs(device.Determinant()));
+        bool greek = kTextSize * scale < fSettings.greekingThreshold;
+        ZQReal ascent = 0, descent = 0;
+        FaceExtents(kTextSize, &ascent, &descent);
+
+        fPainter.Save();
+        fPainter.Concat(ParentMatrix(fDB, columnsUID));
+        for (int32_t i = 0; i < columnsHierarchy->GetChildCount(); ++i) {
+            UID column = columnsHierarchy->GetChildUID(i);
+            auto lines = layout.find(column);
+            if (lines == layout.end()) continue;
+            fPainter.Save();
+            fPainter.Concat(ParentMatrix(fDB, column));
+            fPainter.SetColor({0, 0, 0});
+            for (const TextLine& line : lines->second) {
+                if (line.text.empty()) continue;
+                if (greek) {
+                    // A grey box where the line's letters would stand.
+                    fPainter.SetColor(kGreekColor);
+                    fPainter.NewPath();
+                    fPainter.AddRect({line.baseline.x, line.baseline.y - ascent * 0.7, line.baseline.x + line.width,
+                                      line.baseline.y});
+                    fPainter.Fill();
+                } else {
+                    fPainter.ShowText(line.baseline, line.text, kTextSize);
+                }
+            }
+            fPainter.Restore();
+        }
+        fPainter.Restore();
+    }
+
+    // A guide across the spread's pages (its geometry), one device pixel wide.
+    void PaintGuide(UID uid) {
+        auto geometry = Get<IGeometry>(fDB, uid);
+        if (!geometry) return;
+        ZQRect line = geometry->GetPathBoundingBox();
+        // On the middle of a device pixel row (or column), so that the line
+        // is one crisp pixel wide, when the device is not rotated.
+        ZQMatrix toDevice = fPainter.GetMatrix();
+        if (toDevice.b == 0 && toDevice.c == 0 && toDevice.a != 0 && toDevice.d != 0) {
+            if (line.top == line.bottom) {
+                ZQReal y = std::floor(line.top * toDevice.d + toDevice.ty) + 0.5;
+                line.top = line.bottom = (y - toDevice.ty) / toDevice.d;
+            } else if (line.left == line.right) {
+                ZQReal x = std::floor(line.left * toDevice.a + toDevice.tx) + 0.5;
+                line.left = line.right = (x - toDevice.tx) / toDevice.a;
+            }
+        }
+        fPainter.NewPath();
+        fPainter.MoveTo(line.LeftTop());
+        fPainter.LineTo(line.RightBottom());
+        fPainter.SetLineWidth(Hairline());
+        fPainter.SetColor(kGuideColor);
+        fPainter.Stroke();
+    }
+
+    // One device pixel in the current user space.
+    ZQReal Hairline() const {
+        ZQReal scale = std::sqrt(std::abs(fPainter.GetMatrix().Determinant()));
+        return scale > 0 ? 1 / scale : 1;
+    }
+
+    Painter& fPainter;
+    IDataBase* fDB;
+    const WalkSettings& fSettings;
+    WalkResult fResult;
+    std::map<UID, std::map<UID, std::vector<TextLine>>> fLayouts;
+};
+
+} // namespace
+
+WalkResult WalkSpread(Painter& painter, IDataBase* database, UID spread, const WalkSettings& settings) {
+    if (!database) return {};
+    return Walker(painter, database, settings).Run(spread);
+}
+
+} // namespace qvh::gfx::detail
