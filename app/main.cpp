@@ -16,6 +16,7 @@
 #include "host/host.h"
 #include "om/utils.h"
 #include "runtime/event_loop.h"
+#include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
 #include "win/document_window.h"
@@ -26,7 +27,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: qvhost [--plugins DIR] load\n"
-                 "       qvhost [--plugins DIR] open FILE [--size WxH] [--display :N] [--seconds N]\n"
+                 "       qvhost [--plugins DIR] open FILE [--size WxH] [--out FILE.png] [--display :N] [--seconds N]\n"
                  "  load   load every *.vpln of the plug-ins folder, run the start-up services,\n"
                  "         print the load report, shut down and unload\n"
                  "  open   load the plug-ins as load does, open the document FILE, print its name,\n"
@@ -35,6 +36,7 @@ int Usage() {
                  "         document; a file that cannot be read is reported on stderr and qvhost\n"
                  "         exits with 1\n"
                  "  --size WxH      the layout window's size in window pixels (default 1024x768)\n"
+                 "  --out FILE.png  write what the window shows, after it has painted, as a PNG\n"
                  "  --display :N    also show the windows on the X11 display :N and take their input\n"
                  "                  there (default: the environment variable QV_X11_DISPLAY, else\n"
                  "                  headless; $DISPLAY is not used)\n"
@@ -82,6 +84,7 @@ struct OpenOptions {
     ZQPoint size{1024, 768};
     std::string display;  // HostConfig::x11Display
     int seconds = 0;      // how long the window stays open
+    std::string out;      // where to write what the window shows (PNG), empty: nowhere
 };
 
 // "1600x1000" -> (1600, 1000); false for anything else or sizes out of 1..16000.
@@ -241,6 +244,19 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
         if (DocumentPresentation* window = DocumentPresentation::From(presentation)) window->SetSize(options.size);
         host.GetEventLoop().RunUntilIdle();
         PrintWindow(presentation, document);
+        if (!options.out.empty()) {
+            InterfacePtr<IWindow> window(presentation, IID_IWINDOW);
+            std::string error;
+            qelui::ui::UI_Window* ui = window ? window->GetUIWindow() : nullptr;
+            if (ui && qelui::ui::Screenshot(*ui, options.out, &error)) {
+                std::printf("qvhost: wrote %s (%dx%d pixels)\n", options.out.c_str(), ui->GetPixelWidth(),
+                            ui->GetPixelHeight());
+            } else {
+                std::fprintf(stderr, "qvhost: could not write %s: %s\n", options.out.c_str(),
+                             ui ? error.c_str() : "the window has no surface");
+                status = 1;
+            }
+        }
         const bool open = options.seconds <= 0 || KeepOpen(host, document, presentation, options.seconds);
         const ErrorCode closed = open ? presentation->ClosePresentation(1) : kSuccess;
         host.GetEventLoop().RunUntilIdle();
@@ -276,6 +292,9 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "qvhost: --size wants WxH with each side 1 to 16000, got \"%s\"\n", argv[i]);
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--out") == 0) {
+            if (++i >= argc || argv[i][0] == '\0') return Usage();
+            options.out = argv[i];
         } else if (std::strcmp(argv[i], "--display") == 0) {
             if (++i >= argc || argv[i][0] == '\0') return Usage();
             options.display = argv[i];

@@ -10,9 +10,12 @@
 #include "LayoutUIIIDs.h"
 #include "LayoutUIImplIDs.h"
 #include "LayoutUIViews.h"
+#include "IQLOffscreenViewPortCache.h"
 #include "ids/host_class_ids.h"
 #include "ids/host_iids.h"
 #include "cmd/command_data.h"
+#include "gfx/draw_events.h"
+#include "gfx/draw_options_set_id.h"
 #include "ids/host_impl_ids.h"
 #include "sel/selection_ids.h"
 #include "widgets/event_handler.h"
@@ -69,6 +72,14 @@ const std::vector<Boss> kBosses = {
          {IID_ISNAPTOINVALHANDLERHELPER.Get(), kSnapToInvalHandlerHelperImpl},
          {IID_ILAYOUTSCROLLINGINFO.Get(), kWLayoutScrollingInfoImpl},
          {IID_ILAYOUTVIEWOBSERVER.Get(), kLayoutViewObserverImpl},
+         // The model observers: what changes in the document or its
+         // workspace invalidates the view (attached with the view's document).
+         {IID_ILAYOUTHIERARCHYOBSERVER.Get(), kLayoutHierarchyObserverImpl},
+         {IID_ILAYOUTPAGEITEMOBSERVER.Get(), kLayoutPageItemObserverImpl},
+         {IID_ILAYOUTINVALOBSERVER.Get(), kLayoutInvalObserverImpl},
+         {IID_ILAYOUTRENDERER.Get(), kLayoutRendererImpl},
+         {IID_IDRAWOPTIONSSETID.Get(), kLayoutDrawOptionsSetIDImpl},
+         {IID_IQLOFFSCREENVIEWPORTCACHE.Get(), kQLLayoutOffscreenViewPortCacheImpl},
      }},
     // A pane of a layout window: the panel view (first, as the widget is made
     // as a view) with the host's children and widget parent, its event
@@ -139,6 +150,13 @@ const std::vector<Boss> kBosses = {
          {IID_IOPENLAYOUTPRESENTATIONCMDDATA.Get(), kOpenLayoutPresentationCmdDataImpl},
      }},
     {kOpenLayoutSignalRespServiceBoss, {{IID_ISERVICEPROVIDER.Get(), kOpenLayoutSignalRespServiceImpl}}},
+    // The provider of the draw-event handler service that carries the
+    // handler hiding non-printing items in preview.
+    {kPreviewNonPrintDrawServiceBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kPreviewNonPrintDrawServiceImpl},
+         {IID_IDRWEVTHANDLER.Get(), kPreviewNonPrintDrawHandlerImpl},
+     }},
     // The idle task that reads the session's queued images.
     {kImageProcessingIdleTaskBoss, {{IID_IIDLETASK.Get(), kImageProcessingIdleTaskImpl}}},
     {kSetPreviewPrefsCmdBoss,

@@ -1,5 +1,6 @@
 // qvhost open FILE: the host program opens a document after loading the
 // plug-ins, prints what it holds, and reports a file it cannot read.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +63,30 @@ TEST(QvhostOpen, OpensALayoutWindowOfTheGivenSizeAndReportsWhatItShows) {
     EXPECT_NE(run.out.find("view: spread 1, page 1\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("qvhost: closed the layout window\nqvhost: closed Brochure\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "") << "no assertion while the window opens, draws and closes";
+}
+
+TEST(QvhostOpen, WritesWhatTheWindowShows) {
+    const fs::path png = fs::temp_directory_path() / ("qvhost-open-" + std::to_string(::getpid()) + ".png");
+    ProgramRun run = Qvhost("open " + (Samples() / "brochure.qvdoc.json").string() + " --size 1600x1000 --out " +
+                            png.string());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("qvhost: wrote " + png.string() + " (1600x1000 pixels)"), std::string::npos) << run.out;
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 1600);
+    EXPECT_EQ(cairo_image_surface_get_height(image), 1000);
+    cairo_surface_flush(image);
+    auto pixel = [&](int x, int y) {
+        const unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+    };
+    // The first page, fitted and centred, is white in the middle of the
+    // window; the pasteboard beside it is not.
+    EXPECT_EQ(pixel(800, 600), 0xFFFFFFu);
+    EXPECT_NE(pixel(200, 600), 0xFFFFFFu);
+    cairo_surface_destroy(image);
+    fs::remove(png);
 }
 
 TEST(QvhostOpen, ABadSizeIsRefusedBeforeAnythingOpens) {

@@ -15,6 +15,8 @@
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 
+struct GraphicsData;
+
 constexpr ZQIID IID_ISHAPE{5834};
 constexpr ZQIID IID_IHANDLESHAPE{5835};
 
@@ -31,6 +33,16 @@ public:
     // come with their first callers and answer the empty rectangle.
     static constexpr int32_t kInnerCoordinateSpace = 3;
     virtual ZQRect GetBoundsInSpace(int32_t spaceKind, const ZQMatrix& spaceTo) const = 0;
+    // Marks the object's area in the view of `data` for painting again: its
+    // painted bounds under the data's content-to-window matrix, grown by
+    // kAntialiasingOutset window pixels on every side (the antialiased edge
+    // of a stroke reaches past the geometry) and rounded outwards, sent to
+    // the data's invalidation target (else to its view) with redraw true.
+    // Nothing for a nil `data`, nothing for empty bounds. Host choice:
+    // `changeClass` and `flags` (what changed; 2048 an adornment) are
+    // accepted and do not change the area.
+    static constexpr ZQReal kAntialiasingOutset = 1.0;
+    virtual void Invalidate(const GraphicsData* data, const ClassID& changeClass, int32_t flags) const = 0;
 };
 
 class IHandleShape : public IZQUnknown {

@@ -7,14 +7,14 @@
 // This is the least record the draw events need; the rendering work extends
 // it (and adds GraphicsDataPtr, the scope object that fills it from an
 // IGraphicsContext). Still to come, each with the slots its callers use:
-// - draw options (greeking threshold; `GetDrawOptions`) and the option source
-//   (an option ID with a default: 47620, 71956);
+// - draw options (greeking threshold; `GetDrawOptions`) (the option source
+//   is below);
 // - the item filter (s5), the hit-test claim (s8: event, caller, data, rect,
 //   out UIDRef, 0, out claimed), the send with a rectangle in/out (s11) — on
 //   the dispatcher below;
-// - the pass object (s25 skip item), the invalidation target (s8 (rect,
-//   true)), the update-region object (s13 -> region), a further interface
-//   (s39 (67585, 0)) and the object carrying IID 458 (s4).
+// - the pass object (s25 skip item), the update-region object (s13 ->
+//   region), a further interface (s39 (67585, 0)) and the object carrying
+//   IID 458 (s4) (the invalidation target, s8 (rect, true), is below).
 //
 // Every pointer is borrowed: whoever fills the record keeps the objects alive
 // for as long as the record is handed around. Any of them may be nil (a
@@ -26,6 +26,30 @@ class IDrwEvtDispatcher;
 class IGraphicsContext;
 class IGraphicsPort;
 class IRasterPort;
+
+// Where the shapes of a drawing's objects send the areas they invalidate
+// (IShape::Invalidate): window pixels of the drawing's view, and whether the
+// area is to be painted again soon. A view's owner supplies it so that what a
+// shape invalidates reaches the view's own bookkeeping (its accumulated and
+// undoable regions) rather than the bare view.
+class IInvalidationTarget {
+public:
+    virtual void InvalidateRect(const ZQRect* windowRect, bool redraw) = 0;
+
+protected:
+    ~IInvalidationTarget() = default;
+};
+
+// The option source of a drawing: its options by number (47620, 71956, ...),
+// each asked with the value the asker takes when the drawing does not set
+// the option.
+class IDrawOptionSource {
+public:
+    virtual int32 GetOption(int32 optionID, int32 defaultValue) const = 0;
+
+protected:
+    ~IDrawOptionSource() = default;
+};
 
 struct GraphicsData {
     // The context the record was made on.
@@ -42,4 +66,8 @@ struct GraphicsData {
     // Device pixels per window pixel of the view port (the window's scale
     // factor).
     ZQReal deviceScale = 1.0;
+    // The drawing's option source; nil when the drawing sets no options.
+    IDrawOptionSource* optionSource = nullptr;
+    // Where shapes invalidate; nil: straight to `controlView`.
+    IInvalidationTarget* invalidationTarget = nullptr;
 };

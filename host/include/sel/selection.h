@@ -7,6 +7,7 @@
 // The selection utilities (90371) find the manager of a view.
 #include <vector>
 #include "om/unknown.h"
+#include "runtime/geometry.h"
 #include "sel/selection_ids.h"
 
 class IActiveContext;
@@ -22,6 +23,15 @@ public:
     // the list is kept as handed, in its order and with any repeats; an empty
     // list leaves no concrete selection taking part.
     virtual void SetConcreteSelectionClasses(const std::vector<ClassID>& classes) = 0;
+    // Whether something is selected in the concrete selection of class
+    // `concreteClass` (0: any) within `scope` (2: the whole selection).
+    // Host choice: nothing can be selected until the selection suites
+    // exist, so the host's selections answer false.
+    virtual bool16 SelectionExists(const ClassID& concreteClass, int32 scope) const {
+        (void)concreteClass;
+        (void)scope;
+        return 0;
+    }
 };
 
 // 1632 on a view's boss: the view's own selection. Callers also use 1632 for

@@ -17,6 +17,11 @@ public:
     // s14: the action manager, with a reference added; one for the
     // application's life (made when first asked for).
     virtual IActionManager* QueryActionManager() = 0;
+    // The yes/no query that gates the making of offscreens and the rollover
+    // feedback: while it answers false, no offscreen cache makes a new
+    // offscreen (those that exist stay). Host choice: true unless a test or
+    // qvh::Application::SetOffscreensAllowed says otherwise.
+    virtual bool16 AllowsOffscreens() const = 0;
 };
 
 // IID 272 on the application's boss: the open documents in the order they
@@ -38,4 +43,7 @@ namespace qvh::Application {
 // Holds or releases screen updates (HoldsScreenUpdates); reported when the
 // session has no host application.
 void SetScreenUpdatesHeld(bool held);
+// Sets what AllowsOffscreens answers; reported when the session has no host
+// application.
+void SetOffscreensAllowed(bool allowed);
 } // namespace qvh::Application

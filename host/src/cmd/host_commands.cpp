@@ -7,6 +7,7 @@
 #include "cmd/command_data.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
+#include "doc/page_item_notices.h"
 #include "doc/spread.h"
 #include "doc/swatches.h"
 #include "ids/host_class_ids.h"
@@ -346,6 +347,7 @@ protected:
         InterfacePtr<IMoveCmdData> data(this, IID_IMOVECMDDATA);
         if (!data) return Fail("Move", "no offset given");
         IDataBase* db = GetItemList()->GetDataBase();
+        qvh::TellPageItemChange(this, kMoveCmdBoss, kPageItemTransformProtocol);  // where the items were
         for (UID uid : GetItemList()->Items()) {
             InterfacePtr<IPageItemData> item(static_cast<IPageItemData*>(db ? db->Instantiate(uid, IID_IPAGEITEMDATA) : nullptr));
             InterfacePtr<ITransform> transform(item.get(), IID_ITRANSFORM);
@@ -359,7 +361,10 @@ protected:
             transform->SetInnerToParentMatrix(transform->GetInnerToParentMatrix() * ZQMatrix::Translation(delta.x, delta.y));
         }
     }
-    void DoNotify() override { NotifyDocument(GetTargetDataBase(), kMoveCmdBoss, IID_ITRANSFORM, this); }
+    void DoNotify() override {
+        NotifyDocument(GetTargetDataBase(), kMoveCmdBoss, IID_ITRANSFORM, this);
+        qvh::TellPageItemChange(this, kMoveCmdBoss, kPageItemTransformProtocol);
+    }
     std::string CreateName() override { return "Move"; }
 };
 
@@ -372,6 +377,7 @@ protected:
         InterfacePtr<IFillColorCmdData> data(this, IID_IFILLCOLORCMDDATA);
         IDataBase* db = GetItemList()->GetDataBase();
         if (!data || !db) return Fail("Set Fill Colour", "no colour or items given");
+        qvh::TellPageItemChange(this, kSetFillColorCmdBoss, kPageItemGraphicsProtocol);  // as the items looked
         ItemColor color = data->GetColor();
         if (color.kind == ItemColor::kSwatch) {
             InterfacePtr<ISwatch> swatch(static_cast<ISwatch*>(db->Instantiate(color.swatch, IID_ISWATCH)));
@@ -383,7 +389,10 @@ protected:
             item->SetFillColor(color);
         }
     }
-    void DoNotify() override { NotifyDocument(GetTargetDataBase(), kSetFillColorCmdBoss, IID_IPAGEITEMDATA, this); }
+    void DoNotify() override {
+        NotifyDocument(GetTargetDataBase(), kSetFillColorCmdBoss, IID_IPAGEITEMDATA, this);
+        qvh::TellPageItemChange(this, kSetFillColorCmdBoss, kPageItemGraphicsProtocol);
+    }
     std::string CreateName() override { return "Set Fill Colour"; }
 };
 

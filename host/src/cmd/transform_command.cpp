@@ -7,6 +7,7 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "cmd/command.h"
+#include "doc/page_item_notices.h"
 #include "cmd/command_data.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
@@ -154,6 +155,7 @@ protected:
             }
             changes.push_back({std::move(transform), m});
         }
+        qvh::TellPageItemChange(this, kTransformPageItemsCmdBoss, kPageItemTransformProtocol);  // where they were
         for (Change& change : changes) change.transform->SetInnerToParentMatrix(change.matrix);
         // Host choice: a moved page leaves the spread's items where they are
         // (callers move those with the page themselves); the spreads are placed
@@ -168,6 +170,7 @@ protected:
         if (!db) return;
         InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(db->GetRootUID(), IID_ISUBJECT)));
         if (subject) subject->ModelChange(db, kTransformPageItemsCmdBoss, IID_ITRANSFORM, this, nullptr);
+        qvh::TellPageItemChange(this, kTransformPageItemsCmdBoss, kPageItemTransformProtocol);
     }
     std::string CreateName() override { return "Transform"; }
 };

@@ -1,8 +1,12 @@
 #include "doc/item_shape.h"
 
+#include <cmath>
+
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "doc/page_item.h"
+#include "gfx/graphics_data.h"
+#include "widgets/control_view.h"
 #include "ids/host_class_ids.h"
 #include "runtime/alloc.h"
 
@@ -22,6 +26,20 @@ public:
         if (spaceKind != kInnerCoordinateSpace) return {};
         InterfacePtr<IGeometry> geometry(fBoss, IID_IGEOMETRY);
         return geometry ? geometry->GetStrokeBoundingBox(spaceTo) : ZQRect{};
+    }
+    void Invalidate(const GraphicsData* data, const ClassID& /*changeClass*/, int32_t /*flags*/) const override {
+        if (!data) return;
+        const ZQRect painted = GetPaintedBounds(data->contentToWindow);
+        if (painted.IsEmpty()) return;
+        const ZQRect grown = painted.Inset(-kAntialiasingOutset, -kAntialiasingOutset);
+        const ZQRect area{std::floor(grown.left), std::floor(grown.top), std::ceil(grown.right), std::ceil(grown.bottom)};
+        if (data->invalidationTarget) {
+            data->invalidationTarget->InvalidateRect(&area, true);
+        } else if (data->controlView) {
+            const RECT r{static_cast<LONG>(area.left), static_cast<LONG>(area.top), static_cast<LONG>(area.right),
+                         static_cast<LONG>(area.bottom)};
+            data->controlView->InvalidateRect(&r);
+        }
     }
 };
 

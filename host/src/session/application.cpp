@@ -37,9 +37,12 @@ public:
         return fActionManager;
     }
     void SetHeld(bool held) { fHeld = held; }
+    bool16 AllowsOffscreens() const override { return fOffscreensAllowed ? 1 : 0; }
+    void SetOffscreensAllowed(bool allowed) { fOffscreensAllowed = allowed; }
 
 private:
     bool fHeld = false;
+    bool fOffscreensAllowed = true;
     IActionManager* fActionManager = nullptr;  // one reference
 };
 
@@ -72,6 +75,14 @@ void SetScreenUpdatesHeld(bool held) {
     auto* host = dynamic_cast<detail::HostApplication*>(application.get());
     QV_ASSERT_MSG(host, "Application::SetScreenUpdatesHeld - the session has no host application");
     if (host) host->SetHeld(held);
+}
+
+void SetOffscreensAllowed(bool allowed) {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    auto* host = dynamic_cast<detail::HostApplication*>(application.get());
+    QV_ASSERT_MSG(host, "Application::SetOffscreensAllowed - the session has no host application");
+    if (host) host->SetOffscreensAllowed(allowed);
 }
 
 } // namespace qvh::Application

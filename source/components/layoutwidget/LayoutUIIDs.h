@@ -38,6 +38,9 @@ constexpr ClassID kScrollBarLayoutSyncBoss{118815};
 // The provider of the opened-layout-window signal service (its
 // implementation's number).
 constexpr ClassID kOpenLayoutSignalRespServiceBoss{118951};
+// The provider of the draw-event handler service that carries the handler
+// hiding non-printing items in preview (its service implementation's number).
+constexpr ClassID kPreviewNonPrintDrawServiceBoss{118853};
 
 constexpr PerformanceMetricID kLayoutAverageFPSCounterID{123978};
 constexpr PerformanceMetricID kLayoutSlowDrawFramesCounterID{123977};

@@ -5,7 +5,9 @@
 
 #include "ILayoutControlData.h"
 #include "ILayoutController.h"
+#include "ILayoutRenderer.h"
 #include "ILayoutUIUtils.h"
+#include "IQLOffscreenViewPortCache.h"
 #include "ImplementationRegistration.h"
 #include "LayoutUIIIDs.h"
 #include "LayoutUIImplIDs.h"
@@ -15,6 +17,10 @@
 #include "doc/database.h"
 #include "doc/document.h"
 #include "doc/item_drawing_cache.h"
+#include "gfx/draw_manager.h"
+#include "gfx/graphics_context.h"
+#include "gfx/offscreen.h"
+#include "gfx/view_port.h"
 #include "om/session.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
@@ -53,10 +59,6 @@ constexpr ZQIID kViewObserverIID{118833};
 constexpr ZQIID kReferencePointToolObserverIID{118817};
 constexpr ZQIID kPageItemDeselectObserverIID{118835};
 constexpr ZQIID kSelectionHighlightObserverIID{118842};
-
-// What the offscreen cache of the view answers under; the cache and the
-// renderer come with the rendering work.
-constexpr ZQIID kOffscreenViewPortCacheIID{5675};
 
 // The part of an active context that names its selection.
 constexpr ZQIID kSelectionContextPart{386};
@@ -333,36 +335,193 @@ bool QLLayoutControlView::DrawRegionThroughOffscreens(inkloom::Inkloom* drawer, 
     return drew;
 }
 
+namespace {
+
+// Whether the view's selection holds anything (any concrete selection, the
+// whole selection).
+bool HasSelection(ISelectionManager* selection) {
+    return selection && selection->SelectionExists(ClassID{0}, 2);
+}
+
+// The platform bitmap of an offscreen, with a reference; nil without one.
+QLPlatformBitmap* QueryBitmap(IOffscreen* offscreen) {
+    return offscreen ? offscreen->QueryPlatformBitmap() : nullptr;
+}
+
+struct BitmapRef {
+    QLPlatformBitmap* bitmap = nullptr;
+    BitmapRef() = default;
+    explicit BitmapRef(QLPlatformBitmap* b) : bitmap(b) {}
+    BitmapRef(const BitmapRef&) = delete;
+    BitmapRef& operator=(const BitmapRef&) = delete;
+    ~BitmapRef() {
+        if (bitmap) bitmap->Release();
+    }
+    void reset(QLPlatformBitmap* b) {
+        if (bitmap) bitmap->Release();
+        bitmap = b;
+    }
+    QLPlatformBitmap* get() const { return bitmap; }
+    bool usable() const { return bitmap && !bitmap->IsUnusable(); }
+};
+
+// The view's own pointer is the token of what its background offscreen holds.
+uint64_t TokenOf(const IControlView* view) { return reinterpret_cast<uint64_t>(view); }
+
+// The port drawing state of a context's view port (the drawing manager of
+// its port); nil without one.
+InterfacePtr<IDrawManager> DrawingStateOf(IGraphicsContext* context) {
+    return InterfacePtr<IDrawManager>(qvh::gfx::QueryDrawManager(context));
+}
+
+constexpr const char* kFrontCaller = "QLLayoutControlView::OffscreenFrontView";
+constexpr const char* kOtherCaller = "QLLayoutControlView::OffscreenNonFrontView";
+
+} // namespace
+
 bool QLLayoutControlView::OffscreenFrontView(inkloom::Inkloom* drawer, HRGN region) const {
-    (void)drawer;
-    (void)region;
     // The front window draws through two offscreens of the view's offscreen
-    // cache (5675): the background one, where the renderer (118894) renders
-    // the document where the controller says it is invalid, and the
-    // session's shared foreground one, a copy of the background with the
-    // selection feedback and the text caret (CaretTransform) drawn over it,
-    // which is then copied to the screen; without a selection the
-    // background is copied to the screen directly. The cache and the
-    // renderer come with the rendering work: until the boss carries them
-    // there is no background offscreen, and a pass without one ends here
-    // without drawing and without clearing anything, so the controller keeps
-    // its regions for the next paint.
-    InterfacePtr<IZQUnknown> cache(fBoss, kOffscreenViewPortCacheIID);
-    if (!cache) return false;
-    // A boss that carries a cache before its operations are declared draws
-    // nothing either.
-    return false;
+    // cache: the background one, where the renderer renders the document
+    // where the controller says it is invalid, and the session's shared
+    // foreground one, a copy of the background with the selection feedback
+    // (and the text caret) drawn over it, which is then copied to the
+    // screen; without a selection the background goes to the screen
+    // directly. A pass without a usable offscreen ends without drawing and
+    // without clearing anything, so the controller keeps its regions.
+    InterfacePtr<IQLOffscreenViewPortCache> cache(fBoss, IID_IQLOFFSCREENVIEWPORTCACHE);
+    InterfacePtr<ILayoutControlData> controlData(fBoss, IID_ILAYOUTCONTROLDATA);
+    InterfacePtr<ILayoutController> controller(fBoss, IID_ILAYOUTCONTROLLER);
+    if (!cache || !controller) return false;
+    Utils<ISelectionUtils> selectionUtils;
+    InterfacePtr<ISelectionManager> selection(
+        selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
+    const bool hasSelection = HasSelection(selection.get());
+
+    IControlView* self = const_cast<QLLayoutControlView*>(this);
+    InterfacePtr<IOffscreen> background(cache->GetOffscreen(self));
+    InterfacePtr<IOffscreen> foreground(hasSelection ? cache->ForwardToSessionA(self) : nullptr);
+    BitmapRef backgroundBitmap(QueryBitmap(background.get()));
+    BitmapRef foregroundBitmap(QueryBitmap(foreground.get()));
+    if (!backgroundBitmap.usable()) return false;
+    if (hasSelection && !foregroundBitmap.usable()) return false;
+
+    // What must be rendered: the whole view when the background holds
+    // another view's pixels, else what the controller says is invalid.
+    RECT R = BoxOf(region);
+    HRGN contentRegion = nullptr;
+    bool render = false;
+    if (cache->GetContentToken() != TokenOf(this)) {
+        R = GetBBox();
+        contentRegion = CreateRectRgnIndirect(&R);
+        render = true;
+    } else {
+        contentRegion = controller->CopyContentRegion();
+        render = HasArea(BoxOf(contentRegion));
+    }
+    cache->SetContentToken(TokenOf(this));
+    controller->ClearContentRegion();
+
+    const ZQMatrix contentToWindow = GetContentToWindowMatrix();
+    InterfacePtr<IViewPort> backgroundPort(background->QueryViewPort());
+    QLOffscreenGraphicsContext backgroundContext(backgroundPort.get(), contentToWindow, self, contentRegion);
+    InterfacePtr<IDrawManager> drawingState = DrawingStateOf(&backgroundContext);
+    if (render) {
+        InterfacePtr<ILayoutRenderer> renderer(fBoss, IID_ILAYOUTRENDERER);
+        if (renderer) renderer->DrawDocument(&backgroundContext, &contentRegion, backgroundBitmap.get(), drawer);
+        if (drawingState) drawingState->EndDrawing();
+    }
+    QLDeleteRegion(contentRegion);
+
+    // A drawing still in progress (interrupted) is copied by a later pass.
+    if (!(drawingState && drawingState->IsDrawing())) {
+        const ZQMatrix windowToDrawing = ComputeRelativeMatrix(contentToWindow, PanoramaTransform());
+        const RECT Rs = R;
+        const RECT Rd = ToSys(windowToDrawing.Transform(ToZQRect(R)));
+        if (hasSelection) {
+            InterfacePtr<IViewPort> foregroundPort(foreground->QueryViewPort());
+            const ZQMatrix m = backgroundContext.GetContentToViewTransform();
+            if (!(m == contentToWindow)) QV_ASSERT_FAIL("mmm == pb2windowMatrix");
+            QLOffscreenGraphicsContext foregroundContext(foregroundPort.get(), m, self, region);
+            // The text caret needs the host's text offscreen, which answers
+            // "not active" until text editing exists: the selection path runs.
+            backgroundBitmap.get()->CopyToBitmap(foregroundBitmap.get(), Rs, Rs, ZQMatrix{}, region,
+                                                  kOffscreenCopyBackgroundToForeground, kFrontCaller, 0);
+            InterfacePtr<ILayoutRenderer> renderer(fBoss, IID_ILAYOUTRENDERER);
+            if (renderer) renderer->DrawPanelOverlay(&foregroundContext, selection.get(), region);
+            foregroundBitmap.get()->CopyToDrawer(drawer, Rs, Rd, windowToDrawing, region,
+                                                 kOffscreenCopyForegroundToScreen, kFrontCaller, 0);
+        } else {
+            // The panel overlay (widget 36751, utility 36618) does not
+            // exist in the host yet: the background goes to the screen.
+            backgroundBitmap.get()->CopyToDrawer(drawer, Rs, Rd, windowToDrawing, region,
+                                                 kOffscreenCopyBackgroundToScreenFront, kFrontCaller, 0);
+        }
+        NotifyRegionObserverWidget(region);
+    }
+
+    // Whatever became invalid while drawing is drawn again.
+    HRGN again = controller->CopyContentRegion();
+    if (HasArea(BoxOf(again))) controller->InvalidateContentRegion(again, true);
+    QLDeleteRegion(again);
+    return true;
 }
 
 bool QLLayoutControlView::OffscreenNonFrontView(inkloom::Inkloom* drawer, HRGN region) const {
-    (void)drawer;
-    // Another window draws its selection into its background offscreen
-    // (there is no foreground one) and copies that to the screen. Without
-    // the offscreen cache and the renderer (see OffscreenFrontView) there is
-    // no background: the region observer widget is told, nothing is drawn
-    // or cleared.
+    // Another window has no foreground offscreen: its selection is drawn
+    // into its background offscreen, which is then copied to the screen.
+    InterfacePtr<IQLOffscreenViewPortCache> cache(fBoss, IID_IQLOFFSCREENVIEWPORTCACHE);
+    InterfacePtr<ILayoutController> controller(fBoss, IID_ILAYOUTCONTROLLER);
+    InterfacePtr<ILayoutControlData> controlData(fBoss, IID_ILAYOUTCONTROLDATA);
+    IControlView* self = const_cast<QLLayoutControlView*>(this);
+    const ZQMatrix contentToWindow = GetContentToWindowMatrix();
+    const ZQMatrix windowToDrawing = ComputeRelativeMatrix(contentToWindow, PanoramaTransform());
+    const RECT R = BoxOf(region);
+    InterfacePtr<IOffscreen> background(cache ? cache->GetOffscreen(self) : nullptr);
+
+    HRGN contentRegion = nullptr;
+    bool render = false;
+    if (cache && cache->GetContentToken() != TokenOf(this)) {
+        const RECT whole = GetBBox();
+        contentRegion = CreateRectRgnIndirect(&whole);
+        render = true;
+    } else if (controller) {
+        contentRegion = controller->CopyContentRegion();
+        render = HasArea(BoxOf(contentRegion));
+    }
+    BitmapRef bitmap(QueryBitmap(background.get()));
+    if (!background || !bitmap.get() || !controller) {
+        QLDeleteRegion(contentRegion);
+        NotifyRegionObserverWidget(region);
+        return false;
+    }
+    InterfacePtr<IViewPort> port(background->QueryViewPort());
+    InterfacePtr<ILayoutRenderer> renderer(fBoss, IID_ILAYOUTRENDERER);
+    if (render) {
+        QLOffscreenGraphicsContext context(port.get(), contentToWindow, self, contentRegion);
+        cache->SetContentToken(TokenOf(this));
+        controller->ClearContentRegion();
+        if (renderer) renderer->DrawDocument(&context, &contentRegion, bitmap.get(), drawer);
+        if (InterfacePtr<IDrawManager> state = DrawingStateOf(&context)) state->EndDrawing();
+        HRGN again = controller->CopyContentRegion();
+        if (HasArea(BoxOf(again))) controller->InvalidateContentRegion(again, true);
+        QLDeleteRegion(again);
+    }
+
+    Utils<ISelectionUtils> selectionUtils;
+    InterfacePtr<ISelectionManager> selection(
+        selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
     NotifyRegionObserverWidget(region);
-    return false;
+    QLOffscreenGraphicsContext overlayContext(port.get(), contentToWindow, self, region);
+    if (renderer) renderer->DrawPanelOverlay(&overlayContext, selection.get(), region);
+    bitmap.get()->CopyToDrawer(drawer, ToSys(ToZQRect(R)), ToSys(windowToDrawing.Transform(ToZQRect(R))),
+                               windowToDrawing, region, kOffscreenCopyBackgroundToScreenOther, kOtherCaller, 0);
+    if (renderer && selection &&
+        (selection->SelectionExists(ClassID{119557}, 2) || selection->SelectionExists(ClassID{66906}, 2)))
+        renderer->DrawPanelOverlay(&overlayContext, selection.get(), region);
+
+    QLDeleteRegion(contentRegion);
+    NotifyRegionObserverWidget(region);
+    return true;
 }
 
 void QLLayoutControlView::NotifyRegionObserverWidget(HRGN region) const {

@@ -1,0 +1,33 @@
+#pragma once
+// An item's graphic attributes (IID 28162 on every page item) and the
+// graphic-attribute utility (IID 5849 on the utilities boss).
+//
+// This is the least of both that drawing needs: whether an item prints. The
+// attribute list (s5 copy; the attribute query by class) and the utility's
+// fill, stroke and tint queries and commands come with their callers.
+#include "om/unknown.h"
+#include "runtime/geometry.h"
+
+constexpr ZQIID IID_IITEMGRAPHICATTRS{28162};
+constexpr ZQIID IID_IGRAPHICATTRIBUTEUTILS{5849};
+// Host-chosen (graphic attributes: 0xF0DC00-0xF0DC0F).
+constexpr ImplementationID kItemGraphicAttrsImpl{0xF0DC01};
+constexpr ImplementationID kGraphicAttributeUtilsImpl{0xF0DC02};
+
+class IItemGraphicAttrs : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IITEMGRAPHICATTRS;
+    // Whether the item is marked as not printing: the "nonPrinting" trait of
+    // the item's data (doc/page_item.h); false for an item without data.
+    virtual bool16 IsNonPrinting() const = 0;
+};
+
+class IGraphicAttributeUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IGRAPHICATTRIBUTEUTILS;
+    // The non-print test: writes to `*nonPrinting` whether the item of
+    // `attributes` does not print, that is whether a drawing that shows the
+    // document as it prints leaves it out. A nil `attributes` writes false;
+    // a nil `nonPrinting` is reported and nothing is written.
+    virtual void IsNonPrinting(IItemGraphicAttrs* attributes, bool16* nonPrinting) = 0;
+};

@@ -1,0 +1,278 @@
+// The platform offscreen bitmap: an ARGB32 cairo image surface over a
+// rectangle of window coordinates, and the copies between bitmaps and onto
+// drawers.
+#include "gfx/offscreen.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "runtime/assert.h"
+#include "toolkit/inkloom.h"
+
+namespace {
+
+// The largest side cairo's image surfaces take.
+constexpr double kMaxPixelSide = 32767.0;
+
+std::mutex gCopyLogMutex;
+std::vector<qvh::gfx::test::OffscreenCopyRecord> gCopyLog;
+std::atomic<int32> gFailingAllocations{0};
+
+bool TakeInjectedFailure() {
+    int32 n = gFailingAllocations.load();
+    while (n > 0)
+        if (gFailingAllocations.compare_exchange_weak(n, n - 1)) return true;
+    return false;
+}
+
+void Record(const qvh::gfx::test::OffscreenCopyRecord& record) {
+    std::lock_guard<std::mutex> lock(gCopyLogMutex);
+    gCopyLog.push_back(record);
+}
+
+bool FiniteMatrix(const ZQMatrix& m) {
+    for (ZQReal v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+bool Invertible(const ZQMatrix& m) {
+    if (!FiniteMatrix(m)) return false;
+    const ZQReal det = m.Determinant();
+    if (!std::isfinite(det) || det == 0.0) return false;
+    cairo_matrix_t c;
+    cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return cairo_matrix_invert(&c) == CAIRO_STATUS_SUCCESS;
+}
+
+cairo_matrix_t ToCairo(const ZQMatrix& m) {
+    cairo_matrix_t c;
+    cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return c;
+}
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+LONG Clamp(ZQReal v) {
+    if (!(v > static_cast<ZQReal>(std::numeric_limits<LONG>::min()))) return std::numeric_limits<LONG>::min();
+    if (v >= static_cast<ZQReal>(std::numeric_limits<LONG>::max())) return std::numeric_limits<LONG>::max();
+    return static_cast<LONG>(v);
+}
+
+// The pixels a rectangle touches: left and top rounded down, right and
+// bottom up.
+RECT PixelBox(const ZQRect& r) {
+    return RECT{Clamp(std::floor(r.left)), Clamp(std::floor(r.top)), Clamp(std::ceil(r.right)),
+                Clamp(std::ceil(r.bottom))};
+}
+
+ZQRect ToZQ(const RECT& r) {
+    return {static_cast<ZQReal>(r.left), static_cast<ZQReal>(r.top), static_cast<ZQReal>(r.right),
+            static_cast<ZQReal>(r.bottom)};
+}
+
+// Pixels for `length` view units at `scale`, with a margin for the rounding
+// of products such as 0.1 * 30 that should be whole.
+double PixelCount(double length, double scale) {
+    const double exact = length * scale;
+    const double rounded = std::round(exact);
+    return std::fabs(exact - rounded) < 1e-6 ? rounded : std::ceil(exact);
+}
+
+// Paints `source`'s rectangle into `cr`, whose current user space is the
+// destination's coordinates; see QLPlatformBitmap in gfx/offscreen.h.
+void PaintCopy(cairo_t* cr, const QLPlatformOffscreen& source, cairo_surface_t* sourcePixels, const RECT& sourceRect,
+               const RECT& destinationRect, const ZQMatrix& matrix, HRGN clip) {
+    const RECT mappedBox = PixelBox(matrix.Transform(ToZQ(sourceRect)));
+    const ZQMatrix placed =
+        matrix * ZQMatrix::Translation(static_cast<ZQReal>(destinationRect.left - mappedBox.left),
+                                       static_cast<ZQReal>(destinationRect.top - mappedBox.top));
+
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, destinationRect.left, destinationRect.top, destinationRect.right - destinationRect.left,
+                    destinationRect.bottom - destinationRect.top);
+    cairo_clip(cr);
+
+    cairo_matrix_t placedMatrix = ToCairo(placed);
+    cairo_transform(cr, &placedMatrix);  // user space: the source's view units
+    // Only the source's own pixels are copied: the part of the source
+    // rectangle outside the bitmap leaves the destination as it is.
+    const RECT bounds = source.GetBounds();
+    const RECT inside{std::max(sourceRect.left, bounds.left), std::max(sourceRect.top, bounds.top),
+                      std::min(sourceRect.right, bounds.right), std::min(sourceRect.bottom, bounds.bottom)};
+    if (Empty(inside)) cairo_rectangle(cr, 0, 0, 0, 0);
+    else cairo_rectangle(cr, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top);
+    cairo_clip(cr);
+    if (clip) {
+        std::vector<RECT> rects;
+        GetRegionRectData(clip, rects);
+        for (const RECT& r : rects) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        if (rects.empty()) cairo_rectangle(cr, 0, 0, 0, 0);  // nothing visible
+        cairo_clip(cr);
+    }
+
+    cairo_set_source_surface(cr, sourcePixels, 0, 0);
+    cairo_matrix_t viewToDevice = ToCairo(source.ViewToDevice());  // user space -> source pixels
+    cairo_pattern_set_matrix(cairo_get_source(cr), &viewToDevice);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+// A private copy of the pixels, for a copy of a bitmap onto itself.
+cairo_surface_t* Snapshot(cairo_surface_t* surface) {
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
+                                                       cairo_image_surface_get_height(surface));
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return copy;
+}
+
+} // namespace
+
+QLPlatformOffscreen::QLPlatformOffscreen(const RECT& bounds, ZQReal scale, bool16 layoutView, int32 /*reserved*/)
+    : fBounds(bounds), fScale(scale), fLayoutView(layoutView) {
+    const double width = static_cast<double>(bounds.right) - bounds.left;
+    const double height = static_cast<double>(bounds.bottom) - bounds.top;
+    if (width < 0 || height < 0 || !std::isfinite(scale) || !(scale > 0.0)) {
+        QV_ASSERT_FAIL("QLPlatformOffscreen: bounds (%ld, %ld, %ld, %ld) at scale %g are refused",
+                       static_cast<long>(bounds.left), static_cast<long>(bounds.top),
+                       static_cast<long>(bounds.right), static_cast<long>(bounds.bottom), scale);
+        fError = kOffscreenErrorBadArguments;
+        return;
+    }
+    const double pixelWidth = PixelCount(width, scale);
+    const double pixelHeight = PixelCount(height, scale);
+    if (pixelWidth > kMaxPixelSide || pixelHeight > kMaxPixelSide || TakeInjectedFailure()) {
+        fError = kOffscreenErrorAllocation;
+        return;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(pixelWidth),
+                                                          static_cast<int>(pixelHeight));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        fError = kOffscreenErrorAllocation;
+        return;
+    }
+    fSurface = surface;
+    fPixelWidth = static_cast<int32>(pixelWidth);
+    fPixelHeight = static_cast<int32>(pixelHeight);
+}
+
+QLPlatformOffscreen::~QLPlatformOffscreen() {
+    if (fSurface) cairo_surface_destroy(fSurface);
+}
+
+void QLPlatformOffscreen::AddRef() const { fRefCount.fetch_add(1); }
+
+void QLPlatformOffscreen::Release() const {
+    const int32 before = fRefCount.fetch_sub(1);
+    QV_ASSERT_MSG(before > 0, "QLPlatformOffscreen::Release - released too often");
+    if (before == 1) delete this;
+}
+
+void QLPlatformOffscreen::SetOrigin(int32 left, int32 top) {
+    const LONG width = fBounds.right - fBounds.left;
+    const LONG height = fBounds.bottom - fBounds.top;
+    fBounds = RECT{left, top, left + width, top + height};
+}
+
+int32 QLPlatformOffscreen::IsUnusable() const {
+    return fError != kOffscreenNoError || !fSurface || fPixelWidth == 0 || fPixelHeight == 0 ? 1 : 0;
+}
+
+ZQMatrix QLPlatformOffscreen::ViewToDevice() const {
+    return ZQMatrix::Translation(-static_cast<ZQReal>(fBounds.left), -static_cast<ZQReal>(fBounds.top)) *
+           ZQMatrix::Scaling(fScale, fScale);
+}
+
+PlatformBitmapInfo QLPlatformOffscreen::GetPlatformBitmapInfo() const {
+    PlatformBitmapInfo info;
+    if (!fSurface) return info;
+    cairo_surface_flush(fSurface);
+    info.baseAddress = cairo_image_surface_get_data(fSurface);
+    info.rowBytes = cairo_image_surface_get_stride(fSurface);
+    const LONG left = Clamp(std::round(fBounds.left * fScale));
+    const LONG top = Clamp(std::round(fBounds.top * fScale));
+    info.bounds = RECT{left, top, left + fPixelWidth, top + fPixelHeight};
+    info.pixelFormat = kPixelFormatARGB32Premultiplied;
+    return info;
+}
+
+void QLPlatformOffscreen::CopyToBitmap(QLPlatformBitmap* destination, const RECT& sourceRect,
+                                       const RECT& destinationRect, const ZQMatrix& matrix, HRGN clip, int32 mode,
+                                       const char* caller, int32 /*reserved*/) const {
+    qvh::gfx::test::OffscreenCopyRecord record{mode, caller ? caller : "", false, destination == this,
+                                               sourceRect, destinationRect, false};
+    auto* target = dynamic_cast<QLPlatformOffscreen*>(destination);
+    if (!target || IsUnusable() || target->IsUnusable() || !Invertible(matrix)) {
+        QV_ASSERT_FAIL("QLPlatformBitmap::CopyToBitmap: refused (%s)",
+                       !target                ? "no destination bitmap"
+                       : !Invertible(matrix)  ? "a matrix that cannot be inverted"
+                                              : "an unusable bitmap");
+        Record(record);
+        return;
+    }
+    if (!Empty(sourceRect) && !Empty(destinationRect)) {
+        cairo_surface_mark_dirty(fSurface);  // the rows may have been written directly
+        cairo_surface_t* pixels = target == this ? Snapshot(fSurface) : cairo_surface_reference(fSurface);
+        cairo_surface_mark_dirty(target->fSurface);
+        cairo_t* cr = cairo_create(target->fSurface);
+        cairo_matrix_t targetMatrix = ToCairo(target->ViewToDevice());
+        cairo_set_matrix(cr, &targetMatrix);
+        PaintCopy(cr, *this, pixels, sourceRect, destinationRect, matrix, clip);
+        cairo_destroy(cr);
+        cairo_surface_destroy(pixels);
+        cairo_surface_flush(target->fSurface);
+        record.drew = true;
+    }
+    Record(record);
+}
+
+void QLPlatformOffscreen::CopyToDrawer(inkloom::Inkloom* destination, const RECT& sourceRect,
+                                       const RECT& destinationRect, const ZQMatrix& matrix, HRGN clip, int32 mode,
+                                       const char* caller, int32 /*reserved*/) const {
+    qvh::gfx::test::OffscreenCopyRecord record{mode, caller ? caller : "", true, false,
+                                               sourceRect, destinationRect, false};
+    cairo_t* cr = destination ? destination->GetCairo() : nullptr;
+    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || IsUnusable() || !Invertible(matrix)) {
+        QV_ASSERT_FAIL("QLPlatformBitmap::CopyToDrawer: refused (%s)",
+                       !cr                    ? "no usable drawer"
+                       : !Invertible(matrix)  ? "a matrix that cannot be inverted"
+                                              : "an unusable bitmap");
+        Record(record);
+        return;
+    }
+    if (!Empty(sourceRect) && !Empty(destinationRect)) {
+        cairo_surface_mark_dirty(fSurface);
+        PaintCopy(cr, *this, fSurface, sourceRect, destinationRect, matrix, clip);
+        record.drew = true;
+    }
+    Record(record);
+}
+
+namespace qvh::gfx::test {
+
+std::vector<OffscreenCopyRecord> OffscreenCopies() {
+    std::lock_guard<std::mutex> lock(gCopyLogMutex);
+    return gCopyLog;
+}
+
+void ClearOffscreenCopies() {
+    std::lock_guard<std::mutex> lock(gCopyLogMutex);
+    gCopyLog.clear();
+}
+
+ScopedOffscreenAllocationFailure::ScopedOffscreenAllocationFailure(int32 count) { gFailingAllocations = count; }
+ScopedOffscreenAllocationFailure::~ScopedOffscreenAllocationFailure() { gFailingAllocations = 0; }
+
+} // namespace qvh::gfx::test
