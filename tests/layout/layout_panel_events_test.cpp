@@ -26,13 +26,16 @@ int32 HighlightNotices(const Pane& pane) {
 // A window split into two panes, the first one the context's view.
 class SplitWindowTest : public LayoutPanelTest {
 protected:
+    // The class of the panes' layout widgets: the plug-in's own, which
+    // clicks are told apart by.
+    virtual ClassID WidgetClass() const { return kLayoutWidgetBoss; }
     void SetUp() override {
         LayoutPanelTest::SetUp();
         split = Make<IControlView>(kHostSplitPanelBoss);
         ASSERT_TRUE(split);
         InterfacePtr<IPanelControlData> splitChildren(split.get(), IID_IPANELCONTROLDATA);
-        first = std::make_unique<Pane>(kDocStatusPanelWidgetID);
-        second = std::make_unique<Pane>(kSecondLayoutPaneWidgetID);
+        first = std::make_unique<Pane>(kDocStatusPanelWidgetID, WidgetClass());
+        second = std::make_unique<Pane>(kSecondLayoutPaneWidgetID, WidgetClass());
         ASSERT_TRUE(first->panel && second->panel && splitChildren);
         splitChildren->AddWidget(first->view.get(), kDocStatusPanelWidgetID);
         splitChildren->AddWidget(second->view.get(), kSecondLayoutPaneWidgetID);
@@ -103,7 +106,15 @@ TEST_F(SplitWindowTest, AClickInTheInactivePaneOnlySwitchesToIt) {
     subject->DetachObserver(&clicks, IID_ILAYOUTCLICKPROTOCOL, IID_IOBSERVER);
 }
 
-TEST_F(SplitWindowTest, AWheelOverAnInactivePaneReachesItsLayoutWidget) {
+// Panes whose layout widgets always carry the recording wheel handler (the
+// plug-in's own layout widget class may have been defined without it by
+// another test of the same process).
+class SplitWindowWheelTest : public SplitWindowTest {
+protected:
+    ClassID WidgetClass() const override { return kCentreRecordingWidgetBoss; }
+};
+
+TEST_F(SplitWindowWheelTest, AWheelOverAnInactivePaneReachesItsLayoutWidget) {
     QLEvent wheel(IEvent::kMouseWheel, POINT{300, 200});
     wheel.wheel = {0, -3};
     ASSERT_EQ(second->panel->GetActiveState(), 0);
@@ -120,7 +131,7 @@ TEST_F(SplitWindowTest, AWheelOverAnInactivePaneReachesItsLayoutWidget) {
 }
 
 TEST_F(LayoutPanelTest, AWheelOverAPaneNeverActivatedReachesItsLayoutWidget) {
-    Pane pane;
+    Pane pane(kDocStatusPanelWidgetID, kCentreRecordingWidgetBoss);
     ASSERT_TRUE(pane.panel);
     ASSERT_EQ(pane.panel->GetActiveState(), -1);
     QLEvent wheel(IEvent::kMouseWheel, POINT{10, 10});
