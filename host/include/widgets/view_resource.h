@@ -5,7 +5,7 @@
 // boss class, a widget ID, a resource ID, a frame (in its parent's
 // coordinates), whether it starts shown and enabled, how its frame follows
 // its parent's size, and its children in order. CreateObject with a
-// resource specification of type 'VIEW' builds the tree: every boss is made,
+// resource reference of type 'VIEW' builds the tree: every boss is made,
 // given its IDs, frame and state, and added to its parent's panel
 // (IPanelControlData) in order.
 //
