@@ -176,28 +176,11 @@ public:
 // The event handler base of a hosted widget: nothing handled, no key focus;
 // pen and multi-touch events are handed to the nearest ancestor widget's
 // handler.
-class QLHostedWidgetEH : public CZQUnknown<IEventHandler>, public qvh::HostAllocated {
+class QLHostedWidgetEH : public CEventHandler {
 public:
-    using CZQUnknown::CZQUnknown;
-    bool16 LButtonDn(IEvent*) override { return 0; }
-    bool16 LButtonUp(IEvent*) override { return 0; }
-    bool16 RButtonDn(IEvent*) override { return 0; }
-    bool16 RButtonUp(IEvent*) override { return 0; }
-    bool16 ButtonDblClk(IEvent*) override { return 0; }
-    bool16 ButtonTrplClk(IEvent*) override { return 0; }
-    bool16 MouseMove(IEvent*) override { return 0; }
-    bool16 MouseDrag(IEvent*) override { return 0; }
-    bool16 MouseWheel(IEvent*) override { return 0; }
-    bool16 KeyDown(IEvent*) override { return 0; }
-    bool16 KeyCmd(IEvent*) override { return 0; }
-    bool16 KeyUp(IEvent*) override { return 0; }
-    bool16 Deactivate(IEvent*) override { return 0; }
-    bool16 Suspend(IEvent*) override { return 0; }
+    using CEventHandler::CEventHandler;
     bool16 TabletEvent(IEvent* e) override;
-    bool16 GestureEvent(IEvent*) override { return 0; }
     bool16 MultiTouchEvent(IEvent* e) override;
-    bool16 CanHaveKeyFocus() const override { return 0; }
-    bool16 WantsTabKeyFocus() const override { return 0; }
 
 protected:
     // The handler of the nearest ancestor widget that has one (with a
