@@ -73,7 +73,11 @@ public:
 
     // The GPU paint of `region` through the compositor.
     virtual void DrawSelection(HRGN region) = 0;
-    // Moves the view's pixels by `delta` (window pixels).
+    // Moves the view's pixels by `delta` (window pixels, the amount the
+    // content moved: positive x shows what lay further right). On the
+    // processor the background offscreen is copied onto itself; nothing is
+    // invalidated, the strips the scroll exposes are the caller's. The GPU
+    // half comes with the GPU work.
     virtual void ScrollView(const ZQPoint& delta) = 0;
     // Releases the pixels the drawing functions drew into.
     virtual void ReleaseCachedPort() = 0;

@@ -1,6 +1,8 @@
 #include "LayoutRenderer.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "ILayoutControlData.h"
 #include "ILayoutController.h"
@@ -19,6 +21,7 @@
 #include "gfx/graphics_context.h"
 #include "gfx/graphics_data.h"
 #include "gfx/graphics_port.h"
+#include "gfx/offscreen.h"
 #include "gfx/view_port.h"
 #include "om/session.h"
 #include "om/utils.h"
@@ -141,6 +144,57 @@ uint8_t LayoutRenderer::AddGfxCacheDirtyArea(HRGN, uint8_t* needsFullWindow) {
     // No compositor keeps the view's pixels: nothing is taken.
     if (needsFullWindow) *needsFullWindow = 0;
     return 0;
+}
+
+// --- Scrolling the view's pixels -----------------------------------------------
+
+void LayoutRenderer::ScrollView(const ZQPoint& delta) {
+    QV_ASSERT(QVThreading::IsMainThreadDomain());
+    // The GPU path (the compositor moving what it shows) comes with the GPU
+    // work; until then IsGPUActive answers false and the offscreen scrolls.
+    if (!IsGPUActive()) ScrollOffscreen(delta);
+}
+
+void LayoutRenderer::ScrollOffscreen(const ZQPoint& delta) {
+    // A delta that is not a number, or too far to be a pixel amount, moves
+    // nothing: the caller invalidates the whole view for such scrolls.
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
+    InterfacePtr<IControlView> view(GetBoss(), IID_ICONTROLVIEW);
+    InterfacePtr<IQLOffscreenViewPortCache> cache(GetBoss(), IID_IQLOFFSCREENVIEWPORTCACHE);
+    if (!view || !cache) return;
+    InterfacePtr<IOffscreen> offscreen(cache->GetOffscreen(view.get()));
+    if (!offscreen) return;
+    QLPlatformBitmap* bitmap = offscreen->QueryPlatformBitmap();
+    if (!bitmap) return;
+    // A bitmap without pixels has nothing to move (the copy would only be
+    // refused); the caller's strips bring the view right on its next paint.
+    if (!bitmap->IsUnusable()) {
+        RECT clip{};
+        const RECT box = view->GetBBox();
+        const RECT bounds = bitmap->GetBounds();
+        IntersectRect(&clip, &box, &bounds);
+        // Rounded down, not truncated: (2.7, -1.2) moves by (2, -2).
+        const LONG fx = ToPixel(std::floor(delta.x));
+        const LONG fy = ToPixel(std::floor(delta.y));
+        const LONG width = clip.right - clip.left;
+        const LONG height = clip.bottom - clip.top;
+        // Beyond the view nothing stays in sight (the empty source would
+        // copy nothing); the bounds also keep the offsets below overflow.
+        if (width > 0 && height > 0 && std::abs(static_cast<int64_t>(fx)) < width &&
+            std::abs(static_cast<int64_t>(fy)) < height) {
+            RECT moved = clip;
+            OffsetRect(&moved, fx, fy);
+            RECT source{};
+            IntersectRect(&source, &moved, &clip);
+            RECT back = source;
+            OffsetRect(&back, -fx, -fy);
+            RECT destination{};
+            IntersectRect(&destination, &back, &clip);
+            bitmap->CopyToBitmap(bitmap, source, destination, ZQMatrix{}, nullptr, kOffscreenCopyScroll,
+                                 "QLLayoutPanorama::ScrollBy", 0);
+        }
+    }
+    bitmap->Release();
 }
 
 // --- The document ----------------------------------------------------------------

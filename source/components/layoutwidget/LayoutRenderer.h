@@ -28,7 +28,7 @@ public:
     void DrawPanelOverlay(IGraphicsContext* context, ISelectionManager* selection, HRGN region) override;
 
     void DrawSelection(HRGN) override {}
-    void ScrollView(const ZQPoint&) override {}
+    void ScrollView(const ZQPoint& delta) override;
     void ReleaseCachedPort() override {}
     void SetGfxCache(void*) override {}
     void ResetGfxCache() override {}
@@ -51,6 +51,9 @@ public:
     bool UsesCachedPath(QLPlatformBitmap* backgroundBitmap) const;
 
 private:
+    // The processor's scroll: the background offscreen copied onto itself
+    // by `delta` (window pixels, rounded down).
+    void ScrollOffscreen(const ZQPoint& delta);
     void DrawDocumentSimple(IGraphicsContext* context, HRGN* region, QLPlatformBitmap* backgroundBitmap,
                             inkloom::Inkloom* drawer);
     // After an interrupted drawing of spread `index`: what was not drawn

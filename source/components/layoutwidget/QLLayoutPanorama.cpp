@@ -7,6 +7,7 @@
 
 #include "ILayoutControlData.h"
 #include "ILayoutController.h"
+#include "ILayoutRenderer.h"
 #include "ILayoutScrollingInfo.h"
 #include "ILayoutUIUtils.h"
 #include "win/layout_window_state.h"
@@ -20,6 +21,7 @@
 #include "om/utils.h"
 #include "runtime/assert.h"
 #include "session/session_data.h"
+#include "toolkit/ql_utils.h"
 #include "widgets/control_view.h"
 
 QV_REGISTER_IMPLEMENTATION(QLLayoutPanorama, kQLLayoutPanoramaImpl)
@@ -97,6 +99,17 @@ void AddRect(HRGN& region, const RECT& rect) {
     }
     CombineRgn(region, region, part, RGN_OR);
     QLDeleteRegion(part);
+}
+
+// The first window coordinate from `edge` on in `direction` (+1 or -1) that
+// lies on a whole device pixel at the screen factor `factor`; `edge` itself
+// when none is near (a factor without such a step).
+LONG OnDevicePixel(LONG edge, int direction, float factor) {
+    for (LONG step = 0; step < 8; ++step) {
+        const double device = static_cast<double>(edge + direction * step) * factor;
+        if (std::fabs(device - std::round(device)) < 1e-6) return edge + direction * step;
+    }
+    return edge;
 }
 
 } // namespace
@@ -302,9 +315,8 @@ ZQPoint QLLayoutPanorama::ScrollBy(const ZQPoint& delta, bool16 updateNow, HRGN 
 
     InterfacePtr<ILayoutController> controller(fBoss, IID_ILAYOUTCONTROLLER);
     InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
-    // The renderer comes with layout rendering; until then no view draws on
-    // the GPU and there is no offscreen of the renderer's to scroll.
-    const bool gpu = false;
+    InterfacePtr<ILayoutRenderer> renderer(fBoss, IID_ILAYOUTRENDERER);
+    const bool gpu = renderer && renderer->IsGPUActive();
     const bool wasEnabled = controller && controller->IsUpdateEnabled();
     if (!view || !view->IsVisible(false)) return {0.0, 0.0};
 
@@ -353,13 +365,21 @@ ZQPoint QLLayoutPanorama::ScrollBy(const ZQPoint& delta, bool16 updateNow, HRGN 
             moveDrawn = true;
         }
 
+        // What is drawn moves with the content; only the strips it uncovers
+        // are drawn again.
+        if (moveDrawn && renderer) renderer->ScrollView(ZQPoint{static_cast<ZQReal>(ix), static_cast<ZQReal>(iy)});
         if (moveDrawn && !gpu) {
             // Each strip is one pixel wider than the distance scrolled.
+            // At a screen factor where a window pixel is not a whole number of
+            // device pixels, the inner edge goes on outward to the next whole
+            // device pixel: an edge inside a device pixel would blend the
+            // moved pixel with the new drawing and leave a seam.
+            const float factor = QV::os_utils::GetViewScaleFactorReal(view.get());
             HRGN strips = nullptr;
-            if (ix > 0) AddRect(strips, {r.right - ix - 1, r.top, r.right, r.bottom});
-            if (ix < 0) AddRect(strips, {r.left, r.top, r.left - ix + 1, r.bottom});
-            if (iy > 0) AddRect(strips, {r.left, r.bottom - iy - 1, r.right, r.bottom});
-            if (iy < 0) AddRect(strips, {r.left, r.top, r.right, r.top - iy + 1});
+            if (ix > 0) AddRect(strips, {OnDevicePixel(r.right - ix - 1, -1, factor), r.top, r.right, r.bottom});
+            if (ix < 0) AddRect(strips, {r.left, r.top, OnDevicePixel(r.left - ix + 1, 1, factor), r.bottom});
+            if (iy > 0) AddRect(strips, {r.left, OnDevicePixel(r.bottom - iy - 1, -1, factor), r.right, r.bottom});
+            if (iy < 0) AddRect(strips, {r.left, r.top, r.right, OnDevicePixel(r.top - iy + 1, 1, factor)});
             if (strips) {
                 if (controller) controller->InvalidateContentRegion(strips, false);
                 // A continuous scroll records the exposed area in the view's
