@@ -8,6 +8,7 @@
 #include "ILayoutViewUtils.h"
 #include "layout_open_window_test_support.h"
 #include "widgets/panorama.h"
+#include "widgets/ruler.h"
 #include "win/document_window.h"
 
 namespace open_window_test {
@@ -136,6 +137,27 @@ TEST_F(WindowFlowTest, SplittingShowsTheSecondPaneAndJoiningHidesItAgain) {
     EXPECT_FALSE(viewUtils->IsWindowSplit(window));
     EXPECT_FALSE(second->IsVisible(1));
     EXPECT_NEAR(view->GetFrame().Width(), wholeWidth, 1e-9);
+}
+
+TEST_F(WindowFlowTest, PointsAndRectanglesSnapToTheWindowsRulers) {
+    Utils<ILayoutUIUtils> utils;
+    InterfacePtr<ICommand> hundred(utils->CreateZoomCmd(view, 1.0, 0, 0, nullptr, 0));
+    Process(hundred.get());
+    InterfacePtr<IRulerSnapping> xRuler(utils->QueryHorizontalRuler(view));
+    InterfacePtr<IRulerSnapping> yRuler(utils->QueryVerticalRuler(view));
+    ASSERT_TRUE(xRuler && yRuler);
+    const ZQMatrix m = view->GetContentToWindowMatrix();
+    // At 100% the ticks stand 10 points apart and a value within 3 pixels of
+    // one lands on it; one 5 pixels away stays.
+    EXPECT_EQ(utils->SnapPointToRulers({101, 202}, xRuler.get(), yRuler.get(), m), (ZQPoint{100, 200}));
+    EXPECT_EQ(utils->SnapPointToRulers({105, 202}, xRuler.get(), nullptr, m), (ZQPoint{105, 202}));
+    // A rectangle keeps its size: the edge that snaps carries the other.
+    EXPECT_EQ(utils->SnapRectToRulers({101, 50, 146, 85}, xRuler.get(), yRuler.get(), m),
+              (ZQRect{100, 50, 145, 85}));
+    EXPECT_EQ(utils->SnapRectToRulers({104.5, 55, 150.5, 65}, xRuler.get(), yRuler.get(), m),
+              (ZQRect{104, 55, 150, 65}))
+        << "the right edge snaps when the left does not";
+    EXPECT_EQ(utils->SnapRectToRulers({101, 50, 146, 85}, nullptr, nullptr, m), (ZQRect{101, 50, 146, 85}));
 }
 
 TEST_F(WindowFlowTest, ClosingTheWindowDetachesItsViewsFromTheDocument) {

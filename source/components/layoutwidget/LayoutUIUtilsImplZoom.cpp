@@ -9,6 +9,10 @@
 
 #include "ILayoutControlData.h"
 #include "LayoutUIUtilsImpl.h"
+#include "LayoutUIIIDs.h"
+#include "widgets/panel_control_data.h"
+#include "widgets/widget_parent.h"
+#include "widgets/ruler.h"
 #include "ZQRealHelpers.h"
 #include "cmd/command.h"
 #include "cmd/command_data.h"
@@ -331,26 +335,75 @@ ZQPoint LayoutUIUtilsImpl::GlobalToContentPointOnPixel(IControlView* view, POINT
 }
 
 // --- Rulers -----------------------------------------------------------------------
-// A window's rulers have no snapping interface (13313) in the host yet: the
-// queries answer nil, and snapping with no ruler leaves the value as it is.
 
-IRulerSnapping* LayoutUIUtilsImpl::QueryHorizontalRuler(IControlView* view) { return nullptr; }
-IRulerSnapping* LayoutUIUtilsImpl::QueryVerticalRuler(IControlView* view) { return nullptr; }
+namespace {
+
+// The ruler widget `id` of the window `view` belongs to, as its snapping
+// interface (13313) with a reference; nil at any missing step. The window is
+// the top of the view's chain of widget parents.
+IRulerSnapping* QueryRulerOfWindow(IControlView* view, const WidgetID& id) {
+    InterfacePtr<IWidgetParent> parent(view, IID_IWIDGETPARENT);
+    if (!parent || !parent->GetParent()) return nullptr;
+    IZQUnknown* top = parent->GetParent();
+    for (int depth = 0; depth < 10000; ++depth) {
+        InterfacePtr<IWidgetParent> up(top, IID_IWIDGETPARENT);
+        if (!up || !up->GetParent()) break;
+        top = up->GetParent();
+    }
+    InterfacePtr<IPanelControlData> children(top, IID_IPANELCONTROLDATA);
+    IControlView* ruler = children ? children->FindWidget(id, IPanelControlData::kAnyDepth) : nullptr;
+    return ruler ? static_cast<IRulerSnapping*>(ruler->QueryInterface(IID_IRULERSNAPPING)) : nullptr;
+}
+
+} // namespace
+
+IRulerSnapping* LayoutUIUtilsImpl::QueryHorizontalRuler(IControlView* view) {
+    return view ? QueryRulerOfWindow(view, kHorizontalRulerWidgetID) : nullptr;
+}
+
+IRulerSnapping* LayoutUIUtilsImpl::QueryVerticalRuler(IControlView* view) {
+    return view ? QueryRulerOfWindow(view, kVerticalRulerWidgetID) : nullptr;
+}
 
 ZQPoint LayoutUIUtilsImpl::SnapPointToRulers(const ZQPoint& in, IRulerSnapping* xRuler, IRulerSnapping* yRuler,
-                                             const ZQMatrix& contentToWindow) {
-    return in;
+                                             const ZQMatrix& m) {
+    ZQPoint out = in;
+    if (xRuler) xRuler->SnapXValue(out.x, m.a, m.tx);
+    if (yRuler) yRuler->SnapYValue(out.y, m.d, m.ty);
+    return out;
 }
 
 ZQRect LayoutUIUtilsImpl::SnapRectToRulers(const ZQRect& in, IRulerSnapping* xRuler, IRulerSnapping* yRuler,
-                                           const ZQMatrix& contentToWindow) {
-    return in;
+                                           const ZQMatrix& m) {
+    // An edge that snaps carries the opposite edge along: the size stays.
+    ZQRect out = in;
+    if (xRuler) {
+        ZQReal left = in.left, right = in.right;
+        if (xRuler->SnapXValue(left, m.a, m.tx)) {
+            out.left = left;
+            out.right = in.right + (left - in.left);
+        } else if (xRuler->SnapXValue(right, m.a, m.tx)) {
+            out.right = right;
+            out.left = in.left + (right - in.right);
+        }
+    }
+    if (yRuler) {
+        ZQReal top = in.top, bottom = in.bottom;
+        if (yRuler->SnapYValue(top, m.d, m.ty)) {
+            out.top = top;
+            out.bottom = in.bottom + (top - in.top);
+        } else if (yRuler->SnapYValue(bottom, m.d, m.ty)) {
+            out.bottom = bottom;
+            out.top = in.top + (bottom - in.bottom);
+        }
+    }
+    return out;
 }
 
 ZQPoint LayoutUIUtilsImpl::SnapGlobalPointToRulers(POINT globalPoint, IControlView* view) {
     const ZQPoint content = GlobalToContentPoint(globalPoint, view);
     if (!view) return content;
-    // The ruler queries answer nil (nothing to release) until rulers snap.
-    return SnapPointToRulers(content, QueryHorizontalRuler(view), QueryVerticalRuler(view),
-                             view->GetContentToWindowMatrix());
+    InterfacePtr<IRulerSnapping> xRuler(QueryHorizontalRuler(view));
+    InterfacePtr<IRulerSnapping> yRuler(QueryVerticalRuler(view));
+    return SnapPointToRulers(content, xRuler.get(), yRuler.get(), view->GetContentToWindowMatrix());
 }
