@@ -32,7 +32,6 @@ using presentation_test::TestView;
 using view_commands_test::ItemsDocument;
 
 constexpr ImplementationID kTestPresentationViewsImpl{0xF0E9A3};
-constexpr ImplementationID kTestWindowRestoreDataImpl{0xF0E9A4};
 
 // The window's document, as a layout window answers it.
 class TestPresentationViews : public CZQUnknown<IPresentationViews>, public qvh::HostAllocated {
@@ -47,41 +46,6 @@ public:
 };
 
 // A plain record of what a window keeps during the mode.
-class TestWindowRestoreData : public CZQUnknown<IWindowRestoreData>, public qvh::HostAllocated {
-public:
-    using CZQUnknown::CZQUnknown;
-    bool16 IsActive() const override { return fActive; }
-    void SetActive(bool16 v) override { fActive = v; }
-    bool16 GetLiveShapeModeWasOn() const override { return fLiveShape; }
-    void SetLiveShapeModeWasOn(bool16 v) override { fLiveShape = v; }
-    bool16 GetWasSplit() const override { return fSplit; }
-    void SetWasSplit(bool16 v) override { fSplit = v; }
-    uint32 GetViewFlags() const override { return fViewFlags; }
-    void SetViewFlags(uint32 v) override { fViewFlags = v; }
-    ZQReal GetXScale() const override { return fScale; }
-    void SetXScale(ZQReal v) override { fScale = v; }
-    const std::vector<WidgetID>& GetHiddenWidgets() const override { return fHidden; }
-    void SetHiddenWidgets(const std::vector<WidgetID>& v) override { fHidden = v; }
-    ZQRect GetFrameMargins() const override { return fMargins; }
-    void SetFrameMargins(const ZQRect& v) override { fMargins = v; }
-    int32 GetViewMode() const override { return fViewMode; }
-    void SetViewMode(int32 v) override { fViewMode = v; }
-    uint32 GetBackgroundColorID() const override { return fColor; }
-    void SetBackgroundColorID(uint32 v) override { fColor = v; }
-    int32 GetDrawOptionsValue() const override { return fDrawOptions; }
-    void SetDrawOptionsValue(int32 v) override { fDrawOptions = v; }
-    bool16 GetThemeStateWasOn() const override { return fTheme; }
-    void SetThemeStateWasOn(bool16 v) override { fTheme = v; }
-
-private:
-    bool16 fActive = 0, fLiveShape = 0, fSplit = 0, fTheme = 0;
-    uint32 fViewFlags = 0, fColor = 0;
-    ZQReal fScale = 1.0;
-    std::vector<WidgetID> fHidden;
-    ZQRect fMargins;
-    int32 fViewMode = 0, fDrawOptions = 0;
-};
-
 constexpr ClassID kTestPresentationWindowBoss{0xF0E9A4};
 constexpr ClassID kTestWindowWithoutRestoreDataBoss{0xF0E9A5};
 
@@ -90,7 +54,6 @@ void EnsureWindowBosses() {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     presentation_test::Register<TestPresentationViews>(om.get(), kTestPresentationViewsImpl);
-    presentation_test::Register<TestWindowRestoreData>(om.get(), kTestWindowRestoreDataImpl);
     if (qvh::BossDefinitions::IsDefined(kTestPresentationWindowBoss)) return;
     std::string error;
     ASSERT_TRUE(qvh::BossDefinitions::Merge(
@@ -100,7 +63,7 @@ void EnsureWindowBosses() {
           {{IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
            {IID_IACTIVECONTEXT, kActiveContextImpl},
            {IID_IPRESENTATIONVIEWS, kTestPresentationViewsImpl},
-           {IID_IWINDOWRESTOREDATA, kTestWindowRestoreDataImpl}}},
+           {IID_IWINDOWRESTOREDATA, kHostWindowRestoreDataImpl}}},
          {kTestWindowWithoutRestoreDataBoss,
           std::nullopt,
           {{IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
