@@ -14,7 +14,8 @@ void* ProcAddressAt(size_t index) {
     static const std::array<void*, kProcCount> addresses = [] {
         std::array<void*, kProcCount> table;
         for (size_t i = 0; i < kProcCount; ++i) table[i] = StubAddress(i);
-        for (auto procs : {ContainerProcs(), ErrorProcs(), StringProcs(), MemoryProcs(), SharedBufferProcs()})
+        for (auto procs : {ContainerProcs(), ErrorProcs(), StringProcs(), MemoryProcs(), SharedBufferProcs(), GraphicProcs(),
+                           DictionaryProcs(), ColorEngineProcs(), ImageProcs(), PortProcs()})
             for (const ProcAddress& proc : procs) table[proc.index] = proc.address;
         return table;
     }();

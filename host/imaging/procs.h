@@ -27,6 +27,15 @@ std::span<const ProcAddress> ErrorProcs();
 std::span<const ProcAddress> StringProcs();
 std::span<const ProcAddress> MemoryProcs();
 std::span<const ProcAddress> SharedBufferProcs();
+// The graphic tree: graphics, groups, metadata, dictionaries, the colour
+// engine's options (graphics.cpp and friends).
+std::span<const ProcAddress> GraphicProcs();
+std::span<const ProcAddress> DictionaryProcs();
+std::span<const ProcAddress> ColorEngineProcs();
+// Images, image lists, colour spaces, ports and render options, and the
+// playback of graphics (images.cpp, ports.cpp, playback.cpp and friends).
+std::span<const ProcAddress> ImageProcs();
+std::span<const ProcAddress> PortProcs();
 
 // The not-implemented stub of procedure `index`: a distinct function per name.
 void* StubAddress(size_t index);

@@ -105,6 +105,10 @@ public:
         const UIDRef ref = GetUIDRef(fBoss);
         PurgeLog().push_back({ref.GetDataBase(), ref.GetUID()});
     }
+    TYVObjectPtr GetCachedGraphic(uint64_t) override { return nullptr; }
+    void StoreCachedGraphic(uint64_t, TYVObjectPtr) override {}
+    void Invalidate() override {}
+    void Sweep() override {}
 };
 
 // --- Recording observers --------------------------------------------------------

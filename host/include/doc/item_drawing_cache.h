@@ -3,10 +3,17 @@
 // 5683): what the item's drawing recorded, kept so that the next draw of the
 // item need not record it again.
 //
-// Only the purge operation is declared so far; the host has no drawing
-// caches yet, so no item answers 5683 until the cached drawing path brings
-// them (with their other operations: fetch, store, invalidate, sweep).
+// A cache keeps graphics of the graphics manager (imaging/zeb_procs.h) by a
+// 64-bit draw-options word (low 32 bits the view draw flags, high 32 bits the
+// view's draw-options set ID). A kept graphic is answered only while what it
+// shows is unchanged: any change of the document's content since it was
+// stored (an item moved, recoloured, added or deleted, undo and redo
+// included) makes the cache answer nil. Invalidating a page item's cache
+// invalidates its spread's too. Main thread only.
+#include <cstdint>
+
 #include "ids/id_type.h"
+#include "imaging/imaging_procs.h"
 #include "om/unknown.h"
 
 constexpr ZQIID IID_IITEMDRAWINGCACHE{5683};
@@ -14,6 +21,17 @@ constexpr ZQIID IID_IITEMDRAWINGCACHE{5683};
 class IItemDrawingCache : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IITEMDRAWINGCACHE;
-    // s5 (its third own operation): drops what the cache holds, to free memory.
+    // First own operation: the graphic kept for `drawOptions` (a count for
+    // the caller), nil when none or when it is stale.
+    virtual TYVObjectPtr GetCachedGraphic(uint64_t drawOptions) = 0;
+    // Second: keeps `graphic` (its own count; nil drops the entry) for `drawOptions`.
+    virtual void StoreCachedGraphic(uint64_t drawOptions, TYVObjectPtr graphic) = 0;
+    // Third (s5): drops what the cache holds, to free memory.
     virtual void Purge() = 0;
+    // Sixth: what the cache holds is stale (dropped); for a page item, its
+    // spread's cache too.
+    virtual void Invalidate() = 0;
+    // Eighth: the sweep of a view that changes how it draws (its GPU
+    // resources go); drops what the cache holds.
+    virtual void Sweep() = 0;
 };

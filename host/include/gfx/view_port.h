@@ -19,6 +19,7 @@
 // format of the host: CAIRO_FORMAT_ARGB32, premultiplied alpha, BGRA bytes
 // on little-endian machines.
 #include "ids/id_type.h"
+#include "imaging/imaging_procs.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 
@@ -62,6 +63,11 @@ public:
     // (SetMatrix of Scaling(scale, scale)). A scale that is not above 0 and
     // finite is refused and reported.
     virtual void SetScale(ZQReal scale) = 0;
+    // The graphics manager's image port over the port's pixels (for the
+    // library's drawing ports, imaging/zeb_procs.h): not counted, kept by the
+    // port for its life; nil when the port has no pixels or the library is
+    // missing. The port's own drawing and the image port's share the pixels.
+    virtual TYVObjectPtr GetImagePort() = 0;
 };
 
 namespace qvh::gfx {

@@ -128,6 +128,8 @@ public:
         }
         if (OffscreenImpl* offscreen = OffscreenOf(fBoss)) offscreen->SetPortScale(scale);
     }
+    // Until the image ports of raster ports exist.
+    TYVObjectPtr GetImagePort() override { return nullptr; }
 };
 
 class OffscreenKeep final : public CZQUnknown<IOffscreenKeep>, public qvh::HostAllocated {

@@ -449,6 +449,8 @@ public:
         }
         SetMatrix(ZQMatrix::Scaling(scale, scale));
     }
+    // Until the image ports of raster ports exist.
+    TYVObjectPtr GetImagePort() override { return nullptr; }
 };
 
 void ContributeRasterPorts(qvh::detail::HostBossContribution& contribution) {

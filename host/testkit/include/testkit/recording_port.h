@@ -64,6 +64,7 @@ public:
     void SetMatrix(const ZQMatrix& viewToDevice) override;
     ZQMatrix GetMatrix() const override { return fRaster; }
     void SetScale(ZQReal scale) override;
+    TYVObjectPtr GetImagePort() override { return nullptr; }
 
     // IGraphicsPort
     void NewPath() override;

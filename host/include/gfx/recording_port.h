@@ -1,0 +1,45 @@
+#pragma once
+// The recording port (class 5654): a port whose drawing is not painted but
+// recorded into a graphic group of the graphics manager
+// (imaging/imaging_record.h), which drawing ports later play back into
+// pixels as often as needed (imaging/zeb_procs.h).
+//
+// The boss carries IRecordingPort (5679), IViewPort (5634), IGraphicsPort
+// (5637, every operation recorded), IRasterPort (5638: its resolution is
+// what device-dependent decisions of the recording assume), the drawing
+// manager (gfx/draw_manager.h: drawing a spread into this port records it,
+// device-dependent parts such as hairlines, guides and greeking recorded so
+// that playback decides them under its own device matrix), and
+// IRecordingPortCache (5681).
+//
+// Made with CreateObject (kRecordingPortBoss, IID_IRECORDINGPORT), then Init.
+// Main thread only.
+#include "ids/id_type.h"
+#include "imaging/imaging_procs.h"
+#include "om/unknown.h"
+
+constexpr ClassID kRecordingPortBoss{5654};
+constexpr ZQIID IID_IRECORDINGPORT{5679};
+constexpr ZQIID IID_IRECORDINGPORTCACHE{5681};
+
+class IRecordingPort : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IRECORDINGPORT;
+    // Starts an empty recording (what was recorded before is dropped).
+    virtual void Init() = 0;
+    // The recorded graphic: a finalised graphic group (kind 1) with a count
+    // for the caller; nil before Init or when the library is missing.
+    // Recording may go on afterwards only after another Init.
+    virtual TYVObjectPtr GetRecordedGraphic() = 0;
+};
+
+// A graphic that a cache kept for what is about to be recorded: while one is
+// given, drawing into the port records nothing and GetRecordedGraphic
+// answers the given graphic.
+class IRecordingPortCache : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IRECORDINGPORTCACHE;
+    // `graphic` nil: record (the default). The port keeps its own count.
+    virtual void UseCachedGraphic(TYVObjectPtr graphic) = 0;
+    virtual bool16 IsUsingCachedGraphic() const = 0;
+};
