@@ -2,6 +2,7 @@
 // application does, and reports what each one registered.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "doc/spread.h"
 #include "doc/documents.h"
 #include "host/host.h"
+#include "layout_window_driver.h"
 #include "om/utils.h"
 #include "runtime/event_loop.h"
 #include "toolkit/ui_window.h"
@@ -27,7 +29,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: qvhost [--plugins DIR] load\n"
-                 "       qvhost [--plugins DIR] open FILE [--size WxH] [--out FILE.png] [--display :N] [--seconds N]\n"
+                 "       qvhost [--plugins DIR] open FILE [--size WxH] [--scale S] [--zoom PERCENT] [--spread N]\n"
+                 "                                  [--mt on|off] [--out FILE.png] [--display :N] [--seconds N]\n"
                  "  load   load every *.vpln of the plug-ins folder, run the start-up services,\n"
                  "         print the load report, shut down and unload\n"
                  "  open   load the plug-ins as load does, open the document FILE, print its name,\n"
@@ -36,6 +39,13 @@ int Usage() {
                  "         document; a file that cannot be read is reported on stderr and qvhost\n"
                  "         exits with 1\n"
                  "  --size WxH      the layout window's size in window pixels (default 1024x768)\n"
+                 "  --scale S       the window's scale factor: device pixels per window pixel, 1, 1.25,\n"
+                 "                  1.5 or 2 (default 1)\n"
+                 "  --zoom PERCENT  zoom the view about its centre to PERCENT (5 to 4000) after opening\n"
+                 "  --spread N      show spread N (counted from 1): centred, and fitted into the view\n"
+                 "                  unless --zoom is given\n"
+                 "  --mt on|off     draw the view in bands on the draw threads, or on one thread\n"
+                 "                  (default on)\n"
                  "  --out FILE.png  write what the window shows, after it has painted, as a PNG\n"
                  "  --display :N    also show the windows on the X11 display :N and take their input\n"
                  "                  there (default: the environment variable QV_X11_DISPLAY, else\n"
@@ -85,6 +95,10 @@ struct OpenOptions {
     std::string display;  // HostConfig::x11Display
     int seconds = 0;      // how long the window stays open
     std::string out;      // where to write what the window shows (PNG), empty: nowhere
+    float scale = 1.0f;   // the window's scale factor (HostConfig::viewScaleFactor)
+    double zoom = 0;      // percent; 0: as the window opens
+    int32_t spread = 0;   // counted from 1; 0: as the window opens
+    bool multiThreaded = true;
 };
 
 // "1600x1000" -> (1600, 1000); false for anything else or sizes out of 1..16000.
@@ -95,6 +109,15 @@ bool ParseSize(const char* text, ZQPoint& size) {
     if (w < 1 || h < 1 || w > 16000 || h > 16000) return false;
     size = ZQPoint{static_cast<ZQReal>(w), static_cast<ZQReal>(h)};
     return true;
+}
+
+// A plain decimal number ("150", "1.25"), with nothing after it; false for
+// anything else (empty, "1.5x", "nan", "inf", hexadecimal).
+bool ParseNumber(const char* text, double& value) {
+    if (!*text || std::strspn(text, "0123456789.") != std::strlen(text)) return false;
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end && *end == '\0' && std::isfinite(value);
 }
 
 // The index of the first rectangle of `rects` that holds `point`, else of the
@@ -113,23 +136,6 @@ int32_t NearestRect(const std::vector<ZQRect>& rects, const ZQPoint& point) {
         }
     }
     return best;
-}
-
-// Opens `document` in a layout window through the open-layout-window
-// command, as the application's Window > New command would; the new window,
-// borrowed, or nil.
-IDocumentPresentation* OpenLayoutWindow(IDocument* document) {
-    constexpr ClassID kOpenLayoutPresentationCmdBoss{118812};
-    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kOpenLayoutPresentationCmdBoss));
-    if (!command) return nullptr;
-    InterfacePtr<IZQUnknown> boss(document, IID_IZQUNKNOWN);
-    command->SetItemList(UIDList(::GetUIDRef(boss.get())));
-    if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return nullptr;
-    InterfacePtr<IDocumentWindowList> windows(document, IID_IDOCUMENTWINDOWLIST);
-    if (!windows || windows->GetWindowCount() == 0) return nullptr;
-    InterfacePtr<IDocumentPresentation> presentation(windows->QueryNthWindow(windows->GetWindowCount() - 1),
-                                                     IID_IDOCUMENTPRESENTATION);
-    return presentation.get();  // the document's window list keeps it
 }
 
 // Prints what the window shows: its title, the zoom of its front layout
@@ -203,10 +209,13 @@ bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* prese
 int Open(const std::string& folder, const std::string& file, const OpenOptions& options) {
     qvh::HostConfig config;
     config.x11Display = options.display;
+    config.viewScaleFactor = options.scale;
     qvh::Host host(config);
     for (auto& r : host.LoadPlugins(folder))
         if (!r.loaded) std::fprintf(stderr, "qvhost: %s: not loaded: %s\n", r.file.c_str(), r.reason.c_str());
     host.RunStartupServices();
+    if (!qvhost::SetMultiThreadedDrawing(options.multiThreaded))
+        std::fprintf(stderr, "qvhost: the host has no draw flags utility: --mt changes nothing\n");
     std::string error;
     IDocument* document = qvh::OpenDocument(file, &error);
     if (!document) {
@@ -234,8 +243,15 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
         std::printf("  spread %d: %s\n", i + 1, PageRange(page, count).c_str());
         page += count;
     }
+    if (options.spread > spreads->GetSpreadCount()) {
+        std::fprintf(stderr, "qvhost: --spread %d: %s has %s\n", options.spread, document->GetName().c_str(),
+                     plural(spreads->GetSpreadCount(), "spread", "spreads").c_str());
+        qvh::CloseDocument(document);
+        host.Shutdown();
+        return 2;
+    }
 
-    IDocumentPresentation* presentation = OpenLayoutWindow(document);
+    IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
     int status = 0;
     if (!presentation) {
         std::fprintf(stderr, "qvhost: no layout window could be opened on %s\n", document->GetName().c_str());
@@ -243,7 +259,20 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
     } else {
         if (DocumentPresentation* window = DocumentPresentation::From(presentation)) window->SetSize(options.size);
         host.GetEventLoop().RunUntilIdle();
+        IControlView* view = qvhost::FrontLayoutView(presentation);
+        if (view && (options.spread > 0 || options.zoom > 0)) {
+            // The spread first: zooming keeps the centre it was brought to.
+            const std::vector<ZQRect> spreadBounds = qvhost::SpreadBounds(document);
+            if (options.spread > 0 && options.spread <= static_cast<int32_t>(spreadBounds.size()))
+                qvhost::ShowSpread(view, spreadBounds[options.spread - 1], options.zoom <= 0);
+            if (options.zoom > 0) qvhost::ZoomView(view, options.zoom / 100.0);
+            host.GetEventLoop().RunUntilIdle();
+        }
         PrintWindow(presentation, document);
+        if (view) {
+            const qvhost::DrawPath path = qvhost::LastDrawPath(view, document);
+            std::printf("draw: scale %g, %s\n", static_cast<double>(options.scale), path.Describe().c_str());
+        }
         if (!options.out.empty()) {
             InterfacePtr<IWindow> window(presentation, IID_IWINDOW);
             std::string error;
@@ -290,6 +319,37 @@ int main(int argc, char** argv) {
             if (++i >= argc) return Usage();
             if (!ParseSize(argv[i], options.size)) {
                 std::fprintf(stderr, "qvhost: --size wants WxH with each side 1 to 16000, got \"%s\"\n", argv[i]);
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--scale") == 0) {
+            if (++i >= argc) return Usage();
+            double scale = 0;
+            if (!ParseNumber(argv[i], scale) || !qelui::ui::UI_Window::IsSupportedScaleFactor(static_cast<float>(scale))) {
+                std::fprintf(stderr, "qvhost: --scale wants 1, 1.25, 1.5 or 2, got \"%s\"\n", argv[i]);
+                return 2;
+            }
+            options.scale = static_cast<float>(scale);
+        } else if (std::strcmp(argv[i], "--zoom") == 0) {
+            if (++i >= argc) return Usage();
+            if (!ParseNumber(argv[i], options.zoom) || !(options.zoom >= 5 && options.zoom <= 4000)) {
+                std::fprintf(stderr, "qvhost: --zoom wants a percentage 5 to 4000, got \"%s\"\n", argv[i]);
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--spread") == 0) {
+            if (++i >= argc) return Usage();
+            const size_t digits = std::strspn(argv[i], "0123456789");
+            const unsigned long spread = digits > 0 && digits <= 6 && argv[i][digits] == '\0' ? std::strtoul(argv[i], nullptr, 10) : 0;
+            if (spread < 1) {
+                std::fprintf(stderr, "qvhost: --spread wants a spread number counted from 1, got \"%s\"\n", argv[i]);
+                return 2;
+            }
+            options.spread = static_cast<int32_t>(spread);
+        } else if (std::strcmp(argv[i], "--mt") == 0) {
+            if (++i >= argc) return Usage();
+            if (std::strcmp(argv[i], "on") == 0 || std::strcmp(argv[i], "off") == 0) {
+                options.multiThreaded = std::strcmp(argv[i], "on") == 0;
+            } else {
+                std::fprintf(stderr, "qvhost: --mt wants on or off, got \"%s\"\n", argv[i]);
                 return 2;
             }
         } else if (std::strcmp(argv[i], "--out") == 0) {

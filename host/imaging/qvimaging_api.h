@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "imaging/imaging_procs.h"
+#include "imaging/imaging_record.h"
 
 #define QV_IMAGING_EXPORT __attribute__((visibility("default")))
 
@@ -18,6 +19,31 @@ extern "C" {
 // table "TYV". Client classes are not tables: their methods answer only
 // through the container's GetMethod.
 QV_IMAGING_EXPORT void* QVImaging_GetAddrProc(const char* tableName, const char* shortName, const char* longName);
+
+// Recording graphic trees (imaging_record.h, which states what each does).
+QV_IMAGING_EXPORT TYVObjectPtr QVImaging_RecordNewGroup(const QVImagingMatrix* matrix);
+QV_IMAGING_EXPORT TYVObjectPtr QVImaging_RecordClipGroup(TYVObjectPtr parent, const QVImagingPath* path,
+                                                         const QVImagingMatrix* pathToGroup, int32_t evenOdd);
+QV_IMAGING_EXPORT int32_t QVImaging_RecordFill(TYVObjectPtr group, const QVImagingPath* path,
+                                               const QVImagingMatrix* userToGroup, const QVImagingColor* color,
+                                               int32_t evenOdd);
+QV_IMAGING_EXPORT int32_t QVImaging_RecordStroke(TYVObjectPtr group, const QVImagingPath* path,
+                                                 const QVImagingMatrix* userToGroup, const QVImagingColor* color,
+                                                 const QVImagingStroke* stroke);
+QV_IMAGING_EXPORT int32_t QVImaging_RecordImage(TYVObjectPtr group, const void* pixels, int32_t width, int32_t height,
+                                                int32_t rowBytes, const QVImagingMatrix* imageToGroup, double alpha);
+QV_IMAGING_EXPORT int32_t QVImaging_RecordHairline(TYVObjectPtr group, const QVImagingPath* path,
+                                                   const QVImagingMatrix* userToGroup, const QVImagingColor* color);
+QV_IMAGING_EXPORT int32_t QVImaging_RecordHairlineFrame(TYVObjectPtr group, const double rect[4],
+                                                        const QVImagingMatrix* userToGroup,
+                                                        const QVImagingColor* color);
+QV_IMAGING_EXPORT int32_t QVImaging_RecordGuide(TYVObjectPtr group, double x0, double y0, double x1, double y1,
+                                                const QVImagingMatrix* userToGroup, const QVImagingColor* color);
+QV_IMAGING_EXPORT int32_t QVImaging_RecordGreekable(TYVObjectPtr parent, double textSize,
+                                                    const QVImagingMatrix* userToGroup, TYVObjectPtr* text,
+                                                    TYVObjectPtr* greek);
+QV_IMAGING_EXPORT int32_t QVImaging_RecordFinish(TYVObjectPtr group);
+QV_IMAGING_EXPORT int64_t QVImaging_RecordLeafCount(TYVObjectPtr group);
 
 // Test hooks.
 // Changes the unregister count, as when the library unregisters an interface.
@@ -38,5 +64,8 @@ QV_IMAGING_EXPORT TYVObjectPtr QVImaging_TestNewNamelessObject(void);
 // string atoms alive now.
 QV_IMAGING_EXPORT int64_t QVImaging_TestLiveObjectCount(void);
 QV_IMAGING_EXPORT int64_t QVImaging_TestLiveAtomCount(void);
+// The value the colour engine's option `option` was last set to (NIVInterface2
+// SetOption): 1 and `*value` (nil allowed) when it was set, else 0.
+QV_IMAGING_EXPORT int32_t QVImaging_TestGetColorEngineOption(uint32_t option, int32_t* value);
 
 } // extern "C"

@@ -22,8 +22,10 @@
 #include "widgets/paint_pass.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
+#include "win/proofing.h"
 #include "widgets/scroll_bar.h"
 #include "widgets/widget_parent.h"
+#include "widgets/simple_draw_request.h"
 #include "widgets/widget_ids.h"
 #include "runtime/idle_task.h"
 #include "session/view_mode.h"
@@ -80,6 +82,9 @@ const std::vector<Boss> kBosses = {
          {IID_ILAYOUTRENDERER.Get(), kLayoutRendererImpl},
          {IID_IDRAWOPTIONSSETID.Get(), kLayoutDrawOptionsSetIDImpl},
          {IID_IQLOFFSCREENVIEWPORTCACHE.Get(), kQLLayoutOffscreenViewPortCacheImpl},
+         // The host's simple-drawing request, which the renderer asks
+         // before it takes the cached path.
+         {IID_ILAYOUTSIMPLEDRAWREQUEST.Get(), kLayoutSimpleDrawRequestImpl},
      }},
     // A pane of a layout window: the panel view (first, as the widget is made
     // as a view) with the host's children and widget parent, its event
@@ -142,6 +147,8 @@ const std::vector<Boss> kBosses = {
          {IID_IACTIVECONTEXT.Get(), kActiveContextImpl},
          {IID_IPANELCONTROLDATA.Get(), kHostPanelControlDataImpl},
          {IID_IWINDOWRESTOREDATA.Get(), kHostWindowRestoreDataImpl},
+         {IID_IPROOFING.Get(), kHostProofingImpl},
+         {IID_IRENDERINGSETTINGS.Get(), kRasterRenderingSettingsImpl},
      }},
     // The open-layout-window command and the provider of its signal service.
     {kOpenLayoutPresentationCmdBoss,
@@ -177,6 +184,8 @@ const std::vector<Boss> kAddIns = {
     {kSessionWorkspaceBoss, {{IID_IIMAGEPROCESSINGQUEUE.Get(), kImageProcessingQueueImpl}}},
     // The layout view utilities (split windows, views of a document), on the same boss.
     {kUtilsBoss, {{IID_ISPLITWINDOWUTILS.Get(), kLayoutViewUtilsImpl}}},
+    // The banded drawing of one spread into a port, on the same boss.
+    {kUtilsBoss, {{IID_ILAYOUTDRAWTHREADUTILS.Get(), kLayoutDrawThreadUtilsImpl}}},
 };
 
 json ToJson(const std::vector<Interface>& interfaces) {

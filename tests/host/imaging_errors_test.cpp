@@ -79,7 +79,7 @@ TEST_F(ImagingErrorsTest, StubsAnswerNotImplementedWithTheLongName) {
     };
     const Case cases[] = {
         {"ZEBNewPaintInterface", "NewConstantServer", "ZEBNewConstantServerProcV3"},
-        {"NIVInterface2", "SetOption", "NIV_SetOptionProc2"},
+        {"NIVInterface2", "PurgeCaches", "NIV_PurgeCachesProc2"},
         {"TYVContainerInterface", "NewFullContainer", "TYVNewFullContainerV5Proc"},
         {"TYVErrorInterface", "GetErrorInfo", "TYVGetErrorInfoProc"},
     };
@@ -97,9 +97,9 @@ TEST_F(ImagingErrorsTest, StubsAnswerNotImplementedWithTheLongName) {
 TEST_F(ImagingErrorsTest, ClientClassMethodStubsAnswerNotImplementedToo) {
     TYVObjectPtr port = qvh::test::NewImagingTestObject("ZEBPort");
     TYVErrorPtr error = nullptr;
-    auto method = reinterpret_cast<TYVErrorPtr (*)()>(ResolveMethod(port, "Clone", "QXODictionaryCloneProc", &error));
+    auto method = reinterpret_cast<TYVErrorPtr (*)()>(ResolveMethod(port, "SetFlat", "ZEBPortSetFlatProc", &error));
     ASSERT_NE(method, nullptr);
-    EXPECT_EQ(TakeMessage(method()), "not implemented: QXODictionaryCloneProc");
+    EXPECT_EQ(TakeMessage(method()), "not implemented: ZEBPortSetFlatProc");
     base.release(port);
 }
 

@@ -67,7 +67,6 @@ constexpr ClassID kTestFocusWidgetBoss{0xF0ED04};
 
 constexpr ImplementationID kTestWindowImpl{0xF0ED01};
 constexpr ImplementationID kTestPresentationViewsImpl{0xF0ED02};
-constexpr ImplementationID kTestItemDrawingCacheImpl{0xF0ED03};
 constexpr ImplementationID kTestObserver118815Impl{0xF0ED11};
 constexpr ImplementationID kTestObserver118837Impl{0xF0ED12};
 constexpr ImplementationID kTestObserver118833Impl{0xF0ED13};
@@ -97,19 +96,6 @@ inline std::vector<UID> PurgedIn(IDataBase* database) {
         if (p.database == database) uids.push_back(p.uid);
     return uids;
 }
-
-class RecordingItemDrawingCache : public CZQUnknown<IItemDrawingCache>, public qvh::HostAllocated {
-public:
-    using CZQUnknown::CZQUnknown;
-    void Purge() override {
-        const UIDRef ref = GetUIDRef(fBoss);
-        PurgeLog().push_back({ref.GetDataBase(), ref.GetUID()});
-    }
-    TYVObjectPtr GetCachedGraphic(uint64_t) override { return nullptr; }
-    void StoreCachedGraphic(uint64_t, TYVObjectPtr) override {}
-    void Invalidate() override {}
-    void Sweep() override {}
-};
 
 // --- Recording observers --------------------------------------------------------
 
@@ -213,7 +199,10 @@ inline void EnsureControlViewBosses() {
     }
     RegisterTestImplementation<TestWindow>(om.get(), kTestWindowImpl);
     RegisterTestImplementation<TestPresentationViews>(om.get(), kTestPresentationViewsImpl);
-    RegisterTestImplementation<RecordingItemDrawingCache>(om.get(), kTestItemDrawingCacheImpl);
+    // The host's drawing caches (spreads, master spreads, pages) report
+    // their purges.
+    qvh::test::SetItemDrawingCachePurgeObserver(
+        [](const UIDRef& ref) { PurgeLog().push_back({ref.GetDataBase(), ref.GetUID()}); });
     RegisterTestImplementation<RecordingViewObserver<118815>>(om.get(), kTestObserver118815Impl);
     RegisterTestImplementation<RecordingViewObserver<118837>>(om.get(), kTestObserver118837Impl);
     RegisterTestImplementation<RecordingViewObserver<118833>>(om.get(), kTestObserver118833Impl);
@@ -245,12 +234,7 @@ inline void EnsureControlViewBosses() {
           {{IID_ICONTROLVIEW, kHostControlViewImpl},
            {IID_IWIDGETPARENT, kHostWidgetParentImpl},
            {IID_IEVENTHANDLER, kHostEventHandlerImpl}}}},
-        // Spreads, master spreads and pages keep drawing caches that record
-        // their purges.
-        {{kSpreadBoss, {{IID_IITEMDRAWINGCACHE, kTestItemDrawingCacheImpl}}},
-         {kMasterSpreadBoss, {{IID_IITEMDRAWINGCACHE, kTestItemDrawingCacheImpl}}},
-         {kPageBoss, {{IID_IITEMDRAWINGCACHE, kTestItemDrawingCacheImpl}}}},
-        &error))
+        {}, &error))
         << error;
 }
 

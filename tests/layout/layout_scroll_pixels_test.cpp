@@ -1,25 +1,28 @@
-// Scrolling a layout window's view on the processor: the panorama moves the
-// pixels of the view's background offscreen and has only the strips the
-// scroll uncovers drawn again; a scroll beyond the view draws it all again.
-// Each case is checked against a full redraw of the same window at the same
-// position, at the view scale factors 1.0 and 1.5: byte for byte after a
-// whole redraw, and after a moved one but for the few antialiased pixels
-// that cross a strip's inner edge.
+// Scrolling a layout window's view on the processor: the panorama blits the
+// window's pixels and moves those of the view's background offscreen, and has
+// only the strips the scroll uncovers drawn again; a scroll beyond the view
+// draws it all again. Each case is checked against a full redraw of the same
+// window at the same position, at every view scale factor a window can have:
+// byte for byte after a whole redraw, and after a moved one but for the few
+// pixels where a shape crosses the view's left or right edge.
 #include <cairo.h>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "ILayoutController.h"
 #include "ILayoutRenderer.h"
+#include "LayoutRenderer.h"
 #include "gfx/offscreen.h"
 #include "host/host.h"
 #include "runtime/event_loop.h"
 #include "layout_open_window_test_support.h"
 #include "toolkit/ui_window.h"
+#include "widgets/draw_flags_utils.h"
 #include "widgets/panorama.h"
 #include "win/document_window.h"
 
@@ -33,17 +36,26 @@ struct ScrollCase {
     bool whole;  // beyond the view: everything is drawn again
 };
 
-// Window pixels are even so that, at 1.5, the content moves by whole device
-// pixels (the panorama snaps its pixel amounts to such values).
+// Window pixels are multiples of 4 so that the content moves by whole device
+// pixels at every factor (the panorama snaps its pixel amounts to such
+// values: 2 window pixels at 1.5, 4 at 1.25).
 const ScrollCase kCases[] = {
-    {"RightAndDown", 6, 4, false},
-    {"LeftAndUp", -4, -6, false},
+    {"RightAndDown", 8, 4, false},
+    {"LeftAndUp", -4, -8, false},
     {"BeyondTheView", 0, 900, true},
 };
+const float kFactors[] = {1.0f, 1.25f, 1.5f, 2.0f};
+
+std::string FactorName(float factor) {
+    return factor == 1.0f ? "At100" : factor == 1.25f ? "At125" : factor == 1.5f ? "At150" : "At200";
+}
 
 constexpr ZQReal kZoom = 2.0;
 
-class ScrollPixelsTest : public OpenWindowTest, public ::testing::WithParamInterface<std::tuple<float, int>> {
+// (view scale factor, case, cached draw path allowed)
+using ScrollParam = std::tuple<float, int, bool>;
+
+class ScrollPixelsTest : public OpenWindowTest, public ::testing::WithParamInterface<ScrollParam> {
 protected:
     void SetUp() override {
         // The host of the fixture, made again at the scale factor of the case.
@@ -52,6 +64,12 @@ protected:
         config.printAssertions = false;
         config.viewScaleFactor = std::get<0>(GetParam());
         fHost = std::make_unique<qvh::Host>(config);
+        // The renderer's path: the spreads' recorded graphics played back in
+        // bands, or drawn directly.
+        if (CScrollDrawFlagsUtils* flags = qvh::test::HostScrollDrawFlags()) {
+            const uint32 drawFlags = flags->GetLayoutDrawFlags() & ~kLayoutDrawFlagCachedPath;
+            flags->SetLayoutDrawFlags(std::get<2>(GetParam()) ? drawFlags | kLayoutDrawFlagCachedPath : drawFlags);
+        }
         EnsureLayoutPlugInResources();
         Heard().clear();
         document = NewDocument("Doc");
@@ -94,6 +112,17 @@ protected:
         panorama->ScalePanorama(kZoom, kZoom);
         panorama->ScrollViewCenterTo({250.0, 300.0}, 1);
         Paint();
+        // The path the case asks for is the one the renderer takes.
+        InterfacePtr<ILayoutRenderer> renderer(view, IID_ILAYOUTRENDERER);
+        auto* layoutRenderer = dynamic_cast<LayoutRenderer*>(renderer.get());
+        InterfacePtr<IQLOffscreenViewPortCache> cache(view, IID_IQLOFFSCREENVIEWPORTCACHE);
+        InterfacePtr<IOffscreen> offscreen(cache ? cache->GetOffscreen(view) : nullptr);
+        QLPlatformBitmap* bitmap = offscreen ? offscreen->QueryPlatformBitmap() : nullptr;
+        ASSERT_TRUE(layoutRenderer && bitmap);
+        const bool cached = layoutRenderer->UsesCachedPath(bitmap);
+        bitmap->Release();
+        if (std::get<2>(GetParam()) && !cached) GTEST_SKIP() << "the renderer cannot take its cached path here";
+        EXPECT_EQ(cached, std::get<2>(GetParam()));
     }
 
     void Paint() { fHost->GetEventLoop().RunUntilIdle(); }
@@ -152,9 +181,8 @@ protected:
                     static_cast<LONG>(std::floor(r.bottom * factor - oy))};
     }
 
-    // The host's surface is not blitted by the panorama: the whole window is
-    // shown again from the offscreen, which is drawn only where the
-    // controller says it is invalid.
+    // The whole window shown again from the offscreen, which is drawn only
+    // where the controller says it is invalid.
     void ShowWholeView() {
         ui->Invalidate(nullptr);
         Paint();
@@ -169,11 +197,12 @@ protected:
 
 // The strips the panorama invalidates for a move of (ix, iy) window pixels:
 // each one pixel wider than the distance.
-// At 1.5 an inner edge goes on to the next even window pixel (a whole device
-// pixel) so that no device pixel is half moved, half drawn.
+// Where a window pixel is not a whole number of device pixels, an inner edge
+// goes on outward to the next window pixel on a whole device pixel so that
+// no device pixel is half moved, half drawn.
 HRGN ExpectedStrips(const RECT& r, int32 ix, int32 iy, float factor) {
     auto snap = [&](LONG edge, LONG direction) {
-        if (factor == 1.5f && edge % 2 != 0) edge += direction;
+        while (std::fabs(edge * factor - std::round(edge * factor)) > 1e-6) edge += direction;
         return edge;
     };
     HRGN strips = CreateRectRgn(0, 0, 0, 0);
@@ -225,8 +254,14 @@ TEST_P(ScrollPixelsTest, MovesTheOffscreenDrawsTheExposedStripAndMatchesAFullRed
         EXPECT_EQ(copy.sourceRect.bottom - copy.sourceRect.top, (box.bottom - box.top) - std::abs(c.dy));
     }
 
-    ShowWholeView();
+    // The window's pixels moved too: what the next paint draws again is
+    // the strips and the view's edges, not the middle of the view.
+    HRGN invalid = ui->CopyInvalidRegion();
+    EXPECT_EQ(PtInRegion(invalid, (box.left + box.right) / 2, (box.top + box.bottom) / 2) != 0, c.whole);
+    DeleteObject(invalid);
+    Paint();
     EXPECT_TRUE(controller->GetInvalidBounds().IsEmpty());
+    EXPECT_FALSE(ui->HasInvalidArea());
     const std::vector<unsigned char> scrolledPixels = Pixels();
     const std::vector<unsigned char> scrolledOffscreen = OffscreenPixels();
     EXPECT_NE(scrolledPixels, before);  // the page moved in sight
@@ -240,27 +275,35 @@ TEST_P(ScrollPixelsTest, MovesTheOffscreenDrawsTheExposedStripAndMatchesAFullRed
     ASSERT_EQ(scrolledPixels.size(), redrawn.size());
     ASSERT_EQ(scrolledOffscreen.size(), redrawnOffscreen.size());
 
-    // Compared where the view covers whole device pixels: at 1.5 its right
-    // and bottom edges cut device pixels in half, and those blend with what
-    // was there before, so they differ even between two full redraws.
+    // Byte for byte, where the view covers whole device pixels: at 1.25 and
+    // 1.5 its right and bottom edges cut device pixels, and the view's
+    // drawing (its pasteboard fills the view's window area) covers those
+    // only in part, blending them with what they held, so they differ even
+    // between two full redraws. On the window the view's last row and
+    // column are left out too: the scroll bars are drawn over them.
     const float factor = std::get<0>(GetParam());
-    const size_t offscreenWidth = static_cast<size_t>(std::ceil((box.right - box.left) * factor));
+    const size_t offscreenWidth = static_cast<size_t>(std::ceil((box.right - box.left) * factor - 1e-6));
     const Difference inOffscreen = Compare(scrolledOffscreen, redrawnOffscreen, offscreenWidth,
                                            WholePixels(box, factor, POINT{box.left, box.top}));
-    const Difference onScreen =
-        Compare(scrolledPixels, redrawn, static_cast<size_t>(ui->GetPixelWidth()), WholePixels(box, factor));
+    const Difference onScreen = Compare(scrolledPixels, redrawn, static_cast<size_t>(ui->GetPixelWidth()),
+                                        WholePixels({box.left, box.top, box.right - 1, box.bottom - 1}, factor));
     if (c.whole) {
-        // Drawn again whole: byte for byte.
-        EXPECT_EQ(inOffscreen.pixels, 0u);
-        EXPECT_EQ(onScreen.pixels, 0u);
+        EXPECT_EQ(inOffscreen.pixels, 0u) << "by up to " << inOffscreen.levels << " levels";
+        EXPECT_EQ(onScreen.pixels, 0u) << "by up to " << onScreen.levels << " levels";
     } else {
-        // Moved and strip-drawn: byte for byte but for the few pixels where
-        // an antialiased edge crosses a strip's inner edge, which cairo
-        // composites a level or so differently clipped than unclipped
-        // (measured: at most 13 pixels, 3 levels).
-        EXPECT_LE(inOffscreen.pixels, 16u);
+        // The strips themselves are the full redraw's pixels (the offscreen's
+        // port draws a part as the whole surface draws it). The moved pixels
+        // keep what the drawing they came from did where a shape crosses the
+        // view's left or right edge: cairo cuts a path at a surface's sides,
+        // and the cut changes the coverage of the pixel rows it ends in by a
+        // level or so; drawn at the new position the cuts fall elsewhere.
+        // Only those few pixels differ, more of them the more device pixels
+        // a row holds (measured: at most 11 at 1.0, 18 at 1.5 and 2.0, by 3
+        // levels at most).
+        const size_t allowed = static_cast<size_t>(16 * factor);
+        EXPECT_LE(inOffscreen.pixels, allowed);
         EXPECT_LE(inOffscreen.levels, 3);
-        EXPECT_LE(onScreen.pixels, 16u);
+        EXPECT_LE(onScreen.pixels, allowed);
         EXPECT_LE(onScreen.levels, 3);
     }
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
@@ -313,16 +356,23 @@ TEST_P(RendererScrollTest, CopiesTheOffscreenOntoItselfRoundedDownAndInvalidates
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, RendererScrollTest, ::testing::Combine(::testing::Values(1.0f, 1.5f), ::testing::Values(0)),
-                         [](const ::testing::TestParamInfo<std::tuple<float, int>>& info) {
-                             return std::string(std::get<0>(info.param) == 1.0f ? "At100" : "At150");
+// At 1.25 two window pixels are not a whole number of device pixels: the
+// copy by (2, -2) cannot move whole pixels there (the panorama never asks
+// for such a move).
+std::string PathName(bool cached) { return cached ? "Cached" : "Simple"; }
+
+INSTANTIATE_TEST_SUITE_P(Scales, RendererScrollTest,
+                         ::testing::Combine(::testing::Values(1.0f, 1.5f, 2.0f), ::testing::Values(0),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<ScrollParam>& info) {
+                             return FactorName(std::get<0>(info.param)) + PathName(std::get<2>(info.param));
                          });
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScrollPixelsTest,
-                         ::testing::Combine(::testing::Values(1.0f, 1.5f), ::testing::Values(0, 1, 2)),
-                         [](const ::testing::TestParamInfo<std::tuple<float, int>>& info) {
-                             return std::string(kCases[std::get<1>(info.param)].name) +
-                                    (std::get<0>(info.param) == 1.0f ? "At100" : "At150");
+                         ::testing::Combine(::testing::ValuesIn(kFactors), ::testing::Values(0, 1, 2), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<ScrollParam>& info) {
+                             return std::string(kCases[std::get<1>(info.param)].name) + FactorName(std::get<0>(info.param)) +
+                                    PathName(std::get<2>(info.param));
                          });
 
 } // namespace

@@ -10,13 +10,25 @@
 // stored (an item moved, recoloured, added or deleted, undo and redo
 // included) makes the cache answer nil. Invalidating a page item's cache
 // invalidates its spread's too. Main thread only.
+//
+// Host choices: "any change" is any write to the document's database (its
+// content generation moves on with every write, new or deleted object, undo,
+// redo and rollback), so a change anywhere in the document makes every
+// entry of every cache of that document stale; a stale entry's graphic is
+// let go when it is next asked for. Pages invalidate their spread's cache
+// as page items do. A cache's counts go with its object (document close).
 #include <cstdint>
 
+#include "doc/uid.h"
 #include "ids/id_type.h"
 #include "imaging/imaging_procs.h"
 #include "om/unknown.h"
 
 constexpr ZQIID IID_IITEMDRAWINGCACHE{5683};
+// Host-chosen: the host's implementation on spreads (master spreads
+// inherit it), pages and page items; tests may replace it
+// (qvh::test::ScopedImplementationOverride).
+constexpr ImplementationID kItemDrawingCacheImpl{0xF010D1};
 
 class IItemDrawingCache : public IZQUnknown {
 public:
@@ -35,3 +47,10 @@ public:
     // resources go); drops what the cache holds.
     virtual void Sweep() = 0;
 };
+
+namespace qvh::test {
+// Called with the object each time Purge is called on one of the host's
+// caches (nil: no one); lasts until changed. For tests that check who purges.
+using ItemDrawingCachePurgeObserver = void (*)(const UIDRef& object);
+__attribute__((visibility("default"))) void SetItemDrawingCachePurgeObserver(ItemDrawingCachePurgeObserver observer);
+} // namespace qvh::test

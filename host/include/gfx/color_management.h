@@ -5,12 +5,17 @@
 #include "ids/id_type.h"
 #include "imaging/imaging_procs.h"
 #include "om/unknown.h"
+#include "runtime/geometry.h"
 
 // The colour-management utility (on the utilities boss).
 constexpr ZQIID IID_ICOLORMANAGEMENTUTILS{31767};
 // The rendering settings of a raster port (two uses of 31774 exist: on an
 // offscreen boss it is IOffscreenKeep, gfx/offscreen.h).
 constexpr ZQIID IID_IRENDERINGSETTINGS{31774};
+
+// The host's rendering settings (intent 0), on raster port bosses and
+// document windows.
+constexpr ImplementationID kRasterRenderingSettingsImpl{0xF09423};
 
 class IRenderingSettings : public IZQUnknown {
 public:

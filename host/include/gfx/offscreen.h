@@ -59,7 +59,8 @@ constexpr ZQIID IID_IOFFSCREEN{5674};
 constexpr ZQIID IID_IQLOFFSCREENVIEWPORTCACHE{5675};
 // 31774: two uses exist: rendering settings of a raster port, and the "keep"
 // query of an offscreen. On the offscreen boss it is the keep query
-// (IOffscreenKeep); no raster port of the host carries 31774.
+// (IOffscreenKeep); on raster port bosses it is IRenderingSettings
+// (gfx/color_management.h).
 constexpr ZQIID IID_IOFFSCREENKEEP{31774};
 
 // Host-chosen (offscreens: 0xF09600-0xF096FF).

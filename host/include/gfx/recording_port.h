@@ -14,6 +14,15 @@
 //
 // Made with CreateObject (kRecordingPortBoss, IID_IRECORDINGPORT), then Init.
 // Main thread only.
+//
+// Host choices: the recording's space is the port's view units (the root
+// group has the identity matrix; each leaf carries the current matrix as
+// its user-to-group matrix). Clip and ClipToRect open a clip group that
+// drawing goes into until the Restore or PopClip that takes the clip away;
+// under an empty clip nothing is recorded. GetClipBounds answers the box of
+// the recorded clips (without one, a box far larger than any drawing). The
+// drawing manager's region (SetRegion) is not recorded. Refusals are the
+// raster port's, with the same texts.
 #include "ids/id_type.h"
 #include "imaging/imaging_procs.h"
 #include "om/unknown.h"

@@ -70,6 +70,9 @@ QVH_IMAGING_PUBLIC TYVObjectPtr NewImagingNamelessObject();
 // Library objects and string atoms alive now (for leak checks).
 QVH_IMAGING_PUBLIC int64_t ImagingLiveObjectCount();
 QVH_IMAGING_PUBLIC int64_t ImagingLiveAtomCount();
+// The value the colour engine's option `option` was last set to (its
+// SetOption procedure); false when it was never set.
+QVH_IMAGING_PUBLIC bool GetImagingColorEngineOption(uint32_t option, int32_t* value);
 
 } // namespace test
 } // namespace qvh

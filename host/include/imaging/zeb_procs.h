@@ -75,6 +75,13 @@ typedef TYVErrorPtr (*ZEBGraphicGetMetadataGStateProc)(TYVObjectPtr metadata, TY
 // The metadata's dictionary (a QXODictionary object) or nil.
 typedef TYVErrorPtr (*ZEBGraphicGetMetadataDictProc)(TYVObjectPtr metadata, TYVObjectPtr* dictionary);
 
+// --- "ZEBNewGraphicGroupInterface": NewGroup (see TYVCreation.h for its
+// argument list): (result, nil, x, int32, x, x, x, x, nil). The arguments
+// after the result are accepted and not used (host choice): the new group is
+// empty and open, with the identity matrix and no named dictionary.
+// --- "ZEBNewDictionaryInterface": NewDictionary (result): a new empty
+// QXODictionary object.
+
 // --- "ZEBNewGraphicInterface": NewZEBGraphicMetadata ---
 // A new metadata graphic of `type` with `identity` (nil allowed; the graphic
 // keeps its own count) and `dictionary` (nil allowed; counted by the graphic).
@@ -150,6 +157,13 @@ typedef TYVErrorPtr (*ZEBGraphixPortSetColorConvertOptionsProc)(TYVObjectPtr por
 typedef TYVErrorPtr (*ZEBGraphixPortGetColorConvertOptionsProc)(TYVObjectPtr port, TYVObjectPtr* options);
 // The error the port met while drawing (counted), nil when none.
 typedef TYVErrorPtr (*ZEBGraphixPortGetTYVErrorProc)(TYVObjectPtr port);
+// Host choices. SetTYVError: the port keeps its own count of `error` (nil:
+// none), dropping the one it had ("ZEBPort" has entries of both forms too).
+typedef TYVErrorPtr (*ZEBGraphixPortSetTYVErrorProc)(TYVObjectPtr port, TYVErrorPtr error);
+// PortOptions of a drawing port ("ZEBGraphixPort" and "ZEBPort") and of
+// render options: op 0 replaces the options with `options`, 1 adds its bits,
+// 2 removes them; `*previous` (nil allowed) receives them as they were.
+typedef TYVErrorPtr (*ZEBPortOptionsProc)(TYVObjectPtr object, int32_t op, uint32_t options, uint32_t* previous);
 
 // --- "ZEBRenderOptionsInterface" (values kept and honoured by DrawGraphic) ---
 typedef TYVErrorPtr (*ZEBRenderOptionsSetGroupPortOptionsMaskProc)(TYVObjectPtr options, uint32_t mask);
@@ -164,6 +178,12 @@ typedef TYVErrorPtr (*ZEBRenderOptionsSetLinearizationGammaProc)(TYVObjectPtr op
 // `count` 16-bit visibility values; a graphic is drawn when its visibility
 // value (when it has one) is not 0x4020.
 typedef TYVErrorPtr (*ZEBRenderOptionsSetVisibilityProc)(TYVObjectPtr options, const int16_t* values, int32_t count);
+// Host choices for the getters: what the setters kept (the greeking colour
+// as RGB).
+typedef uint32_t (*ZEBRenderOptionsGetGroupPortOptionsMaskProc)(TYVObjectPtr options);   // answers
+typedef TYVErrorPtr (*ZEBRenderOptionsGetGreekColorProc)(TYVObjectPtr options, float rgb[3]);
+typedef TYVErrorPtr (*ZEBRenderOptionsGetColorConvertOptionsProc)(TYVObjectPtr options, TYVObjectPtr* convertOptions);
+typedef float (*ZEBRenderOptionsGetLinearizationGammaProc)(TYVObjectPtr options);   // answers
 
 // --- "NIVInterface2" ---
 typedef TYVErrorPtr (*NIVSetOptionProc)(uint32_t option, int32_t value);

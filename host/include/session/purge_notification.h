@@ -18,8 +18,9 @@
 //   unregister itself or any other pair while it runs; a pair unregistered
 //   before its turn is not called, one registered during the notification
 //   waits for the next one.
-// - Callers also know 310 as a state query of the cached drawing path; that
-//   operation comes with the drawing caches (no caller calls it yet).
+// - Callers also know 310 as a state query of the cached drawing path
+//   (GetPurgeState below): non-zero while the host is short of memory, so
+//   that a view draws without building caches.
 // - Main thread only.
 #include "ids/id_type.h"
 #include "om/unknown.h"
@@ -40,6 +41,9 @@ public:
     virtual void UnregisterPurgeProc(PurgeProc proc, void* data) = 0;
     // How many pairs are registered now.
     virtual int32_t GetRegistrationCount() const = 0;
+    // The state query: non-zero while a purge notification is being
+    // delivered (memory is short), 0 otherwise.
+    virtual int16_t GetPurgeState() const = 0;
 };
 
 // Host-chosen (0xF0EC00-0xF0EC0F: purge notification, drawing context).
@@ -50,4 +54,9 @@ namespace qvh {
 // the session's purge notification gets `level`. Tests call it to stand in
 // for memory pressure. Nothing without a session.
 void NotifyPurge(int32_t level);
+namespace test {
+// TESTS ONLY: the state the session's purge notification answers outside a
+// notification (0 at first); a test puts it back to 0.
+void SetPurgeState(int16_t state);
+} // namespace test
 } // namespace qvh

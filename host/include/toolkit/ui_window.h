@@ -78,6 +78,19 @@ public:
     bool HasInvalidArea() const;
     // A copy of the invalid area (window units), for the caller to delete.
     HRGN CopyInvalidRegion() const;
+    // Scrolls what `area` (window units) shows by (dx, dy) window units
+    // (positive: right and down), as a screen blit: the device pixels wholly
+    // inside the area move by the distance, and what they no longer fill
+    // becomes invalid: the part the move uncovers, the area's edge pixels it
+    // shares with its neighbours, and the invalid parts of the area moved
+    // along with the pixels. A distance that is not a whole number of device
+    // pixels, or one that leaves nothing of the area in place, invalidates
+    // the whole area instead. With `owner` (the widget that shows the area),
+    // what other nodes draw over the owner's own drawing (its child nodes,
+    // the nodes drawn after it) does not scroll: those parts and the places
+    // their pixels were moved to become invalid too. Answers whether pixels
+    // moved.
+    bool ScrollArea(const RECT& area, int32_t dx, int32_t dy, IControlView* owner = nullptr);
     // Paints the invalid area now through the node tree and clears it;
     // answers whether there was anything to paint.
     bool Paint();

@@ -58,7 +58,15 @@ public:
     virtual void ScrollViewCenterTo(const ZQPoint& center, bool16 flag) = 0;
     // Scrolls to the offset `offset` (constrained) and answers the offset
     // reached. With `exposed`, the region receives the window pixels of the
-    // view that the blit leaves to paint.
+    // view that the blit leaves to paint: the strips the move uncovers (the
+    // whole view when it moves by its width or height or more). With
+    // `exposed` and scroll flag 0x2 (IScrollDrawFlagsUtils) the view's
+    // window is blitted: its pixels move with the content by the distance
+    // rounded to window pixels and snapped as
+    // GetNearestValueBasedOnScaleFactor snaps it, and what the blit leaves
+    // to paint becomes invalid in the window (UI_Window::ScrollArea); a move
+    // beyond the view invalidates the view's whole area there instead.
+    // Nothing reaches the window while screen updates are held.
     virtual ZQPoint ScrollTo_neg(const ZQPoint& offset, bool16 flag, HRGN exposed) = 0;
     // Scrolls by `delta` content units (constrained by ConstrainScrollDelta;
     // positive moves the view right and down over the content) and answers

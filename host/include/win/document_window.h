@@ -34,6 +34,7 @@
 #include "om/registry.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
+#include "win/proofing.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/widget_ids.h"
 
@@ -84,7 +85,9 @@ inline std::vector<qvh::InterfaceEntry> DocumentWindowInterfaces() {
             {IID_ISUBJECT, kHostSubjectImpl},
             {IID_IACTIVECONTEXT, kActiveContextImpl},
             {IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
-            {IID_IWINDOWRESTOREDATA, kHostWindowRestoreDataImpl}};
+            {IID_IWINDOWRESTOREDATA, kHostWindowRestoreDataImpl},
+            {IID_IPROOFING, kHostProofingImpl},
+            {IID_IRENDERINGSETTINGS, kRasterRenderingSettingsImpl}};
 }
 
 // --- 274: the window --------------------------------------------------------

@@ -137,6 +137,7 @@ PersistentBoss* Database::CreateBoss(ClassID classID, UID uid) {
     if (fObjects.count(uid)) return nullptr;
     auto* boss = new (std::nothrow) PersistentBoss(classID, this, uid);
     if (!boss) return nullptr;
+    ++fContentGeneration;
     fObjects[uid] = boss;
     if (uid.Get() >= fNextUID.Get()) fNextUID = UID{uid.Get() + 1};
     if (EnsureStep()) NoteCreated(uid);
@@ -182,6 +183,7 @@ MaybeImage Database::Image(UID uid) const {
 }
 
 void Database::Restore(UID uid, const MaybeImage& image) {
+    ++fContentGeneration;
     PersistentBoss* boss = Find(uid);
     if (!image) {
         if (boss) {
@@ -283,6 +285,7 @@ void Database::RollBackToMark(int32_t mark) {
 }
 
 void Database::NoteDirty(PersistentBoss* boss) {
+    ++fContentGeneration;
     if (!EnsureStep()) {
         if (fKeepsUndo && fSuspended == 0 && fNotRecording == 0 && !fInUndo && !fClosing)
             NoteUnrecordedChange(boss->fUID, boss->GetClass());

@@ -180,6 +180,11 @@ public:
     const std::vector<Step>& Done() const { return fDone; }
     const std::vector<Step>& Undone() const { return fUndone; }
 
+    // Moves on with every change of an object's content: every write
+    // (PreDirty), new and deleted objects, and what undo, redo and rollbacks
+    // put back, recorded or not. Drawing caches keep what they drew under it.
+    uint64_t ContentGeneration() const { return fContentGeneration; }
+
     // Modified state.
     bool IsModified() const;
     void MarkSaved();
@@ -218,6 +223,7 @@ private:
     uint64_t fNextStateID = 1;
     uint64_t fSavedStateID = 0;
     bool fUnrecordedChange = false;
+    uint64_t fContentGeneration = 1;
 };
 
 // Whether `database` is a database of this host that has not been destroyed

@@ -3,6 +3,7 @@
 #include "gfx/draw_manager.h"
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -103,7 +104,11 @@ private:
         settings.dispatcher = dispatcher.get();
         settings.interruptAfter = interruptAfter;
 
-        qvh::gfx::detail::PortPainter painter(port.get(), gd.deviceScale);
+        // A recording port records the device-dependent parts as such.
+        std::unique_ptr<qvh::gfx::detail::Painter> painterOwner =
+            qvh::gfx::detail::MakeRecordingPainter(port.get(), gd.deviceScale);
+        if (!painterOwner) painterOwner = std::make_unique<qvh::gfx::detail::PortPainter>(port.get(), gd.deviceScale);
+        qvh::gfx::detail::Painter& painter = *painterOwner;
         const int32 depth = port->GetStateDepth();
         painter.Save();
         if (fRegion && *fRegion) {

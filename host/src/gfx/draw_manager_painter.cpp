@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cmath>
 #include <mutex>
 
 #include "gfx/graphics_port.h"
@@ -155,6 +156,49 @@ bool PortPainter::DrawPNG(const std::string& path) {
     pixels.rowBytes = cairo_image_surface_get_stride(image);
     fPort->DrawImage(pixels, ZQMatrix{});
     return true;
+}
+
+ZQReal PortPainter::Hairline() const {
+    ZQReal scale = std::sqrt(std::abs(GetMatrix().Determinant()));
+    return scale > 0 ? 1 / scale : 1;
+}
+
+void PortPainter::StrokeHairline() {
+    fPort->SetLineWidth(Hairline());
+    fPort->Stroke();
+}
+
+void PortPainter::HairlineFrame(const ZQRect& rect) {
+    ZQReal w = Hairline();
+    fPort->NewPath();
+    fPort->AddRectToPath(rect.Inset(w / 2, w / 2));
+    fPort->SetLineWidth(w);
+    fPort->Stroke();
+}
+
+void PortPainter::Guide(const ZQRect& guide) {
+    ZQRect line = guide;
+    // On the middle of a device pixel row (or column), so that the line is
+    // one crisp pixel wide, when the device is not rotated.
+    ZQMatrix toDevice = GetMatrix();
+    if (toDevice.b == 0 && toDevice.c == 0 && toDevice.a != 0 && toDevice.d != 0) {
+        if (line.top == line.bottom) {
+            ZQReal y = std::floor(line.top * toDevice.d + toDevice.ty) + 0.5;
+            line.top = line.bottom = (y - toDevice.ty) / toDevice.d;
+        } else if (line.left == line.right) {
+            ZQReal x = std::floor(line.left * toDevice.a + toDevice.tx) + 0.5;
+            line.left = line.right = (x - toDevice.tx) / toDevice.a;
+        }
+    }
+    fPort->NewPath();
+    fPort->MoveTo(line.left, line.top);
+    fPort->LineTo(line.right, line.bottom);
+    StrokeHairline();
+}
+
+Painter::GreekablePart PortPainter::BeginGreekable(ZQReal textSize, ZQReal threshold) {
+    ZQReal scale = std::sqrt(std::abs(GetMatrix().Determinant()));
+    return textSize * scale < threshold ? GreekablePart::kGreek : GreekablePart::kText;
 }
 
 void PortPainter::ShowText(ZQPoint at, const std::string& utf8, ZQReal size) {

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 #include <string>
 
@@ -56,6 +57,29 @@ public:
     // The text's baseline starts at `at`, in the drawing manager's face at
     // `size` units.
     virtual void ShowText(ZQPoint at, const std::string& utf8, ZQReal size) = 0;
+
+    // Device-dependent drawing: a painter over pixels decides it now, under
+    // its device matrix; a recording painter records it as such, so that
+    // each playback decides it under its own.
+    // The current path stroked one device pixel wide (consumes the path).
+    virtual void StrokeHairline() = 0;
+    // The rectangle framed one device pixel wide inside its edge (the frame
+    // is centred half a device pixel inside). The current path is emptied.
+    virtual void HairlineFrame(const ZQRect& rect) = 0;
+    // The segment from the rectangle's left-top to its right-bottom, one
+    // device pixel wide; a horizontal (vertical) one lies on the middle of a
+    // device pixel row (column) when the device matrix has no rotation or
+    // skew. The current path is emptied.
+    virtual void Guide(const ZQRect& line) = 0;
+    // Greekable text, `textSize` units in the current user space: text
+    // whose size in device pixels is below `threshold` is drawn as its greek
+    // boxes. The answer says what the caller draws next: the text, the greek
+    // boxes, or (a recording painter) the text, then after GreekBoxes() the
+    // boxes. EndGreekable closes the bracket, at the state depth it began.
+    enum class GreekablePart { kText, kGreek, kBoth };
+    virtual GreekablePart BeginGreekable(ZQReal textSize, ZQReal threshold) = 0;
+    virtual void GreekBoxes() = 0;
+    virtual void EndGreekable() = 0;
 };
 
 // The painter over a port (gfx/graphics_port.h). Text becomes glyph
@@ -87,13 +111,28 @@ public:
     void ClipToViewRects(const std::vector<ZQRect>& rects) override;
     bool DrawPNG(const std::string& path) override;
     void ShowText(ZQPoint at, const std::string& utf8, ZQReal size) override;
+    void StrokeHairline() override;
+    void HairlineFrame(const ZQRect& rect) override;
+    void Guide(const ZQRect& line) override;
+    GreekablePart BeginGreekable(ZQReal textSize, ZQReal threshold) override;
+    void GreekBoxes() override {}
+    void EndGreekable() override {}
 
 private:
+    // One device pixel in the current user space.
+    ZQReal Hairline() const;
+
     IGraphicsPort* fPort;
     ZQReal fDeviceScale;
     // PNGs read during this painter's life, by path (nil: unreadable).
     std::map<std::string, cairo_surface_t*> fImages;
 };
+
+// The painter of a recording port (recording_port.h): what PortPainter does,
+// except that hairlines, guides and greeking are recorded to be decided when
+// played back, and the region clip (ClipToViewRects) is not recorded. Nil
+// when `port` is not a recording port's.
+std::unique_ptr<Painter> MakeRecordingPainter(IGraphicsPort* port, ZQReal deviceScale);
 
 // The drawing manager's text face: one fixed face (DejaVu Sans from its file),
 // unhinted so that a line measures the same at every scale.

@@ -98,12 +98,8 @@ private:
         fPainter.SetColor(kPageColor);
         fPainter.Fill();
         // The frame: one device pixel inside the page's edge.
-        ZQReal w = Hairline();
-        fPainter.NewPath();
-        fPainter.AddRect(bounds.Inset(w / 2, w / 2));
-        fPainter.SetLineWidth(w);
         fPainter.SetColor(kPageFrameColor);
-        fPainter.Stroke();
+        fPainter.HairlineFrame(bounds);
         fPainter.Restore();
     }
 
@@ -268,68 +264,51 @@ private:
         if (found == fLayouts.end()) found = fLayouts.emplace(story, LayoutStory(fDB, story)).first;
         const auto& layout = found->second;
 
-        ZQMatrix device = fPainter.GetMatrix();
-        ZQReal scale = std::sqrt(std::abs(device.Determinant()));
-        bool greek = kTextSize * scale < fSettings.greekingThreshold;
         ZQReal ascent = 0, descent = 0;
         FaceExtents(kTextSize, &ascent, &descent);
 
-        fPainter.Save();
-        fPainter.Concat(ParentMatrix(fDB, columnsUID));
-        for (int32_t i = 0; i < columnsHierarchy->GetChildCount(); ++i) {
-            UID column = columnsHierarchy->GetChildUID(i);
-            auto lines = layout.find(column);
-            if (lines == layout.end()) continue;
+        auto drawLines = [&](bool greek) {
             fPainter.Save();
-            fPainter.Concat(ParentMatrix(fDB, column));
-            fPainter.SetColor({0, 0, 0});
-            for (const TextLine& line : lines->second) {
-                if (line.text.empty()) continue;
-                if (greek) {
-                    // A grey box where the line's letters would stand.
-                    fPainter.SetColor(kGreekColor);
-                    fPainter.NewPath();
-                    fPainter.AddRect({line.baseline.x, line.baseline.y - ascent * 0.7, line.baseline.x + line.width,
-                                      line.baseline.y});
-                    fPainter.Fill();
-                } else {
-                    fPainter.ShowText(line.baseline, line.text, kTextSize);
+            fPainter.Concat(ParentMatrix(fDB, columnsUID));
+            for (int32_t i = 0; i < columnsHierarchy->GetChildCount(); ++i) {
+                UID column = columnsHierarchy->GetChildUID(i);
+                auto lines = layout.find(column);
+                if (lines == layout.end()) continue;
+                fPainter.Save();
+                fPainter.Concat(ParentMatrix(fDB, column));
+                fPainter.SetColor({0, 0, 0});
+                for (const TextLine& line : lines->second) {
+                    if (line.text.empty()) continue;
+                    if (greek) {
+                        // A grey box where the line's letters would stand.
+                        fPainter.SetColor(kGreekColor);
+                        fPainter.NewPath();
+                        fPainter.AddRect({line.baseline.x, line.baseline.y - ascent * 0.7,
+                                          line.baseline.x + line.width, line.baseline.y});
+                        fPainter.Fill();
+                    } else {
+                        fPainter.ShowText(line.baseline, line.text, kTextSize);
+                    }
                 }
+                fPainter.Restore();
             }
             fPainter.Restore();
-        }
-        fPainter.Restore();
+        };
+        // The painter decides (or records) whether the text is greeked.
+        using Part = Painter::GreekablePart;
+        const Part part = fPainter.BeginGreekable(kTextSize, fSettings.greekingThreshold);
+        if (part != Part::kGreek) drawLines(false);
+        if (part == Part::kBoth) fPainter.GreekBoxes();
+        if (part != Part::kText) drawLines(true);
+        fPainter.EndGreekable();
     }
 
     // A guide across the spread's pages (its geometry), one device pixel wide.
     void PaintGuide(UID uid) {
         auto geometry = Get<IGeometry>(fDB, uid);
         if (!geometry) return;
-        ZQRect line = geometry->GetPathBoundingBox();
-        // On the middle of a device pixel row (or column), so that the line
-        // is one crisp pixel wide, when the device is not rotated.
-        ZQMatrix toDevice = fPainter.GetMatrix();
-        if (toDevice.b == 0 && toDevice.c == 0 && toDevice.a != 0 && toDevice.d != 0) {
-            if (line.top == line.bottom) {
-                ZQReal y = std::floor(line.top * toDevice.d + toDevice.ty) + 0.5;
-                line.top = line.bottom = (y - toDevice.ty) / toDevice.d;
-            } else if (line.left == line.right) {
-                ZQReal x = std::floor(line.left * toDevice.a + toDevice.tx) + 0.5;
-                line.left = line.right = (x - toDevice.tx) / toDevice.a;
-            }
-        }
-        fPainter.NewPath();
-        fPainter.MoveTo(line.LeftTop());
-        fPainter.LineTo(line.RightBottom());
-        fPainter.SetLineWidth(Hairline());
         fPainter.SetColor(kGuideColor);
-        fPainter.Stroke();
-    }
-
-    // One device pixel in the current user space.
-    ZQReal Hairline() const {
-        ZQReal scale = std::sqrt(std::abs(fPainter.GetMatrix().Determinant()));
-        return scale > 0 ? 1 / scale : 1;
+        fPainter.Guide(geometry->GetPathBoundingBox());
     }
 
     Painter& fPainter;

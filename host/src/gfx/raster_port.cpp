@@ -10,7 +10,10 @@
 // device-space paths.
 #include <cairo.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,7 +22,9 @@
 #include "../om/host_implementation.h"
 #include "gfx/graphics_port.h"
 #include "gfx/view_port.h"
+#include "gfx/image_sampling.h"
 #include "om/object_model.h"
+#include "raster_port_internal.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
 #include "toolkit/inkloom.h"
@@ -75,13 +80,17 @@ public:
     explicit RasterGraphicsPort(IZQUnknown* boss) : CZQUnknown(boss) {}
     ~RasterGraphicsPort() { Detach(); }
 
-    // Draws through `cr` from now on (a reference is taken); view units map
-    // to device pixels by `viewToDevice`.
-    void Attach(cairo_t* cr, const ZQMatrix& viewToDevice) {
+    // Draws through `cr` from now on (a reference is taken; nil: nowhere);
+    // view units map to device pixels by `viewToDevice`. `pixelExact`: see
+    // PaintPixelExact; for ports over an image surface of their own
+    // (offscreens), whose pixels are moved and drawn again in parts.
+    void Attach(cairo_t* cr, const ZQMatrix& viewToDevice, bool pixelExact = false) {
         Detach();
+        fPixelExact = pixelExact;
+        fRaster = viewToDevice;
+        if (!cr) return;
         fCr = cairo_reference(cr);
         cairo_save(fCr);
-        fRaster = viewToDevice;
         ApplyMatrix();
     }
 
@@ -95,6 +104,7 @@ public:
         ApplyMatrix();
     }
     ZQMatrix GetRasterMatrix() const { return fRaster; }
+    cairo_surface_t* Target() const { return fCr ? cairo_get_target(fCr) : nullptr; }
 
     // --- Path ---
     void NewPath() override {
@@ -205,13 +215,16 @@ public:
     void Fill() override {
         if (!fCr) return;
         ApplyPaint();
-        cairo_fill(fCr);
+        if (!fPixelExact || !PaintPixelExact(PaintKind::kFill)) cairo_fill(fCr);
         CheckCairo("Fill");
     }
     void Stroke() override {
         if (!fCr) return;
         ApplyPaint();
-        if (fState.lineWidth > 0.0) {
+        const PaintKind kind = fState.lineWidth > 0.0 ? PaintKind::kStroke : PaintKind::kHairline;
+        if (fPixelExact && PaintPixelExact(kind)) {
+            // drawn
+        } else if (kind == PaintKind::kStroke) {
             cairo_stroke(fCr);
         } else {
             // The thinnest line: one device pixel, dashes in device pixels too.
@@ -251,23 +264,19 @@ public:
                    "IGraphicsPort::DrawImage: a matrix that cannot be inverted is refused"))
             return;
         if (!fCr) return;
-        // cairo only reads a source surface.
-        cairo_surface_t* source = cairo_image_surface_create_for_data(
-            static_cast<unsigned char*>(const_cast<void*>(image.pixels)), CAIRO_FORMAT_ARGB32, image.width,
-            image.height, image.rowBytes);
-        if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
-            QV_ASSERT_FAIL("IGraphicsPort::DrawImage: %s", cairo_status_to_string(cairo_surface_status(source)));
-            cairo_surface_destroy(source);
-            return;
-        }
+        // The host's one sampler (gfx/image_sampling.h), limited to what the
+        // clip leaves visible, in device space.
         cairo_save(fCr);
         const cairo_matrix_t m = ToCairo(imageToUser);
         cairo_transform(fCr, &m);
-        cairo_set_source_surface(fCr, source, 0, 0);
-        cairo_pattern_set_extend(cairo_get_source(fCr), CAIRO_EXTEND_NONE);
-        cairo_paint_with_alpha(fCr, fState.opacity);
+        cairo_matrix_t toDevice;
+        cairo_get_matrix(fCr, &toDevice);
+        cairo_identity_matrix(fCr);
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_clip_extents(fCr, &x1, &y1, &x2, &y2);
+        qvh::gfx::PaintImageSampled(fCr, image.pixels, image.width, image.height, image.rowBytes, toDevice,
+                                    fState.opacity, std::floor(x1), std::floor(y1), std::ceil(x2), std::ceil(y2));
         cairo_restore(fCr);
-        cairo_surface_destroy(source);
         CheckCairo("DrawImage");
     }
 
@@ -386,6 +395,13 @@ private:
             cairo_new_path(fCr);
             return;
         }
+        if (fPixelExact) {
+            if (DevicePath snapped = SnapViewRectangles(clip)) {
+                clip = snapped;
+                cairo_new_path(fCr);
+                AppendDevicePath(clip);
+            }
+        }
         fState.clips.push_back(clip);
         cairo_set_fill_rule(fCr, CAIRO_FILL_RULE_WINDING);
         cairo_clip(fCr);
@@ -409,6 +425,353 @@ private:
         ApplyMatrix();
     }
 
+    // --- Pixel-exact drawing ---
+    //
+    // A port whose pixels are moved (scrolled) and then drawn again only where
+    // the move uncovered them must give, there, the very pixels a drawing of
+    // everything would. cairo does not quite: where a path crosses the left or
+    // right edge of what a drawing may reach (the clip, the surface), cairo
+    // cuts the path there, and the cut changes how the coverage of every
+    // pixel row the cut ends in is worked out, across the whole row (a level
+    // or so at antialiased edges). The top and bottom edges of whole pixel
+    // rows change nothing. So such a port paints every fill and stroke once
+    // per rectangle of the whole device pixels its clip keeps, through a
+    // surface over the rectangle's rows that reaches left and right as far as
+    // the path does (within the surface's sides, see kBeyondTheSurface):
+    // nothing of the path is cut at the rectangle's sides, and only the
+    // rectangle's pixels are kept. What of the clip is off whole device
+    // pixels (the content's own clips) is applied as a clip within.
+
+    enum class PaintKind { kFill, kStroke, kHairline };
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+
+    // A surface of `width` x `height` pixels over `data` (rows `stride` bytes
+    // apart), whose device space is the port's from (x0, y0) on.
+    static cairo_t* ContextOver(unsigned char* data, int width, int height, int stride, int x0, int y0,
+                                cairo_surface_t** surface) {
+        *surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
+        cairo_surface_set_device_offset(*surface, -x0, -y0);
+        return cairo_create(*surface);
+    }
+
+    // Paints the current path into `c` as Fill or Stroke paint it into fCr
+    // (`c`'s device space is the port's; `path` is the path in device space).
+    void PaintInto(cairo_t* c, PaintKind kind, const DevicePath& path, const std::vector<DevicePath>& clips) {
+        cairo_identity_matrix(c);
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
+        for (const DevicePath& clip : clips) {
+            cairo_new_path(c);
+            cairo_append_path(c, clip.get());
+            cairo_clip(c);
+        }
+        cairo_set_operator(c, cairo_get_operator(fCr));
+        cairo_set_antialias(c, cairo_get_antialias(fCr));
+        cairo_set_tolerance(c, cairo_get_tolerance(fCr));
+        cairo_set_line_cap(c, cairo_get_line_cap(fCr));
+        cairo_set_line_join(c, cairo_get_line_join(fCr));
+        cairo_set_miter_limit(c, cairo_get_miter_limit(fCr));
+        cairo_set_fill_rule(c, cairo_get_fill_rule(fCr));
+        cairo_set_source(c, cairo_get_source(fCr));
+        cairo_set_line_width(c, fState.lineWidth);
+        cairo_set_dash(c, fState.dash.data(), static_cast<int>(fState.dash.size()), fState.dashPhase);
+        cairo_identity_matrix(c);
+        cairo_append_path(c, path.get());
+        if (kind == PaintKind::kFill) {
+            cairo_fill(c);
+            return;
+        }
+        if (kind == PaintKind::kStroke) {
+            cairo_matrix_t m;
+            cairo_get_matrix(fCr, &m);
+            cairo_set_matrix(c, &m);
+        } else {
+            cairo_set_line_width(c, 1.0);
+        }
+        cairo_stroke(c);
+    }
+
+    // The device pixels the paint of the current path can touch.
+    Box PaintExtents(PaintKind kind) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        cairo_save(fCr);
+        if (kind == PaintKind::kHairline) {
+            cairo_identity_matrix(fCr);
+            cairo_set_line_width(fCr, 1.0);
+        }
+        if (kind == PaintKind::kFill) cairo_fill_extents(fCr, &x0, &y0, &x1, &y1);
+        else cairo_stroke_extents(fCr, &x0, &y0, &x1, &y1);
+        double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+        for (int i = 0; i < 4; ++i) cairo_user_to_device(fCr, &xs[i], &ys[i]);
+        cairo_restore(fCr);
+        auto lo = [](const double* v) { return std::floor(std::min(std::min(v[0], v[1]), std::min(v[2], v[3]))); };
+        auto hi = [](const double* v) { return std::ceil(std::max(std::max(v[0], v[1]), std::max(v[2], v[3]))); };
+        auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+        // One pixel more on each side: cairo's extents are those of the
+        // geometry, antialiasing reaches the pixel it starts in.
+        return {clampInt(lo(xs)) - 1, clampInt(lo(ys)) - 1, clampInt(hi(xs)) + 1, clampInt(hi(ys)) + 1};
+    }
+
+    // Paints the current path pixel-exactly (see above); false when the
+    // target or the clip does not allow it (nothing painted then).
+    bool PaintPixelExact(PaintKind kind) {
+        cairo_surface_t* target = cairo_get_target(fCr);
+        if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+            return false;
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(target, &ox, &oy);
+        if (ox != 0.0 || oy != 0.0) return false;
+        const int width = cairo_image_surface_get_width(target);
+        const int height = cairo_image_surface_get_height(target);
+
+        // The clip: the device-pixel rectangles it keeps (whole-pixel
+        // edges), and what of it is not on whole pixels, applied as a clip
+        // within each rectangle.
+        std::vector<Box> boxes{{0, 0, width, height}};
+        std::vector<DevicePath> others;
+        for (const DevicePath& clip : fState.clips) SplitClip(clip, &boxes, &others);
+        boxes = Disjoint(boxes);
+        const Box extents = PaintExtents(kind);
+        DevicePath path = CopyDevicePath();
+        if (path->status != CAIRO_STATUS_SUCCESS) return false;
+        cairo_new_path(fCr);  // the paint uses the path up, as cairo_fill does
+        cairo_surface_flush(target);
+        unsigned char* data = cairo_image_surface_get_data(target);
+        const int stride = cairo_image_surface_get_stride(target);
+        bool drew = false;
+        for (const Box& k : boxes) {
+            const Box hit{std::max(k.x0, extents.x0), std::max(k.y0, extents.y0), std::min(k.x1, extents.x1),
+                          std::min(k.y1, extents.y1)};
+            if (hit.x1 <= hit.x0 || hit.y1 <= hit.y0) continue;
+            drew = true;
+            if (extents.x0 >= k.x0 && extents.x1 <= k.x1) {
+                // Nothing to cut at the sides: straight into the rectangle's pixels.
+                cairo_surface_t* sub = nullptr;
+                cairo_t* c = ContextOver(data + static_cast<size_t>(k.y0) * stride + static_cast<size_t>(k.x0) * 4,
+                                         k.x1 - k.x0, k.y1 - k.y0, stride, k.x0, k.y0, &sub);
+                PaintInto(c, kind, path, others);
+                cairo_destroy(c);
+                cairo_surface_destroy(sub);
+                continue;
+            }
+            // Through a surface over the rows, wide enough for the path
+            // (bands of rows keep it small), its rectangle seeded with the
+            // target's pixels and copied back.
+            const int left = std::max(std::min(extents.x0, k.x0), kBeyondTheSurface ? k.x0 - kMaxReach : 0);
+            const int right = std::min(std::max(extents.x1, k.x1), kBeyondTheSurface ? k.x1 + kMaxReach : width);
+            if (left == k.x0 && right == k.x1) {
+                // The rectangle spans the surface's width: straight into its rows.
+                cairo_surface_t* sub = nullptr;
+                cairo_t* c = ContextOver(data + static_cast<size_t>(k.y0) * stride + static_cast<size_t>(k.x0) * 4,
+                                         k.x1 - k.x0, k.y1 - k.y0, stride, k.x0, k.y0, &sub);
+                PaintInto(c, kind, path, others);
+                cairo_destroy(c);
+                cairo_surface_destroy(sub);
+                continue;
+            }
+            const int bandWidth = right - left;
+            const int bandRows = std::max(1, std::min(k.y1 - k.y0, kBandPixels / std::max(1, bandWidth)));
+            cairo_surface_t* band = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bandWidth, bandRows);
+            if (cairo_surface_status(band) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(band);
+                continue;
+            }
+            unsigned char* bandData = cairo_image_surface_get_data(band);
+            const int bandStride = cairo_image_surface_get_stride(band);
+            const size_t rowBytes = static_cast<size_t>(k.x1 - k.x0) * 4;
+            for (int y0 = k.y0; y0 < k.y1; y0 += bandRows) {
+                const int rows = std::min(bandRows, k.y1 - y0);
+                if (y0 + rows <= hit.y0 || y0 >= hit.y1) continue;  // nothing of the path there
+                cairo_surface_flush(band);
+                for (int y = 0; y < rows; ++y)
+                    std::memcpy(bandData + static_cast<size_t>(y) * bandStride + static_cast<size_t>(k.x0 - left) * 4,
+                                data + static_cast<size_t>(y0 + y) * stride + static_cast<size_t>(k.x0) * 4, rowBytes);
+                cairo_surface_mark_dirty(band);
+                cairo_surface_t* sub = nullptr;
+                cairo_t* c = ContextOver(bandData, bandWidth, rows, bandStride, left, y0, &sub);
+                PaintInto(c, kind, path, others);
+                cairo_destroy(c);
+                cairo_surface_destroy(sub);
+                for (int y = 0; y < rows; ++y)
+                    std::memcpy(data + static_cast<size_t>(y0 + y) * stride + static_cast<size_t>(k.x0) * 4,
+                                bandData + static_cast<size_t>(y) * bandStride + static_cast<size_t>(k.x0 - left) * 4,
+                                rowBytes);
+            }
+            cairo_surface_destroy(band);
+        }
+        if (drew) cairo_surface_mark_dirty(target);
+        return true;
+    }
+
+    using Rect = std::array<double, 4>;  // left, top, right, bottom (device)
+
+    // The rectangles of a path made only of closed axis-aligned rectangles;
+    // false for any other path.
+    static bool ParseRectangles(const DevicePath& path, std::vector<Rect>* rects) {
+        std::vector<std::pair<double, double>> points;
+        auto closeRect = [&] {
+            // Four corners (the move back to the start that may follow is
+            // not a corner).
+            if (points.size() == 5 && points[4] == points[0]) points.pop_back();
+            if (points.size() != 4) return false;
+            const auto& p = points;
+            const bool horizontalFirst = p[0].second == p[1].second && p[1].first == p[2].first &&
+                                         p[2].second == p[3].second && p[3].first == p[0].first;
+            const bool verticalFirst = p[0].first == p[1].first && p[1].second == p[2].second &&
+                                       p[2].first == p[3].first && p[3].second == p[0].second;
+            if (!horizontalFirst && !verticalFirst) return false;
+            rects->push_back({std::min(p[0].first, p[2].first), std::min(p[0].second, p[2].second),
+                              std::max(p[0].first, p[2].first), std::max(p[0].second, p[2].second)});
+            points.clear();
+            return true;
+        };
+        if (!path || path->status != CAIRO_STATUS_SUCCESS) return false;
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+            const cairo_path_data_t& d = path->data[i];
+            switch (d.header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                if (points.size() > 1) return false;  // an open subpath
+                points.clear();
+                points.emplace_back(path->data[i + 1].point.x, path->data[i + 1].point.y);
+                break;
+            case CAIRO_PATH_LINE_TO:
+                points.emplace_back(path->data[i + 1].point.x, path->data[i + 1].point.y);
+                break;
+            case CAIRO_PATH_CLOSE_PATH:
+                if (!closeRect()) return false;
+                break;
+            default:
+                return false;
+            }
+        }
+        return points.size() <= 1 && !rects->empty();
+    }
+
+    static DevicePath RectanglesPath(const std::vector<Rect>& rects) {
+        cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* c = cairo_create(scratch);
+        for (const Rect& r : rects) cairo_rectangle(c, r[0], r[1], r[2] - r[0], r[3] - r[1]);
+        DevicePath path = Adopt(cairo_copy_path(c));
+        cairo_destroy(c);
+        cairo_surface_destroy(scratch);
+        return path->status == CAIRO_STATUS_SUCCESS ? path : nullptr;
+    }
+
+    static bool IsWhole(double v) { return std::fabs(v - std::round(v)) < 1e-9; }
+
+    // A clip path of axis-aligned rectangles with each edge that lies on a
+    // whole view unit (a region's, a rectangle of window pixels) moved outward
+    // to whole device pixels; nil when nothing moves. At a scale where a view
+    // unit is not a whole number of device pixels such an edge falls inside
+    // a device pixel, which would then be drawn partly, blended with what it
+    // held. Edges elsewhere (the content's own) stay where they are.
+    DevicePath SnapViewRectangles(const DevicePath& path) const {
+        if (fRaster.b != 0.0 || fRaster.c != 0.0 || fRaster.a == 0.0 || fRaster.d == 0.0) return nullptr;
+        std::vector<Rect> rects;
+        if (!ParseRectangles(path, &rects)) return nullptr;
+        auto onViewGrid = [](double device, double scale, double offset) {
+            const double v = (device - offset) / scale;
+            return std::fabs(v - std::round(v)) < 1e-6;
+        };
+        bool changed = false;
+        for (Rect& r : rects) {
+            const Rect before = r;
+            if (onViewGrid(r[0], fRaster.a, fRaster.tx)) r[0] = std::floor(r[0] + 1e-6);
+            if (onViewGrid(r[2], fRaster.a, fRaster.tx)) r[2] = std::ceil(r[2] - 1e-6);
+            if (onViewGrid(r[1], fRaster.d, fRaster.ty)) r[1] = std::floor(r[1] + 1e-6);
+            if (onViewGrid(r[3], fRaster.d, fRaster.ty)) r[3] = std::ceil(r[3] - 1e-6);
+            changed = changed || r != before;
+        }
+        return changed ? RectanglesPath(rects) : nullptr;
+    }
+
+    // The same pixels as `boxes`, each once (rectangles widened to whole
+    // pixels may overlap).
+    static std::vector<Box> Disjoint(const std::vector<Box>& boxes) {
+        std::vector<Box> out;
+        for (const Box& box : boxes) {
+            std::vector<Box> pieces{box};
+            for (const Box& o : out) {
+                std::vector<Box> next;
+                for (const Box& p : pieces) {
+                    if (o.x1 <= p.x0 || o.x0 >= p.x1 || o.y1 <= p.y0 || o.y0 >= p.y1) {
+                        next.push_back(p);
+                        continue;
+                    }
+                    if (p.y0 < o.y0) next.push_back({p.x0, p.y0, p.x1, o.y0});
+                    if (o.y1 < p.y1) next.push_back({p.x0, o.y1, p.x1, p.y1});
+                    const int y0 = std::max(p.y0, o.y0), y1 = std::min(p.y1, o.y1);
+                    if (p.x0 < o.x0) next.push_back({p.x0, y0, o.x0, y1});
+                    if (o.x1 < p.x1) next.push_back({o.x1, y0, p.x1, y1});
+                }
+                pieces = std::move(next);
+            }
+            out.insert(out.end(), pieces.begin(), pieces.end());
+        }
+        return out;
+    }
+
+    // Splits a clip into the whole device pixels it keeps, intersected into
+    // `boxes`, and the rest, added to `others`: a rectangle's edges off whole
+    // pixels become a rectangle reaching far beyond the others (so that its
+    // sides cut nothing); any other clip is kept whole.
+    static void SplitClip(const DevicePath& clip, std::vector<Box>* boxes, std::vector<DevicePath>* others) {
+        constexpr double kFar = 1e6;  // well inside cairo's fixed-point range
+        std::vector<Rect> rects;
+        if (!ParseRectangles(clip, &rects)) {
+            others->push_back(clip);
+            return;
+        }
+        std::vector<Box> keep;
+        if (rects.size() == 1) {
+            const Rect& r = rects[0];
+            const bool whole[4] = {IsWhole(r[0]), IsWhole(r[1]), IsWhole(r[2]), IsWhole(r[3])};
+            auto edge = [&](int i, double far) {
+                return whole[i] ? static_cast<int>(std::clamp(std::round(r[i]), -kFar, kFar)) : static_cast<int>(far);
+            };
+            keep.push_back({edge(0, -kFar), edge(1, -kFar), edge(2, kFar), edge(3, kFar)});
+            if (!whole[0] || !whole[1] || !whole[2] || !whole[3]) {
+                const Rect rest{whole[0] ? -kFar : r[0], whole[1] ? -kFar : r[1], whole[2] ? kFar : r[2],
+                                whole[3] ? kFar : r[3]};
+                if (DevicePath path = RectanglesPath({rest})) others->push_back(path);
+                else others->push_back(clip);
+            }
+        } else {
+            for (const Rect& r : rects) {
+                if (!IsWhole(r[0]) || !IsWhole(r[1]) || !IsWhole(r[2]) || !IsWhole(r[3])) {
+                    others->push_back(clip);
+                    return;
+                }
+                keep.push_back({static_cast<int>(std::clamp(r[0], -kFar, kFar)), static_cast<int>(std::clamp(r[1], -kFar, kFar)),
+                                static_cast<int>(std::clamp(r[2], -kFar, kFar)), static_cast<int>(std::clamp(r[3], -kFar, kFar))});
+            }
+        }
+        std::vector<Box> result;
+        for (const Box& a : *boxes)
+            for (const Box& b : keep) {
+                const Box i{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+                if (i.x1 > i.x0 && i.y1 > i.y0) result.push_back(i);
+            }
+        *boxes = std::move(result);
+    }
+
+    // Whether a path is followed beyond the surface's own left and right
+    // edges too. Not yet: the imaging library's playback of the view's
+    // graphics cuts paths at the image's sides, and the two paths give the
+    // same pixels. Cut there, a part drawn alone still gives the pixels of a
+    // drawing of the whole surface; but pixels moved by a scroll keep the
+    // cuts of the drawing they came from, which differ (a level or so) from
+    // those of a drawing at the new position in the pixel rows where a path
+    // crosses the surface's sides.
+    static constexpr bool kBeyondTheSurface = false;
+    // How far beyond a clip rectangle's sides a path is followed (when it may
+    // go beyond the surface), and the pixels of one band of rows.
+    static constexpr int kMaxReach = 8192;
+    static constexpr int kBandPixels = 1 << 20;
+
+    bool fPixelExact = false;
     cairo_t* fCr = nullptr;
     ZQMatrix fRaster;
     PortState fState;
@@ -449,8 +812,7 @@ public:
         }
         SetMatrix(ZQMatrix::Scaling(scale, scale));
     }
-    // Until the image ports of raster ports exist.
-    TYVObjectPtr GetImagePort() override { return nullptr; }
+    TYVObjectPtr GetImagePort() override { return qvh::gfx::detail::ImagePortOfRasterPort(fBoss); }
 };
 
 void ContributeRasterPorts(qvh::detail::HostBossContribution& contribution) {
@@ -466,14 +828,14 @@ void ContributeRasterPorts(qvh::detail::HostBossContribution& contribution) {
 qvh::detail::HostBossContributorRegistrar gRasterPortContributor(&ContributeRasterPorts);
 
 // A port boss drawing through `cr`; nil (reported) when the boss cannot be made.
-IViewPort* MakePort(cairo_t* cr, const ZQMatrix& viewToDevice) {
+IViewPort* MakePort(cairo_t* cr, const ZQMatrix& viewToDevice, bool pixelExact) {
     InterfacePtr<IViewPort> viewPort(static_cast<IViewPort*>(CreateObject(kRasterPortBoss, IID_IVIEWPORT)));
     RasterGraphicsPort* port = viewPort ? PortOf(viewPort.get()) : nullptr;
     if (!port) {
         QV_ASSERT_FAIL("CreateRasterPort: no raster port boss");
         return nullptr;
     }
-    port->Attach(cr, viewToDevice);
+    port->Attach(cr, viewToDevice, pixelExact);
     return viewPort.forget();
 }
 
@@ -487,7 +849,7 @@ IViewPort* qvh::gfx::CreateRasterPort(cairo_surface_t* surface) {
         return nullptr;
     }
     cairo_t* cr = cairo_create(surface);
-    IViewPort* port = MakePort(cr, ZQMatrix{});
+    IViewPort* port = MakePort(cr, ZQMatrix{}, true);
     cairo_destroy(cr);
     return port;
 }
@@ -510,5 +872,17 @@ IViewPort* qvh::gfx::CreateRasterPort(inkloom::Inkloom* drawer) {
     }
     cairo_matrix_t m;
     cairo_get_matrix(drawer->GetCairo(), &m);
-    return MakePort(drawer->GetCairo(), ZQMatrix{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0});
+    return MakePort(drawer->GetCairo(), ZQMatrix{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}, false);
+}
+
+bool qvh::gfx::detail::AttachRasterPort(IZQUnknown* boss, cairo_t* cr, const ZQMatrix& viewToDevice) {
+    RasterGraphicsPort* port = boss ? PortOf(boss) : nullptr;
+    if (!port) return false;
+    port->Attach(cr, viewToDevice);
+    return true;
+}
+
+cairo_surface_t* qvh::gfx::detail::RasterPortTarget(IZQUnknown* boss) {
+    RasterGraphicsPort* port = boss ? PortOf(boss) : nullptr;
+    return port ? port->Target() : nullptr;
 }

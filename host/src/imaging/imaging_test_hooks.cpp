@@ -56,4 +56,9 @@ int64_t ImagingLiveAtomCount() {
     return hook ? hook() : 0;
 }
 
+bool GetImagingColorEngineOption(uint32_t option, int32_t* value) {
+    auto hook = QVH_IMAGING_HOOK(QVImaging_TestGetColorEngineOption);
+    return hook && hook(option, value) != 0;
+}
+
 } // namespace qvh::test

@@ -15,6 +15,8 @@
 namespace qvh::detail {
 namespace {
 
+int16_t gPurgeStateForTesting = 0;
+
 class PurgeNotification final : public CZQUnknown<IPurgeNotification>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
@@ -37,8 +39,14 @@ public:
     }
 
     int32_t GetRegistrationCount() const override { return static_cast<int32_t>(fEntries.size()); }
+    int16_t GetPurgeState() const override { return fNotifying > 0 ? 1 : gPurgeStateForTesting; }
 
     void Notify(int32_t level) {
+        ++fNotifying;
+        struct Done {
+            int32_t& depth;
+            ~Done() { --depth; }
+        } done{fNotifying};
         // Registrations made during the notification wait for the next one;
         // those removed before their turn are skipped.
         const uint64_t last = fNextSerial;
@@ -66,6 +74,7 @@ private:
 
     std::vector<Entry> fEntries;
     uint64_t fNextSerial = 0;
+    int32_t fNotifying = 0;
 };
 
 class SessionDrawingContext final : public CZQUnknown<ISessionDrawingContext>, public HostAllocated {
@@ -116,3 +125,5 @@ void qvh::NotifyPurge(int32_t level) {
     InterfacePtr<IPurgeNotification> purge(GetExecutionContextSession(), IID_IPURGENOTIFICATION);
     if (auto* host = dynamic_cast<detail::PurgeNotification*>(purge.get())) host->Notify(level);
 }
+
+void qvh::test::SetPurgeState(int16_t state) { detail::gPurgeStateForTesting = state; }

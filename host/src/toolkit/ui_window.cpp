@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "runtime/assert.h"
 #include "runtime/event_loop.h"
@@ -230,6 +232,134 @@ HRGN UI_Window::CopyInvalidRegion() const {
     HRGN copy = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(copy, fInvalid, nullptr, RGN_COPY);
     return copy;
+}
+
+namespace {
+
+// Whether `v` is a whole number (within the rounding of a product such as
+// 0.1 * 30).
+bool IsWhole(double v) { return std::fabs(v - std::round(v)) < 1e-6; }
+
+// The window-unit edge nearest to device edge `device` at `scale` that keeps
+// the window units on its side within the device edge: rounded up for a
+// left or top edge, down for a right or bottom one.
+LONG WindowUnitEdgeWithin(double device, double scale, bool roundUp) {
+    const double units = device / scale;
+    return static_cast<LONG>(roundUp ? std::ceil(units - 1e-9) : std::floor(units + 1e-9));
+}
+
+// Unites the window-unit rectangle `node` and its shown descendants cover
+// (rounded outward) into `region`.
+void AddCovered(const UI_Node* node, HRGN region) {
+    if (!node->UI_IsShown() || node->UI_ReceivesEventsFromOS()) return;
+    const RectF g = node->UI_GetGlobalRect();
+    if (!g.IsEmpty()) {
+        HRGN part = CreateRectRgn(static_cast<int>(std::floor(g.left)), static_cast<int>(std::floor(g.top)),
+                                  static_cast<int>(std::ceil(g.right)), static_cast<int>(std::ceil(g.bottom)));
+        CombineRgn(region, region, part, RGN_OR);
+        DeleteObject(part);
+    }
+    for (int32_t i = 0; i < node->UI_GetChildCount(); ++i) AddCovered(node->UI_GetChild(i), region);
+}
+
+// What is drawn over `node`'s own drawing: its child nodes and every node
+// painted after it (the later siblings of it and of its ancestors).
+void AddDrawnOver(const UI_Node* node, HRGN region) {
+    for (int32_t i = 0; i < node->UI_GetChildCount(); ++i) AddCovered(node->UI_GetChild(i), region);
+    for (const UI_Node* n = node; n->UI_GetParentNode(); n = n->UI_GetParentNode()) {
+        const UI_Node* parent = n->UI_GetParentNode();
+        for (int32_t i = parent->UI_GetChildIndex(n) + 1; i < parent->UI_GetChildCount(); ++i)
+            AddCovered(parent->UI_GetChild(i), region);
+    }
+}
+
+} // namespace
+
+bool UI_Window::ScrollArea(const RECT& area, int32_t dx, int32_t dy, IControlView* owner) {
+    const RECT bounds{0, 0, fWidth, fHeight};
+    RECT r{};
+    if (!IntersectRect(&r, &area, &bounds)) return false;
+    HRGN whole = CreateRectRgnIndirect(&r);
+    auto invalidateWhole = [&] {
+        CombineRgn(fInvalid, fInvalid, whole, RGN_OR);
+        DeleteObject(whole);
+        return false;
+    };
+    const double s = fScale;
+    const double ddx = static_cast<double>(dx) * s;
+    const double ddy = static_cast<double>(dy) * s;
+    if (!fSurface || !IsWhole(ddx) || !IsWhole(ddy)) return invalidateWhole();
+    // The device pixels wholly inside the area.
+    const int32_t pw = GetPixelWidth(), ph = GetPixelHeight();
+    const int32_t left = std::max<int32_t>(0, static_cast<int32_t>(std::ceil(r.left * s - 1e-6)));
+    const int32_t top = std::max<int32_t>(0, static_cast<int32_t>(std::ceil(r.top * s - 1e-6)));
+    const int32_t right = std::min<int32_t>(pw, static_cast<int32_t>(std::floor(r.right * s + 1e-6)));
+    const int32_t bottom = std::min<int32_t>(ph, static_cast<int32_t>(std::floor(r.bottom * s + 1e-6)));
+    const int64_t mx = std::llround(ddx), my = std::llround(ddy);
+    if (std::llabs(mx) >= right - left || std::llabs(my) >= bottom - top) return invalidateWhole();
+
+    // Where the moved pixels land (device pixels), and the copy row by row
+    // (bottom up when moving down, so that no row is read after it was
+    // written; memmove copes with the overlap within a row).
+    const int32_t dl = left + static_cast<int32_t>(std::max<int64_t>(mx, 0));
+    const int32_t dr = right + static_cast<int32_t>(std::min<int64_t>(mx, 0));
+    const int32_t dt = top + static_cast<int32_t>(std::max<int64_t>(my, 0));
+    const int32_t db = bottom + static_cast<int32_t>(std::min<int64_t>(my, 0));
+    if (mx != 0 || my != 0) {
+        cairo_surface_flush(fSurface);
+        unsigned char* data = cairo_image_surface_get_data(fSurface);
+        const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(fSurface));
+        const size_t bytes = static_cast<size_t>(dr - dl) * 4;
+        auto copyRow = [&](int32_t y) {
+            unsigned char* to = data + static_cast<size_t>(y) * stride + static_cast<size_t>(dl) * 4;
+            const unsigned char* from =
+                data + static_cast<size_t>(y - my) * stride + static_cast<size_t>(dl - mx) * 4;
+            std::memmove(to, from, bytes);
+        };
+        if (my > 0)
+            for (int32_t y = db - 1; y >= dt; --y) copyRow(y);
+        else
+            for (int32_t y = dt; y < db; ++y) copyRow(y);
+        cairo_surface_mark_dirty(fSurface);
+    }
+
+    // Invalid from now on: the area but for the window units whose device
+    // pixels all received moved pixels (the paint widens window units
+    // outward to whole device pixels), ...
+    RECT kept{WindowUnitEdgeWithin(dl, s, true), WindowUnitEdgeWithin(dt, s, true),
+              WindowUnitEdgeWithin(dr, s, false), WindowUnitEdgeWithin(db, s, false)};
+    HRGN add = CreateRectRgnIndirect(&r);
+    if (kept.right > kept.left && kept.bottom > kept.top) {
+        HRGN keptRegion = CreateRectRgnIndirect(&kept);
+        CombineRgn(add, add, keptRegion, RGN_DIFF);
+        DeleteObject(keptRegion);
+    }
+    // ... and what was invalid within the area, where its pixels went.
+    HRGN moved = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(moved, fInvalid, whole, RGN_AND);
+    OffsetRgn(moved, dx, dy);
+    CombineRgn(moved, moved, whole, RGN_AND);
+    CombineRgn(add, add, moved, RGN_OR);
+    // What others draw over the owner stays where it is: painted again
+    // there, and where the move took its pixels.
+    if (UI_Node* node = owner ? NodeOf(owner) : nullptr) {
+        SynchronizeNodes();
+        HRGN over = CreateRectRgn(0, 0, 0, 0);
+        AddDrawnOver(node, over);
+        CombineRgn(over, over, whole, RGN_AND);
+        CombineRgn(add, add, over, RGN_OR);
+        OffsetRgn(over, dx, dy);
+        CombineRgn(over, over, whole, RGN_AND);
+        CombineRgn(add, add, over, RGN_OR);
+        DeleteObject(over);
+    }
+    CombineRgn(fInvalid, fInvalid, add, RGN_OR);
+    DeleteObject(moved);
+    DeleteObject(add);
+    DeleteObject(whole);
+    // X11 output: the moved pixels go to the X11 window at once.
+    qvh::detail::x11::WindowPainted(*this, r);
+    return mx != 0 || my != 0;
 }
 
 bool UI_Window::Paint() {

@@ -14,6 +14,10 @@
 #include "../om/host_implementation.h"
 #include "runtime/assert.h"
 #include "subj/subject.h"
+#include "om/session.h"
+#include "om/utils.h"
+#include "session/application.h"
+#include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/widget_ids.h"
 
@@ -193,6 +197,23 @@ ZQPoint CPanorama::ScrollBy(const ZQPoint& delta, bool16, HRGN exposed) {
     return d;
 }
 
+namespace {
+
+// Whether the application holds screen updates (nothing reaches the screen).
+bool ScreenUpdatesHeld() {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    return application && application->HoldsScreenUpdates();
+}
+
+// A window-pixel amount rounded half away from zero, within 16 bits.
+int16 RoundPixels(double pixels) {
+    const double rounded = pixels < 0 ? std::ceil(pixels - 0.5) : std::floor(pixels + 0.5);
+    return static_cast<int16>(std::clamp(rounded, -32768.0, 32767.0));
+}
+
+} // namespace
+
 void CPanorama::MoveToOffset(const ZQPoint& offset, HRGN exposed) {
     InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
     ZQPoint before = GetScrollOffset_neg();
@@ -207,13 +228,24 @@ void CPanorama::MoveToOffset(const ZQPoint& offset, HRGN exposed) {
         const double py = (before.y - offset.y) * fYScale;
         const int width = r.right - r.left;
         const int height = r.bottom - r.top;
+        // With scroll flag 0x2 the window's pixels are blitted, by the window
+        // pixels the view's pixel scrolling moves its offscreen by: rounded,
+        // then snapped to whole device pixels.
+        Utils<IScrollDrawFlagsUtils> flags;
+        const bool blit = flags && (flags->GetScrollFlags() & 0x2) != 0;
+        qelui::ui::UI_Window* window = blit ? qelui::ui::UI_Window::FindForView(view.get()) : nullptr;
         if (std::fabs(px) >= width || std::fabs(py) >= height) {
             HRGN all = CreateRectRgnIndirect(&r);
             CombineRgn(uncovered, all, nullptr, RGN_COPY);
             DeleteObject(all);
+            if (window && !ScreenUpdatesHeld()) window->InvalidateRegion(uncovered);
         } else {
-            const int ix = static_cast<int>(std::ceil(std::fabs(px))) * (px < 0 ? -1 : 1);
-            const int iy = static_cast<int>(std::ceil(std::fabs(py))) * (py < 0 ? -1 : 1);
+            const int32_t bx = GetNearestValueBasedOnScaleFactor(RoundPixels(px));
+            const int32_t by = GetNearestValueBasedOnScaleFactor(RoundPixels(py));
+            // The strips cover both what the content uncovers and what the
+            // blit leaves unfilled.
+            const int ix = std::max<int>(static_cast<int>(std::ceil(std::fabs(px))), std::abs(bx)) * (px < 0 ? -1 : 1);
+            const int iy = std::max<int>(static_cast<int>(std::ceil(std::fabs(py))), std::abs(by)) * (py < 0 ? -1 : 1);
             RECT strips[2];
             int n = 0;
             if (ix > 0) SetRect(&strips[n++], r.right - ix, r.top, r.right, r.bottom);
@@ -224,6 +256,12 @@ void CPanorama::MoveToOffset(const ZQPoint& offset, HRGN exposed) {
                 HRGN strip = CreateRectRgnIndirect(&strips[i]);
                 CombineRgn(uncovered, uncovered, strip, RGN_OR);
                 DeleteObject(strip);
+            }
+            if (window && !ScreenUpdatesHeld()) {
+                // The window's pixels move with the content; what the move
+                // leaves to paint (and the strips) is painted next.
+                window->ScrollArea(r, -bx, -by, view.get());
+                window->InvalidateRegion(uncovered);
             }
         }
     }

@@ -260,6 +260,7 @@ void ContributeWindows(qvh::detail::HostBossContribution& contribution) {
     RegisterHostImplementation<HostWindowRestoreData>(kHostWindowRestoreDataImpl);
     RegisterHostImplementation<HostDocumentPresentation>(kHostDocumentPresentationImpl);
     RegisterHostImplementation<LayoutWindowState>(kLayoutWindowStateImpl);
+    qvh::win::RegisterProofing();
 
     std::vector<qvh::InterfaceEntry> window{{IID_IDOCUMENTPRESENTATION, kHostDocumentPresentationImpl}};
     for (const qvh::InterfaceEntry& entry : DocumentWindowInterfaces()) window.push_back(entry);

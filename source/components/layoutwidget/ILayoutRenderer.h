@@ -8,9 +8,9 @@
 // plug-ins reach them by slot, so new ones go at the end.
 //
 // The GPU path (the decision, the OpenGL compositor and what is drawn into
-// it, the scrolling of its pixels) and the cached spread graphics are not
-// built yet: until they are, the view always draws on the processor, and the
-// operations that belong to them answer that state or do nothing (see each).
+// it, the scrolling of its pixels) is not built yet: until it is, the view
+// always draws on the processor, and the operations that belong to it answer
+// that state or do nothing (see each).
 #include <functional>
 
 #include "LayoutUIIIDs.h"
@@ -83,6 +83,8 @@ public:
     virtual void ReleaseCachedPort() = 0;
     // The compositor of the view's OpenGL surface (nil: none). Now: none.
     virtual void SetGfxCache(void* compositor) = 0;
+    // Sweeps the drawing caches of the document's spreads and pages and
+    // drops the compositor.
     virtual void ResetGfxCache() = 0;
     virtual void* GetGfxCache() = 0;
     // Adds `area` to what the compositor must draw again; answers whether it
@@ -96,16 +98,17 @@ public:
     // whether it drew. Now: 0.
     virtual bool16 DrawTextOffscreen(HRGN area) = 0;
 
-    // --- Spread graphics (the cached drawing work brings these) ---
+    // --- Spread graphics ---
 
-    // Hides `items` from (add 1) or shows them again in (add 0) the cached
-    // spread graphics. Now: nothing, as no graphics are cached.
+    // Hides `items` from (add 1) or shows them again in (add 0) the recorded
+    // spread graphics; the items' drawing caches are invalidated either way.
     virtual void UpdateExcludedItems(const UIDList& items, bool16 add) = 0;
     // Whether the layout draw flags ask for the GPU preview (0x8).
     virtual bool IsGPUPreviewOn() = 0;
     // Draws selection feedback along a compositor path (the GPU work).
     virtual void DrawSelectionFeedback(void* path) = 0;
-    // Brings the cached spread graphics up to date with the document. Now:
-    // nothing, as no graphics are cached.
+    // Sweeps the drawing caches of the document's spreads and pages when the
+    // view's OpenGL context can be made current (the GPU work brings it:
+    // until then, nothing).
     virtual void UpdateGfxCache() = 0;
 };

@@ -9,11 +9,14 @@
 #include "ILayoutScrollingInfo.h"
 #include "ILayoutUIUtils.h"
 #include "ImplementationRegistration.h"
+#include "LayoutDrawBands.h"
+#include "LayoutSpreadGraphics.h"
 #include "LayoutUIImplIDs.h"
 #include "QLLayoutController.h"
 #include "doc/database.h"
 #include "doc/doc_utils.h"
 #include "doc/document.h"
+#include "doc/item_drawing_cache.h"
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
 #include "gfx/draw_events.h"
@@ -23,13 +26,18 @@
 #include "gfx/graphics_port.h"
 #include "gfx/offscreen.h"
 #include "gfx/view_port.h"
+#include "imaging/zeb_procs.h"
 #include "om/session.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
 #include "runtime/threading.h"
+#include "session/purge_notification.h"
 #include "session/view_mode.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
+#include "widgets/simple_draw_request.h"
+#include "widgets/widget_parent.h"
+#include "win/proofing.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutRenderer, kLayoutRendererImpl)
 
@@ -42,6 +50,21 @@ constexpr uint32 kGPUPreviewFlag = 0x8;
 constexpr int32 kInterruptionBudget = 120;
 // A spread is drawn a little beyond its bounds (its frame and what sticks out).
 constexpr ZQReal kSpreadMargin = 5.0;
+// The window's preview state, asked of the view's ancestors.
+constexpr ZQIID IID_IWINDOWPREVIEWSTATE{71937};
+// The colour engine's option that is off while the bands play back.
+constexpr uint32_t kColorEngineMPSOption = 0x4D505320;  // "MPS "
+
+void SetColorEngineMPSOption(int32_t value) {
+    using namespace TYV_NT_MT;
+    if (!BindNIVProcs()) return;
+    const NIVProcs* niv = NIVProcsBound();
+    auto setOption = niv ? niv->Proc<NIVSetOptionProc>(NIVProcs::IndexOf("SetOption")) : nullptr;
+    if (setOption) ThrowTYVError(setOption(kColorEngineMPSOption, value));
+}
+
+constexpr const char* kRendererSource = "source/components/layoutwidget/LayoutRenderer";
+void ReportFromRenderer(const char* text) { ::qvh::ReportAssertionF(kRendererSource, 0, "%s", text); }
 
 uint32 LayoutDrawFlags() {
     Utils<IScrollDrawFlagsUtils> flags;
@@ -114,6 +137,34 @@ void SendSpreadEvent(IDrwEvtDispatcher* dispatcher, uint32 eventID, const UIDRef
 LayoutRenderer::LayoutRenderer(IZQUnknown* boss) : CZQUnknown(boss) {}
 
 LayoutRenderer::~LayoutRenderer() = default;
+
+// --- Spread graphics and the items' drawing caches -----------------------------
+
+void LayoutRenderer::UpdateExcludedItems(const UIDList& items, bool16 add) {
+    if (!fExcludedItems.GetDataBase()) fExcludedItems = UIDList(items.GetDataBase());
+    for (int32 i = items.Length() - 1; i >= 0; --i) {
+        const UID item = items.At(i);
+        InterfacePtr<IItemDrawingCache> cache(UIDRef(items.GetDataBase(), item), IID_IITEMDRAWINGCACHE);
+        if (cache) cache->Invalidate();
+        const int32 at = fExcludedItems.Location(item);
+        if (add && at < 0) fExcludedItems.Append(item);
+        else if (!add && at >= 0) fExcludedItems.Remove(at);
+    }
+}
+
+void LayoutRenderer::ResetGfxCache() {
+    InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
+    MakeGLContextCurrent();
+    SweepDocumentItemCaches(controlData ? controlData->GetDocument() : nullptr);
+    // The compositor and the pixels of the drawing functions come with the
+    // GPU work: there are none to drop yet.
+}
+
+void LayoutRenderer::UpdateGfxCache() {
+    if (!MakeGLContextCurrent()) return;
+    InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
+    if (controlData) SweepDocumentItemCaches(controlData->GetDocument());
+}
 
 // --- The GPU decision -------------------------------------------------------------
 
@@ -211,24 +262,84 @@ uint32 LayoutRenderer::GetViewDrawFlags() const {
 
 bool LayoutRenderer::UsesCachedPath(QLPlatformBitmap* backgroundBitmap) const {
     if (!backgroundBitmap) return false;
+    InterfacePtr<IPurgeNotification> purge(GetExecutionContextSession(), IID_IPURGENOTIFICATION);
+    if (purge && purge->GetPurgeState() != 0) return false;
+    InterfacePtr<IWidgetParent> parent(GetBoss(), IID_IWIDGETPARENT);
+    InterfacePtr<IZQUnknown> previewState(parent ? parent->QueryParentFor(IID_IWINDOWPREVIEWSTATE) : nullptr);
+    // The host's windows have no preview state: a state that exists is
+    // treated as on, since its answer cannot be read.
+    if (previewState) return false;
     InterfacePtr<ILayoutScrollingInfo> scrolling(GetBoss(), IID_ILAYOUTSCROLLINGINFO);
     if (scrolling && scrolling->IsRecording() == 1) return false;
     if ((LayoutDrawFlags() & kCachedPathAllowedFlag) == 0) return false;
-    // The cached path records one graphic per spread with the imaging
-    // library's graphics and lets the draw threads play them back in bands.
-    // Those graphics do not exist yet, so every drawing takes the simple
-    // path (the remaining tests of the choice come with them).
-    return false;
+    InterfacePtr<ILayoutSimpleDrawRequest> simple(GetBoss(), IID_ILAYOUTSIMPLEDRAWREQUEST);
+    if (!simple || simple->IsSimpleDrawRequested() != 0) return false;
+    // Without the imaging library's graphics nothing could be recorded and
+    // the cached path would draw no spread at all.
+    return TYV_NT_MT::BindZEBGraphicProcs() && TYV_NT_MT::BindZEBGraphicGroupProcs() &&
+           TYV_NT_MT::BindZEBGraphicBaseProcs();
 }
 
 void LayoutRenderer::DrawDocument(IGraphicsContext* context, HRGN* region, QLPlatformBitmap* backgroundBitmap,
                                   inkloom::Inkloom* drawer) {
     QV_ASSERT(QVThreading::IsMainThreadDomain());
-    // The cached path (spread graphics played back in bands by the draw
-    // threads) comes with the imaging library's graphics; until then
-    // UsesCachedPath answers false and every drawing is the simple one.
-    QV_ASSERT(!UsesCachedPath(backgroundBitmap));
-    DrawDocumentSimple(context, region, backgroundBitmap, drawer);
+    if (UsesCachedPath(backgroundBitmap)) DrawDocumentUsingZEBGfxCache(context, region, backgroundBitmap, drawer);
+    else DrawDocumentSimple(context, region, backgroundBitmap, drawer);
+}
+
+void LayoutRenderer::DrawDocumentUsingZEBGfxCache(IGraphicsContext* context, HRGN* region,
+                                                  QLPlatformBitmap* backgroundBitmap, inkloom::Inkloom*) {
+    if (!context || !region || !*region) return;
+    InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+    InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
+    if (!view || !controlData) return;
+
+    RECT regionBox{};
+    GetRgnBox(*region, &regionBox);
+    const ZQRect windowArea = Intersection(ToZQRect(regionBox), ToZQRect(view->GetBBox()));
+    if (windowArea.IsEmpty()) return;
+    const uint32 flags = GetViewDrawFlags();
+    const ZQRect dirty = context->GetViewToContentTransform().Transform(windowArea);
+    ZQRect visible = ToZQRect(view->GetBBox());
+    view->WindowToContentTransform(visible);
+    if (visible.IsEmpty() || AllNaN(visible) || dirty.IsEmpty() || AllNaN(dirty)) return;
+
+    Utils<ILayoutUIUtils> layoutUtils;
+    UIDList spreads = layoutUtils ? layoutUtils->GetSpreadsNearRect(view.get(), visible) : UIDList{};
+    if (layoutUtils && layoutUtils->IsPresentationMode(nullptr)) {
+        const UIDRef& current = controlData->GetSpreadRef();
+        spreads = UIDList(current.GetDataBase());
+        if (current.GetDataBase() && current.GetUID() != kInvalidUID) spreads.Append(current.GetUID());
+    }
+
+    InterfacePtr<IDrwEvtDispatcher> dispatcher(GetExecutionContextSession(), IID_IDRWEVTDISPATCHER);
+    InterfacePtr<IGraphicsPort> port(context->GetViewPort(), IID_IGRAPHICSPORT);
+    InterfacePtr<IRasterPort> raster(context->GetViewPort(), IID_IRASTERPORT);
+    GraphicsData gd = MakeGraphicsData(context, port.get(), raster.get(), dispatcher.get());
+    if (!spreads.IsEmpty()) SendSpreadEvent(dispatcher.get(), kLayoutBeginDrawEvent, spreads.GetRef(0), &gd, flags);
+
+    // The background only: the spreads' frames are recorded with the spreads.
+    const UIDList noFrames(spreads.GetDataBase());
+    if (layoutUtils) layoutUtils->DrawThemedFrame(context, controlData->GetDocument(), dirty, &noFrames);
+
+    std::list<SpreadGraphicEntry> entries;
+    for (int32 i = 0; i < spreads.Length(); ++i) {
+        const UIDRef spread = spreads.GetRef(i);
+        SpreadGraphic graphic = CreateSpreadGraphic(GetBoss(), fExcludedItems, spread, flags, 0);
+        ApplyGraphicVisibility(graphic, &gd);
+        entries.push_back(SpreadGraphicEntry{spread, std::move(graphic.ref)});
+    }
+    // Sent before the spreads reach the view: the bands play them back after.
+    if (!spreads.IsEmpty())
+        SendSpreadEvent(dispatcher.get(), kLayoutEndDrawEvent, spreads.GetRef(spreads.Length() - 1), &gd, flags);
+
+    SetColorEngineMPSOption(0);
+    {
+        BandDrawRequest request(&gd, entries, backgroundBitmap);
+        DrawDocumentBands(*region, request);
+    }
+    SetColorEngineMPSOption(1);
+    // The entries' graphics go with the list.
 }
 
 void LayoutRenderer::DrawDocumentSimple(IGraphicsContext* context, HRGN* region, QLPlatformBitmap* backgroundBitmap,
@@ -254,8 +365,22 @@ void LayoutRenderer::DrawDocumentSimple(IGraphicsContext* context, HRGN* region,
     port->Save();
     port->NewPath();
     port->ClipToRect(dirty);
-    // Proofing (soft proofs of the window's colour setup) would begin here;
-    // the host's windows offer none yet.
+    // The window's proofing setup brackets the drawing.
+    InterfacePtr<IWidgetParent> parent(this, IID_IWIDGETPARENT);
+    InterfacePtr<IProofing> proofing(static_cast<IProofing*>(parent ? parent->QueryParentFor(IID_IPROOFING) : nullptr));
+    InterfacePtr<IRasterPort> raster(context->GetViewPort(), IID_IRASTERPORT);
+    if (proofing) {
+        if (!raster) ReportFromRenderer("QLLayoutControlView::DrawDocument  failed to get raster port from viewport");
+        proofing->BeginProofing(raster.get());
+        proofing->BeginProofingStep2();
+    } else {
+        ReportFromRenderer("iProofing");
+    }
+    auto endProofing = [&] {
+        if (!proofing) return;
+        proofing->EndProofing(raster.get());
+        proofing->EndProofingStep2();
+    };
 
     auto undo = [&] {
         port->Restore();
@@ -264,6 +389,7 @@ void LayoutRenderer::DrawDocumentSimple(IGraphicsContext* context, HRGN* region,
     ZQRect visible = ToZQRect(view->GetBBox());
     view->WindowToContentTransform(visible);
     if (visible.IsEmpty() || AllNaN(visible) || dirty.IsEmpty() || AllNaN(dirty)) {
+        endProofing();
         undo();
         return;
     }
@@ -277,7 +403,6 @@ void LayoutRenderer::DrawDocumentSimple(IGraphicsContext* context, HRGN* region,
     }
 
     InterfacePtr<IDrwEvtDispatcher> dispatcher(GetExecutionContextSession(), IID_IDRWEVTDISPATCHER);
-    InterfacePtr<IRasterPort> raster(context->GetViewPort(), IID_IRASTERPORT);
     GraphicsData gd = MakeGraphicsData(context, port.get(), raster.get(), dispatcher.get());
     if (!spreads.IsEmpty()) SendSpreadEvent(dispatcher.get(), kLayoutBeginDrawEvent, spreads.GetRef(0), &gd, flags);
 
@@ -317,6 +442,7 @@ void LayoutRenderer::DrawDocumentSimple(IGraphicsContext* context, HRGN* region,
     if (!spreads.IsEmpty())
         SendSpreadEvent(dispatcher.get(), kLayoutEndDrawEvent, spreads.GetRef(spreads.Length() - 1), &gd, flags);
 
+    endProofing();
     undo();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The renderer of one layout view (ILayoutRenderer, on the layout widget's
-// boss). Draws on the processor only: the GPU work and the cached spread
-// graphics are not built yet (see ILayoutRenderer.h).
+// boss). Draws on the processor, either straight into the view (the simple
+// path) or through recorded spread graphics played back in bands (the
+// cached path); the GPU work is not built yet (see ILayoutRenderer.h).
 #include "ILayoutRenderer.h"
+#include "doc/uid.h"
 #include "runtime/alloc.h"
 #include "win/windows.h"
 
@@ -31,7 +33,7 @@ public:
     void ScrollView(const ZQPoint& delta) override;
     void ReleaseCachedPort() override {}
     void SetGfxCache(void*) override {}
-    void ResetGfxCache() override {}
+    void ResetGfxCache() override;
     void* GetGfxCache() override { return nullptr; }
     uint8_t AddGfxCacheDirtyArea(HRGN area, uint8_t* needsFullWindow) override;
     void SetGfxCacheEnabled(bool16) override {}
@@ -39,16 +41,21 @@ public:
     void DrawGfxCacheToPort(HRGN, const GfxDrawingFunction&) override {}
     bool16 DrawTextOffscreen(HRGN) override { return 0; }
 
-    void UpdateExcludedItems(const UIDList&, bool16) override {}
+    void UpdateExcludedItems(const UIDList& items, bool16 add) override;
     bool IsGPUPreviewOn() override;
     void DrawSelectionFeedback(void*) override {}
-    void UpdateGfxCache() override {}
+    void UpdateGfxCache() override;
 
     // The view draw flags of the next drawing: 0x1000 in a special view mode
     // (preview, bleed, slug), which hides the non-printing items.
     uint32 GetViewDrawFlags() const;
     // Whether DrawDocument takes the cached path for these arguments.
     bool UsesCachedPath(QLPlatformBitmap* backgroundBitmap) const;
+    // The items hidden from the recorded spread graphics.
+    const UIDList& GetExcludedItems() const { return fExcludedItems; }
+    // Whether the view's OpenGL context could be made current (the GPU work
+    // brings it: until then there is none).
+    bool MakeGLContextCurrent() { return false; }
 
 private:
     // The processor's scroll: the background offscreen copied onto itself
@@ -56,6 +63,8 @@ private:
     void ScrollOffscreen(const ZQPoint& delta);
     void DrawDocumentSimple(IGraphicsContext* context, HRGN* region, QLPlatformBitmap* backgroundBitmap,
                             inkloom::Inkloom* drawer);
+    void DrawDocumentUsingZEBGfxCache(IGraphicsContext* context, HRGN* region, QLPlatformBitmap* backgroundBitmap,
+                                      inkloom::Inkloom* drawer);
     // After an interrupted drawing of spread `index`: what was not drawn
     // becomes invalid again.
     void InvalidateRest(int32 index, const UIDList& spreads, const ZQMatrix& contentToView, const ZQRect& dirty,
@@ -65,6 +74,7 @@ private:
     // the GPU work brings the decision.
     bool fGPUWanted = true;
     bool fGPUSuspended = false;
+    UIDList fExcludedItems;
     bool fGPUInitialised = false;
     bool fFallbackPending = false;
 };

@@ -39,6 +39,8 @@ constexpr ZQIID IID_ILAYOUTCONTROLVIEWHELPER{119031};
 constexpr ZQIID IID_IIMPORTPREVIEW{118786};
 // Nor for the snap-to handler's helper; a number no other space of the plug-in uses.
 constexpr ZQIID IID_ISNAPTOINVALHANDLERHELPER{119024};
+// Nor for the banded drawing of one spread; it takes the number of its implementation.
+constexpr ZQIID IID_ILAYOUTDRAWTHREADUTILS{112765};
 
 // Messages (class-ID space) of a layout view's state.
 constexpr ClassID kActiveSpreadChangedMsg{118995};

@@ -1,0 +1,217 @@
+#include "layout_window_driver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "cmd/command.h"
+#include "doc/doc_utils.h"
+#include "doc/document.h"
+#include "doc/documents.h"
+#include "doc/item_drawing_cache.h"
+#include "doc/spread.h"
+#include "gfx/draw_options_set_id.h"
+#include "gfx/gruser.h"
+#include "gfx/offscreen.h"
+#include "imaging/imaging_procs.h"
+#include "om/session.h"
+#include "om/utils.h"
+#include "runtime/threading.h"
+#include "toolkit/ui_window.h"
+#include "widgets/control_view.h"
+#include "widgets/draw_flags_utils.h"
+#include "widgets/panorama.h"
+#include "win/document_window.h"
+#include "win/presentation.h"
+
+namespace qvhost {
+
+namespace {
+
+CScrollDrawFlagsUtils* DrawFlags() {
+    Utils<IScrollDrawFlagsUtils> utils;
+    return dynamic_cast<CScrollDrawFlagsUtils*>(utils.get());
+}
+
+// Gives back a count of a graphics-manager object the host was handed.
+void ReleaseImagingObject(TYVObjectPtr object) {
+    if (!object) return;
+    static const auto release = [] {
+        TYVGetAddrProc lookup = GRUser::Instance() ? GRUser::Instance()->GetAddrProc() : nullptr;
+        return lookup ? reinterpret_cast<TYVContainerReleaseProc>(
+                            lookup("TYVContainerInterface", "Release", "TYVReleaseContainerProc"))
+                      : nullptr;
+    }();
+    if (release) release(object);
+}
+
+// The draw-options words a layout view's spread graphics may be kept under:
+// the view draw flags the renderer hands on (none, the document preference,
+// a special view mode, the window's preview) with the view's draw-options
+// set in the high half.
+std::vector<uint64_t> DrawOptionWords(IControlView* view) {
+    InterfacePtr<IDrawOptionsSetID> set(view, IID_IDRAWOPTIONSSETID);
+    const uint64_t setID = static_cast<uint32_t>(set ? set->GetDrawOptionsSetID() : 2);
+    std::vector<uint64_t> words;
+    for (uint32_t flags : {0x0u, 0x800u, 0x1000u, 0x1100u}) words.push_back(setID << 32 | flags);
+    return words;
+}
+
+std::vector<UIDRef> SpreadRefs(IDocument* document) {
+    std::vector<UIDRef> refs;
+    InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
+    for (int32_t i = 0; spreads && i < spreads->GetSpreadCount(); ++i)
+        refs.emplace_back(document->GetDataBase(), spreads->GetNthSpreadUID(i));
+    return refs;
+}
+
+// Worker threads start running a moment after the drawing that made them
+// returned: wait until their number holds still (at most a fifth of a second).
+int SettledWorkerCount() {
+    int last = QVThreading::PublicThreadBottleneckDepth();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int now = QVThreading::PublicThreadBottleneckDepth();
+        if (now == last) break;
+        last = now;
+    }
+    return std::max(0, last);
+}
+
+int64_t BitmapBytes(IOffscreen* offscreen) {
+    if (!offscreen) return 0;
+    QLPlatformBitmap* bitmap = offscreen->QueryPlatformBitmap();
+    if (!bitmap) return 0;
+    const PlatformBitmapInfo info = bitmap->GetPlatformBitmapInfo();
+    bitmap->Release();
+    return static_cast<int64_t>(info.rowBytes) * (info.bounds.bottom - info.bounds.top);
+}
+
+} // namespace
+
+IDocumentPresentation* OpenLayoutWindow(IDocument* document) {
+    constexpr ClassID kOpenLayoutPresentationCmdBoss{118812};
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kOpenLayoutPresentationCmdBoss));
+    if (!command) return nullptr;
+    InterfacePtr<IZQUnknown> boss(document, IID_IZQUNKNOWN);
+    command->SetItemList(UIDList(::GetUIDRef(boss.get())));
+    if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return nullptr;
+    InterfacePtr<IDocumentWindowList> windows(document, IID_IDOCUMENTWINDOWLIST);
+    if (!windows || windows->GetWindowCount() == 0) return nullptr;
+    InterfacePtr<IDocumentPresentation> presentation(windows->QueryNthWindow(windows->GetWindowCount() - 1),
+                                                     IID_IDOCUMENTPRESENTATION);
+    return presentation.get();  // the document's window list keeps it
+}
+
+IControlView* FrontLayoutView(IDocumentPresentation* presentation) {
+    InterfacePtr<IPresentationViews> views(presentation, IID_IPRESENTATIONVIEWS);
+    std::vector<IControlView*> layoutViews;
+    if (views) views->GetLayoutViews(layoutViews);
+    return layoutViews.empty() ? nullptr : layoutViews.front();
+}
+
+qelui::ui::UI_Window* UIWindowOf(IDocumentPresentation* presentation) {
+    InterfacePtr<IWindow> window(presentation, IID_IWINDOW);
+    return window ? window->GetUIWindow() : nullptr;
+}
+
+bool SetMultiThreadedDrawing(bool on) {
+    CScrollDrawFlagsUtils* flags = DrawFlags();
+    if (!flags) return false;
+    const uint32 word = flags->GetLayoutDrawFlags();
+    flags->SetLayoutDrawFlags(on ? (word | kLayoutDrawFlagMultiThreaded) : (word & ~kLayoutDrawFlagMultiThreaded));
+    return true;
+}
+
+bool IsMultiThreadedDrawing() {
+    Utils<IScrollDrawFlagsUtils> utils;
+    return utils && (utils->GetLayoutDrawFlags() & kLayoutDrawFlagMultiThreaded) != 0;
+}
+
+std::vector<ZQRect> SpreadBounds(IDocument* document) {
+    std::vector<ZQRect> rects;
+    Utils<IBoundsUtils> bounds;
+    if (!bounds) return rects;
+    for (const UIDRef& spread : SpreadRefs(document))
+        rects.push_back(bounds->GetBounds(spread, kPasteboardSpace, ZQMatrix{}, 0));
+    return rects;
+}
+
+void ZoomView(IControlView* view, double scale) {
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    if (!panorama) return;
+    panorama->SetScaleFactors(scale, scale);
+    // The panorama moves what the view shows; the document in it is drawn
+    // again only where the view is told to (a zoom command would do so).
+    InvalidateWholeView(view);
+}
+
+void ShowSpread(IControlView* view, const ZQRect& spread, bool fit) {
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    if (!panorama || spread.IsEmpty()) return;
+    if (fit) {
+        const RECT box = view->GetBBox();
+        const double scale = std::min((box.right - box.left) / spread.Width(), (box.bottom - box.top) / spread.Height());
+        if (scale > 0) panorama->SetScaleFactors(scale, scale);
+    }
+    panorama->ScrollViewCenterTo(spread.GetCenter());
+    InvalidateWholeView(view);
+}
+
+void InvalidateWholeView(IControlView* view) {
+    if (!view) return;
+    // A token of 0 says the offscreen holds nothing known: the view renders
+    // all of itself on its next paint, not only what its controller holds.
+    InterfacePtr<IQLOffscreenViewPortCache> cache(view, IID_IQLOFFSCREENVIEWPORTCACHE);
+    if (cache) cache->SetContentToken(0);
+    view->InvalidateRect(nullptr);
+}
+
+bool PaintNow(qelui::ui::UI_Window* window) { return window && window->Paint(); }
+
+void ForgetSpreadGraphics(IDocument* document) {
+    for (const UIDRef& spread : SpreadRefs(document)) {
+        InterfacePtr<IItemDrawingCache> cache(spread, IID_IITEMDRAWINGCACHE);
+        if (cache) cache->Purge();
+    }
+}
+
+std::string DrawPath::Describe() const {
+    std::string text = cached ? "cached path, " : "simple path, ";
+    text += std::to_string(Threads()) + (Threads() == 1 ? " thread" : " threads");
+    if (workers > 0) text += " (" + std::to_string(workers) + (workers == 1 ? " worker)" : " workers)");
+    return text;
+}
+
+DrawPath LastDrawPath(IControlView* view, IDocument* document) {
+    DrawPath path;
+    const std::vector<uint64_t> words = DrawOptionWords(view);
+    for (const UIDRef& spread : SpreadRefs(document)) {
+        InterfacePtr<IItemDrawingCache> cache(spread, IID_IITEMDRAWINGCACHE);
+        for (size_t i = 0; cache && !path.cached && i < words.size(); ++i) {
+            TYVObjectPtr graphic = cache->GetCachedGraphic(words[i]);
+            path.cached = graphic != nullptr;
+            ReleaseImagingObject(graphic);
+        }
+        if (path.cached) break;
+    }
+    // Only the banded playback of the cached path runs on workers.
+    if (path.cached && IsMultiThreadedDrawing()) path.workers = SettledWorkerCount();
+    return path;
+}
+
+int64_t OffscreenBytes(IControlView* view) {
+    InterfacePtr<IQLOffscreenViewPortCache> cache(view, IID_IQLOFFSCREENVIEWPORTCACHE);
+    if (!cache) return 0;
+    InterfacePtr<IOffscreen> background(cache->GetOffscreen(view));
+    int64_t bytes = BitmapBytes(background.get());
+    InterfacePtr<IQLOffscreenViewPortCache> session(GetExecutionContextSession(), IID_IQLOFFSCREENVIEWPORTCACHE);
+    if (session) {
+        InterfacePtr<IOffscreen> shared(session->ForwardToSessionB(view));
+        bytes += BitmapBytes(shared.get());
+    }
+    return bytes;
+}
+
+} // namespace qvhost

@@ -1,0 +1,75 @@
+#pragma once
+// What qvhost does with a layout window after the plug-ins are loaded: open
+// one on a document, choose how it draws, zoom it, show a spread, paint the
+// whole view again, and find out which drawing path the paint took. The
+// rendering benchmark drives its windows through the same functions, so that
+// it measures exactly what qvhost shows.
+//
+// Everything goes through the host's own interfaces (the window, the view's
+// panorama, its offscreen cache, the draw flags utility, the spreads'
+// drawing caches); main thread only.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/geometry.h"
+
+class IControlView;
+class IDocument;
+class IDocumentPresentation;
+namespace qelui::ui {
+class UI_Window;
+}
+
+namespace qvhost {
+
+// Opens `document` in a layout window through the open-layout-window
+// command, as the application's Window > New command would; the new window,
+// borrowed (the document's window list keeps it), or nil.
+IDocumentPresentation* OpenLayoutWindow(IDocument* document);
+// The window's first layout view and its toolkit window (borrowed), nil
+// without one.
+IControlView* FrontLayoutView(IDocumentPresentation* presentation);
+qelui::ui::UI_Window* UIWindowOf(IDocumentPresentation* presentation);
+
+// Multi-threaded drawing (layout draw flag 0x2) on or off on the host's draw
+// flags utility, the other flags kept; false when the host has none.
+bool SetMultiThreadedDrawing(bool on);
+bool IsMultiThreadedDrawing();
+
+// The pasteboard bounds of each spread of the document, in spread order.
+std::vector<ZQRect> SpreadBounds(IDocument* document);
+// Zooms the view about its centre to `scale` (1.0 is 100%).
+void ZoomView(IControlView* view, double scale);
+// Centres the view on `spread`; with `fit`, zooms it first so that the
+// whole spread shows.
+void ShowSpread(IControlView* view, const ZQRect& spread, bool fit);
+
+// The whole view drawn again on the next paint, as if its offscreen held
+// another view's pixels (the recorded spread graphics are kept).
+void InvalidateWholeView(IControlView* view);
+// Paints what is invalid in the window now; whether there was anything.
+bool PaintNow(qelui::ui::UI_Window* window);
+// Drops what the spreads' drawing caches hold, so that the next drawing of
+// the view records its spreads again.
+void ForgetSpreadGraphics(IDocument* document);
+
+// Which path the view's last drawing took.
+struct DrawPath {
+    // A spread of the document holds a recorded graphic for the view's draw
+    // options: the cached path recorded (or reused) it.
+    bool cached = false;
+    // Draw worker threads alive (they stay between drawings); 0 on the
+    // simple path and with multi-threading off.
+    int workers = 0;
+    int Threads() const { return workers + 1; }
+    // "cached path, 15 threads (14 workers)", "simple path, 1 thread".
+    std::string Describe() const;
+};
+DrawPath LastDrawPath(IControlView* view, IDocument* document);
+
+// Bytes of the view's offscreens (its background one and the session's
+// shared foreground one when it exists).
+int64_t OffscreenBytes(IControlView* view);
+
+} // namespace qvhost

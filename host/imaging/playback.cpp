@@ -1,0 +1,442 @@
+// Playback of graphic trees into an image through a drawing port.
+//
+// Each drawing makes its own cairo surface over exactly the rows of its area,
+// with a device offset so that device coordinates are the image's: nothing
+// outside the area can be written, and no cairo clip is needed for it (cairo
+// composites antialiased edges slightly differently under a clip, and bands
+// must give the pixels of one whole drawing). The surface spans the image's
+// full width: over the area's pixels themselves when the area is as wide as
+// the image, else over a private copy of the area's rows whose area columns
+// go back at the end (cairo's coverage next to a surface's first column
+// depends on where that column is, so strips would show seams). Nothing
+// is shared between drawings but the graphics and the image's pixels: many
+// threads may play one graphic into disjoint areas of one image at once.
+//
+// Leaves are painted with the very cairo calls the host's raster port makes
+// for the same port calls, so that a drawing recorded and played back gives
+// the pixels of the drawing made directly:
+// - fills: the colour with its alpha as the source, the fill rule, cairo_fill;
+// - strokes: the line width and dash in user units, cairo_stroke; a width of
+//   0 strokes one device pixel, dashes in device pixels;
+// - images: sampled in a way of their own (see DrawImage), which gives the
+//   raster port's pixels under whole-pixel moves and differs from them by a
+//   unit or two of a channel under other matrices;
+// - device-dependent leaves and greekable groups resolved under the device
+//   matrix of this drawing, with the host's formulas (imaging_record.h).
+#include <cairo.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "errors.h"
+#include "gfx/image_sampling.h"
+#include "ports.h"
+#include "runtime/assert.h"
+
+namespace qvi {
+namespace {
+
+// `first`, then `then` (row vectors), with the host's own product so that
+// the matrices come out as the host's ports compute them.
+Matrix Then(const Matrix& first, const Matrix& then) {
+    return {first.a * then.a + first.b * then.c,
+            first.a * then.b + first.b * then.d,
+            first.c * then.a + first.d * then.c,
+            first.c * then.b + first.d * then.d,
+            first.tx * then.a + first.ty * then.c + then.tx,
+            first.tx * then.b + first.ty * then.d + then.ty};
+}
+
+double Determinant(const Matrix& m) { return m.a * m.d - m.b * m.c; }
+
+cairo_matrix_t ToCairo(const Matrix& m) {
+    cairo_matrix_t c;
+    cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return c;
+}
+
+// What cairo keeps as a transformation without going into an error state:
+// finite, with a finite non-zero determinant and a finite inverse.
+bool CairoAccepts(const Matrix& m) {
+    if (!(std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+          std::isfinite(m.tx) && std::isfinite(m.ty)))
+        return false;
+    const double det = Determinant(m);
+    if (!std::isfinite(det) || det == 0.0) return false;
+    cairo_matrix_t c = ToCairo(m);
+    if (cairo_matrix_invert(&c) != CAIRO_STATUS_SUCCESS) return false;
+    return std::isfinite(c.xx) && std::isfinite(c.yx) && std::isfinite(c.xy) && std::isfinite(c.yy) &&
+           std::isfinite(c.x0) && std::isfinite(c.y0);
+}
+
+Box Map(const Matrix& m, const Box& box) {
+    const double xs[4] = {box.left, box.right, box.right, box.left};
+    const double ys[4] = {box.top, box.top, box.bottom, box.bottom};
+    Box out{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (int i = 0; i < 4; ++i) {
+        const double x = m.a * xs[i] + m.c * ys[i] + m.tx, y = m.b * xs[i] + m.d * ys[i] + m.ty;
+        out.left = std::fmin(out.left, x), out.right = std::fmax(out.right, x);
+        out.top = std::fmin(out.top, y), out.bottom = std::fmax(out.bottom, y);
+    }
+    return out;
+}
+
+// One device pixel in the user space of `toDevice` (the host's hairline).
+double Hairline(const Matrix& toDevice) {
+    const double scale = std::sqrt(std::abs(Determinant(toDevice)));
+    return scale > 0 ? 1 / scale : 1;
+}
+
+void AppendPath(cairo_t* cr, const PathData& path) {
+    const std::vector<double>& c = path.coords;
+    size_t k = 0;
+    for (uint8_t op : path.ops) {
+        switch (op) {
+        case 0:
+            if (k + 2 > c.size()) return;
+            cairo_move_to(cr, c[k], c[k + 1]);
+            k += 2;
+            break;
+        case 1:
+            if (k + 2 > c.size()) return;
+            cairo_line_to(cr, c[k], c[k + 1]);
+            k += 2;
+            break;
+        case 2:
+            if (k + 6 > c.size()) return;
+            cairo_curve_to(cr, c[k], c[k + 1], c[k + 2], c[k + 3], c[k + 4], c[k + 5]);
+            k += 6;
+            break;
+        case 3:
+            cairo_close_path(cr);
+            break;
+        default:
+            return;
+        }
+    }
+}
+
+// A dash cairo accepts: entries finite and not negative, not all zero.
+bool UsableDash(const std::vector<double>& dashes, double phase) {
+    if (!std::isfinite(phase)) return false;
+    bool anyOn = false;
+    for (double d : dashes) {
+        if (!(std::isfinite(d) && d >= 0)) return false;
+        anyOn = anyOn || d > 0;
+    }
+    return anyOn;
+}
+
+class Player {
+public:
+    explicit Player(DrawingPort& port) : fPort(port), fCr(port.cr) {
+        fArea = {double(port.area[0]), double(port.area[1]), double(port.area[2]), double(port.area[3])};
+    }
+
+    // `toDevice`: the space `graphic` is in (its parent's) to device pixels.
+    void Draw(const Graphic& graphic, const Matrix& toDevice) {
+        if (cairo_status(fCr) != CAIRO_STATUS_SUCCESS || IsHidden(graphic)) return;
+        switch (graphic.kind) {
+        case GraphicKind::kGroup:
+            DrawGroup(static_cast<const Group&>(graphic), toDevice);
+            break;
+        case GraphicKind::kLeaf:
+            DrawLeaf(static_cast<const Leaf&>(graphic), toDevice);
+            break;
+        case GraphicKind::kMetadata:
+            break;   // marks, nothing to paint
+        }
+    }
+
+private:
+    void DrawChildren(const Group& group, const Matrix& toDevice) {
+        for (const Graphic* child : group.children)
+            if (child) Draw(*child, toDevice);
+    }
+
+    void DrawGroup(const Group& group, const Matrix& parentToDevice) {
+        const Matrix toDevice = Then(group.matrix, parentToDevice);
+        switch (group.groupKind) {
+        case GroupKind::kPlain:
+            DrawChildren(group, toDevice);
+            break;
+        case GroupKind::kClip: {
+            const Matrix pathToDevice = Then(group.clipMatrix, toDevice);
+            if (!CairoAccepts(pathToDevice)) return;   // nothing stays visible
+            cairo_save(fCr);
+            const cairo_matrix_t m = ToCairo(pathToDevice);
+            cairo_set_matrix(fCr, &m);
+            cairo_new_path(fCr);
+            AppendPath(fCr, group.clipPath);
+            cairo_set_fill_rule(fCr, group.clipEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_clip(fCr);
+            DrawChildren(group, toDevice);
+            cairo_restore(fCr);
+            break;
+        }
+        case GroupKind::kGreekable: {
+            // The text when it is at least the greeking size on this device
+            // (or nothing is greeked), else its boxes in the greeking colour.
+            const double size = group.textSize * std::sqrt(std::abs(Determinant(Then(group.textMatrix, toDevice))));
+            const int32_t greekSize = fPort.settings.greekSize;
+            const bool text = greekSize == 0 || size >= greekSize;
+            const size_t index = text ? 0 : 1;
+            if (index >= group.children.size() || !group.children[index]) return;
+            const bool wasGreek = fGreek;
+            fGreek = fGreek || !text;
+            Draw(*group.children[index], toDevice);
+            fGreek = wasGreek;
+            break;
+        }
+        }
+    }
+
+    // Off the area, with two device pixels to spare for antialiased edges.
+    bool Culled(const Box& bounds, const Matrix& toDevice) const {
+        const Box box = Map(toDevice, bounds);
+        return !(box.right + 2 > fArea.left && box.left - 2 < fArea.right && box.bottom + 2 > fArea.top &&
+                 box.top - 2 < fArea.bottom);
+    }
+
+    void SetColor(const Leaf& leaf) {
+        if (fGreek) {
+            const DrawingSettings& s = fPort.settings;
+            cairo_set_source_rgba(fCr, s.greekRed, s.greekGreen, s.greekBlue, leaf.alpha);
+        } else {
+            cairo_set_source_rgba(fCr, leaf.red, leaf.green, leaf.blue, leaf.alpha);
+        }
+    }
+
+    void SetMatrix(const Matrix& m) {
+        const cairo_matrix_t c = ToCairo(m);
+        cairo_set_matrix(fCr, &c);
+    }
+
+    void StrokeWith(const Leaf& leaf, double width) {
+        SetColor(leaf);
+        cairo_set_line_width(fCr, width);
+        if (UsableDash(leaf.stroke.dashes, leaf.stroke.dashPhase))
+            cairo_set_dash(fCr, leaf.stroke.dashes.data(), static_cast<int>(leaf.stroke.dashes.size()),
+                           leaf.stroke.dashPhase);
+        else
+            cairo_set_dash(fCr, nullptr, 0, 0);
+        cairo_set_fill_rule(fCr, CAIRO_FILL_RULE_WINDING);
+        if (width > 0) {
+            cairo_stroke(fCr);
+            return;
+        }
+        // The thinnest line: one device pixel, dashes in device pixels too.
+        cairo_save(fCr);
+        cairo_identity_matrix(fCr);
+        cairo_set_line_width(fCr, 1.0);
+        cairo_stroke(fCr);
+        cairo_restore(fCr);
+    }
+
+    void DrawLeaf(const Leaf& leaf, const Matrix& groupToDevice) {
+        if (Culled(leaf.bounds, groupToDevice)) return;
+        if (leaf.leafKind == LeafKind::kImage) {
+            DrawImage(leaf, groupToDevice);
+            return;
+        }
+        const Matrix toDevice = Then(leaf.matrix, groupToDevice);
+        if (!CairoAccepts(toDevice)) return;   // the host's ports refuse such a matrix too
+        SetMatrix(toDevice);
+        cairo_new_path(fCr);
+        switch (leaf.leafKind) {
+        case LeafKind::kFill:
+            AppendPath(fCr, leaf.path);
+            SetColor(leaf);
+            cairo_set_fill_rule(fCr, leaf.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_fill(fCr);
+            break;
+        case LeafKind::kStroke:
+            AppendPath(fCr, leaf.path);
+            StrokeWith(leaf, leaf.stroke.width);
+            break;
+        case LeafKind::kHairline:
+            AppendPath(fCr, leaf.path);
+            StrokeSolid(leaf, Hairline(toDevice));
+            break;
+        case LeafKind::kHairlineFrame: {
+            // The hairline stroke around the rectangle inset by half of it,
+            // so that it lies one device pixel inside the edge.
+            const double w = Hairline(toDevice);
+            const double l = leaf.frame[0] + w / 2, t = leaf.frame[1] + w / 2;
+            const double r = leaf.frame[2] - w / 2, b = leaf.frame[3] - w / 2;
+            cairo_rectangle(fCr, l, t, r - l, b - t);
+            StrokeSolid(leaf, w);
+            break;
+        }
+        case LeafKind::kGuide: {
+            double x0 = leaf.guide[0], y0 = leaf.guide[1], x1 = leaf.guide[2], y1 = leaf.guide[3];
+            // On the middle of a device pixel row (or column), so that the
+            // line is one crisp pixel wide, when the device is not rotated.
+            const Matrix& m = toDevice;
+            if (m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0) {
+                if (y0 == y1) {
+                    const double y = std::floor(y0 * m.d + m.ty) + 0.5;
+                    y0 = y1 = (y - m.ty) / m.d;
+                } else if (x0 == x1) {
+                    const double x = std::floor(x0 * m.a + m.tx) + 0.5;
+                    x0 = x1 = (x - m.tx) / m.a;
+                }
+            }
+            cairo_move_to(fCr, x0, y0);
+            cairo_line_to(fCr, x1, y1);
+            StrokeSolid(leaf, Hairline(toDevice));
+            break;
+        }
+        case LeafKind::kImage:
+            break;
+        }
+    }
+
+    void StrokeSolid(const Leaf& leaf, double width) {
+        SetColor(leaf);
+        cairo_set_line_width(fCr, width);
+        cairo_set_dash(fCr, nullptr, 0, 0);
+        cairo_stroke(fCr);
+    }
+
+    // Images go through the host's one sampler (gfx/image_sampling.h), as
+    // the raster ports' do, so that a pixel comes out the same whatever area
+    // or band it is drawn in and whichever path draws it.
+    void DrawImage(const Leaf& leaf, const Matrix& groupToDevice) {
+        const ImagePixels* pixels = leaf.image.get();
+        if (!pixels || pixels->width <= 0 || pixels->height <= 0 || pixels->rowBytes % 4 != 0 ||
+            pixels->rowBytes / 4 < pixels->width ||
+            pixels->bytes.size() < size_t(pixels->rowBytes) * size_t(pixels->height) || !(leaf.alpha > 0))
+            return;
+        const Matrix toDevice = Then(leaf.matrix, groupToDevice);
+        if (!CairoAccepts(toDevice)) return;
+        qvh::gfx::PaintImageSampled(fCr, pixels->bytes.data(), pixels->width, pixels->height, pixels->rowBytes,
+                                    ToCairo(toDevice), leaf.alpha, fArea.left, fArea.top, fArea.right,
+                                    fArea.bottom);
+    }
+
+    DrawingPort& fPort;
+    cairo_t* fCr;
+    Box fArea;
+    bool fGreek = false;   // inside greek boxes
+};
+
+TYVErrorPtr CairoError(const char* where, cairo_status_t status) {
+    return NewCoreError(status == CAIRO_STATUS_NO_MEMORY ? kOutOfMemory : kGeneralError,
+                        std::string(where) + ": " + cairo_status_to_string(status));
+}
+
+// Copies `width` pixels of `rows` rows, from column `column` of `from` to
+// the same column of `to`.
+void CopyColumns(const unsigned char* from, int fromRowBytes, unsigned char* to, int toRowBytes, int column,
+                 int width, int rows) {
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(to + size_t(y) * size_t(toRowBytes) + size_t(column) * 4,
+                    from + size_t(y) * size_t(fromRowBytes) + size_t(column) * 4, size_t(width) * 4);
+}
+
+} // namespace
+
+TYVErrorPtr PlaybackStart(DrawingPort& port, const int32_t area[4], const RenderOptions* options, int8_t* draw) {
+    *draw = 0;
+    const Image* image = port.rasterPort ? port.rasterPort->image : nullptr;
+    if (!image || !image->base) return NewCoreError(kBadArgument, "StartDrawing: the port has no image");
+    if (image->encoding != kHostPixelFormat || image->bitsPerPixel != 32 || image->rowBytes % 4 != 0)
+        return NewCoreError(kBadArgument, "StartDrawing: the image is not in the host's pixel format");
+    if (reinterpret_cast<uintptr_t>(image->base) % 4 != 0)
+        return NewCoreError(kBadArgument, "StartDrawing: the image's pixels are not aligned");
+
+    port.settings = DrawingSettings{};
+    if (options) {
+        port.settings.greekSize = options->greekSize;
+        port.settings.greekRed = options->greekRed;
+        port.settings.greekGreen = options->greekGreen;
+        port.settings.greekBlue = options->greekBlue;
+        port.settings.visibility = options->visibility;
+    }
+
+    // The area within the image.
+    const int32_t left = std::max(area[0], image->bounds[0]), top = std::max(area[1], image->bounds[1]);
+    const int32_t right = std::min(area[2], image->bounds[2]), bottom = std::min(area[3], image->bounds[3]);
+    if (right <= left || bottom <= top) {
+        port.state = DrawingPort::State::kStartedEmpty;
+        return nullptr;
+    }
+    port.area[0] = left, port.area[1] = top, port.area[2] = right, port.area[3] = bottom;
+    // cairo's coverage of an edge near the first column of a surface depends
+    // on where that column is: an area narrower than the image is drawn over
+    // the image's full width (in a private copy of its rows), so that it
+    // gives the pixels of any other area, and only its own columns go back.
+    const bool privateRows = left != image->bounds[0] || right != image->bounds[2];
+    const int32_t surfaceLeft = privateRows ? image->bounds[0] : left;
+    const size_t rowOffset = size_t(top - image->bounds[1]) * size_t(image->rowBytes);
+    cairo_surface_t* surface = nullptr;
+    if (privateRows) {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->Width(), bottom - top);
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+            cairo_surface_flush(surface);
+            CopyColumns(image->base + rowOffset, image->rowBytes, cairo_image_surface_get_data(surface),
+                        cairo_image_surface_get_stride(surface), left - image->bounds[0], right - left, bottom - top);
+            cairo_surface_mark_dirty(surface);
+        }
+    } else {
+        surface = cairo_image_surface_create_for_data(image->base + rowOffset, CAIRO_FORMAT_ARGB32, right - left,
+                                                      bottom - top, image->rowBytes);
+    }
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        TYVErrorPtr error = CairoError("StartDrawing", cairo_surface_status(surface));
+        cairo_surface_destroy(surface);
+        return error;
+    }
+    cairo_surface_set_device_offset(surface, -surfaceLeft, -top);
+    cairo_t* cr = cairo_create(surface);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        TYVErrorPtr error = CairoError("StartDrawing", cairo_status(cr));
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        return error;
+    }
+    port.surface = surface;
+    port.privateRows = privateRows;
+    port.cr = cr;
+    port.state = DrawingPort::State::kDrawing;
+    *draw = 1;
+    return nullptr;
+}
+
+TYVErrorPtr PlaybackDraw(DrawingPort& port, const Graphic& graphic) {
+    Matrix drawing;
+    if (!MatrixFromFloats(port.drawingMatrix, &drawing))
+        return NewCoreError(kBadArgument, "DrawGraphic: a drawing matrix that cannot be inverted");
+    Player(port).Draw(graphic, drawing);
+    const cairo_status_t status = cairo_status(port.cr);
+    return status == CAIRO_STATUS_SUCCESS ? nullptr : CairoError("DrawGraphic", status);
+}
+
+void PlaybackEnd(DrawingPort& port) {
+    if (port.cr) cairo_destroy(port.cr);
+    if (port.surface) {
+        cairo_surface_flush(port.surface);
+        const Image* image = port.rasterPort ? port.rasterPort->image : nullptr;
+        if (port.privateRows && image && cairo_surface_status(port.surface) == CAIRO_STATUS_SUCCESS) {
+            const int32_t column = port.area[0] - image->bounds[0];
+            CopyColumns(cairo_image_surface_get_data(port.surface) + size_t(column) * 4,
+                        cairo_image_surface_get_stride(port.surface),
+                        image->base + size_t(port.area[1] - image->bounds[1]) * size_t(image->rowBytes) +
+                            size_t(column) * 4,
+                        image->rowBytes, 0, port.area[2] - port.area[0], port.area[3] - port.area[1]);
+        }
+        cairo_surface_finish(port.surface);
+        cairo_surface_destroy(port.surface);
+    }
+    port.cr = nullptr;
+    port.surface = nullptr;
+    port.privateRows = false;
+    port.state = DrawingPort::State::kIdle;
+}
+
+} // namespace qvi

@@ -1,0 +1,130 @@
+// The item drawing cache (5683) of spreads, master spreads, pages and page
+// items.
+//
+// Host choices:
+// - An entry is a graphic (the cache's own count) under its draw-options
+//   word, with the content generation of the item's database when it was
+//   stored. Every change of the database's content moves the generation on
+//   (database_internal.h: every write, new and deleted objects, undo, redo
+//   and rollbacks), so an entry stored before any change is stale: the
+//   cache then answers nil and lets the graphic go. Coarse, but it never
+//   answers a drawing of what the document no longer shows; a steady view
+//   (no change) reuses its graphics.
+// - Invalidate, Purge and Sweep drop every entry; Invalidate of an object
+//   that lies on a spread (a page item, a page) also invalidates that
+//   spread's (or master spread's) cache, since the spread's graphic shows
+//   the item.
+// - The cache is not part of the object's persistent state (undo and files
+//   do not see it). Its counts go when the object goes: the cache drops
+//   what it holds when it is destroyed, at the latest when the document
+//   closes and its database releases its objects.
+// Main thread only.
+#include "doc/item_drawing_cache.h"
+
+#include <map>
+
+#include "../gfx/recording_port.h"
+#include "../om/host_bosses.h"
+#include "../om/host_implementation.h"
+#include "database_internal.h"
+#include "doc/database.h"
+#include "doc/page_item.h"
+#include "ids/host_class_ids.h"
+#include "om/object_model.h"
+#include "runtime/alloc.h"
+
+namespace {
+
+qvh::test::ItemDrawingCachePurgeObserver gPurgeObserver = nullptr;
+
+using qvh::gfx::detail::ReleaseImagingObject;
+using qvh::gfx::detail::RetainImagingObject;
+
+class ItemDrawingCache final : public CZQUnknown<IItemDrawingCache>, public qvh::HostAllocated {
+public:
+    explicit ItemDrawingCache(IZQUnknown* boss) : CZQUnknown(boss) {}
+    ~ItemDrawingCache() { DropAll(); }
+
+    TYVObjectPtr GetCachedGraphic(uint64_t drawOptions) override {
+        auto found = fEntries.find(drawOptions);
+        if (found == fEntries.end()) return nullptr;
+        if (found->second.generation != Generation()) {
+            ReleaseImagingObject(found->second.graphic);
+            fEntries.erase(found);
+            return nullptr;
+        }
+        RetainImagingObject(found->second.graphic);
+        return found->second.graphic;
+    }
+
+    void StoreCachedGraphic(uint64_t drawOptions, TYVObjectPtr graphic) override {
+        auto found = fEntries.find(drawOptions);
+        if (!graphic) {
+            if (found == fEntries.end()) return;
+            ReleaseImagingObject(found->second.graphic);
+            fEntries.erase(found);
+            return;
+        }
+        RetainImagingObject(graphic);
+        if (found != fEntries.end()) {
+            ReleaseImagingObject(found->second.graphic);
+            found->second = {graphic, Generation()};
+        } else {
+            fEntries.emplace(drawOptions, Entry{graphic, Generation()});
+        }
+    }
+
+    void Purge() override {
+        if (gPurgeObserver) gPurgeObserver(GetUIDRef(fBoss));
+        DropAll();
+    }
+
+    void Invalidate() override {
+        DropAll();
+        const UIDRef ref = GetUIDRef(fBoss);
+        IDataBase* db = ref.GetDataBase();
+        if (!db || !qvh::detail::IsLiveDatabase(db)) return;
+        InterfacePtr<IHierarchy> hierarchy(fBoss, IID_IHIERARCHY);
+        const UID spread = hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID;
+        if (spread == kInvalidUID || spread == ref.GetUID()) return;
+        InterfacePtr<IItemDrawingCache> spreadCache(
+            static_cast<IItemDrawingCache*>(db->Instantiate(spread, IID_IITEMDRAWINGCACHE)));
+        if (spreadCache) spreadCache->Invalidate();
+    }
+
+    void Sweep() override { DropAll(); }
+
+private:
+    void DropAll() {
+        auto entries = std::move(fEntries);
+        fEntries.clear();
+        for (auto& [word, entry] : entries) ReleaseImagingObject(entry.graphic);
+    }
+
+    struct Entry {
+        TYVObjectPtr graphic;   // counted
+        uint64_t generation;
+    };
+
+    // The content generation of the object's database (0 when it has none).
+    uint64_t Generation() const {
+        IDataBase* db = GetUIDRef(fBoss).GetDataBase();
+        if (!db || !qvh::detail::IsLiveDatabase(db)) return 0;
+        return qvh::detail::Database::From(db)->ContentGeneration();
+    }
+
+    std::map<uint64_t, Entry> fEntries;
+};
+
+void Contribute(qvh::detail::HostBossContribution& contribution) {
+    qvh::detail::RegisterHostImplementation<ItemDrawingCache>(kItemDrawingCacheImpl);
+    // Master spreads inherit the spread's.
+    for (ClassID c : {kSpreadBoss, kPageBoss, kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss, kPathItemBoss,
+                      kImageFrameBoss, kTextFrameBoss, kGroupItemBoss, kGuideItemBoss})
+        contribution.addIns.push_back({c, {{IID_IITEMDRAWINGCACHE, kItemDrawingCacheImpl}}});
+}
+qvh::detail::HostBossContributorRegistrar gItemDrawingCacheContributor(&Contribute);
+
+} // namespace
+
+void qvh::test::SetItemDrawingCachePurgeObserver(ItemDrawingCachePurgeObserver observer) { gPurgeObserver = observer; }

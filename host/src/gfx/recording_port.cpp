@@ -1,0 +1,628 @@
+// The recording port boss (class 5654): IRecordingPort, IRecordingPortCache,
+// IViewPort, IGraphicsPort (recorded), IRasterPort and the drawing manager.
+// What is recorded, and how, is described in recording_port.h.
+//
+// The port checks every call as the raster port does (same refusals, same
+// assertion texts), keeps its own graphics state stack (matrix, colour,
+// opacity, line width, dash, clip and clip stack) and answers the clip
+// bounds from the clips it recorded (their boxes in view units, mapped into
+// the current user space; without a clip, a box far larger than any
+// drawing). Main thread only, as every port.
+#include "recording_port.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "../imaging/imaging_library.h"
+#include "../om/host_bosses.h"
+#include "../om/host_implementation.h"
+#include "gfx/draw_manager.h"
+#include "gfx/graphics_port.h"
+#include "gfx/recording_port.h"
+#include "gfx/view_port.h"
+#include "imaging/imaging_record.h"
+#include "om/object_model.h"
+#include "runtime/alloc.h"
+#include "runtime/assert.h"
+
+namespace qvh::gfx::detail {
+
+namespace {
+
+using LookupProc = void* (*)(const char*, const char*, const char*);
+
+template <class Proc>
+Proc BindBase(const char* shortName, const char* longName) {
+    auto lookup = reinterpret_cast<LookupProc>(qvh::imaging::LibrarySymbol("QVImaging_GetAddrProc"));
+    return lookup ? reinterpret_cast<Proc>(lookup("TYVContainerInterface", shortName, longName)) : nullptr;
+}
+
+} // namespace
+
+void RetainImagingObject(TYVObjectPtr object) {
+    static const auto addRef = BindBase<TYVContainerAddRefProc>("AddRef", "TYVAddRefContainerV2Proc");
+    if (object && addRef) addRef(object);
+}
+
+void ReleaseImagingObject(TYVObjectPtr object) {
+    static const auto release = BindBase<TYVContainerReleaseProc>("Release", "TYVReleaseContainerProc");
+    if (object && release) release(object);
+}
+
+} // namespace qvh::gfx::detail
+
+namespace {
+
+const qvh::imaging::RecordingProcs* gTestProcs = nullptr;
+
+using qvh::gfx::detail::ReleaseImagingObject;
+using qvh::gfx::detail::RetainImagingObject;
+
+// Host-chosen implementation IDs of the recording port's interfaces (the
+// graphics ports' range, 0xF09400-0xF094FF).
+constexpr ImplementationID kRecordingPortImpl{0xF09410};
+constexpr ImplementationID kRecordingPortCacheImpl{0xF09411};
+constexpr ImplementationID kRecordingViewPortImpl{0xF09412};
+constexpr ImplementationID kRecordingGraphicsPortImpl{0xF09413};
+constexpr ImplementationID kRecordingRasterPortImpl{0xF09414};
+
+// Without a clip, what drawing can reach (view units).
+constexpr ZQReal kUnbounded = 1e9;
+
+bool Finite(std::initializer_list<ZQReal> values) {
+    for (ZQReal v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+bool FiniteMatrix(const ZQMatrix& m) { return Finite({m.a, m.b, m.c, m.d, m.tx, m.ty}); }
+
+// The raster port's test: what cairo would take as a transformation.
+bool CairoAccepts(const ZQMatrix& m) {
+    if (!FiniteMatrix(m)) return false;
+    const ZQReal det = m.a * m.d - m.b * m.c;
+    if (!std::isfinite(det) || det == 0.0) return false;
+    cairo_matrix_t c;
+    cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    if (cairo_matrix_invert(&c) != CAIRO_STATUS_SUCCESS) return false;
+    return Finite({c.xx, c.yx, c.xy, c.yy, c.x0, c.y0});
+}
+
+ZQReal Clamp01(ZQReal v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
+
+QVImagingMatrix ToImaging(const ZQMatrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+
+bool Check(bool ok, const char* text) {
+    if (!ok) QV_ASSERT_FAIL("%s", text);
+    return ok;
+}
+
+// A path in user space, as the recording API takes it.
+struct Path {
+    std::vector<uint8_t> ops;
+    std::vector<double> coords;
+    bool hasCurrentPoint = false;
+    ZQPoint subpathStart;
+
+    bool Empty() const { return ops.empty(); }
+    void Clear() {
+        ops.clear();
+        coords.clear();
+        hasCurrentPoint = false;
+    }
+    void Move(ZQReal x, ZQReal y) {
+        ops.push_back(0);
+        coords.insert(coords.end(), {x, y});
+        hasCurrentPoint = true;
+        subpathStart = {x, y};
+    }
+    void Line(ZQReal x, ZQReal y) {
+        ops.push_back(1);
+        coords.insert(coords.end(), {x, y});
+    }
+    void Curve(ZQReal x1, ZQReal y1, ZQReal x2, ZQReal y2, ZQReal x3, ZQReal y3) {
+        ops.push_back(2);
+        coords.insert(coords.end(), {x1, y1, x2, y2, x3, y3});
+    }
+    void Close() {
+        if (!hasCurrentPoint) return;
+        ops.push_back(3);
+    }
+    void Rect(ZQReal x, ZQReal y, ZQReal w, ZQReal h) {
+        Move(x, y);
+        Line(x + w, y);
+        Line(x + w, y + h);
+        Line(x, y + h);
+        Close();
+    }
+    // Every point mapped by `m`.
+    void Map(const ZQMatrix& m) {
+        for (size_t i = 0; i + 1 < coords.size(); i += 2) {
+            const ZQPoint p = m.Transform(ZQPoint{coords[i], coords[i + 1]});
+            coords[i] = p.x;
+            coords[i + 1] = p.y;
+        }
+        subpathStart = m.Transform(subpathStart);
+    }
+    QVImagingPath View() const {
+        return {ops.data(), static_cast<int32_t>(ops.size()), coords.data(), static_cast<int32_t>(coords.size())};
+    }
+    // The box of the points (control points included).
+    ZQRect Box() const {
+        if (coords.empty()) return {};
+        ZQRect box{coords[0], coords[1], coords[0], coords[1]};
+        for (size_t i = 0; i + 1 < coords.size(); i += 2) {
+            box.left = std::min(box.left, coords[i]);
+            box.right = std::max(box.right, coords[i]);
+            box.top = std::min(box.top, coords[i + 1]);
+            box.bottom = std::max(box.bottom, coords[i + 1]);
+        }
+        return box;
+    }
+};
+
+struct ClipMark {
+    TYVObjectPtr group;  // where drawing went at the PushClip
+    ZQRect bounds;
+    bool clipped;
+};
+
+struct RecState {
+    ZQMatrix matrix;  // user space to view units
+    ZQReal red = 0.0, green = 0.0, blue = 0.0;
+    ZQReal opacity = 1.0;
+    bool16 opacityFlag = 0;
+    ZQReal lineWidth = 1.0;
+    std::vector<double> dash;
+    ZQReal dashPhase = 0.0;
+    // The group drawing goes to (the root or a clip or greekable child; not
+    // counted: the root owns it).
+    TYVObjectPtr group = nullptr;
+    // The clip: the box of the clip paths in view units, when clipped.
+    bool clipped = false;
+    ZQRect clipBounds;
+    std::vector<ClipMark> clipMarks;
+};
+
+struct Greekable {
+    TYVObjectPtr parent, text, greek;
+};
+
+class RecordingGraphicsPort final : public CZQUnknown<IGraphicsPort>,
+                                    public qvh::gfx::detail::RecordingSink,
+                                    public qvh::HostAllocated {
+public:
+    explicit RecordingGraphicsPort(IZQUnknown* boss) : CZQUnknown(boss) {}
+    ~RecordingGraphicsPort() {
+        ReleaseImagingObject(fRoot);
+        ReleaseImagingObject(fCached);
+    }
+
+    // --- IRecordingPort ---
+    void Init() {
+        ReleaseImagingObject(fRoot);
+        fRoot = nullptr;
+        fFinished = false;
+        fState = RecState{};
+        fSaved.clear();
+        fPath.Clear();
+        fGreekables.clear();
+        fProcs = gTestProcs ? gTestProcs : qvh::imaging::Recording();
+        if (fProcs) fRoot = fProcs->newGroup(nullptr);
+        fState.group = fRoot;
+    }
+    TYVObjectPtr GetRecordedGraphic() {
+        if (fCached) {
+            RetainImagingObject(fCached);
+            return fCached;
+        }
+        if (!fRoot || !fProcs) return nullptr;
+        if (!fFinished) {
+            fProcs->finish(fRoot);
+            fFinished = true;
+        }
+        RetainImagingObject(fRoot);
+        return fRoot;
+    }
+
+    // --- IRecordingPortCache ---
+    void UseCachedGraphic(TYVObjectPtr graphic) {
+        RetainImagingObject(graphic);
+        ReleaseImagingObject(fCached);
+        fCached = graphic;
+    }
+    bool16 IsUsingCachedGraphic() const { return fCached ? 1 : 0; }
+
+    // --- IRasterPort, IViewPort ---
+    void SetRasterMatrix(const ZQMatrix& m) {
+        if (!CairoAccepts(m) || !CairoAccepts(fState.matrix * m)) {
+            QV_ASSERT_FAIL("IRasterPort::SetMatrix: a matrix that cannot be inverted is refused");
+            return;
+        }
+        fRaster = m;
+    }
+    ZQMatrix GetRasterMatrix() const { return fRaster; }
+
+    // --- Path ---
+    void NewPath() override { fPath.Clear(); }
+    void MoveTo(ZQReal x, ZQReal y) override {
+        if (!Check(Finite({x, y}), "IGraphicsPort::MoveTo: a non-finite point is refused")) return;
+        fPath.Move(x, y);
+    }
+    void LineTo(ZQReal x, ZQReal y) override {
+        if (!Check(Finite({x, y}), "IGraphicsPort::LineTo: a non-finite point is refused")) return;
+        if (!Check(fPath.hasCurrentPoint, "IGraphicsPort::LineTo: no current point")) return;
+        fPath.Line(x, y);
+    }
+    void CurveTo(ZQReal x1, ZQReal y1, ZQReal x2, ZQReal y2, ZQReal x3, ZQReal y3) override {
+        if (!Check(Finite({x1, y1, x2, y2, x3, y3}), "IGraphicsPort::CurveTo: a non-finite point is refused")) return;
+        if (!Check(fPath.hasCurrentPoint, "IGraphicsPort::CurveTo: no current point")) return;
+        fPath.Curve(x1, y1, x2, y2, x3, y3);
+    }
+    void ClosePath() override { fPath.Close(); }
+    void RectanglePath(const ZQRect& r) override { RectanglePath(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+    void RectanglePath(ZQReal x, ZQReal y, ZQReal w, ZQReal h) override {
+        if (!Check(Finite({x, y, w, h}), "IGraphicsPort::RectanglePath: a non-finite rectangle is refused")) return;
+        fPath.Clear();
+        fPath.Rect(x, y, w, h);
+    }
+    void PolygonPath(const ZQPoint* points, int32 count) override {
+        if (!Check(count >= 0 && (points || count == 0), "IGraphicsPort::PolygonPath: no points")) return;
+        for (int32 i = 0; i < count; ++i)
+            if (!Check(Finite({points[i].x, points[i].y}), "IGraphicsPort::PolygonPath: a non-finite point is refused"))
+                return;
+        fPath.Clear();
+        if (count == 0) return;
+        fPath.Move(points[0].x, points[0].y);
+        for (int32 i = 1; i < count; ++i) fPath.Line(points[i].x, points[i].y);
+        fPath.Close();
+    }
+    void AddRectToPath(const ZQRect& r) override {
+        if (!Check(Finite({r.left, r.top, r.right, r.bottom}),
+                   "IGraphicsPort::AddRectToPath: a non-finite rectangle is refused"))
+            return;
+        fPath.Rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+
+    // --- State ---
+    void Save() override { fSaved.push_back(fState); }
+    void Restore() override {
+        if (!Check(!fSaved.empty(), "IGraphicsPort::Restore: no saved state")) return;
+        RecState state = std::move(fSaved.back());
+        fSaved.pop_back();
+        SetState(std::move(state));
+    }
+    int32 GetStateDepth() const override { return static_cast<int32>(fSaved.size()); }
+    void Translate(ZQReal x, ZQReal y) override {
+        if (!Check(Finite({x, y}), "IGraphicsPort::Translate: a non-finite offset is refused")) return;
+        SetMatrixChecked(ZQMatrix::Translation(x, y) * fState.matrix, "IGraphicsPort::Translate");
+    }
+    void Concat(const ZQMatrix& m) override { SetMatrixChecked(m * fState.matrix, "IGraphicsPort::Concat"); }
+    ZQMatrix GetCurrentMatrix() const override { return fState.matrix; }
+    void SetCurrentMatrix(const ZQMatrix& m) override { SetMatrixChecked(m, "IGraphicsPort::SetCurrentMatrix"); }
+    void SetLineWidth(ZQReal width) override {
+        if (!(std::isfinite(width) && width >= 0.0)) {
+            QV_ASSERT_FAIL("IGraphicsPort::SetLineWidth: %g is refused", width);
+            return;
+        }
+        fState.lineWidth = width;
+    }
+    void SetDash(int32 count, const ZQReal* entries, ZQReal phase) override {
+        if (!Check(count >= 0 && (entries || count == 0) && std::isfinite(phase),
+                   "IGraphicsPort::SetDash: a dash without entries is refused"))
+            return;
+        bool anyOn = false;
+        for (int32 i = 0; i < count; ++i) {
+            if (!Check(std::isfinite(entries[i]) && entries[i] >= 0.0,
+                       "IGraphicsPort::SetDash: a negative or non-finite entry is refused"))
+                return;
+            anyOn = anyOn || entries[i] > 0.0;
+        }
+        if (!Check(count == 0 || anyOn, "IGraphicsPort::SetDash: a dash of zero lengths is refused")) return;
+        fState.dash.assign(entries, entries + count);
+        fState.dashPhase = phase;
+    }
+    void SetOpacity(ZQReal opacity, bool16 flag) override {
+        if (!Check(!std::isnan(opacity), "IGraphicsPort::SetOpacity: NaN is refused")) return;
+        fState.opacity = Clamp01(opacity);
+        fState.opacityFlag = flag;
+    }
+    void SetRGBColor(ZQReal red, ZQReal green, ZQReal blue) override {
+        if (!Check(!std::isnan(red) && !std::isnan(green) && !std::isnan(blue),
+                   "IGraphicsPort::SetRGBColor: NaN is refused"))
+            return;
+        fState.red = Clamp01(red);
+        fState.green = Clamp01(green);
+        fState.blue = Clamp01(blue);
+    }
+    void SetGray(ZQReal gray) override {
+        if (!Check(!std::isnan(gray), "IGraphicsPort::SetGray: NaN is refused")) return;
+        SetRGBColor(gray, gray, gray);
+    }
+
+    // --- Painting ---
+    void Fill() override {
+        if (Recording() && !fPath.Empty()) {
+            const QVImagingPath path = fPath.View();
+            const QVImagingMatrix m = ToImaging(fState.matrix);
+            const QVImagingColor color = Color();
+            fProcs->fill(fState.group, &path, &m, &color, 0);
+        }
+        fPath.Clear();
+    }
+    void Stroke() override {
+        if (Recording() && !fPath.Empty()) {
+            const QVImagingPath path = fPath.View();
+            const QVImagingMatrix m = ToImaging(fState.matrix);
+            const QVImagingColor color = Color();
+            const QVImagingStroke stroke{fState.lineWidth, fState.dash.empty() ? nullptr : fState.dash.data(),
+                                         static_cast<int32_t>(fState.dash.size()), fState.dashPhase};
+            fProcs->stroke(fState.group, &path, &m, &color, &stroke);
+        }
+        fPath.Clear();
+    }
+    void FillRect(const ZQRect& r) override {
+        if (!Check(Finite({r.left, r.top, r.right, r.bottom}), "IGraphicsPort::FillRect: a non-finite rectangle is refused"))
+            return;
+        if (r.IsEmpty()) return;
+        KeepingPath([&] {
+            fPath.Rect(r.left, r.top, r.Width(), r.Height());
+            Fill();
+        });
+    }
+    void FrameRect(const ZQRect& r) override {
+        if (!Check(Finite({r.left, r.top, r.right, r.bottom}),
+                   "IGraphicsPort::FrameRect: a non-finite rectangle is refused"))
+            return;
+        if (r.IsEmpty()) return;
+        KeepingPath([&] {
+            fPath.Rect(r.left, r.top, r.Width(), r.Height());
+            Stroke();
+        });
+    }
+    void DrawImage(const PortImage& image, const ZQMatrix& imageToUser) override {
+        if (!Check(image.pixels && image.width > 0 && image.height > 0 && image.rowBytes % 4 == 0 &&
+                       image.rowBytes / 4 >= image.width,
+                   "IGraphicsPort::DrawImage: an image without usable pixels is refused"))
+            return;
+        if (!Check(CairoAccepts(imageToUser) && CairoAccepts(imageToUser * fState.matrix * fRaster),
+                   "IGraphicsPort::DrawImage: a matrix that cannot be inverted is refused"))
+            return;
+        if (!Recording()) return;
+        const QVImagingMatrix m = ToImaging(imageToUser * fState.matrix);
+        fProcs->image(fState.group, image.pixels, image.width, image.height, image.rowBytes, &m, fState.opacity);
+    }
+
+    // --- Clipping ---
+    void Clip() override { ClipToPath(); }
+    void ClipToRect(const ZQRect& r) override {
+        if (!Check(Finite({r.left, r.top, r.right, r.bottom}),
+                   "IGraphicsPort::ClipToRect: a non-finite rectangle is refused"))
+            return;
+        KeepingPath([&] {
+            // An empty rectangle leaves the path empty: nothing stays visible.
+            if (!r.IsEmpty()) fPath.Rect(r.left, r.top, r.Width(), r.Height());
+            ClipToPath();
+        });
+    }
+    void PushClip() override { fState.clipMarks.push_back({fState.group, fState.clipBounds, fState.clipped}); }
+    void PopClip() override {
+        if (!Check(!fState.clipMarks.empty(), "IGraphicsPort::PopClip: no pushed clip")) return;
+        const ClipMark mark = fState.clipMarks.back();
+        fState.clipMarks.pop_back();
+        fState.group = mark.group;
+        fState.clipBounds = mark.bounds;
+        fState.clipped = mark.clipped;
+    }
+    ZQRect GetClipBounds() const override {
+        const ZQRect view = fState.clipped ? fState.clipBounds : ZQRect{-kUnbounded, -kUnbounded, kUnbounded, kUnbounded};
+        if (view.IsEmpty()) return {};
+        return fState.matrix.Inverse().Transform(view);
+    }
+
+    // --- RecordingSink ---
+    void RecordHairline() override {
+        if (Recording() && !fPath.Empty()) {
+            const QVImagingPath path = fPath.View();
+            const QVImagingMatrix m = ToImaging(fState.matrix);
+            const QVImagingColor color = Color();
+            fProcs->hairline(fState.group, &path, &m, &color);
+        }
+        fPath.Clear();
+    }
+    void RecordHairlineFrame(const ZQRect& r) override {
+        fPath.Clear();
+        if (!Check(Finite({r.left, r.top, r.right, r.bottom}), "IGraphicsPort: a non-finite frame is refused")) return;
+        if (!Recording() || r.IsEmpty()) return;
+        const double rect[4] = {r.left, r.top, r.right, r.bottom};
+        const QVImagingMatrix m = ToImaging(fState.matrix);
+        const QVImagingColor color = Color();
+        fProcs->hairlineFrame(fState.group, rect, &m, &color);
+    }
+    void RecordGuide(ZQReal x0, ZQReal y0, ZQReal x1, ZQReal y1) override {
+        fPath.Clear();
+        if (!Check(Finite({x0, y0, x1, y1}), "IGraphicsPort: a non-finite guide is refused")) return;
+        if (!Recording()) return;
+        const QVImagingMatrix m = ToImaging(fState.matrix);
+        const QVImagingColor color = Color();
+        fProcs->guide(fState.group, x0, y0, x1, y1, &m, &color);
+    }
+    void BeginGreekable(ZQReal textSize) override {
+        Greekable g{fState.group, nullptr, nullptr};
+        if (Recording() && std::isfinite(textSize)) {
+            const QVImagingMatrix m = ToImaging(fState.matrix);
+            if (!fProcs->greekable(fState.group, textSize, &m, &g.text, &g.greek)) g.text = g.greek = nullptr;
+        }
+        fGreekables.push_back(g);
+        // Without a greekable group (nothing recorded), both parts go nowhere.
+        fState.group = g.text;
+    }
+    void SwitchToGreek() override {
+        if (!Check(!fGreekables.empty(), "IGraphicsPort: greek boxes without greekable text")) return;
+        fState.group = fGreekables.back().greek;
+    }
+    void EndGreekable() override {
+        if (!Check(!fGreekables.empty(), "IGraphicsPort: the end of greekable text without its start")) return;
+        fState.group = fGreekables.back().parent;
+        fGreekables.pop_back();
+    }
+
+private:
+    // Whether drawing is recorded now: a recording is open and not finished,
+    // no cached graphic stands in for it, and drawing goes to a group.
+    bool Recording() const { return fProcs && fRoot && !fFinished && !fCached && fState.group; }
+
+    QVImagingColor Color() const { return {fState.red, fState.green, fState.blue, fState.opacity}; }
+
+    // The path stays where it is in view units while the user space changes.
+    void MovePathTo(const ZQMatrix& from, const ZQMatrix& to) {
+        if (fPath.Empty() && !fPath.hasCurrentPoint) return;
+        if (from == to) return;
+        fPath.Map(from * to.Inverse());
+    }
+
+    void SetState(RecState state) {
+        MovePathTo(fState.matrix, state.matrix);
+        fState = std::move(state);
+    }
+
+    void SetMatrixChecked(const ZQMatrix& m, const char* where) {
+        if (!CairoAccepts(m) || !CairoAccepts(m * fRaster)) {
+            QV_ASSERT_FAIL("%s: a matrix that cannot be inverted is refused", where);
+            return;
+        }
+        MovePathTo(fState.matrix, m);
+        fState.matrix = m;
+    }
+
+    template <typename Work>
+    void KeepingPath(Work work) {
+        Path kept = std::move(fPath);
+        fPath.Clear();
+        work();
+        fPath = std::move(kept);
+    }
+
+    // The clip becomes its intersection with the current path (consumed).
+    void ClipToPath() {
+        const ZQRect box = fPath.Empty() ? ZQRect{} : fState.matrix.Transform(fPath.Box());
+        if (fPath.Empty()) {
+            // Nothing stays visible: what follows is not recorded at all.
+            fState.group = nullptr;
+        } else if (Recording()) {
+            const QVImagingPath path = fPath.View();
+            const QVImagingMatrix m = ToImaging(fState.matrix);
+            if (TYVObjectPtr clip = fProcs->clipGroup(fState.group, &path, &m, 0)) fState.group = clip;
+        }
+        if (!fState.clipped) {
+            fState.clipBounds = box;
+            fState.clipped = true;
+        } else {
+            ZQRect& c = fState.clipBounds;
+            c = {std::max(c.left, box.left), std::max(c.top, box.top), std::min(c.right, box.right),
+                 std::min(c.bottom, box.bottom)};
+            if (c.IsEmpty()) c = {};
+        }
+        if (box.IsEmpty()) fState.clipBounds = {};
+        fPath.Clear();
+    }
+
+    const qvh::imaging::RecordingProcs* fProcs = nullptr;
+    TYVObjectPtr fRoot = nullptr;      // counted
+    bool fFinished = false;
+    TYVObjectPtr fCached = nullptr;    // counted
+    ZQMatrix fRaster;
+    RecState fState;
+    std::vector<RecState> fSaved;
+    Path fPath;
+    std::vector<Greekable> fGreekables;
+};
+
+RecordingGraphicsPort* PortOf(IZQUnknown* boss) {
+    InterfacePtr<IGraphicsPort> port(boss, IID_IGRAPHICSPORT);
+    return dynamic_cast<RecordingGraphicsPort*>(port.get());  // the boss keeps it
+}
+
+class RecordingPort final : public CZQUnknown<IRecordingPort>, public qvh::HostAllocated {
+public:
+    explicit RecordingPort(IZQUnknown* boss) : CZQUnknown(boss) {}
+    void Init() override {
+        if (RecordingGraphicsPort* port = PortOf(fBoss)) port->Init();
+    }
+    TYVObjectPtr GetRecordedGraphic() override {
+        RecordingGraphicsPort* port = PortOf(fBoss);
+        return port ? port->GetRecordedGraphic() : nullptr;
+    }
+};
+
+class RecordingPortCache final : public CZQUnknown<IRecordingPortCache>, public qvh::HostAllocated {
+public:
+    explicit RecordingPortCache(IZQUnknown* boss) : CZQUnknown(boss) {}
+    void UseCachedGraphic(TYVObjectPtr graphic) override {
+        if (RecordingGraphicsPort* port = PortOf(fBoss)) port->UseCachedGraphic(graphic);
+    }
+    bool16 IsUsingCachedGraphic() const override {
+        RecordingGraphicsPort* port = PortOf(fBoss);
+        return port ? port->IsUsingCachedGraphic() : 0;
+    }
+};
+
+class RecordingViewPort final : public CZQUnknown<IViewPort>, public qvh::HostAllocated {
+public:
+    explicit RecordingViewPort(IZQUnknown* boss) : CZQUnknown(boss) {}
+    ZQReal GetDeviceScale() const override {
+        RecordingGraphicsPort* port = PortOf(fBoss);
+        if (!port) return 1.0;
+        const ZQMatrix m = port->GetRasterMatrix();
+        return std::hypot(m.a, m.b);
+    }
+};
+
+class RecordingRasterPort final : public CZQUnknown<IRasterPort>, public qvh::HostAllocated {
+public:
+    explicit RecordingRasterPort(IZQUnknown* boss) : CZQUnknown(boss) {}
+    void SetMatrix(const ZQMatrix& viewToDevice) override {
+        if (RecordingGraphicsPort* port = PortOf(fBoss)) port->SetRasterMatrix(viewToDevice);
+    }
+    ZQMatrix GetMatrix() const override {
+        RecordingGraphicsPort* port = PortOf(fBoss);
+        return port ? port->GetRasterMatrix() : ZQMatrix{};
+    }
+    void SetScale(ZQReal scale) override {
+        if (!(scale > 0.0) || !std::isfinite(scale)) {
+            QV_ASSERT_FAIL("IRasterPort::SetScale: %g is refused", scale);
+            return;
+        }
+        SetMatrix(ZQMatrix::Scaling(scale, scale));
+    }
+    // A recording has no pixels.
+    TYVObjectPtr GetImagePort() override { return nullptr; }
+};
+
+void Contribute(qvh::detail::HostBossContribution& contribution) {
+    qvh::detail::RegisterHostImplementation<RecordingPort>(kRecordingPortImpl);
+    qvh::detail::RegisterHostImplementation<RecordingPortCache>(kRecordingPortCacheImpl);
+    qvh::detail::RegisterHostImplementation<RecordingViewPort>(kRecordingViewPortImpl);
+    qvh::detail::RegisterHostImplementation<RecordingGraphicsPort>(kRecordingGraphicsPortImpl);
+    qvh::detail::RegisterHostImplementation<RecordingRasterPort>(kRecordingRasterPortImpl);
+    // The drawing manager is the raster ports' own (draw_manager.cpp).
+    contribution.bosses.push_back({kRecordingPortBoss,
+                                   std::nullopt,
+                                   {{IID_IRECORDINGPORT, kRecordingPortImpl},
+                                    {IID_IRECORDINGPORTCACHE, kRecordingPortCacheImpl},
+                                    {IID_IVIEWPORT, kRecordingViewPortImpl},
+                                    {IID_IGRAPHICSPORT, kRecordingGraphicsPortImpl},
+                                    {IID_IRASTERPORT, kRecordingRasterPortImpl},
+                                    {IID_IDRAWMANAGER, kDrawManagerImpl}}});
+}
+qvh::detail::HostBossContributorRegistrar gRecordingPortContributor(&Contribute);
+
+} // namespace
+
+qvh::gfx::detail::RecordingSink* qvh::gfx::detail::RecordingSink::Of(IGraphicsPort* port) {
+    return dynamic_cast<RecordingGraphicsPort*>(port);
+}
+
+void qvh::test::SetRecordingProcs(const qvh::imaging::RecordingProcs* procs) { gTestProcs = procs; }

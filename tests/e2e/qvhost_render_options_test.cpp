@@ -1,0 +1,252 @@
+// qvhost open's rendering options: the window's scale factor, the view's
+// zoom and spread, multi-threaded drawing on or off, what the program prints
+// about the drawing, and the values it refuses.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+ProgramRun Qvhost(const std::string& arguments) {
+    fs::path errFile = fs::temp_directory_path() / ("qvhost-render-" + std::to_string(::getpid()) + ".err");
+    std::string command = std::string(QV_TEST_BIN_DIR) + "/qvhost " + arguments + " 2>" + errFile.string();
+    ProgramRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
+    int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    std::stringstream err;
+    err << in.rdbuf();
+    run.err = err.str();
+    fs::remove(errFile);
+    return run;
+}
+
+std::string Brochure() {
+    return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples" / "brochure.qvdoc.json").string();
+}
+
+fs::path TempPNG(const std::string& tag) {
+    return fs::temp_directory_path() / ("qvhost-render-" + std::to_string(::getpid()) + "-" + tag + ".png");
+}
+
+// A PNG read back; empty when it cannot be read.
+class Picture {
+public:
+    explicit Picture(const fs::path& path) : fSurface(cairo_image_surface_create_from_png(path.c_str())) {
+        if (cairo_surface_status(fSurface) == CAIRO_STATUS_SUCCESS) cairo_surface_flush(fSurface);
+    }
+    ~Picture() { cairo_surface_destroy(fSurface); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    bool Ok() const { return cairo_surface_status(fSurface) == CAIRO_STATUS_SUCCESS; }
+    int Width() const { return cairo_image_surface_get_width(fSurface); }
+    int Height() const { return cairo_image_surface_get_height(fSurface); }
+    uint32_t At(int x, int y) const {
+        const unsigned char* row = cairo_image_surface_get_data(fSurface) + y * cairo_image_surface_get_stride(fSurface);
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+    // The pixels that differ from `other`'s (of the same size).
+    int64_t Differences(const Picture& other) const {
+        int64_t count = 0;
+        for (int y = 0; y < Height(); ++y)
+            for (int x = 0; x < Width(); ++x) count += At(x, y) != other.At(x, y);
+        return count;
+    }
+
+private:
+    cairo_surface_t* fSurface;
+};
+
+// The number printed after `label` ("zoom " -> 122.3), NaN when absent.
+double NumberAfter(const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    return at == std::string::npos ? NAN : std::strtod(text.c_str() + at + label.size(), nullptr);
+}
+
+TEST(QvhostRenderOptions, BadValuesAreRefusedBeforeAnythingOpens) {
+    struct Case {
+        const char* option;
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--scale", "3", "--scale wants 1, 1.25, 1.5 or 2, got \"3\""},
+        {"--scale", "0", "--scale wants 1, 1.25, 1.5 or 2"},
+        {"--scale", "1.3", "--scale wants 1, 1.25, 1.5 or 2"},
+        {"--scale", "2x", "--scale wants 1, 1.25, 1.5 or 2"},
+        {"--scale", "-1", "--scale wants 1, 1.25, 1.5 or 2"},
+        {"--zoom", "4", "--zoom wants a percentage 5 to 4000, got \"4\""},
+        {"--zoom", "4001", "--zoom wants a percentage 5 to 4000"},
+        {"--zoom", "abc", "--zoom wants a percentage 5 to 4000"},
+        {"--zoom", "nan", "--zoom wants a percentage 5 to 4000"},
+        {"--zoom", "-100", "--zoom wants a percentage 5 to 4000"},
+        {"--spread", "0", "--spread wants a spread number counted from 1, got \"0\""},
+        {"--spread", "-2", "--spread wants a spread number counted from 1"},
+        {"--spread", "1.5", "--spread wants a spread number counted from 1"},
+        {"--spread", "two", "--spread wants a spread number counted from 1"},
+        {"--mt", "yes", "--mt wants on or off, got \"yes\""},
+        {"--mt", "ON", "--mt wants on or off"},
+        {"--mt", "", "--mt wants on or off"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = Qvhost("open " + Brochure() + " " + c.option + " '" + c.value + "'");
+        EXPECT_EQ(run.status, 2) << c.option << " " << c.value;
+        EXPECT_NE(run.err.find(std::string("qvhost: ") + c.message), std::string::npos)
+            << c.option << " " << c.value << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.option << " " << c.value;
+    }
+    // An option without its value is a usage error.
+    for (const char* option : {"--scale", "--zoom", "--spread", "--mt"}) {
+        ProgramRun run = Qvhost("open " + Brochure() + " " + option);
+        EXPECT_EQ(run.status, 2) << option;
+        EXPECT_NE(run.err.find("usage: qvhost"), std::string::npos) << option;
+    }
+}
+
+TEST(QvhostRenderOptions, ASpreadTheDocumentDoesNotHaveIsRefusedAndNoWindowOpens) {
+    ProgramRun run = Qvhost("open " + Brochure() + " --spread 4");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "qvhost: --spread 4: Brochure has 3 spreads\n");
+    EXPECT_NE(run.out.find("Brochure: 3 spreads"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("window:"), std::string::npos) << run.out;
+}
+
+TEST(QvhostRenderOptions, TheViewShowsTheSpreadAskedForFittedIntoTheView) {
+    struct Case {
+        int spread;
+        const char* shows;
+        double zoom;
+    };
+    // A window of 1000 x 1000 has a view of 969 x 969 pixels. Spread 1 is
+    // one page, 612 x 792 points, and fits by its height; spreads 2 and 3
+    // are two pages, 1224 x 792, and fit by their width.
+    const Case cases[] = {{1, "view: spread 1, page 1\n", 969.0 / 792.0 * 100.0},
+                          {2, "view: spread 2, page ", 969.0 / 1224.0 * 100.0},
+                          {3, "view: spread 3, page ", 969.0 / 1224.0 * 100.0}};
+    for (const Case& c : cases) {
+        ProgramRun run = Qvhost("open " + Brochure() + " --size 1000x1000 --spread " + std::to_string(c.spread));
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("view: 969x969 pixels"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.shows), std::string::npos) << run.out;
+        EXPECT_NEAR(NumberAfter(run.out, "zoom "), c.zoom, 0.06) << run.out;
+        EXPECT_EQ(run.err, "") << c.spread;
+    }
+}
+
+TEST(QvhostRenderOptions, TheViewIsZoomedAboutItsCentreAndTheTitleSaysSo) {
+    // Alone the zoom keeps the spread the window opened on; with a spread
+    // the view is centred on that spread at the zoom given.
+    struct Case {
+        const char* arguments;
+        const char* title;
+        double zoom;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"--zoom 200", "window: \"Brochure @ 200%\"\n", 200.0, "view: spread 1, page 1\n"},
+        {"--zoom 37.5", "window: \"Brochure @ 38%\"\n", 37.5, "view: spread 1, page 1\n"},
+        {"--spread 3 --zoom 50", "window: \"Brochure @ 50%\"\n", 50.0, "view: spread 3, page "},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = Qvhost("open " + Brochure() + " --size 1600x1000 " + c.arguments);
+        EXPECT_EQ(run.status, 0) << c.arguments << run.out << run.err;
+        EXPECT_NE(run.out.find(c.title), std::string::npos) << c.arguments << "\n" << run.out;
+        EXPECT_NEAR(NumberAfter(run.out, "zoom "), c.zoom, 0.05) << c.arguments << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.shows), std::string::npos) << c.arguments << "\n" << run.out;
+    }
+}
+
+TEST(QvhostRenderOptions, AScaledWindowWritesItsDevicePixels) {
+    const fs::path png = TempPNG("scale");
+    ProgramRun run = Qvhost("open " + Brochure() + " --size 400x300 --scale 2 --out " + png.string());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("draw: scale 2, "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("qvhost: wrote " + png.string() + " (800x600 pixels)"), std::string::npos) << run.out;
+    Picture picture(png);
+    ASSERT_TRUE(picture.Ok());
+    EXPECT_EQ(picture.Width(), 800);
+    EXPECT_EQ(picture.Height(), 600);
+    fs::remove(png);
+}
+
+TEST(QvhostRenderOptions, ThePathAndThreadsOfTheDrawingArePrinted) {
+    // Off: one thread, whichever path the renderer takes. On: the cached
+    // path's playback runs on the draw workers; the simple path stays on one
+    // thread.
+    ProgramRun off = Qvhost("open " + Brochure() + " --mt off");
+    EXPECT_EQ(off.status, 0) << off.out << off.err;
+    EXPECT_TRUE(std::regex_search(off.out, std::regex("\ndraw: scale 1, (cached|simple) path, 1 thread\n"))) << off.out;
+
+    ProgramRun on = Qvhost("open " + Brochure() + " --mt on");
+    EXPECT_EQ(on.status, 0) << on.out << on.err;
+    EXPECT_TRUE(std::regex_search(on.out, std::regex("\ndraw: scale 1, (simple path, 1 thread|cached path, "
+                                                     "([2-9]|[1-9][0-9]+) threads \\([1-9][0-9]* workers?\\))\n")))
+        << on.out;
+}
+
+TEST(QvhostRenderOptions, MultiThreadedDrawingShowsTheSamePixels) {
+    // Whatever path and however many bands: the window shows the same
+    // picture, here at a fractional scale factor, zoomed onto a spread
+    // with text, a group and a path.
+    const fs::path one = TempPNG("mt-off"), many = TempPNG("mt-on");
+    const std::string common = "open " + Brochure() + " --size 900x700 --scale 1.5 --spread 2 --zoom 90 --out ";
+    ProgramRun off = Qvhost(common + one.string() + " --mt off");
+    ProgramRun on = Qvhost(common + many.string() + " --mt on");
+    EXPECT_EQ(off.status, 0) << off.err;
+    EXPECT_EQ(on.status, 0) << on.err;
+    Picture a(one), b(many);
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    ASSERT_EQ(a.Width(), 1350);
+    ASSERT_EQ(b.Width(), a.Width());
+    ASSERT_EQ(b.Height(), a.Height());
+    EXPECT_EQ(a.Differences(b), 0);
+    fs::remove(one);
+    fs::remove(many);
+}
+
+TEST(QvhostRenderOptions, DrawingTheViewAgainShowsTheSamePixels) {
+    // The window opens fitted to spread 1's page; --spread 1 fits the same
+    // one-page spread again, at the same zoom and centre, so the view is
+    // drawn a second time (from what its first drawing kept, where the path
+    // keeps anything) and must show what it showed the first time.
+    const fs::path once = TempPNG("once"), twice = TempPNG("twice");
+    for (const char* mt : {"off", "on"}) {
+        ProgramRun first = Qvhost("open " + Brochure() + " --size 1600x1000 --mt " + mt + " --out " + once.string());
+        ProgramRun again =
+            Qvhost("open " + Brochure() + " --size 1600x1000 --spread 1 --mt " + mt + " --out " + twice.string());
+        EXPECT_EQ(first.status, 0) << first.err;
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_NE(again.out.find("view: 1569x969 pixels, zoom 122.3%, centre (0.0, 396.0)\n"), std::string::npos)
+            << again.out;
+        Picture a(once), b(twice);
+        ASSERT_TRUE(a.Ok() && b.Ok());
+        ASSERT_EQ(a.Width(), b.Width());
+        ASSERT_EQ(a.Height(), b.Height());
+        EXPECT_EQ(a.Differences(b), 0) << "--mt " << mt;
+    }
+    fs::remove(once);
+    fs::remove(twice);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// Banded drawing of a recorded spread on the draw threads: the view's
+// offscreen comes out byte for byte the same whether one thread draws every
+// band or several workers draw them at once, straight into the rows of one
+// bitmap. Also run under ThreadSanitizer, which sees any two bands touching
+// the same pixels or any shared state of the playback the workers race on.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "imaging/imaging_host.h"
+
+#include "../layout/band_drawing_test_support.h"
+
+namespace {
+
+using namespace band_drawing_test;
+
+std::vector<uint8_t> DrawBanded(const Scene& scene, float scale, uint32_t concurrency, bool multiThreaded,
+                                int repeats) {
+    SetMultiThreadedDrawing(multiThreaded);
+    BandView v(scene.viewFrame, scale);
+    if (!v.Ready()) return {};
+    v.data.contentToWindow = scene.contentToWindow;
+    SetConcurrency(concurrency);
+    LayoutDrawThreadsMgr manager(&TestConcurrency);
+    BandDrawRequest request(&v.data, scene.Entries(), nullptr);
+    HRGN dirty = CreateRectRgn(0, 0, scene.width, scene.height);
+    // The workers are made once and reused: every draw after the first runs
+    // on the same threads.
+    for (int i = 0; i < repeats; ++i) {
+        v.Fill(0);
+        DrawDocumentBands(dirty, request, manager);
+    }
+    DeleteObject(dirty);
+    EXPECT_EQ(manager.GetTasksWaiting(), 0);
+    if (multiThreaded && concurrency > 1) {
+        EXPECT_GT(manager.GetThreadCount(), 0u) << "no worker ran";
+    }
+    manager.Stop();
+    SetMultiThreadedDrawing(false);
+    return v.Bytes();
+}
+
+class BandDrawingThreadsTest : public BandDrawingTest {};
+
+TEST_F(BandDrawingThreadsTest, OneThreadAndManyWorkersDrawTheSameBytes) {
+    Scene scene = MakeRecordedScene();
+    ASSERT_TRUE(scene.graphic) << qvh::test::AssertionTexts();
+    for (float scale : {1.0f, 2.0f}) {
+        const std::vector<uint8_t> single = DrawBanded(scene, scale, 1, true, 1);
+        ASSERT_FALSE(single.empty());
+        ASSERT_TRUE(HasInk(single));
+        for (uint32_t concurrency : {2u, 4u, 8u}) {
+            const std::vector<uint8_t> many = DrawBanded(scene, scale, concurrency, true, 3);
+            EXPECT_TRUE(many == single) << concurrency << " threads at scale " << scale << ": "
+                                        << DifferingBytes(many, single) << " bytes differ";
+        }
+    }
+}
+
+TEST_F(BandDrawingThreadsTest, ASpreadDrawnInBandsIntoAPortByManyWorkersMatchesOneThread) {
+    Scene scene = MakeRecordedScene();
+    ASSERT_TRUE(scene.graphic) << qvh::test::AssertionTexts();
+    std::vector<std::vector<uint8_t>> results;
+    for (uint32_t concurrency : {1u, 6u}) {
+        SetMultiThreadedDrawing(true);
+        TargetPort target(scene.width, scene.height);
+        ASSERT_TRUE(target.Ready());
+        target.data.contentToWindow = scene.contentToWindow;
+        SetConcurrency(concurrency);
+        LayoutDrawThreadsMgr manager(&TestConcurrency);
+        HRGN dirty =
+            CreateRectRgn(0, 0, scene.width, scene.height);
+        DrawSpreadInBands(&target.data, scene.spread, scene.graphic.Get(), dirty, manager);
+        DeleteObject(dirty);
+        manager.Stop();
+        SetMultiThreadedDrawing(false);
+        results.push_back(target.Bytes());
+    }
+    ASSERT_TRUE(HasInk(results[0]));
+    EXPECT_TRUE(results[1] == results[0]) << DifferingBytes(results[1], results[0]) << " bytes differ";
+}
+
+// Every band meets an imaging error (its "graphic" is no graphic), on the
+// workers as on the main thread: each error reaches the host's handler, and
+// the draw ends whether the handler returns or throws (then every failed
+// band is reported on the main thread).
+TEST_F(BandDrawingThreadsTest, ImagingErrorsOfTheBandsReachTheHostAndTheDrawEnds) {
+    Scene scene = MakeScene();
+    ASSERT_TRUE(scene.notAGroup);
+    for (bool handlerThrows : {false, true}) {
+        SCOPED_TRACE(handlerThrows ? "the handler throws" : "the handler returns");
+        qvh::ImagingErrorLog::Clear();
+        qvh::AssertionLog::Clear();
+        qvh::test::SetImagingErrorsThrow(handlerThrows);
+        SetMultiThreadedDrawing(true);
+        BandView v(scene.viewFrame, 1.0f);
+        ASSERT_TRUE(v.Ready());
+        v.data.contentToWindow = scene.contentToWindow;
+        SetConcurrency(4);
+        {
+            LayoutDrawThreadsMgr manager(&TestConcurrency);
+            BandDrawRequest request(&v.data, {{scene.spread, scene.notAGroup}}, nullptr);
+            HRGN dirty = CreateRectRgn(0, 0, scene.width, scene.height);
+            DrawDocumentBands(dirty, request, manager);
+            DeleteObject(dirty);
+            EXPECT_EQ(manager.GetTasksWaiting(), 0);
+            EXPECT_TRUE(manager.IsInputQueueEmpty());
+        }
+        qvh::test::SetImagingErrorsThrow(false);
+        SetMultiThreadedDrawing(false);
+        EXPECT_EQ(qvh::ImagingErrorLog::Count("not a graphic"), 4) << "one error per band";
+        EXPECT_EQ(qvh::AssertionLog::Count("A band draw task failed"), handlerThrows ? 4 : 0);
+    }
+}
+
+} // namespace
