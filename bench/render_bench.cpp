@@ -32,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -297,9 +298,46 @@ public:
             cairo_fill_preserve(cr);
             HairlineStroke(cr, 0, 0, 0);
         }
-        for (size_t i = 0; i < fDoc.items.size(); ++i) DrawItem(cr, fDoc.items[i], fLines[i]);
+        // A surface of this drawing's own over the image's pixels, so that
+        // drawings on several threads share no cairo object.
+        cairo_surface_t* image =
+            fImage ? cairo_image_surface_create_for_data(cairo_image_surface_get_data(fImage),
+                                                         cairo_image_surface_get_format(fImage),
+                                                         cairo_image_surface_get_width(fImage),
+                                                         cairo_image_surface_get_height(fImage),
+                                                         cairo_image_surface_get_stride(fImage))
+                   : nullptr;
+        for (size_t i = 0; i < fDoc.items.size(); ++i) DrawItem(cr, image, fDoc.items[i], fLines[i]);
         cairo_destroy(cr);
+        if (image) cairo_surface_destroy(image);
         cairo_surface_flush(surface);
+    }
+
+    // The same drawing cut into `bands` horizontal bands of the area, each
+    // drawn on a thread of its own into a surface over exactly its rows: how
+    // far cairo itself goes faster on this machine when the rows are shared
+    // out as the draw threads share them.
+    void DrawInBands(cairo_surface_t* surface, const cairo_matrix_t& spreadToDevice, const cairo_rectangle_t& area,
+                     int bands) const {
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const int width = cairo_image_surface_get_width(surface);
+        const int top = static_cast<int>(std::floor(area.y)), bottom = static_cast<int>(std::ceil(area.y + area.height));
+        std::vector<std::thread> threads;
+        for (int b = 0; b < bands; ++b) {
+            const int y0 = top + (bottom - top) * b / bands, y1 = top + (bottom - top) * (b + 1) / bands;
+            if (y1 <= y0) continue;
+            threads.emplace_back([=, this] {
+                cairo_surface_t* rows = cairo_image_surface_create_for_data(data + static_cast<size_t>(y0) * stride,
+                                                                            CAIRO_FORMAT_ARGB32, width, y1 - y0, stride);
+                cairo_surface_set_device_offset(rows, 0, -y0);
+                Draw(rows, spreadToDevice, cairo_rectangle_t{area.x, double(y0), area.width, double(y1 - y0)});
+                cairo_surface_destroy(rows);
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        cairo_surface_mark_dirty(surface);
     }
 
 private:
@@ -371,7 +409,7 @@ private:
         }
     }
 
-    void DrawItem(cairo_t* cr, const BenchItem& item, const std::vector<TextLine>& lines) const {
+    void DrawItem(cairo_t* cr, cairo_surface_t* image, const BenchItem& item, const std::vector<TextLine>& lines) const {
         if (item.filled) {
             ItemPath(cr, item);
             cairo_set_source_rgb(cr, item.fill.r, item.fill.g, item.fill.b);
@@ -382,7 +420,7 @@ private:
             BoxPath(cr, item);
             cairo_clip(cr);
             if (item.kind == BenchItem::kImage) {
-                cairo_set_source_surface(cr, fImage, item.left, item.top);
+                cairo_set_source_surface(cr, image, item.left, item.top);
                 cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
                 cairo_paint(cr);
             } else {
@@ -445,7 +483,7 @@ struct Row {
     float scale = 1;
     std::string path;
     int workers = 0;
-    double first = 0, steadyOne = 0, steadyAll = 0, direct = 0;
+    double first = 0, steadyOne = 0, steadyAll = 0, direct = 0, directBands = 0;
     double copy = 0;  // a paint that only copies the view's offscreen to the window
     double peakRSS = 0, rssBefore = 0, rssAfter = 0, offscreens = 0, windowSurface = 0;
     int64_t differences = -1;  // pixels of the view where ours and direct cairo differ by more than a little
@@ -578,6 +616,8 @@ Row Measure(qvh::Host& host, IDocument* document, const BenchDocument& doc, cons
     cairo_surface_t* reference = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ui->GetPixelWidth(), ui->GetPixelHeight());
     row.direct = Median(options.frames, [&] { direct.Draw(reference, m, area); });
     row.differences = CountDifferences(ui->GetSurface(), reference, area, 16);
+    row.directBands =
+        Median(options.frames, [&] { direct.DrawInBands(reference, m, area, std::max(1, row.workers + 1)); });
     if (!options.keep.empty()) {
         const std::string tag = std::to_string(width) + "x" + std::to_string(height) + "@" +
                                 std::to_string(static_cast<int>(scale));
@@ -695,6 +735,9 @@ int main(int argc, char** argv) {
                             "%.0f%%)",
                             serial * 100, 100 * row.copy / row.steadyOne);
             }
+            if (row.directBands > 0)
+                std::printf("; cairo alone, the same items in %d bands on as many threads: %.2f x", row.workers + 1,
+                            row.direct / row.directBands);
             std::printf("; ");
         }
         std::printf("cairo: %.2f x: %s; ", ours, ours <= 1.2 ? "met" : "not met");

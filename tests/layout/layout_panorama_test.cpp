@@ -236,11 +236,14 @@ TEST_F(PanoramaTest, ZoomingInvalidatesTheWholeViewUnlessTheScaleStays) {
     EXPECT_EQ(ContentBox(), kWholeView);
 }
 
-TEST_F(PanoramaTest, ScrollingToAnOffsetInvalidatesWhatItUncovers) {
+// A scroll to a position does not move the view's offscreen (only pixel
+// scrolling does), so what the offscreen shows outside the uncovered strip is
+// of the old position: the whole view is drawn again, never the strip alone.
+TEST_F(PanoramaTest, ScrollingToAnOffsetRedrawsTheWholeViewAndStayingPutNothing) {
     Show(1.0, {300, 450});
     const ZQPoint before = panorama->GetScrollOffset_neg();
     panorama->ScrollTo_neg({before.x - 20, before.y}, 1, nullptr);  // 20 further right
-    EXPECT_EQ(ContentBox(), (RECT{380, 0, 400, 300}));
+    EXPECT_EQ(ContentBox(), (RECT{0, 0, 400, 300}));
     Painted();
     panorama->ScrollTo_neg(panorama->GetScrollOffset_neg(), 1, nullptr);  // where it is
     EXPECT_EQ(ContentBox(), (RECT{0, 0, 0, 0}));

@@ -17,6 +17,8 @@
 #include "ILayoutController.h"
 #include "ILayoutRenderer.h"
 #include "LayoutRenderer.h"
+#include "TYVGlue.h"
+#include "gfx/gruser.h"
 #include "gfx/offscreen.h"
 #include "host/host.h"
 #include "runtime/event_loop.h"
@@ -57,6 +59,10 @@ using ScrollParam = std::tuple<float, int, bool>;
 
 class ScrollPixelsTest : public OpenWindowTest, public ::testing::WithParamInterface<ScrollParam> {
 protected:
+    void TearDown() override {
+        OpenWindowTest::TearDown();
+        TYV_NT_MT::test::ResetGlueForTesting();
+    }
     void SetUp() override {
         // The host of the fixture, made again at the scale factor of the case.
         qvh::AssertionLog::Clear();
@@ -64,6 +70,10 @@ protected:
         config.printAssertions = false;
         config.viewScaleFactor = std::get<0>(GetParam());
         fHost = std::make_unique<qvh::Host>(config);
+        // The imaging glue, as the plug-in loads it: the cached path records
+        // and plays back through it.
+        TYV_NT_MT::test::ResetGlueForTesting();
+        ASSERT_EQ(TYV_NT_MT::LoadImagingGlue(GRUser::Instance()->GetAddrProc()), 1);
         // The renderer's path: the spreads' recorded graphics played back in
         // bands, or drawn directly.
         if (CScrollDrawFlagsUtils* flags = qvh::test::HostScrollDrawFlags()) {

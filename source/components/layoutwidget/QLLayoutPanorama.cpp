@@ -150,11 +150,21 @@ void LayoutPanorama::ScrollViewCenterTo(const ZQPoint& center, bool16 flag) {
 ZQPoint LayoutPanorama::ScrollTo_neg(const ZQPoint& offset, bool16 flag, HRGN exposed) {
     HRGN own = exposed ? nullptr : CreateRectRgn(0, 0, 0, 0);
     HRGN into = exposed ? exposed : own;
+    const ZQPoint before = GetScrollOffset_neg();
     const ZQPoint result = CPanorama::ScrollTo_neg(offset, flag, into);
     RECT box{};
     if (into && GetRgnBox(into, &box) != ERROR && box.right > box.left && box.bottom > box.top) {
         InterfacePtr<ILayoutController> controller(fBoss, IID_ILAYOUTCONTROLLER);
-        if (controller) controller->InvalidateContentRegion(into, true);
+        // Only the pixel scrolling moves the view's offscreen with the
+        // content; after a scroll to a position the offscreen still shows the
+        // old one outside the exposed strips, and a later copy of it (a
+        // repaint, the next pixel scroll) would bring that back. The whole
+        // view is drawn again instead of the strips alone.
+        const bool moved = std::fabs(result.x - before.x) >= kTolerance || std::fabs(result.y - before.y) >= kTolerance;
+        if (controller) {
+            if (moved) controller->InvalidateContentRect(nullptr, true);
+            else controller->InvalidateContentRegion(into, true);
+        }
     }
     QLDeleteRegion(own);
     return result;
