@@ -19,6 +19,7 @@
 #include "../imaging/imaging_library.h"
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "port_state.h"
 #include "gfx/draw_manager.h"
 #include "gfx/graphics_port.h"
 #include "gfx/recording_port.h"
@@ -72,32 +73,14 @@ constexpr ImplementationID kRecordingRasterPortImpl{0xF09414};
 // Without a clip, what drawing can reach (view units).
 constexpr ZQReal kUnbounded = 1e9;
 
-bool Finite(std::initializer_list<ZQReal> values) {
-    for (ZQReal v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
-bool FiniteMatrix(const ZQMatrix& m) { return Finite({m.a, m.b, m.c, m.d, m.tx, m.ty}); }
-
-// The raster port's test: what cairo would take as a transformation.
-bool CairoAccepts(const ZQMatrix& m) {
-    if (!FiniteMatrix(m)) return false;
-    const ZQReal det = m.a * m.d - m.b * m.c;
-    if (!std::isfinite(det) || det == 0.0) return false;
-    cairo_matrix_t c;
-    cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    if (cairo_matrix_invert(&c) != CAIRO_STATUS_SUCCESS) return false;
-    return Finite({c.xx, c.yx, c.xy, c.yy, c.x0, c.y0});
-}
-
-ZQReal Clamp01(ZQReal v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
+using qvh::gfx::detail::CairoAccepts;
+using qvh::gfx::detail::Clamp01;
+using qvh::gfx::detail::Finite;
+using qvh::gfx::detail::FiniteMatrix;
 
 QVImagingMatrix ToImaging(const ZQMatrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
-bool Check(bool ok, const char* text) {
-    if (!ok) QV_ASSERT_FAIL("%s", text);
-    return ok;
-}
+bool Check(bool ok, const char* text) { return qvh::gfx::detail::CheckPortCall(ok, text); }
 
 // A path in user space, as the recording API takes it.
 struct Path {
@@ -169,14 +152,8 @@ struct ClipMark {
     bool clipped;
 };
 
-struct RecState {
+struct RecState : qvh::gfx::detail::PaintAttributes {
     ZQMatrix matrix;  // user space to view units
-    ZQReal red = 0.0, green = 0.0, blue = 0.0;
-    ZQReal opacity = 1.0;
-    bool16 opacityFlag = 0;
-    ZQReal lineWidth = 1.0;
-    std::vector<double> dash;
-    ZQReal dashPhase = 0.0;
     // The group drawing goes to (the root or a clip or greekable child; not
     // counted: the root owns it).
     TYVObjectPtr group = nullptr;
@@ -302,45 +279,11 @@ public:
     void Concat(const ZQMatrix& m) override { SetMatrixChecked(m * fState.matrix, "IGraphicsPort::Concat"); }
     ZQMatrix GetCurrentMatrix() const override { return fState.matrix; }
     void SetCurrentMatrix(const ZQMatrix& m) override { SetMatrixChecked(m, "IGraphicsPort::SetCurrentMatrix"); }
-    void SetLineWidth(ZQReal width) override {
-        if (!(std::isfinite(width) && width >= 0.0)) {
-            QV_ASSERT_FAIL("IGraphicsPort::SetLineWidth: %g is refused", width);
-            return;
-        }
-        fState.lineWidth = width;
-    }
-    void SetDash(int32 count, const ZQReal* entries, ZQReal phase) override {
-        if (!Check(count >= 0 && (entries || count == 0) && std::isfinite(phase),
-                   "IGraphicsPort::SetDash: a dash without entries is refused"))
-            return;
-        bool anyOn = false;
-        for (int32 i = 0; i < count; ++i) {
-            if (!Check(std::isfinite(entries[i]) && entries[i] >= 0.0,
-                       "IGraphicsPort::SetDash: a negative or non-finite entry is refused"))
-                return;
-            anyOn = anyOn || entries[i] > 0.0;
-        }
-        if (!Check(count == 0 || anyOn, "IGraphicsPort::SetDash: a dash of zero lengths is refused")) return;
-        fState.dash.assign(entries, entries + count);
-        fState.dashPhase = phase;
-    }
-    void SetOpacity(ZQReal opacity, bool16 flag) override {
-        if (!Check(!std::isnan(opacity), "IGraphicsPort::SetOpacity: NaN is refused")) return;
-        fState.opacity = Clamp01(opacity);
-        fState.opacityFlag = flag;
-    }
-    void SetRGBColor(ZQReal red, ZQReal green, ZQReal blue) override {
-        if (!Check(!std::isnan(red) && !std::isnan(green) && !std::isnan(blue),
-                   "IGraphicsPort::SetRGBColor: NaN is refused"))
-            return;
-        fState.red = Clamp01(red);
-        fState.green = Clamp01(green);
-        fState.blue = Clamp01(blue);
-    }
-    void SetGray(ZQReal gray) override {
-        if (!Check(!std::isnan(gray), "IGraphicsPort::SetGray: NaN is refused")) return;
-        SetRGBColor(gray, gray, gray);
-    }
+    void SetLineWidth(ZQReal width) override { fState.SetLineWidth(width); }
+    void SetDash(int32 count, const ZQReal* entries, ZQReal phase) override { fState.SetDash(count, entries, phase); }
+    void SetOpacity(ZQReal opacity, bool16 flag) override { fState.SetOpacity(opacity, flag); }
+    void SetRGBColor(ZQReal red, ZQReal green, ZQReal blue) override { fState.SetRGBColor(red, green, blue); }
+    void SetGray(ZQReal gray) override { fState.SetGray(gray); }
 
     // --- Painting ---
     void Fill() override {
