@@ -18,9 +18,8 @@
 // - fills: the colour with its alpha as the source, the fill rule, cairo_fill;
 // - strokes: the line width and dash in user units, cairo_stroke; a width of
 //   0 strokes one device pixel, dashes in device pixels;
-// - images: sampled in a way of their own (see DrawImage), which gives the
-//   raster port's pixels under whole-pixel moves and differs from them by a
-//   unit or two of a channel under other matrices;
+// - images: through the host's one image sampler (gfx/image_sampling.h), as
+//   the raster ports paint them;
 // - device-dependent leaves and greekable groups resolved under the device
 //   matrix of this drawing, with the host's formulas (imaging_record.h).
 #include <cairo.h>

@@ -634,13 +634,10 @@ TEST_F(RecordingPortBossTest, APlayedBackSpreadIsTheDirectDrawingByteForByte) {
     EXPECT_EQ(AssertionTexts(), "");
 }
 
-TEST_F(RecordingPortBossTest, MadeSmallerAnImageIsFilteredByThePlaybackAndDiffersInsideTheImageAlone) {
-    // The brochure's first spread holds the image sunrise.png in the frame
-    // (36, 96)-(576, 436). Made smaller than three quarters, the playback
-    // samples images itself with a box filter (the same in every band),
-    // where the direct drawing lets cairo filter: the two weigh the image's
-    // pixels differently (up to 7 levels apart in a channel, measured), inside
-    // the image alone; everything else is the same.
+TEST_F(RecordingPortBossTest, MadeSmallerAnImageComesOutTheSamePixelsDrawnDirectlyOrPlayedBack) {
+    // The brochure's first spread holds the image sunrise.png. Made smaller
+    // than three quarters, images are box-filtered: both ways of drawing go
+    // through the host's one image sampler, so they give the same pixels.
     std::string error;
     IDocument* doc = OpenDocument((SamplesDir() / "brochure.qvdoc.json").string(), &error);
     ASSERT_TRUE(doc) << error;
@@ -649,15 +646,7 @@ TEST_F(RecordingPortBossTest, MadeSmallerAnImageIsFilteredByThePlaybackAndDiffer
     gWatch = {};
     const Difference d = CompareWithDirectDrawing(doc->GetDataBase(), list->GetNthSpreadUID(0), scale);
     EXPECT_EQ(gWatch.Count("image"), 1) << "the placed image, recorded as an image";
-    const int left = int((10 + 36) * scale), top = int((10 + 96) * scale);
-    const int right = int(std::ceil((10 + 576) * scale)), bottom = int(std::ceil((10 + 436) * scale));
-    if (d.count > 0) {
-        EXPECT_GE(d.left, left) << d.text;
-        EXPECT_GE(d.top, top) << d.text;
-        EXPECT_LE(d.right, right) << d.text;
-        EXPECT_LE(d.bottom, bottom) << d.text;
-        EXPECT_LE(d.largest, 8) << d.text;
-    }
+    EXPECT_EQ(d.count, 0u) << d.text;
     for (int32 i = 1; i < list->GetSpreadCount(); ++i) {
         SCOPED_TRACE("the brochure's spread " + std::to_string(i) + ", without images");
         EXPECT_EQ(CompareWithDirectDrawing(doc->GetDataBase(), list->GetNthSpreadUID(i), scale).count, 0u);

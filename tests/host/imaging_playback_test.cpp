@@ -33,12 +33,8 @@ protected:
     }
 
     // The scene drawn directly, and recorded and played back (into one area
-    // or the given bands), on canvases of the same size. Playback samples
-    // images in a way of its own that does not depend on the band (the
-    // raster port's sampling depends on the extent of each paint): under
-    // matrices other than whole-pixel moves an image's pixels may differ by
-    // a few units of a channel, and only there; everything else is the same
-    // byte for byte.
+    // or the given bands), on canvases of the same size: the same pixels,
+    // byte for byte (images too: both go through the host's one sampler).
     void ExpectSamePixels(const std::vector<Op>& ops, const Drawing& drawing, std::vector<int> bandHeights = {},
                           const std::string& what = "") {
         Canvas direct(110, 90), played(110, 90);
@@ -49,22 +45,8 @@ protected:
         }
         Play(ops, drawing, bandHeights, played);
         EXPECT_GT(direct.Painted(), 0u) << what;
-        std::vector<ZQRect> sampled;
-        SampledImageBoxes(ops, ZQMatrix{}, drawing.scale, &sampled);
-        for (int y = 0; y < played.height; ++y)
-            for (int x = 0; x < played.width; ++x) {
-                const uint32_t a = played.At(x, y), b = direct.At(x, y);
-                if (a == b) continue;
-                bool inImage = false;
-                for (const ZQRect& r : sampled) inImage = inImage || (x + 1 > r.left && x < r.right && y + 1 > r.top && y < r.bottom);
-                int channel = 0;
-                for (int shift = 0; shift < 32; shift += 8)
-                    channel = std::max(channel, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-                if (inImage && channel <= kImageTolerance) continue;
-                ADD_FAILURE() << what << " at scale " << drawing.scale << ", greeking size " << drawing.greekSize
-                              << ": (" << x << ", " << y << ") " << std::hex << a << ", directly " << b;
-                return;
-            }
+        EXPECT_EQ(FirstDifference(played, direct), "none")
+            << what << " at scale " << drawing.scale << ", greeking size " << drawing.greekSize;
     }
 
     // Recorded and played back into `canvas`, as one area or in bands.
@@ -82,31 +64,6 @@ protected:
 
     // The device boxes (with what the filters reach) of the images drawn under other
     // matrices than whole-pixel moves.
-    static void SampledImageBoxes(const std::vector<Op>& ops, const ZQMatrix& outer, double scale,
-                                  std::vector<ZQRect>* boxes) {
-        for (const Op& op : ops) {
-            const ZQMatrix m = op.matrix * outer;
-            if (op.kind == Op::kImage) {
-                const ZQMatrix d = op.imageToUser * m * Scaling(scale);
-                if (d.a == 1 && d.d == 1 && d.b == 0 && d.c == 0 && d.tx == std::floor(d.tx) && d.ty == std::floor(d.ty))
-                    continue;
-                ZQRect box{1e300, 1e300, -1e300, -1e300};
-                for (ZQPoint corner : {ZQPoint{0, 0}, ZQPoint{double(op.image->width), 0},
-                                       ZQPoint{0, double(op.image->height)},
-                                       ZQPoint{double(op.image->width), double(op.image->height)}}) {
-                    const ZQPoint q = d.Transform(corner);
-                    box = {std::min(box.left, q.x), std::min(box.top, q.y), std::max(box.right, q.x),
-                           std::max(box.bottom, q.y)};
-                }
-                // What the filters reach: half an image pixel more.
-                const double spare = 1 + (std::hypot(d.a, d.b) + std::hypot(d.c, d.d)) / 2;
-                boxes->push_back(box.Inset(-spare, -spare));
-            }
-            // Clip and greek children are drawn in the parent's space.
-            SampledImageBoxes(op.children, outer, scale, boxes);
-            SampledImageBoxes(op.greek, outer, scale, boxes);
-        }
-    }
 
     static std::string FirstDifference(const Canvas& a, const Canvas& b) {
         for (int y = 0; y < a.height; ++y)
@@ -119,9 +76,6 @@ protected:
         return "none";
     }
 
-    // Units of a channel an image's pixel may differ by (most differ by one
-    // or two; images made smaller and turned a little more).
-    static constexpr int kImageTolerance = 6;
     const Procs& p = Procs::Get();
     int64_t fLive = 0;
 };
