@@ -9,6 +9,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "gfx/view_port.h"
+#include "om/unknown.h"
+#include "runtime/alloc.h"
 #include "runtime/assert.h"
 #include "runtime/geometry.h"
 
@@ -97,6 +100,42 @@ struct PaintAttributes {
         if (!CheckPortCall(!std::isnan(gray), "IGraphicsPort::SetGray: NaN is refused")) return;
         SetRGBColor(gray, gray, gray);
     }
+};
+
+// IViewPort and IRasterPort of a port boss, over the boss's graphics port
+// `Port` (found with `PortOf`), which keeps the raster matrix and answers the
+// image port (`Port::ImagePortOf(boss)`).
+template <class Port, Port* (*PortOf)(IZQUnknown*)>
+class PortViewPort final : public CZQUnknown<IViewPort>, public qvh::HostAllocated {
+public:
+    explicit PortViewPort(IZQUnknown* boss) : CZQUnknown(boss) {}
+    ZQReal GetDeviceScale() const override {
+        Port* port = PortOf(fBoss);
+        if (!port) return 1.0;
+        const ZQMatrix m = port->GetRasterMatrix();
+        return std::hypot(m.a, m.b);
+    }
+};
+
+template <class Port, Port* (*PortOf)(IZQUnknown*)>
+class PortRasterMatrix final : public CZQUnknown<IRasterPort>, public qvh::HostAllocated {
+public:
+    explicit PortRasterMatrix(IZQUnknown* boss) : CZQUnknown(boss) {}
+    void SetMatrix(const ZQMatrix& viewToDevice) override {
+        if (Port* port = PortOf(fBoss)) port->SetRasterMatrix(viewToDevice);
+    }
+    ZQMatrix GetMatrix() const override {
+        Port* port = PortOf(fBoss);
+        return port ? port->GetRasterMatrix() : ZQMatrix{};
+    }
+    void SetScale(ZQReal scale) override {
+        if (!(scale > 0.0) || !std::isfinite(scale)) {
+            QV_ASSERT_FAIL("IRasterPort::SetScale: %g is refused", scale);
+            return;
+        }
+        SetMatrix(ZQMatrix::Scaling(scale, scale));
+    }
+    TYVObjectPtr GetImagePort() override { return Port::ImagePortOf(fBoss); }
 };
 
 } // namespace qvh::gfx::detail

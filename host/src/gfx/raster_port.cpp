@@ -51,6 +51,8 @@ struct PortState : qvh::gfx::detail::PaintAttributes {
 class RasterGraphicsPort final : public CZQUnknown<IGraphicsPort>, public qvh::HostAllocated {
 public:
     explicit RasterGraphicsPort(IZQUnknown* boss) : CZQUnknown(boss) {}
+    // The image port of the raster port boss (IRasterPort::GetImagePort).
+    static TYVObjectPtr ImagePortOf(IZQUnknown* boss) { return qvh::gfx::detail::ImagePortOfRasterPort(boss); }
     ~RasterGraphicsPort() { Detach(); }
 
     // Draws through `cr` from now on (a reference is taken; nil: nowhere);
@@ -723,36 +725,8 @@ RasterGraphicsPort* PortOf(IZQUnknown* boss) {
     return dynamic_cast<RasterGraphicsPort*>(port.get());  // the boss keeps it
 }
 
-class RasterViewPort final : public CZQUnknown<IViewPort>, public qvh::HostAllocated {
-public:
-    explicit RasterViewPort(IZQUnknown* boss) : CZQUnknown(boss) {}
-    ZQReal GetDeviceScale() const override {
-        RasterGraphicsPort* port = PortOf(fBoss);
-        if (!port) return 1.0;
-        const ZQMatrix m = port->GetRasterMatrix();
-        return std::hypot(m.a, m.b);
-    }
-};
-
-class RasterPortMatrix final : public CZQUnknown<IRasterPort>, public qvh::HostAllocated {
-public:
-    explicit RasterPortMatrix(IZQUnknown* boss) : CZQUnknown(boss) {}
-    void SetMatrix(const ZQMatrix& viewToDevice) override {
-        if (RasterGraphicsPort* port = PortOf(fBoss)) port->SetRasterMatrix(viewToDevice);
-    }
-    ZQMatrix GetMatrix() const override {
-        RasterGraphicsPort* port = PortOf(fBoss);
-        return port ? port->GetRasterMatrix() : ZQMatrix{};
-    }
-    void SetScale(ZQReal scale) override {
-        if (!(scale > 0.0) || !std::isfinite(scale)) {
-            QV_ASSERT_FAIL("IRasterPort::SetScale: %g is refused", scale);
-            return;
-        }
-        SetMatrix(ZQMatrix::Scaling(scale, scale));
-    }
-    TYVObjectPtr GetImagePort() override { return qvh::gfx::detail::ImagePortOfRasterPort(fBoss); }
-};
+using RasterViewPort = qvh::gfx::detail::PortViewPort<RasterGraphicsPort, &PortOf>;
+using RasterPortMatrix = qvh::gfx::detail::PortRasterMatrix<RasterGraphicsPort, &PortOf>;
 
 void ContributeRasterPorts(qvh::detail::HostBossContribution& contribution) {
     qvh::detail::RegisterHostImplementation<RasterViewPort>(kRasterViewPortImpl);

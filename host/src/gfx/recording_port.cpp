@@ -172,6 +172,8 @@ class RecordingGraphicsPort final : public CZQUnknown<IGraphicsPort>,
                                     public qvh::HostAllocated {
 public:
     explicit RecordingGraphicsPort(IZQUnknown* boss) : CZQUnknown(boss) {}
+    // A recording has no pixels (IRasterPort::GetImagePort).
+    static TYVObjectPtr ImagePortOf(IZQUnknown*) { return nullptr; }
     ~RecordingGraphicsPort() {
         ReleaseImagingObject(fRoot);
         ReleaseImagingObject(fCached);
@@ -512,37 +514,8 @@ public:
     }
 };
 
-class RecordingViewPort final : public CZQUnknown<IViewPort>, public qvh::HostAllocated {
-public:
-    explicit RecordingViewPort(IZQUnknown* boss) : CZQUnknown(boss) {}
-    ZQReal GetDeviceScale() const override {
-        RecordingGraphicsPort* port = PortOf(fBoss);
-        if (!port) return 1.0;
-        const ZQMatrix m = port->GetRasterMatrix();
-        return std::hypot(m.a, m.b);
-    }
-};
-
-class RecordingRasterPort final : public CZQUnknown<IRasterPort>, public qvh::HostAllocated {
-public:
-    explicit RecordingRasterPort(IZQUnknown* boss) : CZQUnknown(boss) {}
-    void SetMatrix(const ZQMatrix& viewToDevice) override {
-        if (RecordingGraphicsPort* port = PortOf(fBoss)) port->SetRasterMatrix(viewToDevice);
-    }
-    ZQMatrix GetMatrix() const override {
-        RecordingGraphicsPort* port = PortOf(fBoss);
-        return port ? port->GetRasterMatrix() : ZQMatrix{};
-    }
-    void SetScale(ZQReal scale) override {
-        if (!(scale > 0.0) || !std::isfinite(scale)) {
-            QV_ASSERT_FAIL("IRasterPort::SetScale: %g is refused", scale);
-            return;
-        }
-        SetMatrix(ZQMatrix::Scaling(scale, scale));
-    }
-    // A recording has no pixels.
-    TYVObjectPtr GetImagePort() override { return nullptr; }
-};
+using RecordingViewPort = qvh::gfx::detail::PortViewPort<RecordingGraphicsPort, &PortOf>;
+using RecordingRasterPort = qvh::gfx::detail::PortRasterMatrix<RecordingGraphicsPort, &PortOf>;
 
 void Contribute(qvh::detail::HostBossContribution& contribution) {
     qvh::detail::RegisterHostImplementation<RecordingPort>(kRecordingPortImpl);
