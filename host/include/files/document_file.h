@@ -43,6 +43,8 @@
 // the line and column and the JSON pointer of the fault with one sentence.
 // Writing is deterministic (fixed key order, numbers written the same way
 // every time) and atomic.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 class IDocument;
@@ -60,6 +62,19 @@ struct DocumentFileError {
     // "<file>:<line>:<column>: <pointer>: <sentence>"
     std::string ToString() const;
 };
+
+// What the host reads of files that may not be what they claim. Documents
+// larger than `maxDocumentBytes` and JSON nested deeper than
+// `maxNestingDepth` arrays and objects are refused with an error; images of
+// more than `maxImagePixels` pixels are not used (the document opens and says
+// which). `HostConfig::readLimits` sets them for the process.
+struct ReadLimits {
+    size_t maxDocumentBytes = size_t{64} << 20;
+    size_t maxNestingDepth = 256;
+    uint64_t maxImagePixels = uint64_t{64} << 20;
+};
+ReadLimits GetReadLimits();
+void SetReadLimits(const ReadLimits& limits);
 
 // The document as the file would hold it.
 std::string DocumentToJSON(IDocument* document);

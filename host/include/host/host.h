@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "files/document_file.h"
 #include "om/session.h"
 
 namespace qvh {
@@ -28,6 +29,9 @@ struct HostConfig {
     // so that tests stay headless unless asked. A display that cannot be
     // opened is reported once and the host runs headless.
     std::string x11Display;
+    // What the host reads of documents and images at most (size, nesting,
+    // pixels): files/document_file.h.
+    ReadLimits readLimits;
 };
 
 struct PluginLoadReport {

@@ -22,6 +22,7 @@
 #include "ids/host_class_ids.h"
 #include "ids/host_misc_ids.h"
 #include "om/registry.h"
+#include "runtime/message_text.h"
 
 namespace qvh {
 namespace {
@@ -351,6 +352,12 @@ void Print(const json& value, int indent, std::string& out) {
     }
 }
 
+// What the JSON library's refusal means for the person saving.
+std::string WriteFault(const nlohmann::json::exception& e) {
+    if (e.id == 316) return "the document holds text that is not valid UTF-8";
+    return "the document could not be written: " + EscapeForMessage(e.what(), 300);
+}
+
 std::optional<std::pair<test::SaveStep, int>> gSaveFault;
 
 bool Faulted(test::SaveStep step) {
@@ -377,7 +384,18 @@ bool WriteDocumentFile(IDocument* document, const std::string& path, std::string
         errno = EINVAL;
         return fail("no document");
     }
-    std::string text = DocumentToJSON(document);
+    std::string text;
+    try {
+        text = DocumentToJSON(document);
+    } catch (const nlohmann::json::exception& e) {
+        // Text of the document the file format cannot hold (not UTF-8): no
+        // file is touched.
+        if (error) *error = "cannot save " + EscapeForMessage(path, 1024) + ": " + WriteFault(e);
+        return false;
+    } catch (const std::bad_alloc&) {
+        if (error) *error = "cannot save " + EscapeForMessage(path, 1024) + ": not enough memory";
+        return false;
+    }
     std::filesystem::path target(path);
     std::filesystem::path folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     std::string temporary = path + ".tmp-" + std::to_string(::getpid());

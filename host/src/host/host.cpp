@@ -69,6 +69,7 @@ Host::Host(HostConfig config) : fImpl(std::make_unique<Impl>()) {
     SetMainThreadToCurrent();
     SetHardwareConcurrency(config.hardwareConcurrency);
     SetAssertionPrinting(config.printAssertions);
+    SetReadLimits(config.readLimits);
     if (!qelui::ui::UI_Window::SetDefaultScaleFactor(config.viewScaleFactor)) {
         QV_ASSERT_FAIL("HostConfig::viewScaleFactor %g is not a supported scale factor",
                        static_cast<double>(config.viewScaleFactor));
@@ -87,6 +88,7 @@ Host::Host(HostConfig config) : fImpl(std::make_unique<Impl>()) {
 Host::~Host() {
     Shutdown();
     if (gCurrent == this) gCurrent = nullptr;
+    SetReadLimits({});
 }
 
 Host* Host::Current() { return gCurrent; }
