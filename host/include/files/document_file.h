@@ -79,10 +79,14 @@ void SetReadLimits(const ReadLimits& limits);
 // The document as the file would hold it.
 std::string DocumentToJSON(IDocument* document);
 
-// Writes `<path>.tmp-<pid>` in the target's folder, flushes it to the disk,
-// renames it over `path` and flushes the folder. On any failure the temporary
-// file is removed, an existing `path` is left as it was, and `error` names
-// the step and the operating system's error.
+// Saves atomically: writes a temporary file with a short random name, created
+// exclusively and without following links, in the target's folder, flushes
+// it to the disk, renames it over the target and flushes the folder. When
+// `path` is a symbolic link the save goes to the file the link names and the
+// link stays. A folder or anything else that is not a regular file is not
+// replaced. On any failure the temporary file is removed, an existing file is
+// left as it was, and `error` says what is wrong, naming the step and the
+// operating system's error where there is one.
 bool WriteDocumentFile(IDocument* document, const std::string& path, std::string* error);
 
 namespace test {
