@@ -43,6 +43,8 @@
 // the line and column and the JSON pointer of the fault with one sentence.
 // Writing is deterministic (fixed key order, numbers written the same way
 // every time) and atomic.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 class IDocument;
@@ -61,13 +63,30 @@ struct DocumentFileError {
     std::string ToString() const;
 };
 
+// What the host reads of files that may not be what they claim. Documents
+// larger than `maxDocumentBytes` and JSON nested deeper than
+// `maxNestingDepth` arrays and objects are refused with an error; images of
+// more than `maxImagePixels` pixels are not used (the document opens and says
+// which). `HostConfig::readLimits` sets them for the process.
+struct ReadLimits {
+    size_t maxDocumentBytes = size_t{64} << 20;
+    size_t maxNestingDepth = 256;
+    uint64_t maxImagePixels = uint64_t{64} << 20;
+};
+ReadLimits GetReadLimits();
+void SetReadLimits(const ReadLimits& limits);
+
 // The document as the file would hold it.
 std::string DocumentToJSON(IDocument* document);
 
-// Writes `<path>.tmp-<pid>` in the target's folder, flushes it to the disk,
-// renames it over `path` and flushes the folder. On any failure the temporary
-// file is removed, an existing `path` is left as it was, and `error` names
-// the step and the operating system's error.
+// Saves atomically: writes a temporary file with a short random name, created
+// exclusively and without following links, in the target's folder, flushes
+// it to the disk, renames it over the target and flushes the folder. When
+// `path` is a symbolic link the save goes to the file the link names and the
+// link stays. A folder or anything else that is not a regular file is not
+// replaced. On any failure the temporary file is removed, an existing file is
+// left as it was, and `error` says what is wrong, naming the step and the
+// operating system's error where there is one.
 bool WriteDocumentFile(IDocument* document, const std::string& path, std::string* error);
 
 namespace test {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "files/document_file.h"
 #include "om/session.h"
 
 namespace qvh {
@@ -28,6 +29,9 @@ struct HostConfig {
     // so that tests stay headless unless asked. A display that cannot be
     // opened is reported once and the host runs headless.
     std::string x11Display;
+    // What the host reads of documents and images at most (size, nesting,
+    // pixels): files/document_file.h.
+    ReadLimits readLimits;
 };
 
 struct PluginLoadReport {
@@ -74,6 +78,14 @@ private:
     struct Impl;
     std::unique_ptr<Impl> fImpl;
 };
+
+// The X11 display a host made with `config` shows its windows on: the
+// configured one, else QV_X11_DISPLAY, else "" (headless).
+std::string X11DisplayFor(const HostConfig& config);
+// Whether the X11 display `name` can be reached now (a connection is made
+// and closed again), so that a program can refuse a display it was given
+// before it starts; false for "" and in a host built without X11.
+bool CanOpenX11Display(const std::string& name);
 
 // The folder of plug-ins installed beside the running program.
 std::string DefaultPluginFolder();

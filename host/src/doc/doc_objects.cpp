@@ -454,6 +454,10 @@ private:
 
 // ---- spreads, pages, layers
 
+// Walks up the hierarchy stop after this many steps, so that a damaged
+// database with a cycle cannot hang them.
+constexpr size_t kMaxAncestors = size_t{1} << 22;
+
 class HierarchyImpl : public CPersistent<IHierarchy>, public HostAllocated {
 public:
     using CPersistent::CPersistent;
@@ -470,7 +474,8 @@ public:
         IDataBase* db = ::GetDataBase(fBoss);
         if (!db) return kInvalidUID;
         UID uid = fParent;
-        for (int depth = 0; uid != kInvalidUID && depth < 64; ++depth) {
+        // Up through any number of groups (a loop, never recursion).
+        for (size_t depth = 0; uid != kInvalidUID && depth < kMaxAncestors; ++depth) {
             InterfacePtr<ISpreadLayer> layer(static_cast<ISpreadLayer*>(db->Instantiate(uid, IID_ISPREADLAYER)));
             if (layer) return uid;
             InterfacePtr<IHierarchy> up(static_cast<IHierarchy*>(db->Instantiate(uid, IID_IHIERARCHY)));
@@ -482,7 +487,8 @@ public:
         IDataBase* db = ::GetDataBase(fBoss);
         if (!db) return kInvalidUID;
         UID uid = ::GetUID(fBoss);
-        for (int depth = 0; uid != kInvalidUID && depth < 64; ++depth) {
+        // Up through any number of groups (a loop, never recursion).
+        for (size_t depth = 0; uid != kInvalidUID && depth < kMaxAncestors; ++depth) {
             InterfacePtr<ISpread> spread(static_cast<ISpread*>(db->Instantiate(uid, IID_ISPREAD)));
             if (spread) return uid;
             InterfacePtr<IHierarchy> up(static_cast<IHierarchy*>(db->Instantiate(uid, IID_IHIERARCHY)));
@@ -517,19 +523,11 @@ class TransformImpl : public CPersistent<ITransform>, public HostAllocated {
 public:
     using CPersistent::CPersistent;
     ZQMatrix GetInnerToParentMatrix() const override { return fMatrix; }
-    ZQMatrix GetInnerToPasteboardMatrix() const override {
-        InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
-        if (!self) return fMatrix;
-        InterfacePtr<ITransform> parent(Sibling<ITransform>(fBoss, self->GetParentUID(), IID_ITRANSFORM));
-        return parent ? fMatrix * parent->GetInnerToPasteboardMatrix() : fMatrix;
-    }
+    ZQMatrix GetInnerToPasteboardMatrix() const override { return ToAncestor(false); }
     ZQMatrix GetInnerToSpreadMatrix() const override {
         InterfacePtr<ISpread> spread(fBoss, IID_ISPREAD);
         if (spread) return {};
-        InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
-        if (!self) return fMatrix;
-        InterfacePtr<ITransform> parent(Sibling<ITransform>(fBoss, self->GetParentUID(), IID_ITRANSFORM));
-        return parent ? fMatrix * parent->GetInnerToSpreadMatrix() : fMatrix;
+        return ToAncestor(true);
     }
     void SetInnerToParentMatrix(const ZQMatrix& m) override {
         if (m == fMatrix) return;
@@ -539,6 +537,24 @@ public:
     void ReadWrite(IZQStream* s) { s->XferMatrix(fMatrix); }
 
 private:
+    // The matrices of this object and its ancestors, multiplied on the way
+    // up (a loop: groups may nest deep), up to the top or to the spread.
+    ZQMatrix ToAncestor(bool stopAtSpread) const {
+        ZQMatrix m = fMatrix;
+        IDataBase* db = ::GetDataBase(fBoss);
+        InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
+        UID up = self ? self->GetParentUID() : kInvalidUID;
+        for (size_t depth = 0; db && up != kInvalidUID && depth < kMaxAncestors; ++depth) {
+            if (stopAtSpread && InterfacePtr<ISpread>(static_cast<ISpread*>(db->Instantiate(up, IID_ISPREAD)))) break;
+            InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(up, IID_ITRANSFORM)));
+            if (!transform) break;
+            m = m * transform->GetInnerToParentMatrix();
+            InterfacePtr<IHierarchy> hierarchy(static_cast<IHierarchy*>(db->Instantiate(up, IID_IHIERARCHY)));
+            up = hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+        }
+        return m;
+    }
+
     ZQMatrix fMatrix;
 };
 
@@ -988,17 +1004,30 @@ private:
     ZQRect Bounds(bool stroke, const ZQMatrix& m) const {
         ClassID cls = ::GetClass(fBoss);
         if (cls == kGroupItemBoss) {
-            // The box of the children's boxes in the group's coordinates.
+            // The box of the children's boxes in the group's coordinates;
+            // groups within it are opened here, with a list of what is left
+            // to do instead of recursion, however deep they nest.
             ZQRect box;
+            IDataBase* db = ::GetDataBase(fBoss);
+            std::vector<std::pair<UID, ZQMatrix>> todo;
+            auto open = [&](IHierarchy* group, const ZQMatrix& toOuter) {
+                for (int32_t i = group ? group->GetChildCount() : 0; i-- > 0;) todo.push_back({group->GetChildUID(i), toOuter});
+            };
             InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
-            for (int32_t i = 0; self && i < self->GetChildCount(); ++i) {
-                InterfacePtr<IHierarchy> child(self->QueryChild(i));
-                InterfacePtr<IGeometry> geometry(child.get(), IID_IGEOMETRY);
-                InterfacePtr<ITransform> transform(child.get(), IID_ITRANSFORM);
+            open(self.get(), m);
+            while (db && !todo.empty()) {
+                auto [uid, toOuter] = todo.back();
+                todo.pop_back();
+                InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(uid, IID_ITRANSFORM)));
+                ZQMatrix toBox = (transform ? transform->GetInnerToParentMatrix() : ZQMatrix{}) * toOuter;
+                if (db->GetClass(uid) == kGroupItemBoss) {
+                    InterfacePtr<IHierarchy> group(static_cast<IHierarchy*>(db->Instantiate(uid, IID_IHIERARCHY)));
+                    open(group.get(), toBox);
+                    continue;
+                }
+                InterfacePtr<IGeometry> geometry(static_cast<IGeometry*>(db->Instantiate(uid, IID_IGEOMETRY)));
                 if (!geometry) continue;
-                ZQMatrix toGroup = transform ? transform->GetInnerToParentMatrix() : ZQMatrix{};
-                box = box.Union(stroke ? geometry->GetStrokeBoundingBox(toGroup * m)
-                                       : geometry->GetPathBoundingBox(toGroup * m));
+                box = box.Union(stroke ? geometry->GetStrokeBoundingBox(toBox) : geometry->GetPathBoundingBox(toBox));
             }
             return box;
         }

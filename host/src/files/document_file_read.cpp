@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 #include "../doc/database_internal.h"
 #include "../doc/doc_objects.h"
@@ -22,14 +23,18 @@
 #include "ids/host_class_ids.h"
 #include "ids/host_misc_ids.h"
 #include "om/registry.h"
+#include "regular_file.h"
+#include "runtime/message_text.h"
 
 namespace qvh {
 
 std::string DocumentFileError::ToString() const {
-    std::string text = file;
+    // The name and the pointer come from outside: escaped, so that the
+    // error stays one line.
+    std::string text = EscapeForMessage(file, 1024);
     if (line > 0) text += ":" + std::to_string(line) + ":" + std::to_string(column);
     text += ": ";
-    if (!pointer.empty()) text += pointer + ": ";
+    if (!pointer.empty()) text += EscapeForMessage(pointer, 300) + ": ";
     return text + sentence;
 }
 
@@ -150,7 +155,14 @@ std::string Escape(const std::string& key) {
 std::string Child(const std::string& pointer, const std::string& key) { return pointer + "/" + Escape(key); }
 std::string Child(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
 
-std::string Show(const json& value) { return value.dump(); }
+// A value of the file as an error shows it: strings quoted, escaped and cut
+// short; numbers as the file gave them; arrays and objects by their type.
+std::string Show(const json& value) {
+    if (value.is_string()) return QuoteForMessage(value.get_ref<const std::string&>());
+    if (value.is_structured()) return std::string(value.is_array() ? "an array" : "an object");
+    return value.dump();
+}
+std::string Quote(const std::string& text) { return QuoteForMessage(text); }
 
 // A number as a user wrote it: integral values without a fraction.
 std::string ShowNumber(double v) {
@@ -158,18 +170,202 @@ std::string ShowNumber(double v) {
     return json(v).dump();
 }
 
-// Offsets of every value by JSON pointer, and the first duplicate key (which
-// the JSON library would silently let the later one win).
+// What the lexical check before parsing finds: nesting deeper than the
+// limit, or a number no double holds (the JSON library refuses it without a
+// position).
+struct LexicalFault {
+    size_t offset = std::string::npos;
+    std::string sentence;
+};
+
+LexicalFault CheckLexically(const std::string& text, size_t maxDepth) {
+    LexicalFault fault;
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) {
+                fault.offset = i;
+                fault.sentence = "the document nests arrays and objects deeper than " + std::to_string(maxDepth) +
+                                 " levels (the host's limit)";
+                return fault;
+            }
+        } else if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t end = i;
+            bool exponent = false;
+            while (end < text.size() && std::strchr("+-.eE0123456789", text[end])) {
+                exponent = exponent || text[end] == 'e' || text[end] == 'E';
+                ++end;
+            }
+            // Only a number with an exponent or more than 300 digits can
+            // overflow a double.
+            if (exponent || end - i > 300) {
+                std::string number = text.substr(i, end - i);
+                errno = 0;
+                double v = std::strtod(number.c_str(), nullptr);
+                if (errno == ERANGE && std::isinf(v)) {
+                    fault.offset = i;
+                    fault.sentence = "the number " + EscapeForMessage(number, 40) + " is too large";
+                    return fault;
+                }
+            }
+            i = end - 1;
+        }
+    }
+    return fault;
+}
+
+// Walks a JSON text the parser accepted, without recursion, however deep it
+// nests. It finds the first key repeated within one object (the JSON library
+// would silently let the later one win) and, only when an error is reported,
+// the place of the value a JSON pointer names.
 class PositionScanner {
 public:
     explicit PositionScanner(const std::string& text) : fText(text) {}
-    void Scan() { Value(""); }
-    std::map<std::string, size_t> offsets;
-    std::string duplicate;
+
+    // The pointer of the first repeated key, "" when there is none, and the
+    // offset of its (second) value.
+    std::string FirstDuplicateKey(size_t* offset) {
+        std::vector<std::unordered_set<std::string>> keys;
+        std::string found;
+        Walk([&](size_t, size_t depth) {
+                 keys.resize(depth);
+                 return false;
+             },
+             [&](const std::vector<Frame>& path, const std::string& key) {
+                 keys.resize(path.size());
+                 if (keys.back().insert(key).second) return false;
+                 for (const Frame& frame : path) found += "/" + (frame.object ? Escape(frame.key) : std::to_string(frame.index));
+                 return true;
+             },
+             [&](size_t, size_t) { return false; });
+        Skip();
+        *offset = fPos;
+        return found;
+    }
+
+    // The offset of the value `pointer` names or, when there is none, of the
+    // nearest value that encloses where it would be.
+    size_t Locate(const std::string& pointer) {
+        std::vector<std::string> tokens;
+        for (size_t at = 0; at < pointer.size();) {
+            size_t next = pointer.find('/', at + 1);
+            std::string token = pointer.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+            std::string plain;
+            for (size_t i = 0; i < token.size(); ++i) {
+                if (token[i] == '~' && i + 1 < token.size()) plain += token[++i] == '1' ? '/' : '~';
+                else plain += token[i];
+            }
+            tokens.push_back(plain);
+            at = next == std::string::npos ? pointer.size() : next;
+        }
+        size_t matched = 0, best = 0;
+        auto member = [&](size_t depth, const std::string& component) {
+            // `depth` is the component's place in the path; the ones before it are unchanged.
+            if (matched > depth) matched = depth;
+            if (matched == depth && depth < tokens.size() && tokens[depth] == component) matched = depth + 1;
+        };
+        Walk([&](size_t offset, size_t depth) {
+                 if (matched > depth) matched = depth;
+                 if (matched != depth) return false;
+                 best = offset;
+                 return depth == tokens.size();
+             },
+             [&](const std::vector<Frame>& path, const std::string& key) {
+                 member(path.size() - 1, key);
+                 return false;
+             },
+             [&](size_t depth, size_t index) {
+                 member(depth, std::to_string(index));
+                 return false;
+             });
+        return best;
+    }
 
 private:
+    struct Frame {
+        bool object;
+        size_t index = 0;
+        std::string key;
+    };
+
+    // Calls value(offset, depth) at each value, key(path, key) at each
+    // member's key and element(depth, index) at each array element, until one
+    // answers true.
+    template <typename OnValue, typename OnKey, typename OnElement>
+    void Walk(OnValue value, OnKey key, OnElement element) {
+        fPos = 0;
+        std::vector<Frame> path;
+        auto at = [&](char c) { return fPos < fText.size() && fText[fPos] == c; };
+        auto readKey = [&]() {
+            Skip();
+            path.back().key = String();
+            Skip();
+            if (at(':')) ++fPos;
+            return key(path, path.back().key);
+        };
+        while (fPos < fText.size()) {
+            Skip();
+            if (value(fPos, path.size())) return;
+            if (fPos >= fText.size()) return;
+            char c = fText[fPos];
+            bool closed = true;
+            if (c == '{' || c == '[') {
+                ++fPos;
+                Skip();
+                if (!at(c == '{' ? '}' : ']')) {
+                    path.push_back({c == '{', 0, {}});
+                    closed = false;
+                    if (c == '{' ? readKey() : element(path.size() - 1, 0)) return;
+                } else {
+                    ++fPos;
+                }
+            } else if (c == '"') {
+                String();
+            } else {
+                while (fPos < fText.size() && !std::strchr(",]} \t\r\n", fText[fPos])) ++fPos;
+            }
+            if (!closed) continue;
+            // After a value: the next member or element, or the ends of the
+            // containers that close here.
+            bool next = false;
+            while (!path.empty() && !next && fPos < fText.size()) {
+                Skip();
+                if (fPos >= fText.size()) return;
+                char d = fText[fPos++];
+                if (d == ',') {
+                    Frame& frame = path.back();
+                    ++frame.index;
+                    if (frame.object ? readKey() : element(path.size() - 1, frame.index)) return;
+                    next = true;
+                } else {
+                    path.pop_back();
+                }
+            }
+            if (!next) return;
+        }
+    }
+
     void Skip() {
         while (fPos < fText.size() && std::isspace(static_cast<unsigned char>(fText[fPos]))) ++fPos;
+    }
+    static uint32_t Hex4(const std::string& text, size_t at) {
+        uint32_t v = 0;
+        for (size_t i = at; i < at + 4 && i < text.size(); ++i) {
+            char c = text[i];
+            v = v * 16 + static_cast<uint32_t>(c >= 'a' ? c - 'a' + 10 : c >= 'A' ? c - 'A' + 10 : c - '0');
+        }
+        return v;
     }
     std::string String() {
         std::string out;
@@ -180,6 +376,7 @@ private:
                 out += c;
                 continue;
             }
+            if (fPos >= fText.size()) break;
             char e = fText[fPos++];
             switch (e) {
             case 'n': out += '\n'; break;
@@ -188,10 +385,10 @@ private:
             case 'b': out += '\b'; break;
             case 'f': out += '\f'; break;
             case 'u': {
-                uint32_t cp = std::stoul(fText.substr(fPos, 4), nullptr, 16);
+                uint32_t cp = Hex4(fText, fPos);
                 fPos += 4;
                 if (cp >= 0xD800 && cp < 0xDC00 && fText.compare(fPos, 2, "\\u") == 0) {
-                    uint32_t low = std::stoul(fText.substr(fPos + 2, 4), nullptr, 16);
+                    uint32_t low = Hex4(fText, fPos + 2);
                     fPos += 6;
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 }
@@ -216,48 +413,6 @@ private:
         }
         ++fPos;  // closing quote
         return out;
-    }
-    void Value(const std::string& pointer) {
-        Skip();
-        offsets[pointer] = fPos;
-        if (fPos >= fText.size()) return;
-        char c = fText[fPos];
-        if (c == '{') {
-            ++fPos;
-            std::set<std::string> keys;
-            Skip();
-            if (fText[fPos] == '}') {
-                ++fPos;
-                return;
-            }
-            while (fPos < fText.size()) {
-                Skip();
-                std::string key = String();
-                std::string child = Child(pointer, key);
-                if (!keys.insert(key).second && duplicate.empty()) duplicate = child;
-                Skip();
-                ++fPos;  // ':'
-                Value(child);
-                Skip();
-                if (fText[fPos++] == '}') return;
-            }
-        } else if (c == '[') {
-            ++fPos;
-            Skip();
-            if (fText[fPos] == ']') {
-                ++fPos;
-                return;
-            }
-            for (size_t i = 0; fPos < fText.size(); ++i) {
-                Value(Child(pointer, i));
-                Skip();
-                if (fText[fPos++] == ']') return;
-            }
-        } else if (c == '"') {
-            String();
-        } else {
-            while (fPos < fText.size() && !std::strchr(",]} \t\r\n", fText[fPos])) ++fPos;
-        }
     }
 
     const std::string& fText;
@@ -307,6 +462,9 @@ public:
     Reader(const json& root, const std::string& path, DocumentOptions options)
         : fRoot(root), fPath(path), fOptions(options) {}
 
+    // What the document opened without: pointer and sentence.
+    std::vector<std::pair<std::string, std::string>> fLoadProblems;
+
     Database* Read() {
         if (!fRoot.is_object()) Throw("", "expected an object, got " + std::string(fRoot.type_name()));
         CheckFormat();
@@ -331,7 +489,7 @@ private:
     void CheckKeys(const json& object, const std::string& pointer, std::initializer_list<const char*> allowed) {
         for (auto& [key, value] : object.items()) {
             bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
-            if (!known) Throw(Child(pointer, key), "unknown key \"" + key + "\"");
+            if (!known) Throw(Child(pointer, key), "unknown key " + Quote(key));
         }
     }
     const json& Object(const json& value, const std::string& pointer) {
@@ -428,7 +586,7 @@ private:
 
     void CheckFormat() {
         std::string format = String(Member(fRoot, "", "format"), "/format");
-        if (format != kDocumentFormat) Throw("/format", "not a Quorvane document (format \"" + format + "\")");
+        if (format != kDocumentFormat) Throw("/format", "not a Quorvane document (format " + Quote(format) + ")");
         const json& version = Member(fRoot, "", "version");
         int64_t v = Integer(version, "/version", INT32_MIN, INT32_MAX);
         if (v != kDocumentFormatVersion)
@@ -459,13 +617,21 @@ private:
         for (size_t i = 0; i < it->size(); ++i) DeclareOne((*it)[i], Child(Child(pointer, key), i), kind);
     }
     void DeclareItems(const json& object, const std::string& pointer) {
-        auto it = object.find("items");
-        if (it == object.end() || !it->is_array()) return;
-        for (size_t i = 0; i < it->size(); ++i) {
-            std::string item = Child(Child(pointer, "items"), i);
-            DeclareOne((*it)[i], item, Kind::kItem);
-            auto kind = (*it)[i].find("kind");
-            if (kind != (*it)[i].end() && *kind == "group") DeclareItems((*it)[i], item);
+        // Groups in groups: a list of what is left to do instead of
+        // recursion, each item before its group's items, in file order.
+        std::vector<std::pair<const json*, std::string>> todo;
+        auto push = [&](const json& owner, const std::string& p) {
+            auto it = owner.find("items");
+            if (it == owner.end() || !it->is_array()) return;
+            for (size_t i = it->size(); i-- > 0;) todo.push_back({&(*it)[i], Child(Child(p, "items"), i)});
+        };
+        push(object, pointer);
+        while (!todo.empty()) {
+            auto [item, p] = std::move(todo.back());
+            todo.pop_back();
+            DeclareOne(*item, p, Kind::kItem);
+            auto kind = item->find("kind");
+            if (kind != item->end() && *kind == "group") push(*item, p);
         }
     }
     void DeclareSpreads(const char* key, Kind kind) {
@@ -513,7 +679,8 @@ private:
         std::filesystem::path file(fPath);
         std::string stem = file.filename().string();
         if (auto dot = stem.find('.'); dot != std::string::npos && dot > 0) stem = stem.substr(0, dot);
-        std::string name = fRoot.contains("name") ? String(fRoot["name"], "/name") : stem;
+        // A file's name need not be UTF-8; the document's name is.
+        std::string name = fRoot.contains("name") ? String(fRoot["name"], "/name") : ValidUTF8(stem);
         fPageSize = model::kDefaultPageSize;
         if (fRoot.contains("pageSize")) fPageSize = Point2(fRoot["pageSize"], "/pageSize", 1, kMaxPageSide);
         int32_t pagesPerSpread = fRoot.contains("pagesPerSpread")
@@ -585,7 +752,7 @@ private:
             CheckKeys(layer, p, {"uid", "name", "visible", "locked", "extensions"});
             std::string name = String(Member(layer, p, "name"), Child(p, "name"));
             if (name.empty()) Throw(Child(p, "name"), "a layer needs a name");
-            if (!names.emplace(name, p).second) Throw(Child(p, "name"), "duplicate layer name \"" + name + "\" (also at " + names[name] + ")");
+            if (!names.emplace(name, p).second) Throw(Child(p, "name"), "duplicate layer name " + Quote(name) + " (also at " + names[name] + ")");
             bool visible = layer.contains("visible") ? Bool(layer["visible"], Child(p, "visible")) : true;
             bool locked = layer.contains("locked") ? Bool(layer["locked"], Child(p, "locked")) : false;
             UID uid = model::AddLayer(fDoc, name, visible, locked, UIDOf(p));
@@ -604,7 +771,7 @@ private:
             CheckKeys(swatch, p, {"uid", "name", "color", "extensions"});
             std::string name = String(Member(swatch, p, "name"), Child(p, "name"));
             if (name.empty()) Throw(Child(p, "name"), "a swatch needs a name");
-            if (!names.emplace(name, p).second) Throw(Child(p, "name"), "duplicate swatch name \"" + name + "\" (also at " + names[name] + ")");
+            if (!names.emplace(name, p).second) Throw(Child(p, "name"), "duplicate swatch name " + Quote(name) + " (also at " + names[name] + ")");
             uint32_t rgb = RGB(Member(swatch, p, "color"), Child(p, "color"));
             UID uid = Make(kSwatchBoss, UIDOf(p));
             Get<ISwatch>(uid, IID_ISWATCH)->Set(name, rgb);
@@ -642,8 +809,8 @@ private:
             else if (type == "External Page") classID = kExternalPageDestinationBoss;
             else if (type == "Unknown") classID = kUnknownDestinationBoss;
             else
-                Throw(Child(p, "type"), "unknown hyperlink destination type \"" + type +
-                                            "\" (URL, Text anchor, Page, External Page or Unknown)");
+                Throw(Child(p, "type"), "unknown hyperlink destination type " + Quote(type) +
+                                            " (URL, Text anchor, Page, External Page or Unknown)");
             std::string name = String(Member(link, p, "name"), Child(p, "name"));
             std::string url = link.contains("url") ? String(link["url"], Child(p, "url")) : "";
             bool flag = link.contains("destinationFlag") ? Bool(link["destinationFlag"], Child(p, "destinationFlag")) : false;
@@ -681,7 +848,7 @@ private:
                 params.masterName = String(Member(spread, p, "name"), Child(p, "name"));
                 if (params.masterName.empty()) Throw(Child(p, "name"), "a master needs a name");
                 if (!names.emplace(params.masterName, p).second)
-                    Throw(Child(p, "name"), "duplicate master name \"" + params.masterName + "\" (also at " + names[params.masterName] + ")");
+                    Throw(Child(p, "name"), "duplicate master name " + Quote(params.masterName) + " (also at " + names[params.masterName] + ")");
                 if (spread.contains("basedOn") && !spread["basedOn"].is_null()) {
                     params.basedOn = Reference(spread["basedOn"], Child(p, "basedOn"), Kind::kMaster);
                     fBasedOn[params.uid.Get()] = {params.basedOn, Child(p, "basedOn")};
@@ -701,7 +868,7 @@ private:
             const json& pages = spread["pages"];
             for (size_t k = 0; k < pages.size(); ++k) ReadPage(pages[k], Child(Child(p, "pages"), k), uid, masters, k);
             if (const json* items = List("items", p, spread, false))
-                for (size_t k = 0; k < items->size(); ++k) ReadItem((*items)[k], Child(Child(p, "items"), k), uid, UID{0});
+                ReadItems(*items, Child(p, "items"), uid);
         }
     }
 
@@ -738,27 +905,70 @@ private:
 
     void CheckMasterCycles() {
         // A master may not reach itself through the masters its pages apply.
+        // A depth-first walk with its own stack: a chain of thousands of
+        // masters cannot exhaust the thread's.
         std::map<uint32_t, int> state;  // 1 visiting, 2 done
-        std::function<void(uint32_t)> visit = [&](uint32_t master) {
-            state[master] = 1;
-            for (auto& [next, pointer] : fMasterEdges[master]) {
-                if (state[next] == 1) {
+        std::vector<std::pair<uint32_t, size_t>> stack;  // master, next edge
+        auto edges = [&](uint32_t master) -> const std::vector<std::pair<uint32_t, std::string>>& {
+            return fMasterEdges[master];
+        };
+        for (auto& entry : fMasterEdges) {
+            if (state[entry.first] != 0) continue;
+            state[entry.first] = 1;
+            stack.push_back({entry.first, 0});
+            while (!stack.empty()) {
+                auto& [master, at] = stack.back();
+                const auto& out = edges(master);
+                if (at == out.size()) {
+                    state[master] = 2;
+                    stack.pop_back();
+                    continue;
+                }
+                const auto& [next, pointer] = out[at++];
+                if (state[next] == 1)
                     Throw(pointer, next == master ? "a master cannot be applied to its own pages"
                                                   : "masters based on each other in a circle");
+                if (state[next] == 0) {
+                    state[next] = 1;
+                    stack.push_back({next, 0});
                 }
-                if (state[next] == 0) visit(next);
             }
-            state[master] = 2;
-        };
-        for (auto& [master, edges] : fMasterEdges)
-            if (state[master] == 0) visit(master);
+        }
     }
 
-    void ReadItem(const json& item, const std::string& p, UID spread, UID group) {
+    // The items of a spread, and of its groups, each before its group's
+    // items: a list of what is left to do instead of recursion, so that
+    // groups nested deep cannot exhaust the stack.
+    void ReadItems(const json& items, const std::string& pointer, UID spread) {
+        struct Pending {
+            const json* item;
+            std::string pointer;
+            UID group;
+        };
+        std::vector<Pending> todo;
+        auto push = [&](const json& list, const std::string& p, UID group) {
+            for (size_t i = list.size(); i-- > 0;) todo.push_back({&list[i], Child(p, i), group});
+        };
+        push(items, pointer, UID{0});
+        while (!todo.empty()) {
+            Pending next = std::move(todo.back());
+            todo.pop_back();
+            const json& item = *next.item;
+            const std::string& p = next.pointer;
+            UID uid = ReadItem(item, p, spread, next.group);
+            if (model::KindOfClass(fDb->GetClass(uid)) == "group") {
+                const json& children = Array(Member(item, p, "items"), Child(p, "items"));
+                if (children.empty()) Throw(Child(p, "items"), "a group needs at least one item");
+                push(children, Child(p, "items"), uid);
+            }
+        }
+    }
+
+    UID ReadItem(const json& item, const std::string& p, UID spread, UID group) {
         Object(item, p);
         std::string kind = String(Member(item, p, "kind"), Child(p, "kind"));
         if (model::ClassOfKind(kind) == ClassID{0})
-            Throw(Child(p, "kind"), "unknown item kind \"" + kind + "\" (rect, ellipse, polygon, path, group, image, text or guide)");
+            Throw(Child(p, "kind"), "unknown item kind " + Quote(kind) + " (rect, ellipse, polygon, path, group, image, text or guide)");
         std::vector<const char*> allowed = {"uid", "kind", "transform", "fill", "stroke", "locked", "visible", "traits", "extensions"};
         if (group == kInvalidUID) allowed.push_back("layer");
         if (kind == "rect" || kind == "ellipse" || kind == "text" || kind == "image") allowed.push_back("bounds");
@@ -778,7 +988,7 @@ private:
         for (auto& [key, value] : item.items())
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
                 if (key == "layer") Throw(Child(p, key), "the items of a group lie on the group's layer");
-                Throw(Child(p, key), "unknown key \"" + key + "\" for a " + kind + " item");
+                Throw(Child(p, key), "unknown key " + Quote(key) + " for a " + kind + " item");
             }
         if (kind == "guide" && group != kInvalidUID) Throw(p, "a guide cannot be part of a group");
 
@@ -805,7 +1015,7 @@ private:
                 bool name = !trait.empty() && std::isalpha(static_cast<unsigned char>(trait[0])) &&
                             std::all_of(trait.begin(), trait.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
                 if (!name) Throw(Child(t, i), "a trait is a name of letters and digits, got " + Show(traits[i]));
-                if (!seen.insert(trait).second) Throw(Child(t, i), "duplicate trait \"" + trait + "\"");
+                if (!seen.insert(trait).second) Throw(Child(t, i), "duplicate trait " + Quote(trait));
                 params.traits.push_back(trait);
             }
         }
@@ -833,9 +1043,11 @@ private:
             if (item.contains("columns")) params.columns = static_cast<int32_t>(Integer(item["columns"], Child(p, "columns"), 1, 40));
             if (item.contains("gutter")) params.gutter = Number(item["gutter"], Child(p, "gutter"), 0, 1440);
         }
+        std::string imageProblem;
         if (kind == "image") {
             params.image = String(Member(item, p, "image"), Child(p, "image"));
             if (params.image.empty()) Throw(Child(p, "image"), "an image item needs the path of its image");
+            params.imageProblem = &imageProblem;
         }
         if (kind == "guide") {
             std::string orientation = String(Member(item, p, "orientation"), Child(p, "orientation"));
@@ -852,12 +1064,12 @@ private:
         }
         UID uid = model::AddItem(fDoc, parent, params);
         if (uid == kInvalidUID) Throw(p, "the host could not make this item");
+        // The document opens without an image it cannot use, and says so
+        // once for each such file.
+        if (!imageProblem.empty() && fReportedImages.insert(params.image).second)
+            fLoadProblems.push_back({Child(p, "image"), "the image " + Quote(params.image) + " is not used: " + imageProblem});
         ApplyExtensions(item, p, uid);
-        if (kind == "group") {
-            const json& items = Array(Member(item, p, "items"), Child(p, "items"));
-            if (items.empty()) Throw(Child(p, "items"), "a group needs at least one item");
-            for (size_t i = 0; i < items.size(); ++i) ReadItem(items[i], Child(Child(p, "items"), i), spread, uid);
-        }
+        return uid;
     }
 
     void ReadWorkspace(UID workspace) {
@@ -893,7 +1105,7 @@ private:
             bool digits = !key.empty() && key.size() <= 10 &&
                           std::all_of(key.begin(), key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
             if (!digits || std::stoull(key) > UINT32_MAX)
-                Throw(e, "an extension is keyed by an implementation ID (a decimal number), got \"" + key + "\"");
+                Throw(e, "an extension is keyed by an implementation ID (a decimal number), got " + Quote(key));
             ImplementationID impl{static_cast<uint32_t>(std::stoull(key))};
             const json& list = Array(tokens, e);
             for (size_t i = 0; i < list.size(); ++i)
@@ -930,6 +1142,7 @@ private:
     ZQPoint fPageSize;
     UID fFirstHostUID{kFirstFileUID};
     bool fMissingPlugIns = false;
+    std::set<std::string> fReportedImages;
     std::map<uint32_t, Declared> fDeclared;
     std::vector<std::pair<Kind, std::string>> fUnassigned;
     std::map<std::string, UID> fUIDOf;
@@ -944,31 +1157,26 @@ private:
 Database* ReadDocumentDatabase(const std::string& path, DocumentOptions options, DocumentFileError* error) {
     DocumentFileError fault;
     fault.file = path;
-    auto fail = [&](std::string pointer, std::string sentence, const std::string* text,
-                    const std::map<std::string, size_t>* offsets) -> Database* {
+    const ReadLimits limits = GetReadLimits();
+    std::string text;
+    auto place = [&](size_t offset) { LineColumn(text, offset, &fault.line, &fault.column); };
+    auto fail = [&](std::string pointer, std::string sentence) -> Database* {
         fault.pointer = std::move(pointer);
         fault.sentence = std::move(sentence);
-        if (text && offsets) {
-            // The value the pointer names, or the nearest enclosing one.
-            std::string at = fault.pointer;
-            while (true) {
-                auto it = offsets->find(at);
-                if (it != offsets->end()) {
-                    LineColumn(*text, it->second, &fault.line, &fault.column);
-                    break;
-                }
-                if (at.empty()) break;
-                at = at.substr(0, at.rfind('/'));
-            }
-        }
         if (error) *error = fault;
         return nullptr;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("", std::string("cannot read the file: ") + std::strerror(errno), nullptr, nullptr);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    std::string reason;
+    if (!ReadRegularFile(path, limits.maxDocumentBytes, &text, &reason)) return fail("", reason);
+
+    // Nesting too deep is refused before the library parses (it could hold
+    // it; the reader and the object model beyond it are built for bounded
+    // nesting), even in a file cut short.
+    LexicalFault lexical = CheckLexically(text, limits.maxNestingDepth);
+    if (lexical.offset != std::string::npos) {
+        place(lexical.offset);
+        return fail("", lexical.sentence);
+    }
     json root;
     try {
         root = json::parse(text);
@@ -976,23 +1184,44 @@ Database* ReadDocumentDatabase(const std::string& path, DocumentOptions options,
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
         auto colon = what.find(": ");
-        std::string sentence = "not JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2));
-        fault.sentence = sentence;
-        LineColumn(text, e.byte > 0 ? e.byte - 1 : 0, &fault.line, &fault.column);
-        if (error) *error = fault;
-        return nullptr;
+        place(e.byte > 0 ? e.byte - 1 : 0);
+        // What the library quotes of the text is escaped and cut like any value of the file.
+        return fail("", "not JSON: " + EscapeForMessage(colon == std::string::npos ? what : what.substr(colon + 2), 300));
+    } catch (const json::exception& e) {
+        return fail("", "not JSON: " + EscapeForMessage(e.what(), 300));
+    } catch (const std::bad_alloc&) {
+        return fail("", "not enough memory to read the document");
     }
     PositionScanner scanner(text);
-    scanner.Scan();
-    if (!scanner.duplicate.empty()) {
-        std::string key = scanner.duplicate.substr(scanner.duplicate.rfind('/') + 1);
-        return fail(scanner.duplicate, "duplicate key \"" + key + "\"", &text, &scanner.offsets);
-    }
+    std::string located;
     try {
+        size_t offset = 0;
+        std::string duplicate = scanner.FirstDuplicateKey(&offset);
+        if (!duplicate.empty()) {
+            std::string key = duplicate.substr(duplicate.rfind('/') + 1);
+            place(offset);
+            return fail(duplicate, "duplicate key " + Quote(key));
+        }
         Reader reader(root, path, options);
-        return reader.Read();
+        Database* db = reader.Read();
+        std::vector<std::string> report;
+        for (auto& [pointer, sentence] : reader.fLoadProblems) {
+            DocumentFileError line;
+            line.file = path;
+            line.pointer = pointer;
+            line.sentence = sentence;
+            LineColumn(text, scanner.Locate(pointer), &line.line, &line.column);
+            report.push_back(line.ToString());
+        }
+        if (DocumentImpl* document = DocumentImplOf(DocumentOf(db))) document->SetLoadReport(std::move(report));
+        return db;
     } catch (const Fault& f) {
-        return fail(f.pointer, f.sentence, &text, &scanner.offsets);
+        place(scanner.Locate(f.pointer));
+        return fail(f.pointer, f.sentence);
+    } catch (const json::exception& e) {
+        return fail("", "the document could not be read: " + EscapeForMessage(e.what(), 300));
+    } catch (const std::bad_alloc&) {
+        return fail("", "not enough memory to read the document");
     }
 }
 

@@ -84,7 +84,9 @@ TEST_F(DocumentWriteTest, AFailedSaveLeavesTheOldFileAsItWasAndNamesTheSystemErr
     // A real failure: the folder does not exist.
     std::string error;
     EXPECT_FALSE(qvh::SaveDocument(doc, (fFolder / "missing" / "x.qvdoc.json").string(), &error));
-    EXPECT_NE(error.find("creating the temporary file: No such file or directory"), std::string::npos) << error;
+    EXPECT_NE(error.find("opening its folder " + (fFolder / "missing").string() + ": No such file or directory"),
+              std::string::npos)
+        << error;
 }
 
 // A plug-in implementation on pages, streamed into the file's "extensions".

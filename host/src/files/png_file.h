@@ -1,0 +1,20 @@
+#pragma once
+// Private: PNG files that may not be what they claim. Only regular files are
+// opened (a named pipe would block, a device read without end), and an image
+// of more pixels than the host's limit is never decoded.
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+
+namespace qvh::detail {
+
+// Reads the whole of the PNG file `path` (checksums, the image data its
+// header promises, the end), keeping one row at a time: true and its size
+// when the image can be used, else false and why ("it is not a PNG file").
+bool CheckPNGFile(const std::string& path, uint64_t maxPixels, int32_t* width, int32_t* height, std::string* reason);
+
+// The PNG file decoded (cairo's format: ARGB32 or RGB24), or nil and why.
+cairo_surface_t* DecodePNGFile(const std::string& path, uint64_t maxPixels, std::string* reason);
+
+} // namespace qvh::detail
