@@ -1,8 +1,10 @@
 // Files made to break the reader: each is refused with one line that names
 // the file and the place, nothing opens, and nothing crashes or hangs.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "doc/document.h"
 #include "doc/document_model.h"
@@ -155,6 +157,167 @@ TEST_F(HostileFileTest, TextTheFileCannotHoldIsTheWritersErrorAndWritesNothing) 
     EXPECT_EQ(qvh::test::ReadText(path), before);
     size_t files = std::distance(std::filesystem::directory_iterator(fFolder), std::filesystem::directory_iterator());
     EXPECT_EQ(files, 1u) << "no temporary file is left";
+}
+
+// ---- files that are not what they claim
+
+// PNG chunks carry a CRC-32 of their type and data.
+uint32_t Crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBE(std::string& bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+}
+
+// The fixture PNG (8 x 6) with its header saying `width` x `height`, the
+// header's checksum made to match.
+std::string WithHeaderSize(std::string png, uint32_t width, uint32_t height) {
+    PutBE(png, 16, width);
+    PutBE(png, 20, height);
+    PutBE(png, 29, Crc32(png.substr(12, 17)));
+    return png;
+}
+
+class HostileImageTest : public DocTest {
+protected:
+    // A document with one image item per link, in order.
+    std::string Document(const std::vector<std::string>& links, const std::string& transform = "") {
+        std::string items;
+        for (const std::string& link : links)
+            items += (items.empty() ? "" : ",\n") + std::string(R"(    {"kind": "image", "bounds": [0, 0, 100, 100], )") +
+                     (transform.empty() ? "" : "\"transform\": " + transform + ", ") + "\"image\": \"" + link + "\"}";
+        return R"({"format": "quorvane-document", "version": 1, "layers": [{"uid": 10, "name": "L"}],
+  "spreads": [{"uid": 100, "pages": [{"uid": 101}], "items": [
+)" + items + "]}]}";
+    }
+    IDocument* Open(const std::string& text, std::string* error) {
+        auto path = fFolder / "images.qvdoc.json";
+        qvh::test::WriteText(path, text);
+        return qvh::OpenDocument(path.string(), error);
+    }
+    InterfacePtr<IPlacedImage> ImageOf(IDocument* doc, int index) {
+        InterfacePtr<ISpread> spread(UIDRef(doc->GetDataBase(), UID{100}), IID_ISPREAD);
+        InterfacePtr<IHierarchy> layer(UIDRef(doc->GetDataBase(), spread->GetSpreadLayerUID(UID{10}, false)), IID_IHIERARCHY);
+        InterfacePtr<IHierarchy> frame(UIDRef(doc->GetDataBase(), layer->GetChildUID(index)), IID_IHIERARCHY);
+        return InterfacePtr<IPlacedImage>(UIDRef(doc->GetDataBase(), frame->GetChildUID(0)), IID_IPLACEDIMAGE);
+    }
+};
+
+TEST_F(HostileImageTest, ImagesThatCannotBeUsedAreLeftOutAndNamedOnceInTheLoadReport) {
+    const std::string png = qvh::test::ReadText(qvh::test::FixtureDir() / "swatch.png");
+    ASSERT_EQ(png.substr(12, 4), "IHDR");
+    std::string badChecksum = png;
+    badChecksum[badChecksum.size() - 13] ^= 0x55;  // the image data's checksum, before the closing chunk
+    ASSERT_EQ(::mkfifo((fFolder / "pipe.png").c_str(), 0644), 0);
+    std::filesystem::create_directories(fFolder / "folder.png");
+    qvh::test::WriteText(fFolder / "truncated.png", png.substr(0, png.size() / 2));
+    qvh::test::WriteText(fFolder / "checksum.png", badChecksum);
+    qvh::test::WriteText(fFolder / "lying.png", WithHeaderSize(png, 8, 600));
+    qvh::test::WriteText(fFolder / "huge.png", WithHeaderSize(png, 16000, 16000));
+    qvh::test::WriteText(fFolder / "text.png", "not an image\n");
+    qvh::test::WriteText(fFolder / "good.png", png);
+    struct Case {
+        std::string link;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"pipe.png", "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+        {"folder.png", "it is a folder"},
+        {"/etc/passwd", "it is not a PNG file"},
+        {"text.png", "it is not a PNG file"},
+        {"truncated.png", "it is not a usable PNG file"},
+        {"checksum.png", "it is not a usable PNG file (IDAT: CRC error)"},
+        {"lying.png", "it is not a usable PNG file"},
+        {"huge.png", "it is 16000 x 16000 pixels, more than the host's limit of 67108864 pixels"},
+        {"missing.png", "No such file or directory"},
+    };
+    std::vector<std::string> links;
+    for (const Case& c : cases) links.push_back(c.link);
+    links.push_back("good.png");
+    links.push_back("truncated.png");  // a second use of a bad file is not said again
+    std::string error;
+    IDocument* doc = Open(Document(links), &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_FALSE(doc->IsModified());
+    std::vector<std::string> report = qvh::DocumentLoadReport(doc);
+    ASSERT_EQ(report.size(), std::size(cases));
+    std::string file = (fFolder / "images.qvdoc.json").string();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].link);
+        auto image = ImageOf(doc, static_cast<int>(i));
+        ASSERT_TRUE(image);
+        EXPECT_FALSE(image->IsLinkFound());
+        EXPECT_EQ(image->GetPixelWidth(), 0);
+        std::string place = file + ":" + std::to_string(3 + i) + ":";
+        EXPECT_EQ(report[i].rfind(place, 0), 0u) << report[i];
+        EXPECT_NE(report[i].find(": /spreads/0/items/" + std::to_string(i) + "/image: the image \"" + cases[i].link +
+                                 "\" is not used: " + cases[i].reason),
+                  std::string::npos)
+            << report[i];
+        EXPECT_TRUE(OneLine(report[i])) << report[i];
+    }
+    auto good = ImageOf(doc, static_cast<int>(std::size(cases)));
+    EXPECT_TRUE(good->IsLinkFound());
+    EXPECT_EQ(good->GetPixelWidth(), 8);
+    EXPECT_EQ(good->GetPixelHeight(), 6);
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
+
+TEST_F(HostileImageTest, ThePixelLimitIsASetting) {
+    qvh::test::WriteText(fFolder / "good.png", qvh::test::ReadText(qvh::test::FixtureDir() / "swatch.png"));
+    qvh::ReadLimits limits;
+    limits.maxImagePixels = 47;  // the image has 48
+    qvh::SetReadLimits(limits);
+    std::string error;
+    IDocument* doc = Open(Document({"good.png"}), &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_FALSE(ImageOf(doc, 0)->IsLinkFound());
+    ASSERT_EQ(qvh::DocumentLoadReport(doc).size(), 1u);
+    EXPECT_NE(qvh::DocumentLoadReport(doc)[0].find("it is 8 x 6 pixels, more than the host's limit of 47 pixels"),
+              std::string::npos);
+    qvh::SetReadLimits({});
+}
+
+TEST_F(HostileImageTest, AnImageScaledByItsTransformOpensUnmodified) {
+    qvh::test::WriteText(fFolder / "good.png", qvh::test::ReadText(qvh::test::FixtureDir() / "swatch.png"));
+    std::string error;
+    IDocument* doc = Open(Document({"good.png"}, "[10, 0, 0, 10, 0, 0]"), &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(qvh::DocumentLoadReport(doc).empty());
+}
+
+class HostileDocumentFileTest : public HostileFileTest {};
+
+TEST_F(HostileDocumentFileTest, OnlyRegularFilesWithinTheSizeLimitAreRead) {
+    ASSERT_EQ(::mkfifo((fFolder / "pipe.qvdoc.json").c_str(), 0644), 0);
+    std::filesystem::create_directories(fFolder / "folder.qvdoc.json");
+    struct Case {
+        std::string path;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {(fFolder / "pipe.qvdoc.json").string(), "cannot read the file: it is not a regular file (a device, a pipe or a socket)"},
+        {"/dev/zero", "cannot read the file: it is not a regular file"},
+        {(fFolder / "folder.qvdoc.json").string(), "cannot read the file: it is a folder"},
+        {"/etc/passwd", "not JSON: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        RefusedFile(c.path, ":", c.sentence);
+    }
+    qvh::ReadLimits limits;
+    limits.maxDocumentBytes = 100;
+    qvh::SetReadLimits(limits);
+    Refused(WithItems(""), ": ", "the file is larger than the host's limit of 100 bytes");
+    qvh::SetReadLimits({});
 }
 
 TEST(MessageTextTest, ValuesAreEscapedAndCutBetweenCharacters) {

@@ -95,6 +95,10 @@ struct ItemSpec {
     int32_t columns = 1;                    // text
     ZQReal gutter = 12;                     // text
     std::string image;                      // image: the link, relative to the document's folder
+    // image: where AddItem says why the linked file cannot be used (missing,
+    // not a regular file, not a whole PNG, more pixels than the host's
+    // limit); left empty when it can.
+    std::string* imageProblem = nullptr;
     bool horizontal = true;                 // guide
     ZQReal position = 0;                    // guide
 };
@@ -107,7 +111,9 @@ std::string KindOfClass(ClassID classID);
 // The spread layer of `spread` for a document layer's items or guides.
 UID SpreadLayerFor(IDocument* document, UID spread, UID documentLayer, bool guides);
 
-// Reads the pixel size of a PNG file; false when it is missing or not a PNG.
-bool ReadPNGSize(const std::string& path, int32_t* width, int32_t* height);
+// Reads the pixel size of a PNG file after checking the whole of it (a
+// regular file, a PNG whose checksums hold and whose data is all there, of at
+// most the host's pixel limit); false and why (`reason`) when it cannot be used.
+bool ReadPNGSize(const std::string& path, int32_t* width, int32_t* height, std::string* reason = nullptr);
 
 } // namespace qvh::model

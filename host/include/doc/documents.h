@@ -21,6 +21,11 @@ struct DocumentOptions {
 // any fault: nil, nothing opened, and `error` (if given) holds the one
 // sentence that names the file and the place (see files/document_file.h).
 IDocument* OpenDocument(const std::string& path, std::string* error = nullptr, DocumentOptions options = {});
+// What opening the document could not use, one line each in the form of
+// the reader's errors ("<file>:<line>:<column>: <pointer>: <sentence>"):
+// each image file that is missing or cannot be used, once, with why. The
+// lines are also printed on stderr when the document opens.
+std::vector<std::string> DocumentLoadReport(IDocument* document);
 // Writes the document to `path` (atomically; see files/document_file.h). On
 // success the document's file becomes `path` and it counts as unmodified.
 bool SaveDocument(IDocument* document, const std::string& path, std::string* error = nullptr);

@@ -27,12 +27,16 @@ public:
     void SetWorkspace(UID workspace) { fWorkspace = workspace; }
     void SetFilePath(const std::string& path) { fFilePath = path; }
     void SetMissingPlugIns(bool missing) { fMissingPlugIns = missing; }
+    // What opening could not use (images), one line each.
+    const std::vector<std::string>& GetLoadReport() const { return fLoadReport; }
+    void SetLoadReport(std::vector<std::string> lines) { fLoadReport = std::move(lines); }
 
 private:
     std::string fName;
     UID fWorkspace{0};
     std::string fFilePath;     // not persistent: where the document lives
     bool16 fMissingPlugIns = 0;  // not persistent
+    std::vector<std::string> fLoadReport;  // not persistent
 };
 
 DocumentImpl* DocumentImplOf(IZQUnknown* document);

@@ -8,6 +8,8 @@
 #include "doc/spread.h"
 #include "doc_objects.h"
 #include "documents_internal.h"
+#include "../files/png_file.h"
+#include "files/document_file.h"
 #include "ids/host_class_ids.h"
 #include "runtime/assert.h"
 
@@ -256,19 +258,8 @@ UID SpreadLayerFor(IDocument* document, UID spread, UID documentLayer, bool guid
     return s ? s->GetSpreadLayerUID(documentLayer, guides) : kInvalidUID;
 }
 
-bool ReadPNGSize(const std::string& path, int32_t* width, int32_t* height) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[24];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!std::equal(kSignature, kSignature + 8, header) || std::string(header + 12, header + 16) != "IHDR") return false;
-    auto be = [&](int at) {
-        return static_cast<int32_t>((uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) |
-                                    (uint32_t(header[at + 2]) << 8) | uint32_t(header[at + 3]));
-    };
-    *width = be(16);
-    *height = be(20);
-    return *width > 0 && *height > 0;
+bool ReadPNGSize(const std::string& path, int32_t* width, int32_t* height, std::string* reason) {
+    return detail::CheckPNGFile(path, GetReadLimits().maxImagePixels, width, height, reason);
 }
 
 UID AddItem(IDocument* document, UID parent, const ItemSpec& params) {
@@ -304,7 +295,10 @@ UID AddItem(IDocument* document, UID parent, const ItemSpec& params) {
         if (link.is_relative() && !document->GetFilePath().empty())
             link = std::filesystem::path(document->GetFilePath()).parent_path() / link;
         int32_t width = 0, height = 0;
-        bool found = ReadPNGSize(link.string(), &width, &height);
+        std::string problem;
+        bool found = ReadPNGSize(link.string(), &width, &height, &problem);
+        if (!found) width = height = 0;
+        if (params.imageProblem) *params.imageProblem = found ? std::string() : problem;
         if (image != kInvalidUID)
             Get<IPlacedImage>(db, image, IID_IPLACEDIMAGE)->SetLink(params.image, width, height, found);
     }

@@ -1,6 +1,7 @@
 #include "doc/documents.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -56,7 +57,15 @@ IDocument* OpenDocument(const std::string& path, std::string* error, DocumentOpt
         return nullptr;
     }
     detail::AddOpenDocument(db);
-    return detail::DocumentOf(db);
+    IDocument* document = detail::DocumentOf(db);
+    // Said once, where a person running the host sees it.
+    for (const std::string& line : DocumentLoadReport(document)) std::fprintf(stderr, "%s\n", line.c_str());
+    return document;
+}
+
+std::vector<std::string> DocumentLoadReport(IDocument* document) {
+    auto* impl = detail::DocumentImplOf(document);
+    return impl ? impl->GetLoadReport() : std::vector<std::string>{};
 }
 
 bool SaveDocument(IDocument* document, const std::string& path, std::string* error) {

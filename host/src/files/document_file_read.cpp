@@ -462,6 +462,9 @@ public:
     Reader(const json& root, const std::string& path, DocumentOptions options)
         : fRoot(root), fPath(path), fOptions(options) {}
 
+    // What the document opened without: pointer and sentence.
+    std::vector<std::pair<std::string, std::string>> fLoadProblems;
+
     Database* Read() {
         if (!fRoot.is_object()) Throw("", "expected an object, got " + std::string(fRoot.type_name()));
         CheckFormat();
@@ -1040,9 +1043,11 @@ private:
             if (item.contains("columns")) params.columns = static_cast<int32_t>(Integer(item["columns"], Child(p, "columns"), 1, 40));
             if (item.contains("gutter")) params.gutter = Number(item["gutter"], Child(p, "gutter"), 0, 1440);
         }
+        std::string imageProblem;
         if (kind == "image") {
             params.image = String(Member(item, p, "image"), Child(p, "image"));
             if (params.image.empty()) Throw(Child(p, "image"), "an image item needs the path of its image");
+            params.imageProblem = &imageProblem;
         }
         if (kind == "guide") {
             std::string orientation = String(Member(item, p, "orientation"), Child(p, "orientation"));
@@ -1059,6 +1064,10 @@ private:
         }
         UID uid = model::AddItem(fDoc, parent, params);
         if (uid == kInvalidUID) Throw(p, "the host could not make this item");
+        // The document opens without an image it cannot use, and says so
+        // once for each such file.
+        if (!imageProblem.empty() && fReportedImages.insert(params.image).second)
+            fLoadProblems.push_back({Child(p, "image"), "the image " + Quote(params.image) + " is not used: " + imageProblem});
         ApplyExtensions(item, p, uid);
         return uid;
     }
@@ -1133,6 +1142,7 @@ private:
     ZQPoint fPageSize;
     UID fFirstHostUID{kFirstFileUID};
     bool fMissingPlugIns = false;
+    std::set<std::string> fReportedImages;
     std::map<uint32_t, Declared> fDeclared;
     std::vector<std::pair<Kind, std::string>> fUnassigned;
     std::map<std::string, UID> fUIDOf;
@@ -1193,7 +1203,18 @@ Database* ReadDocumentDatabase(const std::string& path, DocumentOptions options,
             return fail(duplicate, "duplicate key " + Quote(key));
         }
         Reader reader(root, path, options);
-        return reader.Read();
+        Database* db = reader.Read();
+        std::vector<std::string> report;
+        for (auto& [pointer, sentence] : reader.fLoadProblems) {
+            DocumentFileError line;
+            line.file = path;
+            line.pointer = pointer;
+            line.sentence = sentence;
+            LineColumn(text, scanner.Locate(pointer), &line.line, &line.column);
+            report.push_back(line.ToString());
+        }
+        if (DocumentImpl* document = DocumentImplOf(DocumentOf(db))) document->SetLoadReport(std::move(report));
+        return db;
     } catch (const Fault& f) {
         place(scanner.Locate(f.pointer));
         return fail(f.pointer, f.sentence);

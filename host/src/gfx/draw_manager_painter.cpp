@@ -8,6 +8,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "../files/png_file.h"
+#include "files/document_file.h"
 #include "gfx/graphics_port.h"
 
 namespace qvh::gfx::detail {
@@ -129,11 +131,10 @@ void PortPainter::ClipToViewRects(const std::vector<ZQRect>& rects) {
 bool PortPainter::DrawPNG(const std::string& path) {
     auto found = fImages.find(path);
     if (found == fImages.end()) {
-        cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-        if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(image);
-            image = nullptr;
-        } else if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
+        // The file was checked when the document opened; it may have been
+        // replaced since: again only a regular file within the pixel limit.
+        cairo_surface_t* image = qvh::detail::DecodePNGFile(path, qvh::GetReadLimits().maxImagePixels, nullptr);
+        if (image && cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
             // RGB24 (and gray) PNGs: into the host's one pixel format.
             int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
             cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);

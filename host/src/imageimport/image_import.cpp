@@ -11,11 +11,14 @@
 #include <tuple>
 #include <vector>
 
+#include "../files/png_file.h"
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "ids/host_class_ids.h"
 #include "runtime/alloc.h"
+#include "files/document_file.h"
 #include "runtime/assert.h"
+#include "runtime/message_text.h"
 
 namespace {
 
@@ -60,11 +63,12 @@ public:
     bool Load() {
         if (fTried) return fSurface != nullptr;
         fTried = true;
-        cairo_surface_t* surface = cairo_image_surface_create_from_png(fPath.c_str());
-        cairo_status_t status = cairo_surface_status(surface);
-        if (status != CAIRO_STATUS_SUCCESS) {
-            QV_ASSERT_FAIL("The image file could not be read: %s (%s)", fPath.c_str(), cairo_status_to_string(status));
-            cairo_surface_destroy(surface);
+        // Only a regular file, of at most the host's pixel limit.
+        std::string reason;
+        cairo_surface_t* surface = DecodePNGFile(fPath, qvh::GetReadLimits().maxImagePixels, &reason);
+        if (!surface) {
+            QV_ASSERT_FAIL("The image file could not be read: %s (%s)", qvh::EscapeForMessage(fPath, 1024).c_str(),
+                           reason.c_str());
             return false;
         }
         cairo_surface_flush(surface);
