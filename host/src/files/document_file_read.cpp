@@ -245,7 +245,10 @@ public:
              [&](const std::vector<Frame>& path, const std::string& key) {
                  keys.resize(path.size());
                  if (keys.back().insert(key).second) return false;
-                 for (const Frame& frame : path) found += "/" + (frame.object ? Escape(frame.key) : std::to_string(frame.index));
+                 for (const Frame& frame : path) {
+                     found += '/';
+                     found += frame.object ? Escape(frame.key) : std::to_string(frame.index);
+                 }
                  return true;
              },
              [&](size_t, size_t) { return false; });
