@@ -141,10 +141,8 @@ std::vector<ZQRect> SpreadBounds(IDocument* document) {
 void ZoomView(IControlView* view, double scale) {
     InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
     if (!panorama) return;
+    // The view draws what the new scale shows on the next paint.
     panorama->SetScaleFactors(scale, scale);
-    // The panorama moves what the view shows; the document in it is drawn
-    // again only where the view is told to (a zoom command would do so).
-    InvalidateWholeView(view);
 }
 
 void ShowSpread(IControlView* view, const ZQRect& spread, bool fit) {
@@ -156,16 +154,6 @@ void ShowSpread(IControlView* view, const ZQRect& spread, bool fit) {
         if (scale > 0) panorama->SetScaleFactors(scale, scale);
     }
     panorama->ScrollViewCenterTo(spread.GetCenter());
-    InvalidateWholeView(view);
-}
-
-void InvalidateWholeView(IControlView* view) {
-    if (!view) return;
-    // A token of 0 says the offscreen holds nothing known: the view renders
-    // all of itself on its next paint, not only what its controller holds.
-    InterfacePtr<IQLOffscreenViewPortCache> cache(view, IID_IQLOFFSCREENVIEWPORTCACHE);
-    if (cache) cache->SetContentToken(0);
-    view->InvalidateRect(nullptr);
 }
 
 bool PaintNow(qelui::ui::UI_Window* window) { return window && window->Paint(); }

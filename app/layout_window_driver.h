@@ -45,9 +45,6 @@ void ZoomView(IControlView* view, double scale);
 // whole spread shows.
 void ShowSpread(IControlView* view, const ZQRect& spread, bool fit);
 
-// The whole view drawn again on the next paint, as if its offscreen held
-// another view's pixels (the recorded spread graphics are kept).
-void InvalidateWholeView(IControlView* view);
 // Paints what is invalid in the window now; whether there was anything.
 bool PaintNow(qelui::ui::UI_Window* window);
 // Drops what the spreads' drawing caches hold, so that the next drawing of

@@ -1,9 +1,14 @@
 // qvhost: the host program. Finds the plug-ins, loads them as the host
 // application does, and reports what each one registered.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "layout_window_driver.h"
 #include "om/utils.h"
 #include "runtime/event_loop.h"
+#include "runtime/message_text.h"
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
@@ -26,33 +32,47 @@
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: qvhost [--plugins DIR] load\n"
-                 "       qvhost [--plugins DIR] open FILE [--size WxH] [--scale S] [--zoom PERCENT] [--spread N]\n"
-                 "                                  [--mt on|off] [--out FILE.png] [--display :N] [--seconds N]\n"
-                 "  load   load every *.vpln of the plug-ins folder, run the start-up services,\n"
-                 "         print the load report, shut down and unload\n"
-                 "  open   load the plug-ins as load does, open the document FILE, print its name,\n"
-                 "         spreads and pages, open it in a layout window, print the window's title,\n"
-                 "         zoom and the spread and page in view, then close the window and the\n"
-                 "         document; a file that cannot be read is reported on stderr and qvhost\n"
-                 "         exits with 1\n"
-                 "  --size WxH      the layout window's size in window pixels (default 1024x768)\n"
-                 "  --scale S       the window's scale factor: device pixels per window pixel, 1, 1.25,\n"
-                 "                  1.5 or 2 (default 1)\n"
-                 "  --zoom PERCENT  zoom the view about its centre to PERCENT (5 to 4000) after opening\n"
-                 "  --spread N      show spread N (counted from 1): centred, and fitted into the view\n"
-                 "                  unless --zoom is given\n"
-                 "  --mt on|off     draw the view in bands on the draw threads, or on one thread\n"
-                 "                  (default on)\n"
-                 "  --out FILE.png  write what the window shows, after it has painted, as a PNG\n"
-                 "  --display :N    also show the windows on the X11 display :N and take their input\n"
-                 "                  there (default: the environment variable QV_X11_DISPLAY, else\n"
-                 "                  headless; $DISPLAY is not used)\n"
-                 "  --seconds N     keep the layout window open N seconds before closing it, or until\n"
-                 "                  it is closed on the display (default 0: close at once)\n"
-                 "  --plugins DIR   the plug-ins folder (default: plugins beside qvhost)\n");
+void PrintHelp() {
+    std::printf(
+        "usage: qvhost [--plugins DIR] [--display :N] load\n"
+        "       qvhost [--plugins DIR] open FILE [--size WxH] [--scale S] [--zoom PERCENT] [--spread N]\n"
+        "                                  [--mt on|off] [--out FILE.png] [--save FILE] [--display :N] [--seconds N]\n"
+        "  load   load every *.vpln of the plug-ins folder, run the start-up services,\n"
+        "         print the load report, shut down and unload\n"
+        "  open   load the plug-ins as load does, open the document FILE, print its name,\n"
+        "         spreads and pages, open it in a layout window, print the window's title,\n"
+        "         zoom and the spread and page in view, then close the window and the\n"
+        "         document; a file that cannot be read is reported on stderr and qvhost\n"
+        "         exits with 1\n"
+        "  --size WxH      the layout window's size in window pixels (default 1024x768)\n"
+        "  --scale S       the window's scale factor: device pixels per window pixel, 1, 1.25,\n"
+        "                  1.5 or 2 (default 1)\n"
+        "  --zoom PERCENT  zoom the view about its centre to PERCENT (5 to 4000) after opening\n"
+        "  --spread N      show spread N (counted from 1): centred, and fitted into the view\n"
+        "                  unless --zoom is given\n"
+        "  --mt on|off     draw the view in bands on the draw threads, or on one thread\n"
+        "                  (default on)\n"
+        "  --out FILE.png  write what the window shows, after it has painted, as a PNG\n"
+        "  --save FILE     save the document as it stands at the end, after the window has\n"
+        "                  closed (written to a new file renamed over FILE)\n"
+        "  --display :N    also show the windows on the X11 display :N and take their input\n"
+        "                  there (default: the environment variable QV_X11_DISPLAY, else\n"
+        "                  headless; $DISPLAY is not used); a display that cannot be opened\n"
+        "                  is refused\n"
+        "  --seconds N     keep the layout window open N seconds before closing it, or until\n"
+        "                  it is closed on the display (default 0: close at once)\n"
+        "  --plugins DIR   the plug-ins folder (default: plugins beside qvhost)\n"
+        "  --help          print this and exit\n"
+        "Wrong arguments are named in one line on stderr and qvhost exits with 2.\n");
+}
+
+// A string from the command line as an error message shows it: quoted,
+// escaped, cut.
+std::string Quoted(const std::string& text) { return qvh::QuoteForMessage(text); }
+
+// One line on stderr for arguments that cannot be carried out; exit status 2.
+int Refuse(const std::string& text) {
+    std::fprintf(stderr, "qvhost: %s\n", text.c_str());
     return 2;
 }
 
@@ -72,6 +92,7 @@ int Load(const std::string& folder, const std::string& display) {
     qvh::Host host(config);
     std::printf("qvhost: plug-ins folder %s\n", folder.c_str());
     auto reports = host.LoadPlugins(folder);
+    if (reports.empty()) std::fprintf(stderr, "qvhost: the plug-ins folder %s holds no plug-in (*.vpln)\n", folder.c_str());
     size_t loaded = 0;
     for (auto& r : reports) {
         PrintReport(r);
@@ -92,6 +113,7 @@ std::string PageRange(int32_t first, int32_t count) {
 
 struct OpenOptions {
     ZQPoint size{1024, 768};
+    std::string save;     // where to save the document at the end, empty: nowhere
     std::string display;  // HostConfig::x11Display
     int seconds = 0;      // how long the window stays open
     std::string out;      // where to write what the window shows (PNG), empty: nowhere
@@ -101,12 +123,22 @@ struct OpenOptions {
     bool multiThreaded = true;
 };
 
+// A whole number of at most `max` written with digits only ("0" to "16000"
+// for a side); false for anything else: empty, signs, spaces, and values
+// that do not fit, however many digits they have.
+bool ParseWhole(const std::string& text, unsigned long max, unsigned long& value) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoul(text);
+    return value <= max;
+}
+
 // "1600x1000" -> (1600, 1000); false for anything else or sizes out of 1..16000.
-bool ParseSize(const char* text, ZQPoint& size) {
-    unsigned w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text, "%u%c%u%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
-    if (w < 1 || h < 1 || w > 16000 || h > 16000) return false;
+bool ParseSize(const std::string& text, ZQPoint& size) {
+    const size_t x = text.find_first_of("xX");
+    unsigned long w = 0, h = 0;
+    if (x == std::string::npos || !ParseWhole(text.substr(0, x), 16000, w) || !ParseWhole(text.substr(x + 1), 16000, h))
+        return false;
+    if (w < 1 || h < 1) return false;
     size = ZQPoint{static_cast<ZQReal>(w), static_cast<ZQReal>(h)};
     return true;
 }
@@ -211,8 +243,14 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
     config.x11Display = options.display;
     config.viewScaleFactor = options.scale;
     qvh::Host host(config);
-    for (auto& r : host.LoadPlugins(folder))
+    const auto reports = host.LoadPlugins(folder);
+    for (auto& r : reports)
         if (!r.loaded) std::fprintf(stderr, "qvhost: %s: not loaded: %s\n", r.file.c_str(), r.reason.c_str());
+    if (reports.empty()) {
+        std::fprintf(stderr, "qvhost: the plug-ins folder %s holds no plug-in (*.vpln)\n", folder.c_str());
+        host.Shutdown();
+        return 1;
+    }
     host.RunStartupServices();
     if (!qvhost::SetMultiThreadedDrawing(options.multiThreaded))
         std::fprintf(stderr, "qvhost: the host has no draw flags utility: --mt changes nothing\n");
@@ -281,7 +319,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
                 std::printf("qvhost: wrote %s (%dx%d pixels)\n", options.out.c_str(), ui->GetPixelWidth(),
                             ui->GetPixelHeight());
             } else {
-                std::fprintf(stderr, "qvhost: could not write %s: %s\n", options.out.c_str(),
+                std::fprintf(stderr, "qvhost: --out %s: %s\n", options.out.c_str(),
                              ui ? error.c_str() : "the window has no surface");
                 status = 1;
             }
@@ -298,6 +336,15 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
             std::printf("qvhost: closed the layout window\n");
         }
     }
+    if (!options.save.empty()) {
+        std::string error;
+        if (qvh::SaveDocument(document, options.save, &error)) {
+            std::printf("qvhost: saved %s\n", options.save.c_str());
+        } else {
+            std::fprintf(stderr, "qvhost: %s\n", error.c_str());
+            status = 1;
+        }
+    }
     std::string name = document->GetName();
     qvh::CloseDocument(document);
     std::printf("qvhost: closed %s\n", name.c_str());
@@ -305,77 +352,156 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
     return status;
 }
 
+// Why `path` cannot be written as a new file (its folder is missing, is not
+// a folder, the path names a folder), with the system's reason; empty when
+// nothing stands in the way that can be seen before writing.
+std::string CannotWrite(const std::string& path) {
+    namespace fs = std::filesystem;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "it is a folder";
+    if (!path.empty() && path.back() == '/') return "the name is a folder's, not a file's";
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    if (::stat(folder.c_str(), &st) != 0) return "cannot write into " + folder + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return "cannot write into " + folder + ": " + std::strerror(ENOTDIR);
+    if (::access(folder.c_str(), W_OK) != 0) return "cannot write into " + folder + ": " + std::strerror(errno);
+    return {};
+}
+
+// The command line: options anywhere, then the command and its document.
+struct Arguments {
+    std::string folder;  // the plug-ins folder
+    bool folderGiven = false;
+    std::vector<std::string> words;  // the command and its arguments
+    std::vector<std::string> openOnly;  // options given that only open takes
+    OpenOptions options;
+    bool help = false;
+};
+
+// Parses `argv` into `args`; 0, or the exit status of a refusal it printed.
+int Parse(int argc, char** argv, Arguments& args) {
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (optionsEnd || word.size() < 2 || word[0] != '-') {
+            args.words.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        if (word == "--help" || word == "-h") {
+            args.help = true;
+            continue;
+        }
+        static const char* const kTakesValue[] = {"--plugins", "--size",  "--scale", "--zoom",   "--spread",
+                                                  "--mt",      "--out",   "--save",  "--display", "--seconds"};
+        if (std::find_if(std::begin(kTakesValue), std::end(kTakesValue),
+                         [&](const char* o) { return word == o; }) == std::end(kTakesValue))
+            return Refuse("unknown option " + Quoted(word) + " (qvhost --help lists the options)");
+        const bool given = i + 1 < argc;
+        const std::string value = given ? argv[++i] : "";
+        const std::string got = given ? "got " + Quoted(value) : "got nothing";
+        if (word != "--plugins" && word != "--display") args.openOnly.push_back(word);
+        if (word == "--plugins") {
+            if (value.empty()) return Refuse("--plugins wants a folder, " + got);
+            args.folder = value;
+            args.folderGiven = true;
+        } else if (word == "--size") {
+            if (!ParseSize(value, args.options.size)) return Refuse("--size wants WxH with each side 1 to 16000, " + got);
+        } else if (word == "--scale") {
+            double scale = 0;
+            if (!ParseNumber(value.c_str(), scale) ||
+                !qelui::ui::UI_Window::IsSupportedScaleFactor(static_cast<float>(scale)))
+                return Refuse("--scale wants 1, 1.25, 1.5 or 2, " + got);
+            args.options.scale = static_cast<float>(scale);
+        } else if (word == "--zoom") {
+            if (!ParseNumber(value.c_str(), args.options.zoom) || !(args.options.zoom >= 5 && args.options.zoom <= 4000))
+                return Refuse("--zoom wants a percentage 5 to 4000, " + got);
+        } else if (word == "--spread") {
+            unsigned long spread = 0;
+            if (!ParseWhole(value, 999999, spread) || spread < 1)
+                return Refuse("--spread wants a spread number counted from 1, " + got);
+            args.options.spread = static_cast<int32_t>(spread);
+        } else if (word == "--mt") {
+            if (value != "on" && value != "off") return Refuse("--mt wants on or off, " + got);
+            args.options.multiThreaded = value == "on";
+        } else if (word == "--out") {
+            if (value.empty()) return Refuse("--out wants the name of a PNG file, " + got);
+            args.options.out = value;
+        } else if (word == "--save") {
+            if (value.empty()) return Refuse("--save wants the name of a document file, " + got);
+            args.options.save = value;
+        } else if (word == "--display") {
+            if (value.empty()) return Refuse("--display wants an X11 display such as :1, " + got);
+            args.options.display = value;
+        } else if (word == "--seconds") {
+            unsigned long seconds = 0;
+            if (!ParseWhole(value, 86400, seconds)) return Refuse("--seconds wants a whole number 0 to 86400, " + got);
+            args.options.seconds = static_cast<int>(seconds);
+        }
+    }
+    if (args.help) return 0;
+    if (args.words.empty()) return Refuse("no command: load, or open FILE (qvhost --help says more)");
+    const std::string& command = args.words[0];
+    if (command == "load") {
+        if (args.words.size() > 1) return Refuse("unexpected argument " + Quoted(args.words[1]) + ": load takes none");
+        if (!args.openOnly.empty()) return Refuse(args.openOnly.front() + " is an option of open, not of load");
+    } else if (command == "open") {
+        if (args.words.size() < 2) return Refuse("open wants a document file: qvhost open FILE");
+        if (args.words.size() > 2)
+            return Refuse("unexpected argument " + Quoted(args.words[2]) + ": open takes one document");
+    } else {
+        return Refuse("unknown command " + Quoted(command) + ": load, or open FILE (qvhost --help says more)");
+    }
+    return 0;
+}
+
+// What can be seen to be wrong before anything starts: the plug-ins folder,
+// the display, the document and the files to write; 0 or the exit status of
+// the refusal it printed.
+int Check(const Arguments& args) {
+    struct stat st;
+    const std::string folderName = args.folderGiven ? "--plugins " + args.folder : "the plug-ins folder " + args.folder;
+    if (::stat(args.folder.c_str(), &st) != 0) return Refuse(folderName + ": " + std::strerror(errno));
+    if (!S_ISDIR(st.st_mode)) return Refuse(folderName + ": " + std::strerror(ENOTDIR));
+
+    qvh::HostConfig config;
+    config.x11Display = args.options.display;
+    const std::string display = qvh::X11DisplayFor(config);
+    if (!display.empty() && !qvh::CanOpenX11Display(display)) {
+        const std::string given =
+            args.options.display.empty() ? "QV_X11_DISPLAY=" + Quoted(display) : "--display " + Quoted(display);
+        return Refuse(given + ": the X11 display cannot be opened (no X server there, or it refused the connection)");
+    }
+    if (args.words[0] != "open") return 0;
+
+    const std::string& file = args.words[1];
+    if (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "qvhost: %s: it is a folder, not a document\n", file.c_str());
+        return 1;
+    }
+    if (!args.options.out.empty())
+        if (std::string why = CannotWrite(args.options.out); !why.empty())
+            return Refuse("--out " + args.options.out + ": " + why);
+    if (!args.options.save.empty())
+        if (std::string why = CannotWrite(args.options.save); !why.empty())
+            return Refuse("--save " + args.options.save + ": " + why);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = qvh::DefaultPluginFolder();
-    std::vector<std::string> commands;
-    OpenOptions options;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--plugins") == 0) {
-            if (++i >= argc) return Usage();
-            folder = argv[i];
-        } else if (std::strcmp(argv[i], "--size") == 0) {
-            if (++i >= argc) return Usage();
-            if (!ParseSize(argv[i], options.size)) {
-                std::fprintf(stderr, "qvhost: --size wants WxH with each side 1 to 16000, got \"%s\"\n", argv[i]);
-                return 2;
-            }
-        } else if (std::strcmp(argv[i], "--scale") == 0) {
-            if (++i >= argc) return Usage();
-            double scale = 0;
-            if (!ParseNumber(argv[i], scale) || !qelui::ui::UI_Window::IsSupportedScaleFactor(static_cast<float>(scale))) {
-                std::fprintf(stderr, "qvhost: --scale wants 1, 1.25, 1.5 or 2, got \"%s\"\n", argv[i]);
-                return 2;
-            }
-            options.scale = static_cast<float>(scale);
-        } else if (std::strcmp(argv[i], "--zoom") == 0) {
-            if (++i >= argc) return Usage();
-            if (!ParseNumber(argv[i], options.zoom) || !(options.zoom >= 5 && options.zoom <= 4000)) {
-                std::fprintf(stderr, "qvhost: --zoom wants a percentage 5 to 4000, got \"%s\"\n", argv[i]);
-                return 2;
-            }
-        } else if (std::strcmp(argv[i], "--spread") == 0) {
-            if (++i >= argc) return Usage();
-            const size_t digits = std::strspn(argv[i], "0123456789");
-            const unsigned long spread = digits > 0 && digits <= 6 && argv[i][digits] == '\0' ? std::strtoul(argv[i], nullptr, 10) : 0;
-            if (spread < 1) {
-                std::fprintf(stderr, "qvhost: --spread wants a spread number counted from 1, got \"%s\"\n", argv[i]);
-                return 2;
-            }
-            options.spread = static_cast<int32_t>(spread);
-        } else if (std::strcmp(argv[i], "--mt") == 0) {
-            if (++i >= argc) return Usage();
-            if (std::strcmp(argv[i], "on") == 0 || std::strcmp(argv[i], "off") == 0) {
-                options.multiThreaded = std::strcmp(argv[i], "on") == 0;
-            } else {
-                std::fprintf(stderr, "qvhost: --mt wants on or off, got \"%s\"\n", argv[i]);
-                return 2;
-            }
-        } else if (std::strcmp(argv[i], "--out") == 0) {
-            if (++i >= argc || argv[i][0] == '\0') return Usage();
-            options.out = argv[i];
-        } else if (std::strcmp(argv[i], "--display") == 0) {
-            if (++i >= argc || argv[i][0] == '\0') return Usage();
-            options.display = argv[i];
-        } else if (std::strcmp(argv[i], "--seconds") == 0) {
-            unsigned seconds = 0;
-            char rest = 0;
-            if (++i >= argc) return Usage();
-            if (std::sscanf(argv[i], "%u%c", &seconds, &rest) != 1 || seconds > 86400) {
-                std::fprintf(stderr, "qvhost: --seconds wants a whole number 0 to 86400, got \"%s\"\n", argv[i]);
-                return 2;
-            }
-            options.seconds = static_cast<int>(seconds);
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            Usage();
-            return 0;
-        } else {
-            commands.push_back(argv[i]);
-        }
+    Arguments args;
+    args.folder = qvh::DefaultPluginFolder();
+    if (int status = Parse(argc, argv, args); status != 0) return status;
+    if (args.help) {
+        PrintHelp();
+        return 0;
     }
-    if (commands.size() == 2 && commands[0] == "open") return Open(folder, commands[1], options);
-    if (commands.size() != 1) return Usage();
-    if (commands[0] == "load") return Load(folder, options.display);
-    return Usage();
+    if (int status = Check(args); status != 0) return status;
+    if (args.words[0] == "load") return Load(args.folder, args.options.display);
+    return Open(args.folder, args.words[1], args.options);
 }

@@ -41,6 +41,7 @@
 #include "doc/document.h"
 #include "doc/documents.h"
 #include "doc/spread.h"
+#include "gfx/offscreen.h"
 #include "host/host.h"
 #include "layout_window_driver.h"
 #include "om/utils.h"
@@ -540,6 +541,15 @@ struct Options {
     std::string keep;  // folder to write the document and pictures to; empty: a temporary one, removed
 };
 
+// A steady frame draws the whole view again from what the spreads recorded:
+// the benchmark says the view's offscreen holds nothing known (token 0), so
+// that its next paint renders all of it, then asks for the paint.
+void RedrawWholeView(IControlView* view) {
+    InterfacePtr<IQLOffscreenViewPortCache> cache(view, IID_IQLOFFSCREENVIEWPORTCACHE);
+    if (cache) cache->SetContentToken(0);
+    view->InvalidateRect(nullptr);
+}
+
 Row Measure(qvh::Host& host, IDocument* document, const BenchDocument& doc, const DirectDrawing& direct, int width,
             int height, float scale, const Options& options) {
     Row row;
@@ -568,7 +578,7 @@ Row Measure(qvh::Host& host, IDocument* document, const BenchDocument& doc, cons
     host.GetEventLoop().RunUntilIdle();
 
     auto paint = [&] {
-        qvhost::InvalidateWholeView(view);
+        RedrawWholeView(view);
         qvhost::PaintNow(ui);
     };
     const RECT box = view->GetBBox();

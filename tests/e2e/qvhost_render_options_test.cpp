@@ -116,11 +116,12 @@ TEST(QvhostRenderOptions, BadValuesAreRefusedBeforeAnythingOpens) {
             << c.option << " " << c.value << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.option << " " << c.value;
     }
-    // An option without its value is a usage error.
+    // An option without its value says what it wants.
     for (const char* option : {"--scale", "--zoom", "--spread", "--mt"}) {
         ProgramRun run = Qvhost("open " + Brochure() + " " + option);
         EXPECT_EQ(run.status, 2) << option;
-        EXPECT_NE(run.err.find("usage: qvhost"), std::string::npos) << option;
+        EXPECT_EQ(run.err.rfind(std::string("qvhost: ") + option + " wants ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(", got nothing\n"), std::string::npos) << run.err;
     }
 }
 

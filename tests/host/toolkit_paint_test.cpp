@@ -185,7 +185,7 @@ TEST_F(ToolkitPaintTest, ScreenshotWritesAPngOfTheSurface) {
     cairo_surface_destroy(read);
     std::remove(path.c_str());
     EXPECT_FALSE(qelui::ui::Screenshot(window, "/nonexistent-dir/x.png", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "No such file or directory") << "the system's reason, without the path the caller names";
 }
 
 TEST_F(ToolkitPaintTest, HeldScreenUpdatesDropInvalidations) {

@@ -4,7 +4,9 @@
 
 #include "ILayoutController.h"
 #include "LayoutPresentation.h"
+#include "cmd/command_data.h"
 #include "doc/doc_utils.h"
+#include "ids/host_class_ids.h"
 #include "sel/context_selection.h"
 #include "sel/selection.h"
 #include "session/usage_log.h"
@@ -221,7 +223,17 @@ TEST_F(OpenWindowTest, AWindowOpenedFromAViewOfTheSameDocumentTakesItsZoomScroll
     InterfacePtr<ILayoutControlData> front = ControlDataOf(first);
     InterfacePtr<IPanorama> panorama(front.get(), IID_IPANORAMA);
     panorama->ScalePanorama(2.0, 2.0);
-    front->SetSpread(SpreadRef(document, 2), 1, 0);
+    {
+        // The third spread made current as a user makes it: with the command,
+        // which makes it the document's current spread too.
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetSpreadCmdBoss));
+        InterfacePtr<ILayoutCmdData> data(command.get(), IID_ILAYOUTCMDDATA);
+        ASSERT_TRUE(command && data);
+        data->Set(GetUIDRef(document), front.get());
+        command->SetItemList(UIDList(document->GetDataBase(), SpreadRef(document, 2).GetUID()));
+        ASSERT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
+    }
+    ASSERT_EQ(front->GetSpreadRef(), SpreadRef(document, 2));
     panorama->ScrollTo_neg({-40, 1950}, 1, nullptr);
     front->SetViewFlags(3);
     const ViewState was = StateOf(front.get());

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "ILayoutViewUtils.h"
+#include "subj/subject.h"
+#include "testkit/subject_spy.h"
 #include "layout_open_window_test_support.h"
 #include "widgets/panorama.h"
 #include "widgets/ruler.h"
@@ -137,6 +139,36 @@ TEST_F(WindowFlowTest, SplittingShowsTheSecondPaneAndJoiningHidesItAgain) {
     EXPECT_FALSE(viewUtils->IsWindowSplit(window));
     EXPECT_FALSE(second->IsVisible(1));
     EXPECT_NEAR(view->GetFrame().Width(), wholeWidth, 1e-9);
+}
+
+TEST_F(WindowFlowTest, TheSecondPaneStartsWhereTheFirstStands) {
+    Utils<ILayoutViewUtils> viewUtils(IID_ISPLITWINDOWUTILS);
+    ASSERT_TRUE(viewUtils);
+    panorama->ScalePanorama(0.75, 0.75);
+    data->SetSpread(SpreadRef(document, 1), 1, 0);
+    panorama->ScrollViewCenterTo(SpreadBounds(1).GetCenter(), 1);
+    data->SetViewFlags(0);
+
+    viewUtils->SplitWindow(window);
+    IControlView* second = LayoutWidgetOf(window, kSecondLayoutPaneWidgetID);
+    ASSERT_TRUE(second && second->IsVisible(1));
+    InterfacePtr<IPanorama> secondPanorama(second, IID_IPANORAMA);
+    InterfacePtr<ILayoutControlData> secondData(second, IID_ILAYOUTCONTROLDATA);
+    ASSERT_TRUE(secondPanorama && secondData);
+    EXPECT_EQ(secondPanorama->GetXScaleFactor(1), 0.75);
+    EXPECT_EQ(secondPanorama->GetYScaleFactor(1), 0.75);
+    EXPECT_EQ(secondPanorama->GetScrollOffset_neg(), panorama->GetScrollOffset_neg());
+    EXPECT_EQ(secondData->GetSpreadRef(), SpreadRef(document, 1));
+    EXPECT_EQ(secondData->GetViewFlags(), 0u);
+    // The same place of the document at the same window position.
+    EXPECT_EQ(second->GetContentToWindowMatrix().Transform(ZQPoint{10, 20}).y,
+              view->GetContentToWindowMatrix().Transform(ZQPoint{10, 20}).y);
+    // The pane shows the document it is attached to.
+    InterfacePtr<ISubject> subject(document, IID_ISUBJECT);
+    EXPECT_EQ(qvh::test::SubjectSpy(subject.get()).CountFor(ZQIID{11306}), 2u) << "each pane's hierarchy observer";
+    viewUtils->UnsplitWindow(window);
+    EXPECT_EQ(qvh::test::SubjectSpy(subject.get()).CountFor(ZQIID{11306}), 1u);
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }
 
 TEST_F(WindowFlowTest, PointsAndRectanglesSnapToTheWindowsRulers) {

@@ -30,10 +30,12 @@ constexpr ClassID kItemDeletedMsg{3848};
 // Host-chosen (page-item notices and commands: 0xF04100-0xF0410F).
 constexpr ClassID kNewPageItemCmdBoss{0xF04100};
 constexpr ClassID kDeletePageItemsCmdBoss{0xF04101};
+constexpr ClassID kGroupPageItemsCmdBoss{0xF04102};
 constexpr ZQIID IID_INEWPAGEITEMCMDDATA{0xF04100};
 constexpr ImplementationID kNewPageItemCmdImpl{0xF04100};
 constexpr ImplementationID kDeletePageItemsCmdImpl{0xF04101};
 constexpr ImplementationID kNewPageItemCmdDataImpl{0xF04102};
+constexpr ImplementationID kGroupPageItemsCmdImpl{0xF04103};
 
 // The data of kNewPageItemCmdBoss: the new item's parent (a spread layer or
 // a group of the document) and what to make (doc/document_model.h). The
@@ -49,6 +51,10 @@ public:
 
 // kDeletePageItemsCmdBoss deletes the page items of its item list (with
 // their children), in list order.
+// kGroupPageItemsCmdBoss puts the page items of its item list, which share
+// one parent, into a new group at the end of that parent's children (their
+// order kept, their places on the page unchanged); after the command its
+// item list holds the group.
 
 namespace qvh {
 // Tells the document of `command`'s target database about a change of its

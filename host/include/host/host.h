@@ -79,6 +79,14 @@ private:
     std::unique_ptr<Impl> fImpl;
 };
 
+// The X11 display a host made with `config` shows its windows on: the
+// configured one, else QV_X11_DISPLAY, else "" (headless).
+std::string X11DisplayFor(const HostConfig& config);
+// Whether the X11 display `name` can be reached now (a connection is made
+// and closed again), so that a program can refuse a display it was given
+// before it starts; false for "" and in a host built without X11.
+bool CanOpenX11Display(const std::string& name);
+
 // The folder of plug-ins installed beside the running program.
 std::string DefaultPluginFolder();
 

@@ -122,8 +122,9 @@ private:
     bool fPainting = false;
 };
 
-// Writes the window's surface as a PNG file; false (and `error`) when it
-// cannot be written.
+// Writes the window's surface as a PNG file; false (and `error`: the
+// system's reason, without the path) when it cannot be written, and nothing
+// half-written is left.
 bool Screenshot(const UI_Window& window, const std::string& path, std::string* error = nullptr);
 
 } // namespace qelui::ui

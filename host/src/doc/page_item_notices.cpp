@@ -2,6 +2,9 @@
 // commands that add and delete page items.
 #include "doc/page_item_notices.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "doc/database.h"
@@ -110,6 +113,56 @@ protected:
     std::string CreateName() override { return "Delete"; }
 };
 
+class GroupPageItemsCmd : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        const std::string name = "Group";
+        const UIDList items = *GetItemList();
+        IDataBase* db = items.GetDataBase();
+        if (!db || items.IsEmpty()) return Fail(name, "no items given");
+        UID parent = kInvalidUID;
+        for (UID uid : items.Items()) {
+            InterfacePtr<IPageItemData> data(static_cast<IPageItemData*>(db->Instantiate(uid, IID_IPAGEITEMDATA)));
+            InterfacePtr<IHierarchy> hierarchy(data.get(), IID_IHIERARCHY);
+            if (!hierarchy) return Fail(name, "UID " + std::to_string(uid.Get()) + " is not a page item");
+            if (parent != kInvalidUID && hierarchy->GetParentUID() != parent)
+                return Fail(name, "the items do not share one parent");
+            parent = hierarchy->GetParentUID();
+        }
+        InterfacePtr<IDocument> doc(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IID_IDOCUMENT)));
+        if (!doc) return Fail(name, "the items are not in a document");
+        model::ItemSpec spec;
+        spec.kind = "group";
+        const UID group = model::AddItem(doc.get(), parent, spec);
+        if (group == kInvalidUID) return Fail(name, "the host could not make the group");
+        InterfacePtr<IHierarchy> from(static_cast<IHierarchy*>(db->Instantiate(parent, IID_IHIERARCHY)));
+        InterfacePtr<IHierarchy> to(static_cast<IHierarchy*>(db->Instantiate(group, IID_IHIERARCHY)));
+        // In the parent's order, whatever the list's.
+        std::vector<UID> ordered;
+        for (int32_t i = 0; from && i < from->GetChildCount(); ++i) {
+            const UID child = from->GetChildUID(i);
+            if (std::find(items.Items().begin(), items.Items().end(), child) != items.Items().end())
+                ordered.push_back(child);
+        }
+        for (UID uid : ordered) {
+            InterfacePtr<IHierarchy> item(static_cast<IHierarchy*>(db->Instantiate(uid, IID_IHIERARCHY)));
+            from->RemoveChild(uid);
+            to->AddChild(uid);
+            item->SetParent(group);
+        }
+        SetItemList(UIDList(db, group));
+    }
+    void DoNotify() override {
+        // The items left their places in the stacking order for the group's.
+        SetCommandState(kDone);
+        TellPageItemChange(this, kItemsAddedMsg, kPageItemHierarchyProtocol);
+    }
+    std::string CreateName() override { return "Group"; }
+};
+
 void Contribute(HostBossContribution& all) {
     RegisterHostImplementation<NewPageItemCmdData>(kNewPageItemCmdDataImpl);
     RegisterHostImplementation<NewPageItemCmd>(kNewPageItemCmdImpl);
@@ -118,6 +171,8 @@ void Contribute(HostBossContribution& all) {
                           std::nullopt,
                           {{IID_ICOMMAND, kNewPageItemCmdImpl}, {IID_INEWPAGEITEMCMDDATA, kNewPageItemCmdDataImpl}}});
     all.bosses.push_back({kDeletePageItemsCmdBoss, std::nullopt, {{IID_ICOMMAND, kDeletePageItemsCmdImpl}}});
+    RegisterHostImplementation<GroupPageItemsCmd>(kGroupPageItemsCmdImpl);
+    all.bosses.push_back({kGroupPageItemsCmdBoss, std::nullopt, {{IID_ICOMMAND, kGroupPageItemsCmdImpl}}});
 }
 
 HostBossContributorRegistrar gRegistrar(&Contribute);

@@ -76,14 +76,19 @@ Host::Host(HostConfig config) : fImpl(std::make_unique<Impl>()) {
         qelui::ui::UI_Window::SetDefaultScaleFactor(1.0f);
     }
     fImpl->loop = std::make_unique<EventLoop>(config.clock ? *config.clock : RealClock());
-    std::string display = config.x11Display;
-    if (const char* fromEnvironment = std::getenv("QV_X11_DISPLAY"); display.empty() && fromEnvironment)
-        display = fromEnvironment;
-    detail::x11::OpenDisplay(display, *fImpl->loop);
+    detail::x11::OpenDisplay(X11DisplayFor(config), *fImpl->loop);
     detail::SetSessionRunState(kRunStarting);
     detail::DefineHostBosses();
     detail::CreateSession();
 }
+
+std::string X11DisplayFor(const HostConfig& config) {
+    if (!config.x11Display.empty()) return config.x11Display;
+    const char* fromEnvironment = std::getenv("QV_X11_DISPLAY");
+    return fromEnvironment ? fromEnvironment : "";
+}
+
+bool CanOpenX11Display(const std::string& name) { return detail::x11::CanOpenDisplay(name); }
 
 Host::~Host() {
     Shutdown();

@@ -35,6 +35,8 @@ namespace qvh::detail::x11 {
 
 bool IsSupported() { return false; }
 
+bool CanOpenDisplay(const std::string&) { return false; }
+
 bool OpenDisplay(const std::string& name, EventLoop&) {
     if (name.empty()) return false;
     QV_ASSERT_FAIL("X11 display \"%s\" asked for, but this host was built without X11: windows stay headless",
@@ -473,6 +475,15 @@ void InstallErrorHandlers() {
     installed = true;
     XSetErrorHandler(&CountProtocolError);
     XSetIOErrorHandler(&QuietIOError);
+}
+
+bool CanOpenDisplay(const std::string& name) {
+    if (name.empty()) return false;
+    InstallErrorHandlers();
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display) return false;
+    XCloseDisplay(display);
+    return true;
 }
 
 bool OpenDisplay(const std::string& name, EventLoop& loop) {

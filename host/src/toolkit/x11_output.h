@@ -56,6 +56,10 @@ namespace qvh::detail::x11 {
 // Whether this host was built with X11 and cairo-xlib.
 bool IsSupported();
 
+// Whether a connection to the display `name` can be made now (made and
+// closed again); false for an empty name and without X11.
+bool CanOpenDisplay(const std::string& name);
+
 // Opens the host's connection to `name` and adds its input hook to `loop`;
 // an empty name does nothing. Answers whether the display is open.
 bool OpenDisplay(const std::string& name, EventLoop& loop);

@@ -18,6 +18,7 @@
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/panel_control_data.h"
+#include "widgets/split_panel.h"
 
 namespace {
 
@@ -252,6 +253,21 @@ void TopDown(IControlView* view, const F& call) {
     for (auto& child : list) TopDown(child.get(), call);
 }
 
+// The panes of every pane container in the window's content that are visible
+// now, with a reference each.
+std::vector<InterfacePtr<IControlView>> VisiblePanes(IControlView* content) {
+    std::vector<InterfacePtr<IControlView>> panes;
+    TopDown(content, [&](IControlView* v) {
+        InterfacePtr<IPaneContainer> container(v, IID_IPANECONTAINER);
+        InterfacePtr<IPanelControlData> data(container ? container->QueryPanelData() : nullptr);
+        for (int32 i = 0; data && i < data->Length(); ++i) {
+            IControlView* pane = data->GetWidget(i);
+            if (pane && pane->GetVisibleState()) panes.emplace_back(pane, IID_ICONTROLVIEW);
+        }
+    });
+    return panes;
+}
+
 } // namespace
 
 const std::vector<IDocumentPresentation*>& ZOrder() { return List(); }
@@ -307,6 +323,9 @@ void AttachContent(IDocumentPresentation* presentation) {
     attached.push_back(presentation);
     InterfacePtr<IControlView> held(content, IID_ICONTROLVIEW);
     TopDown(held.get(), [](IControlView* v) { v->DoAutoAttach(); });
+    // The window shows: so do the panes that are visible in it, as a pane
+    // shown later (the second pane of a split) is told when it appears.
+    for (auto& pane : VisiblePanes(held.get())) pane->Show(1);
 }
 
 void Activate(IDocumentPresentation* presentation) {
@@ -351,6 +370,9 @@ void Close(IDocumentPresentation* presentation) {
         auto it = std::find(attached.begin(), attached.end(), presentation);
         if (it != attached.end()) {
             attached.erase(it);
+            // The panes that were shown are hidden with their window, before
+            // the widgets detach.
+            for (auto& pane : VisiblePanes(held.get())) pane->Hide();
             TopDown(held.get(), [](IControlView* v) { v->DoAutoDetach(); });
         }
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ILayoutControlData.h"
 #include "ILayoutUIUtils.h"
 #include "ImplementationRegistration.h"
 #include "LayoutUIImplIDs.h"
@@ -16,6 +17,7 @@
 #include "session/locale.h"
 #include "widgets/control_view.h"
 #include "widgets/panel_control_data.h"
+#include "widgets/panorama.h"
 #include "widgets/split_panel.h"
 #include "widgets/widget_parent.h"
 #include "widgets/widget_utils.h"
@@ -183,6 +185,23 @@ void LayoutViewUtils::SplitWindow(IZQUnknown* window) {
         if (optional && optional->GetVisibleState()) optional->Hide();
     }
     container->UpdatePanes(1, 1);
+    // The new pane starts where the first one stands, as a further window of
+    // the document does: its zoom, its scroll position, its spread and its
+    // fit mode.
+    if (panel) {
+        InterfacePtr<ILayoutControlData> first(LayoutWidgetOfPane(panel.get(), kDocStatusPanelWidgetID),
+                                               IID_ILAYOUTCONTROLDATA);
+        InterfacePtr<ILayoutControlData> second(LayoutWidgetOfPane(panel.get(), kSecondLayoutPaneWidgetID),
+                                                IID_ILAYOUTCONTROLDATA);
+        InterfacePtr<IPanorama> from(first.get(), IID_IPANORAMA);
+        InterfacePtr<IPanorama> to(second.get(), IID_IPANORAMA);
+        if (first && second && from && to) {
+            to->ScalePanorama(from->GetXScaleFactor(1), from->GetYScaleFactor(1));
+            to->ScrollTo_neg(from->GetScrollOffset_neg(), 1, nullptr);
+            second->SetSpread(first->GetSpreadRef(), 1, 0);
+            second->SetViewFlags(first->GetViewFlags());
+        }
+    }
 }
 
 void LayoutViewUtils::UnsplitWindow(IZQUnknown* window) {

@@ -186,6 +186,14 @@ void LayoutPanorama::ScalePanorama(const ZQReal& xScale, const ZQReal& yScale) {
     // then there are no requests to drop.
 }
 
+void LayoutPanorama::DoNotify(const ClassID& message) {
+    if (message != kPanoramaScrolledByMsg) {
+        InterfacePtr<ILayoutController> controller(fBoss, IID_ILAYOUTCONTROLLER);
+        if (controller) controller->InvalidateContentRect(nullptr, true);
+    }
+    CPanorama::DoNotify(message);
+}
+
 void LayoutPanorama::SaveViewState() {
     InterfacePtr<ILayoutControlData> controlData(fBoss, IID_ILAYOUTCONTROLDATA);
     IDocument* document = controlData ? controlData->GetDocument() : nullptr;

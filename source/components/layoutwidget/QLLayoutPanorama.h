@@ -51,6 +51,12 @@ public:
     virtual void RestoreViewState();
 
 protected:
+    // Every change of what the view shows, however it was asked for (a zoom,
+    // a scroll to a place, another spread brought into view), makes the
+    // view's document drawing stale: the whole view is drawn again. Only the
+    // pixel scroll (QLLayoutPanorama::ScrollBy) moves what is drawn with the
+    // content and says itself what must be drawn.
+    void DoNotify(const ClassID& message) override;
     ZQPoint ConstrainScrollOffset(const ZQPoint& offset) const override;
     ZQPoint ConstrainScrollDelta(const ZQPoint& delta) const override;
     // Leaves room for the rulers: 16 more on the left and top (window units).

@@ -1,0 +1,398 @@
+// What a layout window shows is always the document as it is now: windows
+// opened as qvhost opens them (the plug-in module loaded by path, the
+// open-layout-window command, the same driver code) follow every change of
+// the document and of their own view. After each operation of a table,
+// each of two windows of one document shows byte for byte what a window
+// freshly opened at the same state shows.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cmd/command.h"
+#include "cmd/command_data.h"
+#include "cmd/undo_history.h"
+#include "doc/document.h"
+#include "doc/documents.h"
+#include "doc/page_item.h"
+#include "doc/page_item_notices.h"
+#include "ids/host_class_ids.h"
+#include "layout_window_driver.h"
+#include "om/utils.h"
+#include "runtime/event_loop.h"
+#include "testkit/doc_builder.h"
+#include "testkit/subject_spy.h"
+#include "testkit/testkit.h"
+#include "toolkit/ui_window.h"
+#include "widgets/control_view.h"
+#include "widgets/panorama.h"
+#include "win/document_window.h"
+#include "win/presentation.h"
+#include "win/regions.h"
+
+namespace {
+
+constexpr ZQPoint kWindowSize{720, 560};
+constexpr ZQReal kStrokeWeight = 3;
+
+// The device pixels of a view as its window shows them.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> data;
+    bool operator==(const Pixels&) const = default;
+};
+
+Pixels ViewPixels(IControlView* view) {
+    Pixels p;
+    qelui::ui::UI_Window* ui = qelui::ui::UI_Window::FindForView(view);
+    if (!ui || !view) return p;
+    cairo_surface_t* surface = ui->GetSurface();
+    cairo_surface_flush(surface);
+    const float scale = ui->GetScaleFactor();
+    const RECT box = view->GetBBox();
+    const int x0 = static_cast<int>(std::ceil(box.left * scale)), y0 = static_cast<int>(std::ceil(box.top * scale));
+    // The view reaches one unit under each scroll bar, which covers it there;
+    // its last device row and column are whole device pixels only when its
+    // edges are: they are left out otherwise.
+    const int x1 = static_cast<int>(std::floor((box.right - 1) * scale));
+    const int y1 = static_cast<int>(std::floor((box.bottom - 1) * scale));
+    p.width = std::max(0, x1 - x0);
+    p.height = std::max(0, y1 - y0);
+    const unsigned char* base = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    p.data.resize(static_cast<size_t>(p.width) * p.height);
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(&p.data[static_cast<size_t>(y) * p.width], base + (y0 + y) * stride + x0 * 4, p.width * 4);
+    return p;
+}
+
+void Dump(const Pixels& p, const char* file) {
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(p.data.data())), CAIRO_FORMAT_RGB24, p.width, p.height,
+        p.width * 4);
+    cairo_surface_write_to_png(s, file);
+    cairo_surface_destroy(s);
+}
+
+ZQRect Clip(const ZQRect& r, const ZQRect& to) {
+    const ZQRect c{std::max(r.left, to.left), std::max(r.top, to.top), std::min(r.right, to.right),
+                   std::min(r.bottom, to.bottom)};
+    return c.IsEmpty() ? ZQRect{} : c;
+}
+
+// Where two pictures differ, for the failure message.
+std::string Difference(const Pixels& a, const Pixels& b) {
+    if (a.width != b.width || a.height != b.height)
+        return std::to_string(a.width) + "x" + std::to_string(a.height) + " against " + std::to_string(b.width) +
+               "x" + std::to_string(b.height);
+    int count = 0, left = a.width, top = a.height, right = -1, bottom = -1, worst = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint32_t pa = a.data[y * a.width + x], pb = b.data[y * b.width + x];
+            if (pa == pb) continue;
+            ++count;
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((pa >> shift) & 0xFF) - static_cast<int>((pb >> shift) & 0xFF)));
+        }
+    return std::to_string(count) + " pixels differ, within (" + std::to_string(left) + ", " + std::to_string(top) +
+           ") - (" + std::to_string(right) + ", " + std::to_string(bottom) + "), by up to " + std::to_string(worst);
+}
+
+class LayoutWindowUpdatesTest : public qvh::test::HostTest {
+public:
+    void SetUp() override {
+        HostTest::SetUp();
+        const auto report = host().LoadPlugin(std::string(QV_TEST_PLUGIN_DIR) + "/LayoutUI.vpln");
+        ASSERT_TRUE(report.loaded) << report.reason;
+        host().RunStartupServices();
+        BuildDocument();
+        ASSERT_NE(fDocument, nullptr);
+        for (IDocumentPresentation*& window : fWindows) {
+            window = Open();
+            ASSERT_NE(window, nullptr);
+        }
+        // The second window a little apart from the first, at another zoom.
+        ZoomBy(View(1), 1.5);
+        Settle();
+        qvh::AssertionLog::Clear();
+    }
+    void TearDown() override {
+        if (fDocument) qvh::CloseDocument(fDocument);
+        HostTest::TearDown();
+    }
+
+    void BuildDocument() {
+        qvh::model::ItemSpec rect;
+        rect.kind = "rect";
+        rect.bounds = {60, 80, 220, 190};
+        rect.fill = ItemColor::RGB(0xd03020);
+        rect.stroke = ItemColor::RGB(0x101010);
+        rect.strokeWeight = kStrokeWeight;
+        qvh::model::ItemSpec ellipse;
+        ellipse.kind = "ellipse";
+        ellipse.bounds = {250, 140, 420, 300};
+        ellipse.fill = ItemColor::RGB(0x2060c0);
+        ellipse.stroke = ItemColor::RGB(0x000000);
+        ellipse.strokeWeight = 1.5;
+        qvh::model::ItemSpec wide;  // crosses the view's sides at most zooms
+        wide.kind = "rect";
+        wide.bounds = {-300, 420, 900, 470};
+        wide.fill = ItemColor::RGB(0x40a040);
+        qvh::test::DocBuilder builder("Updates");
+        builder.Layer("Layer 1").Spread(1, &fSpread1, true).Item(rect, &fRect).Item(ellipse, &fEllipse).Item(wide);
+        builder.Spread(2, &fSpread2, true).Rect({100, 100, 400, 300});
+        fDocument = builder.Build();
+    }
+
+    // A layout window as qvhost opens one: the command, the size, the loop
+    // run until it is idle.
+    IDocumentPresentation* Open() {
+        IDocumentPresentation* window = qvhost::OpenLayoutWindow(fDocument);
+        if (!window) return nullptr;
+        if (DocumentPresentation* base = DocumentPresentation::From(window)) base->SetSize(kWindowSize);
+        Settle();
+        return window;
+    }
+    void Settle() {
+        host().GetEventLoop().RunUntilIdle();
+        for (IDocumentPresentation* window : fWindows)
+            if (window) qvhost::PaintNow(qvhost::UIWindowOf(window));
+    }
+    IControlView* View(int i) const { return qvhost::FrontLayoutView(fWindows[i]); }
+    static InterfacePtr<IPanorama> PanoramaOf(IControlView* view) { return InterfacePtr<IPanorama>(view, IID_IPANORAMA); }
+
+    // What a window freshly opened on the document, brought to `view`'s zoom
+    // and scroll position, shows.
+    Pixels Fresh(IControlView* view) {
+        InterfacePtr<IPanorama> like = PanoramaOf(view);
+        IDocumentPresentation* fresh = qvhost::OpenLayoutWindow(fDocument);
+        if (!fresh) return {};
+        if (DocumentPresentation* base = DocumentPresentation::From(fresh)) base->SetSize(kWindowSize);
+        host().GetEventLoop().RunUntilIdle();
+        IControlView* freshView = qvhost::FrontLayoutView(fresh);
+        InterfacePtr<IPanorama> panorama = PanoramaOf(freshView);
+        panorama->ScalePanorama(like->GetXScaleFactor(1), like->GetYScaleFactor(1));
+        panorama->ScrollTo_neg(like->GetScrollOffset_neg(), 1, nullptr);
+        host().GetEventLoop().RunUntilIdle();
+        qvhost::PaintNow(qvhost::UIWindowOf(fresh));
+        Pixels pixels = ViewPixels(freshView);
+        fresh->ClosePresentation(1);
+        host().GetEventLoop().RunUntilIdle();
+        // The window closed over the others: they paint what it covered.
+        Settle();
+        return pixels;
+    }
+
+    void ExpectWindowsShowTheDocument(const std::string& after) {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE("window " + std::to_string(i + 1) + " after " + after);
+            const Pixels shown = ViewPixels(View(i));
+            const Pixels fresh = Fresh(View(i));
+            ASSERT_GT(shown.width, 0);
+            EXPECT_TRUE(shown == fresh) << Difference(shown, fresh);
+            if (std::getenv("QV_DUMP") && !(shown == fresh)) {
+                Dump(shown, "/tmp/qv_shown.png");
+                Dump(fresh, "/tmp/qv_fresh.png");
+            }
+        }
+    }
+
+    IDataBase* DB() const { return fDocument->GetDataBase(); }
+    UIDRef Ref(UID uid) const { return UIDRef(DB(), uid); }
+    ErrorCode Process(ICommand* command) { return CmdUtils::ProcessCommand(command); }
+    ErrorCode Move(UID uid, ZQPoint offset) {
+        InterfacePtr<ICommand> move(CmdUtils::CreateCommand(kMoveCmdBoss));
+        move->SetItemList(UIDList(DB(), uid));
+        InterfacePtr<IMoveCmdData>(move.get(), IID_IMOVECMDDATA)->Set(offset, 0);
+        return Process(move.get());
+    }
+    ErrorCode Resize(UID uid, ZQReal sx, ZQReal sy) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kTransformPageItemsCmdBoss));
+        cmd->SetItemList(UIDList(DB(), uid));
+        InterfacePtr<ITransformCmdData>(cmd.get(), IID_ITRANSFORMCMDDATA)
+            ->Set(Transform::InnerCoordinates(), {Transform::InnerCoordinates(), {0, 0}}, {ZQMatrix::Scaling(sx, sy)}, 2);
+        return Process(cmd.get());
+    }
+    ErrorCode Recolour(UID uid, uint32_t rgb) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kSetFillColorCmdBoss));
+        cmd->SetItemList(UIDList(DB(), uid));
+        InterfacePtr<IFillColorCmdData>(cmd.get(), IID_IFILLCOLORCMDDATA)->Set(ItemColor::RGB(rgb));
+        return Process(cmd.get());
+    }
+    ErrorCode Add(const ZQRect& bounds, UID* added) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+        qvh::model::ItemSpec spec;
+        spec.kind = "rect";
+        spec.bounds = bounds;
+        spec.fill = ItemColor::RGB(0xe0c000);
+        spec.stroke = ItemColor::RGB(0x0000ff);
+        spec.strokeWeight = 2;
+        InterfacePtr<IHierarchy> item(Ref(fRect), IID_IHIERARCHY);
+        InterfacePtr<INewPageItemCmdData>(cmd.get(), IID_INEWPAGEITEMCMDDATA)->Set(Ref(item->GetParentUID()), spec);
+        const ErrorCode result = Process(cmd.get());
+        if (added) *added = cmd->GetItemList()->IsEmpty() ? kInvalidUID : cmd->GetItemList()->At(0);
+        return result;
+    }
+    ErrorCode Delete(UID uid) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kDeletePageItemsCmdBoss));
+        cmd->SetItemList(UIDList(DB(), uid));
+        return Process(cmd.get());
+    }
+    ErrorCode Group(std::vector<UID> uids) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kGroupPageItemsCmdBoss));
+        UIDList list(DB());
+        for (UID uid : uids) list.Append(uid);
+        cmd->SetItemList(list);
+        return Process(cmd.get());
+    }
+    // The host's zoom command about the view's centre.
+    ErrorCode ZoomBy(IControlView* view, ZQReal factor) {
+        InterfacePtr<IPanorama> panorama = PanoramaOf(view);
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kZoomCmdBoss));
+        InterfacePtr<IZoomCmdData>(cmd.get(), IID_IZOOMCMDDATA)
+            ->Set(view, panorama->GetXScaleFactor(1) * factor, panorama->GetViewCenter(), 0, 0);
+        return Process(cmd.get());
+    }
+    ErrorCode FitPage(IControlView* view) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kFitPageCmdBoss));
+        InterfacePtr<IFitCmdData>(cmd.get(), IID_IFITCMDDATA)->Set(view);
+        return Process(cmd.get());
+    }
+    // A scroll by window pixels, as the scroll bars and the wheel scroll.
+    void ScrollBy(IControlView* view, ZQPoint pixels) {
+        InterfacePtr<IPanorama> panorama = PanoramaOf(view);
+        panorama->ScrollBy({pixels.x / panorama->GetXScaleFactor(1), pixels.y / panorama->GetYScaleFactor(1)}, 0,
+                           nullptr);
+    }
+    qvh::UndoHistory History() { return qvh::UndoHistory(DB()); }
+
+    // The painted bounds of an item on the pasteboard.
+    ZQRect PasteboardBounds(UID uid) const {
+        InterfacePtr<IGeometry> geometry(Ref(uid), IID_IGEOMETRY);
+        InterfacePtr<ITransform> transform(Ref(uid), IID_ITRANSFORM);
+        return geometry && transform ? InnerToPasteboardMatrix(transform.get()).Transform(geometry->GetStrokeBoundingBox())
+                                     : ZQRect{};
+    }
+
+    IDocument* fDocument = nullptr;
+    IDocumentPresentation* fWindows[2] = {nullptr, nullptr};
+    UID fSpread1{0}, fSpread2{0}, fRect{0}, fEllipse{0};
+};
+
+struct Operation {
+    const char* name;
+    std::function<void(LayoutWindowUpdatesTest&)> apply;
+};
+
+class WindowOperationsTest : public LayoutWindowUpdatesTest {
+public:
+    void RunTable(const std::vector<Operation>& table) {
+        ExpectWindowsShowTheDocument("opening");
+        for (const Operation& op : table) {
+            op.apply(*this);
+            Settle();
+            EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << op.name << ": " << qvh::test::AssertionTexts();
+            ExpectWindowsShowTheDocument(op.name);
+            if (HasFailure()) return;
+        }
+    }
+    UID fAdded{0};
+};
+
+#define OP(body) [](LayoutWindowUpdatesTest& base) { auto& t = static_cast<WindowOperationsTest&>(base); body; }
+
+TEST_F(WindowOperationsTest, EveryWindowShowsTheDocumentAfterEachChange) {
+    RunTable({
+        {"move", OP(EXPECT_EQ(t.Move(t.fRect, {23, 11}), kSuccess))},
+        {"resize", OP(EXPECT_EQ(t.Resize(t.fEllipse, 1.3, 0.8), kSuccess))},
+        {"recolour", OP(EXPECT_EQ(t.Recolour(t.fRect, 0x20c0a0), kSuccess))},
+        {"add", OP(EXPECT_EQ(t.Add({300, 40, 380, 120}, &t.fAdded), kSuccess))},
+        {"delete", OP(EXPECT_EQ(t.Delete(t.fAdded), kSuccess))},
+        {"group", OP(EXPECT_EQ(t.Group({t.fRect, t.fEllipse}), kSuccess))},
+        {"undo the group", OP(EXPECT_TRUE(t.History().Undo()))},
+        {"undo the delete", OP(EXPECT_TRUE(t.History().Undo()))},
+        {"redo the delete", OP(EXPECT_TRUE(t.History().Redo()))},
+        {"zoom in", OP(EXPECT_EQ(t.ZoomBy(t.View(0), 2.0), kSuccess))},
+        {"zoom out", OP(EXPECT_EQ(t.ZoomBy(t.View(1), 0.5), kSuccess))},
+        {"move while zoomed", OP(EXPECT_EQ(t.Move(t.fEllipse, {-15, 30}), kSuccess))},
+        {"fit", OP(EXPECT_EQ(t.FitPage(t.View(0)), kSuccess))},
+        {"change spread", OP(qvhost::ShowSpread(t.View(0), qvhost::SpreadBounds(t.fDocument)[1], false))},
+        {"change spread fitted", OP(qvhost::ShowSpread(t.View(1), qvhost::SpreadBounds(t.fDocument)[1], true))},
+        {"back to the first spread", OP(qvhost::ShowSpread(t.View(0), qvhost::SpreadBounds(t.fDocument)[0], true))},
+        {"undo the move", OP(EXPECT_TRUE(t.History().Undo()))},
+        {"redo the move", OP(EXPECT_TRUE(t.History().Redo()))},
+    });
+}
+
+TEST_F(WindowOperationsTest, EveryWindowShowsTheDocumentAfterScrollsUpAndDown) {
+    RunTable({
+        {"scroll down a little", OP(t.ScrollBy(t.View(0), {0, 7}))},
+        {"scroll up a little", OP(t.ScrollBy(t.View(0), {0, -3}))},
+        {"move after the scrolls", OP(EXPECT_EQ(t.Move(t.fRect, {4, -9}), kSuccess))},
+    });
+}
+
+TEST_F(LayoutWindowUpdatesTest, AWindowHoldsItsDocumentObserversUntilItCloses) {
+    // The document's subject holds the observers of every open window's
+    // panes; a closed window's are gone.
+    InterfacePtr<ISubject> subject(fDocument, IID_ISUBJECT);
+    ASSERT_TRUE(subject);
+    const qvh::test::SubjectSpy spy(subject.get());
+    // The document's observers of each window's view: the hierarchy
+    // observer among them.
+    EXPECT_EQ(spy.CountFor(kPageItemHierarchyProtocol), 2u) << spy.Describe();
+    const int64_t two = spy.Count();
+    fWindows[1]->ClosePresentation(1);
+    fWindows[1] = nullptr;
+    host().GetEventLoop().RunUntilIdle();
+    const int64_t one = spy.Count();
+    EXPECT_EQ(spy.CountFor(kPageItemHierarchyProtocol), 1u) << spy.Describe();
+    fWindows[0]->ClosePresentation(1);
+    fWindows[0] = nullptr;
+    host().GetEventLoop().RunUntilIdle();
+    const int64_t none = spy.Count();
+    EXPECT_EQ(spy.CountFor(kPageItemHierarchyProtocol), 0u) << spy.Describe();
+    EXPECT_GT(one - none, 2) << "a window holds more than the scroll-bar sync's two attachments";
+    EXPECT_EQ(two - one, one - none) << "each window holds as many";
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
+
+TEST_F(LayoutWindowUpdatesTest, AMovedItemInvalidatesLittleMoreThanItsOldAndNewPaintedBounds) {
+    for (const ZQPoint offset : {ZQPoint{5, 3}, ZQPoint{40, 0}, ZQPoint{-12, 25}}) {
+        SCOPED_TRACE(std::to_string(offset.x) + ", " + std::to_string(offset.y));
+        Settle();
+        const ZQRect before = PasteboardBounds(fRect);
+        ASSERT_EQ(Move(fRect, offset), kSuccess);
+        const ZQRect after = PasteboardBounds(fRect);
+        for (int i = 0; i < 2; ++i) {
+            IControlView* view = View(i);
+            qelui::ui::UI_Window* ui = qvhost::UIWindowOf(fWindows[i]);
+            HRGN invalid = ui->CopyInvalidRegion();
+            std::vector<RECT> rects;
+            ASSERT_TRUE(GetRegionRectData(invalid, rects));
+            DeleteObject(invalid);
+            long long area = 0;
+            for (const RECT& r : rects) area += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+            const ZQMatrix toWindow = view->GetContentToWindowMatrix();
+            // Only what lies in the view is painted.
+            const RECT v = view->GetBBox();
+            const ZQRect inView{static_cast<ZQReal>(v.left), static_cast<ZQReal>(v.top), static_cast<ZQReal>(v.right),
+                                static_cast<ZQReal>(v.bottom)};
+            const ZQRect b = Clip(toWindow.Transform(before), inView), a = Clip(toWindow.Transform(after), inView);
+            const ZQReal ix = std::max(0.0, std::min(a.right, b.right) - std::max(a.left, b.left));
+            const ZQReal iy = std::max(0.0, std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
+            const ZQReal united = a.Width() * a.Height() + b.Width() * b.Height() - ix * iy;
+            EXPECT_GE(static_cast<ZQReal>(area), united) << "window " << i + 1;
+            EXPECT_LE(static_cast<ZQReal>(area), 1.5 * united) << "window " << i + 1;
+        }
+    }
+}
+
+} // namespace
