@@ -490,7 +490,8 @@ private:
         return *it;
     }
     void CheckKeys(const json& object, const std::string& pointer, std::initializer_list<const char*> allowed) {
-        for (auto& [key, value] : object.items()) {
+        for (auto& entry : object.items()) {
+            const std::string& key = entry.key();
             bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
             if (!known) Throw(Child(pointer, key), "unknown key " + Quote(key));
         }
@@ -988,8 +989,9 @@ private:
             allowed.push_back("orientation");
             allowed.push_back("position");
         }
-        for (auto& [key, value] : item.items())
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
+        for (auto& entry : item.items())
+            if (const std::string& key = entry.key();
+                std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
                 if (key == "layer") Throw(Child(p, key), "the items of a group lie on the group's layer");
                 Throw(Child(p, key), "unknown key " + Quote(key) + " for a " + kind + " item");
             }
