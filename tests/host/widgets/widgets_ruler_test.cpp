@@ -1,5 +1,6 @@
 // What a panorama tells its subject, panoramas that follow a primary one, and
 // the rulers built on them: their ticks and their snapping.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "subj/subject.h"
 #include "testkit/subject_spy.h"
 #include "testkit/testkit.h"
+#include "toolkit/inkloom.h"
 #include "widgets/panorama.h"
 #include "widgets/ruler.h"
 
@@ -300,6 +302,42 @@ TEST_F(PanoramaFollowTest, TicksLieUnderTheViewsContent) {
         EXPECT_EQ(tick.isMiddle, std::fabs(in - 25.0) < 1e-9) << p.x;
         if (tick.isLong) EXPECT_EQ(tick.label, qvh::ruler::Label(std::round(p.x), 0));
     }
+}
+
+TEST_F(PanoramaFollowTest, TheRulerDrawsEachNumberAfterItsMajorTick) {
+    hPanorama->SetPrimaryPanorama(panorama.get());
+    auto* ruler = dynamic_cast<QLRulerView*>(hRuler.get());
+    ASSERT_TRUE(ruler);
+    // The ruler alone on a surface of its size: x 0..400 at 100 %.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 16);
+    cairo_t* cr = cairo_create(surface);
+    {
+        inkloom::Inkloom drawer(cr);
+        ruler->QL_Draw(&drawer);
+    }
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    // Pixels of the upper half of the bar (where numbers stand, above the
+    // minor ticks) in columns [from, to) that differ from the bar.
+    auto inked = [&](int from, int to) {
+        int count = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = from; x < to; ++x)
+                count += (reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF) != QLRulerView::kBarColor;
+        return count;
+    };
+    // "0" after the tick at 0, "50" after the tick at 50, "100" after 100;
+    // nothing between a number and the next major tick.
+    EXPECT_GT(inked(2, 10), 0);
+    EXPECT_GT(inked(52, 64), 0);
+    EXPECT_GT(inked(102, 120), 0);
+    EXPECT_EQ(inked(12, 50), 0);
+    EXPECT_EQ(inked(122, 150), 0);
+    // The major ticks themselves cross the whole bar.
+    EXPECT_EQ(inked(50, 51), 8);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 } // namespace
