@@ -11,33 +11,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "testkit/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
+using qvh::test::ProgramRun;
 
-// qvhost with `arguments`, stopped after a minute should it block.
-ProgramRun Qvhost(const std::string& arguments, const fs::path& folder) {
-    fs::path errFile = folder / "qvhost.err";
-    std::string command = "timeout 60 " + std::string(QV_TEST_BIN_DIR) + "/qvhost " + arguments + " 2>" + errFile.string();
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
-    int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    std::stringstream err;
-    err << in.rdbuf();
-    run.err = err.str();
-    return run;
-}
+ProgramRun Qvhost(const std::string& arguments, const fs::path&) { return qvh::test::RunQvhost(arguments); }
 
 class QvhostHostileFiles : public ::testing::Test {
 protected:

@@ -10,33 +10,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "testkit/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
+using qvh::test::ProgramRun;
 
-ProgramRun Qvhost(const std::string& arguments) {
-    fs::path errFile = fs::temp_directory_path() / ("qvhost-open-" + std::to_string(::getpid()) + ".err");
-    std::string command = std::string(QV_TEST_BIN_DIR) + "/qvhost " + arguments + " 2>" + errFile.string();
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
-    int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    std::stringstream err;
-    err << in.rdbuf();
-    run.err = err.str();
-    fs::remove(errFile);
-    return run;
-}
+ProgramRun Qvhost(const std::string& arguments) { return qvh::test::RunQvhost(arguments); }
 
 fs::path Samples() { return fs::path(QV_TEST_SAMPLES_DIR); }
 

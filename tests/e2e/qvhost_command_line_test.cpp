@@ -17,15 +17,13 @@
 #include "doc/documents.h"
 #include "files/document_file.h"
 #include "testkit/testkit.h"
+#include "testkit/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
+using qvh::test::ProgramRun;
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,22 +32,8 @@ std::string ReadText(const fs::path& path) {
     return s.str();
 }
 
-// Runs qvhost with `arguments` (through the shell, so they are quoted as a
-// person quotes them) and `environment` before it.
 ProgramRun Qvhost(const std::string& arguments, const std::string& environment = "") {
-    fs::path errFile = fs::temp_directory_path() / ("qvhost-cli-" + std::to_string(::getpid()) + ".err");
-    std::string command = environment + " " + std::string(QV_TEST_BIN_DIR) + "/qvhost " + arguments + " 2>" +
-                          errFile.string();
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
-    int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadText(errFile);
-    fs::remove(errFile);
-    return run;
+    return qvh::test::RunQvhost(arguments, environment);
 }
 
 fs::path Samples() { return fs::path(QV_TEST_SAMPLES_DIR); }

@@ -15,32 +15,16 @@
 #include <sstream>
 #include <string>
 
+#include "testkit/picture.h"
+#include "testkit/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
+using qvh::test::ProgramRun;
 
-ProgramRun Qvhost(const std::string& arguments) {
-    fs::path errFile = fs::temp_directory_path() / ("qvhost-render-" + std::to_string(::getpid()) + ".err");
-    std::string command = std::string(QV_TEST_BIN_DIR) + "/qvhost " + arguments + " 2>" + errFile.string();
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
-    int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    std::stringstream err;
-    err << in.rdbuf();
-    run.err = err.str();
-    fs::remove(errFile);
-    return run;
-}
+ProgramRun Qvhost(const std::string& arguments) { return qvh::test::RunQvhost(arguments); }
 
 std::string Brochure() {
     return (fs::path(QV_TEST_SAMPLES_DIR) / "brochure.qvdoc.json").string();
@@ -51,32 +35,7 @@ fs::path TempPNG(const std::string& tag) {
 }
 
 // A PNG read back; empty when it cannot be read.
-class Picture {
-public:
-    explicit Picture(const fs::path& path) : fSurface(cairo_image_surface_create_from_png(path.c_str())) {
-        if (cairo_surface_status(fSurface) == CAIRO_STATUS_SUCCESS) cairo_surface_flush(fSurface);
-    }
-    ~Picture() { cairo_surface_destroy(fSurface); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    bool Ok() const { return cairo_surface_status(fSurface) == CAIRO_STATUS_SUCCESS; }
-    int Width() const { return cairo_image_surface_get_width(fSurface); }
-    int Height() const { return cairo_image_surface_get_height(fSurface); }
-    uint32_t At(int x, int y) const {
-        const unsigned char* row = cairo_image_surface_get_data(fSurface) + y * cairo_image_surface_get_stride(fSurface);
-        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-    }
-    // The pixels that differ from `other`'s (of the same size).
-    int64_t Differences(const Picture& other) const {
-        int64_t count = 0;
-        for (int y = 0; y < Height(); ++y)
-            for (int x = 0; x < Width(); ++x) count += At(x, y) != other.At(x, y);
-        return count;
-    }
-
-private:
-    cairo_surface_t* fSurface;
-};
+using qvh::test::Picture;
 
 // The number printed after `label` ("zoom " -> 122.3), NaN when absent.
 double NumberAfter(const std::string& text, const std::string& label) {

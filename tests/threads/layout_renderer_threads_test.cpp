@@ -117,8 +117,8 @@ protected:
 };
 
 TEST_F(LayoutRendererThreadsTest, TheWorkersDrawTheViewByteForByteAsTheMainThreadFrameAfterFrame) {
-    if (!(TYV_NT_MT::BindZEBGraphicProcs() && TYV_NT_MT::BindZEBGraphicGroupProcs()))
-        GTEST_SKIP() << "the host's imaging library does not make graphics";
+    ASSERT_TRUE(TYV_NT_MT::BindZEBGraphicProcs() && TYV_NT_MT::BindZEBGraphicGroupProcs())
+        << "the host's imaging library does not make graphics";
     InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
     panorama->SetScaleFactors(0.3, 0.3);
     panorama->ScrollViewCenterTo({300, 1400});

@@ -90,6 +90,23 @@ public:
 private:
     ImplementationID fImpl;
 };
+
+// Boss definitions a test adds for its own time. While the scope lives each
+// class of `bosses` is defined as given, whatever defined it before, and each
+// class of `undefined` is not defined at all; at its end the earlier
+// definitions (or none) are back. A test that defines its classes so never
+// depends on what other tests of its process defined or left behind.
+class ScopedBossDefinitions {
+public:
+    explicit ScopedBossDefinitions(const std::vector<BossDefinition>& bosses,
+                                   const std::vector<ClassID>& undefined = {});
+    ~ScopedBossDefinitions();
+    ScopedBossDefinitions(const ScopedBossDefinitions&) = delete;
+    ScopedBossDefinitions& operator=(const ScopedBossDefinitions&) = delete;
+
+private:
+    std::string fModule;
+};
 } // namespace test
 
 } // namespace qvh

@@ -1,6 +1,7 @@
 #include "object_model_core.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 #include "runtime/assert.h"
@@ -140,6 +141,43 @@ void ObjectModelCore::ForgetModule(const std::string& module) {
     ++fGeneration;
 }
 
+void ObjectModelCore::Shadow(const std::string& module, const std::vector<BossDefinition>& bosses,
+                             const std::vector<ClassID>& hidden) {
+    std::lock_guard lock(fMutex);
+    for (ClassID classID : hidden) {
+        auto it = fDefinitions.find(classID);
+        if (it == fDefinitions.end()) continue;
+        fShadowed.push_back({module, classID, it->second});
+        fDefinitions.erase(it);
+        std::erase(fDefinitionOrder, classID);
+    }
+    for (const BossDefinition& boss : bosses) {
+        auto it = fDefinitions.find(boss.classID);
+        std::optional<DefinitionSlot> earlier;
+        if (it != fDefinitions.end()) earlier = it->second;
+        else fDefinitionOrder.push_back(boss.classID);
+        fShadowed.push_back({module, boss.classID, std::move(earlier)});
+        fDefinitions[boss.classID] = {boss, module, {}};
+    }
+    ++fGeneration;
+}
+
+void ObjectModelCore::Unshadow(const std::string& module) {
+    std::lock_guard lock(fMutex);
+    for (auto it = fShadowed.rbegin(); it != fShadowed.rend(); ++it) {
+        if (it->module != module) continue;
+        if (it->earlier) {
+            if (!fDefinitions.count(it->classID)) fDefinitionOrder.push_back(it->classID);
+            fDefinitions[it->classID] = *it->earlier;
+        } else {
+            fDefinitions.erase(it->classID);
+            std::erase(fDefinitionOrder, it->classID);
+        }
+    }
+    std::erase_if(fShadowed, [&](const ShadowedSlot& slot) { return slot.module == module; });
+    ++fGeneration;
+}
+
 bool ObjectModelCore::IsDefined(ClassID classID) {
     std::lock_guard lock(fMutex);
     return fDefinitions.count(classID) != 0;
@@ -244,6 +282,14 @@ ScopedImplementationOverride::ScopedImplementationOverride(ImplementationID impl
     ObjectModelCore::Instance().SetOverride(impl, create, destroy);
 }
 ScopedImplementationOverride::~ScopedImplementationOverride() { ObjectModelCore::Instance().ClearOverride(fImpl); }
+
+ScopedBossDefinitions::ScopedBossDefinitions(const std::vector<BossDefinition>& bosses,
+                                             const std::vector<ClassID>& undefined) {
+    static std::atomic<int> scopes{0};
+    fModule = "test scope " + std::to_string(++scopes);
+    ObjectModelCore::Instance().Shadow(fModule, bosses, undefined);
+}
+ScopedBossDefinitions::~ScopedBossDefinitions() { ObjectModelCore::Instance().Unshadow(fModule); }
 } // namespace test
 
 } // namespace qvh

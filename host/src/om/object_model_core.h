@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Private: the process-wide state of the object model.
 #include <atomic>
 #include <map>
@@ -45,6 +46,13 @@ public:
     std::vector<RegistrationRecord> Records();
     std::vector<std::string> Unresolved();
 
+    // Definitions that stand, under `module`, in place of whatever defined
+    // their classes, and classes that are undefined meanwhile, until
+    // Unshadow(module) brings the earlier definitions back.
+    void Shadow(const std::string& module, const std::vector<BossDefinition>& bosses,
+                const std::vector<ClassID>& hidden);
+    void Unshadow(const std::string& module);
+
     void SetOverride(ImplementationID impl, ImplCreateProc create, ImplDestroyProc destroy);
     void ClearOverride(ImplementationID impl);
 
@@ -57,6 +65,12 @@ private:
     std::unordered_map<ClassID, FactorySlot> fFactories;
     std::unordered_map<ClassID, DefinitionSlot> fDefinitions;
     std::vector<ClassID> fDefinitionOrder;
+    struct ShadowedSlot {
+        std::string module;
+        ClassID classID;
+        std::optional<DefinitionSlot> earlier;
+    };
+    std::vector<ShadowedSlot> fShadowed;
     std::vector<RegistrationRecord> fRecords;
     std::vector<std::string> fUnresolved;
     std::atomic<uint64_t> fGeneration{1};

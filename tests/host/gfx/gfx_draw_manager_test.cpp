@@ -23,6 +23,7 @@
 #include "gfx/graphics_port.h"
 #include "gfx/view_port.h"
 #include "testkit/doc_builder.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -47,51 +48,14 @@ std::string Hex(Pixel p) {
 
 // An image the spreads are drawn into: the pasteboard (spread coordinates of
 // `spread` when one is given) maps to pixels by `contentToView`.
-class Picture {
+class Picture : public qvh::test::Picture {
 public:
-    Picture(int width, int height) : fSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
-        cairo_t* cr = cairo_create(fSurface);
-        cairo_set_source_rgb(cr, 0.86, 0.86, 0.86);  // the pasteboard
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        fPort.reset(qvh::gfx::CreateRasterPort(fSurface));
-    }
-    ~Picture() {
-        fPort.reset();
-        cairo_surface_destroy(fSurface);
-    }
-
-    IViewPort* Port() const { return fPort.get(); }
+    Picture(int width, int height) : qvh::test::Picture(width, height, {0.86, 0.86, 0.86}) {}  // the pasteboard
 
     Pixel At(int x, int y) const {
-        cairo_surface_flush(fSurface);
-        const unsigned char* row = cairo_image_surface_get_data(fSurface) + y * cairo_image_surface_get_stride(fSurface);
-        uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
+        const uint32_t v = qvh::test::Picture::At(x, y);
         return {int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)};
     }
-    // Whether a pixel of the rectangle is darker than `level` in every channel.
-    bool HasInk(int left, int top, int right, int bottom, int level = 100) const {
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                Pixel p = At(x, y);
-                if (p.r < level && p.g < level && p.b < level) return true;
-            }
-        return false;
-    }
-    bool HasColor(int left, int top, int right, int bottom, uint32_t rgb, int tolerance = 3) const {
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                if (Near(At(x, y), rgb, tolerance)) return true;
-        return false;
-    }
-    void Save(const std::filesystem::path& path) const {
-        cairo_surface_flush(fSurface);
-        cairo_surface_write_to_png(fSurface, path.c_str());
-    }
-
-private:
-    cairo_surface_t* fSurface;
-    InterfacePtr<IViewPort> fPort;
 };
 
 // The matrix that puts `spread`'s inner coordinates at the picture's origin,

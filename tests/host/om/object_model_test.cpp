@@ -162,6 +162,31 @@ TEST_F(ObjectModelTest, ATestCanReplaceAnImplementation) {
     EXPECT_STREQ(name->Name(), "real");
 }
 
+TEST_F(ObjectModelTest, ScopedDefinitionsStandForTheTestsTimeAndTheEarlierOnesComeBack) {
+    constexpr ClassID kScopedOnlyBoss{0xF0A030};
+    {
+        // Redefined, newly defined and undefined while the scope lives.
+        qvh::test::ScopedBossDefinitions scope({{kDerivedBoss, std::nullopt, {{IID_ICOUNTER, kCounterImpl}}},
+                                                {kScopedOnlyBoss, std::nullopt, {{IID_INAME, kNameImpl}}}},
+                                               {kCounterBoss});
+        EXPECT_FALSE(InterfacePtr<IName>(CreateObject2<IName>(kDerivedBoss)));
+        EXPECT_TRUE(InterfacePtr<ICounter>(CreateObject2<ICounter>(kDerivedBoss)));
+        EXPECT_TRUE(InterfacePtr<IName>(CreateObject2<IName>(kScopedOnlyBoss)));
+        EXPECT_FALSE(qvh::BossDefinitions::IsDefined(kCounterBoss));
+        {
+            // Scopes nest: the inner one's end gives back the outer one's.
+            qvh::test::ScopedBossDefinitions inner({{kDerivedBoss, std::nullopt, {}}});
+            EXPECT_FALSE(InterfacePtr<ICounter>(CreateObject2<ICounter>(kDerivedBoss)));
+        }
+        EXPECT_TRUE(InterfacePtr<ICounter>(CreateObject2<ICounter>(kDerivedBoss)));
+    }
+    InterfacePtr<IName> name(CreateObject2<IName>(kDerivedBoss));
+    ASSERT_TRUE(name);
+    EXPECT_STREQ(name->Name(), "real");
+    EXPECT_TRUE(qvh::BossDefinitions::IsDefined(kCounterBoss));
+    EXPECT_FALSE(qvh::BossDefinitions::IsDefined(kScopedOnlyBoss));
+}
+
 TEST_F(ObjectModelTest, InterfacesAddedLaterReachAnExistingBoss) {
     constexpr ClassID kLateBoss{0xF0A010};
     std::string error;

@@ -184,8 +184,8 @@ void DefineInputWidget() {
 class X11WindowTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
-        if (!x11::IsSupported()) GTEST_SKIP() << "this host was built without X11 (libx11-dev, cairo-xlib)";
-        if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed (" << kXvfb << "): no X11 window to test";
+        if (!x11::IsSupported()) FAIL() << "this host was built without X11 (libx11-dev, cairo-xlib)";
+        if (access(kXvfb, X_OK) != 0) FAIL() << "Xvfb is not installed (" << kXvfb << "): no X11 window to test";
         std::string why;
         ASSERT_TRUE(fXvfb.Start(&why)) << why;
         qvh::AssertionLog::Clear();

@@ -35,6 +35,7 @@
 #include "testkit/testkit.h"
 #include "widgets/control_view.h"
 #include "widgets/widget_ids.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -84,30 +85,10 @@ public:
 };
 
 // The image drawn into: the page white, the pasteboard grey.
-class Picture {
+// A picture painted mid grey, so that white and black both show.
+class Picture : public qvh::test::Picture {
 public:
-    Picture(int width, int height) : fSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
-        cairo_t* cr = cairo_create(fSurface);
-        cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        fPort.reset(qvh::gfx::CreateRasterPort(fSurface));
-    }
-    ~Picture() {
-        fPort.reset();
-        cairo_surface_destroy(fSurface);
-    }
-    IViewPort* Port() const { return fPort.get(); }
-    // 0xRRGGBB of a pixel.
-    uint32_t At(int x, int y) const {
-        cairo_surface_flush(fSurface);
-        const unsigned char* row = cairo_image_surface_get_data(fSurface) + y * cairo_image_surface_get_stride(fSurface);
-        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-    }
-
-private:
-    cairo_surface_t* fSurface;
-    InterfacePtr<IViewPort> fPort;
+    Picture(int width, int height) : qvh::test::Picture(width, height, {0.5, 0.5, 0.5}) {}
 };
 
 class NonPrintingHandlerTest : public qvh::test::HostTest {

@@ -360,21 +360,13 @@ TEST_F(OffscreenCacheTest, TheForegroundIsTheSessionsSharedOffscreen) {
 TEST_F(OffscreenCacheTest, OnlyTheLayoutWidgetsOffscreenCarriesTheLayoutFlag) {
     CachedView plain({0, 0, 10, 10});
     EXPECT_EQ(plain.Get()->GetPlatformOffscreen()->IsLayoutViewOffscreen(), 0);
-    if (qvh::BossDefinitions::IsDefined(kLayoutWidgetBoss))
-        GTEST_SKIP() << "the layout widget's class is defined here by another test";
-    // A stand-in of the layout widget's class for this test only.
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "layout_offscreen_cache_widget",
-        {{kLayoutWidgetBoss, kHostControlViewBoss, {{IID_IQLOFFSCREENVIEWPORTCACHE, kQLLayoutOffscreenViewPortCacheImpl}}}},
-        {}, &error))
-        << error;
-    {
-        CachedView layout({0, 0, 10, 10}, kLayoutWidgetBoss);
-        ASSERT_TRUE(layout.cache);
-        EXPECT_NE(layout.Get()->GetPlatformOffscreen()->IsLayoutViewOffscreen(), 0);
-    }
-    qvh::BossDefinitions::ForgetModule("layout_offscreen_cache_widget");
+    // A stand-in of the layout widget's class for this test only, whatever
+    // defined the class before.
+    qvh::test::ScopedBossDefinitions widgetClass(
+        {{kLayoutWidgetBoss, kHostControlViewBoss, {{IID_IQLOFFSCREENVIEWPORTCACHE, kQLLayoutOffscreenViewPortCacheImpl}}}});
+    CachedView layout({0, 0, 10, 10}, kLayoutWidgetBoss);
+    ASSERT_TRUE(layout.cache);
+    EXPECT_NE(layout.Get()->GetPlatformOffscreen()->IsLayoutViewOffscreen(), 0);
 }
 
 // The plug-in's resources put the cache on the layout widget's boss.

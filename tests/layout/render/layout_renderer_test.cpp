@@ -48,6 +48,7 @@
 #include "widgets/widget_parent.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
+#include "testkit/picture.h"
 
 namespace open_window_test {
 namespace {
@@ -60,37 +61,13 @@ constexpr uint32 kUntouched = 0xFF00FF;
 constexpr uint32 kPasteboard = 0xFF8000;
 
 // An image of the view's window, in window pixels.
-class Picture {
+// A picture painted magenta, so that whatever is not drawn shows.
+class Picture : public qvh::test::Picture {
 public:
-    Picture(int width, int height) : fSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
-        cairo_t* cr = cairo_create(fSurface);
-        cairo_set_source_rgb(cr, 1.0, 0.0, 1.0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        fPort.reset(qvh::gfx::CreateRasterPort(fSurface));
-    }
-    ~Picture() {
-        fPort.reset();
-        cairo_surface_destroy(fSurface);
-    }
-    IViewPort* Port() const { return fPort.get(); }
-    uint32 At(int x, int y) const {
-        cairo_surface_flush(fSurface);
-        const unsigned char* row = cairo_image_surface_get_data(fSurface) + y * cairo_image_surface_get_stride(fSurface);
-        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-    }
-
-private:
-    cairo_surface_t* fSurface;
-    InterfacePtr<IViewPort> fPort;
+    Picture(int width, int height) : qvh::test::Picture(width, height, {1.0, 0.0, 1.0}) {}
 };
 
-// Within 3 of each other in every channel.
-bool Near(uint32 a, uint32 b) {
-    for (int shift : {0, 8, 16})
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 3) return false;
-    return true;
-}
+using qvh::test::Near;
 
 // A background offscreen's bitmap of the view's size (the renderer only
 // hands it on).
@@ -775,7 +752,7 @@ TEST_F(LayoutRendererCachedTest, ARejectedOrEmptySpreadRecordsAnEmptyGroupWithou
     CacheCalls().clear();
     SpreadGraphic graphic = CreateSpreadGraphic(view, UIDList(doc->GetDataBase()), UIDRef(doc->GetDataBase(), kInvalidUID), 0, 0);
     EXPECT_TRUE(CacheCalls().empty());
-    if (!LibraryRecords()) GTEST_SKIP() << "the host's imaging library does not make graphics";
+    ASSERT_TRUE(LibraryRecords()) << "the host's imaging library does not make graphics";
     ASSERT_TRUE(graphic.ref);
     EXPECT_EQ(TYV_NT_MT::ZEBGraphicProcTable().Proc<ZEBGraphicGetTypeProc>(
                   TYV_NT_MT::ZEBGraphicProcs::IndexOf("GetType"))(graphic.ref.Get()),
@@ -804,7 +781,7 @@ TEST_F(LayoutRendererFarSpreadTest, AFarSpreadIsRecordedShiftedAndTheShiftIsUndo
     ASSERT_TRUE(shape);
     const ZQRect inner = shape->GetBoundsInSpace(IShape::kInnerCoordinateSpace, ZQMatrix{});
     ASSERT_NEAR(inner.bottom + 5.0, 40005.0, 1.0) << "the page's bottom edge lies at 40000";
-    if (!LibraryRecords()) GTEST_SKIP() << "the host's imaging library does not make graphics";
+    ASSERT_TRUE(LibraryRecords()) << "the host's imaging library does not make graphics";
     SpreadGraphic graphic = CreateSpreadGraphic(view, UIDList(doc->GetDataBase()), spread, 0, 0);
     ASSERT_TRUE(graphic.ref);
     const auto& groups = TYV_NT_MT::ZEBGraphicGroupProcTable();
@@ -882,7 +859,7 @@ protected:
 };
 
 TEST_F(LayoutRendererPathsTest, TheCachedPathDrawsTheSamePixelsAsTheSimplePath) {
-    if (!LibraryRecords()) GTEST_SKIP() << "the host's imaging library does not make graphics";
+    ASSERT_TRUE(LibraryRecords()) << "the host's imaging library does not make graphics";
     // All three spreads in view, so that the spread frames and the
     // pasteboard between them are part of the picture.
     InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
@@ -940,7 +917,7 @@ TEST_F(LayoutRendererPathsTest, TheCachedPathDrawsTheSamePixelsAsTheSimplePath) 
 }
 
 TEST_F(LayoutRendererPathsTest, TheCachedPathSendsTheSpreadEventsAroundTheRecordedSpreads) {
-    if (!LibraryRecords()) GTEST_SKIP() << "the host's imaging library does not make graphics";
+    ASSERT_TRUE(LibraryRecords()) << "the host's imaging library does not make graphics";
     InterfacePtr<IPreviewPrefs>(view, IID_IPREVIEWPREFS)->SetViewMode(IPreviewPrefs::kPreview);
     InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
     panorama->SetScaleFactors(0.25, 0.25);
@@ -975,7 +952,7 @@ TEST_F(LayoutRendererPathsTest, TheCachedPathSendsTheSpreadEventsAroundTheRecord
 }
 
 TEST_F(LayoutRendererPathsTest, AnExcludedItemIsLeftOutOfTheRecordedSpreadUntilItIsShownAgain) {
-    if (!LibraryRecords()) GTEST_SKIP() << "the host's imaging library does not make graphics";
+    ASSERT_TRUE(LibraryRecords()) << "the host's imaging library does not make graphics";
     // The blue square: the second item of the first spread's layer.
     UID blue = kInvalidUID;
     InterfacePtr<ILayerList> layers(doc, IID_ILAYERLIST);
@@ -1000,7 +977,7 @@ TEST_F(LayoutRendererPathsTest, AnExcludedItemIsLeftOutOfTheRecordedSpreadUntilI
 }
 
 TEST_F(LayoutRendererPathsTest, TheColourEngineOptionIsBackOnAfterTheBandsAndUntouchedBySimpleDrawing) {
-    if (!LibraryRecords()) GTEST_SKIP() << "the host's imaging library does not make graphics";
+    ASSERT_TRUE(LibraryRecords()) << "the host's imaging library does not make graphics";
     constexpr uint32_t kMPS = 0x4D505320;
     ASSERT_TRUE(TYV_NT_MT::BindNIVProcs());
     const auto* niv = TYV_NT_MT::NIVProcsBound();
@@ -1015,7 +992,7 @@ TEST_F(LayoutRendererPathsTest, TheColourEngineOptionIsBackOnAfterTheBandsAndUnt
 }
 
 TEST_F(LayoutRendererPathsTest, TheCachedPathDrawsTheSameBytesOnOneThreadAndOnTheWorkers) {
-    if (!LibraryRecords()) GTEST_SKIP() << "the host's imaging library does not make graphics";
+    ASSERT_TRUE(LibraryRecords()) << "the host's imaging library does not make graphics";
     InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
     panorama->SetScaleFactors(0.25, 0.25);
     panorama->ScrollViewCenterTo({300, 1400});
@@ -1045,7 +1022,7 @@ private:
 };
 
 TEST_F(LayoutRendererPathsTest, TheWindowsProofingBracketsEveryDrawingOfBothPaths) {
-    if (!LibraryRecords()) GTEST_SKIP() << "the host's imaging library does not make graphics";
+    ASSERT_TRUE(LibraryRecords()) << "the host's imaging library does not make graphics";
     InterfacePtr<IWidgetParent> parent(view, IID_IWIDGETPARENT);
     InterfacePtr<IProofing> proofing(static_cast<IProofing*>(parent ? parent->QueryParentFor(IID_IPROOFING) : nullptr));
     ASSERT_TRUE(proofing) << "the document window carries its proofing setup";
@@ -1083,8 +1060,8 @@ protected:
 };
 
 TEST_F(LayoutRendererSteadyTest, ASteadyFrameFromTheSpreadCachesDrawsWhatTheFirstFrameDrew) {
-    if (!(TYV_NT_MT::BindZEBGraphicProcs() && TYV_NT_MT::BindZEBGraphicGroupProcs()))
-        GTEST_SKIP() << "the host's imaging library does not make graphics";
+    ASSERT_TRUE(TYV_NT_MT::BindZEBGraphicProcs() && TYV_NT_MT::BindZEBGraphicGroupProcs())
+        << "the host's imaging library does not make graphics";
     InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
     panorama->SetScaleFactors(0.25, 0.25);
     panorama->ScrollViewCenterTo({300, 1400});

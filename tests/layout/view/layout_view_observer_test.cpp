@@ -245,7 +245,7 @@ TEST_F(ViewObserverTest, AfterAScrollToAPointOnlyAViewThatKeepsAFitIsFittedAgain
 
 TEST_F(ViewObserverTest, AZoomLetsTheDocumentWindowUtilityUpdateTheDocumentsWindowsLazily) {
     Utils<IDocumentWindowUtils> windows;
-    if (!windows) GTEST_SKIP() << "the host has no document-window utility";
+    ASSERT_TRUE(windows) << "the host has no document-window utility";
     ItemsDocument doc("LazyUpdate");
     TestView v;
     v.Show(doc.document, doc.spreads[0]);

@@ -99,7 +99,7 @@ protected:
 };
 
 TEST_F(LayoutViewBuildTest, PanesOfAnUndefinedClassAreReportedAndLeftOut) {
-    if (qvh::BossDefinitions::IsDefined(kLayoutPanelBoss)) GTEST_SKIP() << "the pane class is defined here";
+    qvh::test::ScopedBossDefinitions noPanes({}, {kLayoutPanelBoss});
     InterfacePtr<IControlView> top(static_cast<IControlView*>(CreateObject(nullptr, Spec(), IID_ICONTROLVIEW)));
     ASSERT_TRUE(top);
     InterfacePtr<IPanelControlData> panel(top.get(), IID_IPANELCONTROLDATA);
@@ -118,15 +118,9 @@ TEST_F(LayoutViewBuildTest, PanesOfAnUndefinedClassAreReportedAndLeftOut) {
 // With stand-in classes for the plug-in's widgets (the host's plain panel and
 // control), the whole tree builds and follows the window's size.
 TEST_F(LayoutViewBuildTest, WholeTreeBuildsAndFollowsTheWindow) {
-    for (ClassID c : {kLayoutPanelBoss, kLayoutWidgetBoss, kLayoutScrollBarBoss})
-        if (qvh::BossDefinitions::IsDefined(c)) GTEST_SKIP() << "the plug-in's classes are defined here";
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_view_resource_test",
-                                            {{kLayoutPanelBoss, kHostToolkitPanelBoss, {}},
-                                             {kLayoutWidgetBoss, kHostToolkitPanelBoss, {}},
-                                             {kLayoutScrollBarBoss, kHostToolkitWidgetBoss, {}}},
-                                            {}, &error))
-        << error;
+    qvh::test::ScopedBossDefinitions standIns({{kLayoutPanelBoss, kHostToolkitPanelBoss, {}},
+                                               {kLayoutWidgetBoss, kHostToolkitPanelBoss, {}},
+                                               {kLayoutScrollBarBoss, kHostToolkitWidgetBoss, {}}});
     InterfacePtr<IControlView> top(static_cast<IControlView*>(CreateObject(Spec(), IID_ICONTROLVIEW)));
     ASSERT_TRUE(top);
     EXPECT_TRUE(qvh::ViewBuildProblems().empty()) << qvh::test::AssertionTexts();

@@ -1,0 +1,44 @@
+#include "testkit/boss_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "files/resource_file.h"
+
+namespace qvh::test {
+
+BossDefinition DefinitionFromResources(const std::string& resourceFile, ClassID classID,
+                                       const std::vector<InterfaceEntry>& swaps) {
+    std::string error;
+    auto resources = ReadResourceFile(resourceFile, &error);
+    if (!resources) {
+        ADD_FAILURE() << resourceFile << ": " << error;
+        return BossDefinition{classID, std::nullopt, {}};
+    }
+    auto found = std::find_if(resources->bosses.begin(), resources->bosses.end(),
+                              [&](const BossDefinition& b) { return b.classID == classID; });
+    if (found == resources->bosses.end()) {
+        ADD_FAILURE() << resourceFile << " defines no class " << classID.Get();
+        return BossDefinition{classID, std::nullopt, {}};
+    }
+    BossDefinition definition = *found;
+    for (const InterfaceEntry& swap : swaps) {
+        auto same = std::find_if(definition.interfaces.begin(), definition.interfaces.end(),
+                                 [&](const InterfaceEntry& e) { return e.iid == swap.iid; });
+        if (same != definition.interfaces.end()) *same = swap;
+        else definition.interfaces.push_back(swap);
+    }
+    return definition;
+}
+
+std::unique_ptr<ScopedBossDefinitions> ScopedBossesFromResources(const std::string& resourceFile,
+                                                                 const std::vector<ClassID>& classes,
+                                                                 const std::vector<InterfaceEntry>& swaps) {
+    std::vector<BossDefinition> definitions;
+    for (size_t i = 0; i < classes.size(); ++i)
+        definitions.push_back(DefinitionFromResources(resourceFile, classes[i], i == 0 ? swaps : std::vector<InterfaceEntry>{}));
+    return std::make_unique<ScopedBossDefinitions>(definitions);
+}
+
+} // namespace qvh::test
