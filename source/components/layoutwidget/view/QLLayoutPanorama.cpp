@@ -207,9 +207,9 @@ void LayoutPanorama::SaveViewState() {
     CmdUtils::ProcessCommand(command.get());
 }
 
-void LayoutPanorama::RestoreViewState() {
+bool LayoutPanorama::RestoreViewState() {
     InterfacePtr<ILayoutControlData> controlData(fBoss, IID_ILAYOUTCONTROLDATA);
-    if (!controlData || !controlData->GetDocument()) return;
+    if (!controlData || !controlData->GetDocument()) return false;
     // The layout window state of the document's workspace: where the window
     // that opened last left its starting view.
     InterfacePtr<ILayoutWindowState> state(controlData->GetDocument()->GetDocWorkSpace(), IID_ILAYOUTWINDOWSTATE);
@@ -230,6 +230,7 @@ void LayoutPanorama::RestoreViewState() {
         ScrollTo_neg(saved, 1, nullptr);
     }
     if (state) controlData->SetViewFlags(state->GetFitMode());
+    return unset;
 }
 
 ZQRect LayoutPanorama::WindowToContent(const ZQRect& rect) const {
