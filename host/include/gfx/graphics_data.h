@@ -71,3 +71,9 @@ struct GraphicsData {
     // Where shapes invalidate; nil: straight to `controlView`.
     IInvalidationTarget* invalidationTarget = nullptr;
 };
+
+// The graphics data of a drawing on `context` through its ports, with the
+// session's draw-event dispatcher: the context's view and content-to-window
+// matrix, and its view port's device scale (1 without a view port).
+GraphicsData MakeGraphicsData(IGraphicsContext* context, IGraphicsPort* port, IRasterPort* raster,
+                              IDrwEvtDispatcher* dispatcher);

@@ -39,6 +39,10 @@ public:
     virtual IZQUnknown* GetNthDoc(int32 index) const = 0;
 };
 
+// Whether the session's application holds screen updates (false without a
+// session or an application): asked before anything invalidates a window.
+bool ScreenUpdatesHeld();
+
 namespace qvh::Application {
 // Holds or releases screen updates (HoldsScreenUpdates); reported when the
 // session has no host application.

@@ -18,7 +18,7 @@ void RegisterPersistentHostImplementation(ImplementationID id) {
     auto& core = ObjectModelCore::Instance();
     if (core.FindImplementation(id)) return;
     core.RegisterImplementation(kHostPluginID, id,
-                                {kHostPluginID, &CreateHostImpl<T>, &DestroyHostImpl<T>, &SizeOfHostImpl<T>,
+                                {kHostPluginID, &CreateImplementation<T>, &DestroyImplementation<T>, &SizeOfImplementation<T>,
                                  &ReadWriteHostImpl<T>, nullptr, nullptr});
 }
 

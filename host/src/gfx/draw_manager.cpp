@@ -25,20 +25,6 @@ namespace {
 
 int32 gInterruptAfterItems = -1;
 
-// The graphics data of a drawing on `context`.
-GraphicsData MakeGraphicsData(IGraphicsContext* context, IGraphicsPort* port, IRasterPort* raster,
-                              IDrwEvtDispatcher* dispatcher) {
-    GraphicsData gd;
-    gd.context = context;
-    gd.graphicsPort = port;
-    gd.rasterPort = raster;
-    gd.controlView = context ? context->GetView() : nullptr;
-    gd.contentToWindow = context ? context->GetContentToViewTransform() : ZQMatrix{};
-    gd.drawEventDispatcher = dispatcher;
-    if (context && context->GetViewPort()) gd.deviceScale = context->GetViewPort()->GetDeviceScale();
-    return gd;
-}
-
 class DrawManager final : public CZQUnknown<IDrawManager>, public qvh::HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;

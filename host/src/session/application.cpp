@@ -67,6 +67,12 @@ HostBossContributorRegistrar gApplication(&RegisterApplication);
 } // namespace
 } // namespace qvh::detail
 
+bool ScreenUpdatesHeld() {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    return application && application->HoldsScreenUpdates();
+}
+
 namespace qvh::Application {
 
 void SetScreenUpdatesHeld(bool held) {

@@ -159,17 +159,6 @@ IZQUnknown* AbstractControlView::QueryParentFor(const ZQIID& id) const {
     return parent ? parent->QueryParentFor(id) : nullptr;
 }
 
-namespace {
-// Whether the application holds screen updates (invalidations are dropped
-// then, not deferred).
-bool ScreenUpdatesHeld() {
-    ISession* session = GetExecutionContextSession();
-    if (!session) return false;
-    InterfacePtr<IApplication> application(session->QueryApplication());
-    return application && application->HoldsScreenUpdates();
-}
-} // namespace
-
 void AbstractControlView::InvalidateWindow(const RECT* rect, HRGN region, bool16 immediate) {
     qelui::ui::UI_Window* window = qelui::ui::UI_Window::FindForView(this);
     if (!window || ScreenUpdatesHeld()) return;

@@ -199,13 +199,6 @@ ZQPoint CPanorama::ScrollBy(const ZQPoint& delta, bool16, HRGN exposed) {
 
 namespace {
 
-// Whether the application holds screen updates (nothing reaches the screen).
-bool ScreenUpdatesHeld() {
-    ISession* session = GetExecutionContextSession();
-    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
-    return application && application->HoldsScreenUpdates();
-}
-
 // A window-pixel amount rounded half away from zero, within 16 bits.
 int16 RoundPixels(double pixels) {
     const double rounded = pixels < 0 ? std::ceil(pixels - 0.5) : std::floor(pixels + 0.5);

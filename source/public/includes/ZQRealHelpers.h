@@ -59,11 +59,13 @@ inline ZQReal ZQPointDistance(const ZQPoint& p, const ZQPoint& q) {
     return std::sqrt(ZQRealSum(ZQRealProduct(d.x, d.x), ZQRealProduct(d.y, d.y)));
 }
 
-constexpr ZQReal kZQPointTolerance = 1e-8;
+// The layout's one tolerance of real comparisons: coordinates, zoom factors,
+// scroll amounts and matrix entries closer than this are the same.
+constexpr ZQReal kZQRealTolerance = 1e-8;
 
-// Strictly within 1e-8 on both axes; no control-word check.
+// Strictly within kZQRealTolerance on both axes; no control-word check.
 inline bool ZQPointsEqualWithinTolerance(const ZQPoint& a, const ZQPoint& b) {
-    return std::fabs(a.x - b.x) < kZQPointTolerance && std::fabs(a.y - b.y) < kZQPointTolerance;
+    return std::fabs(a.x - b.x) < kZQRealTolerance && std::fabs(a.y - b.y) < kZQRealTolerance;
 }
 
 // Truncation toward zero. Out of range reports (non-fatal) and answers

@@ -11,6 +11,7 @@
 #include "gfx/gruser.h"
 #include "imaging/imaging_host.h"
 #include "imaging/imaging_procs.h"
+#include "testkit/imaging_names_file.h"
 
 namespace imaging_test {
 
@@ -87,27 +88,8 @@ inline void* ResolveMethod(TYVObjectPtr object, const char* shortName, const cha
     return method;
 }
 
-// A table (or client class) of the names file with its names in table order.
-struct NamedTable {
-    std::string name;
-    bool isClass = false;
-    int declaredCount = 0;
-    std::vector<std::pair<std::string, std::string>> names;   // (short, long)
-};
-
-inline std::vector<NamedTable> NamesFile() {
-    std::vector<NamedTable> tables;
-#define QV_IMAGING_TABLE(name, count) tables.push_back({name, false, count, {}});
-#define QV_IMAGING_CLASS(name, count) tables.push_back({name, true, count, {}});
-#define QV_IMAGING_PROC(shortName, longName) tables.back().names.emplace_back(shortName, longName);
-#define QV_IMAGING_END()
-#include "imaging/imaging_names.inc"
-#undef QV_IMAGING_TABLE
-#undef QV_IMAGING_CLASS
-#undef QV_IMAGING_PROC
-#undef QV_IMAGING_END
-    return tables;
-}
+using qvh::test::NamedTable;
+using qvh::test::NamesFile;
 
 // Restores the library's test hooks and the error log, and checks that a
 // test gives back every library object and atom it made.

@@ -2,6 +2,7 @@
 // creation through factories, add-ins, replacement in tests.
 #include <gtest/gtest.h>
 
+#include "om/implementation_procs.h"
 #include "om/boss.h"
 #include "om/object_model.h"
 #include "om/registry.h"
@@ -56,14 +57,6 @@ public:
     const char* Name() override { return "fake"; }
 };
 
-template <typename T>
-IZQUnknown* Create(IZQUnknown* boss) {
-    return new (std::nothrow) T(boss);
-}
-template <typename T>
-void Destroy(IZQUnknown* object) {
-    delete static_cast<T*>(object);
-}
 size_t Size() { return 8; }
 
 int gFactoryCalls = 0;
@@ -81,9 +74,9 @@ protected:
             registered = true;
             InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
             ASSERT_TRUE(om);
-            om->RegisterImplementation(kTestPlugin, kCounterImpl, &Create<Counter>, &Destroy<Counter>, &Size, nullptr,
+            om->RegisterImplementation(kTestPlugin, kCounterImpl, &CreateImplementation<Counter>, &DestroyImplementation<Counter>, &Size, nullptr,
                                        nullptr, nullptr);
-            om->RegisterImplementation(kTestPlugin, kNameImpl, &Create<RealName>, &Destroy<RealName>, &Size, nullptr, nullptr,
+            om->RegisterImplementation(kTestPlugin, kNameImpl, &CreateImplementation<RealName>, &DestroyImplementation<RealName>, &Size, nullptr, nullptr,
                                        nullptr);
             om->RegisterBossFactory(kTestPlugin, kFactoryBoss, &Factory);
             std::string error;
@@ -160,7 +153,7 @@ TEST_F(ObjectModelTest, ABossFactoryMakesTheBoss) {
 
 TEST_F(ObjectModelTest, ATestCanReplaceAnImplementation) {
     {
-        qvh::test::ScopedImplementationOverride fake(kNameImpl, &Create<FakeName>, &Destroy<FakeName>);
+        qvh::test::ScopedImplementationOverride fake(kNameImpl, &CreateImplementation<FakeName>, &DestroyImplementation<FakeName>);
         InterfacePtr<IName> name(CreateObject2<IName>(kDerivedBoss));
         ASSERT_TRUE(name);
         EXPECT_STREQ(name->Name(), "fake");
@@ -276,7 +269,7 @@ public:
 TEST_F(ObjectModelTest, ABossQueriedDuringItsDestructionIsDestroyedOnce) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     if (!qvh::FindImplementation(kSelfQueryImpl))
-        om->RegisterImplementation(kTestPlugin, kSelfQueryImpl, &Create<SelfQuerying>, &Destroy<SelfQuerying>, &Size,
+        om->RegisterImplementation(kTestPlugin, kSelfQueryImpl, &CreateImplementation<SelfQuerying>, &DestroyImplementation<SelfQuerying>, &Size,
                                    nullptr, nullptr, nullptr);
     std::string error;
     if (!qvh::BossDefinitions::IsDefined(kSelfQueryBoss))

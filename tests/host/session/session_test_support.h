@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "om/implementation_procs.h"
 #include "ids/host_impl_ids.h"
 #include "om/object_model.h"
 #include "om/registry.h"
@@ -33,14 +34,6 @@ public:
     static inline int live = 0;
 };
 
-template <typename T>
-IZQUnknown* Create(IZQUnknown* boss) {
-    return new (std::nothrow) T(boss);
-}
-template <typename T>
-void Destroy(IZQUnknown* object) {
-    delete static_cast<T*>(object);
-}
 
 // Registers `T` under `impl` for the test plug-in (once per process).
 template <typename T>
@@ -48,7 +41,7 @@ void RegisterTestImplementation(ImplementationID impl) {
     if (qvh::FindImplementation(impl)) return;
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
-    om->RegisterImplementation(kTestPlugin, impl, &Create<T>, &Destroy<T>, nullptr, nullptr, nullptr, nullptr);
+    om->RegisterImplementation(kTestPlugin, impl, &CreateImplementation<T>, &DestroyImplementation<T>, nullptr, nullptr, nullptr, nullptr);
 }
 
 // A host test with the part and window bosses merged under the module

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "om/implementation_procs.h"
 #include "om/registry.h"
 #include "om/startup.h"
 #include "runtime/alloc.h"
@@ -25,14 +26,6 @@ public:
     void Shutdown() override { gCalls += std::string("stop-") + Tag + " "; }
 };
 
-template <typename T>
-IZQUnknown* Create(IZQUnknown* boss) {
-    return new (std::nothrow) T(boss);
-}
-template <typename T>
-void Destroy(IZQUnknown* object) {
-    delete static_cast<T*>(object);
-}
 
 TEST(StartupServices, RunOnceInOrderAndShutDownInReverse) {
     gCalls.clear();
@@ -42,10 +35,10 @@ TEST(StartupServices, RunOnceInOrderAndShutDownInReverse) {
         qvh::Host host(config);
         InterfacePtr<IObjectModel> om(host.GetSession(), IID_IOBJECTMODEL);
         ASSERT_TRUE(om);
-        om->RegisterImplementation(PluginID{0xF0C001}, kFirstServiceImpl, &Create<RecordingService<'a'>>,
-                                   &Destroy<RecordingService<'a'>>, nullptr, nullptr, nullptr, nullptr);
-        om->RegisterImplementation(PluginID{0xF0C001}, kSecondServiceImpl, &Create<RecordingService<'b'>>,
-                                   &Destroy<RecordingService<'b'>>, nullptr, nullptr, nullptr, nullptr);
+        om->RegisterImplementation(PluginID{0xF0C001}, kFirstServiceImpl, &CreateImplementation<RecordingService<'a'>>,
+                                   &DestroyImplementation<RecordingService<'a'>>, nullptr, nullptr, nullptr, nullptr);
+        om->RegisterImplementation(PluginID{0xF0C001}, kSecondServiceImpl, &CreateImplementation<RecordingService<'b'>>,
+                                   &DestroyImplementation<RecordingService<'b'>>, nullptr, nullptr, nullptr, nullptr);
         std::string error;
         ASSERT_TRUE(qvh::BossDefinitions::Merge(
             "services",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "om/implementation_procs.h"
 #include "om/object_model.h"
 #include "om/registry.h"
 #include "om/session.h"
@@ -85,29 +86,17 @@ public:
     std::vector<IEvent::EventType> events;
 };
 
-template <typename T>
-IZQUnknown* Create(IZQUnknown* boss) {
-    return new (std::nothrow) T(boss);
-}
-template <typename T>
-void Destroy(IZQUnknown* object) {
-    delete static_cast<T*>(object);
-}
-template <typename T>
-size_t Size() {
-    return sizeof(T);
-}
 
 inline void DefineToolkitTestBosses() {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kPaintWidgetImpl)) {
-        om->RegisterImplementation(kTestPlugin, kPaintWidgetImpl, &Create<PaintWidget>, &Destroy<PaintWidget>,
-                                   &Size<PaintWidget>, nullptr, nullptr, nullptr);
-        om->RegisterImplementation(kTestPlugin, kRecordingPanelImpl, &Create<RecordingPanel>,
-                                   &Destroy<RecordingPanel>, &Size<RecordingPanel>, nullptr, nullptr, nullptr);
-        om->RegisterImplementation(kTestPlugin, kRecordingHandlerImpl, &Create<RecordingHandler>,
-                                   &Destroy<RecordingHandler>, &Size<RecordingHandler>, nullptr, nullptr, nullptr);
+        om->RegisterImplementation(kTestPlugin, kPaintWidgetImpl, &CreateImplementation<PaintWidget>, &DestroyImplementation<PaintWidget>,
+                                   &SizeOfImplementation<PaintWidget>, nullptr, nullptr, nullptr);
+        om->RegisterImplementation(kTestPlugin, kRecordingPanelImpl, &CreateImplementation<RecordingPanel>,
+                                   &DestroyImplementation<RecordingPanel>, &SizeOfImplementation<RecordingPanel>, nullptr, nullptr, nullptr);
+        om->RegisterImplementation(kTestPlugin, kRecordingHandlerImpl, &CreateImplementation<RecordingHandler>,
+                                   &DestroyImplementation<RecordingHandler>, &SizeOfImplementation<RecordingHandler>, nullptr, nullptr, nullptr);
     }
     if (qvh::BossDefinitions::IsDefined(kPaintWidgetBoss)) return;
     std::string error;

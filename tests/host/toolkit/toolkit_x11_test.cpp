@@ -166,8 +166,8 @@ void DefineInputWidget() {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kAllEventsHandlerImpl))
-        om->RegisterImplementation(kX11TestPlugin, kAllEventsHandlerImpl, &Create<AllEventsHandler>,
-                                   &Destroy<AllEventsHandler>, &Size<AllEventsHandler>, nullptr, nullptr, nullptr);
+        om->RegisterImplementation(kX11TestPlugin, kAllEventsHandlerImpl, &CreateImplementation<AllEventsHandler>,
+                                   &DestroyImplementation<AllEventsHandler>, &SizeOfImplementation<AllEventsHandler>, nullptr, nullptr, nullptr);
     if (qvh::BossDefinitions::IsDefined(kInputWidgetBoss)) return;
     std::string error;
     ASSERT_TRUE(qvh::BossDefinitions::Merge("toolkit_x11_test",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "om/implementation_procs.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
 #include "doc/documents.h"
@@ -83,18 +84,10 @@ public:
 };
 
 template <typename T>
-IZQUnknown* Create(IZQUnknown* boss) {
-    return new (std::nothrow) T(boss);
-}
-template <typename T>
-void Destroy(IZQUnknown* object) {
-    delete static_cast<T*>(object);
-}
-template <typename T>
 void Register(ImplementationID impl) {
     if (qvh::FindImplementation(impl)) return;
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
-    om->RegisterImplementation(kTestPlugin, impl, &Create<T>, &Destroy<T>, nullptr, nullptr, nullptr, nullptr);
+    om->RegisterImplementation(kTestPlugin, impl, &CreateImplementation<T>, &DestroyImplementation<T>, nullptr, nullptr, nullptr, nullptr);
 }
 
 class PresentationTest : public qvh::test::HostTest {

@@ -26,6 +26,7 @@
 #include "private/imaging/TYVGlue.h"
 #include "imaging/imaging_host.h"
 #include "imaging/imaging_procs.h"
+#include "testkit/imaging_names_file.h"
 
 namespace imaging_fake {
 
@@ -36,21 +37,13 @@ struct NameEntry {
     bool isClass;
 };
 
-// Every name of the names file, read on its own (not through the glue's parse of it).
+// Every name of the names file, read on its own (not through the tables the glue binds by).
 inline const std::vector<NameEntry>& AllNames() {
     static const std::vector<NameEntry> names = [] {
         std::vector<NameEntry> all;
-        std::string table;
-        bool isClass = false;
-#define QV_IMAGING_TABLE(name, count) table = name, isClass = false;
-#define QV_IMAGING_CLASS(name, count) table = name, isClass = true;
-#define QV_IMAGING_PROC(shortName, longName) all.push_back({table, shortName, longName, isClass});
-#define QV_IMAGING_END()
-#include "imaging/imaging_names.inc"
-#undef QV_IMAGING_TABLE
-#undef QV_IMAGING_CLASS
-#undef QV_IMAGING_PROC
-#undef QV_IMAGING_END
+        for (const qvh::test::NamedTable& table : qvh::test::NamesFile())
+            for (const auto& [shortName, longName] : table.names)
+                all.push_back({table.name, shortName, longName, table.isClass});
         return all;
     }();
     return names;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "om/implementation_procs.h"
 #include "om/object_model.h"
 #include "om/registry.h"
 #include "om/session.h"
@@ -56,18 +57,6 @@ public:
     bool16 wantsTab = 1;
 };
 
-template <typename T>
-IZQUnknown* Create(IZQUnknown* boss) {
-    return new (std::nothrow) T(boss);
-}
-template <typename T>
-void Destroy(IZQUnknown* object) {
-    delete static_cast<T*>(object);
-}
-template <typename T>
-size_t Size() {
-    return sizeof(T);
-}
 
 // A node that records the children's draws and the focus requests it gets.
 struct RecordingNode : UI_Node {
@@ -91,10 +80,10 @@ protected:
         InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
         ASSERT_TRUE(om);
         if (!qvh::FindImplementation(kBridgeWidgetImpl)) {
-            om->RegisterImplementation(kTestPlugin, kBridgeWidgetImpl, &Create<BridgeWidget>, &Destroy<BridgeWidget>,
-                                       &Size<BridgeWidget>, nullptr, nullptr, nullptr);
-            om->RegisterImplementation(kTestPlugin, kBridgeHandlerImpl, &Create<BridgeHandler>,
-                                       &Destroy<BridgeHandler>, &Size<BridgeHandler>, nullptr, nullptr, nullptr);
+            om->RegisterImplementation(kTestPlugin, kBridgeWidgetImpl, &CreateImplementation<BridgeWidget>, &DestroyImplementation<BridgeWidget>,
+                                       &SizeOfImplementation<BridgeWidget>, nullptr, nullptr, nullptr);
+            om->RegisterImplementation(kTestPlugin, kBridgeHandlerImpl, &CreateImplementation<BridgeHandler>,
+                                       &DestroyImplementation<BridgeHandler>, &SizeOfImplementation<BridgeHandler>, nullptr, nullptr, nullptr);
         }
         if (!qvh::BossDefinitions::IsDefined(kBridgeWidgetBoss)) {
             std::string error;

@@ -1,6 +1,7 @@
 #include "commands/CenterItemsInViewCmd.h"
 
 #include "commands/ICenterItemsInViewCmdData.h"
+#include "public/includes/ZQRealHelpers.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
@@ -15,8 +16,6 @@
 QV_REGISTER_IMPLEMENTATION(CenterItemsInViewCmd, kCenterItemsInViewCmdImpl)
 
 namespace {
-
-constexpr ZQReal kTolerance = 1e-8;
 
 ZQRect CenteredOn(const ZQRect& rect, const ZQPoint& center) {
     const ZQPoint c = rect.GetCenter();
@@ -50,8 +49,8 @@ CenterItemsInViewCmd::~CenterItemsInViewCmd() = default;
 ZQRect CenterItemsInViewCmd::TargetRect(const ZQRect& items, const ZQRect& viewContent, const ZQRect& spread) {
     ZQRect target = CenteredOn(items, viewContent.GetCenter());
     if (spread.IsEmpty()) return target;
-    if (target.top < spread.top - kTolerance) target = target.MoveRel(0.0, spread.top - target.top);
-    else if (target.bottom > spread.bottom + kTolerance) target = target.MoveRel(0.0, spread.bottom - target.bottom);
+    if (target.top < spread.top - kZQRealTolerance) target = target.MoveRel(0.0, spread.top - target.top);
+    else if (target.bottom > spread.bottom + kZQRealTolerance) target = target.MoveRel(0.0, spread.bottom - target.bottom);
     return target;
 }
 

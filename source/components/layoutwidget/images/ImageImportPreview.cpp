@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "public/includes/ZQRealHelpers.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "imaging/image_import.h"
@@ -20,7 +21,6 @@ constexpr ClassID kDirectPreviewFormatB{10753};
 constexpr uint32_t kAttrImageWidth = 100;
 constexpr uint32_t kAttrImageHeight = 101;
 constexpr uint32_t kAttrPreviewable = 137;
-constexpr ZQReal kTolerance = 1e-8;
 
 } // namespace
 
@@ -30,8 +30,8 @@ ImageImportPreview::Placement ImageImportPreview::Place(int32_t width, int32_t h
     if (width <= 0 || height <= 0 || imageWidth == 0 || imageHeight == 0) return p;
     ZQReal sx = static_cast<ZQReal>(width) / imageWidth;
     ZQReal sy = static_cast<ZQReal>(height) / imageHeight;
-    ZQReal scale = sx < sy - kTolerance ? sx : sy;
-    if (scale > 1.0 + kTolerance) scale = 1.0;
+    ZQReal scale = sx < sy - kZQRealTolerance ? sx : sy;
+    if (scale > 1.0 + kZQRealTolerance) scale = 1.0;
     p.width = static_cast<int32_t>(std::trunc(scale * imageWidth));
     p.height = static_cast<int32_t>(std::trunc(scale * imageHeight));
     int64_t rowBytes = static_cast<int64_t>(width) * 3;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "utils/LayoutRectConversions.h"
 #include "images/IImageProcessingQueue.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
@@ -28,11 +29,6 @@ namespace {
 // GDI coordinates of invalidated rectangles stay within this distance of the
 // window origin.
 constexpr int32 kCoordinateLimit = 16000;
-
-ZQRect ToZQRect(const RECT& r) {
-    return ZQRect{static_cast<ZQReal>(r.left), static_cast<ZQReal>(r.top), static_cast<ZQReal>(r.right),
-                  static_cast<ZQReal>(r.bottom)};
-}
 
 // ZQRealToInt32 with its range reports, saturating: a value above the int32
 // range answers INT32_MAX instead of the INT32_MIN of a failed conversion,
@@ -71,15 +67,6 @@ HRGN CopyOf(HRGN region) {
     HRGN copy = NewEmptyRegion();
     if (region && copy) CombineRgn(copy, region, nullptr, RGN_COPY);
     return copy;
-}
-
-// Whether the application holds the screen's updates: while it does,
-// invalidations are dropped, not deferred.
-bool ScreenUpdatesHeld() {
-    ISession* session = GetExecutionContextSession();
-    if (!session) return false;
-    InterfacePtr<IApplication> application(session->QueryApplication());
-    return application && application->HoldsScreenUpdates();
 }
 
 } // namespace

@@ -12,8 +12,8 @@ namespace {
 
 // Content bounds are view geometry: equal within the tolerance.
 bool SameBounds(const ZQRect& a, const ZQRect& b) {
-    return std::fabs(a.left - b.left) < kZQPointTolerance && std::fabs(a.top - b.top) < kZQPointTolerance &&
-           std::fabs(a.right - b.right) < kZQPointTolerance && std::fabs(a.bottom - b.bottom) < kZQPointTolerance;
+    return std::fabs(a.left - b.left) < kZQRealTolerance && std::fabs(a.top - b.top) < kZQRealTolerance &&
+           std::fabs(a.right - b.right) < kZQRealTolerance && std::fabs(a.bottom - b.bottom) < kZQRealTolerance;
 }
 
 // The box of a taken region, which is then deleted.

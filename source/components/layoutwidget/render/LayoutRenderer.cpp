@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "utils/LayoutRectConversions.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutController.h"
 #include "public/interfaces/ILayoutScrollingInfo.h"
@@ -34,6 +35,7 @@
 #include "runtime/threading.h"
 #include "session/purge_notification.h"
 #include "session/view_mode.h"
+#include "widgets/draw_flags_utils.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
 #include "widgets/simple_draw_request.h"
@@ -44,9 +46,6 @@ QV_REGISTER_IMPLEMENTATION(LayoutRenderer, kLayoutRendererImpl)
 
 namespace {
 
-// Layout draw flags (the host's scroll and draw flags utility).
-constexpr uint32 kCachedPathAllowedFlag = 0x1;
-constexpr uint32 kGPUPreviewFlag = 0x8;
 // What the interruptible spread drawing is handed; the draw manager's to read.
 constexpr int32 kInterruptionBudget = 120;
 // A spread is drawn a little beyond its bounds (its frame and what sticks out).
@@ -72,24 +71,6 @@ uint32 LayoutDrawFlags() {
     return flags ? flags->GetLayoutDrawFlags() : 0;
 }
 
-ZQRect ToZQRect(const RECT& r) {
-    return {static_cast<ZQReal>(r.left), static_cast<ZQReal>(r.top), static_cast<ZQReal>(r.right),
-            static_cast<ZQReal>(r.bottom)};
-}
-
-LONG ToPixel(ZQReal v) {
-    if (!(v > static_cast<ZQReal>(INT32_MIN))) return INT32_MIN;  // also NaN
-    if (v >= static_cast<ZQReal>(INT32_MAX)) return INT32_MAX;
-    return static_cast<LONG>(v);
-}
-
-// The pixels a rectangle touches: left and top rounded down, right and
-// bottom up.
-RECT ToSys(const ZQRect& r) {
-    return RECT{ToPixel(std::floor(r.left)), ToPixel(std::floor(r.top)), ToPixel(std::ceil(r.right)),
-                ToPixel(std::ceil(r.bottom))};
-}
-
 // The common part of two rectangles; the empty rectangle when they do not meet.
 ZQRect Intersection(const ZQRect& a, const ZQRect& b) {
     if (!a.Intersects(b)) return ZQRect{};
@@ -109,21 +90,6 @@ ZQRect SpreadBounds(const UIDRef& spread) {
     const ZQRect inner = shape->GetBoundsInSpace(IShape::kInnerCoordinateSpace, ZQMatrix{});
     InterfacePtr<ITransform> transform(spread, IID_ITRANSFORM);
     return transform ? transform->GetInnerToPasteboardMatrix().Transform(inner) : inner;
-}
-
-// The drawing's data for the draw events: the context, its ports, its view
-// and the dispatcher.
-GraphicsData MakeGraphicsData(IGraphicsContext* context, IGraphicsPort* port, IRasterPort* raster,
-                              IDrwEvtDispatcher* dispatcher) {
-    GraphicsData gd;
-    gd.context = context;
-    gd.graphicsPort = port;
-    gd.rasterPort = raster;
-    gd.controlView = context->GetView();
-    gd.contentToWindow = context->GetContentToViewTransform();
-    gd.drawEventDispatcher = dispatcher;
-    gd.deviceScale = context->GetViewPort() ? context->GetViewPort()->GetDeviceScale() : 1.0;
-    return gd;
 }
 
 void SendSpreadEvent(IDrwEvtDispatcher* dispatcher, uint32 eventID, const UIDRef& spread, GraphicsData* gd,
@@ -190,7 +156,7 @@ bool16 LayoutRenderer::SetGPUEnabled(bool16 on, bool16 quiet) {
     return 0;
 }
 
-bool LayoutRenderer::IsGPUPreviewOn() { return (LayoutDrawFlags() & kGPUPreviewFlag) != 0; }
+bool LayoutRenderer::IsGPUPreviewOn() { return (LayoutDrawFlags() & kLayoutDrawFlagGPUPreview) != 0; }
 
 uint8_t LayoutRenderer::AddGfxCacheDirtyArea(HRGN, uint8_t* needsFullWindow) {
     // No compositor keeps the view's pixels: nothing is taken.
@@ -272,7 +238,7 @@ bool LayoutRenderer::UsesCachedPath(QLPlatformBitmap* backgroundBitmap) const {
     if (previewState) return false;
     InterfacePtr<ILayoutScrollingInfo> scrolling(GetBoss(), IID_ILAYOUTSCROLLINGINFO);
     if (scrolling && scrolling->IsRecording() == 1) return false;
-    if ((LayoutDrawFlags() & kCachedPathAllowedFlag) == 0) return false;
+    if ((LayoutDrawFlags() & kLayoutDrawFlagCachedPath) == 0) return false;
     InterfacePtr<ILayoutSimpleDrawRequest> simple(GetBoss(), IID_ILAYOUTSIMPLEDRAWREQUEST);
     if (!simple || simple->IsSimpleDrawRequested() != 0) return false;
     // Without the imaging library's graphics nothing could be recorded and

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr ZQReal kTolerance = 1e-8;
-
 bool IsMasterSpread(const UIDRef& spread) {
     InterfacePtr<IMasterSpread> master(spread, IID_IMASTERSPREAD);
     return static_cast<bool>(master);
@@ -260,7 +258,7 @@ void LayoutUIUtilsImpl::AddPageAfter(UID page) {
     // Alignment with a sibling page that applies the same master.
     if (PagesPerSpread(document.get()) == 2) {
         const ZQReal d = AlignmentOffset(database, newSpread, newPage);
-        if (std::fabs(d) >= kTolerance) MovePageVertically(database, newPage, d);
+        if (std::fabs(d) >= kZQRealTolerance) MovePageVertically(database, newPage, d);
     }
     if (!NoGlobalError()) return;
 

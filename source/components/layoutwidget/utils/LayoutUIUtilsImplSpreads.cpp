@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr ZQReal kTolerance = 1e-8;
 // The starting distance of the nearest-spread and nearest-page searches.
 constexpr ZQReal kFarAway = 8.98846567431158e307;
 // Spreads are drawn when they come within this many units above or below.
@@ -78,7 +77,7 @@ bool MeetsOrAbuts(const ZQRect& a, const ZQRect& b) {
 bool FirstIsNearer(const UIDRef& first, const UIDRef& second, const ZQPoint& center) {
     ZQReal d1 = ZQPointDistance(PasteboardBounds(first, kStrokeBoundsFlag).GetCenter(), center);
     ZQReal d2 = ZQPointDistance(PasteboardBounds(second, kStrokeBoundsFlag).GetCenter(), center);
-    return d1 <= d2 + kTolerance;
+    return d1 <= d2 + kZQRealTolerance;
 }
 
 } // namespace
@@ -90,8 +89,8 @@ std::pair<int32, int32> LayoutUIUtilsImpl::BinarySearchSpreadsByBounds(IDataBase
     Utils<ISpreadUtils> spreadUtils;
     if (spreadUtils) spreadUtils->GetSpreadsTopToBottom(database, &ordered);
     auto bounds = [&](int32 k) { return PasteboardBounds(ordered.GetRef(k), kPathBoundsFlag); };
-    auto whollyBefore = [&](const ZQRect& b) { return rect.top - kTolerance > b.bottom; };
-    auto whollyAfter = [&](const ZQRect& b) { return b.top - kTolerance > rect.bottom; };
+    auto whollyBefore = [&](const ZQRect& b) { return rect.top - kZQRealTolerance > b.bottom; };
+    auto whollyAfter = [&](const ZQRect& b) { return b.top - kZQRealTolerance > rect.bottom; };
 
     int32 lo = 0;
     int32 len = ordered.Length();
@@ -167,7 +166,7 @@ UIDList LayoutUIUtilsImpl::GetSpreadRangeInRect(IControlView* view, const ZQRect
                                 .DistanceTo(center);
             ZQReal after =
                 PasteboardBounds(UIDRef(database, spreads->GetNthSpreadUID(m)), kPathBoundsFlag).DistanceTo(center);
-            pick = before < after - kTolerance ? m - 1 : m;
+            pick = before < after - kZQRealTolerance ? m - 1 : m;
         }
         addIfTakesPart(pick);
     }
@@ -229,11 +228,11 @@ UIDList LayoutUIUtilsImpl::GetSpreadsNearRect(IControlView* view, const ZQRect& 
     }
     const ZQRect band{-DBL_MAX, rect.top, DBL_MAX, rect.bottom};
     if (!band.Intersects(all)) {
-        if (all.top + kTolerance >= rect.bottom) {  // above every spread
+        if (all.top + kZQRealTolerance >= rect.bottom) {  // above every spread
             result.Append(spreads->GetNthSpreadUID(0));
             return result;
         }
-        if (rect.top >= all.bottom - kTolerance) {  // below every spread
+        if (rect.top >= all.bottom - kZQRealTolerance) {  // below every spread
             result.Append(spreads->GetNthSpreadUID(count - 1));
             return result;
         }
@@ -250,7 +249,7 @@ UIDList LayoutUIUtilsImpl::GetSpreadsNearRect(IControlView* view, const ZQRect& 
             continue;
         }
         const ZQReal distance = grown.DistanceTo(center);
-        if (distance < nearestDistance - kTolerance) {
+        if (distance < nearestDistance - kZQRealTolerance) {
             nearestDistance = distance;
             nearest = spread.GetUID();
         }
@@ -331,7 +330,7 @@ UID LayoutUIUtilsImpl::GetVisiblePageUID(IControlView* view, ISpread* spread) {
         const UID page = searched->GetNthPageUID(i);
         const ZQReal distance =
             ZQPointDistance(PasteboardBounds(UIDRef(spreadDataBase, page), kPathBoundsFlag).GetCenter(), center);
-        if (best - kTolerance > distance + kVisiblePageMargin) {
+        if (best - kZQRealTolerance > distance + kVisiblePageMargin) {
             best = distance;
             bestPage = page;
         }

@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr ZQReal kTolerance = 1e-8;
 constexpr ZQReal kPointsPerInch = 72.0;
 
 // The zoom ladder, ascending: 5% to 4000%.
@@ -62,7 +61,7 @@ InterfacePtr<IPanorama> PanoramaOfView(IControlView* view, const char* report) {
     return panorama;
 }
 
-bool IsZeroPoint(const ZQPoint& p) { return std::fabs(p.x) < kTolerance && std::fabs(p.y) < kTolerance; }
+bool IsZeroPoint(const ZQPoint& p) { return std::fabs(p.x) < kZQRealTolerance && std::fabs(p.y) < kZQRealTolerance; }
 
 ZQReal RoundToMultiple(ZQReal value, ZQReal multiple) { return std::floor(value / multiple + 0.5) * multiple; }
 
@@ -90,16 +89,16 @@ ICommand* MakeFitCommand(ClassID fitClass, IControlView* view) {
 ZQReal NextZoomStep(ZQReal current, int32 direction) {
     const size_t n = kZoomLadder.size();
     if (direction != 0) {
-        if (current >= kMaxZoom - kTolerance) return current;
+        if (current >= kMaxZoom - kZQRealTolerance) return current;
         // The step above the highest ladder value that `current` reaches.
         for (size_t i = n - 1; i-- > 0;)
-            if (current >= kZoomLadder[i] - kTolerance) return kZoomLadder[i + 1];
+            if (current >= kZoomLadder[i] - kZQRealTolerance) return kZoomLadder[i + 1];
         return kMinZoom;
     }
-    if (current <= kMinZoom + kTolerance) return current;
+    if (current <= kMinZoom + kZQRealTolerance) return current;
     // The step below the lowest ladder value that `current` does not pass.
     for (size_t i = 1; i < n; ++i)
-        if (current <= kZoomLadder[i] + kTolerance) return kZoomLadder[i - 1];
+        if (current <= kZoomLadder[i] + kZQRealTolerance) return kZoomLadder[i - 1];
     return kMaxZoom;
 }
 
@@ -119,8 +118,8 @@ ZQPoint ContentPointOnWholePixel(const ZQPoint& windowPoint, const ZQMatrix& con
                         static_cast<ZQReal>(ZQRealToInt32(windowPoint.y))};
     ZQPoint out = windowToContent.Transform(pixel);
     const ZQPoint back = contentToWindow.Transform(out);
-    const ZQReal dx = std::fabs(pixel.x - std::floor(back.x)) < kTolerance ? 0.0 : pixel.x - back.x;
-    const ZQReal dy = std::fabs(pixel.y - std::floor(back.y)) < kTolerance ? 0.0 : pixel.y - back.y;
+    const ZQReal dx = std::fabs(pixel.x - std::floor(back.x)) < kZQRealTolerance ? 0.0 : pixel.x - back.x;
+    const ZQReal dy = std::fabs(pixel.y - std::floor(back.y)) < kZQRealTolerance ? 0.0 : pixel.y - back.y;
     if (dx == 0.0 && dy == 0.0) return out;
     return windowToContent.Transform(ZQPoint{pixel.x + dx + kPixelNudge, pixel.y + dy + kPixelNudge});
 }
@@ -134,14 +133,14 @@ int32 LayoutUIUtilsImpl::ConstrainMovePoint(ZQPoint& point, const ZQPoint& ancho
     const ZQReal dy = point.y - anchor.y;
     const ZQReal adx = std::fabs(dx);
     const ZQReal ady = std::fabs(dy);
-    const ZQReal threshold = kDiagonalThresholdPixels / viewScale + kTolerance;
-    if (2.0 * ady - kTolerance > adx && 2.0 * adx - kTolerance > ady && adx > threshold && ady > threshold) {
+    const ZQReal threshold = kDiagonalThresholdPixels / viewScale + kZQRealTolerance;
+    if (2.0 * ady - kZQRealTolerance > adx && 2.0 * adx - kZQRealTolerance > ady && adx > threshold && ady > threshold) {
         // Onto the diagonal: the shorter leg's length on both axes.
-        if (!(adx > ady + kTolerance)) point.y = anchor.y + (dy <= kTolerance ? -adx : adx);
-        else point.x = anchor.x + (dx <= kTolerance ? -ady : ady);
+        if (!(adx > ady + kZQRealTolerance)) point.y = anchor.y + (dy <= kZQRealTolerance ? -adx : adx);
+        else point.x = anchor.x + (dx <= kZQRealTolerance ? -ady : ady);
         return 0;
     }
-    if (adx > ady + kTolerance) {
+    if (adx > ady + kZQRealTolerance) {
         point.y = anchor.y;
         return 1;
     }
@@ -166,7 +165,7 @@ ZQReal LayoutUIUtilsImpl::FitPageItemInWindow(const ZQRect& rect, IControlView* 
     const ZQReal s = panorama->GetXScaleFactor(1);
     ZQReal H = rect.Height();
     ZQReal W = rect.Width();
-    if (s < 1.0 - kTolerance) {
+    if (s < 1.0 - kZQRealTolerance) {
         H *= s;
         W *= s;
     }
@@ -179,21 +178,21 @@ ZQReal LayoutUIUtilsImpl::FitPageItemInWindow(const ZQRect& rect, IControlView* 
 
     ZQReal rH = vh / H;
     ZQReal rW = vw / W;
-    const bool fitsH = H <= vh + kTolerance;
-    const bool fitsW = W <= vw + kTolerance;
+    const bool fitsH = H <= vh + kZQRealTolerance;
+    const bool fitsW = W <= vw + kZQRealTolerance;
     if (!fitsH) rH = H / vh;
     if (!fitsW) rW = W / vw;
-    ZQReal z = rH <= rW + kTolerance ? s * rH : s * rW;
-    if (z > kMaxZoom + kTolerance) z = kMaxZoom;
+    ZQReal z = rH <= rW + kZQRealTolerance ? s * rH : s * rW;
+    if (z > kMaxZoom + kZQRealTolerance) z = kMaxZoom;
 
     const ZQReal nH = H * z;
     const ZQReal nW = W * z;
-    if (nH > vh + kTolerance && nW > vw + kTolerance) {
-        if ((nH - vh) / vh < (nW - vw) / vw - kTolerance) z *= vw / nW;
+    if (nH > vh + kZQRealTolerance && nW > vw + kZQRealTolerance) {
+        if ((nH - vh) / vh < (nW - vw) / vw - kZQRealTolerance) z *= vw / nW;
         else z *= vh / nH;
     }
-    if (nH > vh + kTolerance && nW < vw - kTolerance) z *= vh / nH;
-    if (nH < vh - kTolerance && nW > vw + kTolerance) z *= vw / nW;
+    if (nH > vh + kZQRealTolerance && nW < vw - kZQRealTolerance) z *= vh / nH;
+    if (nH < vh - kZQRealTolerance && nW > vw + kZQRealTolerance) z *= vw / nW;
     const ZQReal result = z - z * 0.5;
     // A rectangle with no extent gives no usable ratio; the scale stays.
     return std::isfinite(result) && result > 0.0 ? result : s;
@@ -213,8 +212,8 @@ ICommand* LayoutUIUtilsImpl::CreateZoomCmd(IControlView* view, ZQReal scale, int
         const ZQReal resolution = ScreenResolution(view);
         const ZQReal minScale = resolution * kMinZoom / kPointsPerInch;
         const ZQReal maxScale = resolution * kMaxZoom / kPointsPerInch;
-        if (scale < minScale - kTolerance) scale = minScale;
-        else if (scale > maxScale + kTolerance) scale = maxScale;
+        if (scale < minScale - kZQRealTolerance) scale = minScale;
+        else if (scale > maxScale + kZQRealTolerance) scale = maxScale;
         ZQPoint anchor = point ? *point : ZQPoint{};
         if (IsZeroPoint(anchor)) {
             anchor = view->GetContentBounds_().GetCenter();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "public/includes/ZQRealHelpers.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
@@ -29,7 +30,6 @@ QV_REGISTER_IMPLEMENTATION(LayoutViewUtils, kLayoutViewUtilsImpl)
 
 namespace {
 
-constexpr ZQReal kTolerance = 1e-8;
 // ZoomViews steps each view to its next zoom factor when asked for this scale.
 constexpr ZQReal kNextZoomFactorScale = -1.0;
 
@@ -37,7 +37,7 @@ constexpr ZQReal kNextZoomFactorScale = -1.0;
 // [targetLow, targetLow + targetExtent]. A source without extent on this axis
 // gives no relative place: the point lands on the middle of the target.
 ZQReal MapAxis(ZQReal value, ZQReal low, ZQReal extent, ZQReal targetLow, ZQReal targetExtent) {
-    if (std::fabs(extent) < kTolerance) return targetLow + targetExtent / 2.0;
+    if (std::fabs(extent) < kZQRealTolerance) return targetLow + targetExtent / 2.0;
     return (value - low) / extent * targetExtent + targetLow;
 }
 
@@ -50,7 +50,7 @@ int32 NearestSpreadBoundsIndex(const std::vector<ZQRect>& rects, const ZQPoint& 
     ZQReal bestDistance = std::ldexp(1.0, 1023);
     for (size_t i = 0; i < rects.size(); ++i) {
         const ZQReal distance = rects[i].DistanceTo(point);
-        if (distance < bestDistance - kTolerance) {
+        if (distance < bestDistance - kZQRealTolerance) {
             best = static_cast<int32>(i);
             bestDistance = distance;
         }
@@ -74,7 +74,7 @@ void LayoutViewUtils::ZoomViews(const std::vector<IControlView*>& views, const s
         IControlView* view = views[i];
         if (!view) continue;
         ZQReal viewScale = scale;
-        if (std::fabs(scale - kNextZoomFactorScale) < kTolerance)
+        if (std::fabs(scale - kNextZoomFactorScale) < kZQRealTolerance)
             viewScale = layoutUtils->GetNextZoomFactor(view, static_cast<uint32>(direction), 1);
         ZQPoint centre = i < centres.size() ? centres[i] : view->GetContentBounds_().GetCenter();
         InterfacePtr<ICommand> command(layoutUtils->CreateZoomCmd(view, viewScale, zoomKind, 1, &centre, 0));

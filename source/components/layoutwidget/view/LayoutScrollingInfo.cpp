@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "utils/LayoutRectConversions.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutController.h"
 #include "public/interfaces/ILayoutUIUtils.h"
@@ -15,6 +16,7 @@
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
 #include "om/utils.h"
+#include "widgets/draw_flags_utils.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
 
@@ -22,22 +24,14 @@ QV_REGISTER_IMPLEMENTATION(WLayoutScrollingInfo, kWLayoutScrollingInfoImpl)
 
 namespace {
 
-// The layout draw flag of the cached draw path.
-constexpr uint32 kCachedDrawPathFlag = 0x1;
-
 bool CachedDrawPathAllowed() {
     Utils<IScrollDrawFlagsUtils> flags;
-    return flags && (flags->GetLayoutDrawFlags() & kCachedDrawPathFlag) != 0;
+    return flags && (flags->GetLayoutDrawFlags() & kLayoutDrawFlagCachedPath) != 0;
 }
 
 // Whether the view's renderer draws on the GPU. The renderer comes with
 // layout rendering; until then no view does.
 bool ViewDrawsOnGPU(IZQUnknown*) { return false; }
-
-ZQRect ToRect(const RECT& r) {
-    return {static_cast<ZQReal>(r.left), static_cast<ZQReal>(r.top), static_cast<ZQReal>(r.right),
-            static_cast<ZQReal>(r.bottom)};
-}
 
 ZQRect Intersect(const ZQRect& a, const ZQRect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -100,7 +94,7 @@ void LayoutScrollingInfo::FlushItems() {
     }
 
     const ZQMatrix toWindow = view->GetContentToWindowMatrix();
-    const ZQRect box = ToRect(view->GetBBox());
+    const ZQRect box = ToZQRect(view->GetBBox());
     auto invalidate = [&](const UIDRef& ref) {
         InterfacePtr<IShape> shape(ref, IID_ISHAPE);
         if (!shape) return;

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include "utils/LayoutRectConversions.h"
+#include "public/includes/ZQRealHelpers.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutController.h"
 #include "public/interfaces/ILayoutRenderer.h"
@@ -67,8 +69,6 @@ constexpr ZQIID kSelectionContextPart{386};
 // on every side: at that factor a window unit is not a whole number of device
 // pixels, and the pixels the area's edges only partly cover are painted too.
 constexpr float kInsetScaleFactor = 1.5f;
-// Geometry compares matrices with this tolerance.
-constexpr ZQReal kMatrixTolerance = 1e-8;
 
 // The feature sets in which a disabled view ignores its window's activation.
 bool IsRestrictedLocale() {
@@ -82,24 +82,6 @@ void SetSysRectLTWH(RECT* rect, int32 left, int32 top, int32 width, int32 height
     rect->top = top;
     rect->right = left + width;
     rect->bottom = top + height;
-}
-
-ZQRect ToZQRect(const RECT& r) {
-    return {static_cast<ZQReal>(r.left), static_cast<ZQReal>(r.top), static_cast<ZQReal>(r.right),
-            static_cast<ZQReal>(r.bottom)};
-}
-
-LONG ToPixel(ZQReal v) {
-    if (!(v > static_cast<ZQReal>(INT32_MIN))) return INT32_MIN;  // also NaN
-    if (v >= static_cast<ZQReal>(INT32_MAX)) return INT32_MAX;
-    return static_cast<LONG>(v);
-}
-
-// The pixels a rectangle touches: left and top rounded down, right and
-// bottom up.
-RECT ToSys(const ZQRect& r) {
-    return RECT{ToPixel(std::floor(r.left)), ToPixel(std::floor(r.top)), ToPixel(std::ceil(r.right)),
-                ToPixel(std::ceil(r.bottom))};
 }
 
 bool HasArea(const RECT& box) { return box.right - box.left != 0 && box.bottom - box.top != 0; }
@@ -195,8 +177,8 @@ void QLLayoutControlView::ForceRedraw(HRGN region, bool16 immediate) {
 // --- Matrices -------------------------------------------------------------------
 
 ZQMatrix QLLayoutControlView::ComputeRelativeMatrix(const ZQMatrix& a, const ZQMatrix& b) {
-    if (std::fabs(a.a - b.a) < kMatrixTolerance && std::fabs(a.b - b.b) < kMatrixTolerance &&
-        std::fabs(a.c - b.c) < kMatrixTolerance && std::fabs(a.d - b.d) < kMatrixTolerance)
+    if (std::fabs(a.a - b.a) < kZQRealTolerance && std::fabs(a.b - b.b) < kZQRealTolerance &&
+        std::fabs(a.c - b.c) < kZQRealTolerance && std::fabs(a.d - b.d) < kZQRealTolerance)
         return ZQMatrix::Translation(b.tx - a.tx, b.ty - a.ty);
     return a.Inverse() * b;  // through A's inverse first, then B
 }

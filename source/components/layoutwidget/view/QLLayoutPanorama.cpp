@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "public/includes/ZQRealHelpers.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutController.h"
 #include "public/interfaces/ILayoutRenderer.h"
@@ -29,22 +30,21 @@ QV_REGISTER_IMPLEMENTATION(QLLayoutPanorama, kQLLayoutPanoramaImpl)
 
 namespace {
 
-constexpr ZQReal kTolerance = 1e-8;
 // Pixel amounts stay below this before they become 16-bit integers.
 constexpr ZQReal kMaxPixelAmount = 32766.99999999;
 // What a pixel amount becomes when it is too large to convert.
 constexpr int32 kOverflowPixels = 32767;
 
-bool IsZero(const ZQPoint& p) { return std::fabs(p.x) < kTolerance && std::fabs(p.y) < kTolerance; }
+bool IsZero(const ZQPoint& p) { return std::fabs(p.x) < kZQRealTolerance && std::fabs(p.y) < kZQRealTolerance; }
 
 // A scale that cannot be divided by (zero, negative, not a number) is
 // treated as 1 so that the clamping never divides by zero.
-ZQReal Divisor(ZQReal scale) { return scale > kTolerance && std::isfinite(scale) ? scale : 1.0; }
+ZQReal Divisor(ZQReal scale) { return scale > kZQRealTolerance && std::isfinite(scale) ? scale : 1.0; }
 
 // Round half away from zero, then to 16 bits; the caller has kept the value
 // inside the 16-bit range.
 int16 RoundToInt16(ZQReal value) {
-    const ZQReal rounded = value > kTolerance ? value + 0.5 : value - 0.5;
+    const ZQReal rounded = value > kZQRealTolerance ? value + 0.5 : value - 0.5;
     if (rounded < -32768.0) {
         QV_ASSERT_FAIL("r.fRealValue >= kMinInt16");
         return -32768;
@@ -58,9 +58,9 @@ int16 RoundToInt16(ZQReal value) {
 
 // One axis of ConstrainScrollOffset: bounds [lo, hi], view extent, scale.
 ZQReal ConstrainOffsetAxis(ZQReal o, ZQReal lo, ZQReal hi, ZQReal extent, ZQReal scale) {
-    if ((hi - lo) * scale - kTolerance <= extent) return o;  // the content fits
-    if (extent <= (hi + o) * scale + kTolerance) {
-        if ((lo + o) * scale > kTolerance) return -lo;  // a gap before the near edge
+    if ((hi - lo) * scale - kZQRealTolerance <= extent) return o;  // the content fits
+    if (extent <= (hi + o) * scale + kZQRealTolerance) {
+        if ((lo + o) * scale > kZQRealTolerance) return -lo;  // a gap before the near edge
         return o;
     }
     return (extent - hi * scale) / Divisor(scale);  // a gap after the far edge
@@ -68,9 +68,9 @@ ZQReal ConstrainOffsetAxis(ZQReal o, ZQReal lo, ZQReal hi, ZQReal extent, ZQReal
 
 // One axis of ConstrainScrollDelta with the current offset c.
 ZQReal ConstrainDeltaAxis(ZQReal d, ZQReal c, ZQReal lo, ZQReal hi, ZQReal extent, ZQReal scale) {
-    if ((hi - lo) * scale - kTolerance <= extent) return 0.0;
-    if (extent <= (hi + c - d) * scale + kTolerance) {
-        if ((lo + c - d) * scale > kTolerance) return lo + c;
+    if ((hi - lo) * scale - kZQRealTolerance <= extent) return 0.0;
+    if (extent <= (hi + c - d) * scale + kZQRealTolerance) {
+        if ((lo + c - d) * scale > kZQRealTolerance) return lo + c;
         return d;
     }
     return ((hi + c) * scale - extent) / Divisor(scale);
@@ -143,8 +143,8 @@ void LayoutPanorama::ScrollViewCenterTo(const ZQPoint& center, bool16 flag) {
     const ZQRect bounds = GetBounds();
     ZQPoint target = center;
     // Content smaller than the view is kept centred.
-    if (frame.Width() > bounds.Width() * GetXScaleFactor(1) + kTolerance) target.x = bounds.GetCenter().x;
-    if (frame.Height() > bounds.Height() * GetYScaleFactor(1) + kTolerance) target.y = bounds.GetCenter().y;
+    if (frame.Width() > bounds.Width() * GetXScaleFactor(1) + kZQRealTolerance) target.x = bounds.GetCenter().x;
+    if (frame.Height() > bounds.Height() * GetYScaleFactor(1) + kZQRealTolerance) target.y = bounds.GetCenter().y;
     CPanorama::ScrollViewCenterTo(target, flag);
 }
 
@@ -161,7 +161,7 @@ ZQPoint LayoutPanorama::ScrollTo_neg(const ZQPoint& offset, bool16 flag, HRGN ex
         // old one outside the exposed strips, and a later copy of it (a
         // repaint, the next pixel scroll) would bring that back. The whole
         // view is drawn again instead of the strips alone.
-        const bool moved = std::fabs(result.x - before.x) >= kTolerance || std::fabs(result.y - before.y) >= kTolerance;
+        const bool moved = std::fabs(result.x - before.x) >= kZQRealTolerance || std::fabs(result.y - before.y) >= kZQRealTolerance;
         if (controller) {
             if (moved) controller->InvalidateContentRect(nullptr, true);
             else controller->InvalidateContentRegion(into, true);
@@ -178,7 +178,7 @@ ZQPoint LayoutPanorama::ScrollBy(const ZQPoint& delta, bool16 updateNow, HRGN ex
 }
 
 void LayoutPanorama::ScalePanorama(const ZQReal& xScale, const ZQReal& yScale) {
-    if (std::fabs(xScale - GetXScaleFactor(1)) < kTolerance && std::fabs(yScale - GetYScaleFactor(1)) < kTolerance)
+    if (std::fabs(xScale - GetXScaleFactor(1)) < kZQRealTolerance && std::fabs(yScale - GetYScaleFactor(1)) < kZQRealTolerance)
         return;
     CPanorama::ScalePanorama(xScale, yScale);
     InterfacePtr<ILayoutController> controller(fBoss, IID_ILAYOUTCONTROLLER);
@@ -216,8 +216,8 @@ bool LayoutPanorama::RestoreViewState() {
     const ZQPoint saved = state ? state->GetScrollPoint()
                                 : ZQPoint{ILayoutWindowState::kUnsetScrollCoordinate,
                                           ILayoutWindowState::kUnsetScrollCoordinate};
-    const bool unset = std::fabs(saved.x - ILayoutWindowState::kUnsetScrollCoordinate) < kTolerance &&
-                       std::fabs(saved.y - ILayoutWindowState::kUnsetScrollCoordinate) < kTolerance;
+    const bool unset = std::fabs(saved.x - ILayoutWindowState::kUnsetScrollCoordinate) < kZQRealTolerance &&
+                       std::fabs(saved.y - ILayoutWindowState::kUnsetScrollCoordinate) < kZQRealTolerance;
     if (unset) {
         // A fresh window: centred on its current spread (its bounds on the
         // pasteboard, where the view's content lies).
@@ -264,14 +264,14 @@ ZQPoint LayoutPanorama::ComputeAutoScrollAmount(const ZQRect& visible, const ZQP
     // preferences of dragging; until then the step grows with the distance.
     auto distance = [](ZQReal lo, ZQReal hi, ZQReal p) {
         ZQReal d = 0.0;
-        if (lo - p > kTolerance) d = lo - p;
-        if (p - hi > kTolerance) d = std::max(d, p - hi);
+        if (lo - p > kZQRealTolerance) d = lo - p;
+        if (p - hi > kZQRealTolerance) d = std::max(d, p - hi);
         return d;
     };
     // A step of 0 would divide by 0: it stays 0.
     auto amount = [](ZQReal b, ZQReal d) {
         const ZQReal growth = b - b * 0.25;
-        if (std::fabs(growth) <= kTolerance) return b * 0.25;
+        if (std::fabs(growth) <= kZQRealTolerance) return b * 0.25;
         return (32.0 / growth) * d + b * 0.25;
     };
     return {amount(base.x, distance(visible.left, visible.right, point.x)),
@@ -294,10 +294,10 @@ ZQPoint LayoutPanorama::GetAutoScrollDelta(const ZQPoint& point) const {
     const ZQRect b = GetBounds();
     ZQReal dx = 0.0;
     ZQReal dy = 0.0;
-    if (point.x < a.left - kTolerance && v.left - kTolerance > b.left) dx = -std::min(v.left - b.left, step.x);
-    else if (point.x > a.right + kTolerance && v.right + kTolerance < b.right) dx = std::min(b.right - v.right, step.x);
-    if (point.y < a.top - kTolerance && v.top - kTolerance > b.top) dy = -std::min(v.top - b.top, step.y);
-    else if (point.y > a.bottom + kTolerance && v.bottom + kTolerance < b.bottom) dy = std::min(b.bottom - v.bottom, step.y);
+    if (point.x < a.left - kZQRealTolerance && v.left - kZQRealTolerance > b.left) dx = -std::min(v.left - b.left, step.x);
+    else if (point.x > a.right + kZQRealTolerance && v.right + kZQRealTolerance < b.right) dx = std::min(b.right - v.right, step.x);
+    if (point.y < a.top - kZQRealTolerance && v.top - kZQRealTolerance > b.top) dy = -std::min(v.top - b.top, step.y);
+    else if (point.y > a.bottom + kZQRealTolerance && v.bottom + kZQRealTolerance < b.bottom) dy = std::min(b.bottom - v.bottom, step.y);
     if (IsZero({dx, dy})) return {0.0, 0.0};
 
     // Less than a whole pixel on both axes does not scroll.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "public/includes/ZQRealHelpers.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutController.h"
 #include "public/interfaces/ILayoutUIUtils.h"
@@ -42,7 +43,6 @@ QV_REGISTER_IMPLEMENTATION_WITH(LayoutPanel, kLayoutPanelImpl, &ReadWriteHostedW
 
 namespace {
 
-constexpr ZQReal kTolerance = 1e-8;
 // The scroll bars' thickness, which the layout widget keeps clear of (less
 // the one unit by which it reaches under each bar).
 constexpr ZQReal kScrollBarThickness = 16.0;
@@ -307,7 +307,7 @@ void LayoutPanel::LayoutChildren() {
     ZQRect frame = layoutWidget->GetFrame();
 
     const ZQReal right = inner.right - m + 1.0;
-    if (inner.Width() > m + kMinimumLayoutExtent + kTolerance && frame.right > right + kTolerance) {
+    if (inner.Width() > m + kMinimumLayoutExtent + kZQRealTolerance && frame.right > right + kZQRealTolerance) {
         frame.right = right;
         layoutWidget->SetFrame(frame, 1);
         if (IControlView* ruler = FindChild(kHorizontalRulerWidgetID)) {
@@ -317,7 +317,7 @@ void LayoutPanel::LayoutChildren() {
         }
     }
     const ZQReal bottom = inner.bottom - m + 1.0;
-    if (inner.Height() > m + kMinimumLayoutExtent + kTolerance && frame.bottom > bottom + kTolerance) {
+    if (inner.Height() > m + kMinimumLayoutExtent + kZQRealTolerance && frame.bottom > bottom + kZQRealTolerance) {
         frame.bottom = bottom;
         layoutWidget->SetFrame(frame, 1);
         if (IControlView* ruler = FindChild(kVerticalRulerWidgetID)) {
@@ -338,7 +338,7 @@ void LayoutPanel::Resize(const ZQPoint& size, bool16 invalidate) {
     InterfacePtr<IPanorama> panorama(QueryPanorama(layoutWidget));
     const RECT box = GetBBox();
     const bool tiny = box.right <= box.left || box.bottom <= box.top || (box.right - box.left) <= kTinySize ||
-                      std::fabs((box.bottom - box.top) - 1.0) <= kTolerance;
+                      std::fabs((box.bottom - box.top) - 1.0) <= kZQRealTolerance;
     ZQPoint centre{0.0, 0.0};
     if (fSync && !tiny && panorama) centre = panorama->GetViewCenter();
 

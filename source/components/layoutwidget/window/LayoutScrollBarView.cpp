@@ -1,6 +1,7 @@
 #include "window/LayoutScrollBarView.h"
 
 #include "doc/stream.h"
+#include "public/includes/ZQRealHelpers.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
@@ -20,7 +21,6 @@ void ReadWriteLayoutScrollBarView(IZQUnknown* object, IZQStream* stream, Impleme
 
 namespace {
 
-constexpr ZQReal kTolerance = 1e-8;
 constexpr ZQReal kScrollBarThickness = 16.0;
 constexpr ZQReal kMinimumThickness = 15.99999999;
 // The room the window's split button takes at the end of a horizontal bar.
@@ -60,8 +60,8 @@ void LayoutScrollBarView::SetFrame(const ZQRect& frame, bool16 invalidate) {
                 }
             }
             const ZQReal limit = pane->GetInnerContentFrame().right - extra;
-            if (r.Width() < -kTolerance) r.right = r.left;
-            else if (r.right > limit + kTolerance) r.right = limit;
+            if (r.Width() < -kZQRealTolerance) r.right = r.left;
+            else if (r.right > limit + kZQRealTolerance) r.right = limit;
         }
     }
     QLScrollBarView::SetFrame(r, invalidate);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "public/includes/ZQRealHelpers.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
@@ -12,8 +13,6 @@
 QV_REGISTER_IMPLEMENTATION(ScrollBarLayoutSync, kScrollBarLayoutSyncImpl)
 
 namespace {
-
-constexpr ZQReal kTolerance = 1e-8;
 
 void AttachLazily(ISubject* subject, IObserver* observer, const ZQIID& protocol) {
     if (!subject || !observer || subject->IsAttached(observer, protocol, IID_IOBSERVER)) return;
@@ -43,10 +42,10 @@ void ScrollBarLayoutSync::Init(IControlView* xBar, IControlView* yBar, IPanorama
 
 ZQReal ScrollBarLayoutSync::ClampOffsetAxis(ZQReal o, ZQReal lo, ZQReal hi, ZQReal extent, ZQReal scale) {
     // A scale that cannot be divided by leaves the offset alone.
-    if (!(scale > kTolerance) || !std::isfinite(scale)) return o;
-    if ((hi - lo) * scale - kTolerance <= extent) return o;  // the pasteboard fits the view
-    if (extent <= (hi + o) * scale + kTolerance) {
-        if ((lo + o) * scale > kTolerance) return -lo;  // a gap before the near edge
+    if (!(scale > kZQRealTolerance) || !std::isfinite(scale)) return o;
+    if ((hi - lo) * scale - kZQRealTolerance <= extent) return o;  // the pasteboard fits the view
+    if (extent <= (hi + o) * scale + kZQRealTolerance) {
+        if ((lo + o) * scale > kZQRealTolerance) return -lo;  // a gap before the near edge
         return o;
     }
     return (extent - hi * scale) / scale;  // a gap after the far edge
@@ -64,7 +63,7 @@ void ScrollBarLayoutSync::SizeChanged() {
     const ZQPoint target{
         ClampOffsetAxis(current.x, bounds.left, bounds.right, frame.Width(), panorama->GetXScaleFactor(1)),
         ClampOffsetAxis(current.y, bounds.top, bounds.bottom, frame.Height(), panorama->GetYScaleFactor(1))};
-    if (std::fabs(target.x - current.x) < kTolerance && std::fabs(target.y - current.y) < kTolerance) return;
+    if (std::fabs(target.x - current.x) < kZQRealTolerance && std::fabs(target.y - current.y) < kZQRealTolerance) return;
     // The move is this sync's own: its observer must not hear it back.
     InterfacePtr<ISubject> subject(panorama, IID_ISUBJECT);
     if (subject) subject->SuspendNotifications(1);

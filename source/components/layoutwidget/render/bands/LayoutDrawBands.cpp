@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "utils/LayoutRectConversions.h"
 #include "render/bands/LayoutDrawTask.h"
 #include "render/bands/LayoutDrawThreadsMgr.h"
 #include "doc/item_shape.h"
@@ -13,23 +14,6 @@
 #include "widgets/control_view.h"
 #include "widgets/widget_parent.h"
 #include "win/proofing.h"
-
-namespace {
-
-LONG ToPixel(ZQReal v) {
-    if (!(v > static_cast<ZQReal>(INT32_MIN))) return INT32_MIN;  // also NaN
-    if (v >= static_cast<ZQReal>(INT32_MAX)) return INT32_MAX;
-    return static_cast<LONG>(v);
-}
-
-// The pixels a rectangle touches: left and top rounded down, right and
-// bottom up.
-RECT ToSys(const ZQRect& r) {
-    return RECT{ToPixel(std::floor(r.left)), ToPixel(std::floor(r.top)), ToPixel(std::ceil(r.right)),
-                ToPixel(std::ceil(r.bottom))};
-}
-
-} // namespace
 
 std::vector<LayoutSpreadArea> LayoutSpreadAreasOf(const GraphicsData* data,
                                                   const std::list<SpreadGraphicEntry>& spreads) {

@@ -15,8 +15,6 @@
 
 namespace {
 
-// The layout draw flag of multi-threaded drawing.
-constexpr uint32_t kMultiThreadedDrawFlag = 0x2;
 
 LayoutDrawThreadsMgr* gInstance = nullptr;  // main thread only
 
@@ -76,7 +74,7 @@ LayoutDrawThreadsMgr::~LayoutDrawThreadsMgr() {
 void LayoutDrawThreadsMgr::Configure() { Configure(CurrentLayoutDrawFlags()); }
 
 void LayoutDrawThreadsMgr::Configure(uint32_t layoutDrawFlags) {
-    if ((layoutDrawFlags & kMultiThreadedDrawFlag) != 0) {
+    if ((layoutDrawFlags & kLayoutDrawFlagMultiThreaded) != 0) {
         fWorkerCount = WorkerCountFor(fHardwareConcurrency(), true);
         if (!fThreadGroup) fThreadGroup = new boost::thread_group;
     } else {
@@ -95,7 +93,7 @@ std::vector<LayoutBand> LayoutDrawThreadsMgr::SplitIntoBands(HRGN dirtyRegion,
                                                             uint32_t layoutDrawFlags) const {
     RECT box{};
     GetRgnBox(dirtyRegion, &box);
-    return CutLayoutBands(box, spreads, fBandCount, (layoutDrawFlags & kMultiThreadedDrawFlag) != 0);
+    return CutLayoutBands(box, spreads, fBandCount, (layoutDrawFlags & kLayoutDrawFlagMultiThreaded) != 0);
 }
 
 void LayoutDrawThreadsMgr::DrawBands(const std::vector<LayoutBand>& bands, const TaskMaker& makeTask) {

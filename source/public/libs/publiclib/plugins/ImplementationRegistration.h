@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 
+#include "om/implementation_procs.h"
 #include "public/ids/LayoutUIRegistrationOrder.h"
 #include "public/libs/publiclib/plugins/StaticInitOrder.h"
 #include "om/object_model.h"
@@ -51,25 +52,6 @@ BossFactoryRegistration* RegisterBossFactory(BossFactoryRegistration* record, Cl
 // function, then every implementation, each from the head of its list.
 void HandBossFactoriesTo(IObjectModel* objectModel, PluginID plugin, BossFactoryRegistration* head);
 void HandImplementationsTo(IObjectModel* objectModel, PluginID plugin, ImplementationRegistration* head);
-
-// The create, destroy and size functions of an implementation class. The
-// class allocates through the host allocator (qvh::HostAllocated).
-template <typename T>
-IZQUnknown* CreateImplementation(IZQUnknown* boss) {
-    try {
-        return new (std::nothrow) T(boss);
-    } catch (const std::bad_alloc&) {
-        return nullptr;  // a member's allocation failed inside the constructor
-    }
-}
-template <typename T>
-void DestroyImplementation(IZQUnknown* object) {
-    delete static_cast<T*>(object);
-}
-template <typename T>
-size_t SizeOfImplementation() {
-    return sizeof(T);
-}
 
 // One registration per class, in the class's own source file.
 template <typename T>
