@@ -16,6 +16,7 @@
 #include "imaging/imaging_procs.h"
 #include "om/session.h"
 #include "om/utils.h"
+#include "public/ids/LayoutUIClassIDs.h"
 #include "runtime/threading.h"
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
@@ -91,7 +92,6 @@ int64_t BitmapBytes(IOffscreen* offscreen) {
 } // namespace
 
 IDocumentPresentation* OpenLayoutWindow(IDocument* document) {
-    constexpr ClassID kOpenLayoutPresentationCmdBoss{118812};
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kOpenLayoutPresentationCmdBoss));
     if (!command) return nullptr;
     InterfacePtr<IZQUnknown> boss(document, IID_IZQUNKNOWN);

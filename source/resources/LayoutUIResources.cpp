@@ -6,11 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "LayoutUIIDs.h"
-#include "LayoutUIIIDs.h"
-#include "LayoutUIImplIDs.h"
+#include "public/ids/LayoutUIClassIDs.h"
+#include "public/ids/LayoutUIImplementationIDs.h"
+#include "public/ids/LayoutUIInterfaceIDs.h"
+#include "public/ids/LayoutUIPluginIDs.h"
 #include "LayoutUIViews.h"
-#include "IQLOffscreenViewPortCache.h"
+#include "public/interfaces/IQLOffscreenViewPortCache.h"
 #include "ids/host_class_ids.h"
 #include "ids/host_iids.h"
 #include "cmd/command_data.h"

@@ -10,8 +10,8 @@
 // layout widgets clear of the scroll bars themselves.
 #include <vector>
 
-#include "LayoutUIIDs.h"
-#include "LayoutUIIIDs.h"
+#include "public/ids/LayoutUIClassIDs.h"
+#include "public/ids/LayoutUIWidgetIDs.h"
 #include "widgets/hosted_widget.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/ruler.h"
@@ -22,7 +22,7 @@ namespace layoutui_views {
 
 constexpr RsrcID kLayoutPanelViewRsrcID{1300};
 
-// Widgets of a layout window besides those LayoutUIIIDs.h names.
+// Widgets of a layout window besides those public/ids/LayoutUIWidgetIDs.h names.
 constexpr WidgetID kZoomStatusWidgetID{118914};
 constexpr WidgetID kStatusPanelWidgetID{118881};
 constexpr WidgetID kPageNavigationWidgetID{118793};

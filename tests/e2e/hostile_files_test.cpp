@@ -46,7 +46,7 @@ protected:
                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(fFolder);
         fs::create_directories(fFolder);
-        fs::copy_file(fs::path(__FILE__).parent_path().parent_path() / "host" / "fixtures" / "swatch.png",
+        fs::copy_file(fs::path(QV_TEST_HOST_FIXTURES_DIR) / "swatch.png",
                       fFolder / "swatch.png");
     }
     void TearDown() override { fs::remove_all(fFolder); }

@@ -38,7 +38,7 @@ ProgramRun Qvhost(const std::string& arguments) {
     return run;
 }
 
-fs::path Samples() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples"; }
+fs::path Samples() { return fs::path(QV_TEST_SAMPLES_DIR); }
 
 TEST(QvhostOpen, PrintsTheDocumentsNameSpreadsAndPages) {
     ProgramRun run = Qvhost("open " + (Samples() / "brochure.qvdoc.json").string());

@@ -43,7 +43,7 @@ ProgramRun Qvhost(const std::string& arguments) {
 }
 
 std::string Brochure() {
-    return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples" / "brochure.qvdoc.json").string();
+    return (fs::path(QV_TEST_SAMPLES_DIR) / "brochure.qvdoc.json").string();
 }
 
 fs::path TempPNG(const std::string& tag) {

@@ -11,8 +11,8 @@
 #include <thread>
 #include <utility>
 
-#include "BossRecycler.h"
-#include "ImplementationRegistration.h"
+#include "utils/BossRecycler.h"
+#include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "ids/host_misc_ids.h"
 #include "om/object_model.h"
 #include "om/registry.h"

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "../layout/imaging_glue_fake.h"
+#include "../layout/imaging/imaging_glue_fake.h"
 
 namespace {
 

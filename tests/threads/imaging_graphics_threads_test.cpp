@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "../host/imaging_support.h"
+#include "../host/imaging/imaging_support.h"
 #include "imaging/imaging_record.h"
 #include "imaging/zeb_procs.h"
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "../host/imaging_playback_support.h"
+#include "../host/imaging/imaging_playback_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "imaging/imaging_host.h"
 
-#include "../layout/band_drawing_test_support.h"
+#include "../layout/render/bands/band_drawing_test_support.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "CLayoutDrawTask.h"
-#include "LayoutBands.h"
-#include "LayoutDrawThreadsMgr.h"
-#include "LayoutPlugIn.h"
+#include "render/bands/CLayoutDrawTask.h"
+#include "render/bands/LayoutBands.h"
+#include "render/bands/LayoutDrawThreadsMgr.h"
+#include "plugin/LayoutPlugIn.h"
 #include "runtime/threading.h"
 #include "testkit/testkit.h"
 #include "widgets/draw_flags_utils.h"

@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "ILayoutRenderer.h"
-#include "IQLOffscreenViewPortCache.h"
-#include "LayoutDrawThreadsMgr.h"
-#include "LayoutRenderer.h"
-#include "TYVGlue.h"
+#include "public/interfaces/ILayoutRenderer.h"
+#include "public/interfaces/IQLOffscreenViewPortCache.h"
+#include "render/bands/LayoutDrawThreadsMgr.h"
+#include "render/LayoutRenderer.h"
+#include "private/imaging/TYVGlue.h"
 #include "gfx/graphics_context.h"
 #include "gfx/graphics_port.h"
 #include "gfx/gruser.h"
@@ -26,7 +26,9 @@
 #include "widgets/panorama.h"
 #include "win/document_window.h"
 
-#include "../layout/layout_open_window_test_support.h"
+#include "../layout/window/layout_open_window_test_support.h"
+#include "public/ids/LayoutUIInterfaceIDs.h"
+#include "public/ids/LayoutUIWidgetIDs.h"
 
 namespace open_window_test {
 namespace {

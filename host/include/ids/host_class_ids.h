@@ -3,6 +3,11 @@
 #include "ids/id_type.h"
 
 constexpr ClassID kSessionBoss{0xF00001};
+
+// The class of layout windows: the document-window utility's finder knows a
+// layout window by it (FindPresCriteria::is_layout). The layout plug-in
+// defines its window's boss under this class and takes the number from here.
+constexpr ClassID kLayoutWindowClass{118785};
 constexpr ClassID kUtilsBoss{0xF00002};
 
 // Session area (0xF02000-0xF02FFF).

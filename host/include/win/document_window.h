@@ -185,7 +185,7 @@ public:
 // Criteria of the presentation finder.
 enum class FindPresCriteria : int32 {
     is_any = 0,
-    is_layout,                 // a layout window (class 118785)
+    is_layout,                 // a layout window (class kLayoutWindowClass)
     is_active,                 // the active window
     is_frontmost_in_tabgroup,  // shown in front of its tab group
     is_minimized,

@@ -18,9 +18,6 @@
 
 namespace {
 
-// The class of layout windows, the number callers name.
-constexpr ClassID kLayoutWindowClass{118785};
-
 bool Meets(IDocumentPresentation* p, FindPresCriteria criterion) {
     switch (criterion) {
         case FindPresCriteria::is_any: return true;

@@ -1,4 +1,4 @@
-#include "ZQRealHelpers.h"
+#include "public/includes/ZQRealHelpers.h"
 
 void ReportUnexpectedFPControlWord() {
     QV_ASSERT_FAIL("Unexpected floating point control word! You may see floating point exceptions (actual:0x%8.8X "

@@ -1,6 +1,6 @@
-#include "PlugInResourceFile.h"
+#include "public/libs/publiclib/files/PlugInResourceFile.h"
 
-#include "StaticInitOrder.h"
+#include "public/libs/publiclib/plugins/StaticInitOrder.h"
 #include "runtime/assert.h"
 
 namespace {

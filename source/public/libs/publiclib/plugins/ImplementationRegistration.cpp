@@ -1,4 +1,4 @@
-#include "ImplementationRegistration.h"
+#include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 
 namespace {
 // Plain pointers: zero-initialised before any dynamic initialiser runs, so a

@@ -6,8 +6,8 @@
 #include <exception>
 #include <new>
 
-#include "LayoutUIRegistrationOrder.h"
-#include "StaticInitOrder.h"
+#include "public/ids/LayoutUIRegistrationOrder.h"
+#include "public/libs/publiclib/plugins/StaticInitOrder.h"
 #include "om/object_model.h"
 
 struct ImplementationRegistration {

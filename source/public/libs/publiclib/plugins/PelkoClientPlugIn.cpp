@@ -1,6 +1,6 @@
-#include "PelkoClientPlugIn.h"
+#include "public/libs/publiclib/plugins/PelkoClientPlugIn.h"
 
-#include "TYVGlue.h"
+#include "private/imaging/TYVGlue.h"
 #include "gfx/gruser.h"
 #include "runtime/assert.h"
 

@@ -1,0 +1,88 @@
+#include "inval/LayoutInvalObserver.h"
+
+#include "public/interfaces/ILayoutControlData.h"
+#include "public/interfaces/ILayoutController.h"
+#include "public/interfaces/ILayoutUIUtils.h"
+#include "public/libs/publiclib/plugins/ImplementationRegistration.h"
+#include "public/ids/LayoutUIImplementationIDs.h"
+#include "public/ids/LayoutUIInterfaceIDs.h"
+#include "cmd/command.h"
+#include "om/object_model.h"
+#include "om/utils.h"
+#include "widgets/control_view.h"
+
+QV_REGISTER_IMPLEMENTATION(LayoutInvalObserver, kLayoutInvalObserverImpl)
+
+namespace {
+
+// The workspace protocols and what of them changes the look of the view.
+constexpr ZQIID kSwatchProtocol{332};
+constexpr ZQIID kItemDisplayProtocol{7944};
+constexpr ZQIID kDisplaySettingsProtocol{7961};
+constexpr ZQIID kDocumentLookProtocol{23045};
+constexpr ZQIID kDocWorkspaceProtocol{2124};
+constexpr ZQIID kSessionBadgesProtocol{91154};
+
+constexpr uint32 kSwatchChanges[] = {7950, 7981, 7989, 21768};
+constexpr ClassID kItemDisplayCommandWithoutInval{7945};
+constexpr ClassID kDocWorkspaceCommand{2059};
+constexpr uint32 kBadgeChanges[] = {91239, 91262, 1410};
+constexpr uint32 kBadgeChangesOfSelection[] = {91240, 91241, 91245};
+
+template <size_t N>
+bool IsOneOf(uint32 value, const uint32 (&list)[N]) {
+    for (uint32 v : list)
+        if (v == value) return true;
+    return false;
+}
+
+ClassID ClassOf(void* changedBy) { return changedBy ? GetClass(static_cast<IZQUnknown*>(changedBy)) : ClassID{0}; }
+
+// The host's display utility (67607) that tells whether a view shows what
+// these settings change; this host offers none, and a missing utility
+// answers no.
+bool DisplayUtilityAcceptsView(IControlView*) { return false; }
+
+// The state query of the selection suite 459 of the view's selection
+// manager; this host's selection managers carry no suites, so it never
+// answers 1.
+int32 SelectionSuiteState(IZQUnknown*) { return 0; }
+
+} // namespace
+
+LayoutInvalObserver::LayoutInvalObserver(IZQUnknown* boss) : CObserver(boss, IID_IOBSERVER) {}
+
+bool LayoutInvalObserver::ChangeAffectsView(const ClassID& change, const ZQIID& protocol, void* changedBy) {
+    InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+    if (protocol == kSwatchProtocol) return IsOneOf(change.Get(), kSwatchChanges);
+    if (protocol == kItemDisplayProtocol) {
+        // Also the command's first item (valid in its database) must not
+        // answer yes to its own display query; that is reached only through
+        // the display utility, which this host lacks.
+        if (!changedBy || ClassOf(changedBy) == kItemDisplayCommandWithoutInval || !view) return false;
+        if (!DisplayUtilityAcceptsView(view.get())) return false;
+        const UIDList* items = static_cast<ICommand*>(changedBy)->GetItemList();
+        return items && !items->IsEmpty();
+    }
+    if (protocol == kDisplaySettingsProtocol) return changedBy && view && DisplayUtilityAcceptsView(view.get());
+    if (protocol == kDocumentLookProtocol) return true;
+    if (protocol == kDocWorkspaceProtocol)
+        return changedBy && ClassOf(changedBy) == kDocWorkspaceCommand &&
+               static_cast<ICommand*>(changedBy)->GetCommandState() == ICommand::kDone;
+    if (protocol == kSessionBadgesProtocol) {
+        const uint32 cls = ClassOf(changedBy).Get();
+        if (changedBy && IsOneOf(cls, kBadgeChanges)) return true;
+        return changedBy && IsOneOf(cls, kBadgeChangesOfSelection) && SelectionSuiteState(this) == 1;
+    }
+    return false;
+}
+
+void LayoutInvalObserver::Update(const ClassID& change, ISubject* /*subject*/, const ZQIID& protocol,
+                                 void* changedBy) {
+    if (!ChangeAffectsView(change, protocol, changedBy)) return;
+    InterfacePtr<ILayoutController> controller(this, IID_ILAYOUTCONTROLLER);
+    if (controller) controller->InvalidateContentRect(nullptr, true);
+    InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
+    Utils<ILayoutUIUtils> utils;
+    if (utils && controlData) utils->InvalidateDocumentItemCaches(controlData->GetDocument());
+}

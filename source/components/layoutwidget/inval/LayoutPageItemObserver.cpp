@@ -1,0 +1,115 @@
+#include "inval/LayoutPageItemObserver.h"
+
+#include "public/interfaces/ILayoutControlData.h"
+#include "public/interfaces/ILayoutUIUtils.h"
+#include "public/libs/publiclib/plugins/ImplementationRegistration.h"
+#include "inval/LayoutObserverDrawingData.h"
+#include "public/ids/LayoutUIImplementationIDs.h"
+#include "public/ids/LayoutUIInterfaceIDs.h"
+#include "cmd/command.h"
+#include "doc/database.h"
+#include "doc/document.h"
+#include "doc/item_shape.h"
+#include "doc/page_item.h"
+#include "om/utils.h"
+#include "runtime/assert.h"
+
+QV_REGISTER_IMPLEMENTATION(CLayoutPageItemObserver, kLayoutPageItemObserverImpl)
+
+namespace {
+
+// Protocols this observer is never meant to get.
+constexpr ZQIID kUnexpectedProtocols[] = {ZQIID{4108}, ZQIID{570}};
+// Selection handles of the items changed (invalidated by the handle
+// drawing) and the selection's own look changed.
+constexpr ZQIID kHandlesProtocol{118795};
+constexpr ZQIID kSelectionLookProtocol{5130};
+// Adornments of the items changed (only their adornments are invalidated).
+constexpr ZQIID kAdornmentsProtocol{11289};
+// Protocols whose items' spread must be shown to be worth invalidating.
+constexpr ZQIID kShownOnlyProtocols[] = {ZQIID{708}, ZQIID{640}, ZQIID{578}};
+constexpr ClassID kNoSelectionFlagChange{640};
+constexpr ZQIID kNoSelectionFlagProtocol{578};
+
+bool IsOneOf(const ZQIID& protocol, std::initializer_list<ZQIID> list) {
+    for (const ZQIID& p : list)
+        if (p == protocol) return true;
+    return false;
+}
+
+// The page-item type utility's item test; this host offers no such utility,
+// and a missing utility answers no.
+bool ItemTest(IHierarchy*) { return false; }
+
+} // namespace
+
+CLayoutPageItemObserver::CLayoutPageItemObserver(IZQUnknown* boss) : CObserver(boss, IID_ILAYOUTPAGEITEMOBSERVER) {}
+
+bool CLayoutPageItemObserver::IsSpreadShown(IDataBase* db, UID spread) {
+    if (!db || spread == kInvalidUID) return false;
+    InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
+    InterfacePtr<IZQUnknown> spreadObject(db->Instantiate(spread, IID_ISPREAD));
+    Utils<ILayoutUIUtils> utils;
+    return controlData && spreadObject && utils &&
+           utils->GetItemVisibilityInView(controlData.get(), spreadObject.get()) != kItemNotVisible;
+}
+
+void CLayoutPageItemObserver::Update(const ClassID& change, ISubject* subject, const ZQIID& protocol,
+                                     void* changedBy) {
+    for (const ZQIID& p : kUnexpectedProtocols)
+        if (protocol == p) QV_ASSERT_FAIL("Who attached me to this?");
+    // The selection flag (the view's selection manager's own state) is not
+    // offered by this host's selection managers: it stays false.
+    const bool16 selectionFlag = 0;
+    (void)kNoSelectionFlagChange;
+    (void)kNoSelectionFlagProtocol;
+
+    InterfacePtr<IDocument> document(subject, IID_IDOCUMENT);
+    if (document && changedBy)
+        ItemsOfDocumentChanged(change, protocol, changedBy, selectionFlag);
+    else if (!document)
+        ItemChanged(change, subject, protocol, selectionFlag);
+}
+
+void CLayoutPageItemObserver::ItemsOfDocumentChanged(const ClassID& change, const ZQIID& protocol, void* changedBy,
+                                                     bool16 selectionFlag) {
+    LayoutObserverDrawingData drawing(this);
+    const UIDList* items = static_cast<ICommand*>(changedBy)->GetItemList();
+    if (protocol == kHandlesProtocol || protocol == kSelectionLookProtocol || !items) {
+        // The handles and the selection's look are drawn from the view's
+        // selection suites, which this host's selection managers do not
+        // carry yet: there is no feedback region to mark.
+        return;
+    }
+    GraphicsData* data = drawing.Get();
+    IDataBase* db = items->GetDataBase();
+    Utils<ILayoutUIUtils> utils;
+    for (int32 i = items->Length() - 1; i >= 0; --i) {
+        const UIDRef ref = items->GetRef(i);
+        InterfacePtr<IHierarchy> hierarchy(ref, IID_IHIERARCHY);
+        if (!hierarchy) continue;
+        InterfacePtr<IShape> shape(hierarchy.get(), IID_ISHAPE);
+        if (IsSpreadShown(db, hierarchy->GetSpreadUID())) {
+            // Adornment changes invalidate the items' adornments only; this
+            // host's items carry no adornments yet.
+            if (protocol != kAdornmentsProtocol && shape && data) shape->Invalidate(data, change, selectionFlag);
+        }
+        if (utils && shape) utils->InvalidateItemCache(shape.get());
+    }
+}
+
+void CLayoutPageItemObserver::ItemChanged(const ClassID& change, ISubject* subject, const ZQIID& protocol,
+                                          bool16 selectionFlag) {
+    InterfacePtr<IHierarchy> hierarchy(subject, IID_IHIERARCHY);
+    InterfacePtr<IShape> shape(subject, IID_ISHAPE);
+    if (!hierarchy || !shape) return;
+    if (hierarchy->GetParentUID() == kInvalidUID && !ItemTest(hierarchy.get())) return;
+    if (IsOneOf(protocol, {kShownOnlyProtocols[0], kShownOnlyProtocols[1], kShownOnlyProtocols[2]}) &&
+        !IsSpreadShown(GetDataBase(subject), hierarchy->GetSpreadUID())) {
+        Utils<ILayoutUIUtils> utils;
+        if (utils) utils->InvalidateItemCache(shape.get());
+        return;
+    }
+    LayoutObserverDrawingData drawing(this);
+    if (GraphicsData* data = drawing.Get()) shape->Invalidate(data, change, selectionFlag);
+}

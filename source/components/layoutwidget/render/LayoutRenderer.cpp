@@ -1,0 +1,487 @@
+#include "render/LayoutRenderer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "public/interfaces/ILayoutControlData.h"
+#include "public/interfaces/ILayoutController.h"
+#include "public/interfaces/ILayoutScrollingInfo.h"
+#include "public/interfaces/ILayoutUIUtils.h"
+#include "public/libs/publiclib/plugins/ImplementationRegistration.h"
+#include "render/bands/LayoutDrawBands.h"
+#include "render/LayoutSpreadGraphics.h"
+#include "public/ids/LayoutUIImplementationIDs.h"
+#include "public/ids/LayoutUIInterfaceIDs.h"
+#include "inval/QLLayoutController.h"
+#include "doc/database.h"
+#include "doc/doc_utils.h"
+#include "doc/document.h"
+#include "doc/item_drawing_cache.h"
+#include "doc/item_shape.h"
+#include "doc/page_item.h"
+#include "gfx/draw_events.h"
+#include "gfx/draw_manager.h"
+#include "gfx/graphics_context.h"
+#include "gfx/graphics_data.h"
+#include "gfx/graphics_port.h"
+#include "gfx/offscreen.h"
+#include "gfx/view_port.h"
+#include "imaging/zeb_procs.h"
+#include "om/session.h"
+#include "om/utils.h"
+#include "runtime/assert.h"
+#include "runtime/threading.h"
+#include "session/purge_notification.h"
+#include "session/view_mode.h"
+#include "widgets/control_view.h"
+#include "widgets/panorama.h"
+#include "widgets/simple_draw_request.h"
+#include "widgets/widget_parent.h"
+#include "win/proofing.h"
+
+QV_REGISTER_IMPLEMENTATION(LayoutRenderer, kLayoutRendererImpl)
+
+namespace {
+
+// Layout draw flags (the host's scroll and draw flags utility).
+constexpr uint32 kCachedPathAllowedFlag = 0x1;
+constexpr uint32 kGPUPreviewFlag = 0x8;
+// What the interruptible spread drawing is handed; the draw manager's to read.
+constexpr int32 kInterruptionBudget = 120;
+// A spread is drawn a little beyond its bounds (its frame and what sticks out).
+constexpr ZQReal kSpreadMargin = 5.0;
+// The window's preview state, asked of the view's ancestors.
+constexpr ZQIID IID_IWINDOWPREVIEWSTATE{71937};
+// The colour engine's option that is off while the bands play back.
+constexpr uint32_t kColorEngineMPSOption = 0x4D505320;  // "MPS "
+
+void SetColorEngineMPSOption(int32_t value) {
+    using namespace TYV_NT_MT;
+    if (!BindNIVProcs()) return;
+    const NIVProcs* niv = NIVProcsBound();
+    auto setOption = niv ? niv->Proc<NIVSetOptionProc>(NIVProcs::IndexOf("SetOption")) : nullptr;
+    if (setOption) ThrowTYVError(setOption(kColorEngineMPSOption, value));
+}
+
+constexpr const char* kRendererSource = "source/components/layoutwidget/LayoutRenderer";
+void ReportFromRenderer(const char* text) { ::qvh::ReportAssertionF(kRendererSource, 0, "%s", text); }
+
+uint32 LayoutDrawFlags() {
+    Utils<IScrollDrawFlagsUtils> flags;
+    return flags ? flags->GetLayoutDrawFlags() : 0;
+}
+
+ZQRect ToZQRect(const RECT& r) {
+    return {static_cast<ZQReal>(r.left), static_cast<ZQReal>(r.top), static_cast<ZQReal>(r.right),
+            static_cast<ZQReal>(r.bottom)};
+}
+
+LONG ToPixel(ZQReal v) {
+    if (!(v > static_cast<ZQReal>(INT32_MIN))) return INT32_MIN;  // also NaN
+    if (v >= static_cast<ZQReal>(INT32_MAX)) return INT32_MAX;
+    return static_cast<LONG>(v);
+}
+
+// The pixels a rectangle touches: left and top rounded down, right and
+// bottom up.
+RECT ToSys(const ZQRect& r) {
+    return RECT{ToPixel(std::floor(r.left)), ToPixel(std::floor(r.top)), ToPixel(std::ceil(r.right)),
+                ToPixel(std::ceil(r.bottom))};
+}
+
+// The common part of two rectangles; the empty rectangle when they do not meet.
+ZQRect Intersection(const ZQRect& a, const ZQRect& b) {
+    if (!a.Intersects(b)) return ZQRect{};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+bool AllNaN(const ZQRect& r) {
+    return std::isnan(r.left) && std::isnan(r.top) && std::isnan(r.right) && std::isnan(r.bottom);
+}
+
+// The spread's bounds on the pasteboard: its inner bounds under its
+// inner-to-pasteboard matrix.
+ZQRect SpreadBounds(const UIDRef& spread) {
+    InterfacePtr<IShape> shape(spread, IID_ISHAPE);
+    if (!shape) return ZQRect{};
+    const ZQRect inner = shape->GetBoundsInSpace(IShape::kInnerCoordinateSpace, ZQMatrix{});
+    InterfacePtr<ITransform> transform(spread, IID_ITRANSFORM);
+    return transform ? transform->GetInnerToPasteboardMatrix().Transform(inner) : inner;
+}
+
+// The drawing's data for the draw events: the context, its ports, its view
+// and the dispatcher.
+GraphicsData MakeGraphicsData(IGraphicsContext* context, IGraphicsPort* port, IRasterPort* raster,
+                              IDrwEvtDispatcher* dispatcher) {
+    GraphicsData gd;
+    gd.context = context;
+    gd.graphicsPort = port;
+    gd.rasterPort = raster;
+    gd.controlView = context->GetView();
+    gd.contentToWindow = context->GetContentToViewTransform();
+    gd.drawEventDispatcher = dispatcher;
+    gd.deviceScale = context->GetViewPort() ? context->GetViewPort()->GetDeviceScale() : 1.0;
+    return gd;
+}
+
+void SendSpreadEvent(IDrwEvtDispatcher* dispatcher, uint32 eventID, const UIDRef& spread, GraphicsData* gd,
+                     uint32 flags) {
+    if (!dispatcher) return;
+    InterfacePtr<IShape> shape(spread, IID_ISHAPE);
+    dispatcher->SendEvent(eventID, shape.get(), gd, flags);
+}
+
+} // namespace
+
+LayoutRenderer::LayoutRenderer(IZQUnknown* boss) : CZQUnknown(boss) {}
+
+LayoutRenderer::~LayoutRenderer() = default;
+
+// --- Spread graphics and the items' drawing caches -----------------------------
+
+void LayoutRenderer::UpdateExcludedItems(const UIDList& items, bool16 add) {
+    if (!fExcludedItems.GetDataBase()) fExcludedItems = UIDList(items.GetDataBase());
+    for (int32 i = items.Length() - 1; i >= 0; --i) {
+        const UID item = items.At(i);
+        InterfacePtr<IItemDrawingCache> cache(UIDRef(items.GetDataBase(), item), IID_IITEMDRAWINGCACHE);
+        if (cache) cache->Invalidate();
+        const int32 at = fExcludedItems.Location(item);
+        if (add && at < 0) fExcludedItems.Append(item);
+        else if (!add && at >= 0) fExcludedItems.Remove(at);
+    }
+}
+
+void LayoutRenderer::ResetGfxCache() {
+    InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
+    MakeGLContextCurrent();
+    SweepDocumentItemCaches(controlData ? controlData->GetDocument() : nullptr);
+    // The compositor and the pixels of the drawing functions come with the
+    // GPU work: there are none to drop yet.
+}
+
+void LayoutRenderer::UpdateGfxCache() {
+    if (!MakeGLContextCurrent()) return;
+    InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
+    if (controlData) SweepDocumentItemCaches(controlData->GetDocument());
+}
+
+// --- The GPU decision -------------------------------------------------------------
+
+bool16 LayoutRenderer::InitGPU() {
+    // The decision is made once; CanUseGPU answers no until the GPU work
+    // brings the OpenGL surface and the GPU information.
+    if (!fGPUInitialised) {
+        fGPUInitialised = true;
+        fGPUWanted = CanUseGPU() != 0;
+    }
+    return SetGPUEnabled(fGPUWanted ? 1 : 0, 1);
+}
+
+bool16 LayoutRenderer::IsGPUActive() { return fGPUInitialised && fGPUWanted && !fGPUSuspended ? 1 : 0; }
+
+bool16 LayoutRenderer::SetGPUEnabled(bool16 on, bool16 quiet) {
+    (void)quiet;
+    if (fGPUSuspended) return 0;
+    // Switching on needs a usable GPU, and switching at all the OpenGL
+    // surface of the view: neither exists yet, so nothing changes.
+    (void)on;
+    return 0;
+}
+
+bool LayoutRenderer::IsGPUPreviewOn() { return (LayoutDrawFlags() & kGPUPreviewFlag) != 0; }
+
+uint8_t LayoutRenderer::AddGfxCacheDirtyArea(HRGN, uint8_t* needsFullWindow) {
+    // No compositor keeps the view's pixels: nothing is taken.
+    if (needsFullWindow) *needsFullWindow = 0;
+    return 0;
+}
+
+// --- Scrolling the view's pixels -----------------------------------------------
+
+void LayoutRenderer::ScrollView(const ZQPoint& delta) {
+    QV_ASSERT(QVThreading::IsMainThreadDomain());
+    // The GPU path (the compositor moving what it shows) comes with the GPU
+    // work; until then IsGPUActive answers false and the offscreen scrolls.
+    if (!IsGPUActive()) ScrollOffscreen(delta);
+}
+
+void LayoutRenderer::ScrollOffscreen(const ZQPoint& delta) {
+    // A delta that is not a number, or too far to be a pixel amount, moves
+    // nothing: the caller invalidates the whole view for such scrolls.
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
+    InterfacePtr<IControlView> view(GetBoss(), IID_ICONTROLVIEW);
+    InterfacePtr<IQLOffscreenViewPortCache> cache(GetBoss(), IID_IQLOFFSCREENVIEWPORTCACHE);
+    if (!view || !cache) return;
+    InterfacePtr<IOffscreen> offscreen(cache->GetOffscreen(view.get()));
+    if (!offscreen) return;
+    QLPlatformBitmap* bitmap = offscreen->QueryPlatformBitmap();
+    if (!bitmap) return;
+    // A bitmap without pixels has nothing to move (the copy would only be
+    // refused); the caller's strips bring the view right on its next paint.
+    if (!bitmap->IsUnusable()) {
+        RECT clip{};
+        const RECT box = view->GetBBox();
+        const RECT bounds = bitmap->GetBounds();
+        IntersectRect(&clip, &box, &bounds);
+        // Rounded down, not truncated: (2.7, -1.2) moves by (2, -2).
+        const LONG fx = ToPixel(std::floor(delta.x));
+        const LONG fy = ToPixel(std::floor(delta.y));
+        const LONG width = clip.right - clip.left;
+        const LONG height = clip.bottom - clip.top;
+        // Beyond the view nothing stays in sight (the empty source would
+        // copy nothing); the bounds also keep the offsets below overflow.
+        if (width > 0 && height > 0 && std::abs(static_cast<int64_t>(fx)) < width &&
+            std::abs(static_cast<int64_t>(fy)) < height) {
+            RECT moved = clip;
+            OffsetRect(&moved, fx, fy);
+            RECT source{};
+            IntersectRect(&source, &moved, &clip);
+            RECT back = source;
+            OffsetRect(&back, -fx, -fy);
+            RECT destination{};
+            IntersectRect(&destination, &back, &clip);
+            bitmap->CopyToBitmap(bitmap, source, destination, ZQMatrix{}, nullptr, kOffscreenCopyScroll,
+                                 "QLLayoutPanorama::ScrollBy", 0);
+        }
+    }
+    bitmap->Release();
+}
+
+// --- The document ----------------------------------------------------------------
+
+uint32 LayoutRenderer::GetViewDrawFlags() const {
+    uint32 flags = 0;
+    InterfacePtr<IPreviewPrefs> preview(GetBoss(), IID_IPREVIEWPREFS);
+    if (preview && preview->GetViewMode() != IPreviewPrefs::kNormal) flags = kViewDrawPreviewFlag;
+    // The document preference that sets kViewDrawDocumentPrefFlag and the
+    // window's preview state (kViewDrawWindowPreviewFlag) are not carried by
+    // the host's documents and windows yet; both flags stay clear.
+    return flags;
+}
+
+bool LayoutRenderer::UsesCachedPath(QLPlatformBitmap* backgroundBitmap) const {
+    if (!backgroundBitmap) return false;
+    InterfacePtr<IPurgeNotification> purge(GetExecutionContextSession(), IID_IPURGENOTIFICATION);
+    if (purge && purge->GetPurgeState() != 0) return false;
+    InterfacePtr<IWidgetParent> parent(GetBoss(), IID_IWIDGETPARENT);
+    InterfacePtr<IZQUnknown> previewState(parent ? parent->QueryParentFor(IID_IWINDOWPREVIEWSTATE) : nullptr);
+    // The host's windows have no preview state: a state that exists is
+    // treated as on, since its answer cannot be read.
+    if (previewState) return false;
+    InterfacePtr<ILayoutScrollingInfo> scrolling(GetBoss(), IID_ILAYOUTSCROLLINGINFO);
+    if (scrolling && scrolling->IsRecording() == 1) return false;
+    if ((LayoutDrawFlags() & kCachedPathAllowedFlag) == 0) return false;
+    InterfacePtr<ILayoutSimpleDrawRequest> simple(GetBoss(), IID_ILAYOUTSIMPLEDRAWREQUEST);
+    if (!simple || simple->IsSimpleDrawRequested() != 0) return false;
+    // Without the imaging library's graphics nothing could be recorded and
+    // the cached path would draw no spread at all.
+    return TYV_NT_MT::BindZEBGraphicProcs() && TYV_NT_MT::BindZEBGraphicGroupProcs() &&
+           TYV_NT_MT::BindZEBGraphicBaseProcs();
+}
+
+void LayoutRenderer::DrawDocument(IGraphicsContext* context, HRGN* region, QLPlatformBitmap* backgroundBitmap,
+                                  inkloom::Inkloom* drawer) {
+    QV_ASSERT(QVThreading::IsMainThreadDomain());
+    if (UsesCachedPath(backgroundBitmap)) DrawDocumentUsingZEBGfxCache(context, region, backgroundBitmap, drawer);
+    else DrawDocumentSimple(context, region, backgroundBitmap, drawer);
+}
+
+void LayoutRenderer::DrawDocumentUsingZEBGfxCache(IGraphicsContext* context, HRGN* region,
+                                                  QLPlatformBitmap* backgroundBitmap, inkloom::Inkloom*) {
+    if (!context || !region || !*region) return;
+    InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+    InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
+    if (!view || !controlData) return;
+
+    RECT regionBox{};
+    GetRgnBox(*region, &regionBox);
+    const ZQRect windowArea = Intersection(ToZQRect(regionBox), ToZQRect(view->GetBBox()));
+    if (windowArea.IsEmpty()) return;
+    const uint32 flags = GetViewDrawFlags();
+    const ZQRect dirty = context->GetViewToContentTransform().Transform(windowArea);
+    ZQRect visible = ToZQRect(view->GetBBox());
+    view->WindowToContentTransform(visible);
+    if (visible.IsEmpty() || AllNaN(visible) || dirty.IsEmpty() || AllNaN(dirty)) return;
+
+    Utils<ILayoutUIUtils> layoutUtils;
+    UIDList spreads = layoutUtils ? layoutUtils->GetSpreadsNearRect(view.get(), visible) : UIDList{};
+    if (layoutUtils && layoutUtils->IsPresentationMode(nullptr)) {
+        const UIDRef& current = controlData->GetSpreadRef();
+        spreads = UIDList(current.GetDataBase());
+        if (current.GetDataBase() && current.GetUID() != kInvalidUID) spreads.Append(current.GetUID());
+    }
+
+    InterfacePtr<IDrwEvtDispatcher> dispatcher(GetExecutionContextSession(), IID_IDRWEVTDISPATCHER);
+    InterfacePtr<IGraphicsPort> port(context->GetViewPort(), IID_IGRAPHICSPORT);
+    InterfacePtr<IRasterPort> raster(context->GetViewPort(), IID_IRASTERPORT);
+    GraphicsData gd = MakeGraphicsData(context, port.get(), raster.get(), dispatcher.get());
+    if (!spreads.IsEmpty()) SendSpreadEvent(dispatcher.get(), kLayoutBeginDrawEvent, spreads.GetRef(0), &gd, flags);
+
+    // The background only: the spreads' frames are recorded with the spreads.
+    const UIDList noFrames(spreads.GetDataBase());
+    if (layoutUtils) layoutUtils->DrawThemedFrame(context, controlData->GetDocument(), dirty, &noFrames);
+
+    std::list<SpreadGraphicEntry> entries;
+    for (int32 i = 0; i < spreads.Length(); ++i) {
+        const UIDRef spread = spreads.GetRef(i);
+        SpreadGraphic graphic = CreateSpreadGraphic(GetBoss(), fExcludedItems, spread, flags, 0);
+        ApplyGraphicVisibility(graphic, &gd);
+        entries.push_back(SpreadGraphicEntry{spread, std::move(graphic.ref)});
+    }
+    // Sent before the spreads reach the view: the bands play them back after.
+    if (!spreads.IsEmpty())
+        SendSpreadEvent(dispatcher.get(), kLayoutEndDrawEvent, spreads.GetRef(spreads.Length() - 1), &gd, flags);
+
+    SetColorEngineMPSOption(0);
+    {
+        BandDrawRequest request(&gd, entries, backgroundBitmap);
+        DrawDocumentBands(*region, request);
+    }
+    SetColorEngineMPSOption(1);
+    // The entries' graphics go with the list.
+}
+
+void LayoutRenderer::DrawDocumentSimple(IGraphicsContext* context, HRGN* region, QLPlatformBitmap* backgroundBitmap,
+                                        inkloom::Inkloom* drawer) {
+    if (!context || !region || !*region) return;
+    InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+    InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
+    if (!view || !controlData) return;
+
+    // The area drawn, in window pixels and in content coordinates.
+    RECT regionBox{};
+    GetRgnBox(*region, &regionBox);
+    const ZQRect windowArea = Intersection(ToZQRect(regionBox), ToZQRect(view->GetBBox()));
+    if (windowArea.IsEmpty()) return;
+    const uint32 flags = GetViewDrawFlags();
+    const ZQMatrix contentToView = context->GetContentToViewTransform();
+    const ZQRect dirty = context->GetViewToContentTransform().Transform(windowArea);
+
+    InterfacePtr<IGraphicsPort> port(context->GetViewPort(), IID_IGRAPHICSPORT);
+    InterfacePtr<IDrawManager> drawing(qvh::gfx::QueryDrawManager(context));
+    if (!port || !drawing) return;
+    drawing->SetRegion(region);
+    port->Save();
+    port->NewPath();
+    port->ClipToRect(dirty);
+    // The window's proofing setup brackets the drawing.
+    InterfacePtr<IWidgetParent> parent(this, IID_IWIDGETPARENT);
+    InterfacePtr<IProofing> proofing(static_cast<IProofing*>(parent ? parent->QueryParentFor(IID_IPROOFING) : nullptr));
+    InterfacePtr<IRasterPort> raster(context->GetViewPort(), IID_IRASTERPORT);
+    if (proofing) {
+        if (!raster) ReportFromRenderer("QLLayoutControlView::DrawDocument  failed to get raster port from viewport");
+        proofing->BeginProofing(raster.get());
+        proofing->BeginProofingStep2();
+    } else {
+        ReportFromRenderer("iProofing");
+    }
+    auto endProofing = [&] {
+        if (!proofing) return;
+        proofing->EndProofing(raster.get());
+        proofing->EndProofingStep2();
+    };
+
+    auto undo = [&] {
+        port->Restore();
+        drawing->EndRegion();
+    };
+    ZQRect visible = ToZQRect(view->GetBBox());
+    view->WindowToContentTransform(visible);
+    if (visible.IsEmpty() || AllNaN(visible) || dirty.IsEmpty() || AllNaN(dirty)) {
+        endProofing();
+        undo();
+        return;
+    }
+
+    Utils<ILayoutUIUtils> layoutUtils;
+    UIDList spreads = layoutUtils ? layoutUtils->GetSpreadsNearRect(view.get(), visible) : UIDList{};
+    if (layoutUtils && layoutUtils->IsPresentationMode(nullptr)) {
+        const UIDRef& current = controlData->GetSpreadRef();
+        spreads = UIDList(current.GetDataBase());
+        if (current.GetDataBase() && current.GetUID() != kInvalidUID) spreads.Append(current.GetUID());
+    }
+
+    InterfacePtr<IDrwEvtDispatcher> dispatcher(GetExecutionContextSession(), IID_IDRWEVTDISPATCHER);
+    GraphicsData gd = MakeGraphicsData(context, port.get(), raster.get(), dispatcher.get());
+    if (!spreads.IsEmpty()) SendSpreadEvent(dispatcher.get(), kLayoutBeginDrawEvent, spreads.GetRef(0), &gd, flags);
+
+    // The pasteboard of the dirty area and the frames of the spreads.
+    if (layoutUtils) layoutUtils->DrawThemedFrame(context, controlData->GetDocument(), dirty, &spreads);
+
+    // A spread's window rectangle within the area drawn.
+    auto windowRectOf = [&](const ZQRect& contentArea) {
+        return Intersection(contentToView.Transform(contentArea), windowArea);
+    };
+    Utils<ISpreadUtils> spreadUtils;
+    bool interrupted = false;
+    for (int32 i = 0; i < spreads.Length() && !interrupted; ++i) {
+        const UIDRef spread = spreads.GetRef(i);
+        if (!spreadUtils || !spreadUtils->AcceptsSpread(spread)) continue;
+        const ZQRect area = Intersection(SpreadBounds(spread).Inset(-kSpreadMargin, -kSpreadMargin), dirty);
+        if (area.IsEmpty()) continue;
+        port->Save();
+        port->NewPath();
+        port->ClipToRect(area);
+        const ZQRect spreadWindow = windowRectOf(area);
+        InterfacePtr<ITransform> transform(spread, IID_ITRANSFORM);
+        if (transform) port->Concat(transform->GetInnerToPasteboardMatrix());
+        if (!backgroundBitmap) {
+            drawing->DrawSpread(context, spread, flags);
+        } else {
+            const RECT spreadRect = ToSys(spreadWindow);
+            drawing->DrawSpreadWithInterruption(context, spread, flags, backgroundBitmap, drawer, &spreadRect,
+                                                kInterruptionBudget);
+            if (drawing->WasInterrupted()) {
+                interrupted = true;
+                InvalidateRest(i, spreads, contentToView, dirty, windowArea, spreadRect, *region);
+            }
+        }
+        port->Restore();
+    }
+    if (!spreads.IsEmpty())
+        SendSpreadEvent(dispatcher.get(), kLayoutEndDrawEvent, spreads.GetRef(spreads.Length() - 1), &gd, flags);
+
+    endProofing();
+    undo();
+}
+
+void LayoutRenderer::InvalidateRest(int32 index, const UIDList& spreads, const ZQMatrix& contentToView,
+                                    const ZQRect& dirty, const ZQRect& windowArea, const RECT& spreadRect,
+                                    HRGN region) {
+    InterfacePtr<ILayoutController> controller(this, IID_ILAYOUTCONTROLLER);
+    if (!controller) return;
+    // Interrupted on the first spread: nothing of the area was drawn for sure.
+    if (index == 0) {
+        controller->InvalidateContentRegion(region, true);
+        return;
+    }
+    // Later: the rest of this spread and the later spreads, within the region.
+    HRGN rest = CreateRectRgnIndirect(&spreadRect);
+    if (!rest) return;
+    for (int32 j = index + 1; j < spreads.Length(); ++j) {
+        const ZQRect area = Intersection(SpreadBounds(spreads.GetRef(j)).Inset(-kSpreadMargin, -kSpreadMargin), dirty);
+        const ZQRect window = Intersection(contentToView.Transform(area), windowArea);
+        if (window.IsEmpty()) continue;
+        const RECT r = ToSys(window);
+        HRGN part = CreateRectRgnIndirect(&r);
+        if (!part) continue;
+        CombineRgn(rest, rest, part, RGN_OR);
+        QLDeleteRegion(part);
+    }
+    CombineRgn(rest, rest, region, RGN_AND);
+    RECT box{};
+    GetRgnBox(rest, &box);
+    if (box.left != box.right && box.top != box.bottom) controller->InvalidateContentRegion(rest, true);
+    QLDeleteRegion(rest);
+}
+
+void LayoutRenderer::DrawPanelOverlay(IGraphicsContext* context, ISelectionManager* selection, HRGN region) {
+    // The selection feedback (the selection's highlights, handles and the
+    // panel-overlay widget's drawing) comes with the selection work; until
+    // then a view's overlay draws nothing.
+    (void)context;
+    (void)selection;
+    (void)region;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The renderer of one layout view (ILayoutRenderer, on the layout widget's
+// boss). Draws on the processor, either straight into the view (the simple
+// path) or through recorded spread graphics played back in bands (the
+// cached path); the GPU work is not built yet (see ILayoutRenderer.h).
+#include "public/interfaces/ILayoutRenderer.h"
+#include "doc/uid.h"
+#include "runtime/alloc.h"
+#include "win/windows.h"
+
+class IControlView;
+
+class LayoutRenderer : public CZQUnknown<ILayoutRenderer>, public qvh::HostAllocated {
+public:
+    explicit LayoutRenderer(IZQUnknown* boss);
+    ~LayoutRenderer() override;
+    LayoutRenderer(const LayoutRenderer&) = delete;
+    LayoutRenderer& operator=(const LayoutRenderer&) = delete;
+
+    bool16 InitGPU() override;
+    bool16 IsGPUActive() override;
+    bool16 SetGPUEnabled(bool16 on, bool16 quiet) override;
+    bool16 CanUseGPU() override { return 0; }
+    void EnterGPUContext() override {}
+    void LeaveGPUContext() override {}
+    uint8_t HasFallenBackToCPU() override { return fGPUSuspended ? 1 : 0; }
+
+    void DrawDocument(IGraphicsContext* context, HRGN* region, QLPlatformBitmap* backgroundBitmap,
+                      inkloom::Inkloom* drawer) override;
+    void DrawPanelOverlay(IGraphicsContext* context, ISelectionManager* selection, HRGN region) override;
+
+    void DrawSelection(HRGN) override {}
+    void ScrollView(const ZQPoint& delta) override;
+    void ReleaseCachedPort() override {}
+    void SetGfxCache(void*) override {}
+    void ResetGfxCache() override;
+    void* GetGfxCache() override { return nullptr; }
+    uint8_t AddGfxCacheDirtyArea(HRGN area, uint8_t* needsFullWindow) override;
+    void SetGfxCacheEnabled(bool16) override {}
+    void DrawInvalidRegion(HRGN, int32) override {}
+    void DrawGfxCacheToPort(HRGN, const GfxDrawingFunction&) override {}
+    bool16 DrawTextOffscreen(HRGN) override { return 0; }
+
+    void UpdateExcludedItems(const UIDList& items, bool16 add) override;
+    bool IsGPUPreviewOn() override;
+    void DrawSelectionFeedback(void*) override {}
+    void UpdateGfxCache() override;
+
+    // The view draw flags of the next drawing: 0x1000 in a special view mode
+    // (preview, bleed, slug), which hides the non-printing items.
+    uint32 GetViewDrawFlags() const;
+    // Whether DrawDocument takes the cached path for these arguments.
+    bool UsesCachedPath(QLPlatformBitmap* backgroundBitmap) const;
+    // The items hidden from the recorded spread graphics.
+    const UIDList& GetExcludedItems() const { return fExcludedItems; }
+    // Whether the view's OpenGL context could be made current (the GPU work
+    // brings it: until then there is none).
+    bool MakeGLContextCurrent() { return false; }
+
+private:
+    // The processor's scroll: the background offscreen copied onto itself
+    // by `delta` (window pixels, rounded down).
+    void ScrollOffscreen(const ZQPoint& delta);
+    void DrawDocumentSimple(IGraphicsContext* context, HRGN* region, QLPlatformBitmap* backgroundBitmap,
+                            inkloom::Inkloom* drawer);
+    void DrawDocumentUsingZEBGfxCache(IGraphicsContext* context, HRGN* region, QLPlatformBitmap* backgroundBitmap,
+                                      inkloom::Inkloom* drawer);
+    // After an interrupted drawing of spread `index`: what was not drawn
+    // becomes invalid again.
+    void InvalidateRest(int32 index, const UIDList& spreads, const ZQMatrix& contentToView, const ZQRect& dirty,
+                        const ZQRect& windowArea, const RECT& spreadRect, HRGN region);
+
+    // Fields of the GPU decision; only their initial values are in use until
+    // the GPU work brings the decision.
+    bool fGPUWanted = true;
+    bool fGPUSuspended = false;
+    UIDList fExcludedItems;
+    bool fGPUInitialised = false;
+    bool fFallbackPending = false;
+};

@@ -1,0 +1,80 @@
+#include "render/bands/LayoutDrawBands.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "render/bands/LayoutDrawTask.h"
+#include "render/bands/LayoutDrawThreadsMgr.h"
+#include "doc/item_shape.h"
+#include "gfx/graphics_data.h"
+#include "om/unknown.h"
+#include "runtime/assert.h"
+#include "runtime/threading.h"
+#include "widgets/control_view.h"
+#include "widgets/widget_parent.h"
+#include "win/proofing.h"
+
+namespace {
+
+LONG ToPixel(ZQReal v) {
+    if (!(v > static_cast<ZQReal>(INT32_MIN))) return INT32_MIN;  // also NaN
+    if (v >= static_cast<ZQReal>(INT32_MAX)) return INT32_MAX;
+    return static_cast<LONG>(v);
+}
+
+// The pixels a rectangle touches: left and top rounded down, right and
+// bottom up.
+RECT ToSys(const ZQRect& r) {
+    return RECT{ToPixel(std::floor(r.left)), ToPixel(std::floor(r.top)), ToPixel(std::ceil(r.right)),
+                ToPixel(std::ceil(r.bottom))};
+}
+
+} // namespace
+
+std::vector<LayoutSpreadArea> LayoutSpreadAreasOf(const GraphicsData* data,
+                                                  const std::list<SpreadGraphicEntry>& spreads) {
+    std::vector<LayoutSpreadArea> areas;
+    const ZQMatrix matrix = data ? data->contentToWindow : ZQMatrix();
+    for (const SpreadGraphicEntry& entry : spreads) {
+        InterfacePtr<IShape> shape(entry.spread, IID_ISHAPE);
+        areas.push_back({entry.spread, shape ? ToSys(shape->GetPaintedBounds(matrix)) : RECT{}});
+    }
+    return areas;
+}
+
+void DrawDocumentBands(const HRGN& dirtyRegion, BandDrawRequest& request) {
+    DrawDocumentBands(dirtyRegion, request, LayoutDrawThreadsMgr::Instance());
+}
+
+void DrawDocumentBands(const HRGN& dirtyRegion, BandDrawRequest& request, LayoutDrawThreadsMgr& manager) {
+    QV_ASSERT(QVThreading::IsMainThreadDomain());
+    GraphicsData* data = request.graphicsData;
+    const std::vector<LayoutBand> bands =
+        manager.SplitIntoBands(dirtyRegion, LayoutSpreadAreasOf(data, request.spreads));
+    if (bands.empty()) return;
+
+    // The window's proofing setup brackets the whole draw.
+    InterfacePtr<IWidgetParent> parent(data ? data->controlView : nullptr, IID_IWIDGETPARENT);
+    InterfacePtr<IProofing> iProofing(
+        static_cast<IProofing*>(parent ? parent->QueryParentFor(IID_IPROOFING) : nullptr));
+    QV_ASSERT(iProofing);
+    IRasterPort* port = data ? data->rasterPort : nullptr;
+    if (iProofing) iProofing->BeginProofing(port);
+
+    // The bands reach a pixel beyond the dirty box; the pixels there were
+    // not made ready for this draw (they hold what was drawn before), and a
+    // spread drawn over itself again comes out darker at every antialiased
+    // edge and translucent part. The tasks draw inside the box only.
+    LayoutDrawTaskSetup setup = LayoutDrawTaskSetup::From(data);
+    setup.hasClip = GetRgnBox(dirtyRegion, &setup.clip) != NULLREGION;
+    const std::list<SpreadGraphicEntry>& spreads = request.spreads;
+    try {
+        manager.DrawBands(bands, [&](const LayoutBand& band) {
+            return LayoutDrawTaskPtr(new LayoutDrawTask(band, data, spreads, setup));
+        });
+    } catch (...) {
+        if (iProofing) iProofing->EndProofing(port);
+        throw;
+    }
+    if (iProofing) iProofing->EndProofing(port);
+}

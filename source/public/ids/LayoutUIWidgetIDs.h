@@ -1,0 +1,16 @@
+#pragma once
+// Widget IDs of the layout widget and the widgets of a layout window.
+#include "ids/id_type.h"
+
+constexpr WidgetID kLayoutWidgetID{118787};
+constexpr WidgetID kDocStatusPanelWidgetID{118876};
+constexpr WidgetID kSecondLayoutPaneWidgetID{118873};
+constexpr WidgetID kSplitLayoutPanelWidgetID{118872};
+// The children of a pane besides the layout widget: the scroll bars, the
+// rulers, the third widget of the ruler area and the pane's optional widget.
+constexpr WidgetID kLayoutHorizontalScrollBarWidgetID{118786};
+constexpr WidgetID kLayoutVerticalScrollBarWidgetID{118785};
+constexpr WidgetID kHorizontalRulerWidgetID{118788};
+constexpr WidgetID kVerticalRulerWidgetID{118789};
+constexpr WidgetID kRulerCornerWidgetID{118790};
+constexpr WidgetID kPaneOptionalWidgetID{118917};

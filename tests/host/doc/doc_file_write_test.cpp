@@ -1,0 +1,196 @@
+// Writing document files: round trips, deterministic output, atomic saves,
+// and the data of plug-in implementations in "extensions".
+#include <cerrno>
+
+#include "../cmd/cmd_test_support.h"
+
+namespace {
+
+using namespace qvh::test;
+
+class DocumentWriteTest : public CmdTest {
+protected:
+    std::string Save(IDocument* doc, const std::string& name) {
+        std::string path = (fFolder / name).string(), error;
+        EXPECT_TRUE(qvh::SaveDocument(doc, path, &error)) << error;
+        return path;
+    }
+};
+
+TEST_F(DocumentWriteTest, ReadWriteReadGivesTheSameFile) {
+    std::vector<std::string> files = {Fixture("small.qvdoc.json"), Fixture("minimal.qvdoc.json")};
+    for (auto& entry : std::filesystem::directory_iterator(SamplesDir()))
+        if (entry.path().string().ends_with(".qvdoc.json")) files.push_back(entry.path().string());
+    ASSERT_GE(files.size(), 4u);
+    for (auto& file : files) {
+        SCOPED_TRACE(file);
+        std::string error;
+        IDocument* first = qvh::OpenDocument(file, &error);
+        ASSERT_TRUE(first) << error;
+        std::string written = qvh::DocumentToJSON(first);
+        std::string saved = Save(first, "copy.qvdoc.json");
+        EXPECT_EQ(ReadText(saved), written);
+        IDocument* second = qvh::OpenDocument(saved, &error);
+        ASSERT_TRUE(second) << error;
+        EXPECT_EQ(qvh::DocumentToJSON(second), written);
+        qvh::CloseAllDocuments();
+    }
+}
+
+TEST_F(DocumentWriteTest, TheOutputIsTheSameEveryTime) {
+    IDocument* doc = OpenFixture("small.qvdoc.json");
+    ASSERT_TRUE(doc);
+    std::string once = ReadText(Save(doc, "a.qvdoc.json"));
+    std::string twice = ReadText(Save(doc, "b.qvdoc.json"));
+    EXPECT_EQ(once, twice);
+    // Key order, integral numbers and one-line arrays.
+    EXPECT_EQ(once.rfind("{\n  \"format\": \"quorvane-document\",\n  \"version\": 1,\n  \"name\": \"Small\",\n", 0), 0u);
+    EXPECT_NE(once.find("\"bounds\": [36, 36, 300, 200]"), std::string::npos);
+}
+
+TEST_F(DocumentWriteTest, ASavedDocumentLivesAtItsNewPlace) {
+    IDocument* doc = OpenFixture("small.qvdoc.json");
+    ASSERT_TRUE(doc);
+    std::string path = Save(doc, "elsewhere.qvdoc.json");
+    EXPECT_EQ(doc->GetFilePath(), std::filesystem::path(path).lexically_normal().string());
+}
+
+TEST_F(DocumentWriteTest, AFailedSaveLeavesTheOldFileAsItWasAndNamesTheSystemError) {
+    IDocument* doc = OpenFixture("small.qvdoc.json");
+    ASSERT_TRUE(doc);
+    std::string path = (fFolder / "kept.qvdoc.json").string();
+    WriteText(path, "the old file\n");
+    struct Case {
+        qvh::test::SaveStep step;
+        int error;
+        const char* text;
+    } cases[] = {
+        {qvh::test::SaveStep::kCreate, EACCES, "creating the temporary file: Permission denied"},
+        {qvh::test::SaveStep::kWrite, ENOSPC, "writing: No space left on device"},
+        {qvh::test::SaveStep::kSync, EIO, "flushing to the disk: Input/output error"},
+        {qvh::test::SaveStep::kRename, EXDEV, "replacing the old file: Invalid cross-device link"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        qvh::test::ScopedSaveFault fault(c.step, c.error);
+        std::string error;
+        EXPECT_FALSE(qvh::SaveDocument(doc, path, &error));
+        EXPECT_EQ(error, "cannot save " + path + ": " + c.text);
+        EXPECT_EQ(ReadText(path), "the old file\n");
+        size_t files = std::distance(std::filesystem::directory_iterator(fFolder), std::filesystem::directory_iterator{});
+        EXPECT_EQ(files, 1u) << "no temporary file is left behind";
+    }
+    EXPECT_EQ(doc->GetFilePath(), Fixture("small.qvdoc.json")) << "a failed save does not move the document";
+    // A real failure: the folder does not exist.
+    std::string error;
+    EXPECT_FALSE(qvh::SaveDocument(doc, (fFolder / "missing" / "x.qvdoc.json").string(), &error));
+    EXPECT_NE(error.find("opening its folder " + (fFolder / "missing").string() + ": No such file or directory"),
+              std::string::npos)
+        << error;
+}
+
+// A plug-in implementation on pages, streamed into the file's "extensions".
+constexpr ZQIID IID_IPAGENOTE{0xF0A301};
+constexpr ImplementationID kPageNoteImpl{0xF0A301};
+constexpr ImplementationID kUnloadedImpl{0xF0A3FF};
+
+class IPageNote : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IPAGENOTE;
+    virtual std::string Note() const = 0;
+    virtual int32_t Count() const = 0;
+};
+
+class PageNote : public CPersistent<IPageNote>, public qvh::HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    std::string Note() const override { return fNote; }
+    int32_t Count() const override { return fCount; }
+    static void ReadWrite(IZQUnknown* object, IZQStream* s, ImplementationID) {
+        auto* note = static_cast<PageNote*>(object);
+        s->XferString(note->fNote);
+        s->XferInt32(note->fCount);
+    }
+    std::string fNote;
+    int32_t fCount = 0;
+};
+
+class ExtensionsTest : public DocumentWriteTest {
+protected:
+    void SetUp() override {
+        DocumentWriteTest::SetUp();
+        InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+        om->RegisterImplementation(
+            PluginID{0xF0A301}, kPageNoteImpl, [](IZQUnknown* boss) -> IZQUnknown* { return new PageNote(boss); },
+            [](IZQUnknown* object) { delete static_cast<PageNote*>(object); }, [] { return sizeof(PageNote); },
+            &PageNote::ReadWrite, nullptr, nullptr);
+        std::string error;
+        ASSERT_TRUE(qvh::BossDefinitions::Merge("page-notes", {}, {{kPageBoss, {{IID_IPAGENOTE, kPageNoteImpl}}}}, &error))
+            << error;
+    }
+    void TearDown() override {
+        qvh::CloseAllDocuments();
+        qvh::BossDefinitions::ForgetModule("page-notes");
+        qvh::ForgetPluginRegistrations(PluginID{0xF0A301});
+        DocumentWriteTest::TearDown();
+    }
+    std::string File(const std::string& extensions) {
+        return R"({"format": "quorvane-document", "version": 1, "layers": [{"uid": 10, "name": "L"}],
+                   "spreads": [{"uid": 20, "pages": [{"uid": 21, "extensions": )" + extensions + "}]}]}";
+    }
+};
+
+TEST_F(ExtensionsTest, APlugInsDataIsReadIntoItsImplementationAndWrittenBack) {
+    auto path = fFolder / "notes.qvdoc.json";
+    WriteText(path, File(R"({"15770369": ["keep this", 3]})"));
+    std::string error;
+    IDocument* doc = qvh::OpenDocument(path.string(), &error);
+    ASSERT_TRUE(doc) << error;
+    InterfacePtr<IPageNote> note(UIDRef(doc->GetDataBase(), UID{21}), IID_IPAGENOTE);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->Note(), "keep this");
+    EXPECT_EQ(note->Count(), 3);
+    EXPECT_FALSE(doc->HasMissingPlugIns());
+    EXPECT_NE(qvh::DocumentToJSON(doc).find("\"extensions\": {\n            \"15770369\": [\"keep this\", 3]"),
+              std::string::npos)
+        << qvh::DocumentToJSON(doc);
+}
+
+TEST_F(ExtensionsTest, TheDataOfAPlugInThatIsNotLoadedIsKeptAsItIs) {
+    auto path = fFolder / "unloaded.qvdoc.json";
+    WriteText(path, File(R"({"15770623": [1, true, "x", 2.5]})"));
+    std::string error;
+    IDocument* doc = qvh::OpenDocument(path.string(), &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_TRUE(doc->HasMissingPlugIns());
+    EXPECT_NE(qvh::DocumentToJSON(doc).find("\"15770623\": [1, true, \"x\", 2.5]"), std::string::npos);
+}
+
+TEST_F(ExtensionsTest, DataThatDoesNotMatchItsImplementationIsAnError) {
+    struct Case {
+        const char* extensions;
+        const char* pointer;
+        const char* sentence;
+    } cases[] = {
+        {R"({"15770369": [3, "swapped"]})", "/spreads/0/pages/0/extensions/15770369/0",
+         "the data does not match what implementation 15770369 reads"},
+        {R"({"15770369": ["a", 1, 2]})", "/spreads/0/pages/0/extensions/15770369",
+         "implementation 15770369 left 1 of its tokens unread"},
+        {R"({"page": []})", "/spreads/0/pages/0/extensions/page", "keyed by an implementation ID"},
+        {R"({"15732800": []})", "/spreads/0/pages/0/extensions/15732800", "is the host's own"},
+        {R"({"15770369": [{"nested": 1}]})", "/spreads/0/pages/0/extensions/15770369/0",
+         "expected a number, true, false or a string, got object"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.extensions);
+        auto path = fFolder / "bad.qvdoc.json";
+        WriteText(path, File(c.extensions));
+        std::string error;
+        EXPECT_EQ(qvh::OpenDocument(path.string(), &error), nullptr);
+        EXPECT_NE(error.find(std::string(": ") + c.pointer + ": "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.sentence), std::string::npos) << error;
+        EXPECT_TRUE(qvh::OpenDocuments().empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// The view-mode command: the mode goes to the document's (or the session's)
+// preference and to the view, and the workspace and the view hear of it.
+// The default reference point command: checks the position and tells the
+// session workspace.
+#include <gtest/gtest.h>
+
+#include "commands/IMoveReferencePointCmdData.h"
+#include "commands/SetDefaultRefPointPositionCmd.h"
+#include "commands/SetPreviewPrefsCmd.h"
+#include "../utils/layout_ui_utils_test_support.h"
+#include "om/session.h"
+#include "runtime/assert.h"
+#include "session/view_mode.h"
+#include "session/workspace.h"
+#include "subj/subject.h"
+#include "testkit/subject_spy.h"
+#include "view_commands_test_support.h"
+#include "public/ids/LayoutUIClassIDs.h"
+#include "public/ids/LayoutUIImplementationIDs.h"
+#include "public/ids/LayoutUIInterfaceIDs.h"
+#include "public/ids/LayoutUIPluginIDs.h"
+
+namespace {
+
+using view_commands_test::ItemsDocument;
+
+// A layout widget that carries the host's view-mode setting.
+constexpr ClassID kViewModeTestWidgetBoss{0xF0E771};
+
+void EnsureBosses() {
+    // Other tests of the same process may have defined the command already.
+    if (!qvh::BossDefinitions::IsDefined(kSetPreviewPrefsCmdBoss)) {
+        std::string error;
+        ASSERT_TRUE(qvh::BossDefinitions::Merge("view_mode_commands_test",
+                                                {{kSetPreviewPrefsCmdBoss,
+                                                  std::nullopt,
+                                                  {{IID_ICOMMAND, kSetPreviewPrefsCmdImpl},
+                                                   {IID_IPREVIEWPREFS, kPreviewPrefsImpl},
+                                                   {IID_ILAYOUTCMDDATA, kLayoutCmdDataImpl}}}},
+                                                {}, &error))
+            << error;
+    }
+    if (qvh::BossDefinitions::IsDefined(kViewModeTestWidgetBoss)) return;
+    std::string error;
+    ASSERT_TRUE(qvh::BossDefinitions::Merge(
+        "view_mode_commands_test",
+        {
+            {kViewModeTestWidgetBoss,
+             std::nullopt,
+             {{IID_ICONTROLVIEW, kHostControlViewImpl},
+              {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+              {IID_IPANORAMA, kHostPanoramaImpl},
+              {IID_ISUBJECT, kHostSubjectImpl},
+              {IID_IPREVIEWPREFS, kPreviewPrefsImpl},
+              {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
+              {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
+              {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
+              {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
+              {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl}}},
+        },
+        {}, &error))
+        << error;
+}
+
+class ViewModeCommandsTest : public layout_ui_utils_test::LayoutUIUtilsTest {
+protected:
+    void SetUp() override {
+        LayoutUIUtilsTest::SetUp();
+        EnsureBosses();
+        qvh::AssertionLog::Clear();
+    }
+};
+
+InterfacePtr<ICommand> NewSetPreviewPrefs(IDocument* document, ILayoutControlData* view, int16 mode) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetPreviewPrefsCmdBoss));
+    if (!command) return command;
+    InterfacePtr<ILayoutCmdData> layout(command.get(), IID_ILAYOUTCMDDATA);
+    IDataBase* db = document ? document->GetDataBase() : nullptr;
+    layout->Set(db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull, view);
+    InterfacePtr<IPreviewPrefs> prefs(command.get(), IID_IPREVIEWPREFS);
+    prefs->SetViewMode(mode);
+    return command;
+}
+
+int16 ViewModeOf(ILayoutControlData* view) {
+    InterfacePtr<IPreviewPrefs> prefs(view, IID_IPREVIEWPREFS);
+    return prefs ? prefs->GetViewMode() : int16{-1};
+}
+
+struct Widget {
+    InterfacePtr<ILayoutControlData> data{CreateObject2<ILayoutControlData>(kViewModeTestWidgetBoss)};
+};
+
+TEST_F(ViewModeCommandsTest, EachModeGoesToTheViewAndIsNamed) {
+    ItemsDocument doc("ViewModes");
+    Widget w;
+    w.data->SetDocument(doc.document);
+    for (int16 mode : {int16{3}, int16{1}, int16{2}, int16{0}}) {
+        InterfacePtr<ICommand> command(NewSetPreviewPrefs(doc.document, w.data.get(), mode));
+        ASSERT_TRUE(command);
+        EXPECT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
+        EXPECT_EQ(ViewModeOf(w.data.get()), mode);
+    }
+    InterfacePtr<ICommand> command(NewSetPreviewPrefs(nullptr, w.data.get(), 1));
+    EXPECT_EQ(command->GetName(), "SetPreviewPrefsCmd");
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u);
+    w.data->SetDocument(nullptr);
+}
+
+TEST_F(ViewModeCommandsTest, AModeOutOfRangeIsReportedAndChangesNothing) {
+    Widget w;
+    InterfacePtr<IPreviewPrefs> before(w.data.get(), IID_IPREVIEWPREFS);
+    before->SetViewMode(IPreviewPrefs::kBleed);
+    for (int16 mode : {int16{4}, int16{100}, int16{-1}}) {
+        qvh::AssertionLog::Clear();
+        InterfacePtr<ICommand> command(NewSetPreviewPrefs(nullptr, w.data.get(), mode));
+        CmdUtils::ProcessCommand(command.get());
+        EXPECT_EQ(qvh::AssertionLog::Count("Bad value for new preview setting, SetPreviewPrefsCmd::Do"), 1) << mode;
+        EXPECT_EQ(ViewModeOf(w.data.get()), IPreviewPrefs::kBleed) << mode;
+    }
+}
+
+TEST_F(ViewModeCommandsTest, WithoutADocumentTheSessionWorkspaceAndTheViewHearOfIt) {
+    Widget w;
+    ISession* session = GetExecutionContextSession();
+    ASSERT_TRUE(session);
+    InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
+    InterfacePtr<ISubject> workspaceSubject(workspace.get(), IID_ISUBJECT);
+    InterfacePtr<ISubject> viewSubject(w.data.get(), IID_ISUBJECT);
+    ASSERT_TRUE(workspaceSubject);
+    ASSERT_TRUE(viewSubject);
+    qvh::test::RecordingObserver onWorkspace, onView;
+    workspaceSubject->AttachObserver(&onWorkspace, IID_IPREVIEWPREFS, IID_IOBSERVER);
+    viewSubject->AttachObserver(&onView, IID_IPREVIEWPREFS, IID_IOBSERVER);
+
+    InterfacePtr<ICommand> command(NewSetPreviewPrefs(nullptr, w.data.get(), IPreviewPrefs::kSlug));
+    EXPECT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
+    EXPECT_EQ(ViewModeOf(w.data.get()), IPreviewPrefs::kSlug);
+
+    for (qvh::test::RecordingObserver* observer : {&onWorkspace, &onView}) {
+        ASSERT_EQ(observer->ImmediateCount(), 1u);
+        EXPECT_EQ(observer->Received()[0].message, kSetPreviewPrefsMsg);
+        EXPECT_EQ(observer->Received()[0].changedBy, static_cast<void*>(command.get()));
+    }
+    workspaceSubject->DetachObserver(&onWorkspace, IID_IPREVIEWPREFS, IID_IOBSERVER);
+    viewSubject->DetachObserver(&onView, IID_IPREVIEWPREFS, IID_IOBSERVER);
+}
+
+TEST_F(ViewModeCommandsTest, ACommandWithoutAViewStillSetsNothingElseAndDoesNotFail) {
+    InterfacePtr<ICommand> command(NewSetPreviewPrefs(nullptr, nullptr, IPreviewPrefs::kPreview));
+    EXPECT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u);
+}
+
+} // namespace
+
+// ---- the default reference point
+
+namespace {
+
+// The reference-point data belongs to the transform tools; the tests carry a
+// plain one.
+class TestMoveReferencePointCmdData : public CZQUnknown<IMoveReferencePointCmdData> {
+public:
+    using CZQUnknown::CZQUnknown;
+    void SetPosition(uint32 position) override { fPosition = position; }
+    uint32 GetPosition() const override { return fPosition; }
+
+private:
+    uint32 fPosition = 0;
+};
+
+constexpr ImplementationID kTestMoveReferencePointCmdDataImpl{0xF0E772};
+constexpr ClassID kTestSetDefaultRefPointPositionCmdBoss{0xF0E773};
+
+class DefaultRefPointCommandTest : public layout_ui_utils_test::LayoutUIUtilsTest {
+protected:
+    void SetUp() override {
+        LayoutUIUtilsTest::SetUp();
+        InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+        ASSERT_TRUE(om);
+        if (!qvh::FindImplementation(kTestMoveReferencePointCmdDataImpl))
+            om->RegisterImplementation(kLayoutUIPluginID, kTestMoveReferencePointCmdDataImpl,
+                                       &CreateImplementation<TestMoveReferencePointCmdData>,
+                                       &DestroyImplementation<TestMoveReferencePointCmdData>,
+                                       &SizeOfImplementation<TestMoveReferencePointCmdData>, nullptr, nullptr,
+                                       nullptr);
+        if (!qvh::BossDefinitions::IsDefined(kTestSetDefaultRefPointPositionCmdBoss)) {
+            std::string error;
+            ASSERT_TRUE(qvh::BossDefinitions::Merge(
+                "view_mode_commands_test",
+                {{kTestSetDefaultRefPointPositionCmdBoss,
+                  std::nullopt,
+                  {{IID_ICOMMAND, kSetDefaultRefPointPositionCmdImpl},
+                   {IID_IMOVEREFERENCEPOINTCMDDATA, kTestMoveReferencePointCmdDataImpl}}}},
+                {}, &error))
+                << error;
+        }
+        qvh::AssertionLog::Clear();
+    }
+};
+
+TEST_F(DefaultRefPointCommandTest, ReportsAPositionBeyondTheNinePointsAndTellsTheSessionWorkspace) {
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ISubject> subject(workspace.get(), IID_ISUBJECT);
+    ASSERT_TRUE(subject);
+    struct Case {
+        uint32 position;
+        int reports;
+    };
+    for (const Case& c : {Case{0, 0}, Case{8, 0}, Case{9, 1}, Case{0xFFFFFFFFu, 1}}) {
+        qvh::AssertionLog::Clear();
+        qvh::test::RecordingObserver observer;
+        subject->AttachObserver(&observer, IID_IDEFAULTREFPOINTPOSITION, IID_IOBSERVER);
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTestSetDefaultRefPointPositionCmdBoss));
+        ASSERT_TRUE(command);
+        InterfacePtr<IMoveReferencePointCmdData> data(command.get(), IID_IMOVEREFERENCEPOINTCMDDATA);
+        data->SetPosition(c.position);
+        EXPECT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
+        EXPECT_EQ(qvh::AssertionLog::Count(
+                      "Why are you setting default ref point to something other than one of the nine points?"),
+                  c.reports)
+            << c.position;
+        // Stored whether or not it names one of the points.
+        InterfacePtr<IDefaultRefPointPosition> preference(workspace.get(), IID_IDEFAULTREFPOINTPOSITION);
+        ASSERT_TRUE(preference);
+        EXPECT_EQ(preference->GetPosition(), c.position);
+        ASSERT_EQ(observer.ImmediateCount(), 1u) << c.position;
+        EXPECT_EQ(observer.Received()[0].message, kSetDefaultRefPointPositionMsg);
+        EXPECT_EQ(observer.Received()[0].changedBy, static_cast<void*>(command.get()));
+        EXPECT_EQ(command->GetName(), "SetDefaultRefPointPositionCmd");
+        subject->DetachObserver(&observer, IID_IDEFAULTREFPOINTPOSITION, IID_IOBSERVER);
+    }
+}
+
+} // namespace

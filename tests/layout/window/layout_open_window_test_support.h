@@ -1,0 +1,200 @@
+#pragma once
+#include <unistd.h>
+// Layout windows as the host makes them: the plug-in's registrations, its
+// generated resource file (boss definitions, add-ins and views) merged as the
+// host merges a loaded module's, documents built with the host's model, and
+// recording responders of the document signals around an opening.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "public/interfaces/ILayoutControlData.h"
+#include "public/interfaces/ILayoutUIUtils.h"
+#include "public/interfaces/IOpenLayoutPresentationCmdData.h"
+#include "public/libs/publiclib/plugins/ImplementationRegistration.h"
+#include "public/ids/LayoutUIClassIDs.h"
+#include "public/ids/LayoutUIImplementationIDs.h"
+#include "public/ids/LayoutUIInterfaceIDs.h"
+#include "public/ids/LayoutUIPluginIDs.h"
+#include "public/ids/LayoutUIWidgetIDs.h"
+#include "cmd/command.h"
+#include "doc/document.h"
+#include "doc/document_model.h"
+#include "doc/documents.h"
+#include "files/resource_file.h"
+#include "om/object_model.h"
+#include "om/registry.h"
+#include "om/session.h"
+#include "om/utils.h"
+#include "runtime/assert.h"
+#include "session/active_context.h"
+#include "session/service_registry.h"
+#include "testkit/testkit.h"
+#include "widgets/control_view.h"
+#include "widgets/panel_control_data.h"
+#include "widgets/view_resource.h"
+#include "win/presentation.h"
+
+namespace open_window_test {
+
+constexpr PluginID kWindowTestPlugin{0xF0C701};
+constexpr ClassID kRefuseOpeningBoss{0xF0C701};
+constexpr ClassID kHearOpenedBoss{0xF0C702};
+constexpr ImplementationID kRefuseOpeningProviderImpl{0xF0C701};
+constexpr ImplementationID kHearOpenedProviderImpl{0xF0C702};
+constexpr ImplementationID kRefusingResponderImpl{0xF0C703};
+constexpr ImplementationID kRecordingResponderImpl{0xF0C704};
+
+// Every document signal the test responders heard, in order.
+inline std::vector<DocumentSignal>& Heard() {
+    static std::vector<DocumentSignal> heard;
+    return heard;
+}
+
+template <uint32_t kService>
+class SignalProvider : public CServiceProvider {
+public:
+    using CServiceProvider::CServiceProvider;
+    void GetName(std::string* name) override { *name = "window test responder"; }
+    ServiceID GetServiceID() override { return ServiceID{kService}; }
+    int32 IsPreferredProvider() override { return 0; }
+    int32 GetProviderKind() override { return 0; }
+};
+
+template <ErrorCode kAnswer>
+class RecordingResponder : public CZQUnknown<IDocumentSignalResponder>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    ErrorCode Respond(const DocumentSignal& signal) override {
+        Heard().push_back(signal);
+        return kAnswer;
+    }
+};
+
+template <typename T>
+void RegisterTestImplementation(IObjectModel* om, ImplementationID id) {
+    if (qvh::FindImplementation(id)) return;
+    om->RegisterImplementation(kWindowTestPlugin, id, &CreateImplementation<T>, &DestroyImplementation<T>,
+                               &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
+}
+
+// The plug-in's registrations and boss definitions reach the host once per
+// process (they outlive hosts); its views are registered with every host.
+inline void EnsureLayoutPlugInResources() {
+    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+    ASSERT_TRUE(om);
+    if (!qvh::FindImplementation(kLayoutPresentationImpl))
+        HandImplementationsTo(om.get(), kLayoutUIPluginID, ImplementationListHead());
+    RegisterTestImplementation<SignalProvider<91140>>(om.get(), kRefuseOpeningProviderImpl);
+    RegisterTestImplementation<SignalProvider<118789>>(om.get(), kHearOpenedProviderImpl);
+    RegisterTestImplementation<RecordingResponder<kCancel>>(om.get(), kRefusingResponderImpl);
+    RegisterTestImplementation<RecordingResponder<kSuccess>>(om.get(), kRecordingResponderImpl);
+    std::string error;
+    auto resources = qvh::ReadResourceFile(QV_TEST_LAYOUTUI_RESOURCES, &error);
+    ASSERT_TRUE(resources) << error;
+    qvh::RegisterViewResources(resources->plugin, resources->views);
+    // The provider boss is the plug-in's alone: defined means merged.
+    if (qvh::BossDefinitions::IsDefined(kOpenLayoutSignalRespServiceBoss)) return;
+    // Tests that ran before in this process may have defined stand-ins of
+    // the window classes; the real ones replace them (those tests define
+    // theirs again when they find them missing). Any other class or
+    // interface defined already is left as it is.
+    qvh::BossDefinitions::ForgetModule("layout_ui_utils_test");
+    qvh::BossDefinitions::ForgetModule("layout_window_test");
+    std::vector<qvh::BossDefinition> bosses;
+    for (const qvh::BossDefinition& boss : resources->bosses)
+        if (!qvh::BossDefinitions::IsDefined(boss.classID)) bosses.push_back(boss);
+    std::vector<qvh::BossAddIn> addIns;
+    for (const qvh::BossAddIn& addIn : resources->addIns) {
+        qvh::BossAddIn kept{addIn.classID, {}};
+        const std::vector<qvh::InterfaceEntry> present = qvh::BossDefinitions::Resolve(addIn.classID);
+        for (const qvh::InterfaceEntry& entry : addIn.interfaces) {
+            const bool defined = std::any_of(present.begin(), present.end(),
+                                             [&](const qvh::InterfaceEntry& e) { return e.iid == entry.iid; });
+            if (!defined) kept.interfaces.push_back(entry);
+        }
+        if (!kept.interfaces.empty()) addIns.push_back(kept);
+    }
+    ASSERT_TRUE(qvh::BossDefinitions::Merge("LayoutUI.vpln", bosses, addIns, &error)) << error;
+}
+
+// A host with the plug-in's resources, a document of three one-page spreads
+// and an empty signal log. Windows still open close with the host.
+class OpenWindowTest : public qvh::test::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        EnsureLayoutPlugInResources();
+        Heard().clear();
+        document = NewDocument("Doc");
+        qvh::AssertionLog::Clear();
+    }
+    void TearDown() override {
+        qvh::BossDefinitions::ForgetModule("window-test-responders");
+        HostTest::TearDown();
+    }
+
+    // A document of `spreads` one-page spreads, 100 points apart.
+    IDocument* NewDocument(const std::string& name, int spreads = 3) {
+        IDocument* doc = qvh::model::NewDocument(name);
+        qvh::model::BuildingScope building(doc);
+        qvh::model::AddLayer(doc, "Layer 1");
+        for (int i = 0; i < spreads; ++i) {
+            qvh::model::SpreadSpec spec;
+            spec.transform = ZQMatrix::Translation(0, 1000.0 * i);
+            UID spread = qvh::model::AddSpread(doc, spec);
+            qvh::model::PageSpec page;
+            page.size = {600, 800};
+            qvh::model::AddPage(doc, spread, page);
+        }
+        return doc;
+    }
+
+    // Adds responders of the signals before (refusing) and after an opening.
+    static void AddResponders(bool refuseOpening) {
+        std::string error;
+        std::vector<qvh::BossDefinition> bosses = {
+            {kHearOpenedBoss,
+             std::nullopt,
+             {{IID_ISERVICEPROVIDER, kHearOpenedProviderImpl}, {IID_IDOCUMENTSIGNALRESPONDER, kRecordingResponderImpl}}}};
+        if (refuseOpening)
+            bosses.push_back({kRefuseOpeningBoss,
+                              std::nullopt,
+                              {{IID_ISERVICEPROVIDER, kRefuseOpeningProviderImpl},
+                               {IID_IDOCUMENTSIGNALRESPONDER, kRefusingResponderImpl}}});
+        ASSERT_TRUE(qvh::BossDefinitions::Merge("window-test-responders", bosses, {}, &error)) << error;
+    }
+
+    static IDocumentPresentation* Open(IDocument* doc, uint16 options = 0, IDocumentPresentation* base = nullptr) {
+        Utils<ILayoutUIUtils> utils;
+        return utils ? utils->OpenLayoutPresentation(doc->GetDataBase(), options, base) : nullptr;
+    }
+
+    // The layout widget of a pane of `window` (borrowed), nil without one.
+    static IControlView* LayoutWidgetOf(IZQUnknown* window, const WidgetID& pane) {
+        InterfacePtr<IPanelControlData> children(window, IID_IPANELCONTROLDATA);
+        IControlView* paneView = children ? children->FindWidget(pane) : nullptr;
+        InterfacePtr<IPanelControlData> paneChildren(paneView, IID_IPANELCONTROLDATA);
+        return paneChildren ? paneChildren->FindWidget(kLayoutWidgetID) : nullptr;
+    }
+    static InterfacePtr<ILayoutControlData> ControlDataOf(IZQUnknown* window,
+                                                          const WidgetID& pane = kDocStatusPanelWidgetID) {
+        return InterfacePtr<ILayoutControlData>(LayoutWidgetOf(window, pane), IID_ILAYOUTCONTROLDATA);
+    }
+    static int32 WindowCount(IDocument* doc) {
+        InterfacePtr<IDocumentWindowList> windows(doc, IID_IDOCUMENTWINDOWLIST);
+        return windows ? windows->GetWindowCount() : -1;
+    }
+    static IActiveContext* SessionContext() { return GetExecutionContextSession()->GetActiveContext(); }
+    static UIDRef SpreadRef(IDocument* doc, int32 index) {
+        InterfacePtr<ISpreadList> spreads(doc, IID_ISPREADLIST);
+        return UIDRef(doc->GetDataBase(), spreads->GetNthSpreadUID(index));
+    }
+
+    IDocument* document = nullptr;
+};
+
+} // namespace open_window_test
