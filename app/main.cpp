@@ -353,12 +353,15 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
 }
 
 // Why `path` cannot be written as a new file (its folder is missing, is not
-// a folder, the path names a folder), with the system's reason; empty when
-// nothing stands in the way that can be seen before writing.
+// a folder, the path names a folder or a file that is not a regular one),
+// with the system's reason; empty when nothing stands in the way that can
+// be seen before writing.
 std::string CannotWrite(const std::string& path) {
     namespace fs = std::filesystem;
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "it is a folder";
+    // A FIFO or a device would block the write or take it somewhere else.
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "it is not a regular file";
     if (!path.empty() && path.back() == '/') return "the name is a folder's, not a file's";
     const fs::path parent = fs::path(path).parent_path();
     const std::string folder = parent.empty() ? "." : parent.string();

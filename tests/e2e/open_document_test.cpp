@@ -65,6 +65,27 @@ TEST(QvhostOpen, OpensALayoutWindowOfTheGivenSizeAndReportsWhatItShows) {
     EXPECT_EQ(run.err, "") << "no assertion while the window opens, draws and closes";
 }
 
+TEST(QvhostOpen, EverySampleOpensFittedToItsPageInTheDefaultWindow) {
+    // The window opens at its own size (1024 x 768, a view of 993 x 737
+    // pixels) and gets no resize: it is fitted all the same, whether the
+    // document has a saved window state (the brochure) or none.
+    struct Case {
+        const char* file;
+        const char* title;  // the zoom: the view's 737 pixels over the page's height
+    } cases[] = {
+        {"brochure.qvdoc.json", "window: \"Brochure @ 93%\"\n"},    // 792 points high
+        {"newsletter.qvdoc.json", "window: \"Newsletter @ 88%\"\n"},  // 842
+        {"poster.qvdoc.json", "window: \"Poster @ 60%\"\n"},        // 1224
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ProgramRun run = Qvhost("open " + (Samples() / c.file).string());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.title), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("view: spread 1, page 1\n"), std::string::npos) << run.out;
+    }
+}
+
 TEST(QvhostOpen, WritesWhatTheWindowShows) {
     const fs::path png = fs::temp_directory_path() / ("qvhost-open-" + std::to_string(::getpid()) + ".png");
     ProgramRun run = Qvhost("open " + (Samples() / "brochure.qvdoc.json").string() + " --size 1600x1000 --out " +

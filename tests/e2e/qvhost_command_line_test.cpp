@@ -3,6 +3,7 @@
 // are not there refused before anything starts, and --save, which saves the
 // document as it stands at the end through the host's atomic save.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,7 +52,7 @@ ProgramRun Qvhost(const std::string& arguments, const std::string& environment =
     return run;
 }
 
-fs::path Samples() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples"; }
+fs::path Samples() { return fs::path(QV_TEST_SAMPLES_DIR); }
 std::string Brochure() { return (Samples() / "brochure.qvdoc.json").string(); }
 
 class QvhostCommandLine : public ::testing::Test {
@@ -120,6 +121,7 @@ TEST_F(QvhostCommandLine, WhatIsNotThereIsSaidBeforeAnythingStarts) {
     const std::string f = fFolder.string();
     std::ofstream(fFolder / "plain") << "a file\n";
     fs::create_directory(fFolder / "empty");
+    ASSERT_EQ(::mkfifo((fFolder / "fifo").c_str(), 0644), 0);
     struct Case {
         std::string arguments;
         std::string environment;
@@ -136,6 +138,8 @@ TEST_F(QvhostCommandLine, WhatIsNotThereIsSaidBeforeAnythingStarts) {
         {"open " + doc + " --out " + f + "/plain/x.png", "", 2,
          "--out " + f + "/plain/x.png: cannot write into " + f + "/plain: Not a directory"},
         {"open " + doc + " --out " + f + "/empty", "", 2, "--out " + f + "/empty: it is a folder"},
+        {"open " + doc + " --out " + f + "/fifo", "", 2, "--out " + f + "/fifo: it is not a regular file"},
+        {"open " + doc + " --save " + f + "/fifo", "", 2, "--save " + f + "/fifo: it is not a regular file"},
         {"open " + doc + " --save " + f + "/missing/x.json", "", 2,
          "--save " + f + "/missing/x.json: cannot write into " + f + "/missing: No such file or directory"},
         {"open " + doc + " --save " + f + "/empty", "", 2, "--save " + f + "/empty: it is a folder"},

@@ -8,13 +8,20 @@
 // view, its ticks lying under the view's content positions. It also hands
 // the ruler the layout widget (IRulerLayoutWidget, 13314).
 //
-// Ticks (host choice): content units are points; the ruler's origin is the
-// pasteboard's 0 on each axis. The tick spacing is the smallest of 1, 2 and 5
-// times a power of ten points that lies at least kRulerMinTickPixels window
-// pixels apart at the scale; every fifth tick from the origin is a long one.
+// Ticks (host choice): the ruler is numbered in the document's units
+// (points: the document format has no unit preference yet) from the
+// pasteboard's 0 on each axis. Major ticks carry a number; they lie 1, 2 or
+// 5 times a power of ten units apart, the smallest such step that keeps
+// kRulerMinMajorPixels window pixels between them and room for the widest
+// number. Between them lie minor ticks at 10, 5, 4 or 2 subdivisions, as
+// many as keep kRulerMinTickPixels apart; with 10 or 4 the middle one is
+// longer. So the spacing follows the zoom: at 100 % a number every 50 points
+// and a tick every 10, at 4000 % a number every 2 points and a tick every
+// 0.2, at 5 % a number every 1000 points.
 //
 // Snapping (IRulerSnapping, 13313): a value within kRulerSnapPixels window
-// pixels of a tick moves onto it.
+// pixels of a tick (major or minor) moves onto it.
+#include <string>
 #include <vector>
 
 #include "om/unknown.h"
@@ -26,10 +33,15 @@
 constexpr ZQIID IID_IRULERSNAPPING{13313};
 constexpr ZQIID IID_IRULERLAYOUTWIDGET{13314};
 
-constexpr ZQReal kRulerMinTickPixels = 8.0;
+constexpr ZQReal kRulerMinTickPixels = 6.0;
+constexpr ZQReal kRulerMinMajorPixels = 50.0;
 constexpr ZQReal kRulerSnapPixels = 3.0;
-// Every kRulerLongTickEvery-th tick from the origin is drawn long.
-constexpr int32 kRulerLongTickEvery = 5;
+// The numbers' face size, and the width a number's character is reckoned
+// at when the spacing is chosen (a digit of the face at that size is a
+// little narrower), and the room kept after a number.
+constexpr ZQReal kRulerLabelSize = 9.0;
+constexpr ZQReal kRulerLabelCharPixels = 6.0;
+constexpr ZQReal kRulerLabelGapPixels = 8.0;
 
 class IRulerSnapping : public IZQUnknown {
 public:
@@ -54,11 +66,26 @@ public:
     virtual IControlView* GetLayoutWidget() const = 0;
 };
 
-// Where the ticks lie: the tick spacing (content units) for a scale, and the
-// snapping of one value. Shared by the ruler's view and its snapping.
+// Where the ticks lie: the spacing of major and minor ticks for a zoom, the
+// numbers, and the snapping of one value. Shared by the ruler's view and its
+// snapping.
 namespace qvh::ruler {
-// The spacing for `scale` window pixels per content unit; 0 for a scale that
-// is not above 0 or not a number.
+
+struct Spacing {
+    ZQReal major = 0.0;    // units between numbered ticks; 0: none (unusable scale)
+    int32 subdivisions = 1;  // minor steps between two major ticks (1: no minor ticks)
+    int32 decimals = 0;    // decimals of the numbers (0 for whole steps)
+    ZQReal Minor() const { return major / subdivisions; }
+};
+// The spacing for `pixelsPerUnit` window pixels per unit when the numbers
+// shown are at most `widest` in size (their magnitude, e.g. 1224 for a page
+// of 1224 units); {0} for a scale that is not above 0 or not a number.
+Spacing ChooseSpacing(ZQReal pixelsPerUnit, ZQReal widest = 9999.0);
+// The number of a major tick at `value` units: "0", "50", "-1250", "2.5".
+std::string Label(ZQReal value, int32 decimals);
+// The minor spacing (content units) for `scale` window pixels per content
+// unit, where snapping goes; 0 for a scale that is not above 0 or not a
+// number.
 ZQReal TickSpacing(ZQReal scale);
 // Snaps `value` (content) in place; see IRulerSnapping.
 bool SnapValue(ZQReal& value, ZQReal scale, ZQReal offset);
@@ -83,9 +110,11 @@ private:
 };
 
 // The control view of a ruler. Its ticks in window pixels follow its
-// panorama (the one on its boss). It paints a plain bar with its ticks: long
-// ticks across the whole bar, short ones across a third of it, from the edge
-// that faces the layout view.
+// panorama (the one on its boss). It paints a plain bar with its ticks from
+// the edge that faces the layout view: major ticks across the whole bar with
+// their numbers beside them (after the tick; on the vertical ruler turned to
+// read upwards), middle ticks across half of it, minor ones across a
+// quarter.
 class QLRulerView : public QLHostedWidgetView {
 public:
     enum class Axis { kHorizontal, kVertical };
@@ -103,7 +132,9 @@ public:
 
     struct Tick {
         ZQReal position = 0.0;  // window pixels along the ruler's axis
-        bool isLong = false;
+        bool isLong = false;    // a major tick, with its number
+        bool isMiddle = false;  // the minor tick halfway between two major ones
+        std::string label;      // the number of a major tick
     };
     // The ticks that lie inside the view's frame (window pixels), in order.
     std::vector<Tick> GetTicks() const;

@@ -1,5 +1,6 @@
 // What a panorama tells its subject, panoramas that follow a primary one, and
 // the rulers built on them: their ticks and their snapping.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "subj/subject.h"
 #include "testkit/subject_spy.h"
 #include "testkit/testkit.h"
+#include "toolkit/inkloom.h"
 #include "widgets/panorama.h"
 #include "widgets/ruler.h"
 
@@ -159,12 +161,63 @@ TEST_F(PanoramaFollowTest, AFollowerThatGoesIsForgottenByItsPrimary) {
 
 // --- Rulers ---------------------------------------------------------------------
 
-TEST(RulerTicks, SpacingIsTheSmallestRoundStepAtLeastEightPixelsApart) {
+TEST(RulerTicks, NumbersFollowTheZoomAtRoundStepsThatDoNotCrowd) {
+    struct Case {
+        ZQReal pixelsPerUnit, widest;  // window pixels per unit; the largest number in view
+        ZQReal major;
+        int32 subdivisions, decimals;
+        const char* what;
+    } cases[] = {
+        // Points on a page of 1224, from 5 % to 4000 %.
+        {0.05, 1224, 1000, 5, 0, "5 %: a number every 1000 points, 50 pixels apart"},
+        {0.10, 1224, 500, 5, 0, "10 %"},
+        {0.25, 1224, 200, 4, 0, "25 %: quarters of 200"},
+        {0.50, 1224, 100, 5, 0, "50 %"},
+        {1.00, 1224, 50, 5, 0, "100 %: every 50 points, a tick every 10"},
+        {1.50, 1224, 50, 10, 0, "150 %: a tick every 5 once they are 7.5 pixels apart"},
+        {2.00, 1224, 50, 10, 0, "200 %"},
+        {4.00, 1224, 20, 10, 0, "400 %"},
+        {8.00, 1224, 10, 10, 0, "800 %"},
+        {16.0, 1224, 5, 10, 0, "1600 %"},
+        {40.0, 1224, 2, 10, 0, "4000 %: every 2 points, a tick every 0.2"},
+        // Numbers wider than the least spacing push the step up.
+        {1.00, 99999, 50, 5, 0, "six characters still fit in 50 pixels"},
+        {1.00, 9999999, 100, 10, 0, "eight do not"},
+        // Other units: inches at 100 % and at 4000 %, millimetres at 4000 %.
+        {72.0, 17, 1, 10, 0, "inches at 100 %"},
+        {2880.0, 17, 0.02, 4, 2, "inches at 4000 %: 0.02 with two decimals"},
+        {113.385826771654, 432, 0.5, 5, 1, "millimetres at 4000 %: 0.5 in tenths"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qvh::ruler::Spacing spacing = qvh::ruler::ChooseSpacing(c.pixelsPerUnit, c.widest);
+        EXPECT_NEAR(spacing.major, c.major, 1e-12);
+        EXPECT_EQ(spacing.subdivisions, c.subdivisions);
+        EXPECT_EQ(spacing.decimals, c.decimals);
+        EXPECT_GE(spacing.major * c.pixelsPerUnit, kRulerMinMajorPixels - 1e-9);
+        EXPECT_GE(spacing.Minor() * c.pixelsPerUnit, kRulerMinTickPixels - 1e-9);
+    }
+    for (ZQReal unusable : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+        EXPECT_EQ(qvh::ruler::ChooseSpacing(unusable).major, 0.0) << unusable;
+        EXPECT_EQ(qvh::ruler::TickSpacing(unusable), 0.0) << unusable;
+    }
+}
+
+TEST(RulerTicks, NumbersAreWrittenWithTheStepsDecimals) {
+    struct Case {
+        ZQReal value;
+        int32 decimals;
+        const char* label;
+    } cases[] = {{0, 0, "0"},   {50, 0, "50"},      {-1250, 0, "-1250"}, {2.5, 1, "2.5"},
+                 {8.52, 2, "8.52"}, {-0.0000001, 2, "0.00"}, {1e6, 0, "1000000"}};
+    for (const Case& c : cases) EXPECT_EQ(qvh::ruler::Label(c.value, c.decimals), c.label) << c.value;
+}
+
+TEST(RulerTicks, SnappingGoesToTheMinorTicks) {
     struct Case {
         ZQReal scale, spacing;
-    } cases[] = {{1, 10}, {2, 5}, {0.5, 20}, {8, 1}, {10, 1}, {0.05, 200}, {40, 0.2}, {0, 0}, {-1, 0}};
+    } cases[] = {{1, 10}, {2, 5}, {0.5, 20}, {8, 1}, {10, 1}, {0.05, 200}, {40, 0.2}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(qvh::ruler::TickSpacing(c.scale), c.spacing) << c.scale;
-    EXPECT_EQ(qvh::ruler::TickSpacing(std::nan("")), 0.0);
 }
 
 TEST(RulerTicks, ValuesNearATickSnapOntoIt) {
@@ -212,13 +265,19 @@ TEST_F(PanoramaFollowTest, TicksLieUnderTheViewsContent) {
     hPanorama->SetPrimaryPanorama(panorama.get());
     auto* ruler = dynamic_cast<QLRulerView*>(hRuler.get());
     ASSERT_TRUE(ruler);
-    // The view shows x 0..400 at 100%: a tick each 10 points, a long one each 50.
+    // The view shows x 0..400 at 100%: a tick each 10 points, a long one
+    // with its number each 50.
     std::vector<QLRulerView::Tick> ticks = ruler->GetTicks();
     ASSERT_EQ(ticks.size(), 41u);
     EXPECT_EQ(ticks.front().position, 16.0);
     EXPECT_TRUE(ticks.front().isLong);
+    EXPECT_EQ(ticks.front().label, "0");
     EXPECT_FALSE(ticks[1].isLong);
+    EXPECT_EQ(ticks[1].label, "");
     EXPECT_TRUE(ticks[5].isLong);
+    EXPECT_EQ(ticks[5].label, "50");
+    EXPECT_EQ(ticks.back().label, "400");
+    for (const auto& tick : ticks) EXPECT_FALSE(tick.isMiddle) << "five subdivisions have no middle";
     for (const auto& tick : ticks) {
         ZQPoint p{tick.position, 0};
         view->WindowToContentTransform(p);
@@ -234,6 +293,51 @@ TEST_F(PanoramaFollowTest, TicksLieUnderTheViewsContent) {
     ticks = ruler->GetTicks();
     ASSERT_FALSE(ticks.empty());
     EXPECT_DOUBLE_EQ(ticks[1].position - ticks[0].position, 10.0);  // 5 points at 200%
+    // Ten subdivisions: a number every 50 points and the middle tick at 25.
+    for (const auto& tick : ticks) {
+        ZQPoint p{tick.position, 0};
+        view->WindowToContentTransform(p);
+        const ZQReal in = std::fmod(p.x + 1000.0, 50.0);
+        EXPECT_EQ(tick.isLong, std::fabs(in) < 1e-9 || std::fabs(in - 50.0) < 1e-9) << p.x;
+        EXPECT_EQ(tick.isMiddle, std::fabs(in - 25.0) < 1e-9) << p.x;
+        if (tick.isLong) EXPECT_EQ(tick.label, qvh::ruler::Label(std::round(p.x), 0));
+    }
+}
+
+TEST_F(PanoramaFollowTest, TheRulerDrawsEachNumberAfterItsMajorTick) {
+    hPanorama->SetPrimaryPanorama(panorama.get());
+    auto* ruler = dynamic_cast<QLRulerView*>(hRuler.get());
+    ASSERT_TRUE(ruler);
+    // The ruler alone on a surface of its size: x 0..400 at 100 %.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 16);
+    cairo_t* cr = cairo_create(surface);
+    {
+        inkloom::Inkloom drawer(cr);
+        ruler->QL_Draw(&drawer);
+    }
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    // Pixels of the upper half of the bar (where numbers stand, above the
+    // minor ticks) in columns [from, to) that differ from the bar.
+    auto inked = [&](int from, int to) {
+        int count = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = from; x < to; ++x)
+                count += (reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF) != QLRulerView::kBarColor;
+        return count;
+    };
+    // "0" after the tick at 0, "50" after the tick at 50, "100" after 100;
+    // nothing between a number and the next major tick.
+    EXPECT_GT(inked(2, 10), 0);
+    EXPECT_GT(inked(52, 64), 0);
+    EXPECT_GT(inked(102, 120), 0);
+    EXPECT_EQ(inked(12, 50), 0);
+    EXPECT_EQ(inked(122, 150), 0);
+    // The major ticks themselves cross the whole bar.
+    EXPECT_EQ(inked(50, 51), 8);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 } // namespace

@@ -68,6 +68,27 @@ TEST_F(WindowFlowTest, ANewWindowStartsFittedToItsPageAndStaysFittedWhenResized)
     EXPECT_NEAR(Scale(), FitScale(PageBounds(0)), 1e-9) << "refitted after the resize";
 }
 
+// No resize here: a window that opens at its size (as qvhost's default
+// window does) and a document without a saved window state.
+TEST_F(OpenWindowTest, AWindowOpenedAtItsOwnSizeIsFittedToItsPage) {
+    IDocumentPresentation* window = Open(document);
+    ASSERT_TRUE(window);
+    IControlView* view = LayoutWidgetOf(window, kDocStatusPanelWidgetID);
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    InterfacePtr<ILayoutControlData> data(ControlDataOf(window));
+    ASSERT_TRUE(view && panorama && data);
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    Utils<IBoundsUtils> bounds;
+    const ZQRect page =
+        bounds->GetBounds(UIDRef(document->GetDataBase(), pages->GetNthPageUID(0)), kPasteboardSpace, ZQMatrix{}, 1);
+    const ZQRect frame = view->GetFrame();
+    ASSERT_GT(frame.Width(), 1.0);
+    EXPECT_EQ(data->GetViewFlags(), 1u);
+    EXPECT_NEAR(panorama->GetXScaleFactor(1), std::min(frame.Width() / page.Width(), frame.Height() / page.Height()),
+                1e-9);
+    EXPECT_EQ(panorama->GetViewCenter(), page.GetCenter());
+}
+
 TEST_F(WindowFlowTest, ZoomInAndOutFollowTheLadder) {
     Utils<ILayoutUIUtils> utils;
     InterfacePtr<ICommand> toHundred(utils->CreateZoomCmd(view, 1.0, 0, 0, nullptr, 0));

@@ -207,9 +207,9 @@ void LayoutPanorama::SaveViewState() {
     CmdUtils::ProcessCommand(command.get());
 }
 
-void LayoutPanorama::RestoreViewState() {
+bool LayoutPanorama::RestoreViewState() {
     InterfacePtr<ILayoutControlData> controlData(fBoss, IID_ILAYOUTCONTROLDATA);
-    if (!controlData || !controlData->GetDocument()) return;
+    if (!controlData || !controlData->GetDocument()) return false;
     // The layout window state of the document's workspace: where the window
     // that opened last left its starting view.
     InterfacePtr<ILayoutWindowState> state(controlData->GetDocument()->GetDocWorkSpace(), IID_ILAYOUTWINDOWSTATE);
@@ -230,6 +230,7 @@ void LayoutPanorama::RestoreViewState() {
         ScrollTo_neg(saved, 1, nullptr);
     }
     if (state) controlData->SetViewFlags(state->GetFitMode());
+    return unset;
 }
 
 ZQRect LayoutPanorama::WindowToContent(const ZQRect& rect) const {
@@ -370,8 +371,18 @@ ZQPoint QLLayoutPanorama::ScrollBy(const ZQPoint& delta, bool16 updateNow, HRGN 
         }
 
         const bool tooFar = std::abs(iy) > r.bottom - r.top || std::abs(ix) > r.right - r.left;
+        // What is drawn can only move by whole device pixels: a move of the
+        // content by any other amount (or by another amount than the one the
+        // drawing would move by) draws the whole view again.
+        const float deviceFactor = QV::os_utils::GetViewScaleFactorReal(view.get());
+        auto wholeDevicePixels = [&](ZQReal windowPixels) {
+            const ZQReal device = windowPixels * deviceFactor;
+            return std::fabs(device - std::round(device)) < 1e-6;
+        };
+        const bool offPixels = !tooFar && (std::fabs(px - ix) > 1e-6 || std::fabs(py - iy) > 1e-6 ||
+                                           !wholeDevicePixels(px) || !wholeDevicePixels(py));
         bool moveDrawn = false;
-        if (tooFar) {
+        if (tooFar || offPixels) {
             if (controller) controller->InvalidateContentRect(nullptr, true);
         } else if (!(ScrollFlags() & 0x4)) {
             if (offscreenPath && controller) controller->InvalidateContentRect(nullptr, true);

@@ -47,8 +47,9 @@ public:
 
     // Records the state of the document's windows with the document.
     virtual void SaveViewState();
-    // Called once after the layout panel is built.
-    virtual void RestoreViewState();
+    // Called once after the layout panel is built. Answers whether the view
+    // started fresh: no earlier view or saved state gave it a position.
+    virtual bool RestoreViewState();
 
 protected:
     // Every change of what the view shows, however it was asked for (a zoom,

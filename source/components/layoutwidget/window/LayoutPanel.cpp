@@ -111,6 +111,20 @@ IPanorama* QueryPanorama(IZQUnknown* widget) {
     return widget ? static_cast<IPanorama*>(widget->QueryInterface(IID_IPANORAMA)) : nullptr;
 }
 
+// Zooms a view whose fit mode keeps a fit (page, spread, everything) onto
+// what it fits, when the view has an area to fit into.
+void KeepFit(IControlView* layoutWidget, ILayoutControlData* controlData) {
+    const uint32 fitKind = controlData->GetViewFlags();
+    if (fitKind < 1 || fitKind > 3) return;
+    const RECT box = layoutWidget->GetBBox();
+    if (box.right - box.left <= 1 || box.bottom - box.top <= 1) return;
+    Utils<ILayoutUIUtils> utils;
+    ZQPoint point{0.0, 0.0};
+    InterfacePtr<ICommand> zoom(
+        utils ? utils->CreateZoomCmd(layoutWidget, -1.0, static_cast<int32>(fitKind), 1, &point, 1) : nullptr);
+    if (zoom) CmdUtils::ProcessCommand(zoom.get());
+}
+
 void InvalidateWholeView(IControlView* layoutWidget) {
     InterfacePtr<ILayoutController> controller(layoutWidget, IID_ILAYOUTCONTROLLER);
     if (controller) controller->InvalidateContentRect(nullptr, true);
@@ -124,9 +138,16 @@ void LayoutPanel::DoPostCreate() {
     if (IsVisible(0)) {
         IControlView* layoutWidget = FindChild(kLayoutWidgetID);
         InterfacePtr<IPanorama> panorama(QueryPanorama(layoutWidget));
-        if (auto* layoutPanorama = dynamic_cast<LayoutPanorama*>(panorama.get())) layoutPanorama->RestoreViewState();
+        auto* layoutPanorama = dynamic_cast<LayoutPanorama*>(panorama.get());
+        const bool fresh = layoutPanorama && layoutPanorama->RestoreViewState();
         CreateScrollBarSync();
         AttachRulers();
+        // A fresh view (no earlier view or saved state placed it) in a window
+        // that opens at its size gets no resize: when it keeps a fit it is
+        // fitted now, or it would show the document at 100 %.
+        InterfacePtr<ILayoutControlData> controlData(QueryControlData(false));
+        if (fresh && layoutWidget && controlData && controlData->GetDocument())
+            KeepFit(layoutWidget, controlData.get());
     }
     QLBasePanelView::DoPostCreate();
 }
@@ -332,14 +353,7 @@ void LayoutPanel::Resize(const ZQPoint& size, bool16 invalidate) {
     InvalidateWholeView(layoutWidget);
 
     // A fitted view stays fitted.
-    const uint32 fitKind = controlData->GetViewFlags();
-    if (fitKind >= 1 && fitKind <= 3) {
-        Utils<ILayoutUIUtils> utils;
-        ZQPoint point{0.0, 0.0};
-        InterfacePtr<ICommand> zoom(
-            utils ? utils->CreateZoomCmd(layoutWidget, -1.0, static_cast<int32>(fitKind), 1, &point, 1) : nullptr);
-        if (zoom) CmdUtils::ProcessCommand(zoom.get());
-    }
+    KeepFit(layoutWidget, controlData.get());
 }
 
 void LayoutPanel::TellSelectionHighlight() {
