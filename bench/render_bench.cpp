@@ -42,6 +42,7 @@
 #include "doc/documents.h"
 #include "doc/spread.h"
 #include "gfx/offscreen.h"
+#include "gfx/past_sides.h"
 #include "host/host.h"
 #include "layout_window_driver.h"
 #include "om/utils.h"
@@ -49,6 +50,7 @@
 #include "runtime/threading.h"
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
+#include "widgets/panorama.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
 
@@ -486,6 +488,10 @@ struct Row {
     int workers = 0;
     double first = 0, steadyOne = 0, steadyAll = 0, direct = 0, directBands = 0;
     double copy = 0;  // a paint that only copies the view's offscreen to the window
+    // Steady frames with paths painted past the offscreen's sides turned off
+    // (1 thread, all threads), and zoomed in 4 times about the centre, where
+    // most items cross the view's sides (all threads, on and off).
+    double steadyOneCut = 0, steadyAllCut = 0, zoomedAll = 0, zoomedAllCut = 0;
     double peakRSS = 0, rssBefore = 0, rssAfter = 0, offscreens = 0, windowSurface = 0;
     int64_t differences = -1;  // pixels of the view where ours and direct cairo differ by more than a little
     // Whether a steady frame (1 thread, all threads) showed another picture
@@ -598,6 +604,20 @@ Row Measure(qvh::Host& host, IDocument* document, const BenchDocument& doc, cons
     paint();  // workers started
     row.steadyAll = Median(options.frames, paint);
     row.steadyAllChanged = PictureHash(ui->GetSurface(), area) != firstPicture;
+    // What painting past the offscreen's sides costs: the same steady frames
+    // with it turned off (paths cut at the sides, as cairo cuts them).
+    auto withoutPastSides = [&](auto&& measure) {
+        qvh::gfx::SetPaintsPastSurfaceSides(false);
+        const double ms = measure();
+        qvh::gfx::SetPaintsPastSurfaceSides(true);
+        return ms;
+    };
+    row.steadyAllCut = withoutPastSides([&] { return Median(options.frames, paint); });
+    qvhost::SetMultiThreadedDrawing(false);
+    paint();
+    row.steadyOneCut = withoutPastSides([&] { return Median(options.frames, paint); });
+    qvhost::SetMultiThreadedDrawing(true);
+    paint();
     // The part of a frame no band can share: the window painted again
     // without the document being drawn (the offscreen copied to the window).
     row.copy = Median(options.frames, [&] {
@@ -605,6 +625,16 @@ Row Measure(qvh::Host& host, IDocument* document, const BenchDocument& doc, cons
         qvhost::PaintNow(ui);
     });
     const qvhost::DrawPath path = qvhost::LastDrawPath(view, document);
+    {
+        InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+        const double fitted = panorama ? panorama->GetXScaleFactor(1) : 1.0;
+        qvhost::ZoomView(view, fitted * 4);
+        paint();
+        row.zoomedAll = Median(options.frames, paint);
+        row.zoomedAllCut = withoutPastSides([&] { return Median(options.frames, paint); });
+        qvhost::ZoomView(view, fitted);
+        paint();
+    }
     row.path = path.cached ? "cached" : "simple";
     row.workers = path.workers;
     row.offscreens = qvhost::OffscreenBytes(view) / (1024.0 * 1024.0);
@@ -701,10 +731,13 @@ int main(int argc, char** argv) {
                 options.items, options.frames, concurrency);
     std::printf("(medians in ms; first: nothing recorded yet, all threads; steady frames keep what the first frame "
                 "recorded, with 1 thread and with all threads; copy: the offscreen to the window alone; cairo: the "
-                "same items drawn directly; ours/cr: 1 thread over cairo)\n\n");
-    std::printf("%-10s %5s %-6s %8s %9s %9s %7s %7s %7s %9s %8s %9s %9s %10s\n", "size", "scale", "path", "first",
-                "1 thread", "all thr.", "ratio", "workers", "copy", "cairo", "ours/cr", "peak RSS", "offscreen",
-                "window");
+                "same items drawn directly; ours/cr: 1 thread over cairo; past 1t, past all: what painting paths past the "
+                "offscreen's sides adds to a steady frame, 1 thread and all threads; zoom4 all: a steady frame on all "
+                "threads zoomed in 4 times, where most items cross the view's sides, and past z4 what painting past "
+                "the sides adds to it)\n\n");
+    std::printf("%-10s %5s %-6s %8s %9s %9s %7s %7s %7s %9s %8s %9s %9s %10s %9s %9s %9s %9s\n", "size", "scale",
+                "path", "first", "1 thread", "all thr.", "ratio", "workers", "copy", "cairo", "ours/cr", "peak RSS",
+                "offscreen", "window", "past 1t", "past all", "zoom4 all", "past z4");
 
     struct Case {
         int width, height;
@@ -716,11 +749,13 @@ int main(int argc, char** argv) {
     for (const Case& c : cases) {
         Row row = Measure(host, document, doc, direct, c.width, c.height, c.scale, options);
         rows.push_back(row);
-        std::printf("%4dx%-5d %5g %-6s %8.1f %9.1f %9.1f %7.2f %7d %7.1f %9.1f %8.2f %7.0fMB %7.0fMB %8.0fMB\n",
+        std::printf("%4dx%-5d %5g %-6s %8.1f %9.1f %9.1f %7.2f %7d %7.1f %9.1f %8.2f %7.0fMB %7.0fMB %8.0fMB %+9.1f "
+                    "%+9.1f %9.1f %+9.1f\n",
                     row.width, row.height, static_cast<double>(row.scale), row.path.c_str(), row.first, row.steadyOne,
                     row.steadyAll, row.steadyAll > 0 ? row.steadyOne / row.steadyAll : 0.0, row.workers, row.copy,
-                    row.direct,
-                    row.direct > 0 ? row.steadyOne / row.direct : 0.0, row.peakRSS, row.offscreens, row.windowSurface);
+                    row.direct, row.direct > 0 ? row.steadyOne / row.direct : 0.0, row.peakRSS, row.offscreens,
+                    row.windowSurface, row.steadyOne - row.steadyOneCut, row.steadyAll - row.steadyAllCut,
+                    row.zoomedAll, row.zoomedAll - row.zoomedAllCut);
         std::fflush(stdout);
     }
 

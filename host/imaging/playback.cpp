@@ -29,10 +29,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "errors.h"
 #include "gfx/image_sampling.h"
+#include "gfx/past_sides.h"
 #include "ports.h"
 #include "runtime/assert.h"
 
@@ -131,6 +134,19 @@ bool UsableDash(const std::vector<double>& dashes, double phase) {
 }
 
 class Player {
+    struct PathDeleter {
+        void operator()(cairo_path_t* path) const { cairo_path_destroy(path); }
+    };
+    using PathPtr = std::unique_ptr<cairo_path_t, PathDeleter>;
+    // A clip of the groups being drawn, in device space.
+    struct Clip {
+        PathPtr path;
+        bool evenOdd = false;
+    };
+    struct PixelBox {
+        int x0, y0, x1, y1;
+    };
+
 public:
     explicit Player(DrawingPort& port) : fPort(port), fCr(port.cr) {
         fArea = {double(port.area[0]), double(port.area[1]), double(port.area[2]), double(port.area[3])};
@@ -172,8 +188,12 @@ private:
             cairo_new_path(fCr);
             AppendPath(fCr, group.clipPath);
             cairo_set_fill_rule(fCr, group.clipEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            // Kept in device space too, for the leaves painted past the
+            // surface's sides (they are painted into a surface of their own).
+            fClips.push_back({DevicePath(), group.clipEvenOdd});
             cairo_clip(fCr);
             DrawChildren(group, toDevice);
+            fClips.pop_back();
             cairo_restore(fCr);
             break;
         }
@@ -225,14 +245,14 @@ private:
             cairo_set_dash(fCr, nullptr, 0, 0);
         cairo_set_fill_rule(fCr, CAIRO_FILL_RULE_WINDING);
         if (width > 0) {
-            cairo_stroke(fCr);
+            Paint(true);
             return;
         }
         // The thinnest line: one device pixel, dashes in device pixels too.
         cairo_save(fCr);
         cairo_identity_matrix(fCr);
         cairo_set_line_width(fCr, 1.0);
-        cairo_stroke(fCr);
+        Paint(true);
         cairo_restore(fCr);
     }
 
@@ -251,7 +271,7 @@ private:
             AppendPath(fCr, leaf.path);
             SetColor(leaf);
             cairo_set_fill_rule(fCr, leaf.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-            cairo_fill(fCr);
+            Paint(false);
             break;
         case LeafKind::kStroke:
             AppendPath(fCr, leaf.path);
@@ -299,7 +319,221 @@ private:
         SetColor(leaf);
         cairo_set_line_width(fCr, width);
         cairo_set_dash(fCr, nullptr, 0, 0);
-        cairo_stroke(fCr);
+        Paint(true);
+    }
+
+    // Whether the current path is made of horizontal and vertical lines only
+    // (and, stroked, with mitred joins and flat or square caps).
+    bool PaintsAsBoxes(bool stroke) {
+        if (stroke && (cairo_get_line_join(fCr) != CAIRO_LINE_JOIN_MITER ||
+                       cairo_get_line_cap(fCr) == CAIRO_LINE_CAP_ROUND))
+            return false;
+        const PathPtr path = DevicePath();
+        if (!path || path->status != CAIRO_STATUS_SUCCESS) return false;
+        double lastX = 0, lastY = 0, startX = 0, startY = 0;
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+            const cairo_path_data_t& d = path->data[i];
+            switch (d.header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                startX = lastX = path->data[i + 1].point.x;
+                startY = lastY = path->data[i + 1].point.y;
+                break;
+            case CAIRO_PATH_LINE_TO: {
+                const double x = path->data[i + 1].point.x, y = path->data[i + 1].point.y;
+                if (x != lastX && y != lastY) return false;
+                lastX = x, lastY = y;
+                break;
+            }
+            case CAIRO_PATH_CLOSE_PATH:
+                if (startX != lastX && startY != lastY) return false;
+                lastX = startX, lastY = startY;
+                break;
+            default:
+                return false;   // a curve
+            }
+        }
+        return true;
+    }
+
+    // Whether a device path is one rectangle whose edges lie on whole device
+    // pixels, and which.
+    static bool WholePixelRectangle(const cairo_path_t* path, PixelBox* box) {
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+            const cairo_path_data_t& d = path->data[i];
+            if (d.header.type == CAIRO_PATH_MOVE_TO || d.header.type == CAIRO_PATH_LINE_TO) {
+                if (d.header.type == CAIRO_PATH_MOVE_TO && !points.empty()) return false;   // a second figure
+                points.emplace_back(path->data[i + 1].point.x, path->data[i + 1].point.y);
+            } else if (d.header.type != CAIRO_PATH_CLOSE_PATH) {
+                return false;   // curves
+            }
+        }
+        if (points.size() == 5 && points[4] == points[0]) points.pop_back();
+        if (points.size() != 4) return false;
+        double x0 = points[0].first, x1 = x0, y0 = points[0].second, y1 = y0;
+        for (const auto& [x, y] : points) {
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            const auto& a = points[i];
+            const auto& b = points[(i + 1) % 4];
+            if (a.first != b.first && a.second != b.second) return false;   // not axis-aligned
+            if ((a.first != x0 && a.first != x1) || (a.second != y0 && a.second != y1)) return false;
+        }
+        auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-9 && std::fabs(v) < 1e6; };
+        if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1)) return false;
+        *box = {int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1)), int(std::lround(y1))};
+        return true;
+    }
+
+    // The current path, in device space (the matrix kept).
+    PathPtr DevicePath() {
+        cairo_matrix_t m;
+        cairo_get_matrix(fCr, &m);
+        cairo_identity_matrix(fCr);
+        PathPtr path(cairo_copy_path(fCr));
+        cairo_set_matrix(fCr, &m);
+        return path;
+    }
+
+    // Fills or strokes the current path. cairo cuts a path at the sides of
+    // the surface it paints into, and the cut changes the coverage of the
+    // pixel rows it ends in: a path that reaches past the surface's left or
+    // right side is painted through a surface of its own over its rows,
+    // wide enough for the path (within gfx/past_sides.h's reach), seeded
+    // with the surface's pixels and copied back, so that it gives the same
+    // pixels wherever the surface lies.
+    void Paint(bool stroke) {
+        cairo_surface_t* surface = fPort.surface;
+        if (!qvh::gfx::PaintsPastSurfaceSides() || !surface ||
+            cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+            stroke ? cairo_stroke(fCr) : cairo_fill(fCr);
+            return;
+        }
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(surface, &ox, &oy);
+        const int surfaceLeft = static_cast<int>(-ox), surfaceTop = static_cast<int>(-oy);
+        const int surfaceWidth = cairo_image_surface_get_width(surface);
+        const int surfaceRows = cairo_image_surface_get_height(surface);
+        const int surfaceRight = surfaceLeft + surfaceWidth;
+
+        // The device pixels the paint can touch (one more on each side:
+        // antialiasing reaches the pixel an edge starts in).
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (stroke) cairo_stroke_extents(fCr, &x0, &y0, &x1, &y1);
+        else cairo_fill_extents(fCr, &x0, &y0, &x1, &y1);
+        double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+        for (int i = 0; i < 4; ++i) cairo_user_to_device(fCr, &xs[i], &ys[i]);
+        auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+        const int left = clampInt(std::floor(*std::min_element(xs, xs + 4))) - 1;
+        const int right = clampInt(std::ceil(*std::max_element(xs, xs + 4))) + 1;
+        const int top = std::max(surfaceTop, clampInt(std::floor(*std::min_element(ys, ys + 4))) - 1);
+        const int bottom = std::min(surfaceTop + surfaceRows, clampInt(std::ceil(*std::max_element(ys, ys + 4))) + 1);
+        // A path of horizontal and vertical lines alone, under no clip, is
+        // painted as boxes whatever cuts it at the surface's whole-pixel
+        // sides: only other paths (curves, slanted edges, round joins and
+        // caps, clips) need the band.
+        if ((left >= surfaceLeft && right <= surfaceRight) || (fClips.empty() && PaintsAsBoxes(stroke))) {
+            stroke ? cairo_stroke(fCr) : cairo_fill(fCr);
+            return;
+        }
+        if (bottom <= top || right <= surfaceLeft || left >= surfaceRight) {
+            cairo_new_path(fCr);   // nothing of it on the surface
+            return;
+        }
+        // The band holds the surface's columns and the path's.
+        // The clips that are rectangles on whole device pixels limit which
+        // of the band's pixels go back, as the raster ports' clips do; the
+        // others clip the paint within.
+        PixelBox keep{surfaceLeft, surfaceTop, surfaceRight, surfaceTop + surfaceRows};
+        std::vector<const Clip*> within;
+        for (const Clip& clip : fClips) {
+            PixelBox box{};
+            if (clip.path && WholePixelRectangle(clip.path.get(), &box)) {
+                keep = {std::max(keep.x0, box.x0), std::max(keep.y0, box.y0), std::min(keep.x1, box.x1),
+                        std::min(keep.y1, box.y1)};
+            } else {
+                within.push_back(&clip);
+            }
+        }
+        if (keep.x1 <= keep.x0 || keep.y1 <= keep.y0 || right <= keep.x0 || left >= keep.x1 || bottom <= keep.y0 ||
+            top >= keep.y1) {
+            cairo_new_path(fCr);   // nothing of it stays visible
+            return;
+        }
+        const int bandLeft = std::max(std::min(left, keep.x0), keep.x0 - qvh::gfx::kPastSidesReach);
+        const int bandRight = std::min(std::max(right, keep.x1), keep.x1 + qvh::gfx::kPastSidesReach);
+        const int bandWidth = bandRight - bandLeft;
+        const PathPtr path = DevicePath();
+        cairo_new_path(fCr);   // the paint uses the path up
+        if (!path || path->status != CAIRO_STATUS_SUCCESS) return;
+        cairo_matrix_t m;
+        cairo_get_matrix(fCr, &m);
+        // Bands of the surface's rows from its top (as the raster ports cut
+        // theirs: cairo's coverage depends on where a surface's rows begin),
+        // only those the path reaches.
+        const int keepRows = keep.y1 - keep.y0;
+        const int bandRows = std::max(1, std::min(keepRows, kBandPixels / std::max(1, bandWidth)));
+        cairo_surface_t* band = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bandWidth, bandRows);
+        if (cairo_surface_status(band) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(band);
+            return;
+        }
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        unsigned char* bandData = cairo_image_surface_get_data(band);
+        const int bandStride = cairo_image_surface_get_stride(band);
+        const size_t column = static_cast<size_t>(keep.x0 - bandLeft) * 4;
+        const size_t surfaceColumn = static_cast<size_t>(keep.x0 - surfaceLeft) * 4;
+        const size_t rowBytes = static_cast<size_t>(keep.x1 - keep.x0) * 4;
+        for (int row = keep.y0; row < keep.y1; row += bandRows) {
+            const int rows = std::min(bandRows, keep.y1 - row);
+            if (row + rows <= top || row >= bottom) continue;
+            cairo_surface_flush(band);
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(bandData + size_t(y) * bandStride + column,
+                            data + size_t(row - surfaceTop + y) * stride + surfaceColumn, rowBytes);
+            cairo_surface_mark_dirty(band);
+            cairo_surface_set_device_offset(band, -bandLeft, -row);
+            cairo_t* c = cairo_create(band);
+            for (const Clip* clip : within) {
+                if (!clip->path) continue;
+                cairo_new_path(c);
+                cairo_append_path(c, clip->path.get());
+                cairo_set_fill_rule(c, clip->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+                cairo_clip(c);
+            }
+            cairo_set_operator(c, cairo_get_operator(fCr));
+            cairo_set_antialias(c, cairo_get_antialias(fCr));
+            cairo_set_tolerance(c, cairo_get_tolerance(fCr));
+            cairo_set_line_cap(c, cairo_get_line_cap(fCr));
+            cairo_set_line_join(c, cairo_get_line_join(fCr));
+            cairo_set_miter_limit(c, cairo_get_miter_limit(fCr));
+            cairo_set_fill_rule(c, cairo_get_fill_rule(fCr));
+            cairo_set_source(c, cairo_get_source(fCr));
+            cairo_set_line_width(c, cairo_get_line_width(fCr));
+            const int dashes = cairo_get_dash_count(fCr);
+            std::vector<double> dash(static_cast<size_t>(std::max(0, dashes)));
+            double phase = 0;
+            if (dashes > 0) cairo_get_dash(fCr, dash.data(), &phase);
+            cairo_set_dash(c, dash.data(), dashes, phase);
+            cairo_append_path(c, path.get());
+            if (stroke) {
+                // Widths and dashes are in the user space of the stroke.
+                cairo_set_matrix(c, &m);
+                cairo_stroke(c);
+            } else {
+                cairo_fill(c);
+            }
+            cairo_destroy(c);
+            cairo_surface_flush(band);
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(data + size_t(row - surfaceTop + y) * stride + surfaceColumn,
+                            bandData + size_t(y) * bandStride + column, rowBytes);
+        }
+        cairo_surface_destroy(band);
+        cairo_surface_mark_dirty(surface);
     }
 
     // Images go through the host's one sampler (gfx/image_sampling.h), as
@@ -318,10 +552,15 @@ private:
                                     fArea.bottom);
     }
 
+    // The rows of one band of a path painted past the surface's sides are
+    // at most this many pixels.
+    static constexpr int kBandPixels = 1 << 20;
+
     DrawingPort& fPort;
     cairo_t* fCr;
     Box fArea;
     bool fGreek = false;   // inside greek boxes
+    std::vector<Clip> fClips;
 };
 
 TYVErrorPtr CairoError(const char* where, cairo_status_t status) {

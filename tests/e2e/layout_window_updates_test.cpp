@@ -72,14 +72,6 @@ Pixels ViewPixels(IControlView* view) {
     return p;
 }
 
-void Dump(const Pixels& p, const char* file) {
-    cairo_surface_t* s = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(p.data.data())), CAIRO_FORMAT_RGB24, p.width, p.height,
-        p.width * 4);
-    cairo_surface_write_to_png(s, file);
-    cairo_surface_destroy(s);
-}
-
 ZQRect Clip(const ZQRect& r, const ZQRect& to) {
     const ZQRect c{std::max(r.left, to.left), std::max(r.top, to.top), std::min(r.right, to.right),
                    std::min(r.bottom, to.bottom)};
@@ -107,8 +99,10 @@ std::string Difference(const Pixels& a, const Pixels& b) {
 
 class LayoutWindowUpdatesTest : public qvh::test::HostTest {
 public:
+    virtual float ScaleFactor() const { return 1.0f; }
     void SetUp() override {
         HostTest::SetUp();
+        ASSERT_TRUE(qelui::ui::UI_Window::SetDefaultScaleFactor(ScaleFactor()));
         const auto report = host().LoadPlugin(std::string(QV_TEST_PLUGIN_DIR) + "/LayoutUI.vpln");
         ASSERT_TRUE(report.loaded) << report.reason;
         host().RunStartupServices();
@@ -197,10 +191,6 @@ public:
             const Pixels fresh = Fresh(View(i));
             ASSERT_GT(shown.width, 0);
             EXPECT_TRUE(shown == fresh) << Difference(shown, fresh);
-            if (std::getenv("QV_DUMP") && !(shown == fresh)) {
-                Dump(shown, "/tmp/qv_shown.png");
-                Dump(fresh, "/tmp/qv_fresh.png");
-            }
         }
     }
 
@@ -331,13 +321,37 @@ TEST_F(WindowOperationsTest, EveryWindowShowsTheDocumentAfterEachChange) {
     });
 }
 
-TEST_F(WindowOperationsTest, EveryWindowShowsTheDocumentAfterScrollsUpAndDown) {
+// Scrolls move the view's pixels and draw only what they uncover: at every
+// scale factor, by small and large steps in both directions, what is shown
+// then is what a fresh drawing shows, byte for byte (the wide band crosses
+// the view's left and right sides).
+class WindowScrollTest : public WindowOperationsTest, public testing::WithParamInterface<float> {
+protected:
+    float ScaleFactor() const override { return GetParam(); }
+    void TearDown() override {
+        WindowOperationsTest::TearDown();
+        qelui::ui::UI_Window::SetDefaultScaleFactor(1.0f);
+    }
+};
+
+TEST_P(WindowScrollTest, EveryWindowShowsTheDocumentAfterScrollsBySmallAndLargeSteps) {
     RunTable({
         {"scroll down a little", OP(t.ScrollBy(t.View(0), {0, 7}))},
         {"scroll up a little", OP(t.ScrollBy(t.View(0), {0, -3}))},
-        {"move after the scrolls", OP(EXPECT_EQ(t.Move(t.fRect, {4, -9}), kSuccess))},
+        {"scroll right a little", OP(t.ScrollBy(t.View(0), {5, 0}))},
+        {"scroll left a little", OP(t.ScrollBy(t.View(0), {-9, 0}))},
+        {"scroll down far", OP(t.ScrollBy(t.View(0), {0, 240}))},
+        {"scroll up far", OP(t.ScrollBy(t.View(1), {0, -180}))},
+        {"scroll right far", OP(t.ScrollBy(t.View(1), {200, 0}))},
+        {"scroll left far", OP(t.ScrollBy(t.View(1), {-310, 0}))},
+        {"scroll both ways", OP(t.ScrollBy(t.View(0), {-11, 6}))},
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, WindowScrollTest, testing::Values(1.0f, 1.25f, 1.5f, 2.0f),
+                         [](const testing::TestParamInfo<float>& info) {
+                             return "x" + std::to_string(static_cast<int>(info.param * 100));
+                         });
 
 TEST_F(LayoutWindowUpdatesTest, AWindowHoldsItsDocumentObserversUntilItCloses) {
     // The document's subject holds the observers of every open window's

@@ -1,6 +1,8 @@
 // The built plug-in loaded by path, as the host program loads it.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +10,13 @@
 #include <string>
 
 #include "host/host.h"
+#include "doc/documents.h"
+#include "layout_window_driver.h"
 #include "om/registry.h"
+#include "runtime/event_loop.h"
+#include "runtime/perf.h"
+#include "win/presentation.h"
+#include "testkit/doc_builder.h"
 #include "runtime/assert.h"
 #include "testkit/testkit.h"
 
@@ -75,6 +83,58 @@ TEST_F(PluginLoadingTest, BadModulesAreReportedAndTheOthersStillLoad) {
     EXPECT_TRUE(qvh::RegistrationLog::RecordsOf(PluginID{4000001}).empty());
     EXPECT_FALSE(qvh::BossDefinitions::IsDefined(ClassID{4000001}));
     fs::remove_all(folder);
+}
+
+// The plug-in's performance counters, by name, that the host holds now.
+std::vector<std::string> LayoutCounters() {
+    std::vector<std::string> names;
+    for (const qvh::CounterInfo& counter : qvh::ListCounters())
+        if (counter.name.rfind("Layout ", 0) == 0) names.push_back(counter.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool ModuleIsMapped(const std::string& path) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+
+// Loaded, used (a window opened and drawn on the draw threads), unloaded and
+// loaded again in one process: the module goes from memory with its host,
+// its static objects' destructors take its counters away, and the next
+// load registers them again.
+TEST(PluginUnloading, ThePlugInUnloadsAndLoadsAgainInOneProcess) {
+    const std::string path = std::string(QV_TEST_PLUGIN_DIR) + "/LayoutUI.vpln";
+    if (ModuleIsMapped(path)) GTEST_SKIP() << "an earlier test of this process keeps the module loaded";
+    const std::vector<std::string> counters = {"Layout Average FPS", "Layout Slow Draw Frames Count"};
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("load " + std::to_string(round));
+        qvh::AssertionLog::Clear();
+        {
+            qvh::HostConfig config;
+            config.printAssertions = false;
+            config.closeModules = true;
+            qvh::Host host(config);
+            const qvh::PluginLoadReport report = host.LoadPlugin(path);
+            ASSERT_TRUE(report.loaded) << report.reason;
+            EXPECT_TRUE(ModuleIsMapped(path));
+            EXPECT_EQ(LayoutCounters(), counters);
+            host.RunStartupServices();
+            ASSERT_TRUE(qvhost::SetMultiThreadedDrawing(true));
+            IDocument* document = qvh::test::DocBuilder("Unload").Layer("Layer 1").Spread(1).Rect({36, 36, 300, 200}).Build();
+            ASSERT_NE(document, nullptr);
+            IDocumentPresentation* window = qvhost::OpenLayoutWindow(document);
+            ASSERT_NE(window, nullptr);
+            host.GetEventLoop().RunUntilIdle();
+            qvhost::PaintNow(qvhost::UIWindowOf(window));
+            window->ClosePresentation(1);
+            qvh::CloseDocument(document);
+            EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+        }
+        EXPECT_TRUE(LayoutCounters().empty()) << "the counters went with the module";
+        EXPECT_FALSE(ModuleIsMapped(path)) << "nothing keeps the module in memory";
+    }
 }
 
 TEST(QvhostProgram, LoadPrintsTheReportAndSucceeds) {

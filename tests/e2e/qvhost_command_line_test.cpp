@@ -52,7 +52,7 @@ ProgramRun Qvhost(const std::string& arguments, const std::string& environment =
     return run;
 }
 
-fs::path Samples() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples"; }
+fs::path Samples() { return fs::path(QV_TEST_SAMPLES_DIR); }
 std::string Brochure() { return (Samples() / "brochure.qvdoc.json").string(); }
 
 class QvhostCommandLine : public ::testing::Test {

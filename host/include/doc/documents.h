@@ -15,6 +15,9 @@ struct DocumentOptions {
     // Record changes for undo (documents do; tests turn it off to see a
     // database that keeps no undo).
     bool keepsUndo = true;
+    // Print the load report (what the document opened without) on stderr
+    // when it opens.
+    bool printsLoadReport = true;
 };
 
 // Reads the document file `path` and opens it (added to the open list). On

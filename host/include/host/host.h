@@ -32,6 +32,10 @@ struct HostConfig {
     // What the host reads of documents and images at most (size, nesting,
     // pixels): files/document_file.h.
     ReadLimits readLimits;
+    // Whether unloading a module closes it (dlclose). Unset: closed, except
+    // in a sanitizer build, whose reports at exit can then still name the
+    // module's code. A test that unloads and loads a module again sets it.
+    std::optional<bool> closeModules;
 };
 
 struct PluginLoadReport {

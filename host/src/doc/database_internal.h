@@ -184,6 +184,11 @@ public:
     // (PreDirty), new and deleted objects, and what undo, redo and rollbacks
     // put back, recorded or not. Drawing caches keep what they drew under it.
     uint64_t ContentGeneration() const { return fContentGeneration; }
+    // Moves on when the document's spreads or a spread's pages change (the
+    // lists themselves, however they change): the document's page list is
+    // kept until then.
+    uint64_t PageStructureGeneration() const { return fPageStructureGeneration; }
+    void NotePageStructureChange() { ++fPageStructureGeneration; }
 
     // Modified state.
     bool IsModified() const;
@@ -224,6 +229,7 @@ private:
     uint64_t fSavedStateID = 0;
     bool fUnrecordedChange = false;
     uint64_t fContentGeneration = 1;
+    uint64_t fPageStructureGeneration = 1;
 };
 
 // Whether `database` is a database of this host that has not been destroyed

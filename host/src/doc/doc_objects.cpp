@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 
 #include "../om/host_bosses.h"
 #include "database_internal.h"
@@ -58,6 +59,49 @@ UID At(const std::vector<UID>& list, int32_t index) {
 void InsertAt(std::vector<UID>& list, UID uid, int32_t index) {
     if (index < 0 || index > static_cast<int32_t>(list.size())) index = static_cast<int32_t>(list.size());
     list.insert(list.begin() + index, uid);
+}
+
+// The index of each UID of a list, so that index-of is answered in constant
+// time however long the list (thousands of spreads, pages or items): built
+// when first asked after a change, and kept up to date by appends, the way
+// lists grow while a document is read.
+class UIDIndex {
+public:
+    int32_t Find(const std::vector<UID>& list, UID uid) const {
+        if (fStale) {
+            fIndex.clear();
+            fIndex.reserve(list.size());
+            for (size_t i = 0; i < list.size(); ++i) fIndex.emplace(list[i].Get(), static_cast<int32_t>(i));
+            fStale = false;
+        }
+        auto it = fIndex.find(uid.Get());
+        return it == fIndex.end() ? -1 : it->second;
+    }
+    // After `uid` was inserted at `index` of `list`.
+    void Inserted(const std::vector<UID>& list, UID uid, size_t index) {
+        if (!fStale && index + 1 == list.size()) fIndex.emplace(uid.Get(), static_cast<int32_t>(index));
+        else Changed();
+    }
+    void Changed() {
+        fStale = true;
+        fIndex.clear();
+    }
+
+private:
+    mutable std::unordered_map<uint32_t, int32_t> fIndex;
+    mutable bool fStale = true;
+};
+
+// Inserts `uid` at `index` (at the end when out of range), keeping the index.
+void InsertAt(std::vector<UID>& list, UIDIndex& index, UID uid, int32_t at) {
+    if (at < 0 || at > static_cast<int32_t>(list.size())) at = static_cast<int32_t>(list.size());
+    list.insert(list.begin() + at, uid);
+    index.Inserted(list, uid, static_cast<size_t>(at));
+}
+
+// The document's page list is made again on its next use.
+void PagesChanged(IZQUnknown* boss) {
+    if (IDataBase* db = ::GetDataBase(boss)) Database::From(db)->NotePageStructureChange();
 }
 
 // Extremes of one cubic segment, added to `box`.
@@ -162,19 +206,29 @@ public:
     ISpread* QueryNthSpread(int32_t index) const override {
         return Sibling<ISpread>(fBoss, At(fSpreads, index), IID_ISPREAD).forget();
     }
-    int32_t GetSpreadIndex(UID spread) const override { return IndexOf(fSpreads, spread); }
+    int32_t GetSpreadIndex(UID spread) const override { return fIndex.Find(fSpreads, spread); }
     void InsertSpread(UID spread, int32_t index) override {
         PreDirty();
-        InsertAt(fSpreads, spread, index);
+        InsertAt(fSpreads, fIndex, spread, index);
+        PagesChanged(fBoss);
     }
     void RemoveSpread(UID spread) override {
         PreDirty();
         std::erase(fSpreads, spread);
+        fIndex.Changed();
+        PagesChanged(fBoss);
     }
-    void ReadWrite(IZQStream* s) { s->XferReferences(fSpreads); }
+    void ReadWrite(IZQStream* s) {
+        s->XferReferences(fSpreads);
+        if (s->IsReading()) {
+            fIndex.Changed();
+            PagesChanged(fBoss);
+        }
+    }
 
 private:
     std::vector<UID> fSpreads;
+    UIDIndex fIndex;
 };
 
 class MasterSpreadListImpl : public CPersistent<IMasterSpreadList>, public HostAllocated {
@@ -185,40 +239,61 @@ public:
     ISpread* QueryNthMasterSpread(int32_t index) const override {
         return Sibling<ISpread>(fBoss, At(fSpreads, index), IID_ISPREAD).forget();
     }
-    int32_t GetMasterSpreadIndex(UID spread) const override { return IndexOf(fSpreads, spread); }
+    int32_t GetMasterSpreadIndex(UID spread) const override { return fIndex.Find(fSpreads, spread); }
     void InsertMasterSpread(UID spread, int32_t index) override {
         PreDirty();
-        InsertAt(fSpreads, spread, index);
+        InsertAt(fSpreads, fIndex, spread, index);
     }
     void RemoveMasterSpread(UID spread) override {
         PreDirty();
         std::erase(fSpreads, spread);
+        fIndex.Changed();
     }
-    void ReadWrite(IZQStream* s) { s->XferReferences(fSpreads); }
+    void ReadWrite(IZQStream* s) {
+        s->XferReferences(fSpreads);
+        if (s->IsReading()) fIndex.Changed();
+    }
 
 private:
     std::vector<UID> fSpreads;
+    UIDIndex fIndex;
 };
 
+// The document's pages, spread after spread: kept, and made again only when
+// the spreads or a spread's pages have changed since (not on every count or
+// index asked, which made walking the pages of a long document take the
+// square of its length).
 class PageListImpl : public CZQUnknown<IPageList>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
     int32_t GetPageCount() const override { return static_cast<int32_t>(Pages().size()); }
     UID GetNthPageUID(int32_t index) const override { return At(Pages(), index); }
-    int32_t GetPageIndex(UID page) const override { return IndexOf(Pages(), page); }
+    int32_t GetPageIndex(UID page) const override {
+        const std::vector<UID>& pages = Pages();
+        return fIndex.Find(pages, page);
+    }
 
 private:
-    std::vector<UID> Pages() const {
-        std::vector<UID> pages;
+    const std::vector<UID>& Pages() const {
+        IDataBase* db = ::GetDataBase(fBoss);
+        uint64_t generation = db ? Database::From(db)->PageStructureGeneration() : 0;
+        if (generation == fGeneration && generation != 0) return fPages;
+        fPages.clear();
+        fIndex.Changed();
+        fGeneration = generation;
         InterfacePtr<ISpreadList> spreads(fBoss, IID_ISPREADLIST);
-        if (!spreads) return pages;
+        if (!spreads) return fPages;
         for (int32_t i = 0; i < spreads->GetSpreadCount(); ++i) {
             InterfacePtr<ISpread> spread(spreads->QueryNthSpread(i));
             if (!spread) continue;
-            for (int32_t p = 0; p < spread->GetNumPages(); ++p) pages.push_back(spread->GetNthPageUID(p));
+            for (int32_t p = 0; p < spread->GetNumPages(); ++p) fPages.push_back(spread->GetNthPageUID(p));
         }
-        return pages;
+        return fPages;
     }
+
+    mutable std::vector<UID> fPages;
+    mutable UIDIndex fIndex;
+    mutable uint64_t fGeneration = 0;
 };
 
 class LayerListImpl : public CPersistent<ILayerList>, public HostAllocated {
@@ -496,14 +571,15 @@ public:
         }
         return kInvalidUID;
     }
-    int32_t GetChildIndex(UID child) const override { return IndexOf(fChildren, child); }
+    int32_t GetChildIndex(UID child) const override { return fIndex.Find(fChildren, child); }
     void AddChild(UID child, int32_t index) override {
         PreDirty();
-        InsertAt(fChildren, child, index);
+        InsertAt(fChildren, fIndex, child, index);
     }
     void RemoveChild(UID child) override {
         PreDirty();
         std::erase(fChildren, child);
+        fIndex.Changed();
     }
     void SetParent(UID parent) override {
         PreDirty();
@@ -512,11 +588,13 @@ public:
     void ReadWrite(IZQStream* s) {
         s->XferReference(fParent);
         s->XferReferences(fChildren);
+        if (s->IsReading()) fIndex.Changed();
     }
 
 private:
     UID fParent{0};
     std::vector<UID> fChildren;
+    UIDIndex fIndex;
 };
 
 class TransformImpl : public CPersistent<ITransform>, public HostAllocated {
@@ -566,7 +644,7 @@ public:
     IZQUnknown* QueryNthPage(int32_t index) const override {
         return Sibling<IHierarchy>(fBoss, At(fPages, index), IID_IHIERARCHY).forget();
     }
-    int32_t GetPageIndex(UID page) const override { return IndexOf(fPages, page); }
+    int32_t GetPageIndex(UID page) const override { return fIndex.Find(fPages, page); }
     UID GetSpreadLayerUID(UID documentLayer, bool16 guides) const override {
         InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
         if (!self) return kInvalidUID;
@@ -579,15 +657,22 @@ public:
     }
     void InsertPage(UID page, int32_t index) override {
         PreDirty();
-        InsertAt(fPages, page, index);
+        InsertAt(fPages, fIndex, page, index);
+        PagesChanged(fBoss);
     }
     void RemovePage(UID page) override {
         PreDirty();
         std::erase(fPages, page);
+        fIndex.Changed();
+        PagesChanged(fBoss);
     }
     void ReadWrite(IZQStream* s) {
         s->XferReferences(fPages);
         s->XferBool(fOwnTransform);
+        if (s->IsReading()) {
+            fIndex.Changed();
+            PagesChanged(fBoss);
+        }
     }
     bool OwnTransform() const { return fOwnTransform != 0; }
     void SetOwnTransform(bool own) {
@@ -598,6 +683,7 @@ public:
 
 private:
     std::vector<UID> fPages;
+    UIDIndex fIndex;
     bool16 fOwnTransform = 0;  // placed by its own transform, not stacked
 };
 

@@ -59,7 +59,8 @@ IDocument* OpenDocument(const std::string& path, std::string* error, DocumentOpt
     detail::AddOpenDocument(db);
     IDocument* document = detail::DocumentOf(db);
     // Said once, where a person running the host sees it.
-    for (const std::string& line : DocumentLoadReport(document)) std::fprintf(stderr, "%s\n", line.c_str());
+    if (options.printsLoadReport)
+        for (const std::string& line : DocumentLoadReport(document)) std::fprintf(stderr, "%s\n", line.c_str());
     return document;
 }
 

@@ -245,7 +245,10 @@ public:
              [&](const std::vector<Frame>& path, const std::string& key) {
                  keys.resize(path.size());
                  if (keys.back().insert(key).second) return false;
-                 for (const Frame& frame : path) found += "/" + (frame.object ? Escape(frame.key) : std::to_string(frame.index));
+                 for (const Frame& frame : path) {
+                     found += '/';
+                     found += frame.object ? Escape(frame.key) : std::to_string(frame.index);
+                 }
                  return true;
              },
              [&](size_t, size_t) { return false; });
@@ -487,7 +490,8 @@ private:
         return *it;
     }
     void CheckKeys(const json& object, const std::string& pointer, std::initializer_list<const char*> allowed) {
-        for (auto& [key, value] : object.items()) {
+        for (auto& entry : object.items()) {
+            const std::string& key = entry.key();
             bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
             if (!known) Throw(Child(pointer, key), "unknown key " + Quote(key));
         }
@@ -598,7 +602,7 @@ private:
         Object(object, pointer);
         auto it = object.find("uid");
         if (it == object.end()) {
-            fUnassigned.push_back({kind, pointer});
+            fUnassigned.push_back({kind, &object});
             return;
         }
         int64_t uid = Integer(*it, Child(pointer, "uid"), 1, kLastUID);
@@ -609,7 +613,7 @@ private:
         if (known != fDeclared.end())
             Throw(Child(pointer, "uid"), "duplicate UID " + std::to_string(uid) + " (also at " + known->second.pointer + ")");
         fDeclared[static_cast<uint32_t>(uid)] = {kind, Child(pointer, "uid")};
-        fUIDOf[pointer] = UID{static_cast<uint32_t>(uid)};
+        fUIDOf[&object] = UID{static_cast<uint32_t>(uid)};
     }
     void DeclareList(const json& object, const std::string& pointer, const char* key, Kind kind) {
         auto it = object.find(key);
@@ -656,13 +660,15 @@ private:
             next = std::max(next, uid + 1);
             fKinds[uid] = declared.kind;
         }
-        for (auto& [kind, pointer] : fUnassigned) {
-            fUIDOf[pointer] = UID{next};
+        for (auto& [kind, object] : fUnassigned) {
+            fUIDOf[object] = UID{next};
             fKinds[next++] = kind;
         }
         fFirstHostUID = UID{next};
     }
-    UID UIDOf(const std::string& pointer) { return fUIDOf.at(pointer); }
+    // The UID of an object of the file, by its place in the parsed document
+    // (not by its JSON pointer, which is made only for an error).
+    UID UIDOf(const json& object) { return fUIDOf.at(&object); }
 
     // ---- building
 
@@ -755,7 +761,7 @@ private:
             if (!names.emplace(name, p).second) Throw(Child(p, "name"), "duplicate layer name " + Quote(name) + " (also at " + names[name] + ")");
             bool visible = layer.contains("visible") ? Bool(layer["visible"], Child(p, "visible")) : true;
             bool locked = layer.contains("locked") ? Bool(layer["locked"], Child(p, "locked")) : false;
-            UID uid = model::AddLayer(fDoc, name, visible, locked, UIDOf(p));
+            UID uid = model::AddLayer(fDoc, name, visible, locked, UIDOf(layer));
             ApplyExtensions(layer, p, uid);
         }
     }
@@ -773,7 +779,7 @@ private:
             if (name.empty()) Throw(Child(p, "name"), "a swatch needs a name");
             if (!names.emplace(name, p).second) Throw(Child(p, "name"), "duplicate swatch name " + Quote(name) + " (also at " + names[name] + ")");
             uint32_t rgb = RGB(Member(swatch, p, "color"), Child(p, "color"));
-            UID uid = Make(kSwatchBoss, UIDOf(p));
+            UID uid = Make(kSwatchBoss, UIDOf(swatch));
             Get<ISwatch>(uid, IID_ISWATCH)->Set(name, rgb);
             list->AddSwatch(uid);
             ApplyExtensions(swatch, p, uid);
@@ -788,7 +794,7 @@ private:
             const json& story = (*stories)[i];
             CheckKeys(story, p, {"uid", "text", "extensions"});
             std::string text = String(Member(story, p, "text"), Child(p, "text"));
-            UID uid = model::AddStory(fDoc, text, UIDOf(p));
+            UID uid = model::AddStory(fDoc, text, UIDOf(story));
             ApplyExtensions(story, p, uid);
         }
     }
@@ -815,7 +821,7 @@ private:
             std::string url = link.contains("url") ? String(link["url"], Child(p, "url")) : "";
             bool flag = link.contains("destinationFlag") ? Bool(link["destinationFlag"], Child(p, "destinationFlag")) : false;
             bool excluded = link.contains("excluded") ? Bool(link["excluded"], Child(p, "excluded")) : false;
-            UID uid = Make(classID, UIDOf(p));
+            UID uid = Make(classID, UIDOf(link));
             Get<IHyperlinkDestination>(uid, IID_IHYPERLINKDESTINATION)->Set(type, name, url, flag);
             Get<IHyperlinkDestinationExcluded>(uid, IID_IHYPERLINKDESTINATIONEXCLUDED)->SetExcluded(excluded);
             set->AddDestination(uid);
@@ -843,7 +849,7 @@ private:
             else CheckKeys(spread, p, {"uid", "pages", "items", "transform", "extensions"});
             model::SpreadSpec params;
             params.master = masters;
-            params.uid = UIDOf(p);
+            params.uid = UIDOf(spread);
             if (masters) {
                 params.masterName = String(Member(spread, p, "name"), Child(p, "name"));
                 if (params.masterName.empty()) Throw(Child(p, "name"), "a master needs a name");
@@ -864,7 +870,7 @@ private:
         for (size_t i = 0; i < spreads->size(); ++i) {
             std::string p = Child(owner, i);
             const json& spread = (*spreads)[i];
-            UID uid = UIDOf(p);
+            UID uid = UIDOf(spread);
             const json& pages = spread["pages"];
             for (size_t k = 0; k < pages.size(); ++k) ReadPage(pages[k], Child(Child(p, "pages"), k), uid, masters, k);
             if (const json* items = List("items", p, spread, false))
@@ -875,7 +881,7 @@ private:
     void ReadPage(const json& page, const std::string& p, UID spread, bool master, size_t index) {
         CheckKeys(page, p, {"uid", "master", "size", "position", "layoutPolicy", "extensions"});
         model::PageSpec params;
-        params.uid = UIDOf(p);
+        params.uid = UIDOf(page);
         params.size = page.contains("size") ? Point2(page["size"], Child(p, "size"), 1, kMaxPageSide) : fPageSize;
         if (page.contains("position"))
             params.position = Point2(page["position"], Child(p, "position"), -kMaxCoordinate, kMaxCoordinate);
@@ -985,8 +991,9 @@ private:
             allowed.push_back("orientation");
             allowed.push_back("position");
         }
-        for (auto& [key, value] : item.items())
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
+        for (auto& entry : item.items())
+            if (const std::string& key = entry.key();
+                std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
                 if (key == "layer") Throw(Child(p, key), "the items of a group lie on the group's layer");
                 Throw(Child(p, key), "unknown key " + Quote(key) + " for a " + kind + " item");
             }
@@ -994,7 +1001,7 @@ private:
 
         model::ItemSpec params;
         params.kind = kind;
-        params.uid = UIDOf(p);
+        params.uid = UIDOf(item);
         if (item.contains("transform")) params.transform = Matrix(item["transform"], Child(p, "transform"));
         if (item.contains("fill")) params.fill = Color(item["fill"], Child(p, "fill"));
         if (item.contains("stroke")) {
@@ -1144,8 +1151,8 @@ private:
     bool fMissingPlugIns = false;
     std::set<std::string> fReportedImages;
     std::map<uint32_t, Declared> fDeclared;
-    std::vector<std::pair<Kind, std::string>> fUnassigned;
-    std::map<std::string, UID> fUIDOf;
+    std::vector<std::pair<Kind, const json*>> fUnassigned;
+    std::unordered_map<const json*, UID> fUIDOf;
     std::map<uint32_t, Kind> fKinds;
     std::map<uint32_t, int32_t> fPageCounts;
     std::map<uint32_t, std::pair<UID, std::string>> fBasedOn;

@@ -23,6 +23,7 @@
 #include "gfx/graphics_port.h"
 #include "gfx/view_port.h"
 #include "gfx/image_sampling.h"
+#include "gfx/past_sides.h"
 #include "om/object_model.h"
 #include "port_state.h"
 #include "raster_port_internal.h"
@@ -378,7 +379,7 @@ private:
     // rows change nothing. So such a port paints every fill and stroke once
     // per rectangle of the whole device pixels its clip keeps, through a
     // surface over the rectangle's rows that reaches left and right as far as
-    // the path does (within the surface's sides, see kBeyondTheSurface):
+    // the path does (past the surface's sides too, gfx/past_sides.h):
     // nothing of the path is cut at the rectangle's sides, and only the
     // rectangle's pixels are kept. What of the clip is off whole device
     // pixels (the content's own clips) is applied as a clip within.
@@ -500,8 +501,9 @@ private:
             // Through a surface over the rows, wide enough for the path
             // (bands of rows keep it small), its rectangle seeded with the
             // target's pixels and copied back.
-            const int left = std::max(std::min(extents.x0, k.x0), kBeyondTheSurface ? k.x0 - kMaxReach : 0);
-            const int right = std::min(std::max(extents.x1, k.x1), kBeyondTheSurface ? k.x1 + kMaxReach : width);
+            const bool pastSides = qvh::gfx::PaintsPastSurfaceSides();
+            const int left = std::max(std::min(extents.x0, k.x0), pastSides ? k.x0 - qvh::gfx::kPastSidesReach : 0);
+            const int right = std::min(std::max(extents.x1, k.x1), pastSides ? k.x1 + qvh::gfx::kPastSidesReach : width);
             if (left == k.x0 && right == k.x1) {
                 // The rectangle spans the surface's width: straight into its rows.
                 cairo_surface_t* sub = nullptr;
@@ -698,18 +700,7 @@ private:
         *boxes = std::move(result);
     }
 
-    // Whether a path is followed beyond the surface's own left and right
-    // edges too. Not yet: the imaging library's playback of the view's
-    // graphics cuts paths at the image's sides, and the two paths give the
-    // same pixels. Cut there, a part drawn alone still gives the pixels of a
-    // drawing of the whole surface; but pixels moved by a scroll keep the
-    // cuts of the drawing they came from, which differ (a level or so) from
-    // those of a drawing at the new position in the pixel rows where a path
-    // crosses the surface's sides.
-    static constexpr bool kBeyondTheSurface = false;
-    // How far beyond a clip rectangle's sides a path is followed (when it may
-    // go beyond the surface), and the pixels of one band of rows.
-    static constexpr int kMaxReach = 8192;
+    // The pixels of one band of rows of the surface a path is painted through.
     static constexpr int kBandPixels = 1 << 20;
 
     bool fPixelExact = false;

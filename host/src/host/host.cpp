@@ -122,7 +122,7 @@ PluginLoadReport Host::LoadPlugin(const std::string& path) {
     LoadedModule module{path, report.file, handle};
     auto unloadModule = [&] {
         if (module.entry) module.entry(handle, DLL_PROCESS_DETACH, nullptr);
-        if (kCloseModules) dlclose(handle);
+        if (fImpl->config.closeModules.value_or(kCloseModules)) dlclose(handle);
     };
     module.entry = reinterpret_cast<ModuleEntryProc>(dlsym(handle, kModuleEntrySymbol));
     if (module.entry) module.entry(handle, DLL_PROCESS_ATTACH, nullptr);
@@ -229,7 +229,7 @@ void Host::Shutdown() {
     detail::DestroySession();
     for (auto it = fImpl->modules.rbegin(); it != fImpl->modules.rend(); ++it) {
         if (it->entry) it->entry(it->handle, DLL_PROCESS_DETACH, nullptr);
-        if (kCloseModules) dlclose(it->handle);
+        if (fImpl->config.closeModules.value_or(kCloseModules)) dlclose(it->handle);
     }
     fImpl->modules.clear();
     // After the session: its windows have closed their X11 windows.

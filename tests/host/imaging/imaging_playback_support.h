@@ -7,6 +7,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "gfx/past_sides.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -245,6 +247,9 @@ inline double HairlineWidth(const ZQMatrix& toDevice) {
 }
 
 // --- Directly, through a host raster port on the canvas ---
+// How far past the canvas's sides the even-odd fills below are followed
+// (further than any scene reaches).
+constexpr int kPastSidesMargin = 512;
 class Direct {
 public:
     Direct(Canvas& canvas, const Drawing& drawing) : fCanvas(canvas), fDrawing(drawing) {
@@ -295,8 +300,24 @@ private:
         switch (op.kind) {
         case Op::kFill:
             if (op.evenOdd) {
-                // The port fills non-zero only: the same cairo calls with the even-odd rule.
-                cairo_t* cr = cairo_create(fSurface);
+                // The port fills non-zero only: the same cairo calls with the
+                // even-odd rule, the path followed past the canvas's sides as
+                // the port follows its paths (gfx/past_sides.h): into a copy
+                // of the canvas's rows that reaches beyond them.
+                const bool past = qvh::gfx::PaintsPastSurfaceSides();
+                const int margin = past ? kPastSidesMargin : 0;
+                cairo_surface_flush(fSurface);
+                cairo_surface_t* wide =
+                    cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fCanvas.width + 2 * margin, fCanvas.height);
+                unsigned char* wideData = cairo_image_surface_get_data(wide);
+                const int wideStride = cairo_image_surface_get_stride(wide);
+                auto* canvasData = reinterpret_cast<unsigned char*>(fCanvas.pixels.data());
+                for (int y = 0; y < fCanvas.height; ++y)
+                    std::memcpy(wideData + size_t(y) * wideStride + size_t(margin) * 4,
+                                canvasData + size_t(y) * fCanvas.RowBytes(), size_t(fCanvas.width) * 4);
+                cairo_surface_mark_dirty(wide);
+                cairo_surface_set_device_offset(wide, margin, 0);
+                cairo_t* cr = cairo_create(wide);
                 const ZQMatrix m = ToDevice();
                 cairo_matrix_t cm;
                 cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
@@ -314,6 +335,12 @@ private:
                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
                 cairo_fill(cr);
                 cairo_destroy(cr);
+                cairo_surface_flush(wide);
+                for (int y = 0; y < fCanvas.height; ++y)
+                    std::memcpy(canvasData + size_t(y) * fCanvas.RowBytes(),
+                                wideData + size_t(y) * wideStride + size_t(margin) * 4, size_t(fCanvas.width) * 4);
+                cairo_surface_destroy(wide);
+                cairo_surface_mark_dirty(fSurface);
                 break;
             }
             Path(op.path);

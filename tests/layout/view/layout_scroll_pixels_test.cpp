@@ -299,25 +299,11 @@ TEST_P(ScrollPixelsTest, MovesTheOffscreenDrawsTheExposedStripAndMatchesAFullRed
                                            WholePixels(box, factor, POINT{box.left, box.top}));
     const Difference onScreen = Compare(scrolledPixels, redrawn, static_cast<size_t>(ui->GetPixelWidth()),
                                         WholePixels({box.left, box.top, box.right - 1, box.bottom - 1}, factor));
-    if (c.whole) {
-        EXPECT_EQ(inOffscreen.pixels, 0u) << "by up to " << inOffscreen.levels << " levels";
-        EXPECT_EQ(onScreen.pixels, 0u) << "by up to " << onScreen.levels << " levels";
-    } else {
-        // The strips themselves are the full redraw's pixels (the offscreen's
-        // port draws a part as the whole surface draws it). The moved pixels
-        // keep what the drawing they came from did where a shape crosses the
-        // view's left or right edge: cairo cuts a path at a surface's sides,
-        // and the cut changes the coverage of the pixel rows it ends in by a
-        // level or so; drawn at the new position the cuts fall elsewhere.
-        // Only those few pixels differ, more of them the more device pixels
-        // a row holds (measured: at most 11 at 1.0, 18 at 1.5 and 2.0, by 3
-        // levels at most).
-        const size_t allowed = static_cast<size_t>(16 * factor);
-        EXPECT_LE(inOffscreen.pixels, allowed);
-        EXPECT_LE(inOffscreen.levels, 3);
-        EXPECT_LE(onScreen.pixels, allowed);
-        EXPECT_LE(onScreen.levels, 3);
-    }
+    // The moved pixels too: shapes that cross the view's left or right side
+    // are painted past the offscreen's sides, so the drawing they came from
+    // cut them nowhere a drawing at the new position would not.
+    EXPECT_EQ(inOffscreen.pixels, 0u) << "by up to " << inOffscreen.levels << " levels";
+    EXPECT_EQ(onScreen.pixels, 0u) << "by up to " << onScreen.levels << " levels";
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }
 

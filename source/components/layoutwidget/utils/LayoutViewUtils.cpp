@@ -23,6 +23,7 @@
 #include "widgets/widget_parent.h"
 #include "widgets/widget_utils.h"
 #include "win/presentation.h"
+#include "public/ids/LayoutUIInterfaceIDs.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutViewUtils, kLayoutViewUtilsImpl)
 

@@ -371,8 +371,18 @@ ZQPoint QLLayoutPanorama::ScrollBy(const ZQPoint& delta, bool16 updateNow, HRGN 
         }
 
         const bool tooFar = std::abs(iy) > r.bottom - r.top || std::abs(ix) > r.right - r.left;
+        // What is drawn can only move by whole device pixels: a move of the
+        // content by any other amount (or by another amount than the one the
+        // drawing would move by) draws the whole view again.
+        const float deviceFactor = QV::os_utils::GetViewScaleFactorReal(view.get());
+        auto wholeDevicePixels = [&](ZQReal windowPixels) {
+            const ZQReal device = windowPixels * deviceFactor;
+            return std::fabs(device - std::round(device)) < 1e-6;
+        };
+        const bool offPixels = !tooFar && (std::fabs(px - ix) > 1e-6 || std::fabs(py - iy) > 1e-6 ||
+                                           !wholeDevicePixels(px) || !wholeDevicePixels(py));
         bool moveDrawn = false;
-        if (tooFar) {
+        if (tooFar || offPixels) {
             if (controller) controller->InvalidateContentRect(nullptr, true);
         } else if (!(ScrollFlags() & 0x4)) {
             if (offscreenPath && controller) controller->InvalidateContentRect(nullptr, true);

@@ -1,0 +1,21 @@
+#pragma once
+// Paths are painted unclipped past the left and right sides of the surface
+// they are painted into, in the raster ports and in the graphics manager's
+// playback alike: cairo cuts a path at the sides of what it may draw into,
+// and the cut changes the coverage of every pixel row it ends in (a level or
+// so at antialiased edges). Followed past the sides, a path gives the same
+// pixels wherever the surface lies, so that pixels moved by a scroll equal
+// a drawing made at the new position.
+namespace qvh::gfx {
+
+// On unless turned off; the rendering benchmark turns it off for some
+// frames to measure what it costs. Read by the draw threads: set it only
+// while nothing draws.
+bool PaintsPastSurfaceSides();
+void SetPaintsPastSurfaceSides(bool on);
+
+// How far past a side a path is followed, in device pixels (beyond, a path
+// is cut as before).
+constexpr int kPastSidesReach = 8192;
+
+} // namespace qvh::gfx
