@@ -2,7 +2,7 @@
 // spread's pages, the document's pages, an object's children) are kept
 // between calls: they must give what a plain walk of the document gives
 // after every kind of change, undo and redo included.
-#include "cmd_test_support.h"
+#include "../cmd/cmd_test_support.h"
 #include "doc/document_model.h"
 
 namespace {
