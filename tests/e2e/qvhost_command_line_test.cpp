@@ -222,4 +222,17 @@ TEST_F(QvhostCommandLine, ASaveThatFailsAtTheEndSaysWhyAndExitsWith1) {
     EXPECT_NE(run.out.find("qvhost: closed Brochure"), std::string::npos) << run.out;
 }
 
+TEST_F(QvhostCommandLine, NamesFromTheDocumentReachTheTerminalEscaped) {
+    const fs::path doc = fFolder / "red.qvdoc.json";
+    std::ofstream(doc) << R"({"format": "quorvane-document", "version": 1, "name": "\u001b[31mRed\nLine",
+        "layers": [{"uid": 10, "name": "L"}], "spreads": [{"uid": 20, "pages": [{"uid": 21}]}]})";
+    ProgramRun run = Qvhost("open " + doc.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\n\\u001b[31mRed\\nLine: 1 spread, 1 page, 0 master spreads, 1 layer\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("window: \"\\u001b[31mRed\\nLine @ "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("qvhost: closed \\u001b[31mRed\\nLine\n"), std::string::npos) << run.out;
+    for (char c : run.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
+}
+
 } // namespace
