@@ -170,8 +170,17 @@ TEST_F(QvhostCommandLine, WhatIsNotThereIsSaidBeforeAnythingStarts) {
 std::string WhatItShows(const std::string& out) {
     std::istringstream lines(out);
     std::string line, shown;
-    while (std::getline(lines, line))
-        if (line.rfind("qvhost: opened ", 0) != 0 && line.rfind("qvhost: saved ", 0) != 0) shown += line + "\n";
+    while (std::getline(lines, line)) {
+        if (line.rfind("qvhost: opened ", 0) == 0 || line.rfind("qvhost: saved ", 0) == 0) continue;
+        // How many draw workers had started by the end of the paint depends on
+        // the machine's load, not on the document: keep the scale and the path.
+        if (line.rfind("draw: ", 0) == 0) {
+            const size_t path = line.find(", ");
+            const size_t threads = path == std::string::npos ? path : line.find(", ", path + 2);
+            if (threads != std::string::npos) line.resize(threads);
+        }
+        shown += line + "\n";
+    }
     return shown;
 }
 
