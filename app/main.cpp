@@ -70,6 +70,13 @@ void PrintHelp() {
 // escaped, cut.
 std::string Quoted(const std::string& text) { return qvh::QuoteForMessage(text); }
 
+// A name or path from a document, a folder or the command line as qvhost
+// prints it: escaped, so that no control character or terminal sequence
+// gets through and every report stays one line; a document's name is cut
+// at a few hundred bytes, a path only when it is longer than any path.
+std::string Shown(const std::string& text) { return qvh::EscapeForMessage(text); }
+std::string ShownPath(const std::string& path) { return qvh::EscapeForMessage(path, 4096); }
+
 // One line on stderr for arguments that cannot be carried out; exit status 2.
 int Refuse(const std::string& text) {
     std::fprintf(stderr, "qvhost: %s\n", text.c_str());
@@ -78,10 +85,10 @@ int Refuse(const std::string& text) {
 
 void PrintReport(const qvh::PluginLoadReport& r) {
     if (!r.loaded) {
-        std::printf("%s: not loaded: %s\n", r.file.c_str(), r.reason.c_str());
+        std::printf("%s: not loaded: %s\n", ShownPath(r.file).c_str(), ShownPath(r.reason).c_str());
         return;
     }
-    std::printf("%s: Load %s; plug-in %u; received %zu boss factories %s %zu implementations\n", r.file.c_str(),
+    std::printf("%s: Load %s; plug-in %u; received %zu boss factories %s %zu implementations\n", ShownPath(r.file).c_str(),
                 r.loadAnswer.value_or(false) ? "true" : "false", r.plugin.Get(), r.bossFactories,
                 r.factoriesFirst ? "before" : "interleaved with", r.implementations);
 }
@@ -90,9 +97,9 @@ int Load(const std::string& folder, const std::string& display) {
     qvh::HostConfig config;
     config.x11Display = display;
     qvh::Host host(config);
-    std::printf("qvhost: plug-ins folder %s\n", folder.c_str());
+    std::printf("qvhost: plug-ins folder %s\n", ShownPath(folder).c_str());
     auto reports = host.LoadPlugins(folder);
-    if (reports.empty()) std::fprintf(stderr, "qvhost: the plug-ins folder %s holds no plug-in (*.vpln)\n", folder.c_str());
+    if (reports.empty()) std::fprintf(stderr, "qvhost: the plug-ins folder %s holds no plug-in (*.vpln)\n", ShownPath(folder).c_str());
     size_t loaded = 0;
     for (auto& r : reports) {
         PrintReport(r);
@@ -175,7 +182,7 @@ int32_t NearestRect(const std::vector<ZQRect>& rects, const ZQPoint& point) {
 void PrintWindow(IDocumentPresentation* presentation, IDocument* document) {
     ZQString shortTitle, menuTitle, fullTitle;
     presentation->GetPresentationLabels(&shortTitle, &menuTitle, &fullTitle);
-    std::printf("window: \"%s\"\n", fullTitle.GetUTF8String().c_str());
+    std::printf("window: \"%s\"\n", Shown(fullTitle.GetUTF8String()).c_str());
     InterfacePtr<IPresentationViews> views(presentation, IID_IPRESENTATIONVIEWS);
     std::vector<IControlView*> layoutViews;
     if (views) views->GetLayoutViews(layoutViews);
@@ -245,9 +252,9 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
     qvh::Host host(config);
     const auto reports = host.LoadPlugins(folder);
     for (auto& r : reports)
-        if (!r.loaded) std::fprintf(stderr, "qvhost: %s: not loaded: %s\n", r.file.c_str(), r.reason.c_str());
+        if (!r.loaded) std::fprintf(stderr, "qvhost: %s: not loaded: %s\n", ShownPath(r.file).c_str(), ShownPath(r.reason).c_str());
     if (reports.empty()) {
-        std::fprintf(stderr, "qvhost: the plug-ins folder %s holds no plug-in (*.vpln)\n", folder.c_str());
+        std::fprintf(stderr, "qvhost: the plug-ins folder %s holds no plug-in (*.vpln)\n", ShownPath(folder).c_str());
         host.Shutdown();
         return 1;
     }
@@ -268,8 +275,8 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
     auto plural = [](int32_t n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
-    std::printf("qvhost: opened %s\n", document->GetFilePath().c_str());
-    std::printf("%s: %s, %s, %s, %s\n", document->GetName().c_str(),
+    std::printf("qvhost: opened %s\n", ShownPath(document->GetFilePath()).c_str());
+    std::printf("%s: %s, %s, %s, %s\n", Shown(document->GetName()).c_str(),
                 plural(spreads->GetSpreadCount(), "spread", "spreads").c_str(),
                 plural(pages->GetPageCount(), "page", "pages").c_str(),
                 plural(masters->GetMasterSpreadCount(), "master spread", "master spreads").c_str(),
@@ -282,7 +289,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
         page += count;
     }
     if (options.spread > spreads->GetSpreadCount()) {
-        std::fprintf(stderr, "qvhost: --spread %d: %s has %s\n", options.spread, document->GetName().c_str(),
+        std::fprintf(stderr, "qvhost: --spread %d: %s has %s\n", options.spread, Shown(document->GetName()).c_str(),
                      plural(spreads->GetSpreadCount(), "spread", "spreads").c_str());
         qvh::CloseDocument(document);
         host.Shutdown();
@@ -292,7 +299,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
     IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
     int status = 0;
     if (!presentation) {
-        std::fprintf(stderr, "qvhost: no layout window could be opened on %s\n", document->GetName().c_str());
+        std::fprintf(stderr, "qvhost: no layout window could be opened on %s\n", Shown(document->GetName()).c_str());
         status = 1;
     } else {
         if (DocumentPresentation* window = DocumentPresentation::From(presentation)) window->SetSize(options.size);
@@ -316,10 +323,10 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
             std::string error;
             qelui::ui::UI_Window* ui = window ? window->GetUIWindow() : nullptr;
             if (ui && qelui::ui::Screenshot(*ui, options.out, &error)) {
-                std::printf("qvhost: wrote %s (%dx%d pixels)\n", options.out.c_str(), ui->GetPixelWidth(),
+                std::printf("qvhost: wrote %s (%dx%d pixels)\n", ShownPath(options.out).c_str(), ui->GetPixelWidth(),
                             ui->GetPixelHeight());
             } else {
-                std::fprintf(stderr, "qvhost: --out %s: %s\n", options.out.c_str(),
+                std::fprintf(stderr, "qvhost: --out %s: %s\n", ShownPath(options.out).c_str(),
                              ui ? error.c_str() : "the window has no surface");
                 status = 1;
             }
@@ -339,7 +346,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
     if (!options.save.empty()) {
         std::string error;
         if (qvh::SaveDocument(document, options.save, &error)) {
-            std::printf("qvhost: saved %s\n", options.save.c_str());
+            std::printf("qvhost: saved %s\n", ShownPath(options.save).c_str());
         } else {
             std::fprintf(stderr, "qvhost: %s\n", error.c_str());
             status = 1;
@@ -347,7 +354,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
     }
     std::string name = document->GetName();
     qvh::CloseDocument(document);
-    std::printf("qvhost: closed %s\n", name.c_str());
+    std::printf("qvhost: closed %s\n", Shown(name).c_str());
     host.Shutdown();
     return status;
 }
@@ -365,9 +372,9 @@ std::string CannotWrite(const std::string& path) {
     if (!path.empty() && path.back() == '/') return "the name is a folder's, not a file's";
     const fs::path parent = fs::path(path).parent_path();
     const std::string folder = parent.empty() ? "." : parent.string();
-    if (::stat(folder.c_str(), &st) != 0) return "cannot write into " + folder + ": " + std::strerror(errno);
-    if (!S_ISDIR(st.st_mode)) return "cannot write into " + folder + ": " + std::strerror(ENOTDIR);
-    if (::access(folder.c_str(), W_OK) != 0) return "cannot write into " + folder + ": " + std::strerror(errno);
+    if (::stat(folder.c_str(), &st) != 0) return "cannot write into " + ShownPath(folder) + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return "cannot write into " + ShownPath(folder) + ": " + std::strerror(ENOTDIR);
+    if (::access(folder.c_str(), W_OK) != 0) return "cannot write into " + ShownPath(folder) + ": " + std::strerror(errno);
     return {};
 }
 
@@ -466,7 +473,8 @@ int Parse(int argc, char** argv, Arguments& args) {
 // the refusal it printed.
 int Check(const Arguments& args) {
     struct stat st;
-    const std::string folderName = args.folderGiven ? "--plugins " + args.folder : "the plug-ins folder " + args.folder;
+    const std::string folderName =
+        (args.folderGiven ? "--plugins " : "the plug-ins folder ") + ShownPath(args.folder);
     if (::stat(args.folder.c_str(), &st) != 0) return Refuse(folderName + ": " + std::strerror(errno));
     if (!S_ISDIR(st.st_mode)) return Refuse(folderName + ": " + std::strerror(ENOTDIR));
 
@@ -482,15 +490,15 @@ int Check(const Arguments& args) {
 
     const std::string& file = args.words[1];
     if (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fprintf(stderr, "qvhost: %s: it is a folder, not a document\n", file.c_str());
+        std::fprintf(stderr, "qvhost: %s: it is a folder, not a document\n", ShownPath(file).c_str());
         return 1;
     }
     if (!args.options.out.empty())
         if (std::string why = CannotWrite(args.options.out); !why.empty())
-            return Refuse("--out " + args.options.out + ": " + why);
+            return Refuse("--out " + ShownPath(args.options.out) + ": " + why);
     if (!args.options.save.empty())
         if (std::string why = CannotWrite(args.options.save); !why.empty())
-            return Refuse("--save " + args.options.save + ": " + why);
+            return Refuse("--save " + ShownPath(args.options.save) + ": " + why);
     return 0;
 }
 

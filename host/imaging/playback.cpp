@@ -355,9 +355,9 @@ private:
         return true;
     }
 
-    // Whether a device path is one rectangle whose edges lie on whole device
-    // pixels, and which.
-    static bool WholePixelRectangle(const cairo_path_t* path, PixelBox* box) {
+    // Whether a device path is one axis-aligned rectangle, and its left, top,
+    // right and bottom.
+    static bool Rectangle(const cairo_path_t* path, double r[4]) {
         std::vector<std::pair<double, double>> points;
         for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
             const cairo_path_data_t& d = path->data[i];
@@ -380,9 +380,7 @@ private:
             if (a.first != b.first && a.second != b.second) return false;   // not axis-aligned
             if ((a.first != x0 && a.first != x1) || (a.second != y0 && a.second != y1)) return false;
         }
-        auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-9 && std::fabs(v) < 1e6; };
-        if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1)) return false;
-        *box = {int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1)), int(std::lround(y1))};
+        r[0] = x0, r[1] = y0, r[2] = x1, r[3] = y1;
         return true;
     }
 
@@ -445,16 +443,30 @@ private:
         // The clips that are rectangles on whole device pixels limit which
         // of the band's pixels go back, as the raster ports' clips do; the
         // others clip the paint within.
+        // A rectangle's edges on whole device pixels go to the box, its
+        // other edges clip within (the rectangle with the whole edges moved
+        // far out), as the raster ports split their clips.
         PixelBox keep{surfaceLeft, surfaceTop, surfaceRight, surfaceTop + surfaceRows};
-        std::vector<const Clip*> within;
+        struct Within {
+            const Clip* clip;   // nil: the rectangle
+            double rect[4];
+        };
+        std::vector<Within> within;
         for (const Clip& clip : fClips) {
-            PixelBox box{};
-            if (clip.path && WholePixelRectangle(clip.path.get(), &box)) {
-                keep = {std::max(keep.x0, box.x0), std::max(keep.y0, box.y0), std::min(keep.x1, box.x1),
-                        std::min(keep.y1, box.y1)};
-            } else {
-                within.push_back(&clip);
+            double r[4];
+            if (!clip.path || !Rectangle(clip.path.get(), r)) {
+                within.push_back({&clip, {}});
+                continue;
             }
+            constexpr double kFar = 1e6;
+            bool whole[4];
+            for (int i = 0; i < 4; ++i) whole[i] = std::fabs(r[i] - std::round(r[i])) < 1e-9 && std::fabs(r[i]) < kFar;
+            auto edge = [&](int i, int far) { return whole[i] ? static_cast<int>(std::lround(r[i])) : far; };
+            keep = {std::max(keep.x0, edge(0, keep.x0)), std::max(keep.y0, edge(1, keep.y0)),
+                    std::min(keep.x1, edge(2, keep.x1)), std::min(keep.y1, edge(3, keep.y1))};
+            if (!whole[0] || !whole[1] || !whole[2] || !whole[3])
+                within.push_back({nullptr, {whole[0] ? -kFar : r[0], whole[1] ? -kFar : r[1], whole[2] ? kFar : r[2],
+                                            whole[3] ? kFar : r[3]}});
         }
         if (keep.x1 <= keep.x0 || keep.y1 <= keep.y0 || right <= keep.x0 || left >= keep.x1 || bottom <= keep.y0 ||
             top >= keep.y1) {
@@ -484,24 +496,31 @@ private:
         const int stride = cairo_image_surface_get_stride(surface);
         unsigned char* bandData = cairo_image_surface_get_data(band);
         const int bandStride = cairo_image_surface_get_stride(band);
-        const size_t column = static_cast<size_t>(keep.x0 - bandLeft) * 4;
-        const size_t surfaceColumn = static_cast<size_t>(keep.x0 - surfaceLeft) * 4;
-        const size_t rowBytes = static_cast<size_t>(keep.x1 - keep.x0) * 4;
+        // Only the pixels the paint can touch are seeded and go back.
+        const int hitLeft = std::max(left, keep.x0), hitRight = std::min(right, keep.x1);
+        const size_t column = static_cast<size_t>(hitLeft - bandLeft) * 4;
+        const size_t surfaceColumn = static_cast<size_t>(hitLeft - surfaceLeft) * 4;
+        const size_t rowBytes = static_cast<size_t>(hitRight - hitLeft) * 4;
         for (int row = keep.y0; row < keep.y1; row += bandRows) {
             const int rows = std::min(bandRows, keep.y1 - row);
             if (row + rows <= top || row >= bottom) continue;
+            const int first = std::max(row, top) - row, last = std::min(row + rows, bottom) - row;
             cairo_surface_flush(band);
-            for (int y = 0; y < rows; ++y)
+            for (int y = first; y < last; ++y)
                 std::memcpy(bandData + size_t(y) * bandStride + column,
                             data + size_t(row - surfaceTop + y) * stride + surfaceColumn, rowBytes);
             cairo_surface_mark_dirty(band);
             cairo_surface_set_device_offset(band, -bandLeft, -row);
             cairo_t* c = cairo_create(band);
-            for (const Clip* clip : within) {
-                if (!clip->path) continue;
+            for (const Within& w : within) {
                 cairo_new_path(c);
-                cairo_append_path(c, clip->path.get());
-                cairo_set_fill_rule(c, clip->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+                if (w.clip) {
+                    cairo_append_path(c, w.clip->path.get());
+                    cairo_set_fill_rule(c, w.clip->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+                } else {
+                    cairo_rectangle(c, w.rect[0], w.rect[1], w.rect[2] - w.rect[0], w.rect[3] - w.rect[1]);
+                    cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
+                }
                 cairo_clip(c);
             }
             cairo_set_operator(c, cairo_get_operator(fCr));
@@ -528,7 +547,7 @@ private:
             }
             cairo_destroy(c);
             cairo_surface_flush(band);
-            for (int y = 0; y < rows; ++y)
+            for (int y = first; y < last; ++y)
                 std::memcpy(data + size_t(row - surfaceTop + y) * stride + surfaceColumn,
                             bandData + size_t(y) * bandStride + column, rowBytes);
         }

@@ -154,8 +154,17 @@ TEST_F(QvhostCommandLine, WhatIsNotThereIsSaidBeforeAnythingStarts) {
 std::string WhatItShows(const std::string& out) {
     std::istringstream lines(out);
     std::string line, shown;
-    while (std::getline(lines, line))
-        if (line.rfind("qvhost: opened ", 0) != 0 && line.rfind("qvhost: saved ", 0) != 0) shown += line + "\n";
+    while (std::getline(lines, line)) {
+        if (line.rfind("qvhost: opened ", 0) == 0 || line.rfind("qvhost: saved ", 0) == 0) continue;
+        // How many draw workers had started by the end of the paint depends on
+        // the machine's load, not on the document: keep the scale and the path.
+        if (line.rfind("draw: ", 0) == 0) {
+            const size_t path = line.find(", ");
+            const size_t threads = path == std::string::npos ? path : line.find(", ", path + 2);
+            if (threads != std::string::npos) line.resize(threads);
+        }
+        shown += line + "\n";
+    }
     return shown;
 }
 
@@ -204,6 +213,19 @@ TEST_F(QvhostCommandLine, ASaveThatFailsAtTheEndSaysWhyAndExitsWith1) {
     EXPECT_EQ(run.err, "qvhost: cannot save " + (fFolder / "a").string() +
                            ": following the symbolic link: Too many levels of symbolic links\n");
     EXPECT_NE(run.out.find("qvhost: closed Brochure"), std::string::npos) << run.out;
+}
+
+TEST_F(QvhostCommandLine, NamesFromTheDocumentReachTheTerminalEscaped) {
+    const fs::path doc = fFolder / "red.qvdoc.json";
+    std::ofstream(doc) << R"({"format": "quorvane-document", "version": 1, "name": "\u001b[31mRed\nLine",
+        "layers": [{"uid": 10, "name": "L"}], "spreads": [{"uid": 20, "pages": [{"uid": 21}]}]})";
+    ProgramRun run = Qvhost("open " + doc.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\n\\u001b[31mRed\\nLine: 1 spread, 1 page, 0 master spreads, 1 layer\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("window: \"\\u001b[31mRed\\nLine @ "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("qvhost: closed \\u001b[31mRed\\nLine\n"), std::string::npos) << run.out;
+    for (char c : run.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
 }
 
 } // namespace

@@ -523,23 +523,25 @@ private:
             }
             unsigned char* bandData = cairo_image_surface_get_data(band);
             const int bandStride = cairo_image_surface_get_stride(band);
-            const size_t rowBytes = static_cast<size_t>(k.x1 - k.x0) * 4;
+            // Only the pixels the paint can touch are seeded and go back.
+            const size_t rowBytes = static_cast<size_t>(hit.x1 - hit.x0) * 4;
             for (int y0 = k.y0; y0 < k.y1; y0 += bandRows) {
                 const int rows = std::min(bandRows, k.y1 - y0);
                 if (y0 + rows <= hit.y0 || y0 >= hit.y1) continue;  // nothing of the path there
+                const int first = std::max(y0, hit.y0) - y0, last = std::min(y0 + rows, hit.y1) - y0;
                 cairo_surface_flush(band);
-                for (int y = 0; y < rows; ++y)
-                    std::memcpy(bandData + static_cast<size_t>(y) * bandStride + static_cast<size_t>(k.x0 - left) * 4,
-                                data + static_cast<size_t>(y0 + y) * stride + static_cast<size_t>(k.x0) * 4, rowBytes);
+                for (int y = first; y < last; ++y)
+                    std::memcpy(bandData + static_cast<size_t>(y) * bandStride + static_cast<size_t>(hit.x0 - left) * 4,
+                                data + static_cast<size_t>(y0 + y) * stride + static_cast<size_t>(hit.x0) * 4, rowBytes);
                 cairo_surface_mark_dirty(band);
                 cairo_surface_t* sub = nullptr;
                 cairo_t* c = ContextOver(bandData, bandWidth, rows, bandStride, left, y0, &sub);
                 PaintInto(c, kind, path, others);
                 cairo_destroy(c);
                 cairo_surface_destroy(sub);
-                for (int y = 0; y < rows; ++y)
-                    std::memcpy(data + static_cast<size_t>(y0 + y) * stride + static_cast<size_t>(k.x0) * 4,
-                                bandData + static_cast<size_t>(y) * bandStride + static_cast<size_t>(k.x0 - left) * 4,
+                for (int y = first; y < last; ++y)
+                    std::memcpy(data + static_cast<size_t>(y0 + y) * stride + static_cast<size_t>(hit.x0) * 4,
+                                bandData + static_cast<size_t>(y) * bandStride + static_cast<size_t>(hit.x0 - left) * 4,
                                 rowBytes);
             }
             cairo_surface_destroy(band);

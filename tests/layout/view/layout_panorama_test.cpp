@@ -268,8 +268,9 @@ TEST_F(PanoramaTest, PixelScrollingInvalidatesTheUncoveredStrips) {
         {1.0, {10, 20}, {{389, 0, 400, 279}, {0, 279, 400, 300}}, {0, 0, 400, 300}},
         {1.5, {10, 0}, {{384, 0, 400, 300}}, {385, 0, 400, 300}},
         {1.5, {0, -4}, {{0, 0, 400, 7}}, {0, 0, 400, 6}},
-        // Less than half a pixel moves the offscreen by nothing.
-        {1.5, {0.3, 0}, {}, {399, 0, 400, 300}},
+        // Less than half a pixel: the content moved by a part of a pixel,
+        // which the offscreen cannot follow; the whole view is drawn again.
+        {1.5, {0.3, 0}, {{0, 0, 400, 300}}, {399, 0, 400, 300}},
     };
     SetScrollFlags(0x2 | 0x4);
     for (const Case& c : cases) {

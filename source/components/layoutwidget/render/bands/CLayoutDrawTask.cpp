@@ -106,15 +106,8 @@ void CLayoutDrawTask::GetDrawingMatrix(float matrix[6]) const {
     matrix[1] = static_cast<float>(m.b);
     matrix[2] = static_cast<float>(m.c);
     matrix[3] = static_cast<float>(m.d);
-    // The translation on cairo's own grid of 1/256 device pixel, which single
-    // precision holds exactly within 32768 device pixels: a view scrolled by
-    // whole device pixels then plays its graphics with a translation moved by
-    // exactly as much, and each edge lands where a drawing at the new
-    // position puts it (rounded to single precision as it is, the translation
-    // moves edges by a fraction of a grid step that depends on the position,
-    // and antialiased edges by a level).
-    matrix[4] = static_cast<float>(std::round(m.tx * 256.0) / 256.0);
-    matrix[5] = static_cast<float>(std::round(m.ty * 256.0) / 256.0);
+    matrix[4] = static_cast<float>(m.tx);
+    matrix[5] = static_cast<float>(m.ty);
 }
 
 LayoutDeviceBand CLayoutDrawTask::GetDeviceBand() const {
