@@ -119,9 +119,9 @@ public:
     // 11. The page the user chose or typed in a page combo box; 0 when
     // nothing matches (a typed number outside the document's pages included).
     virtual UID GetPageUIDFromComboBox(IControlView* comboBox, IDocument* document) = 0;
-    // 12. Hands `value` to the object's host interface 1709 (its first own
-    // operation), when the object has it.
-    virtual void CallWithInterface1709(IZQUnknown* object, UID value) = 0;
+    // 12. Hands the UID `value` to the widget's value interface (host
+    // interface 1709, its first own operation), when the object has it.
+    virtual void SetWidgetUIDValue(IZQUnknown* object, UID value) = 0;
     // 13. The front document's workspace, else the session's (borrowed: the
     // document or the session keeps it).
     virtual IWorkspace* GetFrontWorkspace() = 0;
@@ -265,7 +265,7 @@ public:
     // the window's arrangement.
     virtual void RestoreWindowArrangement(IZQUnknown* window) = 0;
     // 63. Selects the presentation background colour of `kind`.
-    virtual void UpdateFromUtility90374(uint32 kind, IZQUnknown* window) = 0;
+    virtual void SelectPresentationBackgroundColor(uint32 kind, IZQUnknown* window) = 0;
     // 64. One tick of the mouse-poll timer.
     virtual void OnMousePollTick() = 0;
     // 65, 66. The 100 ms mouse-poll timer.
@@ -289,15 +289,17 @@ public:
     virtual void AddPagesByCommandAlt(UID page) = 0;
     // 73. Whether the view draws on the GPU.
     virtual bool16 IsGPURenderingActive(IControlView* view) = 0;
-    // 74, 75. Two theme colours of the view.
-    virtual ZQRGBComponents GetThemeColorRGB11040(IControlView* view) = 0;
-    virtual ZQRGBComponents GetThemeColorRGB11024(IControlView* view) = 0;
+    // 74, 75. The theme's accent colour (11040) and panel background colour
+    // (11024) for the view.
+    virtual ZQRGBComponents GetThemeAccentColorRGB(IControlView* view) = 0;
+    virtual ZQRGBComponents GetThemePanelBackgroundColorRGB(IControlView* view) = 0;
     // 76. The item whose alt-text adornment lies under the point.
     virtual UIDRef FindAltTextItemAtPoint(IControlView* view, const ZQPoint& point, bool16 selectedOnly) = 0;
     // 77, 78. The two values of the spread value utility (2098) for `spread`
-    // (nil: the front view's current spread); 0 without one.
-    virtual uintptr_t GetSpreadUtilityValue22(uint32 value, ISpread* spread) = 0;
-    virtual uintptr_t GetSpreadUtilityValue23(uint32 value, ISpread* spread) = 0;
+    // (nil: the front view's current spread): the UID of its page at `value`
+    // and that page's index in the document; 0 without a spread.
+    virtual uintptr_t GetSpreadPageUIDValue(uint32 value, ISpread* spread) = 0;
+    virtual uintptr_t GetSpreadPageIndexValue(uint32 value, ISpread* spread) = 0;
     // 79. The spreads that meet `rect` vertically, in spread-list order; when
     // none does, the nearer neighbour of the gap (the current master spread
     // alone when one is current).

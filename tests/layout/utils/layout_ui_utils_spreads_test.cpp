@@ -8,9 +8,13 @@
 #include "layout_ui_utils_test_support.h"
 
 #include <cfloat>
+#include <optional>
 
 #include "cmd/undo_history.h"
+#include "doc/item_drawing_cache.h"
 #include "doc/page_item.h"
+#include "om/implementation_procs.h"
+#include "session/session_data.h"
 
 namespace layout_ui_utils_test {
 namespace {
@@ -308,16 +312,74 @@ TEST_F(SpreadsTest, SpreadValuesPassThroughForTheGivenOrTheFrontSpread) {
     Utils<ISpreadValueUtils> values;
     ASSERT_TRUE(values);
     InterfacePtr<ISpread> s2(f.Ref(f.spreads[2]), IID_ISPREAD);
-    EXPECT_EQ(utils->GetSpreadUtilityValue22(0, s2.get()), values->GetPageUIDValue(0, s2.get()));
-    EXPECT_EQ(utils->GetSpreadUtilityValue23(0, s2.get()), values->GetDocumentPageIndexValue(0, s2.get()));
+    EXPECT_EQ(utils->GetSpreadPageUIDValue(0, s2.get()), values->GetPageUIDValue(0, s2.get()));
+    EXPECT_EQ(utils->GetSpreadPageIndexValue(0, s2.get()), values->GetDocumentPageIndexValue(0, s2.get()));
     // Nil: the front view's current spread; without a front view 0.
-    EXPECT_EQ(utils->GetSpreadUtilityValue22(0, nullptr), 0u);
-    EXPECT_EQ(utils->GetSpreadUtilityValue23(0, nullptr), 0u);
+    EXPECT_EQ(utils->GetSpreadPageUIDValue(0, nullptr), 0u);
+    EXPECT_EQ(utils->GetSpreadPageIndexValue(0, nullptr), 0u);
     MakeFront(view->view(), f.document);
     InterfacePtr<ISpread> s0(f.Ref(f.spreads[0]), IID_ISPREAD);
-    EXPECT_EQ(utils->GetSpreadUtilityValue22(0, nullptr), values->GetPageUIDValue(0, s0.get()));
-    EXPECT_EQ(utils->GetSpreadUtilityValue23(0, nullptr), values->GetDocumentPageIndexValue(0, s0.get()));
-    EXPECT_NE(utils->GetSpreadUtilityValue22(0, nullptr), 0u);
+    EXPECT_EQ(utils->GetSpreadPageUIDValue(0, nullptr), values->GetPageUIDValue(0, s0.get()));
+    EXPECT_EQ(utils->GetSpreadPageIndexValue(0, nullptr), values->GetDocumentPageIndexValue(0, s0.get()));
+    EXPECT_NE(utils->GetSpreadPageUIDValue(0, nullptr), 0u);
+}
+
+// Item drawing caches that note their invalidations.
+std::vector<const void*>& Invalidated() {
+    static std::vector<const void*> caches;
+    return caches;
+}
+class NotingItemDrawingCache final : public CZQUnknown<IItemDrawingCache>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    TYVObjectPtr GetCachedGraphic(uint64_t) override { return nullptr; }
+    void StoreCachedGraphic(uint64_t, TYVObjectPtr) override {}
+    void Purge() override {}
+    void Invalidate() override { Invalidated().push_back(this); }
+    void Sweep() override {}
+};
+
+class ItemCachesTest : public LayoutUIUtilsTest {
+protected:
+    void SetUp() override {
+        fCaches.emplace(kItemDrawingCacheImpl, &CreateImplementation<NotingItemDrawingCache>,
+                        &DestroyImplementation<NotingItemDrawingCache>);
+        Invalidated().clear();
+        LayoutUIUtilsTest::SetUp();
+        f = MakeSpreads("Caches", {{0, 0}, {0, 200}});
+    }
+    void TearDown() override {
+        LayoutUIUtilsTest::TearDown();
+        fCaches.reset();
+    }
+    const void* CacheOf(UID uid) {
+        InterfacePtr<IItemDrawingCache> cache(f.Ref(uid), IID_IITEMDRAWINGCACHE);
+        return cache.get();
+    }
+
+    std::optional<qvh::test::ScopedImplementationOverride> fCaches;
+    SpreadFixture f;
+};
+
+TEST_F(ItemCachesTest, AnItemsDrawingCacheIsInvalidated) {
+    utils->InvalidateItemCache(InterfacePtr<IZQUnknown>(f.Ref(f.spreads[1]), IID_IZQUNKNOWN).get());
+    ASSERT_NE(CacheOf(f.spreads[1]), nullptr);
+    EXPECT_EQ(Invalidated(), std::vector<const void*>{CacheOf(f.spreads[1])});
+    // Nothing for nil or for an object without a drawing cache.
+    utils->InvalidateItemCache(nullptr);
+    utils->InvalidateItemCache(utils.get());
+    EXPECT_EQ(Invalidated().size(), 1u);
+}
+
+TEST_F(ItemCachesTest, TheDocumentsCachesAreInvalidatedUnlessTheSessionSaysItRebuildsThem) {
+    utils->InvalidateDocumentItemCaches(f.document);
+    for (UID spread : f.spreads)
+        EXPECT_NE(std::find(Invalidated().begin(), Invalidated().end(), CacheOf(spread)), Invalidated().end());
+    Invalidated().clear();
+    QuorvaneSessionDataManager::Instance().Insert(16, uint16{1});
+    utils->InvalidateDocumentItemCaches(f.document);
+    EXPECT_TRUE(Invalidated().empty());
+    QuorvaneSessionDataManager::Instance().RemoveKey(16);
 }
 
 } // namespace

@@ -406,7 +406,7 @@ TEST_F(PresentationModeTest, WithoutAColourUtilityNoBackgroundColourIsSelected) 
     if (UtilsBossHasColorUtils()) GTEST_SKIP() << "a colour utility is on the utilities boss";
     ItemsDocument doc("NoColours");
     PresentationWindow w(doc.document);
-    utils->UpdateFromUtility90374(8, w.window.get());
+    utils->SelectPresentationBackgroundColor(8, w.window.get());
     EXPECT_EQ(SessionBackgroundColor(), 0u);
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }
@@ -433,14 +433,14 @@ TEST_F(PresentationModeTest, SelectingABackgroundColourTellsTheSessionOnlyWhenIt
         size_t told;  // broadcasts so far
     };
     for (const Step& s : {Step{7, 1107, 1}, Step{7, 1107, 1}, Step{36, 1136, 2}, Step{8, 1108, 3}}) {
-        utils->UpdateFromUtility90374(s.kind, w.window.get());
+        utils->SelectPresentationBackgroundColor(s.kind, w.window.get());
         EXPECT_EQ(SessionBackgroundColor(), s.identifier) << s.kind;
         ASSERT_EQ(observer.ImmediateCount(), s.told) << s.kind;
         EXPECT_EQ(observer.Received().back().message, kPresentationBackgroundColorChangedMsg);
         EXPECT_EQ(observer.Received().back().changedBy, static_cast<void*>(utils.get()));
     }
     // Entering presentation mode selects kind 8; leaving selects nothing.
-    utils->UpdateFromUtility90374(36, w.window.get());
+    utils->SelectPresentationBackgroundColor(36, w.window.get());
     ASSERT_EQ(observer.ImmediateCount(), 4u);
     w.view.Show(doc.document, doc.spreads[0]);
     utils->RestoreWindowArrangement(w.window.get());
@@ -456,9 +456,9 @@ TEST_F(PresentationModeTest, SelectingABackgroundColourTellsTheSessionOnlyWhenIt
 
 TEST_F(PresentationModeTest, TheThemeColoursComeFromTheToolkitsTheme) {
     qvh::test::SetThemeColor(11040, {0.25f, 0.5f, 0.75f});
-    EXPECT_EQ(utils->GetThemeColorRGB11040(nullptr), (ZQRGBComponents{0.25, 0.5, 0.75}));
+    EXPECT_EQ(utils->GetThemeAccentColorRGB(nullptr), (ZQRGBComponents{0.25, 0.5, 0.75}));
     const ql_utils::ThemeColor panel = ql_utils::GetThemeColor(11024, nullptr);
-    EXPECT_EQ(utils->GetThemeColorRGB11024(nullptr),
+    EXPECT_EQ(utils->GetThemePanelBackgroundColorRGB(nullptr),
               (ZQRGBComponents{ZQReal(panel.red), ZQReal(panel.green), ZQReal(panel.blue)}));
 }
 

@@ -7,6 +7,7 @@
 
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutController.h"
+#include "public/interfaces/ILayoutRenderer.h"
 #include "utils/ILayoutViewUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "public/ids/LayoutUIClassIDs.h"
@@ -16,6 +17,7 @@
 #include "cmd/command.h"
 #include "doc/database.h"
 #include "doc/document.h"
+#include "doc/item_drawing_cache.h"
 #include "doc/spread.h"
 #include "om/object_model.h"
 #include "om/session.h"
@@ -244,6 +246,11 @@ void LayoutUIUtilsImpl::SetAllLayoutUpdatesEnabled(bool16 enabled) {
 void LayoutUIUtilsImpl::EnableLayoutUpdates() { SetAllLayoutUpdatesEnabled(1); }
 void LayoutUIUtilsImpl::DisableLayoutUpdates() { SetAllLayoutUpdatesEnabled(0); }
 
+void LayoutUIUtilsImpl::InvalidateItemCache(IZQUnknown* item) {
+    InterfacePtr<IItemDrawingCache> cache(item, IID_IITEMDRAWINGCACHE);
+    if (cache) cache->Invalidate();
+}
+
 void LayoutUIUtilsImpl::InvalidateDocumentItemCaches(IDocument* document) {
     // Whoever sets the key is rebuilding the caches itself.
     if (!document || GetSessionDataU16(kSkipItemCacheInvalidationKey, 0) == 1) return;
@@ -293,7 +300,7 @@ void LayoutUIUtilsImpl::InvalidateAllDocumentViews() {
 // there yet; each answers neutrally until it is.
 
 // Needs the host's interface 1709, which comes with the page navigation widgets.
-void LayoutUIUtilsImpl::CallWithInterface1709(IZQUnknown* object, UID value) {}
+void LayoutUIUtilsImpl::SetWidgetUIDValue(IZQUnknown* object, UID value) {}
 
 // Needs the host's snap-to utility and the spread's item interface (1291),
 // which come with dragging page items.
@@ -306,12 +313,11 @@ IZQUnknown* LayoutUIUtilsImpl::CreateItemCommand(IControlView* view, IZQUnknown*
 // come with the host's window and event work.
 void LayoutUIUtilsImpl::ActivateFrontWindowKeyFocus() {}
 
-// Needs the item drawing cache (5683), which comes with the cached draw path;
-// until then an item has no cache to invalidate.
-void LayoutUIUtilsImpl::InvalidateItemCache(IZQUnknown* item) {}
 
-// Needs the layout renderer, which comes with rendering.
-bool16 LayoutUIUtilsImpl::IsGPURenderingActive(IControlView* view) { return 0; }
+bool16 LayoutUIUtilsImpl::IsGPURenderingActive(IControlView* view) {
+    InterfacePtr<ILayoutRenderer> renderer(view, IID_ILAYOUTRENDERER);
+    return renderer && renderer->IsGPUActive() ? 1 : 0;
+}
 
 // --- Operations that come with their features -------------------------------
 // Items under a point. Until each is built it answers neutrally: no command,

@@ -35,7 +35,7 @@ public:
     void GetSelectedPages(UIDList& pages, bool16 includeMasters, bool16 currentPageOnly,
                           bool16 expandSpreads) override;
     UID GetPageUIDFromComboBox(IControlView* comboBox, IDocument* document) override;
-    void CallWithInterface1709(IZQUnknown* object, UID value) override;
+    void SetWidgetUIDValue(IZQUnknown* object, UID value) override;
     IWorkspace* GetFrontWorkspace() override;
     UID GetVisiblePageUID(IControlView* view, ISpread* spread) override;
     UID GetVisibleSpreadUID(IControlView* view, ISpreadList* spreads) override;
@@ -97,7 +97,7 @@ public:
     UIDRef FindAdornedItemAtPoint(IControlView* view, const ZQPoint& point) override;
     UIDRef FindAdornedItemAtPointAlt(IControlView* view, const ZQPoint& point) override;
     void RestoreWindowArrangement(IZQUnknown* window) override;
-    void UpdateFromUtility90374(uint32 kind, IZQUnknown* window) override;
+    void SelectPresentationBackgroundColor(uint32 kind, IZQUnknown* window) override;
     void OnMousePollTick() override;
     void StartMousePollTimer() override;
     void StopMousePollTimer() override;
@@ -108,11 +108,11 @@ public:
     void InvalidateDocumentItemCaches(IDocument* document) override;
     void AddPagesByCommandAlt(UID page) override;
     bool16 IsGPURenderingActive(IControlView* view) override;
-    ZQRGBComponents GetThemeColorRGB11040(IControlView* view) override;
-    ZQRGBComponents GetThemeColorRGB11024(IControlView* view) override;
+    ZQRGBComponents GetThemeAccentColorRGB(IControlView* view) override;
+    ZQRGBComponents GetThemePanelBackgroundColorRGB(IControlView* view) override;
     UIDRef FindAltTextItemAtPoint(IControlView* view, const ZQPoint& point, bool16 selectedOnly) override;
-    uintptr_t GetSpreadUtilityValue22(uint32 value, ISpread* spread) override;
-    uintptr_t GetSpreadUtilityValue23(uint32 value, ISpread* spread) override;
+    uintptr_t GetSpreadPageUIDValue(uint32 value, ISpread* spread) override;
+    uintptr_t GetSpreadPageIndexValue(uint32 value, ISpread* spread) override;
     UIDList GetSpreadRangeInRect(IControlView* view, const ZQRect& rect) override;
     UID GetVisibleMultiColumnFrames(IControlView* view, IFrameList* frameList, UIDList* frames,
                                     int32* maxIndex) override;

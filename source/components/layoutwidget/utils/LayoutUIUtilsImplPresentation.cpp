@@ -189,7 +189,7 @@ void LayoutUIUtilsImpl::RestoreWindowArrangement(IZQUnknown* window) {
         // and the host has no colour utility (90374): no colour to remember.
         restoreData->SetBackgroundColorID(0);
 
-        UpdateFromUtility90374(kPresentationBackgroundKind, window);
+        SelectPresentationBackgroundColor(kPresentationBackgroundKind, window);
         ProcessSetViewMode(document, controlData.get(), IPreviewPrefs::kPreview);
 
         // The control data carries no draw-options set (458) yet: nothing to
@@ -238,7 +238,7 @@ void LayoutUIUtilsImpl::RestoreWindowArrangement(IZQUnknown* window) {
 
 // --- The presentation background colour -------------------------------------------
 
-void LayoutUIUtilsImpl::UpdateFromUtility90374(uint32 kind, IZQUnknown* window) {
+void LayoutUIUtilsImpl::SelectPresentationBackgroundColor(uint32 kind, IZQUnknown* window) {
     InterfacePtr<IPresentationViews> views(window, IID_IPRESENTATIONVIEWS);
     IDocument* document = views ? views->GetDocument() : nullptr;
     // Without the colour utility there is no colour to select.
@@ -362,10 +362,10 @@ void LayoutUIUtilsImpl::DrawThemedFrame(IGraphicsContext* context, IDocument* do
 
 // --- Theme colours -------------------------------------------------------------------
 
-ZQRGBComponents LayoutUIUtilsImpl::GetThemeColorRGB11040(IControlView* view) {
+ZQRGBComponents LayoutUIUtilsImpl::GetThemeAccentColorRGB(IControlView* view) {
     return ThemeRGB(ql_utils::kThemeAccentColor, view);
 }
 
-ZQRGBComponents LayoutUIUtilsImpl::GetThemeColorRGB11024(IControlView* view) {
+ZQRGBComponents LayoutUIUtilsImpl::GetThemePanelBackgroundColorRGB(IControlView* view) {
     return ThemeRGB(ql_utils::kThemePanelBackgroundColor, view);
 }

@@ -404,13 +404,13 @@ InterfacePtr<ISpread> SpreadOrFrontSpread(ILayoutUIUtils* utils, ISpread* spread
 }
 } // namespace
 
-uintptr_t LayoutUIUtilsImpl::GetSpreadUtilityValue22(uint32 value, ISpread* spread) {
+uintptr_t LayoutUIUtilsImpl::GetSpreadPageUIDValue(uint32 value, ISpread* spread) {
     InterfacePtr<ISpread> target = SpreadOrFrontSpread(this, spread);
     Utils<ISpreadValueUtils> values;
     return target && values ? values->GetPageUIDValue(value, target.get()) : 0;
 }
 
-uintptr_t LayoutUIUtilsImpl::GetSpreadUtilityValue23(uint32 value, ISpread* spread) {
+uintptr_t LayoutUIUtilsImpl::GetSpreadPageIndexValue(uint32 value, ISpread* spread) {
     InterfacePtr<ISpread> target = SpreadOrFrontSpread(this, spread);
     Utils<ISpreadValueUtils> values;
     return target && values ? values->GetDocumentPageIndexValue(value, target.get()) : 0;

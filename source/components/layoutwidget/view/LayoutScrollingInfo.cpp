@@ -5,6 +5,7 @@
 #include "utils/LayoutRectConversions.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutController.h"
+#include "public/interfaces/ILayoutRenderer.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
@@ -29,9 +30,11 @@ bool CachedDrawPathAllowed() {
     return flags && (flags->GetLayoutDrawFlags() & kLayoutDrawFlagCachedPath) != 0;
 }
 
-// Whether the view's renderer draws on the GPU. The renderer comes with
-// layout rendering; until then no view does.
-bool ViewDrawsOnGPU(IZQUnknown*) { return false; }
+// Whether the view's renderer draws on the GPU.
+bool ViewDrawsOnGPU(IZQUnknown* boss) {
+    InterfacePtr<ILayoutRenderer> renderer(boss, IID_ILAYOUTRENDERER);
+    return renderer && renderer->IsGPUActive();
+}
 
 ZQRect Intersect(const ZQRect& a, const ZQRect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};

@@ -97,11 +97,6 @@ IApplication* QueryApplication() {
     return session ? session->QueryApplication() : nullptr;
 }
 
-bool ApplicationHoldsScreenUpdates() {
-    InterfacePtr<IApplication> application(QueryApplication());
-    return application && application->HoldsScreenUpdates();
-}
-
 // Removes the paint key on every path out of the paint.
 class PaintingKeyScope {
 public:
@@ -169,7 +164,7 @@ void QLLayoutControlView::Draw(IZQUnknown*, HRGN) {}
 HRGN QLLayoutControlView::CreateDrawRegion() { return QLHostedWidgetView::CreateDrawRegion(); }
 
 void QLLayoutControlView::ForceRedraw(HRGN region, bool16 immediate) {
-    if (ApplicationHoldsScreenUpdates()) return;
+    if (ScreenUpdatesHeld()) return;
     if (IControlView* child = FindOpenGLChild()) child->ForceRedraw(region, 0);
     QLHostedWidgetView::ForceRedraw(region, immediate);
 }
@@ -216,11 +211,14 @@ void QLLayoutControlView::QL_Draw(inkloom::Inkloom* drawer) const {
         QV_ASSERT_FAIL("QLLayoutControlView::QL_Draw - nil drawer");
         return;
     }
-    if (ApplicationHoldsScreenUpdates()) return;
+    if (ScreenUpdatesHeld()) return;
     // While the renderer draws on the GPU (and has not fallen back to the
     // processor), the OpenGL surface draws the view and this paint stops
-    // here. The renderer (118894) comes with the rendering work; until then
-    // the view always draws on the processor.
+    // here. Until the GPU work the renderer never does.
+    {
+        InterfacePtr<ILayoutRenderer> renderer(fBoss, IID_ILAYOUTRENDERER);
+        if (renderer && renderer->IsGPUActive()) return;
+    }
 
     const inkloom::IntRect clip = drawer->GetSurface()->GetClipBounds();
     RECT clipRect;
@@ -540,7 +538,7 @@ void QLLayoutControlView::DoAutoAttach() {
     if (highlight) highlight->AutoAttach();
 
     // With the OpenGL surface the renderer makes its one-time GPU decision
-    // here; the renderer (118894) comes with the rendering work.
+    // here; there is no OpenGL surface until the GPU work.
 }
 
 void QLLayoutControlView::DoAutoDetach() {
@@ -741,6 +739,8 @@ void QLLayoutControlView::PurgeSpreadCaches(int32 level) {
             purgeCache(masters->GetNthMasterSpreadUID(i));
     }
 
-    // The renderer then updates its graphics cache (UpdateGfxCache); the
-    // renderer (118894) comes with the rendering work.
+    // The renderer then updates its graphics cache (its GPU resources: none
+    // without an OpenGL context).
+    InterfacePtr<ILayoutRenderer> renderer(fBoss, IID_ILAYOUTRENDERER);
+    if (renderer) renderer->UpdateGfxCache();
 }
