@@ -14,7 +14,7 @@ namespace {
 uint32_t ContainerAddRef(TYVObjectPtr object) { return AddRef(ObjectFromHandle(object)); }
 uint32_t ContainerRelease(TYVObjectPtr object) { return Release(ObjectFromHandle(object)); }
 
-// Host choice: the last argument is accepted and not used; a method the
+// The last argument is accepted and not used; a method the
 // object's class lacks always answers nil with an error.
 TYVErrorPtr GetMethod(void** method, TYVObjectPtr handle, TYVAtomPtr shortName, TYVAtomPtr longName, int32_t flag) {
     if (!method) return NewCoreError(kBadArgument, "GetMethod: nil method output");

@@ -16,7 +16,7 @@ namespace {
 uint32_t gUnregisterCount = 1;
 std::atomic<bool> gNilCounterAddress{false};
 
-// Host choice: the stand-in's tables are fixed; registering is refused (0).
+// The stand-in's tables are fixed; registering is refused (0).
 int32_t RegisterProcAddress(const char* tableName, const char* name, void* address) { return 0; }
 
 // Reports the error's message through the assertion service; the caller keeps its count.

@@ -67,7 +67,7 @@ void TakeCommon(Image& image, TYVObjectPtr colorSpace, void* decode, void* chrom
     image.matteColor = matteColor;
 }
 
-// Host choice: the value 256 is accepted and not used.
+// The value 256 is accepted and not used.
 TYVErrorPtr NewImage(TYVObjectPtr* result, TYVObjectPtr bufferHandle, void* bounds, int32_t format,
                      TYVObjectPtr colorSpace, int32_t rowBytes, int32_t, void* decode, void* chromaKey,
                      TYVObjectPtr dataDescription, void* matteColor) {
@@ -184,7 +184,7 @@ TYVObjectPtr GetDataDescription(TYVObjectPtr handle) {
 }
 
 // --- Image lists ---
-// Host choice: the argument is accepted and not used.
+// The argument is accepted and not used.
 TYVErrorPtr NewImageList(TYVObjectPtr* result, void*) {
     if (!result) return Bad("NewImageList: nil result");
     auto* list = new (std::nothrow) ImageList();

@@ -118,7 +118,7 @@ TYVErrorPtr DrawGraphic(TYVObjectPtr handle, TYVObjectPtr graphicHandle) {
     return Remember(*port, PlaybackDraw(*port, *graphic));
 }
 
-// Host choice: the flags are accepted and not used.
+// The flags are accepted and not used.
 TYVErrorPtr EndDrawing(TYVObjectPtr handle, int32_t) {
     DrawingPort* port = DrawingPortOf(handle);
     if (!port) return Bad("EndDrawing: not a drawing port");

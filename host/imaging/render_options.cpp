@@ -19,7 +19,7 @@ using NewRenderOptionsProc = TYVErrorPtr (*)(TYVObjectPtr* result, int32_t kind)
 
 TYVErrorPtr Bad(const std::string& text) { return NewCoreError(kBadArgument, text); }
 
-// Host choice: the kind is kept and changes nothing.
+// The kind is kept and changes nothing.
 TYVErrorPtr NewRenderOptions(TYVObjectPtr* result, int32_t kind) {
     if (!result) return Bad("NewRenderOptions: nil result");
     auto* options = new (std::nothrow) RenderOptions();

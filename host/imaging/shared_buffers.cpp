@@ -33,7 +33,7 @@ SharedBuffer* BufferOf(TYVSharedBufferPtr handle) {
     return nullptr;
 }
 
-// Host choice: a buffer always wraps caller data, so nil data fails (nil).
+// A buffer always wraps caller data, so nil data fails (nil).
 // On failure the data stays the caller's: it is not freed here.
 // `flags` and `reserved` are accepted and not used.
 TYVSharedBufferPtr NewBuffer(size_t size, void* data, TYVSharedBufferFreeProc freeProc, uint32_t flags, void* reserved) {

@@ -18,7 +18,7 @@ class IDataBase;
 
 using ErrorCode = int32_t;
 constexpr ErrorCode kSuccess = 0;
-// Host choice: the general failure is 1 and a cancellation 2.
+// The general failure is 1 and a cancellation 2.
 constexpr ErrorCode kFailure = 1;
 constexpr ErrorCode kCancel = 2;
 

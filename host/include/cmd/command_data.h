@@ -62,8 +62,8 @@ public:
     virtual bool16 GetBool() const = 0;
 };
 
-// 4100: one object. (Two uses exist: one caller writes IID_IUIDDATA as 4101,
-// which is the layout command data; 4100 is the number everywhere else.)
+// 4100: one object. (4101 is the layout command data, not this interface,
+// although one caller names it IID_IUIDDATA.)
 class IUIDData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IUIDDATA;
@@ -154,7 +154,7 @@ public:
 // 5123: a master spread of `pagesPerSpread` pages (1 to 10) inserted into the
 // master-spread list of `document` (the document's UIDRef: its database and
 // root) before the master at `position`; a position before the first is the
-// first place, one past the last the end. Host choice: the new master is
+// first place, one past the last the end. The new master is
 // based on no master, its pages have the document's page size and lie left
 // to right, and its name is the first free one of "A", "B", ..., "Z", "AA",
 // "AB", ... (a gap left by a removed master is filled first).
@@ -222,7 +222,7 @@ public:
 };
 
 // 2096 on commands that move or resize items: a constraint on the items'
-// bounds. Host choice: a constraint kind, the object whose bounds constrain
+// bounds. A constraint kind, the object whose bounds constrain
 // the items (nil for none) and the coordinate space they are measured in.
 // Callers of the transform command pass kind 0 without an object (no
 // constraint); the transform command keeps the data and constrains nothing.

@@ -13,8 +13,8 @@
 #include "ids/host_iids.h"
 #include "om/unknown.h"
 
-// 358 on a view's boss. Two uses exist: callers also use 358 as a manager
-// link (s3) on concrete selection bosses; only the view-state use is built.
+// 358 on a view's boss: the view-state undo support. On concrete selection
+// bosses the same number is a manager link (s3), not built yet.
 class IViewUndoSupport : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IVIEWUNDOSUPPORT;

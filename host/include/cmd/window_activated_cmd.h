@@ -4,7 +4,7 @@
 // moment at which commands that follow an activation may assume the window
 // is the front one.
 //
-// Host choices: it is not recorded for undo; processing it counts the
+// It is not recorded for undo; processing it counts the
 // processings (readable in tests) and does nothing else.
 #include "ids/id_type.h"
 

@@ -8,7 +8,7 @@
 class IDocument;
 class ISpread;
 
-// Coordinate spaces of the bounds utility. Host choice: 0 the pasteboard,
+// Coordinate spaces of the bounds utility. 0 the pasteboard,
 // 1 the object's parent, 2 the object's inner coordinates, 3 its spread.
 enum CoordinateSpaceKind : int32_t {
     kPasteboardSpace = 0,
@@ -44,16 +44,15 @@ public:
     virtual UIDRef GetDocumentSpreadRef(IDocument* document) const = 0;
 };
 
-// 2098: values of spreads. Two uses exist: callers describe it both as the
-// "is master spread" test and as a spread value utility with two
-// pass-through operations whose meaning they leave to the host.
+// 2098: values of spreads: the "is master spread" test, and two values of a
+// spread's page that callers pass through without reading them.
 class ISpreadValueUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREADVALUEUTILS;
     virtual bool16 IsMasterSpread(IDataBase* database, UID spread) const = 0;
-    // Host choice: the UID of the spread's page at `index` (0 when out of range).
+    // The UID of the spread's page at `index` (0 when out of range).
     virtual uintptr_t GetPageUIDValue(uint32_t index, const ISpread* spread) const = 0;
-    // Host choice: the document page-list index of the spread's page at
+    // The document page-list index of the spread's page at
     // `index` (a master spread's pages count within its own spread);
     // UINTPTR_MAX when out of range.
     virtual uintptr_t GetDocumentPageIndexValue(uint32_t index, const ISpread* spread) const = 0;

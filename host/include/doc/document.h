@@ -67,7 +67,7 @@ public:
     virtual int32_t GetPageIndex(UID page) const = 0;         // -1 when absent
 };
 
-// 769: the document layers. Host choice: bottom to top, index 0 is drawn first.
+// 769: the document layers. Bottom to top, index 0 is drawn first.
 class ILayerList : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILAYERLIST;

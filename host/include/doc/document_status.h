@@ -13,7 +13,7 @@ public:
 
     // s4: whether the document's status marks apply in every feature set
     // (callers of the limited feature sets 0x02 and 0xFF show marks only when
-    // this answers true). Host choice: true unless the host set it otherwise.
+    // this answers true). True unless the host set it otherwise.
     virtual bool16 GetStatusMarksApply() const = 0;
     virtual bool16 IsConverted() const = 0;
     virtual bool16 IsReadOnly() const = 0;

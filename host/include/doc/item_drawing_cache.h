@@ -11,7 +11,7 @@
 // included) makes the cache answer nil. Invalidating a page item's cache
 // invalidates its spread's too. Main thread only.
 //
-// Host choices: "any change" is any write to the document's database (its
+// "any change" is any write to the document's database (its
 // content generation moves on with every write, new or deleted object, undo,
 // redo and rollback), so a change anywhere in the document makes every
 // entry of every cache of that document stale; a stale entry's graphic is

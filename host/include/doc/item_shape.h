@@ -8,7 +8,7 @@
 // layer or an item inside another's content). Only its presence is asked so
 // far; its operations come with the drawing of handles.
 //
-// Host choice: the shape's bounds are the stroke bounds of the object's
+// The shape's bounds are the stroke bounds of the object's
 // geometry (IGeometry), taken through its inner-to-pasteboard matrix and then
 // the given matrix; an object without geometry has empty bounds.
 #include "ids/id_type.h"
@@ -28,7 +28,7 @@ public:
     // window pixels).
     virtual ZQRect GetPaintedBounds(const ZQMatrix& pasteboardTo) const = 0;
     // Bounds in a coordinate space: the same stroke bounds taken in space
-    // `spaceKind` and then through `spaceTo`. Host choice: kind 3
+    // `spaceKind` and then through `spaceTo`. Kind 3
     // (kInnerCoordinateSpace) is the object's own space; the other kinds
     // come with their first callers and answer the empty rectangle.
     static constexpr int32_t kInnerCoordinateSpace = 3;
@@ -38,7 +38,7 @@ public:
     // kAntialiasingOutset window pixels on every side (the antialiased edge
     // of a stroke reaches past the geometry) and rounded outwards, sent to
     // the data's invalidation target (else to its view) with redraw true.
-    // Nothing for a nil `data`, nothing for empty bounds. Host choice:
+    // Nothing for a nil `data`, nothing for empty bounds.
     // `changeClass` and `flags` (what changed; 2048 an adornment) are
     // accepted and do not change the area.
     static constexpr ZQReal kAntialiasingOutset = 1.0;

@@ -51,7 +51,7 @@ public:
 
 namespace Geometry {
 enum BoundsKind : int32_t { kStrokeBounds = 0, kPathBounds = 1 };
-// The kind an operation asking for `kind` uses. Host choice: 0 stays the
+// The kind an operation asking for `kind` uses. 0 stays the
 // stroke (visible) bounds; 1, the preferred bounds, is the path (geometric)
 // bounds; any other kind is answered as given (and finds no bounds).
 inline int32_t ResolvePreferredBounds(int32_t kind) { return kind; }
@@ -142,7 +142,7 @@ public:
     virtual void Set(bool16 horizontal, ZQReal position) = 0;
 };
 
-// The placed image of a graphic frame (on kImageItemBoss). Host choice: one
+// The placed image of a graphic frame (on kImageItemBoss). One
 // pixel is one point; the image lies at its frame's inner left top unless its
 // transform places it elsewhere.
 class IPlacedImage : public IZQUnknown {

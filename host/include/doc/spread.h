@@ -33,10 +33,9 @@ public:
     virtual void RemovePage(UID page) = 0;
 };
 
-// 5122: present only on master spreads.
-// Two uses exist: callers also describe 5122 as a "master drawing context"
-// (get/set spread UID, transform, page UID). Only the marker use is built;
-// the drawing context comes with the first caller that needs it.
+// 5122: present only on master spreads, where it marks them and names them.
+// The same number also serves as a master's drawing context (spread UID,
+// transform, page UID); no caller needs that yet, so it is not built.
 class IMasterSpread : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IMASTERSPREAD;

@@ -40,11 +40,10 @@
 // - Main thread only: a call from another thread is reported and does
 //   nothing (SendEvent answers false).
 //
-// Two uses exist:
-// - The object sent is an IShape for the renderer and the item events, but
-//   callers also send a spread's hierarchy, a selection highlighter or a
-//   suite, and a view's control data. Settled: SendEvent takes any interface
-//   (an IShape* converts).
+// What is sent:
+// - An IShape for the renderer and the item events, a spread's hierarchy, a
+//   selection highlighter or a suite, or a view's control data: SendEvent
+//   takes any interface (an IShape* converts).
 // Kept open, for the work that brings each caller:
 // - The walk over 10535-10541 passes a visit callback (ICallback of the
 //   drawing manager's iteration object) where the others pass GraphicsData;
@@ -136,7 +135,7 @@ public:
 class IDrwEvtDispatcher : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IDRWEVTDISPATCHER;
-    // s3. A nil handler is reported and refused. Host choice: registering a
+    // s3. A nil handler is reported and refused. Registering a
     // (event, handler) pair that is registered already is reported and
     // ignored (the first priority stays).
     virtual void RegisterHandler(uint32 eventID, IDrwEvtHandler* handler, int32 priority) = 0;

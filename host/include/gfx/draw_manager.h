@@ -16,7 +16,7 @@
 // 3. the spread's layers bottom to top (document layer order), the items of
 //    each in hierarchy order, groups recursing into their children;
 // 4. the guides: first the masters' (as in 2), then the spread's, layer by
-//    layer. Host choice: in preview (view draw flag 0x1000) no guides are
+//    layer. In preview (view draw flag 0x1000) no guides are
 //    drawn, as they do not print.
 // What is drawn of an item: its fill (closed paths only; "none" fills
 // nothing), then its content clipped to its frame (the placed PNG image of a
@@ -72,7 +72,7 @@ constexpr uint32 kViewDrawPreviewFlag = 0x1000;        // preview view mode: non
 constexpr uint32 kViewDrawDocumentPrefFlag = 0x800;    // the document preference 1333 is on
 constexpr uint32 kViewDrawWindowPreviewFlag = 0x100;   // the window's preview state is on
 
-// Host choice: the greeking threshold in device pixels when the drawing
+// The greeking threshold in device pixels when the drawing
 // does not give one (text drawn smaller than this is greeked).
 constexpr ZQReal kDefaultGreekingThreshold = 7.0;
 

@@ -5,7 +5,7 @@
 // preferences (456, reached through QuerySessionPreferences) name the set a
 // new view starts with.
 //
-// Host choice: the numbers of the sets and what each one changes belong to
+// The numbers of the sets and what each one changes belong to
 // the drawing options work; the host's session carries no draw-options
 // preferences yet (so a new view starts with set 1, see the layout view).
 #include "ids/id_type.h"

@@ -29,7 +29,7 @@
 // device (s24), the drawing flag (s28), the 32-bit mode (s29), regions and
 // device context come with their first callers.
 //
-// Host choices:
+//
 // - A content-to-view matrix that cannot be inverted, or that holds a
 //   non-finite number or whose inverse does, is refused and reported ("IGraphicsContext:" ...):
 //   the context clips its port to nothing (a degenerate matrix would have

@@ -5,8 +5,8 @@
 // width, dash, clip) is saved and restored as a whole.
 //
 // Slots callers use are written beside each operation (s3 is the first own
-// operation). Two uses exist of two slots, and each meaning has its own
-// operation here:
+// operation). Two slots mean different things to different callers, and
+// each meaning has its own operation here:
 // - s24 is the opacity for most callers and the line width for one: that
 //   caller calls SetLineWidth;
 // - s61 is a rectangle path for some callers and a polygon path for others:
@@ -15,7 +15,7 @@
 // run, s50 select font), outlines (s70 fill, s71 stroke) and s19, s25, s26,
 // s55; they come with their first callers.
 //
-// Host choices, for every port:
+// For every port:
 // - The graphics state is the current matrix (user space to view units,
 //   identity at first), the colour (black), the opacity (1), the line width
 //   (1 user unit), the dash (solid), the clip (everything) and the clip
@@ -100,7 +100,7 @@ public:
     // s18: `count` on/off lengths in user units starting at `phase` into
     // the pattern; count 0 makes lines solid again.
     virtual void SetDash(int32 count, const ZQReal* entries, ZQReal phase) = 0;
-    // s24: the alpha of everything painted next. Host choice: `flag` is
+    // s24: the alpha of everything painted next. `flag` is
     // kept with the state for its callers and changes nothing in the pixels.
     virtual void SetOpacity(ZQReal opacity, bool16 flag) = 0;
     // s30: the colour (device RGB, 0..1).

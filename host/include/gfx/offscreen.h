@@ -57,10 +57,9 @@ class Inkloom;
 constexpr ClassID kOffscreenBoss{5640};
 constexpr ZQIID IID_IOFFSCREEN{5674};
 constexpr ZQIID IID_IQLOFFSCREENVIEWPORTCACHE{5675};
-// 31774: two uses exist: rendering settings of a raster port, and the "keep"
-// query of an offscreen. On the offscreen boss it is the keep query
-// (IOffscreenKeep); on raster port bosses it is IRenderingSettings
-// (gfx/color_management.h).
+// 31774: on the offscreen boss the "keep" query (IOffscreenKeep); on raster
+// port bosses the port's rendering settings (IRenderingSettings,
+// gfx/color_management.h). The number means one or the other by the boss.
 constexpr ZQIID IID_IOFFSCREENKEEP{31774};
 
 // Host-chosen (offscreens: 0xF09600-0xF096FF).
@@ -112,7 +111,7 @@ enum : int32 {
 // reference for the caller (IOffscreen::QueryPlatformBitmap).
 //
 // Both copies take (destination, source RECT, destination RECT, matrix,
-// clip, mode, caller name, 0). Host choice, for every mode: a source copy
+// clip, mode, caller name, 0). For every mode: a source copy
 // (the destination's pixels are replaced, alpha included) of the source
 // rectangle (source view units), placed by `matrix` (source view units to
 // the destination's coordinates) and then moved so that the mapped source
@@ -231,7 +230,7 @@ public:
     // Advances each time the bitmap is attached or remade, and only then.
     virtual uint32 GetGeneration() const = 0;
     // Takes a reference on `platform` (nil detaches) and releases the one it
-    // had; the boss's port then draws into it. Host choice: `flags` is kept
+    // had; the boss's port then draws into it. `flags` is kept
     // and changes nothing.
     virtual void AttachPlatformOffscreen(QLPlatformOffscreen* platform, int32 flags) = 0;
     // Borrowed; nil when none.
@@ -257,7 +256,7 @@ public:
 // Both are kept across remakes and applied to every port the boss makes.
 
 // IOffscreenKeep (31774) on the offscreen boss: whether the offscreen must
-// stay when caches are purged. Host choice: no by default; its owner sets it.
+// stay when caches are purged. No by default; its owner sets it.
 class IOffscreenKeep : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IOFFSCREENKEEP;

@@ -15,7 +15,7 @@
 // Made with CreateObject (kRecordingPortBoss, IID_IRECORDINGPORT), then Init.
 // Main thread only.
 //
-// Host choices: the recording's space is the port's view units (the root
+// The recording's space is the port's view units (the root
 // group has the identity matrix; each leaf carries the current matrix as
 // its user-to-group matrix). Clip and ClipToRect open a clip group that
 // drawing goes into until the Restore or PopClip that takes the clip away;

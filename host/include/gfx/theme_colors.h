@@ -1,7 +1,7 @@
 #pragma once
 // The toolkit theme's colours by ID, for widgets that draw themselves.
 //
-// Host choice: one fixed light theme (the same for every view; a nil view
+// One fixed light theme (the same for every view; a nil view
 // is allowed). Its colours, red, green, blue from 0 to 1:
 //   11024  0.94 0.94 0.94   panel background
 //   11028  0.40 0.40 0.40   outline on a light pasteboard

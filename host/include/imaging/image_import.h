@@ -15,7 +15,7 @@
 // - IImageUtils (5959, on the utilities boss): direct previews and the
 //   colour step that finishes a preview.
 //
-// Host choices:
+//
 // - Only PNG files are read (through cairo's PNG reader, which decodes the
 //   whole file the first time rows are asked for). A file that cannot be read
 //   is reported once (an assertion naming the file and cairo's status) and
@@ -158,11 +158,11 @@ public:
 class IImageUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IIMAGEUTILS;
-    // Makes a preview without the row reader. Host choice: the host has no
+    // Makes a preview without the row reader. The host has no
     // such direct path and answers false.
     virtual bool16 Create24bitRGBPreviewDirectly(uint8_t* buffer, int32_t width, int32_t height,
                                                  const std::string& file) = 0;
-    // The colour step of a finished preview. Host choice: device RGB, no
+    // The colour step of a finished preview. Device RGB, no
     // conversion: answers true for a buffer of `channels` 3, false otherwise.
     virtual bool16 FinishPreview(uint8_t* buffer, int32_t width, int32_t height, int32_t rowBytes,
                                  int32_t channels) = 0;

@@ -69,7 +69,7 @@ typedef TYVErrorPtr (*ZEBGraphicGroupIterateGraphicsProc)(TYVObjectPtr group, ZE
 // The metadata's type (1: a range marker, begun and ended by two metadata
 // graphics of one identity).
 typedef TYVErrorPtr (*ZEBGraphicGetMetadataTypeProc)(TYVObjectPtr metadata, int32_t* type);
-// Host choice: GetMetadataGState answers the metadata's identity, a string
+// GetMetadataGState answers the metadata's identity, a string
 // atom (not counted; nil when it has none).
 typedef TYVErrorPtr (*ZEBGraphicGetMetadataGStateProc)(TYVObjectPtr metadata, TYVAtomPtr* identity);
 // The metadata's dictionary (a QXODictionary object) or nil.
@@ -118,7 +118,7 @@ typedef void* (*ZEBImagePeekBaseAddrProc)(TYVObjectPtr image);
 typedef void* (*ZEBImageGetDecodeProc)(TYVObjectPtr image);
 typedef void* (*ZEBImageGetChromaKeyProc)(TYVObjectPtr image);
 typedef void* (*ZEBImageGetMatteColorProc)(TYVObjectPtr image);
-// Host choice: GetSharedBuffer answers the image's data description (an
+// GetSharedBuffer answers the image's data description (an
 // object, not counted; nil when none).
 typedef TYVObjectPtr (*ZEBImageGetSharedBufferProc)(TYVObjectPtr image);
 
@@ -157,7 +157,7 @@ typedef TYVErrorPtr (*ZEBGraphixPortSetColorConvertOptionsProc)(TYVObjectPtr por
 typedef TYVErrorPtr (*ZEBGraphixPortGetColorConvertOptionsProc)(TYVObjectPtr port, TYVObjectPtr* options);
 // The error the port met while drawing (counted), nil when none.
 typedef TYVErrorPtr (*ZEBGraphixPortGetTYVErrorProc)(TYVObjectPtr port);
-// Host choices. SetTYVError: the port keeps its own count of `error` (nil:
+// SetTYVError: the port keeps its own count of `error` (nil:
 // none), dropping the one it had ("ZEBPort" has entries of both forms too).
 typedef TYVErrorPtr (*ZEBGraphixPortSetTYVErrorProc)(TYVObjectPtr port, TYVErrorPtr error);
 // PortOptions of a drawing port ("ZEBGraphixPort" and "ZEBPort") and of
@@ -178,7 +178,7 @@ typedef TYVErrorPtr (*ZEBRenderOptionsSetLinearizationGammaProc)(TYVObjectPtr op
 // `count` 16-bit visibility values; a graphic is drawn when its visibility
 // value (when it has one) is not 0x4020.
 typedef TYVErrorPtr (*ZEBRenderOptionsSetVisibilityProc)(TYVObjectPtr options, const int16_t* values, int32_t count);
-// Host choices for the getters: what the setters kept (the greeking colour
+// The getters: what the setters kept (the greeking colour
 // as RGB).
 typedef uint32_t (*ZEBRenderOptionsGetGroupPortOptionsMaskProc)(TYVObjectPtr options);   // answers
 typedef TYVErrorPtr (*ZEBRenderOptionsGetGreekColorProc)(TYVObjectPtr options, float rgb[3]);

@@ -39,7 +39,7 @@ public:
 // reference; nil when the class or the interface is absent).
 IZQUnknown* CreateObject(ClassID classID, ZQIID id);
 // The same through a given object model (callers pass GetObjectModelInstance()).
-// Host choice: there is one object model per process, so `objectModel` only
+// There is one object model per process, so `objectModel` only
 // has to be non-nil; nil answers nil.
 IZQUnknown* CreateObject(ClassID classID, ZQIID id, IObjectModel* objectModel);
 // The current session's object model, no reference added (it lives as long

@@ -17,7 +17,7 @@ public:
     virtual IApplication* QueryApplication() = 0;
     // s8: the session workspace (session/workspace.h), with a reference added.
     virtual IWorkspace* QueryWorkspace() = 0;
-    // Run state (slot 13 of the session). Host choice: 0 none, 1 starting,
+    // Run state (slot 13 of the session). 0 none, 1 starting,
     // 2 running, 3 shutting down.
     virtual int32_t GetRunState() const = 0;
     virtual uint32_t GetSessionID() const = 0;

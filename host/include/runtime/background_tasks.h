@@ -1,7 +1,7 @@
 #pragma once
 // Background tasks: functions run once on one of the host's two worker threads.
 //
-// Host choices: ExecuteTask makes the promise before the task can start and
+// ExecuteTask makes the promise before the task can start and
 // answers it; the host never fulfils it (the task's own code does, through a
 // handle the caller gave it) and never deletes it: the caller owns it.
 // Tasks start in the order they were handed in. An empty function is

@@ -35,7 +35,7 @@ public:
     using Hook = std::function<bool()>;
     using HookID = uint64_t;
 
-    // Host choice: the most turns RunUntilIdle runs before it reports work
+    // The most turns RunUntilIdle runs before it reports work
     // that never ends (a timer of period 0 that keeps going, a task that
     // posts itself again) and returns.
     static constexpr int kMaxTurnsUntilIdle = 10000;
@@ -75,7 +75,7 @@ public:
     void RemoveHook(HookID id);
 
     // Queues a command for stage 3 (adds a reference, dropped once it ran).
-    // Host choices: `priority` (callers pass 1) does not reorder: commands
+    // `priority` (callers pass 1) does not reorder: commands
     // run in the order they were scheduled. A scheduled command runs with a
     // clear global error state, and the state before is put back afterwards;
     // a failure is kept in ScheduledCommandFailures. Answers kSuccess; a nil

@@ -20,7 +20,7 @@ struct ZQPoint {
     friend constexpr ZQPoint operator-(ZQPoint a, ZQPoint b) { return {a.x - b.x, a.y - b.y}; }
 };
 
-// left, top, right, bottom. Host choice: empty when right <= left or bottom <= top.
+// left, top, right, bottom. Empty when right <= left or bottom <= top.
 struct ZQRect {
     ZQReal left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
     constexpr ZQReal Width() const { return right - left; }
@@ -57,7 +57,7 @@ struct ZQRect {
     friend constexpr bool operator==(const ZQRect&, const ZQRect&) = default;
 };
 
-// An affine transformation. Host choice: row vectors, x' = a*x + c*y + tx,
+// An affine transformation. Row vectors, x' = a*x + c*y + tx,
 // y' = b*x + d*y + ty. `A * B` applies A first, then B.
 struct ZQMatrix {
     ZQReal a = 1.0, b = 0.0, c = 0.0, d = 1.0, tx = 0.0, ty = 0.0;

@@ -6,7 +6,7 @@
 // from. A task is installed with a delay and runs when the delay has passed
 // and the loop is idle; what RunTask answers is the delay until its next run.
 //
-// Host choices:
+//
 // - Delays are milliseconds of the current clock (qvh::CurrentClock). A delay
 //   of 0 or below (callers pass -3, kRunAsSoonAsPossible) means the next idle
 //   phase.

@@ -20,7 +20,7 @@ size_t PendingMainThreadTaskCount();
 
 // A dispatcher of tasks to the main thread.
 //
-// Host choices: scheduling mode 0 of Create (asynchronous) and mode 1 of
+// Scheduling mode 0 of Create (asynchronous) and mode 1 of
 // ScheduleTask (queued for the main thread) are the only modes; any other is
 // reported and treated like them. Tasks scheduled after Terminate are
 // dropped. Destroying a dispatcher drops its pending tasks like Terminate:

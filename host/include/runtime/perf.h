@@ -7,10 +7,10 @@
 
 namespace PerformanceStats {
 using CounterCallback = uint64_t (*)(int32_t what, void* data, PerformanceMetricID id);
-// Host choice: registering a live ID again reports an assertion and answers false.
+// Registering a live ID again reports an assertion and answers false.
 bool RegisterCounter(PerformanceMetricID id, const char* name, const char* description, CounterCallback callback,
                      void* data);
-// Host choice: deregistering an unknown ID reports an assertion.
+// Deregistering an unknown ID reports an assertion.
 void DeRegisterCounter(PerformanceMetricID id);
 } // namespace PerformanceStats
 

@@ -7,7 +7,7 @@
 //   ...
 //   timer->Stop();
 //
-// Host choices:
+//
 // - Start never calls the callback; the first call comes `periodMs` after
 //   Start (period 0: in the next turn of the loop).
 // - The callback's answer: > 0 is the next period in ms; <= 0 keeps the

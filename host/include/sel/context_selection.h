@@ -3,7 +3,7 @@
 // active context that names a selection answers it for 386 (the context's
 // current selection), beside the same boss's ISelectionManager (495).
 //
-// Host choice: until concrete selections exist, a selection holds nothing,
+// Until concrete selections exist, a selection holds nothing,
 // so selecting all and deselecting change nothing; the selection counts the
 // requests so that callers can be checked.
 #include <vector>

@@ -2,7 +2,7 @@
 // 30484 on a selection: taking script objects into the selection for a
 // scripting request.
 //
-// Host choice: the host has no scripting yet, so no selection carries this
+// The host has no scripting yet, so no selection carries this
 // interface and callers find nil: no selection takes script objects.
 #include "cmd/command.h"
 #include "om/unknown.h"

@@ -19,13 +19,13 @@ public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONMANAGER;
     // s14: the concrete selections this selection works with from now on,
     // named by their boss classes. What was selected is deselected; the
-    // listed classes are the ones that take part from now on. Host choice:
+    // listed classes are the ones that take part from now on.
     // the list is kept as handed, in its order and with any repeats; an empty
     // list leaves no concrete selection taking part.
     virtual void SetConcreteSelectionClasses(const std::vector<ClassID>& classes) = 0;
     // Whether something is selected in the concrete selection of class
     // `concreteClass` (0: any) within `scope` (2: the whole selection).
-    // Host choice: nothing can be selected until the selection suites
+    // Nothing can be selected until the selection suites
     // exist, so the host's selections answer false.
     virtual bool16 SelectionExists(const ClassID& concreteClass, int32 scope) const {
         (void)concreteClass;
@@ -40,10 +40,10 @@ public:
 class IViewSelection : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IVIEWSELECTION;
-    // The view's selection manager, a reference added. Host choice: made on
+    // The view's selection manager, a reference added. Made on
     // the first request and kept for the boss's life, one per view.
     virtual ISelectionManager* QuerySelectionManager() = 0;
-    // Its second own operation: the view's window closed. Host choice: the
+    // Its second own operation: the view's window closed. The
     // view selection lets its manager go (holders keep theirs); a later
     // request makes a new, empty one.
     virtual void ViewClosed() = 0;
@@ -58,7 +58,7 @@ class ISelectionUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONUTILS;
     // s19: the selection manager of the view `view`, a reference added.
-    // Host choice: `view` is any interface of the view's boss (its control
+    // `view` is any interface of the view's boss (its control
     // data, its control view, the boss itself); nil when that boss has no
     // view selection (1632). A nil `view` is reported and answers nil.
     virtual ISelectionManager* QueryViewSelectionManager(IZQUnknown* view) = 0;

@@ -8,7 +8,7 @@
 //   InterfacePtr<ISelectionHighlightSuite> suite(manager, IID_ISELECTIONHIGHLIGHTSUITE);
 //   if (suite) suite->ViewActivationChanged(view);
 //
-// Host choices: the whole view is marked for the next paint (the highlight
+// The whole view is marked for the next paint (the highlight
 // is drawn with the view's content); a nil view is reported and ignored.
 // Main thread only.
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // 638 on a targeting boss: the text a request is about, a range of one story.
 //
-// Host choice: the host has no text yet, so no boss of the host carries this
+// The host has no text yet, so no boss of the host carries this
 // interface; callers find nil and treat the request as one without text.
 #include "doc/uid.h"
 #include "om/unknown.h"

@@ -47,7 +47,7 @@ public:
 
     void AddAction(ActionID action, int16 state = 0) { fEntries.push_back({action, {}, state, {}}); }
     int32 Length() const { return static_cast<int32>(fEntries.size()); }
-    // Host choice: an index outside 0 ... Length() - 1 answers an empty entry
+    // An index outside 0 ... Length() - 1 answers an empty entry
     // (action 0, state 0) and setting through it does nothing.
     ActionID GetNthAction(int32 index) const { return At(index).action; }
     int16 GetNthActionState(int32 index) const { return At(index).state; }
@@ -103,24 +103,24 @@ public:
     virtual bool16 IsActionIDRegistered(ActionID action) const = 0;
     // Registers `action`, served by a boss of `componentClass`. The area of
     // the shortcut editor and the four trailing values are kept with the
-    // action as given; the host does not interpret them. Host choice: an
+    // action as given; the host does not interpret them. An
     // action already registered, or a class whose boss has no
     // IActionComponent, is reported and not registered; answers whether it
     // was.
     virtual bool16 AddAction(ClassID componentClass, ActionID action, const std::string& name,
                              const std::string& shortcutArea, int16 value1 = 0, int32 value2 = 0, int32 value3 = 0,
                              int16 value4 = 0) = 0;
-    // Unregisters `action`. Host choice: the two trailing arguments (callers
+    // Unregisters `action`. The two trailing arguments (callers
     // pass 0 and a default record) are accepted and ignored; an action not
     // registered is ignored.
     virtual void RemoveAction(ActionID action, int32 which = 0, const void* record = nullptr) = 0;
     // s14: the state of every entry of `list`, asked of each action's
-    // component. Host choice: an action not registered is given state 0
+    // component. An action not registered is given state 0
     // (disabled); the names and menu texts of registered actions are the
     // registered names unless the component sets its own.
     virtual void UpdateActionStates(IActiveContext* context, ActionStateList& list,
                                     const ZQPoint& mousePoint = kNoActionPoint, IZQUnknown* widget = nullptr) = 0;
-    // s15: performs `action` through its component. Host choice: an action
+    // s15: performs `action` through its component. An action
     // not registered is reported and nothing is performed. The manager does
     // not check the state first; callers that must only perform an enabled
     // action update its state before.

@@ -9,7 +9,7 @@
 // The context's boss broadcasts on its ISubject (protocol 290) whenever the
 // answer for a part changes, also through a change of a context it delegates
 // to: message kActiveContextChangedMsg, data a `const ZQIID*` naming the part
-// (valid during the call). Host choice: one broadcast per changed part, in
+// (valid during the call). One broadcast per changed part, in
 // the order workspace, document, selection, view, then other parts by number.
 #include "om/unknown.h"
 #include "runtime/geometry.h"
@@ -20,11 +20,11 @@ public:
 
     // s3: the part `iid` as that interface, with a reference added, or nil.
     // The delegate (and its delegates) answer first, then this context's own
-    // parts. Host choice: the session's context answers the session workspace
+    // parts. The session's context answers the session workspace
     // for 8705 when no context of the chain names a workspace.
     virtual IZQUnknown* QueryContextInterface(const ZQIID& iid) = 0;
     // Fills one part (a new window's context is filled part by part); nil
-    // removes it. Host choice: the context holds a reference to every part
+    // removes it. The context holds a reference to every part
     // and to its delegate until they are replaced or it is cleared, so a
     // window that closes must clear its context.
     virtual void SetContextInterface(const ZQIID& iid, IZQUnknown* object) = 0;

@@ -19,7 +19,7 @@ public:
     virtual IActionManager* QueryActionManager() = 0;
     // The yes/no query that gates the making of offscreens and the rollover
     // feedback: while it answers false, no offscreen cache makes a new
-    // offscreen (those that exist stay). Host choice: true unless a test or
+    // offscreen (those that exist stay). True unless a test or
     // qvh::Application::SetOffscreensAllowed says otherwise.
     virtual bool16 AllowsOffscreens() const = 0;
 };
@@ -31,7 +31,7 @@ public:
 class IDocumentList : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IDOCUMENTLIST;
-    // s12. Host choice: `which` selects the documents counted; 0 (the only
+    // s12. `which` selects the documents counted; 0 (the only
     // value callers pass) counts every open document, and so does any other.
     virtual int32 GetDocCount(int32 which = 0) const = 0;
     // s11: the document at `index` (query it for IDocument), no reference

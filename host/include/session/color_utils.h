@@ -3,7 +3,7 @@
 // interface colour kinds stand for in a document, the identifiers of
 // colours, and their RGB.
 //
-// Host choice: the stand-in host does not offer this utility yet (its
+// The stand-in host does not offer this utility yet (its
 // documents keep plain swatches, and no colour kinds are defined); callers
 // find no interface and take their neutral path. The interface is fixed here
 // so that callers and tests agree on it.

@@ -5,7 +5,7 @@
 // bottom, centre bottom, right bottom). The setter is plain data; the command
 // that sets it broadcasts the change on the workspace's subject.
 //
-// Host choice: the position starts at 4 (the centre) and any value is stored
+// The position starts at 4 (the centre) and any value is stored
 // as given; only 0 to 8 name a point, and readers treat others as the centre.
 #include "om/unknown.h"
 #include "runtime/geometry.h"

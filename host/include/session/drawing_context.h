@@ -4,7 +4,7 @@
 // it draws and resets the record when it is done, so that host code reached
 // while it draws (offscreen copies, text carets) knows the window.
 //
-// Host choices:
+//
 // - The record is one (mode, window) pair: mode 0 while the front window
 //   draws, 1 while another window draws; `window` is the window's document
 //   window interface (274), kept without a reference and only handed back.
@@ -27,7 +27,7 @@ public:
     static constexpr ZQIID kDefaultIID = IID_ISESSIONDRAWINGCONTEXT;
     static constexpr int32_t kFrontWindowMode = 0;
     static constexpr int32_t kOtherWindowMode = 1;
-    // Host choice: the mode while nothing is recorded.
+    // The mode while nothing is recorded.
     static constexpr int32_t kNoDrawingMode = -1;
 
     virtual void RecordDrawingWindow(int32_t mode, IZQUnknown* window) = 0;

@@ -13,7 +13,7 @@ public:
     constexpr void SetLocaleWord(uint16 word) { fLocaleWord = word; }
     friend constexpr bool operator==(const ZQLocaleId&, const ZQLocaleId&) = default;
 
-    // Host choice: 0x0100 (feature set 0x01) unless a test or the host's configuration sets another.
+    // 0x0100 (feature set 0x01) unless a test or the host's configuration sets another.
     static constexpr uint16 kDefaultLocaleWord = 0x0100;
 
 private:

@@ -3,7 +3,7 @@
 // when the pointer has moved and when it has been still for a while, by
 // whoever watches the pointer (the layout utilities' mouse-poll timer).
 //
-// Host choice: the stand-in application counts the notices and does nothing
+// The stand-in application counts the notices and does nothing
 // else (it has no auto-hiding cursor or controls); tests read the counts.
 // Main thread only.
 #include <cstddef>

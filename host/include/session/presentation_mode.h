@@ -9,7 +9,7 @@
 //   if (Utils<ITouchModeUtils>()->IsTouchModeOn()) ...        // no switching
 //   Utils<IPresentationModeUtils>()->IsPresentationModeOn(nullptr);
 //
-// Host choices:
+//
 // - Touch mode is off until a test (or a host configuration) turns it on
 //   with qvh::test::SetTouchMode; the host has no touch screen.
 // - The presentation-mode utility keeps the windows it was told entered, in

@@ -9,7 +9,7 @@
 //   ...
 //   if (purge) purge->UnregisterPurgeProc(&MyPurge, this);
 //
-// Host choices:
+//
 // - A registration is the pair (procedure, data); the third argument of the
 //   registration is kept with it and not read. Registering a pair that is
 //   registered already is reported and ignored; unregistering a pair that is
@@ -27,7 +27,7 @@
 
 constexpr ZQIID IID_IPURGENOTIFICATION{310};
 
-// Purge levels the host passes. Host choice: 1 (least) to 4 (drop every
+// Purge levels the host passes. 1 (least) to 4 (drop every
 // cache); 5 is the level of a request to free memory at once.
 constexpr int32_t kPurgeLevelLeast = 1;
 constexpr int32_t kPurgeLevelFreeMemory = 5;

@@ -4,7 +4,7 @@
 // document's workspace carry it; callers reach it through the workspace
 // (IWorkspace::QueryPreferences(IID_IRULERPREFS)) or QueryPreferences.
 //
-// Host choices:
+//
 // - Rulers are shown (true) until something turns them off.
 // - The value lives with the workspace object and is not written to the
 //   document file; the setter is the host's (a test or the host's

@@ -23,7 +23,7 @@ public:
     // s7, s8: a provider of several services answers true and lists them all.
     virtual bool16 HasMultipleIDs() const = 0;
     virtual void GetServiceIDs(std::vector<ServiceID>& serviceIDs) = 0;
-    // s9. Host choice: 0 = main thread only.
+    // s9. 0 = main thread only.
     virtual int32 GetThreadingPolicy() const = 0;
 };
 

@@ -13,7 +13,7 @@
 #include "runtime/geometry.h"
 
 using QuorvaneSessionDataStoreKeyType = uint32;
-// Host choice: the 16-bit boolean (and any uint16) is the fourth alternative
+// The 16-bit boolean (and any uint16) is the fourth alternative
 // (index 3); a missing key answers boost::blank, and boost::get of another
 // alternative throws boost::bad_get.
 using QuorvaneSessionDataValue = boost::variant<boost::blank, int32, double, uint16, UID, std::string>;

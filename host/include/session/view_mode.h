@@ -18,7 +18,7 @@ public:
 
     // The mode; kNormal until set.
     virtual int16 GetViewMode() const = 0;
-    // Host choice: stored as given, any value; only the modes above are
+    // Stored as given, any value; only the modes above are
     // meaningful, and every mode but kNormal counts as special.
     virtual void SetViewMode(int16 mode) = 0;
     // Whether the mode is a special one (not kNormal).

@@ -4,7 +4,7 @@
 // any other value: to the session's preference; 2 (kViewModeScopePreferenceOnly)
 // also leaves the view's own mode alone.
 //
-// Host choice: the scope is 0 until a test (or a host configuration) sets
+// The scope is 0 until a test (or a host configuration) sets
 // another with qvh::test::SetViewModeScope; every value is answered as set.
 // Main thread only.
 #include "om/unknown.h"

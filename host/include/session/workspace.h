@@ -14,7 +14,7 @@
 // The session workspace's preference `iid` (reference added), or nil.
 IZQUnknown* QuerySessionPreferences(ZQIID iid);
 // The preference `iid` of `document`'s workspace (reference added), or nil.
-// Host choice: a nil document answers the session's preference.
+// A nil document answers the session's preference.
 IZQUnknown* QueryPreferences(ZQIID iid, IDocument* document);
 
 template <typename T>

@@ -23,7 +23,7 @@ public:
     void AutoDetach() override {}
     void SetAttachIID(const ZQIID& observerIID) override { fAttachIID = observerIID; }
     ZQIID GetAttachIID() const override { return fAttachIID; }
-    // Host choice: observers start enabled.
+    // Observers start enabled.
     void SetEnabled(bool16 enabled) override { fEnabled = enabled != 0; }
     bool16 IsEnabled() const override { return fEnabled ? 1 : 0; }
 

@@ -25,7 +25,7 @@ class ISubject;
 using AttachmentKind = int32_t;
 constexpr AttachmentKind kImmediateAttachment = 0;
 constexpr AttachmentKind kLazyAttachment = 1;
-// Host choice: 2 is "both" (an observer that implements Update and LazyUpdate).
+// 2 is "both" (an observer that implements Update and LazyUpdate).
 constexpr AttachmentKind kBothAttachment = 2;
 
 // What a lazy notification carries; the host merges queued data per
@@ -39,7 +39,7 @@ public:
 };
 
 // Each entry is tagged with what happened to it: added, deleted or changed.
-// Host choice: an entry appended without a kind counts as changed (for
+// An entry appended without a kind counts as changed (for
 // protocols whose entries are messages, every entry is a change).
 enum class LazyChangeKind : uint8_t { kAdded = 0, kDeleted = 1, kChanged = 2 };
 
@@ -95,9 +95,9 @@ public:
 class ISubject : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISUBJECT;
-    // Host choice: true for an attachment of any kind.
+    // True for an attachment of any kind.
     virtual bool16 IsAttached(IObserver* observer, const ZQIID& protocol, const ZQIID& observerIID) = 0;
-    // Host choice: attaching again what is attached (same observer, protocol,
+    // Attaching again what is attached (same observer, protocol,
     // observer IID and kind) is reported and ignored; detaching what is not
     // attached does nothing.
     virtual void AttachObserver(IObserver* observer, const ZQIID& protocol, const ZQIID& observerIID,
@@ -119,7 +119,7 @@ public:
     // Broadcast only to lazy observers (ownership of `data` passes to the host).
     virtual void BroadcastLazy(IDataBase* database, const ClassID& message, const ZQIID& protocol, void* changedBy,
                                LazyNotificationData* data) = 0;
-    // Host choice: suspensions nest (each true needs its false); while
+    // Suspensions nest (each true needs its false); while
     // suspended the subject drops every broadcast, immediate and lazy (the
     // lazy data is freed), instead of delivering it later.
     virtual void SuspendNotifications(bool16 suspend) = 0;

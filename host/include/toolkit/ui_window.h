@@ -23,7 +23,7 @@ namespace qelui::ui {
 
 class UI_Window {
 public:
-    // Host choice: the view scale factors a window can have.
+    // The view scale factors a window can have.
     static bool IsSupportedScaleFactor(float factor);
     // The scale factor new windows start with (1.0 unless set).
     static float GetDefaultScaleFactor();

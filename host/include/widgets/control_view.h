@@ -122,7 +122,7 @@ struct ControlViewInvalidation {
     RECT Box() const;
 };
 
-// Host choice: where a headless window sits on the screen, its left-top in
+// Where a headless window sits on the screen, its left-top in
 // screen pixels, until something moves it (SetWindowScreenOrigin). Not
 // (0, 0), so that screen and window points differ.
 constexpr POINT kHeadlessWindowScreenOrigin{100, 60};

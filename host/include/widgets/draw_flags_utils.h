@@ -15,11 +15,11 @@ constexpr uint32 kLayoutDrawFlagCachedPath = 0x1;        // the cached draw path
 constexpr uint32 kLayoutDrawFlagMultiThreaded = 0x2;     // draw in bands on worker threads
 constexpr uint32 kLayoutDrawFlagGPUPreview = 0x8;        // GPU preview
 
-// Host choice: the stand-in blits its headless surface and scrolls the
+// The stand-in blits its headless surface and scrolls the
 // offscreen; while areas wait to be drawn it takes the cautious path and
 // draws the whole view again rather than moving the offscreen.
 constexpr uint32 kDefaultScrollFlags = kScrollFlagBlitScreen | kScrollFlagScrollOffscreen;
-// Host choice: the cached path is allowed; drawing stays on the main thread
+// The cached path is allowed; drawing stays on the main thread
 // (one order of drawing, as tests compare pictures) and there is no GPU.
 constexpr uint32 kDefaultLayoutDrawFlags = kLayoutDrawFlagCachedPath;
 

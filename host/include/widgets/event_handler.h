@@ -26,7 +26,7 @@ constexpr ZQIID IID_IWIDGETSTATEQUERY{91167};
 // One input event. The host's events are QLEvent objects.
 class IEvent {
 public:
-    // Host choice of the kinds (the key kinds 16 and 18 are fixed by callers).
+    // The kinds (the key kinds 16 and 18 are the callers' numbers).
     enum EventType : int32 {
         kNull = 0,
         kLButtonDn = 1,

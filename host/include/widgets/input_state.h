@@ -1,7 +1,7 @@
 #pragma once
 // The input state the host keeps between events: where the pointer is.
 //
-// Host choices:
+//
 // - The global mouse location is in screen coordinates (the stand-in's
 //   screen has its origin at the left top of the first window). Headless, it
 //   is the last location the host's input put there: (0, 0) until then.

@@ -4,7 +4,7 @@
 // so that whatever waits for the view's pixels (the window's surface, a
 // screenshot) knows they are complete.
 //
-// Host choices:
+//
 // - The host's implementation counts the passes that ended; nothing else
 //   listens yet. Main thread only.
 // - Its first own operation (callers never call it) is left out.

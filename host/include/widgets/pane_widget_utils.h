@@ -2,7 +2,7 @@
 // The utility (141057, on the utilities boss) that says whether the optional
 // widget of a layout pane (widget 118917) may be used.
 //
-// Host choice: the host has no such feature yet, so the utilities boss does
+// The host has no such feature yet, so the utilities boss does
 // not carry this interface and callers find nil; a caller then keeps the
 // widget disabled. Tests may add an implementation to the utilities boss.
 #include "ids/id_type.h"

@@ -29,7 +29,7 @@ public:
     // The index of `widget` among the children, -1 when it is not one.
     virtual int32 GetIndex(const IControlView* widget) const = 0;
     // The widget ID the child at `index` was added under (0 out of range).
-    // Host choice until views carry their own widget ID: the panel keeps it.
+    // The panel keeps the widget ID until views carry their own.
     virtual WidgetID GetWidgetID(int32 index) const = 0;
 
     // Adds `widget` at `index` (-1 or past the end: last), with a reference,

@@ -31,7 +31,7 @@ public:
 
     // The pasteboard point at the centre of the view.
     virtual ZQPoint GetViewCenter() const = 0;
-    // The scale factors (1.0 is 100%). Callers ask with 1. Host choice: the
+    // The scale factors (1.0 is 100%). Callers ask with 1. The
     // stand-in's screens have one device pixel per window pixel, so 0 (the
     // scale without the screen's factor) answers the same.
     virtual ZQReal GetXScaleFactor(int32 withScreenFactor = 1) const = 0;
@@ -39,14 +39,14 @@ public:
 
     // Scrolls so that `center` lies at the view's centre.
     virtual void ScrollViewCenterTo(const ZQPoint& center) = 0;
-    // Zooms about the view's centre. Host choice: a scale that is not above 0
+    // Zooms about the view's centre. A scale that is not above 0
     // (or not a number) is reported and ignored.
     virtual void SetScaleFactors(ZQReal xScale, ZQReal yScale) = 0;
 
     // The scroll offset o: a content point p shows in the view at
     // ((p.x + o.x) * sx, (p.y + o.y) * sy), relative to the view's frame.
     virtual ZQPoint GetScrollOffset_neg() const = 0;
-    // The area the view may show (content coordinates). Host choice: the
+    // The area the view may show (content coordinates). The
     // base panorama has no bounds of its own and answers what the view shows.
     virtual ZQRect GetBounds() const = 0;
     virtual ZQRect GetScrollableBounds() const = 0;
@@ -79,11 +79,11 @@ public:
     // make whole device pixels (1 at 1.0 and 2.0, 2 at 1.5, 4 at 1.25), ties
     // away from zero, kept within 16 bits.
     virtual int16 GetNearestValueBasedOnScaleFactor(int16 pixels) const = 0;
-    // One scroll step in content units. Host choice: GetScrollFactor() times
+    // One scroll step in content units. GetScrollFactor() times
     // 4 window pixels on each axis.
     virtual ZQPoint GetPanoramaDelta() const = 0;
     // How far to scroll while a drag holds the mouse at content point `point`
-    // (auto-scrolling near the view's edges). Host choice: the base panorama
+    // (auto-scrolling near the view's edges). The base panorama
     // does not auto-scroll and answers (0, 0).
     virtual ZQPoint GetAutoScrollDelta(const ZQPoint& point) const = 0;
 

@@ -62,7 +62,7 @@ class IScrollBarData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISCROLLBARDATA;
 
-    // Host choice: a bar that was never told its orientation is horizontal
+    // A bar that was never told its orientation is horizontal
     // when its frame is wider than high, else vertical.
     virtual int16 GetOrientation() const = 0;
     virtual void SetOrientation(int16 orientation) = 0;
@@ -189,7 +189,7 @@ public:
     // Binds the horizontal bar `xBar`, the vertical bar `yBar` and
     // `panorama` (each may be nil) and sets the bars from the panorama. The
     // boss's observer starts hearing the bars and the panorama's subject.
-    // Host choice: `flag` is not read (callers pass 0). Calling Init again
+    // `flag` is not read (callers pass 0). Calling Init again
     // binds the new ones instead.
     virtual void Init(IControlView* xBar, IControlView* yBar, IPanorama* panorama, int16 flag) = 0;
     // The view changed size: the page steps and ranges follow (the base sets

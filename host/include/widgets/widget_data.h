@@ -3,7 +3,7 @@
 // lists): the text a widget shows, its list of strings, which entry is
 // selected and the number its text stands for.
 //
-// Host choice: strings are plain UTF-8. The stand-in does not translate
+// Strings are plain UTF-8. The stand-in does not translate
 // widget texts, so there is no "translatable" mark on them.
 #include <string>
 

@@ -16,7 +16,7 @@
 // kDocumentWindowInterfaces lists the host's implementations of all but the
 // presentation, for the boss definitions of window classes.
 //
-// Host choices:
+//
 // - Each window is its own tab group. The application keeps one z-order of
 //   all open windows; the front window is the active one, the window made
 //   active last (MakeActive), and it is the top of the z-order.
@@ -102,7 +102,7 @@ public:
     // routes its events); the window owns it.
     virtual qelui::ui::UI_Window* GetUIWindow() const = 0;
     // The window's size (its content area, window pixels); the content panel
-    // is kept at this size. Host choice: 1024 x 768 to begin with.
+    // is kept at this size. 1024 x 768 to begin with.
     virtual ZQPoint GetSize() const = 0;
     virtual void SetSize(const ZQPoint& size) = 0;
     // The view scale factor of the window (its toolkit window's).
@@ -205,7 +205,7 @@ public:
     virtual ErrorCode SignalDocument(IDocument* document, IZQUnknown* window, const ServiceID& signal) = 0;
 
     // Appends to `out` the document's open presentations (nil document:
-    // every open presentation) that meet `criterion`, borrowed. Host choice:
+    // every open presentation) that meet `criterion`, borrowed.
     // the further criteria order the result rather than filter it: the
     // presentations meeting the first further criterion come first, then
     // those meeting the second, and so on, the rest last; within each group
@@ -236,7 +236,7 @@ public:
 // reads it: every widget of the window is told WindowClosed (top-down), then
 // DoAutoDetach (top-down); the window leaves its document's window list and
 // the z-order; its context is cleared; the window is destroyed when nothing
-// else holds it. Host choice: the flag is kept for the callers that set it
+// else holds it. The flag is kept for the callers that set it
 // (true: the user asked) and changes nothing in the close.
 class IPresentationCmdData : public IZQUnknown {
 public:

@@ -16,7 +16,7 @@ public:
     // The scroll point that means "not set": the panorama picks its own start.
     static constexpr ZQReal kUnsetScrollCoordinate = -1000000.0;
 
-    // Host choice: 1.0, 1.0, (-1e6, -1e6) and fit mode 1 until set.
+    // 1.0, 1.0, (-1e6, -1e6) and fit mode 1 until set.
     virtual ZQReal GetXScale() const = 0;
     virtual void SetXScale(ZQReal scale) = 0;
     virtual ZQReal GetYScale() const = 0;

@@ -3,7 +3,7 @@
 // shown in the window whose progress is registered in the session's progress
 // registry (ISessionDrawingContext, session/drawing_context.h).
 //
-// Host choices:
+//
 // - Headless: a bar keeps its state, and every change is recorded in
 //   qvh::ProgressBarLog (creation, position, refresh, destruction) so that
 //   tests read what a window would show; a window may draw it later.

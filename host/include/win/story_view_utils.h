@@ -2,7 +2,7 @@
 // The story-view utility (41599 on the utilities boss): whether a document
 // window shows its layout view or its story view, and switching between them.
 //
-// Host choice: the host has no story views yet, so the utilities boss does
+// The host has no story views yet, so the utilities boss does
 // not carry this interface and callers find nil; a window then always shows
 // its layout view. Tests may add an implementation to the utilities boss.
 #include "om/unknown.h"

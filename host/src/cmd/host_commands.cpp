@@ -222,7 +222,7 @@ void MakeSpreadCurrent(Command* command, IDocument* doc, UID spread, const std::
         return Fail(name, "UID " + std::to_string(spread.Get()) + " is not a spread of the document");
     InterfacePtr<ICurrentSpread>(doc, IID_ICURRENTSPREAD)->SetCurrentSpreadUID(spread);
     InterfacePtr<ILayoutCmdData> data(command, IID_ILAYOUTCMDDATA);
-    // Host choice: the selection follows the new spread (resetSelection 1);
+    // The selection follows the new spread (resetSelection 1);
     // the change kind is not marked (markKind 0).
     if (ILayoutCmdTarget* view = data ? data->GetLayoutControlData() : nullptr)
         view->SetSpread(UIDRef(doc->GetDataBase(), spread), 1, 0);

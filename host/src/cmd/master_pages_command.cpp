@@ -16,7 +16,7 @@
 namespace qvh::detail {
 namespace {
 
-// Host choice: a master spread holds 1 to 10 pages, as a document's pages per
+// A master spread holds 1 to 10 pages, as a document's pages per
 // spread may (the file format takes the same range).
 constexpr int32_t kMaxPagesPerSpread = 10;
 

@@ -73,7 +73,7 @@ bool IsFinite(const ZQMatrix& m) {
     return true;
 }
 
-// Host choice: a matrix whose determinant is this small flattens what it maps
+// A matrix whose determinant is this small flattens what it maps
 // and cannot be taken back; it is refused.
 constexpr ZQReal kSingular = 1e-12;
 bool IsInvertible(const ZQMatrix& m) { return IsFinite(m) && std::fabs(m.Determinant()) > kSingular; }
@@ -147,7 +147,7 @@ protected:
             ZQMatrix m = toSpace * inSpace * toSpace.Inverse() * transform->GetInnerToParentMatrix();
             if (!IsFinite(m)) return Fail("the transform takes " + UIDText(uid) + " out of range");
             if (page) {
-                // Host choice: pages are moved, never turned, scaled or skewed
+                // Pages are moved, never turned, scaled or skewed
                 // (a page's size is its own; resizing is another command's).
                 if (!IsTranslation(m)) return Fail(UIDText(uid) + " is a page, and a page can only be moved");
                 m = ZQMatrix::Translation(m.tx, m.ty);
@@ -157,7 +157,7 @@ protected:
         }
         qvh::TellPageItemChange(this, kTransformPageItemsCmdBoss, kPageItemTransformProtocol);  // where they were
         for (Change& change : changes) change.transform->SetInnerToParentMatrix(change.matrix);
-        // Host choice: a moved page leaves the spread's items where they are
+        // A moved page leaves the spread's items where they are
         // (callers move those with the page themselves); the spreads are placed
         // again, since the pages' bounds decide where each spread lies.
         if (movesPages) {

@@ -3,7 +3,7 @@
 // and fit every spread (1609), with their data (1565, 1566, and the generic
 // point data 4118 other view commands carry).
 //
-// Host choice: a view command changes what a view shows, not a document, so
+// A view command changes what a view shows, not a document, so
 // it is not recorded for undo (the zoom of a view is no step of a document's
 // history). Each acts on the view's panorama: the scale, then the centre.
 #include <algorithm>

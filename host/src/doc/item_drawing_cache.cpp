@@ -1,7 +1,7 @@
 // The item drawing cache (5683) of spreads, master spreads, pages and page
 // items.
 //
-// Host choices:
+//
 // - An entry is a graphic (the cache's own count) under its draw-options
 //   word, with the content generation of the item's database when it was
 //   stored. Every change of the database's content moves the generation on

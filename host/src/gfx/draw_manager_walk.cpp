@@ -36,7 +36,7 @@ ZQRect PageBounds(IDataBase* db, UID page) {
     return geometry ? geometry->GetPathBoundingBox() : ZQRect{};
 }
 
-// Host choices for what the manager paints itself (0 to 1).
+// What the manager paints itself (0 to 1).
 constexpr RGB kPageColor{1, 1, 1};
 constexpr RGB kPageFrameColor{0, 0, 0};
 constexpr RGB kGuideColor = {0.29, 0.62, 0.98};   // a light blue

@@ -19,7 +19,7 @@ GRUser* GRUser::Instance() {
     return instance;
 }
 
-// Host choice: version 1; nothing depends on the number yet.
+// Version 1; nothing depends on the number yet.
 int32_t GRUser::GetInterfaceVersion() const { return 1; }
 
 TYVGetAddrProc GRUser::GetAddrProc() const {

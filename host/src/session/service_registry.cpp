@@ -57,7 +57,7 @@ private:
         }
     };
 
-    // Host choice: providers are found when the registry is first asked, and
+    // Providers are found when the registry is first asked, and
     // again whenever modules have changed the boss definitions since (so a
     // module loaded later adds its providers); a provider boss, once made,
     // lives until the session ends or its class is no longer defined.

@@ -18,7 +18,7 @@ public:
         fEvents.push_back({group, name, value, argument, fOn});
     }
 
-    bool fOn = false;  // Host choice: off until a test or the host's configuration turns it on.
+    bool fOn = false;  // Off until a test or the host's configuration turns it on.
     std::vector<UsageLogEvent> fEvents;
 };
 

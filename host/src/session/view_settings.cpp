@@ -40,7 +40,7 @@ void ContributeViewSettings(HostBossContribution& contribution) {
     contribution.addIns.push_back(
         {kSessionWorkspaceBoss, {{IID_IDEFAULTREFPOINTPOSITION, kDefaultRefPointPositionImpl}}});
     // The view-mode preference of the session and of each document (reached
-    // through QuerySessionPreferences / QueryPreferences). Host choice: a
+    // through QuerySessionPreferences / QueryPreferences). A
     // document's preference is not saved with the document; it starts normal.
     contribution.addIns.push_back({kSessionWorkspaceBoss, {{IID_IPREVIEWPREFS, kPreviewPrefsImpl}}});
     contribution.addIns.push_back({kDocWorkspaceBoss, {{IID_IPREVIEWPREFS, kPreviewPrefsImpl}}});

@@ -60,7 +60,7 @@ namespace {
 
 using qelui::ui::UI_Window;
 
-// Host choices: a second press of button 1 within this time (X server
+// A second press of button 1 within this time (X server
 // milliseconds) and distance of the first is a double click, a third a
 // triple click.
 constexpr Time kMultiClickTime = 500;

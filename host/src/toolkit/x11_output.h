@@ -22,7 +22,7 @@
 // title is its presentation's full title, taken at each paint ("qvhost" for
 // a window no presentation owns).
 //
-// Host choices:
+//
 // - A display that cannot be opened is reported once, and the host runs
 //   headless. A connection that breaks later is reported once too; the
 //   windows go on headless.

@@ -29,7 +29,7 @@ std::unordered_map<IDocumentPresentation*, DocumentPresentation*>& Bases() {
     return *bases;
 }
 
-// Host choice: a further window opens this far right of and below its base.
+// A further window opens this far right of and below its base.
 constexpr ZQReal kCascadeOffset = 20.0;
 
 } // namespace

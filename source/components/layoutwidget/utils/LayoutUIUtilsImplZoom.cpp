@@ -44,8 +44,8 @@ constexpr ZQReal kPixelNudge = 3.05e-5;
 // The offset of the centring command is kept to multiples of this.
 constexpr ZQReal kCenterOffsetGrid = 2.0;
 
-// The application's screen resolution for a view. Host choice until the host
-// offers the screen-resolution interface: the stand-in's screens are 72 dpi.
+// The application's screen resolution for a view: 72 dpi, the resolution of
+// the host's screens, until the host offers a screen-resolution interface.
 ZQReal ScreenResolution(IControlView*) { return kPointsPerInch; }
 
 // The view's own scale factor (device pixels per window pixel). The stand-in

@@ -29,8 +29,8 @@
 namespace {
 
 constexpr ZQReal kPointsPerInch = 72.0;
-// The application's screen resolution for a view. Host choice until the host
-// offers the screen-resolution interface: the stand-in's screens are 72 dpi.
+// The application's screen resolution for a view: 72 dpi, the resolution of
+// the host's screens, until the host offers a screen-resolution interface.
 ZQReal ScreenResolution(IControlView*) { return kPointsPerInch; }
 
 ZQString Translated(const char* key) {
