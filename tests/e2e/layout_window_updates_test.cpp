@@ -353,6 +353,11 @@ TEST_P(WindowScrollTest, EveryWindowShowsTheDocumentAfterScrollsBySmallAndLargeS
                                  t.ScrollBy(t.View(window), pixels);
                              }});
         }
+    // A move after the scrolls draws the invalidated area over pixels that
+    // were moved there.
+    table.push_back({"move after the scrolls", OP(EXPECT_EQ(t.Move(t.fRect, {23, 11}), kSuccess))});
+    table.push_back({"move back", OP(EXPECT_EQ(t.Move(t.fRect, {-23, -11}), kSuccess))});
+    table.push_back({"move the ellipse", OP(EXPECT_EQ(t.Move(t.fEllipse, {-15, 30}), kSuccess))});
     RunTable(table);
 }
 

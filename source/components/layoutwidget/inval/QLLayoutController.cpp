@@ -19,6 +19,7 @@
 #include "om/session.h"
 #include "session/application.h"
 #include "runtime/assert.h"
+#include "toolkit/ql_utils.h"
 #include "widgets/control_view.h"
 #include "widgets/smart_guides_view_data.h"
 
@@ -62,6 +63,42 @@ bool Contains(const RECT& outer, const RECT& inner) {
 }
 
 HRGN NewEmptyRegion() { return CreateRectRgn(0, 0, 0, 0); }
+
+// The first window coordinate from `edge` on in `direction` (+1 or -1) that
+// lies on a whole device pixel at the screen factor `factor`; `edge` itself
+// when none is near.
+LONG OnDevicePixel(LONG edge, int direction, float factor) {
+    for (LONG step = 0; step < 8; ++step) {
+        const double device = static_cast<double>(edge + direction * step) * factor;
+        if (std::fabs(device - std::round(device)) < 1e-6) return edge + direction * step;
+    }
+    return edge;
+}
+
+// `region` with each of its rectangles grown outward to whole device pixels
+// at the screen factor `factor` (a new region; nil when it is whole already).
+// The view draws whole device pixels: an edge inside one would have that
+// pixel drawn over what it showed before, blended with it, and leave a line.
+HRGN OnDevicePixels(HRGN region, float factor) {
+    std::vector<RECT> rectangles;
+    if (!GetRegionRectData(region, rectangles)) return nullptr;
+    bool whole = true;
+    for (RECT& r : rectangles) {
+        const RECT grown{OnDevicePixel(r.left, -1, factor), OnDevicePixel(r.top, -1, factor),
+                         OnDevicePixel(r.right, 1, factor), OnDevicePixel(r.bottom, 1, factor)};
+        whole = whole && grown == r;
+        r = grown;
+    }
+    if (whole) return nullptr;
+    HRGN result = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& r : rectangles) {
+        HRGN part = CreateRectRgnIndirect(&r);
+        if (!part) continue;
+        if (result) CombineRgn(result, result, part, RGN_OR);
+        DeleteObject(part);
+    }
+    return result;
+}
 
 HRGN CopyOf(HRGN region) {
     HRGN copy = NewEmptyRegion();
@@ -166,6 +203,16 @@ void QLLayoutController::Record(const Recording& how, HRGN region, bool redraw) 
     }
     if (!fControlView) return;
 
+    // What the view draws of its content is whole device pixels.
+    HRGN grown = how.layer == Layer::kContent
+                     ? OnDevicePixels(region, QV::os_utils::GetViewScaleFactorReal(fControlView))
+                     : nullptr;
+    if (grown) region = grown;
+    RecordWithin(how, region, redraw);
+    QLDeleteRegion(grown);
+}
+
+void QLLayoutController::RecordWithin(const Recording& how, HRGN region, bool redraw) {
     RECT view = fControlView->GetBBox();
     RECT box;
     if (GetRgnBox(region, &box) == ERROR) return;

@@ -67,6 +67,7 @@ private:
 
     void InvalidateRect(const ZQRect* rect, bool redraw, void (QLLayoutController::*operation)(HRGN, bool));
     void Record(const Recording& how, HRGN region, bool redraw);
+    void RecordWithin(const Recording& how, HRGN region, bool redraw);
     void RecordWholeView(const Recording& how, bool redraw);
     void Accumulate(const Recording& how, HRGN region);
     void Redraw(HRGN region, bool redraw);
