@@ -432,10 +432,23 @@ private:
         double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
         for (int i = 0; i < 4; ++i) cairo_user_to_device(fCr, &xs[i], &ys[i]);
         auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
-        const int left = clampInt(std::floor(*std::min_element(xs, xs + 4))) - 1;
-        const int right = clampInt(std::ceil(*std::max_element(xs, xs + 4))) + 1;
+        int left = clampInt(std::floor(*std::min_element(xs, xs + 4))) - 1;
+        int right = clampInt(std::ceil(*std::max_element(xs, xs + 4))) + 1;
         const int top = std::max(surfaceTop, clampInt(std::floor(*std::min_element(ys, ys + 4))) - 1);
         const int bottom = std::min(surfaceTop + surfaceRows, clampInt(std::ceil(*std::max_element(ys, ys + 4))) + 1);
+        // Nothing is painted outside the clips' columns: cairo limits the
+        // paint to them wherever the surface's sides are, so that only a
+        // paint that reaches past a side within them needs the band, and the
+        // band need not reach beyond them.
+        int clipLeft = 0, clipRight = 0;
+        if (ClipColumns(&clipLeft, &clipRight)) {
+            left = std::max(left, clipLeft);
+            right = std::min(right, clipRight);
+            if (right <= left) {
+                cairo_new_path(fCr);
+                return;
+            }
+        }
         // A path of horizontal and vertical lines alone, under no clip,
         // gives the same pixels whatever cuts it at the surface's
         // whole-pixel sides: only other paths (curves, slanted edges, round
@@ -562,6 +575,27 @@ private:
         }
         cairo_surface_destroy(band);
         cairo_surface_mark_dirty(surface);
+    }
+
+    // The device columns the clips in force keep at most (the points of
+    // their paths bound them), a pixel wider each side; false under no clip.
+    bool ClipColumns(int* left, int* right) const {
+        if (fClips.empty()) return false;
+        double x0 = -1e9, x1 = 1e9;
+        for (const Clip& clip : fClips) {
+            if (!clip.path || clip.path->status != CAIRO_STATUS_SUCCESS) continue;
+            double lo = 1e9, hi = -1e9;
+            const cairo_path_t* path = clip.path.get();
+            for (int i = 0; i < path->num_data; i += path->data[i].header.length)
+                for (int j = 1; j < path->data[i].header.length; ++j) {
+                    lo = std::min(lo, path->data[i + j].point.x);
+                    hi = std::max(hi, path->data[i + j].point.x);
+                }
+            x0 = std::max(x0, lo), x1 = std::min(x1, hi);
+        }
+        *left = static_cast<int>(std::floor(std::clamp(x0, -1e9, 1e9))) - 1;
+        *right = static_cast<int>(std::ceil(std::clamp(x1, -1e9, 1e9))) + 1;
+        return true;
     }
 
     // Images go through the host's one sampler (gfx/image_sampling.h), as

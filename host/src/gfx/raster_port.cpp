@@ -487,7 +487,22 @@ private:
         std::vector<DevicePath> others;
         for (const DevicePath& clip : fState.clips) SplitClip(clip, &boxes, &others);
         boxes = Disjoint(boxes);
-        const Box extents = PaintExtents(kind);
+        Box extents = PaintExtents(kind);
+        // Nothing is painted outside the clips' columns: cairo limits the
+        // paint to them wherever the rectangle's sides are, so that only a
+        // paint that reaches past a side within them needs a wider surface,
+        // and it need not reach beyond them.
+        for (const DevicePath& clip : others) {
+            if (!clip || clip->status != CAIRO_STATUS_SUCCESS) continue;
+            double lo = 1e9, hi = -1e9;
+            for (int i = 0; i < clip->num_data; i += clip->data[i].header.length)
+                for (int j = 1; j < clip->data[i].header.length; ++j) {
+                    lo = std::min(lo, clip->data[i + j].point.x);
+                    hi = std::max(hi, clip->data[i + j].point.x);
+                }
+            extents.x0 = std::max(extents.x0, static_cast<int>(std::floor(std::clamp(lo, -1e9, 1e9))) - 1);
+            extents.x1 = std::min(extents.x1, static_cast<int>(std::ceil(std::clamp(hi, -1e9, 1e9))) + 1);
+        }
         DevicePath path = CopyDevicePath();
         if (path->status != CAIRO_STATUS_SUCCESS) return false;
         cairo_new_path(fCr);  // the paint uses the path up, as cairo_fill does
