@@ -495,18 +495,20 @@ private:
             cairo_new_path(fCr);   // nothing of it stays visible
             return;
         }
-        const int bandLeft = std::max(std::min(left, keep.x0), keep.x0 - qvh::gfx::kPastSidesReach);
-        const int bandRight = std::min(std::max(right, keep.x1), keep.x1 + qvh::gfx::kPastSidesReach);
+        // The band spans the path's columns (within the reach), a pixel
+        // clear of it on each side: nothing cuts it there.
+        const int bandLeft = std::max(left, keep.x0 - qvh::gfx::kPastSidesReach);
+        const int bandRight = std::min(right, keep.x1 + qvh::gfx::kPastSidesReach);
         const int bandWidth = bandRight - bandLeft;
         const PathPtr path = DevicePath();
         cairo_new_path(fCr);   // the paint uses the path up
         if (!path || path->status != CAIRO_STATUS_SUCCESS) return;
         cairo_matrix_t m;
         cairo_get_matrix(fCr, &m);
-        // Bands of the surface's rows from its top (as the raster ports cut
-        // theirs: cairo's coverage depends on where a surface's rows begin),
-        // only those the path reaches.
-        const int keepRows = keep.y1 - keep.y0;
+        // Bands of the rows the path reaches alone (a path painted as a
+        // polygon gives the same pixels wherever a band's rows begin).
+        const int rowsFrom = std::max(keep.y0, top), rowsTo = std::min(keep.y1, bottom);
+        const int keepRows = rowsTo - rowsFrom;
         const int bandRows = std::max(1, std::min(keepRows, kBandPixels / std::max(1, bandWidth)));
         cairo_surface_t* band = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bandWidth, bandRows);
         if (cairo_surface_status(band) != CAIRO_STATUS_SUCCESS) {
@@ -523,8 +525,8 @@ private:
         const size_t column = static_cast<size_t>(hitLeft - bandLeft) * 4;
         const size_t surfaceColumn = static_cast<size_t>(hitLeft - surfaceLeft) * 4;
         const size_t rowBytes = static_cast<size_t>(hitRight - hitLeft) * 4;
-        for (int row = keep.y0; row < keep.y1; row += bandRows) {
-            const int rows = std::min(bandRows, keep.y1 - row);
+        for (int row = rowsFrom; row < rowsTo; row += bandRows) {
+            const int rows = std::min(bandRows, rowsTo - row);
             if (row + rows <= top || row >= bottom) continue;
             const int first = std::max(row, top) - row, last = std::min(row + rows, bottom) - row;
             cairo_surface_flush(band);

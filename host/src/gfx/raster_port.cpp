@@ -529,8 +529,12 @@ private:
             // (bands of rows keep it small), its rectangle seeded with the
             // target's pixels and copied back.
             const bool pastSides = qvh::gfx::PaintsPastSurfaceSides();
-            const int left = std::max(std::min(extents.x0, k.x0), pastSides ? k.x0 - qvh::gfx::kPastSidesReach : 0);
-            const int right = std::min(std::max(extents.x1, k.x1), pastSides ? k.x1 + qvh::gfx::kPastSidesReach : width);
+            // Past the sides the surface spans the path's columns (within
+            // the reach), a pixel clear of it on each side: nothing cuts it.
+            const int left = pastSides ? std::max(extents.x0, k.x0 - qvh::gfx::kPastSidesReach)
+                                       : std::max(std::min(extents.x0, k.x0), 0);
+            const int right = pastSides ? std::min(extents.x1, k.x1 + qvh::gfx::kPastSidesReach)
+                                        : std::min(std::max(extents.x1, k.x1), width);
             if (left == k.x0 && right == k.x1) {
                 // The rectangle spans the surface's width: straight into its rows.
                 cairo_surface_t* sub = nullptr;
@@ -542,7 +546,10 @@ private:
                 continue;
             }
             const int bandWidth = right - left;
-            const int bandRows = std::max(1, std::min(k.y1 - k.y0, kBandPixels / std::max(1, bandWidth)));
+            // Bands of the rows the path reaches alone (a path painted as a
+            // polygon gives the same pixels wherever a band's rows begin).
+            const int rowsFrom = hit.y0, rowsTo = hit.y1;
+            const int bandRows = std::max(1, std::min(rowsTo - rowsFrom, kBandPixels / std::max(1, bandWidth)));
             cairo_surface_t* band = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bandWidth, bandRows);
             if (cairo_surface_status(band) != CAIRO_STATUS_SUCCESS) {
                 cairo_surface_destroy(band);
@@ -552,8 +559,8 @@ private:
             const int bandStride = cairo_image_surface_get_stride(band);
             // Only the pixels the paint can touch are seeded and go back.
             const size_t rowBytes = static_cast<size_t>(hit.x1 - hit.x0) * 4;
-            for (int y0 = k.y0; y0 < k.y1; y0 += bandRows) {
-                const int rows = std::min(bandRows, k.y1 - y0);
+            for (int y0 = rowsFrom; y0 < rowsTo; y0 += bandRows) {
+                const int rows = std::min(bandRows, rowsTo - y0);
                 if (y0 + rows <= hit.y0 || y0 >= hit.y1) continue;  // nothing of the path there
                 const int first = std::max(y0, hit.y0) - y0, last = std::min(y0 + rows, hit.y1) - y0;
                 cairo_surface_flush(band);
