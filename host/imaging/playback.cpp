@@ -403,8 +403,18 @@ private:
     // with the surface's pixels and copied back, so that it gives the same
     // pixels wherever the surface lies.
     void Paint(bool stroke) {
-        // Never as boxes, as the raster ports paint (gfx/unboxed_paths.h);
-        // whether it is made of horizontal and vertical lines is asked first.
+        // Never as boxes, as the raster ports paint (gfx/unboxed_paths.h).
+        // Most paths lie well inside the surface's columns: a bound of the
+        // paint from the path's own extents (the stroke's widest miter
+        // around it) says so without working out the stroke.
+        if (qvh::gfx::PaintsPastSurfaceSides() && InsideSurfaceColumns(stroke)) {
+            const PathPtr devicePath = DevicePath();
+            cairo_new_path(fCr);
+            qvh::gfx::AppendUnboxed(fCr, devicePath.get());
+            stroke ? cairo_stroke(fCr) : cairo_fill(fCr);
+            return;
+        }
+        // Whether it is made of horizontal and vertical lines is asked first.
         const bool rectilinear = fClips.empty() && PaintsAsBoxes(stroke);
         {
             const PathPtr devicePath = DevicePath();
@@ -577,6 +587,27 @@ private:
         }
         cairo_surface_destroy(band);
         cairo_surface_mark_dirty(surface);
+    }
+
+    // Whether the paint of the current path surely stays inside the
+    // surface's columns, a pixel clear of its sides.
+    bool InsideSurfaceColumns(bool stroke) const {
+        cairo_surface_t* surface = fPort.surface;
+        if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(surface, &ox, &oy);
+        const double surfaceLeft = -ox, surfaceRight = surfaceLeft + cairo_image_surface_get_width(surface);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        cairo_path_extents(fCr, &x0, &y0, &x1, &y1);
+        if (stroke) {
+            const double pad =
+                cairo_get_line_width(fCr) / 2 * std::max({cairo_get_miter_limit(fCr), 1.5, 1.0});
+            x0 -= pad, y0 -= pad, x1 += pad, y1 += pad;
+        }
+        double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+        for (int i = 0; i < 4; ++i) cairo_user_to_device(fCr, &xs[i], &ys[i]);
+        const double lo = *std::min_element(xs, xs + 4), hi = *std::max_element(xs, xs + 4);
+        return std::isfinite(lo) && std::isfinite(hi) && lo - 2 >= surfaceLeft && hi + 2 <= surfaceRight;
     }
 
     // The device columns the clips in force keep at most (the points of
