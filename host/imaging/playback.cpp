@@ -36,6 +36,7 @@
 #include "errors.h"
 #include "gfx/image_sampling.h"
 #include "gfx/past_sides.h"
+#include "gfx/unboxed_paths.h"
 #include "ports.h"
 #include "runtime/assert.h"
 
@@ -402,6 +403,14 @@ private:
     // with the surface's pixels and copied back, so that it gives the same
     // pixels wherever the surface lies.
     void Paint(bool stroke) {
+        // Never as boxes, as the raster ports paint (gfx/unboxed_paths.h);
+        // whether it is made of horizontal and vertical lines is asked first.
+        const bool rectilinear = fClips.empty() && PaintsAsBoxes(stroke);
+        {
+            const PathPtr devicePath = DevicePath();
+            cairo_new_path(fCr);
+            qvh::gfx::AppendUnboxed(fCr, devicePath.get());
+        }
         cairo_surface_t* surface = fPort.surface;
         if (!qvh::gfx::PaintsPastSurfaceSides() || !surface ||
             cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
@@ -427,11 +436,11 @@ private:
         const int right = clampInt(std::ceil(*std::max_element(xs, xs + 4))) + 1;
         const int top = std::max(surfaceTop, clampInt(std::floor(*std::min_element(ys, ys + 4))) - 1);
         const int bottom = std::min(surfaceTop + surfaceRows, clampInt(std::ceil(*std::max_element(ys, ys + 4))) + 1);
-        // A path of horizontal and vertical lines alone, under no clip, is
-        // painted as boxes whatever cuts it at the surface's whole-pixel
-        // sides: only other paths (curves, slanted edges, round joins and
-        // caps, clips) need the band.
-        if ((left >= surfaceLeft && right <= surfaceRight) || (fClips.empty() && PaintsAsBoxes(stroke))) {
+        // A path of horizontal and vertical lines alone, under no clip,
+        // gives the same pixels whatever cuts it at the surface's
+        // whole-pixel sides: only other paths (curves, slanted edges, round
+        // joins and caps, clips) need the band.
+        if ((left >= surfaceLeft && right <= surfaceRight) || rectilinear) {
             stroke ? cairo_stroke(fCr) : cairo_fill(fCr);
             return;
         }

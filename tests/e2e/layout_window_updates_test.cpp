@@ -277,7 +277,7 @@ public:
 };
 
 struct Operation {
-    const char* name;
+    std::string name;
     std::function<void(LayoutWindowUpdatesTest&)> apply;
 };
 
@@ -335,17 +335,25 @@ protected:
 };
 
 TEST_P(WindowScrollTest, EveryWindowShowsTheDocumentAfterScrollsBySmallAndLargeSteps) {
-    RunTable({
-        {"scroll down a little", OP(t.ScrollBy(t.View(0), {0, 7}))},
-        {"scroll up a little", OP(t.ScrollBy(t.View(0), {0, -3}))},
-        {"scroll right a little", OP(t.ScrollBy(t.View(0), {5, 0}))},
-        {"scroll left a little", OP(t.ScrollBy(t.View(0), {-9, 0}))},
-        {"scroll down far", OP(t.ScrollBy(t.View(0), {0, 240}))},
-        {"scroll up far", OP(t.ScrollBy(t.View(1), {0, -180}))},
-        {"scroll right far", OP(t.ScrollBy(t.View(1), {200, 0}))},
-        {"scroll left far", OP(t.ScrollBy(t.View(1), {-310, 0}))},
-        {"scroll both ways", OP(t.ScrollBy(t.View(0), {-11, 6}))},
-    });
+    std::vector<Operation> table;
+    const struct {
+        const char* name;
+        ZQPoint pixels;
+    } steps[] = {
+        {"scroll down a little", {0, 7}},    {"scroll up a little", {0, -3}},     {"scroll right a little", {5, 0}},
+        {"scroll left a little", {-9, 0}},   {"scroll down far", {0, 240}},      {"scroll up far", {0, -180}},
+        {"scroll right far", {200, 0}},      {"scroll left far", {-310, 0}},     {"scroll both ways", {-11, 6}},
+    };
+    // Every step in both windows, which stand at different zooms.
+    for (int window = 0; window < 2; ++window)
+        for (const auto& step : steps) {
+            const ZQPoint pixels = step.pixels;
+            table.push_back({std::string(step.name) + " in window " + std::to_string(window + 1), [window, pixels](LayoutWindowUpdatesTest& base) {
+                                 auto& t = static_cast<WindowOperationsTest&>(base);
+                                 t.ScrollBy(t.View(window), pixels);
+                             }});
+        }
+    RunTable(table);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WindowScrollTest, testing::Values(1.0f, 1.25f, 1.5f, 2.0f),

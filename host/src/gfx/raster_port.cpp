@@ -24,6 +24,7 @@
 #include "gfx/view_port.h"
 #include "gfx/image_sampling.h"
 #include "gfx/past_sides.h"
+#include "gfx/unboxed_paths.h"
 #include "om/object_model.h"
 #include "port_state.h"
 #include "raster_port_internal.h"
@@ -157,12 +158,14 @@ public:
     void Fill() override {
         if (!fCr) return;
         ApplyPaint();
+        Unbox();
         if (!fPixelExact || !PaintPixelExact(PaintKind::kFill)) cairo_fill(fCr);
         CheckCairo("Fill");
     }
     void Stroke() override {
         if (!fCr) return;
         ApplyPaint();
+        Unbox();
         const PaintKind kind = fState.lineWidth > 0.0 ? PaintKind::kStroke : PaintKind::kHairline;
         if (fPixelExact && PaintPixelExact(kind)) {
             // drawn
@@ -300,6 +303,15 @@ private:
         cairo_set_line_width(fCr, fState.lineWidth);
         cairo_set_dash(fCr, fState.dash.data(), static_cast<int>(fState.dash.size()), fState.dashPhase);
         cairo_set_fill_rule(fCr, CAIRO_FILL_RULE_WINDING);
+    }
+
+    // The current path is painted as a general polygon, never as boxes, as
+    // the playback paints it (gfx/unboxed_paths.h).
+    void Unbox() {
+        const DevicePath path = CopyDevicePath();
+        if (!path || path->status != CAIRO_STATUS_SUCCESS) return;
+        cairo_new_path(fCr);
+        qvh::gfx::AppendUnboxed(fCr, path.get());
     }
 
     // The current path in device space.

@@ -32,6 +32,24 @@ void DrawDocumentBands(const HRGN& dirtyRegion, BandDrawRequest& request) {
 
 void DrawDocumentBands(const HRGN& dirtyRegion, BandDrawRequest& request, LayoutDrawThreadsMgr& manager) {
     QV_ASSERT(QVThreading::IsMainThreadDomain());
+    // A region of several rectangles (the L of a diagonal scroll, say) is
+    // drawn one rectangle at a time: its box holds pixels that are not part
+    // of the region, which were not made ready for this draw (see below).
+    std::vector<RECT> rectangles;
+    if (GetRegionRectData(dirtyRegion, rectangles) && rectangles.size() > 1) {
+        for (const RECT& rectangle : rectangles) {
+            HRGN part = CreateRectRgnIndirect(&rectangle);
+            if (!part) continue;
+            try {
+                DrawDocumentBands(part, request, manager);
+            } catch (...) {
+                DeleteObject(part);
+                throw;
+            }
+            DeleteObject(part);
+        }
+        return;
+    }
     GraphicsData* data = request.graphicsData;
     const std::vector<LayoutBand> bands =
         manager.SplitIntoBands(dirtyRegion, LayoutSpreadAreasOf(data, request.spreads));
