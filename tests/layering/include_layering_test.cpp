@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -163,6 +164,21 @@ TEST(IncludeLayering, NoIncludeInTheTreeCrossesABoundary) {
     std::string all;
     for (const auto& v : violations) all += v + "\n";
     EXPECT_TRUE(violations.empty()) << violations.size() << " includes cross a boundary:\n" << all;
+}
+
+// libqvhost is built with hidden visibility: a public header that does not
+// bracket its declarations (host/export.h) would declare what the library
+// does not export, and its callers outside the host would not link.
+TEST(IncludeLayering, EveryPublicHostHeaderExportsWhatItDeclares) {
+    const fs::path include = fs::weakly_canonical(kTree) / "host" / "include";
+    for (const auto& entry : fs::recursive_directory_iterator(include)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
+        if (entry.path().filename() == "export.h") continue;
+        std::ifstream in(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_NE(text.find("QVHOST_PUBLIC_BEGIN"), std::string::npos) << entry.path();
+        EXPECT_NE(text.find("QVHOST_PUBLIC_END"), std::string::npos) << entry.path();
+    }
 }
 
 TEST(IncludeLayering, FilesFallIntoTheirZones) {
