@@ -1,6 +1,7 @@
 // The include lines of the whole tree keep its boundaries: the host never
-// includes the plug-in, the plug-in and qvhost never include the host's
-// internals, and inside the plug-in a layer includes only the layers below it.
+// includes the plug-in; nothing but the host and its own tests (through the
+// qvhost_internal target) includes the host's internals; and inside the
+// plug-in a layer includes only the layers below it.
 //
 // Each quoted include is resolved as the compiler would (the including file's
 // folder first, then the include roots) and the zones of the two files are
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -45,15 +47,10 @@ const std::vector<std::string> kPlugInLayers = {
     "resources",
 };
 
-// The include roots of the targets, in the order their include paths list them.
+// The include roots of the targets, in the order their include paths list them
+// ("host" is the host's internal target: "src/...", for the host's own tests).
 const std::vector<fs::path> kRoots = {"source/components/layoutwidget", "source", "host/include",
-                                      "host/testkit/include"};
-
-// Test files that still reach host internals by a relative path.
-const std::vector<std::string> kInternalIncludesStillAllowed = {
-    "tests/host/gfx/gfx_recording_port_test.cpp",
-    "tests/host/toolkit/toolkit_x11_test.cpp",
-};
+                                      "host/testkit/include", "host"};
 
 bool Under(const std::string& path, const std::string& prefix) {
     return path.size() >= prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
@@ -102,7 +99,7 @@ std::optional<std::string> Crossing(const std::string& from, const std::string& 
     if (fromHost && Under(to, "app")) return "the host includes qvhost";
     if (fromHost && Under(to, "tests")) return "the host includes a test";
     if (from == "host/include" && to != "host/include") return "a public host header includes what is not public";
-    if (Under(to, "host/src") && !Under(from, "host")) return "includes the host's internals";
+    if (Under(to, "host/src") && !Under(from, "host") && from != "tests/host") return "includes the host's internals";
     if (Under(to, "host/imaging") && !Under(from, "host")) return "includes the host's imaging library sources";
     if (IsPlugInZone(from)) {
         if (Under(to, "app") || Under(to, "tests") || Under(to, "bench") || to == "host/testkit")
@@ -151,12 +148,11 @@ std::vector<std::string> Violations() {
                 const auto target = Resolve(entry.path(), spelled);
                 if (!target) continue;  // a system or generated header
                 const std::string to = ZoneOf(fs::relative(*target, tree).generic_string());
-                auto why = Crossing(from, to);
-                if (why && Under(to, "host/src") &&
-                    std::find(kInternalIncludesStillAllowed.begin(), kInternalIncludesStillAllowed.end(), file) !=
-                        kInternalIncludesStillAllowed.end())
-                    why.reset();
-                if (why) found.push_back(at + *why + " (" + from + " -> " + to + ")");
+                if (spelled.find("host/src/") != std::string::npos) {
+                    found.push_back(at + "host internals are reached through qvhost_internal (\"src/...\"), not by a path");
+                    continue;
+                }
+                if (auto why = Crossing(from, to)) found.push_back(at + *why + " (" + from + " -> " + to + ")");
             }
         }
     }
@@ -168,6 +164,21 @@ TEST(IncludeLayering, NoIncludeInTheTreeCrossesABoundary) {
     std::string all;
     for (const auto& v : violations) all += v + "\n";
     EXPECT_TRUE(violations.empty()) << violations.size() << " includes cross a boundary:\n" << all;
+}
+
+// libqvhost is built with hidden visibility: a public header that does not
+// bracket its declarations (host/export.h) would declare what the library
+// does not export, and its callers outside the host would not link.
+TEST(IncludeLayering, EveryPublicHostHeaderExportsWhatItDeclares) {
+    const fs::path include = fs::weakly_canonical(kTree) / "host" / "include";
+    for (const auto& entry : fs::recursive_directory_iterator(include)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
+        if (entry.path().filename() == "export.h") continue;
+        std::ifstream in(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_NE(text.find("QVHOST_PUBLIC_BEGIN"), std::string::npos) << entry.path();
+        EXPECT_NE(text.find("QVHOST_PUBLIC_END"), std::string::npos) << entry.path();
+    }
 }
 
 TEST(IncludeLayering, FilesFallIntoTheirZones) {
@@ -206,6 +217,8 @@ TEST(IncludeLayering, TheRulesRefuseEachKindOfCrossing) {
         {"tests/host", "layoutwidget/view", true},
         {"tests/layout", "layoutwidget/view", false},
         {"tests/layout", "host/src", true},
+        {"tests/host", "host/src", false},                 // through qvhost_internal
+        {"tests/e2e", "host/src", true},
         {"layoutwidget/view", "plug-in?", true},
     };
     for (const auto& c : cases)

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Commands, command sequences and the global error state.
 //
 // Every change of a database goes through a command (or a sequence that
@@ -240,3 +242,4 @@ private:
 namespace CmdUtils {
 using AutoUndoSequencePtr = ::AutoUndoSequencePtr;
 }
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Data interfaces of command bosses: a caller creates a command, sets its
 // data and item list, and processes it.
 //
@@ -289,3 +291,4 @@ public:
     virtual void Set(const ZQPoint& point) = 0;
     virtual ZQPoint GetPoint() const = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Invalidation handlers: objects a client attaches to a database so that each
 // undoable step records what it must redo on the screen (or in a view) when
 // the step is undone or redone. The database owns attached handlers and the
@@ -51,3 +53,4 @@ IInvalHandler* GetInvalHandler(IDataBase* database, InvalHandlerID id);
 // false while no command is being recorded for undo.
 bool16 StartCollectingInvals(IDataBase* database, IInvalHandler* handler);
 } // namespace DBUtils
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The undo history of a database, as a user sees it (and as the
 // application's undo and redo actions drive it).
 //
@@ -34,3 +36,4 @@ private:
 };
 
 } // namespace qvh
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // View-state undo and the undo support object of a database.
 //
 // A view (a layout widget's boss) keeps state that is not in the document
@@ -71,3 +73,4 @@ protected:
         if (support) support->PreDirtyViewInterface(this->fBoss, this, ImplementationID{0}, 1);
     }
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Host command 3594, processed by a view when its window becomes active. It
 // carries no data and changes no database; the host uses it only as the
 // moment at which commands that follow an activation may assume the window
@@ -16,3 +18,4 @@ namespace qvh::test {
 // How many times a command of kWindowActivatedCmdBoss was done in this process.
 int WindowActivatedCmdCount();
 } // namespace qvh::test
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // A database of persistent objects: each UID names one boss whose
 // implementations' persistent data is streamed by their readWrite hooks (for
 // files and for undo). Every document has its own database; its root object
@@ -75,3 +77,4 @@ public:
 protected:
     void PreDirty() { ::PreDirty(this->fBoss); }
 };
+QVHOST_PUBLIC_END

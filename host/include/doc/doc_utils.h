@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Document utilities on the utilities boss (UtilsBoss::QueryUtils, Utils<T>).
 #include <cstdint>
 #include "doc/database.h"
@@ -74,3 +76,4 @@ public:
     // in the order of its layers and items (groups searched too).
     virtual void AppendMultiColumnFrames(const UIDRef& spread, UIDList* frames) const = 0;
 };
+QVHOST_PUBLIC_END

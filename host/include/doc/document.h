@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The document boss (the root object of a document's database) and the
 // interfaces it carries: its lists of spreads, pages, master spreads and
 // layers, its active layer and current spread, its windows, and its
@@ -140,3 +142,4 @@ public:
     virtual int32_t GetFitMode() const = 0;
     virtual void Set(ZQPoint scale, ZQPoint scroll, int32_t fitMode) = 0;
 };
+QVHOST_PUBLIC_END

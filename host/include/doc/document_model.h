@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Building documents: the host's own way of making the objects of a
 // document, used by the file reader, by the host's commands and by tests
 // (qvh::test::DocBuilder). Inside a command or sequence every object made
@@ -117,3 +119,4 @@ UID SpreadLayerFor(IDocument* document, UID spread, UID documentLayer, bool guid
 bool ReadPNGSize(const std::string& path, int32_t* width, int32_t* height, std::string* reason = nullptr);
 
 } // namespace qvh::model
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // 43790 on the document boss: the document's status as window titles show
 // it: converted from an older file, read-only, saved with plug-ins that are
 // missing now, modified.
@@ -30,3 +32,4 @@ public:
 
 // Host-chosen number of the documents area.
 constexpr ImplementationID kDocumentStatusImpl{0xF01E01};
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Opening, saving and closing documents, and the list of open documents.
 //
 // The host keeps the list of open documents here, in opening order; the
@@ -41,3 +43,4 @@ void CloseAllDocuments();
 std::vector<IDocument*> OpenDocuments();
 
 } // namespace qvh
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // An item's graphic attributes (IID 28162 on every page item) and the
 // graphic-attribute utility (IID 5849 on the utilities boss).
 //
@@ -31,3 +33,4 @@ public:
     // a nil `nonPrinting` is reported and nothing is written.
     virtual void IsNonPrinting(IItemGraphicAttrs* attributes, bool16* nonPrinting) = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Hyperlink destinations of a document.
 #include <string>
 #include "doc/database.h"
@@ -38,3 +40,4 @@ public:
     virtual bool16 IsExcluded() const = 0;
     virtual void SetExcluded(bool16 excluded) = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The drawing cache of a spread, master spread, page or page item (IID
 // 5683): what the item's drawing recorded, kept so that the next draw of the
 // item need not record it again.
@@ -54,3 +56,4 @@ namespace qvh::test {
 using ItemDrawingCachePurgeObserver = void (*)(const UIDRef& object);
 __attribute__((visibility("default"))) void SetItemDrawingCachePurgeObserver(ItemDrawingCachePurgeObserver observer);
 } // namespace qvh::test
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The shapes of spreads and page items as a view shows them.
 //
 // IShape (5834): where the object lies in a view, for invalidating it. Every
@@ -53,3 +55,4 @@ public:
 // Host-chosen (documents area).
 constexpr ImplementationID kItemShapeImpl{0xF010C1};
 constexpr ImplementationID kItemHandleShapeImpl{0xF010C2};
+QVHOST_PUBLIC_END

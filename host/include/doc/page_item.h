@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // What spreads, pages, layers and page items offer: their place in the
 // hierarchy, their geometry and transform, and the data of each item kind.
 //
@@ -192,3 +194,4 @@ public:
     virtual IDataBase* GetDataBase() const = 0;
     virtual void SetFrames(const std::vector<UID>& frames) = 0;
 };
+QVHOST_PUBLIC_END

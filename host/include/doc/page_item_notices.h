@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // What a document tells its observers about changes of its page items, and
 // the host commands that add and delete page items.
 //
@@ -61,3 +63,4 @@ namespace qvh {
 // page items (see above). Nothing without a database or a subject.
 void TellPageItemChange(ICommand* command, const ClassID& message, const ZQIID& protocol);
 } // namespace qvh
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Spreads, master spreads, pages and layers.
 //
 // Coordinates (host choice): a spread's inner coordinates have their origin
@@ -88,3 +90,4 @@ public:
     virtual bool16 IsGuideLayer() const = 0;
     virtual void Set(UID documentLayer, bool16 guides) = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The stream an implementation's readWrite and streamState hooks use. One
 // call per value both reads and writes ("transfer"): when the stream reads,
 // the argument receives the value read; when it writes, the argument's value
@@ -109,3 +111,4 @@ private:
 };
 
 } // namespace qvh
+QVHOST_PUBLIC_END

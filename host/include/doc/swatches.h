@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Swatches: named colours of a document, kept by its workspace.
 #include <string>
 #include "doc/database.h"
@@ -24,3 +26,4 @@ public:
     virtual uint32_t GetRGB() const = 0;
     virtual void Set(const std::string& name, uint32_t rgb) = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Persistent object names: a UID in one database, and ordered lists of them.
 #include <algorithm>
 #include <vector>
@@ -65,3 +67,4 @@ private:
     IDataBase* fDataBase = nullptr;
     std::vector<UID> fItems;
 };
+QVHOST_PUBLIC_END

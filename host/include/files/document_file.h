@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The document file format: JSON (UTF-8), one document per file.
 //
 //   { "format": "quorvane-document", "version": 1, "name": "Demo",
@@ -103,3 +105,4 @@ public:
 } // namespace test
 
 } // namespace qvh
+QVHOST_PUBLIC_END

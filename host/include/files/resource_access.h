@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // A module's resource file record and the access object built over it.
 #include <cstdint>
 #include "runtime/qvfile.h"
@@ -23,3 +25,4 @@ class WResourceAccess : public WBaseResourceAccess {
 public:
     using WBaseResourceAccess::WBaseResourceAccess;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // A module's resource file: `<module base name>.qvres.json` beside the module.
 // { "plugin": {"id": n, "name": text}, "bosses": [{"class": n, "parent": n?,
 //   "interfaces": [[iid, impl], ...]}], "addins": [{"class": n, "interfaces": [...]}] }
@@ -24,3 +26,4 @@ std::optional<ResourceFile> ReadResourceFile(const std::string& path, std::strin
 std::string ResourceFilePathFor(const std::string& modulePath);
 
 } // namespace qvh
+QVHOST_PUBLIC_END

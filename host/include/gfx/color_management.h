@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Colour management as the drawing ports of the graphics manager use it.
 // The host draws in device RGB and converts nothing; the objects below are
 // real and carried through, so that every caller's steps happen.
@@ -34,3 +36,4 @@ public:
     virtual TYVObjectPtr CreateColorTransformation(IZQUnknown* document, IZQUnknown* spread,
                                                    IRenderingSettings* settings) = 0;
 };
+QVHOST_PUBLIC_END

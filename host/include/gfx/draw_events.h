@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Draw events: numbered moments of a drawing (before an item, around the
 // spreads of a view, around the selection feedback, during a hit test ...)
 // at which handlers may hook in. Whoever draws sends the event through the
@@ -148,3 +150,4 @@ public:
     // The host's own: how many handlers are registered for `eventID` now.
     virtual int32 GetHandlerCount(uint32 eventID) const = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The drawing manager: draws the spreads of a document into a graphics port,
 // so that a person can look at them.
 //
@@ -206,3 +208,4 @@ namespace qvh::test {
 // start). Lasts until changed.
 void SetInterruptAfterItems(int32 items);
 } // namespace qvh::test
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Draw-options sets (display performance settings): the host draws page
 // items with one of several sets of draw options. A view says which set it
 // uses through IDrawOptionsSetID (458) on its boss; the session's draw-options
@@ -30,3 +32,4 @@ public:
     virtual void SetDrawOptionsSetID(int32 id, uint8_t invalidate) = 0;
     virtual int32 GetDrawOptionsSetID() const = 0;
 };
+QVHOST_PUBLIC_END

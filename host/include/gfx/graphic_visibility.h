@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // What a "GraphicVisibility" entry of a recorded graphic's dictionary points
 // to: an object of the host that says whether the part of the graphic it is
 // attached to shows in a given drawing. Whoever records the entry keeps the
@@ -14,3 +16,4 @@ public:
 protected:
     ~IGraphicVisibility() = default;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Graphics contexts: one drawing into a view port, with the matrix from the
 // drawing's content (pasteboard) coordinates to the port's view units, the
 // view it is for and the area it may touch. Callers build a context as a
@@ -130,3 +132,4 @@ public:
     QLOffscreenGraphicsContext(IViewPort* viewPort, const ZQMatrix& contentToView, IControlView* view, HRGN clip)
         : ViewPortGraphicsContext(viewPort, contentToView, view, clip) {}
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // GraphicsData: what one drawing (or one geometry query on a non-marking
 // context) hands to everything that takes part in it, draw-event handlers
 // included: the context it was made on, its ports, its view, its transform
@@ -77,3 +79,4 @@ struct GraphicsData {
 // matrix, and its view port's device scale (1 without a view port).
 GraphicsData MakeGraphicsData(IGraphicsContext* context, IGraphicsPort* port, IRasterPort* raster,
                               IDrwEvtDispatcher* dispatcher);
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // IGraphicsPort (5637): the drawing operations of a port, in the manner of a
 // page-description language: build a path in user space, then fill, stroke
 // or clip with it; the graphics state (current matrix, colour, opacity, line
@@ -137,3 +139,4 @@ public:
     // rectangle when nothing can be reached).
     virtual ZQRect GetClipBounds() const = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host's graphics user object: hands out the address-lookup procedure
 // through which plug-ins reach the imaging libraries by name.
 #include <cstdint>
@@ -24,3 +26,4 @@ namespace qvh::test {
 void SetGRUserAddrProc(TYVGetAddrProc proc);
 void ClearGRUserAddrProc();
 } // namespace qvh::test
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Raster ports on images of the graphics manager (class 5645): a port boss
 // whose pixels are those of an image (IImageRasterPortData, 5665) or of the
 // images of an image list (IImageListRasterPortData, 5672). It carries
@@ -41,3 +43,4 @@ public:
     // A count for the caller; nil when none.
     virtual TYVObjectPtr GetImageList() = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // How the host paints images: one sampler for every way of drawing (the
 // raster ports and the graphics manager's playback), so that an image comes
 // out the same pixels whichever path draws it and whatever band or strip
@@ -28,3 +30,4 @@ void PaintImageSampled(cairo_t* cr, const void* pixels, int width, int height, i
                        double areaRight, double areaBottom);
 
 } // namespace qvh::gfx
+QVHOST_PUBLIC_END

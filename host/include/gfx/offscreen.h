@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Offscreens: pixels a view draws into before they go to the screen.
 //
 // - QLPlatformOffscreen: the platform's offscreen bitmap, a reference-counted
@@ -329,3 +331,4 @@ public:
 };
 
 } // namespace qvh::gfx::test
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Paths are painted unclipped past the left and right sides of the surface
 // they are painted into, in the raster ports and in the graphics manager's
 // playback alike: cairo cuts a path at the sides of what it may draw into,
@@ -19,3 +21,4 @@ void SetPaintsPastSurfaceSides(bool on);
 constexpr int kPastSidesReach = 8192;
 
 } // namespace qvh::gfx
+QVHOST_PUBLIC_END

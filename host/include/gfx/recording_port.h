@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The recording port (class 5654): a port whose drawing is not painted but
 // recorded into a graphic group of the graphics manager
 // (imaging/imaging_record.h), which drawing ports later play back into
@@ -52,3 +54,4 @@ public:
     virtual void UseCachedGraphic(TYVObjectPtr graphic) = 0;
     virtual bool16 IsUsingCachedGraphic() const = 0;
 };
+QVHOST_PUBLIC_END

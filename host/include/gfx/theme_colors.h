@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The toolkit theme's colours by ID, for widgets that draw themselves.
 //
 // One fixed light theme (the same for every view; a nil view
@@ -36,3 +38,4 @@ namespace qvh::test {
 // Replaces one theme colour until the session ends.
 void SetThemeColor(uint32 colorID, ql_utils::ThemeColor color);
 } // namespace qvh::test
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // cairo paints a path made of horizontal and vertical lines alone through
 // boxes, and under a clip off whole device pixels it works out the boxes'
 // coverage from where they end: cut at the bottom of the surface (or of a
@@ -18,3 +20,4 @@ namespace qvh::gfx {
 void AppendUnboxed(cairo_t* c, const cairo_path_t* path);
 
 } // namespace qvh::gfx
+QVHOST_PUBLIC_END

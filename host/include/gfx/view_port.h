@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // View ports: the objects drawing goes to. A port boss carries IViewPort
 // (5634), IGraphicsPort (5637, gfx/graphics_port.h, the drawing operations)
 // and, when it has pixels, IRasterPort (5638); callers hold the view port and
@@ -92,3 +94,4 @@ IViewPort* CreateRasterPort(qelui::ui::UI_Window* window);
 IViewPort* CreateRasterPort(inkloom::Inkloom* drawer);
 
 } // namespace qvh::gfx
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The stand-in host: the object model with the host's own bosses, the
 // session, the utilities boss, and the plug-in loader.
 #include <memory>
@@ -95,3 +97,4 @@ bool CanOpenX11Display(const std::string& name);
 std::string DefaultPluginFolder();
 
 } // namespace qvh
+QVHOST_PUBLIC_END

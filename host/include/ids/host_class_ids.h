@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Boss classes of the host. Host-chosen numbers lie in 0xF00000-0xF0FFFF.
 #include "ids/id_type.h"
 
@@ -62,3 +64,4 @@ constexpr ClassID kSetFillColorCmdBoss{0xF01050};
 // Messages (class-ID space) of the notices undo and redo send.
 constexpr ClassID kUndoMessage{0xF01F01};
 constexpr ClassID kRedoMessage{0xF01F02};
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Interface IDs of the host. Numbers the callers use are copied exactly; an
 // interface that callers never number takes a host-chosen number from the
 // block 0xF00000-0xF0FFFF, which no plug-in uses.
@@ -93,3 +95,4 @@ constexpr ZQIID IID_ISAVEDWINDOWSTATE{0xF01006};
 constexpr ZQIID IID_IFILLCOLORCMDDATA{0xF01008};
 // The protocol of the notices undo and redo send on a document's subject.
 constexpr ZQIID IID_IUNDOREDOPROTOCOL{0xF01009};
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Implementations of the host's own bosses (host-chosen numbers).
 #include "ids/id_type.h"
 
@@ -81,3 +83,4 @@ constexpr ImplementationID kNewMasterSpreadCmdDataImpl{0xF04002};
 constexpr ImplementationID kTransformPageItemsCmdImpl{0xF04003};
 constexpr ImplementationID kTransformCmdDataImpl{0xF04004};
 constexpr ImplementationID kBoundsConstraintCmdDataImpl{0xF04005};
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 #include "ids/id_type.h"
 
 // The pseudo-module that owns the host's own implementations.
@@ -6,3 +8,4 @@ constexpr PluginID kHostPluginID{0xF00001};
 
 // The thread's shutdown notifier service.
 constexpr ServiceID kShutdownNotifierService{285};
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // One strong type per ID space. The same number means different things in
 // different spaces (118785 is a plug-in, a boss class, an implementation, a
 // widget, an inval handler and a service), so the compiler must catch a mix-up.
@@ -53,3 +55,4 @@ using ScriptID = IDType<ScriptIDTag>;
 using PerformanceMetricID = IDType<PerformanceMetricIDTag>;
 using RsrcID = IDType<RsrcIDTag>;
 using UID = IDType<UIDTag>;
+QVHOST_PUBLIC_END

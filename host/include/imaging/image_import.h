@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Image import and the images made from it.
 //
 // - IImageReadSource (5938): an image file opened for reading; its row reader
@@ -179,3 +181,4 @@ IProcessedImage* CreateProcessedImage(int32_t width, int32_t height);
 // cannot be read.
 IImageImportReader* OpenImageImportReader(const std::string& path);
 } // namespace qvh
+QVHOST_PUBLIC_END

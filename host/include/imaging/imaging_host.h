@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host's side of the imaging libraries: the error handler every imaging
 // error reaches, its log, and the test hooks of the stand-in library.
 // The address-lookup procedure itself is handed out by GRUser (gfx/gruser.h).
@@ -76,3 +78,4 @@ QVH_IMAGING_PUBLIC bool GetImagingColorEngineOption(uint32_t option, int32_t* va
 
 } // namespace test
 } // namespace qvh
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The names file of the imaging libraries (imaging/imaging_names.inc) as
 // compile-time data: every procedure table and client-class method table, in
 // file order, with every procedure's short and long name. The libraries file
@@ -110,3 +112,4 @@ inline constexpr std::array<TableNames, kTableCount> kTables = [] {
 constexpr const ProcName* TableNames::Procs() const { return kProcNames.data() + first; }
 
 } // namespace qvh::imaging_names
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Calling conventions of the imaging base library's procedures: what the
 // client glue casts a bound table entry to, and what the stand-in library
 // implements. Every library object is an opaque pointer; errors are library
@@ -63,3 +65,4 @@ typedef void* (*TYVSharedBuffGetBufferProc)(TYVSharedBufferPtr buffer);
 typedef size_t (*TYVSharedBuffGetSizeProc)(TYVSharedBufferPtr buffer);
 
 } // extern "C"
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Recording drawings into graphics of the graphics manager: what the host's
 // recording port (the cached drawing path) and tests use to build a graphic
 // tree that the library's drawing ports later play back (zeb_procs.h).
@@ -126,3 +128,4 @@ struct RecordingProcs {
 __attribute__((visibility("default"))) const RecordingProcs* Recording();
 
 } // namespace qvh::imaging
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Calling conventions of the graphics manager's procedures and client-class
 // methods that the plug-in calls and the stand-in library implements: what a
 // bound table entry (or a method GetMethod answered) is cast to.
@@ -189,3 +191,4 @@ typedef float (*ZEBRenderOptionsGetLinearizationGammaProc)(TYVObjectPtr options)
 typedef TYVErrorPtr (*NIVSetOptionProc)(uint32_t option, int32_t value);
 
 } // extern "C"
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host's boss class. A boss aggregates, in definition order, one
 // implementation object per interface of its class's boss definition; they are
 // created when the boss is made and destroyed in reverse order when the last
@@ -54,3 +56,4 @@ private:
     uint64_t fGeneration = 0;
     std::vector<Entry> fEntries;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The create, destroy and size procedures of an implementation class, as the
 // object model registers them (om/object_model.h). The class takes its boss
 // in its constructor; a failed allocation, of the object or of a member
@@ -24,3 +26,4 @@ template <typename T>
 size_t SizeOfImplementation() {
     return sizeof(T);
 }
+QVHOST_PUBLIC_END

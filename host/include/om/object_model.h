@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Implementation and boss-factory registration, boss creation.
 #include <cstddef>
 #include "ids/id_type.h"
@@ -52,3 +54,4 @@ T* CreateObject2(ClassID classID, ZQIID id = T::kDefaultIID) {
 
 // The class of the boss behind any interface (ClassID 0 for nil).
 ClassID GetClass(IZQUnknown* anyInterface);
+QVHOST_PUBLIC_END

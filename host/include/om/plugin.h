@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The plug-in object a module hands to the host through its exported GetPlugIn.
 #include "ids/id_type.h"
 #include "om/session.h"
@@ -46,3 +48,4 @@ using ModuleEntryProc = int (*)(void* module, uint32_t reason, void* reserved);
 }
 constexpr const char* kGetPlugInSymbol = "GetPlugIn";
 constexpr const char* kModuleEntrySymbol = "QVModuleEntry";
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host's side of the object model: boss definitions, the registrations the
 // host received, and test replacement of implementations.
 #include <optional>
@@ -110,3 +112,4 @@ private:
 } // namespace test
 
 } // namespace qvh
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 #include "om/unknown.h"
 
 class IActiveContext;
@@ -25,3 +27,4 @@ public:
 
 // The session of the calling execution context (nil before a host exists).
 ISession* GetExecutionContextSession();
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 #include "om/unknown.h"
 
 // Run once after every module is loaded and once at session shutdown.
@@ -8,3 +10,4 @@ public:
     virtual void Startup() = 0;   // s3
     virtual void Shutdown() = 0;  // s4
 };
+QVHOST_PUBLIC_END

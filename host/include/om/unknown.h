@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The root of the object model. Reference counts belong to the boss, never to
 // an implementation object.
 #include <cstdint>
@@ -96,3 +98,4 @@ public:
 private:
     T* fPtr = nullptr;
 };
+QVHOST_PUBLIC_END

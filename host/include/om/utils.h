@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 #include "om/unknown.h"
 
 // The session-wide utilities boss: one interface per utility, host and plug-in alike.
@@ -20,3 +22,4 @@ public:
 private:
     InterfacePtr<T> fPtr;
 };
+QVHOST_PUBLIC_END

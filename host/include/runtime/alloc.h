@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host runtime's allocator. Every heap object of a plug-in comes from it,
 // so the host can count live blocks and tests can make an allocation fail.
 #include <cstddef>
@@ -35,3 +37,4 @@ struct HostAllocated {
 };
 
 } // namespace qvh
+QVHOST_PUBLIC_END

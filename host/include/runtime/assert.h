@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host's assertion service: a report never aborts. Each report is
 // recorded with its text, the source file's base name and the line, so tests
 // can assert on it, and is printed to stderr unless printing is switched off.
@@ -42,3 +44,4 @@ public:
 #define QV_ASSERT_MSG(expr, ...) \
     do { if (!(expr)) ::qvh::ReportAssertionF(__FILE__, __LINE__, __VA_ARGS__); } while (0)
 #define QV_ASSERT_FAIL(...) ::qvh::ReportAssertionF(__FILE__, __LINE__, __VA_ARGS__)
+QVHOST_PUBLIC_END

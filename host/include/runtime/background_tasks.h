@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Background tasks: functions run once on one of the host's two worker threads.
 //
 // ExecuteTask makes the promise before the task can start and
@@ -43,3 +45,4 @@ private:
 };
 
 } // namespace qvh::test
+QVHOST_PUBLIC_END

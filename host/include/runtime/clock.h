@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host's clock. Timers, the tick count and every other reading of "now"
 // go through the clock of the current host, so that a test can replace the
 // real clock by a ManualClock and step animations frame by frame.
@@ -55,3 +57,4 @@ void SetCurrentClock(Clock* clock);
 // Milliseconds of the current clock, truncated to 32 bits: wraps after
 // about 49.7 days, as callers expect of a tick count.
 uint32_t GetTickCount();
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host's event loop: one per host, on the main thread. One turn runs, in
 // order:
 //   1. the timers that are due, in due-time order (ties: start order);
@@ -136,3 +138,4 @@ private:
 };
 
 } // namespace qvh
+QVHOST_PUBLIC_END

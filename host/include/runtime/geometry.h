@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Value types every interface passes.
 #include <algorithm>
 #include <cmath>
@@ -103,3 +105,4 @@ struct ZQMatrix {
     void PostConcat(const ZQMatrix& m) { *this = *this * m; }
     friend constexpr bool operator==(const ZQMatrix&, const ZQMatrix&) = default;
 };
+QVHOST_PUBLIC_END

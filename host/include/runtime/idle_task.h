@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Idle tasks: work the event loop runs in its idle phase (stage 6), that is
 // only in a turn whose earlier stages had nothing to do.
 //
@@ -91,3 +93,4 @@ private:
 };
 
 } // namespace qvh
+QVHOST_PUBLIC_END

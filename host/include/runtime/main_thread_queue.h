@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The main-thread task queue: work any thread hands to the main thread. The
 // event loop's task phase runs it, first queued first run, across every
 // dispatcher and PostToMainThread alike. Scheduling never runs a task inside
@@ -60,3 +62,4 @@ public:
 private:
     std::shared_ptr<State> fState;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Text that comes from outside (a document's values and keys, a file name, a
 // command-line argument) shown inside one line of an error message.
 //
@@ -26,3 +28,4 @@ std::string QuoteForMessage(std::string_view value, size_t maxBytes = kMessageVa
 std::string ValidUTF8(std::string_view text);
 
 } // namespace qvh
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Performance counters: a registry of named sampling callbacks.
 #include <cstdint>
 #include <string>
@@ -25,3 +27,4 @@ std::vector<CounterInfo> ListCounters();
 // The counter's callback answer; 0 for a counter without callback or an unknown ID.
 uint64_t SampleCounter(PerformanceMetricID id, int32_t what);
 } // namespace qvh
+QVHOST_PUBLIC_END

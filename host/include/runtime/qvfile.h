@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host's strings and file references. Wide text is UTF-16 in char16_t
 // (wchar_t is 32-bit on Linux).
 #include <string>
@@ -28,3 +30,4 @@ public:
 private:
     std::u16string fPath;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Per-thread shutdown notification (service 285). A callback registered on a
 // thread runs on that thread: at thread exit for workers, at session shutdown
 // for the main thread; callbacks run in the reverse order of registration.
@@ -26,3 +28,4 @@ void RunThreadShutdownCallbacks();
 // Number of callbacks registered on the calling thread and not yet run.
 int PendingThreadShutdownCallbacks();
 } // namespace qvh
+QVHOST_PUBLIC_END

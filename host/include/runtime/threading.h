@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The main-thread domain, execution contexts and thread-local storage.
 // Key allocation works during a plug-in's static initialisation, before any
 // host exists: keys come from a process-wide counter.
@@ -45,3 +47,4 @@ void SetHardwareConcurrency(uint32_t count);
 // The execution-context ID answered on the main thread.
 constexpr uint32_t kMainExecutionContextId = 1;
 } // namespace qvh
+QVHOST_PUBLIC_END

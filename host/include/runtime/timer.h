@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host timer: a boss of class 269 whose interface 286 calls a plain
 // callback from the event loop's timer phase, every period, until stopped.
 //
@@ -66,3 +68,4 @@ public:
 };
 
 } // namespace qvh::test
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host's user-interface string: UTF-16 text that may carry a translation
 // key. A string made from a key (SetKey) reads as the key until Translate
 // looks it up in the host's translation table; a key the table does not know
@@ -94,3 +96,4 @@ private:
 };
 } // namespace test
 } // namespace qvh
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // 386 on an abstract selection boss: the selection as a context's part. An
 // active context that names a selection answers it for 386 (the context's
 // current selection), beside the same boss's ISelectionManager (495).
@@ -33,3 +35,4 @@ namespace qvh::test {
 int32_t SelectAllRequests(IZQUnknown* selection);
 int32_t DeselectAllRequests(IZQUnknown* selection);
 } // namespace qvh::test
+QVHOST_PUBLIC_END

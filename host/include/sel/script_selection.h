@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // 30484 on a selection: taking script objects into the selection for a
 // scripting request.
 //
@@ -19,3 +21,4 @@ public:
     virtual ErrorCode TakeScriptObjects(ScriptObjectList& objects, IScriptRequestData* requestData,
                                         IZQUnknown* targetingBoss, int32 mode) = 0;
 };
+QVHOST_PUBLIC_END

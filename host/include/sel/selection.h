@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Per-view selections. Each view's boss (a layout widget) carries a view
 // selection (1632) that holds the view's selection manager: an abstract
 // selection that will fan out to one concrete selection per kind of content
@@ -76,3 +78,4 @@ namespace qvh::test {
 // manager that is not the host's.
 std::vector<std::vector<ClassID>> ConcreteSelectionClassLists(ISelectionManager* manager);
 } // namespace qvh::test
+QVHOST_PUBLIC_END

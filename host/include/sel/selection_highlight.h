@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The selection highlight suite (406) of a view's selection manager: told
 // when a view becomes the active one or stops being it, so that the
 // selection's highlight in that view is drawn again (an active and an
@@ -34,3 +36,4 @@ namespace qvh::test {
 // manager without the host's suite).
 int32_t SelectionHighlightNotices(IZQUnknown* manager);
 } // namespace qvh::test
+QVHOST_PUBLIC_END

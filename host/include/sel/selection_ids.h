@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // IDs of the host's selection area: interfaces the callers number keep their
 // numbers; host-chosen ones lie in 0xF05000-0xF050FF.
 #include "ids/id_type.h"
@@ -14,3 +16,4 @@ constexpr ClassID kAbstractSelectionBoss{0xF05001};
 constexpr ImplementationID kSelectionManagerImpl{0xF05001};
 constexpr ImplementationID kViewSelectionImpl{0xF05002};
 constexpr ImplementationID kSelectionUtilsImpl{0xF05003};
+QVHOST_PUBLIC_END

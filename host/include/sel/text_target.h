@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // 638 on a targeting boss: the text a request is about, a range of one story.
 //
 // The host has no text yet, so no boss of the host carries this
@@ -27,3 +29,4 @@ public:
     virtual UIDRef GetStory() const = 0;
     virtual TextRange GetRange() const = 0;
 };
+QVHOST_PUBLIC_END

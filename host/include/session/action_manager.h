@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The application's action manager (IApplication::QueryActionManager) and the
 // action components that serve its actions.
 //
@@ -144,3 +146,4 @@ std::vector<PerformedAction> Performed();
 void ClearPerformed();
 
 } // namespace qvh::Actions
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The active context (IID 290): what the user works on now, as parts named by
 // interface ID: 1537 the view, 3586 the document, 386 the selection, 8705 the
 // workspace, and any other part a window's context is filled with. The
@@ -40,3 +42,4 @@ public:
     virtual IActiveContext* GetContextDelegate() const = 0;  // no reference added
     virtual bool16 IsContextDelegate(IActiveContext* context) const = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The application (reached through ISession::QueryApplication) and its list
 // of open documents (IID 272 on the application's boss). A document's list of
 // windows (IID 91190, IDocumentWindowList) belongs to the document
@@ -51,3 +53,4 @@ void SetScreenUpdatesHeld(bool held);
 // application.
 void SetOffscreensAllowed(bool allowed);
 } // namespace qvh::Application
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The colour utility (90374, on the utilities boss): the colours that user
 // interface colour kinds stand for in a document, the identifiers of
 // colours, and their RGB.
@@ -33,3 +35,4 @@ public:
     // Red, green, blue (0 to 1) of a colour.
     virtual std::array<ZQReal, 3> GetColorRGB(const UIDRef& color) = 0;
 };
+QVHOST_PUBLIC_END

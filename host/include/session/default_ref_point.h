@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The default transform reference point (IID_IDEFAULTREFPOINTPOSITION, on
 // the session workspace): one of the nine points of an item's bounds, 0 to 8
 // (left top, centre top, right top, left centre, centre, right centre, left
@@ -20,3 +22,4 @@ public:
     virtual void SetPosition(uint32 position) = 0;
     virtual uint32 GetPosition() const = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The session's drawing context (IID 90901): which window draws now and how.
 // A view that paints through its offscreens records its window here before
 // it draws and resets the record when it is done, so that host code reached
@@ -49,3 +51,4 @@ public:
 };
 
 constexpr ImplementationID kSessionDrawingContextImpl{0xF0EC02};
+QVHOST_PUBLIC_END

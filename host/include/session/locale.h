@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The user-interface locale. Callers test the high byte of its first 16-bit
 // field (the feature set: 0x01, 0x02, 0xFF, ...) and read it anew on every
 // call, so a test may change it between calls. Readable from any thread.
@@ -29,3 +31,4 @@ namespace qvh {
 // Sets what WLocaleSetting::GetLocale answers; it goes back to the default when the session ends.
 void SetLocale(ZQLocaleId locale);
 } // namespace qvh
+QVHOST_PUBLIC_END

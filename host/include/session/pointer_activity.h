@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The application's pointer notices (interface 262 on the application): told
 // when the pointer has moved and when it has been still for a while, by
 // whoever watches the pointer (the layout utilities' mouse-poll timer).
@@ -30,3 +32,4 @@ struct PointerNotices {
 // The notices the session's application received so far.
 PointerNotices PointerNoticeCounts();
 } // namespace qvh::test
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Presentation mode as the host keeps it: the touch-mode utility (91228),
 // whose yes keeps windows from entering or leaving the mode; the
 // presentation-mode utility (91141), told by the windows that enter and
@@ -73,3 +75,4 @@ namespace qvh::test {
 // Turns the host's touch mode on or off (off at the start of every session).
 void SetTouchMode(bool on);
 } // namespace qvh::test
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The session's purge notification (IID 310): objects that keep caches they
 // can rebuild register a procedure here, and the host calls every registered
 // procedure when memory runs short, with a purge level that says how much to
@@ -60,3 +62,4 @@ namespace test {
 void SetPurgeState(int16_t state);
 } // namespace test
 } // namespace qvh
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The ruler preference (2049) of a workspace: whether the layout windows of
 // its documents show their rulers. Both the session workspace and every
 // document's workspace carry it; callers reach it through the workspace
@@ -26,3 +28,4 @@ public:
     virtual bool16 GetShowRulers() const = 0;
     virtual void SetShowRulers(bool16 show) = 0;
 };
+QVHOST_PUBLIC_END

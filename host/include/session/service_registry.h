@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Services: bosses that provide a service ID. A provider is a boss whose
 // definition carries IR7ServiceProvider (IID_ISERVICEPROVIDER); the session's
 // registry (IID 288) makes one boss per provider class for the session's life
@@ -47,3 +49,4 @@ public:
     // nil outside 0 ... count - 1.
     virtual IZQUnknown* QueryNthServiceProvider(const ServiceID& service, int32 n) = 0;
 };
+QVHOST_PUBLIC_END

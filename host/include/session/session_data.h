@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The session data store: small values under numeric keys that code far
 // apart uses to tell each other what is running (16: skip item-cache
 // invalidation; 20: a layout paint runs; 32: the panorama scrolls by pixels;
@@ -35,3 +37,4 @@ private:
     mutable std::mutex fMutex;
     std::unordered_map<QuorvaneSessionDataStoreKeyType, QuorvaneSessionDataValue> fValues;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The usage-log service (IID 90472 on the session). The host's service is a
 // recorder: it logs nothing anywhere, it keeps every event in order for tests
 // to read. Logging is off by default (events carry user content such as
@@ -39,3 +41,4 @@ void SetLoggingOn(bool on);
 } // namespace UsageLog
 
 } // namespace qvh
+QVHOST_PUBLIC_END

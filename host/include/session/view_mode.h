@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The view-mode setting (IID 2103): how a view shows its document, normal or
 // one of the special modes. A plain data interface that a view's boss (a
 // layout widget) or a window's boss carries; the view-mode command sets it
@@ -24,3 +26,4 @@ public:
     // Whether the mode is a special one (not kNormal).
     virtual bool16 IsPreviewOn() const { return GetViewMode() != kNormal ? 1 : 0; }
 };
+QVHOST_PUBLIC_END

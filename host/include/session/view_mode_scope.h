@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The view-mode scope utility (134433, on the utilities boss): where a new
 // view mode goes. 0: to the document's view-mode preference and to the view;
 // any other value: to the session's preference; 2 (kViewModeScopePreferenceOnly)
@@ -27,3 +29,4 @@ namespace qvh::test {
 // Sets the session's view-mode scope (0 at the start of every session).
 void SetViewModeScope(int32 scope);
 } // namespace qvh::test
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Preferences. The session has a workspace (boss kSessionWorkspaceBoss,
 // reached through ISession::QueryWorkspace) and each document one of its own
 // (kDocWorkspaceBoss, a persistent object of the document's database). Both
@@ -25,3 +27,4 @@ template <typename T>
 T* QueryPreferences(IDocument* document) {
     return static_cast<T*>(QueryPreferences(T::kDefaultIID, document));
 }
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The lazy phase: queued LazyUpdate notifications are delivered here. The
 // host's event loop runs it once per turn; tests call it directly.
 #include <cstddef>
@@ -26,3 +28,4 @@ using CommandSequenceOpenQuery = bool (*)(IDataBase* database);
 void SetCommandSequenceOpenQuery(CommandSequenceOpenQuery query);
 
 } // namespace qvh
+QVHOST_PUBLIC_END

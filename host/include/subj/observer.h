@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host's base of observer implementations. It keeps the observer IID it
 // attaches under and an enabled flag; Update, LazyUpdate, AutoAttach and
 // AutoDetach do nothing until a subclass overrides them.
@@ -31,3 +33,4 @@ private:
     ZQIID fAttachIID;
     bool fEnabled = true;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Subjects and observers. An observer attaches to a subject for a protocol
 // (the interface ID of what changes) under its own observer IID, with an
 // attachment kind: 0 immediate Update calls, 1 lazy LazyUpdate calls, 2 both.
@@ -124,3 +126,4 @@ public:
     // lazy data is freed), instead of delivering it later.
     virtual void SuspendNotifications(bool16 suspend) = 0;
 };
+QVHOST_PUBLIC_END

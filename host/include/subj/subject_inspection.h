@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Looking into the host's subjects, for tests and diagnostics (the testkit's
 // SubjectSpy is built on it).
 #include <vector>
@@ -24,3 +26,4 @@ std::vector<AttachmentInfo> ListAttachmentsOf(IObserver* observer);
 size_t CountSubjectsWithAttachments();
 
 } // namespace qvh
+QVHOST_PUBLIC_END

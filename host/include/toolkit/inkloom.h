@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The drawing interface of the toolkit: a cairo context with the surface
 // state the node tree paints through.
 //
@@ -85,3 +87,4 @@ private:
 };
 
 } // namespace inkloom
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Helpers between the toolkit's nodes and the host's widgets.
 #include <vector>
 
@@ -33,3 +35,4 @@ float GetViewScaleFactorReal(const IControlView* view);
 float GetEffectiveScaleFactor(const IControlView* view);
 
 } // namespace QV::os_utils
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The toolkit's node tree: what a window shows, as nodes with a rectangle, a
 // transform to the parent, a shown and a disabled state, the keyboard focus
 // and a draw that walks the children.
@@ -276,3 +278,4 @@ private:
 };
 
 } // namespace qelui::ui
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // A top-level window of the toolkit, headless: a cairo image surface of the
 // window's size times its scale factor, the root node holding the content
 // widget's node, and the invalid area painted through the node tree in the
@@ -128,3 +130,4 @@ private:
 bool Screenshot(const UI_Window& window, const std::string& path, std::string* error = nullptr);
 
 } // namespace qelui::ui
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The view of a widget: where it sits in its window, what part of the
 // pasteboard it shows, and the requests to paint parts of it again.
 //
@@ -213,3 +215,4 @@ private:
     RsrcID fRsrcID{0};
     std::vector<ControlViewInvalidation> fInvalidations;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host's scroll and draw flags utility (IScrollDrawFlagsUtils, on the
 // utilities boss): one object per session, its two flags words settable so
 // that tests (and a host configuration) can choose the paths views take.
@@ -53,3 +55,4 @@ namespace qvh::test {
 // the session.
 CScrollDrawFlagsUtils* HostScrollDrawFlags();
 } // namespace qvh::test
+QVHOST_PUBLIC_END

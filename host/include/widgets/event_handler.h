@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Events, event handlers and the keyboard focus.
 //
 // A widget's boss carries its event handler (IEventHandler, 264). Pointer
@@ -269,3 +271,4 @@ constexpr ImplementationID kHostKeyFocusHandlerImpl{0xF03201};
 constexpr ImplementationID kHostKeyFocusPolicyImpl{0xF03202};
 constexpr ImplementationID kHostWidgetStateQueryImpl{0xF03203};
 constexpr ImplementationID kHostEventHandlerImpl{0xF03204};
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The bridge between the host's widgets and the toolkit's node tree.
 //
 // A hosted widget owns one toolkit node (one reference) that stands for it
@@ -136,3 +138,4 @@ constexpr ClassID kHostToolkitPanelBoss{0xF03301};
 constexpr ClassID kHostToolkitWidgetBoss{0xF03302};
 // The panel's interfaces, a subject, the split state and the pane container.
 constexpr ClassID kHostSplitPanelBoss{0xF03303};
+QVHOST_PUBLIC_END

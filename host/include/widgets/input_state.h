@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The input state the host keeps between events: where the pointer is.
 //
 //
@@ -17,3 +19,4 @@ namespace qvh::test {
 // one) puts it back at (0, 0).
 void SetGlobalMouseLocation(POINT location);
 } // namespace qvh::test
+QVHOST_PUBLIC_END

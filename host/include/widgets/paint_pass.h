@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The paint-pass notice (IID 55563) of a view's boss: a view that merges
 // its invalid areas and draws them tells its boss when that pass is over,
 // so that whatever waits for the view's pixels (the window's surface, a
@@ -24,3 +26,4 @@ public:
 
 // Host-chosen (0xF0EC10-0xF0EC1F: paint notices of views).
 constexpr ImplementationID kPaintPassNoticeImpl{0xF0EC11};
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The utility (141057, on the utilities boss) that says whether the optional
 // widget of a layout pane (widget 118917) may be used.
 //
@@ -17,3 +19,4 @@ public:
     // s3: whether the pane's optional widget is available.
     virtual bool16 IsPaneWidgetAvailable() const = 0;
 };
+QVHOST_PUBLIC_END

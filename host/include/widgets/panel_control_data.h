@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The children of a panel widget (or of a window): widgets in order, each
 // held with a reference, found by index or by widget ID at any depth.
 //
@@ -45,3 +47,4 @@ public:
 // a widget parent and the children (host-chosen numbers of the widget area).
 constexpr ImplementationID kHostPanelControlDataImpl{0xF03102};
 constexpr ClassID kHostPanelWidgetBoss{0xF03102};
+QVHOST_PUBLIC_END

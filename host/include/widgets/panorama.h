@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The scroll position and zoom of a view: which pasteboard point lies at the
 // view's centre and how many window pixels one pasteboard unit takes.
 //
@@ -177,3 +179,4 @@ private:
 // The host's base panorama (host-chosen number of the widget area); bosses
 // that scroll and zoom list it under IID_IPANORAMA.
 constexpr ImplementationID kHostPanoramaImpl{0xF03103};
+QVHOST_PUBLIC_END

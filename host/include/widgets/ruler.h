@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Rulers beside a layout view.
 //
 // A ruler widget is a boss with its own control view, its own panorama (the
@@ -166,3 +168,4 @@ constexpr ClassID kHostVerticalRulerBoss{0xF03C11};
 // widget parent; widget 118790 of a layout window), shown and hidden with
 // the rulers.
 constexpr ClassID kHostRulerCornerBoss{0xF03C12};
+QVHOST_PUBLIC_END

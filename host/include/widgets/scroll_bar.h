@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Scroll bars and their binding to a panorama.
 //
 // A scroll bar widget is a boss with a control view (QLScrollBarView or a
@@ -282,3 +284,4 @@ constexpr ImplementationID kHostScrollBarEventHandlerImpl{0xF03C05};
 constexpr ClassID kHostScrollBarBoss{0xF03C01};
 // The sync with its observer (IID_ISCROLLBARPANORAMASYNC, IID_IOBSERVER).
 constexpr ClassID kHostScrollBarPanoramaSyncBoss{0xF03C02};
+QVHOST_PUBLIC_END

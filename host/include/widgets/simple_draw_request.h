@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The simple-drawing request of a layout view (IID 118882, on the layout
 // widget's boss): while it is set, the view's renderer draws the spreads
 // straight into the view (the simple path) instead of recording and playing
@@ -19,3 +21,4 @@ public:
     virtual int16_t IsSimpleDrawRequested() const = 0;
     virtual void SetSimpleDrawRequested(int16_t requested) = 0;
 };
+QVHOST_PUBLIC_END

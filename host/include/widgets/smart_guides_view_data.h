@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // What the smart guides keep about one view (on the view's boss). The guides
 // cache what they found in the view's drawing; a change of the whole view's
 // content makes that stale.
@@ -11,3 +13,4 @@ public:
     // The whole content of the view changed: drop what was cached about it.
     virtual void ViewContentChanged() = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host's split panel: one or two panes side by side. Its boss
 // (kHostSplitPanelBoss, widgets/hosted_widget.h) carries the panel's control
 // view and children, a subject, the split state (1695) and the pane
@@ -40,3 +42,4 @@ public:
     // painted again.
     virtual void UpdatePanes(bool16 layout, bool16 invalidate) = 0;
 };
+QVHOST_PUBLIC_END

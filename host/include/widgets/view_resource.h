@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Widget trees from VIEW resources.
 //
 // A module's resource file may describe widget trees ("views"): each node a
@@ -83,3 +85,4 @@ void ClearViewBuildProblems();
 // accepted for callers that pass one: widgets are not persistent.
 IZQUnknown* CreateObject(IDataBase* database, const RsrcSpec& spec, ZQIID id);
 IZQUnknown* CreateObject(const RsrcSpec& spec, ZQIID id);
+QVHOST_PUBLIC_END

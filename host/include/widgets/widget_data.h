@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Data interfaces of text and list widgets (edit boxes, combo boxes, drop-down
 // lists): the text a widget shows, its list of strings, which entry is
 // selected and the number its text stands for.
@@ -59,3 +61,4 @@ public:
     // `isValid` when the text is a number. `reserved` is 0 from every caller.
     virtual ZQReal GetTextAsValue(bool16* isBlank, bool16* isValid, int32 reserved) const = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // A widget's place under its parent: the panel (or window) that holds it,
 // and through it every ancestor up to the window.
 #include "om/unknown.h"
@@ -26,3 +28,4 @@ public:
 // control view (host-chosen numbers of the widget area).
 constexpr ImplementationID kHostWidgetParentImpl{0xF03101};
 constexpr ClassID kHostWidgetBoss{0xF03101};
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The host's widget utility (1664 on the utilities boss): finding a widget
 // below a panel by its widget ID.
 #include "om/unknown.h"
@@ -20,3 +22,4 @@ public:
 
 // Host-chosen number of the widget area.
 constexpr ImplementationID kWidgetUtilsImpl{0xF03E01};
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Document windows: the interfaces a document window's boss carries beside
 // its presentation (win/presentation.h), the host's document-window utility
 // (91170), the close command, and the window helpers of tests.
@@ -272,3 +274,4 @@ ErrorCode CloseWindow(IDocumentPresentation* presentation);
 // MakeActive.
 void ActivateWindow(IDocumentPresentation* presentation);
 } // namespace qvh::test
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The floating-point control word, computed from MXCSR. Read inline: value
 // helpers check it before every arithmetic operation.
 #include <cstdint>
@@ -65,3 +67,4 @@ inline uint32_t _controlfp(uint32_t newValue, uint32_t mask) {
     (void)mask;
     return qvh::ControlWordFromMXCSR(qvh::ReadMXCSR());
 }
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The layout window state (IID 118868 on the session workspace and on every
 // document workspace): the view state a new layout window of the document
 // starts from. The window that opens stores its starting scales, scroll
@@ -26,3 +28,4 @@ public:
     virtual uint32 GetFitMode() const = 0;
     virtual void SetFitMode(uint32 fitMode) = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Document presentations: the document windows a user works in. A plug-in
 // implements IDocumentPresentation on its window class by deriving from the
 // host's DocumentPresentation, which supplies the window itself (visibility,
@@ -266,3 +268,4 @@ private:
     ZQReal fMinWidth = 0, fMaxWidth = 32767, fMinHeight = 0, fMaxHeight = 32767;
     ZQString fLabels[3];
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The progress bar of a document window: a range, a message and a position,
 // shown in the window whose progress is registered in the session's progress
 // registry (ISessionDrawingContext, session/drawing_context.h).
@@ -64,3 +66,4 @@ public:
 };
 
 } // namespace qvh
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The proofing setup of a document window (32013): whether drawing in the
 // window simulates an output device, and the brackets every drawing of the
 // window's views opens around its use of a raster port.
@@ -40,3 +42,4 @@ namespace qvh::win {
 // Registers the implementation (the windows' contribution calls it).
 void RegisterProofing();
 } // namespace qvh::win
+QVHOST_PUBLIC_END

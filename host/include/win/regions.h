@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // GDI regions and the rectangle helpers, with their Windows meanings.
 //
 // A region is a handle into the host's region table; each live handle holds
@@ -95,3 +97,4 @@ namespace qvh::test {
 // the start of the test).
 int LiveRegionCount();
 } // namespace qvh::test
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The story-view utility (41599 on the utilities boss): whether a document
 // window shows its layout view or its story view, and switching between them.
 //
@@ -23,3 +25,4 @@ public:
 
     static constexpr int32 kLayoutView = 2;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // Window-title providers: bosses that provide the service 3615 in the
 // session's service registry (288) and carry IWindowTitleProvider (91192).
 // A document window that builds its titles hands them to every provider, in
@@ -18,3 +20,4 @@ public:
     // The short and the full title the window is about to take.
     virtual void AdjustTitles(IDocumentPresentation* window, ZQString& shortTitle, ZQString& fullTitle) = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
 // The Windows calls the plug-in makes, given their Linux meanings.
 #include <cstdint>
 #include "runtime/qvfile.h"
@@ -66,3 +68,4 @@ void InitializeCriticalSection(CRITICAL_SECTION* section);
 void DeleteCriticalSection(CRITICAL_SECTION* section);
 void EnterCriticalSection(CRITICAL_SECTION* section);
 void LeaveCriticalSection(CRITICAL_SECTION* section);
+QVHOST_PUBLIC_END

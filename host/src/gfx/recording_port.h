@@ -1,4 +1,5 @@
 #pragma once
+#include "host/export.h"
 // Private: the recording port's graphics port as the drawing manager's
 // recording painter sees it, and counts of graphics-manager objects for
 // libqvhost's own holders (the recording port, item drawing caches).
@@ -69,9 +70,11 @@ protected:
 
 } // namespace qvh::gfx::detail
 
+QVHOST_PUBLIC_BEGIN
 namespace qvh::test {
 // Recording ports record through `procs` from their next Init on (nil: the
 // library's own, qvh::imaging::Recording()), so that a test can watch what
 // is recorded. `procs` stays the caller's.
 void SetRecordingProcs(const qvh::imaging::RecordingProcs* procs);
 } // namespace qvh::test
+QVHOST_PUBLIC_END

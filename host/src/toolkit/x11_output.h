@@ -1,4 +1,5 @@
 #pragma once
+#include "host/export.h"
 // The optional X11 output of the toolkit's top-level windows.
 //
 // A host given a display (HostConfig::x11Display) opens one Xlib
@@ -51,6 +52,7 @@ namespace qvh {
 class EventLoop;
 }
 
+QVHOST_PUBLIC_BEGIN
 namespace qvh::detail::x11 {
 
 // Whether this host was built with X11 and cairo-xlib.
@@ -87,7 +89,9 @@ int ProtocolErrorCount();
 void InstallErrorHandlers();
 
 } // namespace qvh::detail::x11
+QVHOST_PUBLIC_END
 
+QVHOST_PUBLIC_BEGIN
 namespace qvh::test {
 
 // A second, independent X client for tests: reads back what a host window
@@ -134,3 +138,4 @@ private:
 };
 
 } // namespace qvh::test
+QVHOST_PUBLIC_END

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../host/src/gfx/recording_port.h"
+#include "src/gfx/recording_port.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
 #include "doc/page_item.h"

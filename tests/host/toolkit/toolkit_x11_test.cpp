@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../host/src/toolkit/x11_output.h"
+#include "src/toolkit/x11_output.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
 #include "runtime/event_loop.h"

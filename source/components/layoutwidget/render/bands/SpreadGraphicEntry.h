@@ -2,9 +2,9 @@
 // One spread of a draw with its recorded graphic: what the renderer hands to
 // the band tasks, which replay the graphic into each band.
 //
-// Only what the band tasks keep is declared here; the replay of the graphic
-// (and filling the entries from the spread graphics) comes with the imaging
-// graphics work.
+// The renderer fills one entry per spread it draws from that spread's
+// recording; each band task draws every entry's graphic into its band
+// (CLayoutDrawTask).
 #include "private/imaging/TYVRef.h"
 #include "doc/uid.h"
 
