@@ -557,14 +557,7 @@ private:
                 }
                 cairo_clip(c);
             }
-            cairo_set_operator(c, cairo_get_operator(fCr));
-            cairo_set_antialias(c, cairo_get_antialias(fCr));
-            cairo_set_tolerance(c, cairo_get_tolerance(fCr));
-            cairo_set_line_cap(c, cairo_get_line_cap(fCr));
-            cairo_set_line_join(c, cairo_get_line_join(fCr));
-            cairo_set_miter_limit(c, cairo_get_miter_limit(fCr));
-            cairo_set_fill_rule(c, cairo_get_fill_rule(fCr));
-            cairo_set_source(c, cairo_get_source(fCr));
+            qvh::gfx::CopyPaintAttributes(fCr, c);
             cairo_set_line_width(c, cairo_get_line_width(fCr));
             const int dashes = cairo_get_dash_count(fCr);
             std::vector<double> dash(static_cast<size_t>(std::max(0, dashes)));

@@ -1,4 +1,6 @@
 #pragma once
+#include <cairo.h>
+
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
 // Paths are painted unclipped past the left and right sides of the surface
@@ -19,6 +21,13 @@ void SetPaintsPastSurfaceSides(bool on);
 // How far past a side a path is followed, in device pixels (beyond, a path
 // is cut as before).
 constexpr int kPastSidesReach = 8192;
+
+// Gives `to` the paint attributes of `from` that a path painted past the
+// sides must share with the same path painted in place: operator,
+// antialiasing, tolerance, line cap, join and miter limit, fill rule and
+// source. Line width and dashes stay the caller's (each painter keeps them
+// in its own user space).
+void CopyPaintAttributes(cairo_t* from, cairo_t* to);
 
 } // namespace qvh::gfx
 QVHOST_PUBLIC_END

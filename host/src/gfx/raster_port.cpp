@@ -420,14 +420,7 @@ private:
             cairo_append_path(c, clip.get());
             cairo_clip(c);
         }
-        cairo_set_operator(c, cairo_get_operator(fCr));
-        cairo_set_antialias(c, cairo_get_antialias(fCr));
-        cairo_set_tolerance(c, cairo_get_tolerance(fCr));
-        cairo_set_line_cap(c, cairo_get_line_cap(fCr));
-        cairo_set_line_join(c, cairo_get_line_join(fCr));
-        cairo_set_miter_limit(c, cairo_get_miter_limit(fCr));
-        cairo_set_fill_rule(c, cairo_get_fill_rule(fCr));
-        cairo_set_source(c, cairo_get_source(fCr));
+        qvh::gfx::CopyPaintAttributes(fCr, c);
         cairo_set_line_width(c, fState.lineWidth);
         cairo_set_dash(c, fState.dash.data(), static_cast<int>(fState.dash.size()), fState.dashPhase);
         cairo_identity_matrix(c);
