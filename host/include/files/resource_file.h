@@ -3,7 +3,7 @@
 QVHOST_PUBLIC_BEGIN
 // A module's resource file: `<module base name>.qvres.json` beside the module.
 // { "plugin": {"id": n, "name": text}, "bosses": [{"class": n, "parent": n?,
-//   "interfaces": [[iid, impl], ...]}], "addins": [{"class": n, "interfaces": [...]}] }
+//   "name": text?, "interfaces": [[iid, impl], ...]}], "addins": [{"class": n, "interfaces": [...]}] }
 #include <optional>
 #include <string>
 #include <vector>

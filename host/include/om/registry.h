@@ -20,6 +20,8 @@ struct BossDefinition {
     ClassID classID;
     std::optional<ClassID> parent;
     std::vector<InterfaceEntry> interfaces;
+    // The class's name, for people reading what the host did (may be empty).
+    std::string name{};
 };
 
 // An add-in: interfaces added to a class that another module defined.
@@ -40,6 +42,9 @@ public:
     static std::vector<InterfaceEntry> Resolve(ClassID classID);
     // Classes that carry `iid`, in merge order (module load order, then definition order).
     static std::vector<ClassID> ClassesWith(ZQIID iid);
+    // The name the class's definition gives it; empty when it gives none or
+    // the class is not defined.
+    static std::string ClassName(ClassID classID);
     // Drops what `module` merged (when the host unloads it).
     static void ForgetModule(const std::string& module);
     // Grows whenever a merge changes anything; bosses made earlier pick up added interfaces.

@@ -113,6 +113,13 @@ std::optional<ResourceFile> ReadResourceFile(const std::string& path, std::strin
             }
             if (b.contains("interfaces") && !r.Interfaces(b["interfaces"], at + ".interfaces", &def.interfaces))
                 return done();
+            if (b.contains("name")) {
+                if (!b["name"].is_string()) {
+                    r.Fail(at + ".name", "expected a text");
+                    return done();
+                }
+                def.name = b["name"].get<std::string>();
+            }
             file.bosses.push_back(std::move(def));
         }
     }

@@ -183,6 +183,12 @@ bool ObjectModelCore::IsDefined(ClassID classID) {
     return fDefinitions.count(classID) != 0;
 }
 
+std::string ObjectModelCore::ClassName(ClassID classID) {
+    std::lock_guard lock(fMutex);
+    auto it = fDefinitions.find(classID);
+    return it == fDefinitions.end() ? std::string() : it->second.definition.name;
+}
+
 std::vector<InterfaceEntry> ObjectModelCore::ResolveLocked(ClassID classID, int depth) {
     std::vector<InterfaceEntry> entries;
     auto it = fDefinitions.find(classID);
@@ -259,6 +265,7 @@ std::vector<InterfaceEntry> BossDefinitions::Resolve(ClassID classID) {
     return ObjectModelCore::Instance().Resolve(classID);
 }
 std::vector<ClassID> BossDefinitions::ClassesWith(ZQIID iid) { return ObjectModelCore::Instance().ClassesWith(iid); }
+std::string BossDefinitions::ClassName(ClassID classID) { return ObjectModelCore::Instance().ClassName(classID); }
 uint64_t BossDefinitions::Generation() { return ObjectModelCore::Instance().Generation(); }
 
 std::vector<RegistrationRecord> RegistrationLog::Records() { return ObjectModelCore::Instance().Records(); }

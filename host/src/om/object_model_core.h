@@ -38,6 +38,7 @@ public:
                const std::vector<BossAddIn>& addIns, std::string* error);
     void ForgetModule(const std::string& module);
     bool IsDefined(ClassID classID);
+    std::string ClassName(ClassID classID);
     std::vector<InterfaceEntry> Resolve(ClassID classID);
     std::vector<ClassID> ClassesWith(ZQIID iid);
     uint64_t Generation() const { return fGeneration; }

@@ -18,6 +18,7 @@
 #include "widgets/hosted_widget.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/widget_parent.h"
+#include "widgets/tracking.h"
 #include "x11_output.h"
 
 namespace qelui::ui {
@@ -420,6 +421,12 @@ void UI_Window::PaintRegion(HRGN region) {
 
 bool UI_Window::DispatchEvent(IEvent* event) {
     if (!event) return false;
+    // A running tracker's handler sees every event first.
+    bool16 trackerHandled = 0;
+    if (qvh::detail::DeliverToTrackerHandler(event, &trackerHandled)) {
+        if (trackerHandled) event->SetUI_DoEventHandledState(1);
+        return trackerHandled != 0;
+    }
     const IEvent::EventType type = event->GetType();
     if (type == IEvent::kKeyDown || type == IEvent::kKeyUp || type == IEvent::kKeyCmd) {
         InterfacePtr<IKeyFocusHandler> focus(QueryKeyFocusHandler(nullptr));

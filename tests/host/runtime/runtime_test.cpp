@@ -190,6 +190,7 @@ TEST_F(RuntimeTest, ResourceFilesWithFaultsGiveOneClearError) {
         {R"({"plugin": {"id": -1}})", "plugin.id: ID out of range"},
         {R"({"plugin": {"id": 5}, "bosses": [{"class": 1, "interfaces": [[1]]}]})", "bosses[0].interfaces[0]: expected [iid, implementation]"},
         {R"({"plugin": {"id": 5}, "addins": [{"interfaces": []}]})", "addins[0]: expected an object with a class"},
+        {R"({"plugin": {"id": 5}, "bosses": [{"class": 1, "name": 3}]})", "bosses[0].name: expected a text"},
     };
     std::string path = ::testing::TempDir() + "/bad_" + std::to_string(::getpid()) + ".qvres.json";
     for (auto& c : cases) {
@@ -203,7 +204,7 @@ TEST_F(RuntimeTest, ResourceFilesWithFaultsGiveOneClearError) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
     FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(R"({"plugin": {"id": 5, "name": "X"}, "bosses": [{"class": 7, "parent": 6, "interfaces": [[1, 2]]}]})", f);
+    std::fputs(R"({"plugin": {"id": 5, "name": "X"}, "bosses": [{"class": 7, "parent": 6, "name": "SevenBoss", "interfaces": [[1, 2]]}]})", f);
     std::fclose(f);
     std::string error;
     auto file = qvh::ReadResourceFile(path, &error);
@@ -212,6 +213,7 @@ TEST_F(RuntimeTest, ResourceFilesWithFaultsGiveOneClearError) {
     ASSERT_EQ(file->bosses.size(), 1u);
     EXPECT_EQ(file->bosses[0].parent, ClassID{6});
     EXPECT_EQ(file->bosses[0].interfaces[0].impl, ImplementationID{2});
+    EXPECT_EQ(file->bosses[0].name, "SevenBoss");
     EXPECT_EQ(qvh::ResourceFilePathFor("/a/b/LayoutUI.vpln"), "/a/b/LayoutUI.qvres.json");
 }
 

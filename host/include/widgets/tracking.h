@@ -1,0 +1,238 @@
+#pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
+// Trackers: the press-drag-release machinery of tools.
+//
+// A button-down reaches a widget's event handler, which gets a tracker (291)
+// from the session's tracker factory, sets it up (view, snap-to, item
+// context) and calls its BeginTracking with the event. A tracker that
+// answers true is running: the host's tracking machinery keeps the
+// reference the caller had (it no longer belongs to the caller), the
+// tracker's own event handler is pushed in front of every widget's, and from
+// then on moves reach ContinueTracking, the timers the tracker asked for
+// reach TimerMessage, the button-up ends it (EndTracking) and Escape or the
+// window's deactivation aborts it (AbortTracking). When it ends the
+// machinery pops the handler and drops the tracker.
+//
+// - One tracker runs at a time. A tracker whose BeginTracking answers false
+//   never runs; the caller still holds (and releases) its reference.
+// - Whoever wants to see which tracker each press starts sets a listener
+//   (SetTrackerStartedListener): it is called once for every tracker the
+//   machinery starts, after the tracker's DoBeginTracking said yes.
+// - Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ids/id_type.h"
+#include "om/unknown.h"
+#include "runtime/alloc.h"
+#include "runtime/geometry.h"
+
+class IControlView;
+class IEvent;
+class IEventHandler;
+class IItemContext;
+class IPanorama;
+class ISnapTo;
+
+constexpr ZQIID IID_ITRACKER{291};
+
+// What a tracker reports of itself to the machinery (GetTrackingEffect).
+enum TrackingEffect : int32 {
+    kTrackingEffectNone = 0,
+    kTrackingEffectBegin = 3,
+    kTrackingEffectContinue = 0x1E00,
+    kTrackingEffectEnd = 32768,
+};
+
+class ITracker : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITRACKER;
+    // s3: the view it tracks in, its snap-to and item context (each may be
+    // nil); kept with a reference until the tracker goes.
+    virtual void SetupTracker(IControlView* view, ISnapTo* snapTo, IItemContext* context) = 0;
+    // s4: the view SetupTracker gave, with a reference; nil before.
+    virtual IControlView* QueryControlView() = 0;
+    // s5-s8
+    virtual bool16 IsEnabled() const = 0;
+    virtual bool16 IsTracking() const = 0;
+    virtual void Enable() = 0;
+    virtual void Disable() = 0;
+    // s9: starts tracking at the event's point; false: nothing runs.
+    virtual bool16 BeginTracking(IEvent* event) = 0;
+    // s10: a move or drag while tracking: converts the point and calls
+    // ContinueTracking (with whether it moved since the last call).
+    virtual bool16 HandleContinueTracking(IEvent* event) = 0;
+    // s11: the pasteboard point the pointer is at.
+    virtual void ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) = 0;
+    // s12: the button went up; ends the tracking.
+    virtual bool16 EndTracking(IEvent* event) = 0;
+    // s13: ends the tracking without its effect.
+    virtual void AbortTracking(IEvent* event) = 0;
+    // s14: a timer the tracker started (the class's bits).
+    virtual void TimerMessage(uint32_t bits) = 0;
+    // s15/s16: what a tracker does at the begin and end.
+    virtual bool16 DoBeginTracking(IEvent* event) = 0;
+    virtual bool16 DoEndTracking(IEvent* event) = 0;
+    // s17
+    virtual void Initialize() = 0;
+    // s19: whether it wants the mouse-steady timer.
+    virtual bool16 WantTimer() const = 0;
+    // s20-s22: told around each phase (the effect of each: begin, continue, end).
+    virtual void NotifyBeginTracking() = 0;
+    virtual void NotifyContinueTracking() = 0;
+    virtual void NotifyEndTracking() = 0;
+    // s23
+    virtual int32 GetTrackingEffect() const = 0;
+    // s24/s25: puts the tracker's event handler in front of the widgets'
+    // handlers, and takes it away.
+    virtual void PushEventHandler() = 0;
+    virtual void PopEventHandler() = 0;
+    // s26/s27
+    virtual bool16 WantsToAutoScroll() const = 0;
+    virtual void AutoScroll(const ZQPoint& where, bool16 mouseDidMove) = 0;
+    // s28/s29: global (screen) points and pasteboard points of the view.
+    virtual ZQPoint GlobalToPasteboard(const ZQPoint& global) const = 0;
+    virtual ZQPoint PasteboardToGlobal(const ZQPoint& pasteboard) const = 0;
+    // s30: the view's panorama, with a reference; nil without one.
+    virtual IPanorama* QueryPanorama() const = 0;
+    // s31/s32
+    virtual void DisableUpdates() = 0;
+    virtual void EnableUpdates() = 0;
+    // s33: the point after snapping (the snap-to's), in pasteboard units.
+    virtual ZQPoint ComputeAdjustedPoint(const ZQPoint& where) = 0;
+    // s34/s35: ms between moves the tracker is told of; ms until the
+    // pointer counts as steady.
+    virtual int32 GetMoveDelay() const = 0;
+    virtual int32 GetSteadyDelay() const = 0;
+    // s36
+    virtual void AdjustPoint(ZQPoint& where) = 0;
+    // s37: the tracker's data base object (nil when it has none).
+    virtual IZQUnknown* GetTrackingDataBase() const = 0;
+};
+
+namespace qvh {
+
+// A tracker the machinery started: its boss class and the class's name as
+// its boss definition gives it (empty when the definition has none).
+struct TrackerStarted {
+    ClassID trackerClass;
+    std::string className;
+};
+using TrackerStartedListener = std::function<void(const TrackerStarted&)>;
+// Replaces the listener (an empty function: none).
+void SetTrackerStartedListener(TrackerStartedListener listener);
+
+// The tracker running now, with a reference; nil when none.
+ITracker* QueryRunningTracker();
+
+} // namespace qvh
+
+// Whether a tracker runs or a drag is under way.
+bool16 IsDragOrTrackInProgress();
+
+// The host's tracker base. Derived trackers override the Do* operations and
+// ContinueTracking; BeginTracking, EndTracking and AbortTracking run the
+// machinery around them.
+class CTracker : public CZQUnknown<ITracker>, public qvh::HostAllocated {
+public:
+    // The tracking-state word's bits.
+    static constexpr uint32_t kMouseSteady = 0x80;
+    static constexpr uint32_t kTrackingStateMoved = 0x100;
+
+    explicit CTracker(IZQUnknown* boss);
+    ~CTracker() override;
+
+    void SetupTracker(IControlView* view, ISnapTo* snapTo, IItemContext* context) override;
+    IControlView* QueryControlView() override;
+    bool16 IsEnabled() const override { return fEnabled; }
+    bool16 IsTracking() const override { return fTracking; }
+    void Enable() override { fEnabled = 1; }
+    void Disable() override { fEnabled = 0; }
+    bool16 BeginTracking(IEvent* event) override;
+    bool16 HandleContinueTracking(IEvent* event) override;
+    void ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) override {}
+    bool16 EndTracking(IEvent* event) override;
+    void AbortTracking(IEvent* event) override;
+    void TimerMessage(uint32_t bits) override {}
+    bool16 DoBeginTracking(IEvent* event) override { return 1; }
+    bool16 DoEndTracking(IEvent* event) override { return 1; }
+    void Initialize() override {}
+    bool16 WantTimer() const override { return 0; }
+    void NotifyBeginTracking() override {}
+    void NotifyContinueTracking() override {}
+    void NotifyEndTracking() override {}
+    int32 GetTrackingEffect() const override { return fEffect; }
+    void PushEventHandler() override;
+    void PopEventHandler() override;
+    bool16 WantsToAutoScroll() const override { return fAutoScroll; }
+    void AutoScroll(const ZQPoint& where, bool16 mouseDidMove) override {}
+    ZQPoint GlobalToPasteboard(const ZQPoint& global) const override;
+    ZQPoint PasteboardToGlobal(const ZQPoint& pasteboard) const override;
+    IPanorama* QueryPanorama() const override;
+    void DisableUpdates() override { ++fUpdatesDisabled; }
+    void EnableUpdates() override {
+        if (fUpdatesDisabled > 0) --fUpdatesDisabled;
+    }
+    ZQPoint ComputeAdjustedPoint(const ZQPoint& where) override;
+    int32 GetMoveDelay() const override { return 0; }
+    int32 GetSteadyDelay() const override { return 500; }
+    void AdjustPoint(ZQPoint& where) override { where = ComputeAdjustedPoint(where); }
+    IZQUnknown* GetTrackingDataBase() const override { return nullptr; }
+
+    // The tracking-state and snap-state words.
+    uint32_t GetTrackingState() const { return fTrackingState; }
+    void SetTrackingState(uint32_t state) { fTrackingState = state; }
+    uint32_t GetSnapState() const { return fSnapState; }
+    void SetSnapState(uint32_t state) { fSnapState = state; }
+    // Where the press was and where the pointer was last, in global, window
+    // and pasteboard coordinates.
+    ZQPoint GetBeginGlobal() const { return fBeginGlobal; }
+    ZQPoint GetBeginWindow() const { return fBeginWindow; }
+    ZQPoint GetBeginPasteboard() const { return fBeginPasteboard; }
+    ZQPoint GetLastGlobal() const { return fLastGlobal; }
+    ZQPoint GetLastWindow() const { return fLastWindow; }
+    ZQPoint GetLastPasteboard() const { return fLastPasteboard; }
+    ISnapTo* GetSnapTo() const { return fSnapTo; }
+    IItemContext* GetItemContext() const { return fItemContext; }
+    bool16 UpdatesDisabled() const { return fUpdatesDisabled > 0 ? 1 : 0; }
+
+protected:
+    // Records the event's point as the last (and, with `begin`, the first) point.
+    void RecordPoint(IEvent* event, bool begin);
+    // The machinery lets the tracker go (handler popped, state cleared).
+    void FinishTracking();
+
+    IControlView* fView = nullptr;
+    ISnapTo* fSnapTo = nullptr;
+    IItemContext* fItemContext = nullptr;
+    uint32_t fSnapState = 0;
+    uint32_t fTrackingState = 0;
+    ZQPoint fBeginGlobal{0, 0}, fBeginWindow{0, 0}, fBeginPasteboard{0, 0};
+    ZQPoint fLastGlobal{0, 0}, fLastWindow{0, 0}, fLastPasteboard{0, 0};
+    bool16 fAlternateCursor = 0;
+    bool16 fAutoScroll = 0;
+    bool16 fEnabled = 1;
+    bool16 fTracking = 0;
+    int32 fEffect = kTrackingEffectNone;
+    int32 fUpdatesDisabled = 0;
+
+private:
+    class TrackerEventHandler;
+    std::unique_ptr<TrackerEventHandler> fHandler;
+    bool fHandlerPushed = false;
+};
+
+namespace qvh::detail {
+// The machinery's bookkeeping, called by CTracker.
+void TrackerBegan(ITracker* tracker);
+void TrackerFinished(ITracker* tracker);
+// The event handlers trackers pushed, innermost first in dispatch order.
+void PushTrackerEventHandler(IEventHandler* handler);
+void PopTrackerEventHandler(IEventHandler* handler);
+// Hands `event` to the innermost pushed handler; false when none is pushed.
+bool DeliverToTrackerHandler(IEvent* event, bool16* handled);
+} // namespace qvh::detail
+QVHOST_PUBLIC_END
