@@ -1,16 +1,16 @@
 // Playback of graphic trees into an image through a drawing port.
 //
-// Each drawing makes its own cairo surface over exactly the rows of its area,
-// with a device offset so that device coordinates are the image's: nothing
-// outside the area can be written, and no cairo clip is needed for it (cairo
-// composites antialiased edges slightly differently under a clip, and bands
-// must give the pixels of one whole drawing). The surface spans the image's
-// full width: over the area's pixels themselves when the area is as wide as
-// the image, else over a private copy of the area's rows whose area columns
-// go back at the end (cairo's coverage next to a surface's first column
-// depends on where that column is, so strips would show seams). Nothing
-// is shared between drawings but the graphics and the image's pixels: many
-// threads may play one graphic into disjoint areas of one image at once.
+// Each drawing makes its own cairo surface over exactly the pixels of its
+// area in the image, with a device offset so that device coordinates are the
+// image's: nothing outside the area can be written, nothing is copied, and
+// no cairo clip is needed for it (cairo composites antialiased edges
+// slightly differently under a clip, and bands must give the pixels of one
+// whole drawing). cairo's coverage next to a surface's first and last
+// columns depends on where they are: a path that reaches past the surface's
+// left or right side is painted through a band of its own (Paint), so that
+// strips and bands show no seams. Nothing is shared between drawings but the
+// graphics and the image's pixels: many threads may play one graphic into
+// disjoint areas of one image at once.
 //
 // Leaves are painted with the very cairo calls the host's raster port makes
 // for the same port calls, so that a drawing recorded and played back gives
@@ -656,15 +656,6 @@ TYVErrorPtr CairoError(const char* where, cairo_status_t status) {
                         std::string(where) + ": " + cairo_status_to_string(status));
 }
 
-// Copies `width` pixels of `rows` rows, from column `column` of `from` to
-// the same column of `to`.
-void CopyColumns(const unsigned char* from, int fromRowBytes, unsigned char* to, int toRowBytes, int column,
-                 int width, int rows) {
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(to + size_t(y) * size_t(toRowBytes) + size_t(column) * 4,
-                    from + size_t(y) * size_t(fromRowBytes) + size_t(column) * 4, size_t(width) * 4);
-}
-
 } // namespace
 
 TYVErrorPtr PlaybackStart(DrawingPort& port, const int32_t area[4], const RenderOptions* options, int8_t* draw) {
@@ -693,32 +684,21 @@ TYVErrorPtr PlaybackStart(DrawingPort& port, const int32_t area[4], const Render
         return nullptr;
     }
     port.area[0] = left, port.area[1] = top, port.area[2] = right, port.area[3] = bottom;
-    // cairo's coverage of an edge near the first column of a surface depends
-    // on where that column is: an area narrower than the image is drawn over
-    // the image's full width (in a private copy of its rows), so that it
-    // gives the pixels of any other area, and only its own columns go back.
-    const bool privateRows = left != image->bounds[0] || right != image->bounds[2];
-    const int32_t surfaceLeft = privateRows ? image->bounds[0] : left;
-    const size_t rowOffset = size_t(top - image->bounds[1]) * size_t(image->rowBytes);
-    cairo_surface_t* surface = nullptr;
-    if (privateRows) {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image->Width(), bottom - top);
-        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-            cairo_surface_flush(surface);
-            CopyColumns(image->base + rowOffset, image->rowBytes, cairo_image_surface_get_data(surface),
-                        cairo_image_surface_get_stride(surface), left - image->bounds[0], right - left, bottom - top);
-            cairo_surface_mark_dirty(surface);
-        }
-    } else {
-        surface = cairo_image_surface_create_for_data(image->base + rowOffset, CAIRO_FORMAT_ARGB32, right - left,
-                                                      bottom - top, image->rowBytes);
-    }
+    // The surface lies over exactly the area's pixels of the image, so that
+    // nothing else can be written. A path that reaches past its left or
+    // right side is painted through a band of its own (Paint), so that the
+    // surface's sides cut nothing, and the area gives the pixels of any other
+    // area over the same pixels.
+    const size_t offset =
+        size_t(top - image->bounds[1]) * size_t(image->rowBytes) + size_t(left - image->bounds[0]) * 4;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(image->base + offset, CAIRO_FORMAT_ARGB32,
+                                                                   right - left, bottom - top, image->rowBytes);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         TYVErrorPtr error = CairoError("StartDrawing", cairo_surface_status(surface));
         cairo_surface_destroy(surface);
         return error;
     }
-    cairo_surface_set_device_offset(surface, -surfaceLeft, -top);
+    cairo_surface_set_device_offset(surface, -left, -top);
     cairo_t* cr = cairo_create(surface);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         TYVErrorPtr error = CairoError("StartDrawing", cairo_status(cr));
@@ -727,7 +707,6 @@ TYVErrorPtr PlaybackStart(DrawingPort& port, const int32_t area[4], const Render
         return error;
     }
     port.surface = surface;
-    port.privateRows = privateRows;
     port.cr = cr;
     port.state = DrawingPort::State::kDrawing;
     *draw = 1;
@@ -746,22 +725,11 @@ TYVErrorPtr PlaybackDraw(DrawingPort& port, const Graphic& graphic) {
 void PlaybackEnd(DrawingPort& port) {
     if (port.cr) cairo_destroy(port.cr);
     if (port.surface) {
-        cairo_surface_flush(port.surface);
-        const Image* image = port.rasterPort ? port.rasterPort->image : nullptr;
-        if (port.privateRows && image && cairo_surface_status(port.surface) == CAIRO_STATUS_SUCCESS) {
-            const int32_t column = port.area[0] - image->bounds[0];
-            CopyColumns(cairo_image_surface_get_data(port.surface) + size_t(column) * 4,
-                        cairo_image_surface_get_stride(port.surface),
-                        image->base + size_t(port.area[1] - image->bounds[1]) * size_t(image->rowBytes) +
-                            size_t(column) * 4,
-                        image->rowBytes, 0, port.area[2] - port.area[0], port.area[3] - port.area[1]);
-        }
         cairo_surface_finish(port.surface);
         cairo_surface_destroy(port.surface);
     }
     port.cr = nullptr;
     port.surface = nullptr;
-    port.privateRows = false;
     port.state = DrawingPort::State::kIdle;
 }
 

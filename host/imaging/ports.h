@@ -121,11 +121,8 @@ struct DrawingPort : Object {
     int32_t mode = 0, flags = 0, quality = 0;
     int32_t area[4] = {0, 0, 0, 0};   // device pixels, within the image
     DrawingSettings settings;
-    // Over exactly the area's pixels; or, when the area is narrower than
-    // the image, a private copy of its rows over the image's full width
-    // whose area columns go back into the image at EndDrawing.
+    // Over exactly the area's pixels of the image.
     cairo_surface_t* surface = nullptr;
-    bool privateRows = false;
     cairo_t* cr = nullptr;
 };
 DrawingPort* DrawingPortOf(TYVObjectPtr handle, bool quiet = false);

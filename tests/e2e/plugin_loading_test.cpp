@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "runtime/perf.h"
 #include "win/presentation.h"
 #include "testkit/doc_builder.h"
+#include "testkit/program_run.h"
 #include "runtime/assert.h"
 #include "testkit/testkit.h"
 
@@ -100,13 +102,29 @@ bool ModuleIsMapped(const std::string& path) {
     return handle != nullptr;
 }
 
+// Set in the process the unloading test starts for itself.
+constexpr const char* kUnloadingProcessVariable = "QV_UNLOADING_TEST_PROCESS";
+
 // Loaded, used (a window opened and drawn on the draw threads), unloaded and
 // loaded again in one process: the module goes from memory with its host,
 // its static objects' destructors take its counters away, and the next
 // load registers them again.
 TEST(PluginUnloading, ThePlugInUnloadsAndLoadsAgainInOneProcess) {
     const std::string path = std::string(QV_TEST_PLUGIN_DIR) + "/LayoutUI.vpln";
-    if (ModuleIsMapped(path)) GTEST_SKIP() << "an earlier test of this process keeps the module loaded";
+    if (ModuleIsMapped(path)) {
+        // An earlier test of this process keeps the module loaded (hosts keep
+        // their modules unless told otherwise): the rounds run in a process of
+        // their own, this test alone of this program, where nothing loaded it.
+        ASSERT_EQ(getenv(kUnloadingProcessVariable), nullptr) << "the module is loaded before the test's own process loads it";
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
+        const qvh::test::ProgramRun run = qvh::test::RunProgram(std::string(kUnloadingProcessVariable) + "=1 " +
+                                                                fs::read_symlink("/proc/self/exe").string() +
+                                                                " --gtest_filter=" + filter);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("[  PASSED  ] 1 test."), std::string::npos) << run.out << run.err;
+        return;
+    }
     const std::vector<std::string> counters = {"Layout Average FPS", "Layout Slow Draw Frames Count"};
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("load " + std::to_string(round));

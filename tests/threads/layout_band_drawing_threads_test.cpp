@@ -15,14 +15,17 @@ namespace {
 
 using namespace band_drawing_test;
 
+// `bands`: the hardware threads when the manager is made, which fix its
+// number of bands (0: `concurrency`).
 std::vector<uint8_t> DrawBanded(const Scene& scene, float scale, uint32_t concurrency, bool multiThreaded,
-                                int repeats) {
+                                int repeats, uint32_t bands = 0) {
     SetMultiThreadedDrawing(multiThreaded);
     BandView v(scene.viewFrame, scale);
     if (!v.Ready()) return {};
     v.data.contentToWindow = scene.contentToWindow;
-    SetConcurrency(concurrency);
+    SetConcurrency(bands ? bands : concurrency);
     LayoutDrawThreadsMgr manager(&TestConcurrency);
+    SetConcurrency(concurrency);
     BandDrawRequest request(&v.data, scene.Entries(), nullptr);
     HRGN dirty = CreateRectRgn(0, 0, scene.width, scene.height);
     // The workers are made once and reused: every draw after the first runs
@@ -46,7 +49,7 @@ class BandDrawingThreadsTest : public BandDrawingTest {};
 TEST_F(BandDrawingThreadsTest, OneThreadAndManyWorkersDrawTheSameBytes) {
     Scene scene = MakeRecordedScene();
     ASSERT_TRUE(scene.graphic) << qvh::test::AssertionTexts();
-    for (float scale : {1.0f, 2.0f}) {
+    for (float scale : {1.0f, 1.25f, 1.5f, 2.0f}) {
         const std::vector<uint8_t> single = DrawBanded(scene, scale, 1, true, 1);
         ASSERT_FALSE(single.empty());
         ASSERT_TRUE(HasInk(single));
@@ -55,6 +58,11 @@ TEST_F(BandDrawingThreadsTest, OneThreadAndManyWorkersDrawTheSameBytes) {
             EXPECT_TRUE(many == single) << concurrency << " threads at scale " << scale << ": "
                                         << DifferingBytes(many, single) << " bytes differ";
         }
+        // More bands than threads: the workers take the next band as they
+        // finish one.
+        const std::vector<uint8_t> moreBands = DrawBanded(scene, scale, 3, true, 3, 16);
+        EXPECT_TRUE(moreBands == single) << "16 bands on 3 threads at scale " << scale << ": "
+                                         << DifferingBytes(moreBands, single) << " bytes differ";
     }
 }
 

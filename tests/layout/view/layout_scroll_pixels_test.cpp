@@ -133,7 +133,6 @@ protected:
         ASSERT_TRUE(layoutRenderer && bitmap);
         const bool cached = layoutRenderer->UsesCachedPath(bitmap);
         bitmap->Release();
-        if (std::get<2>(GetParam()) && !cached) GTEST_SKIP() << "the renderer cannot take its cached path here";
         EXPECT_EQ(cached, std::get<2>(GetParam()));
     }
 

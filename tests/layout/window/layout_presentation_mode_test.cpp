@@ -9,6 +9,7 @@
 #include "utils/LayoutUIUtilsImpl.h"
 #include "gfx/theme_colors.h"
 #include "host/host.h"
+#include "om/registry.h"
 #include "om/session.h"
 #include "presentation_test_support.h"
 #include "runtime/assert.h"
@@ -397,13 +398,26 @@ bool UtilsBossHasColorUtils() {
     return false;
 }
 
+// The utilities boss as it is defined now (its add-ins too), with the test's
+// colour utility, for the scope's time.
+std::unique_ptr<qvh::test::ScopedBossDefinitions> UtilsBossWithTestColorUtils() {
+    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+    presentation_test::Register<TestColorUtils>(om.get(), kTestColorUtilsImpl);
+    qvh::BossDefinition utils{kUtilsBoss, std::nullopt, qvh::BossDefinitions::Resolve(kUtilsBoss)};
+    std::erase_if(utils.interfaces, [](const qvh::InterfaceEntry& e) { return e.iid == IID_ICOLORUTILS; });
+    utils.interfaces.push_back({IID_ICOLORUTILS, kTestColorUtilsImpl});
+    return std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{utils});
+}
+
 uint32 SessionBackgroundColor() {
     InterfacePtr<IPresentationBackgroundColor> color(GetExecutionContextSession(), IID_IPRESENTATIONBACKGROUNDCOLOR);
     return color ? color->GetColorIdentifier() : 0xFFFFFFFF;
 }
 
 TEST_F(PresentationModeTest, WithoutAColourUtilityNoBackgroundColourIsSelected) {
-    if (UtilsBossHasColorUtils()) GTEST_SKIP() << "a colour utility is on the utilities boss";
+    // The application defines none; a test that adds one takes it away at its end.
+    ASSERT_FALSE(UtilsBossHasColorUtils());
+    ASSERT_FALSE(Utils<IColorUtils>());
     ItemsDocument doc("NoColours");
     PresentationWindow w(doc.document);
     utils->SelectPresentationBackgroundColor(8, w.window.get());
@@ -412,16 +426,9 @@ TEST_F(PresentationModeTest, WithoutAColourUtilityNoBackgroundColourIsSelected) 
 }
 
 TEST_F(PresentationModeTest, SelectingABackgroundColourTellsTheSessionOnlyWhenItChanges) {
-    if (!UtilsBossHasColorUtils()) {
-        InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
-        presentation_test::Register<TestColorUtils>(om.get(), kTestColorUtilsImpl);
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge("presentation_mode_test", {},
-                                                {{kUtilsBoss, {{IID_ICOLORUTILS, kTestColorUtilsImpl}}}}, &error))
-            << error;
-    }
+    const auto colorUtils = UtilsBossWithTestColorUtils();
     Utils<IColorUtils> colors;
-    if (!dynamic_cast<TestColorUtils*>(colors.get())) GTEST_SKIP() << "another colour utility is on the utilities boss";
+    ASSERT_TRUE(dynamic_cast<TestColorUtils*>(colors.get()));
     ItemsDocument doc("Colours");
     PresentationWindow w(doc.document);
     InterfacePtr<ISubject> session(GetExecutionContextSession(), IID_ISUBJECT);

@@ -129,6 +129,9 @@ struct ModeCase {
     const char* name;
     uint32_t hardwareConcurrency;
     bool multiThreaded;
+    // The hardware threads when the manager was made, which fix its number
+    // of bands (0: the same as now): more bands than threads when higher.
+    uint32_t concurrencyAtStart = 0;
 };
 
 std::vector<uint8_t> DrawScene(const Scene& scene, float scale, const ModeCase& mode) {
@@ -136,9 +139,10 @@ std::vector<uint8_t> DrawScene(const Scene& scene, float scale, const ModeCase& 
     BandView v(scene.viewFrame, scale);
     if (!v.Ready()) return {};
     v.data.contentToWindow = scene.contentToWindow;
-    SetConcurrency(mode.hardwareConcurrency);
+    SetConcurrency(mode.concurrencyAtStart ? mode.concurrencyAtStart : mode.hardwareConcurrency);
     {
         LayoutDrawThreadsMgr manager(&TestConcurrency);
+        SetConcurrency(mode.hardwareConcurrency);
         BandDrawRequest request(&v.data, scene.Entries(), nullptr);
         const ZQRect& f = scene.viewFrame;
         HRGN dirty = CreateRectRgn(static_cast<int>(f.left), static_cast<int>(f.top), static_cast<int>(f.right),
@@ -148,6 +152,10 @@ std::vector<uint8_t> DrawScene(const Scene& scene, float scale, const ModeCase& 
         EXPECT_EQ(manager.GetTasksWaiting(), 0);
         if (!mode.multiThreaded) {
             EXPECT_EQ(manager.GetThreadCount(), 0u) << "no worker while multi-threading is off";
+        }
+        EXPECT_LT(manager.GetThreadCount(), std::max(mode.hardwareConcurrency, 1u)) << mode.name;
+        if (mode.concurrencyAtStart) {
+            EXPECT_EQ(manager.GetBandCount(), mode.concurrencyAtStart) << mode.name;
         }
     }
     SetMultiThreadedDrawing(false);
@@ -165,8 +173,10 @@ TEST_F(BandDrawingTest, BandsDrawTheSameBytesWithMultiThreadingOffOnOneWorkerOrM
         {"OneWorker", 2, true},
         {"TwoWorkers", 3, true},
         {"SevenWorkers", 8, true},
+        {"TwelveBandsOnTwoWorkers", 3, true, 12},
+        {"FiveBandsOnOneThread", 1, true, 5},
     };
-    for (float scale : {1.0f, 1.5f, 2.0f}) {
+    for (float scale : {1.0f, 1.25f, 1.5f, 2.0f}) {
         const std::vector<uint8_t> reference = DrawScene(scene, scale, kModes[0]);
         ASSERT_FALSE(reference.empty());
         EXPECT_TRUE(HasInk(reference)) << "scale " << scale << ": nothing was drawn";
@@ -209,7 +219,8 @@ TEST_F(BandDrawingTest, BandsDrawWhatTheDirectDrawingDraws) {
         const Scene& scene;
         bool nearly = false;
     };
-    const DirectCase cases[] = {{"AtOne", 1.0f, scene},           {"AtOneAndAHalf", 1.5f, scene},
+    const DirectCase cases[] = {{"AtOne", 1.0f, scene},           {"AtOneAndAQuarter", 1.25f, scene},
+                                {"AtOneAndAHalf", 1.5f, scene},
                                 {"AtTwo", 2.0f, scene},           {"MovedAtOne", 1.0f, moved},
                                 {"MovedAtOneAndAHalf", 1.5f, moved}, {"MovedAtTwo", 2.0f, moved},
                                 {"Greeked", 1.0f, greeked, true}};
