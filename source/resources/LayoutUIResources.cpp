@@ -167,6 +167,10 @@ const std::vector<Boss> kBosses = {
      }},
     // The idle task that reads the session's queued images.
     {kImageProcessingIdleTaskBoss, {{IID_IIDLETASK.Get(), kImageProcessingIdleTaskImpl}}},
+    // The start-up services, the GPU sniffer's first: the host runs them in
+    // this order, and the GPU counts as unusable until its report is read.
+    {kQVGPUSnifferStartupServiceBoss, {{IID_ISTARTUPSHUTDOWNSERVICE.Get(), kQVGPUSnifferStartupServiceImpl}}},
+    {kLayoutStartupServiceBoss, {{IID_ISTARTUPSHUTDOWNSERVICE.Get(), kLayoutStartupServiceImpl}}},
     {kSetPreviewPrefsCmdBoss,
      {
          {IID_ICOMMAND.Get(), kSetPreviewPrefsCmdImpl},
@@ -187,6 +191,9 @@ const std::vector<Boss> kAddIns = {
     {kUtilsBoss, {{IID_ISPLITWINDOWUTILS.Get(), kLayoutViewUtilsImpl}}},
     // The banded drawing of one spread into a port, on the same boss.
     {kUtilsBoss, {{IID_ILAYOUTDRAWTHREADUTILS.Get(), kLayoutDrawThreadUtilsImpl}}},
+    // The GPU information, on the session, and the GPU utilities.
+    {kSessionBoss, {{IID_IZEBGPUINFO.Get(), kZEBGPUInfoImpl}}},
+    {kUtilsBoss, {{IID_IGPUUTILS.Get(), kGPUUtilsImpl}}},
 };
 
 json ToJson(const std::vector<Interface>& interfaces) {

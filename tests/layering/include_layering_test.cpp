@@ -36,6 +36,7 @@ const std::vector<std::string> kPlugInLayers = {
     "private/imaging",
     "public/libs",
     "layoutwidget/utils",
+    "layoutwidget/gpu",
     "layoutwidget/images",
     "layoutwidget/inval",
     "layoutwidget/render/bands",

@@ -38,6 +38,14 @@ struct HostConfig {
     // in a sanitizer build, whose reports at exit can then still name the
     // module's code. A test that unloads and loads a module again sets it.
     std::optional<bool> closeModules;
+    // The application folder (where the host's programs are installed: the
+    // GPU sniffer) and the application's local cached-data folder (the GPU
+    // report); "": the defaults of files/file_utils.h. Set while the host lives.
+    std::string appFolder;
+    std::string cacheFolder;
+    // The primary screen's size in pixels (GetSystemMetrics).
+    int screenWidth = 1920;
+    int screenHeight = 1080;
 };
 
 struct PluginLoadReport {

@@ -7,6 +7,7 @@ QVHOST_PUBLIC_BEGIN
 // workspace, swatch and colour-book names); callers that log whether or not
 // it is on are recorded too, with the state logging was in.
 #include <string>
+#include <utility>
 #include <vector>
 #include "om/unknown.h"
 #include "runtime/geometry.h"
@@ -19,6 +20,20 @@ public:
     // Logs one event: (group, name, value, argument); callers pass 0 as the argument.
     virtual void Log(const std::string& group, const std::string& name, const std::string& value,
                      int32 argument) = 0;
+
+    // A group event: one event with key-value fields, opened with its group,
+    // name and subgroup and filled field by field. The record is the
+    // caller's (it destroys it when done); the handle names the event in
+    // AddGroupEventField. Recorded as soon as it is opened.
+    struct GroupEventRecord {
+        int32 handle = 0;
+    };
+    // s8 (sixth own operation): answers the event's handle (> 0) and sets it in `record`.
+    virtual int32 OpenGroupEvent(const std::string& group, const std::string& name, const std::string& subgroup,
+                                 GroupEventRecord* record) = 0;
+    // s10 (eighth own operation): adds one field to the event `handle`; an unknown handle is reported.
+    virtual void AddGroupEventField(int32 handle, const std::string& key, const std::string& value,
+                                    GroupEventRecord* record) = 0;
 };
 
 namespace qvh {
@@ -32,10 +47,20 @@ struct UsageLogEvent {
     friend bool operator==(const UsageLogEvent&, const UsageLogEvent&) = default;
 };
 
+struct UsageLogGroupEvent {
+    std::string group;
+    std::string name;
+    std::string subgroup;
+    std::vector<std::pair<std::string, std::string>> fields;  // in the order added
+    bool loggingWasOn = false;
+    friend bool operator==(const UsageLogGroupEvent&, const UsageLogGroupEvent&) = default;
+};
+
 // The recorder of the session's usage-log service (empty, and setting does
 // nothing, when the session has none or a test replaced it).
 namespace UsageLog {
 std::vector<UsageLogEvent> Events();
+std::vector<UsageLogGroupEvent> GroupEvents();
 void ClearEvents();
 void SetLoggingOn(bool on);
 } // namespace UsageLog

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "../om/session_internal.h"
+#include "files/file_utils.h"
 #include "files/resource_file.h"
 #include "om/object_model.h"
 #include "om/plugin.h"
@@ -23,8 +24,12 @@
 #include "runtime/threading.h"
 #include "../toolkit/x11_output.h"
 #include "win/windows.h"
+#include "win/windows_system.h"
 
 namespace qvh {
+namespace detail {
+void InstallHostMenus();  // session/menu_manager.cpp
+} // namespace detail
 namespace {
 
 // Under the sanitizers a module stays mapped after unload, so their reports
@@ -70,6 +75,8 @@ Host::Host(HostConfig config) : fImpl(std::make_unique<Impl>()) {
     SetHardwareConcurrency(config.hardwareConcurrency);
     SetAssertionPrinting(config.printAssertions);
     SetReadLimits(config.readLimits);
+    if (!config.appFolder.empty()) SetAppFolder(config.appFolder);
+    if (!config.cacheFolder.empty()) SetCacheFolder(config.cacheFolder);
     if (!qelui::ui::UI_Window::SetDefaultScaleFactor(config.viewScaleFactor)) {
         QV_ASSERT_FAIL("HostConfig::viewScaleFactor %g is not a supported scale factor",
                        static_cast<double>(config.viewScaleFactor));
@@ -80,6 +87,7 @@ Host::Host(HostConfig config) : fImpl(std::make_unique<Impl>()) {
     detail::SetSessionRunState(kRunStarting);
     detail::DefineHostBosses();
     detail::CreateSession();
+    SetScreenSize(config.screenWidth, config.screenHeight);
 }
 
 std::string X11DisplayFor(const HostConfig& config) {
@@ -94,6 +102,8 @@ Host::~Host() {
     Shutdown();
     if (gCurrent == this) gCurrent = nullptr;
     SetReadLimits({});
+    if (!fImpl->config.appFolder.empty()) SetAppFolder("");
+    if (!fImpl->config.cacheFolder.empty()) SetCacheFolder("");
 }
 
 Host* Host::Current() { return gCurrent; }
@@ -207,6 +217,8 @@ void Host::RunStartupServices() {
         fImpl->services.push_back(service);
     }
     detail::SetSessionRunState(kRunRunning);
+    // The host's own menus are in place before any service looks at them.
+    detail::InstallHostMenus();
     for (auto* service : fImpl->services) service->Startup();
 }
 

@@ -15,6 +15,9 @@
 #include "session/application.h"
 
 namespace qvh::detail {
+
+void ForgetShortcutsOf(IZQUnknown* actionManagerBoss, ActionID action);  // menu_manager.cpp
+
 namespace {
 
 class HostActionManager final : public CZQUnknown<IActionManager>, public HostAllocated {
@@ -45,6 +48,8 @@ public:
         if (it == fActions.end()) return;
         ClassID componentClass = it->second.componentClass;
         fActions.erase(it);
+        // An action's shortcuts go with it.
+        ForgetShortcutsOf(GetBoss(), action);
         for (auto& [other, record] : fActions)
             if (record.componentClass == componentClass) return;
         // The component's last action is gone: so is the component.

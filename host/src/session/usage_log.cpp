@@ -6,6 +6,7 @@
 #include "ids/host_impl_ids.h"
 #include "om/session.h"
 #include "runtime/alloc.h"
+#include "runtime/assert.h"
 
 namespace qvh::detail {
 namespace {
@@ -17,9 +18,25 @@ public:
     void Log(const std::string& group, const std::string& name, const std::string& value, int32 argument) override {
         fEvents.push_back({group, name, value, argument, fOn});
     }
+    int32 OpenGroupEvent(const std::string& group, const std::string& name, const std::string& subgroup,
+                         GroupEventRecord* record) override {
+        fGroupEvents.push_back({group, name, subgroup, {}, fOn});
+        const int32 handle = static_cast<int32>(fGroupEvents.size());
+        if (record) record->handle = handle;
+        return handle;
+    }
+    void AddGroupEventField(int32 handle, const std::string& key, const std::string& value,
+                            GroupEventRecord*) override {
+        if (handle < 1 || handle > static_cast<int32>(fGroupEvents.size())) {
+            QV_ASSERT_FAIL("UsageLog::AddGroupEventField - no group event %d", handle);
+            return;
+        }
+        fGroupEvents[static_cast<size_t>(handle - 1)].fields.emplace_back(key, value);
+    }
 
     bool fOn = false;  // Off until a test or the host's configuration turns it on.
     std::vector<UsageLogEvent> fEvents;
+    std::vector<UsageLogGroupEvent> fGroupEvents;
 };
 
 // The recorder of the current session, or nil (no session, or a test put another service there).
@@ -42,8 +59,16 @@ std::vector<UsageLogEvent> Events() {
     return recorder ? recorder->fEvents : std::vector<UsageLogEvent>{};
 }
 
+std::vector<UsageLogGroupEvent> GroupEvents() {
+    auto* recorder = detail::SessionRecorder();
+    return recorder ? recorder->fGroupEvents : std::vector<UsageLogGroupEvent>{};
+}
+
 void ClearEvents() {
-    if (auto* recorder = detail::SessionRecorder()) recorder->fEvents.clear();
+    if (auto* recorder = detail::SessionRecorder()) {
+        recorder->fEvents.clear();
+        recorder->fGroupEvents.clear();
+    }
 }
 
 void SetLoggingOn(bool on) {

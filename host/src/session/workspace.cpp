@@ -8,6 +8,9 @@
 #include "ids/host_impl_ids.h"
 #include "om/session.h"
 #include "runtime/alloc.h"
+#include "session/cookies.h"
+#include "session/text_menu_utils.h"
+#include "win/windows_system.h"
 #include "runtime/assert.h"
 #include "session/application.h"
 #include "session/locale.h"
@@ -36,6 +39,9 @@ public:
         // What the session kept for others ends with it.
         QuorvaneSessionDataManager::Instance().Clear();
         qvh::SetLocale(ZQLocaleId());
+        qvh::ResetCookiesAndFeatureFlags();
+        qvh::SetScreenSize(qvh::kDefaultScreenWidth, qvh::kDefaultScreenHeight);
+        qvh::SetTextMenuActionShown(true);
     }
     IApplication* QueryApplication() override { return Query(fApplication, kApplicationBoss, IID_IAPPLICATION); }
     IWorkspace* QueryWorkspace() override { return Query(fWorkspace, kSessionWorkspaceBoss, IID_IWORKSPACE); }

@@ -56,3 +56,10 @@ constexpr ClassID kOpenLayoutPresentationCmdBoss{118812};
 // the layout widget's subject (protocol IID_ILAYOUTCLICKPROTOCOL, data: the
 // IEvent) before the widget handles it.
 constexpr ClassID kLayoutWidgetClickMsg{118787};
+
+// The plug-in's two start-up services (their implementations' numbers). The
+// GPU sniffer's service is defined first, so that the host, which runs the
+// services in the order of their definitions, starts reading the report
+// before the layout's service asks whether the GPU can be used.
+constexpr ClassID kQVGPUSnifferStartupServiceBoss{112769};
+constexpr ClassID kLayoutStartupServiceBoss{118924};

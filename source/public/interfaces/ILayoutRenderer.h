@@ -7,10 +7,10 @@
 // Operations stand in their slot order (InitGPU is the first own slot); other
 // plug-ins reach them by slot, so new ones go at the end.
 //
-// The GPU path (the decision, the OpenGL compositor and what is drawn into
-// it, the scrolling of its pixels) is not built yet: until it is, the view
-// always draws on the processor, and the operations that belong to it answer
-// that state or do nothing (see each).
+// The GPU's drawing (the OpenGL compositor and what is drawn into it, the
+// scrolling of its pixels) is not built yet: a GPU paint without a compositor
+// cannot draw and switches the view to the processor, and the operations that
+// belong to the compositor answer that state or do nothing (see each).
 #include <functional>
 
 #include "public/ids/LayoutUIInterfaceIDs.h"
@@ -34,24 +34,29 @@ public:
     // brings its callers).
     using GfxDrawingFunction = std::function<void(IGraphicsContext*)>;
 
-    // --- The GPU decision (the GPU work brings these; until then the view
-    // draws on the processor) ---
+    // --- The GPU decision ---
+    // The view draws on the GPU only while the session's GPU information
+    // says the GPU is usable, the GPU preference allows it and the view has
+    // its OpenGL surface (the child widget 118950); a GPU failure switches
+    // the view to the processor for as long as the renderer lives.
 
     // The one-time GPU decision, then its application: answers whether the
-    // GPU is used. Now: marks the decision made and answers 0.
+    // GPU is used.
     virtual bool16 InitGPU() = 0;
-    // Whether the view draws on the GPU now. Now: always 0.
+    // Whether the view draws on the GPU now (decided for it, wanted, and not
+    // put on the processor for a while).
     virtual bool16 IsGPUActive() = 0;
-    // Switches the GPU on or off; answers whether it is on. Now: 0, nothing
-    // changes.
+    // Switches the GPU on or off (`quiet`: without an immediate repaint);
+    // answers whether it is on. Refused while the view is on the processor
+    // for a while, and switching on after a GPU failure.
     virtual bool16 SetGPUEnabled(bool16 on, bool16 quiet) = 0;
-    // Whether the view could draw on the GPU. Now: always 0.
+    // Whether the view could draw on the GPU.
     virtual bool16 CanUseGPU() = 0;
-    // Puts the view on the processor for a while, and back. Now: nothing.
+    // Puts the view on the processor for a while, and back (only while its
+    // OpenGL surface shows, or the view is already on the processor).
     virtual void EnterGPUContext() = 0;
     virtual void LeaveGPUContext() = 0;
-    // Whether the view draws on the processor although the GPU is wanted.
-    // Now: always 0.
+    // Whether the view is on the processor for a while.
     virtual uint8_t HasFallenBackToCPU() = 0;
 
     // --- The document ---
@@ -71,7 +76,8 @@ public:
     // --- The GPU compositor and its drawing (the GPU work brings these;
     // now they do nothing and answer the no-GPU state) ---
 
-    // The GPU paint of `region` through the compositor.
+    // The GPU paint of `region` through the compositor. Without a compositor
+    // nothing can be drawn: the view is switched to the processor.
     virtual void DrawSelection(HRGN region) = 0;
     // Moves the view's pixels by `delta` (window pixels, the amount the
     // content moved: positive x shows what lay further right). On the
@@ -81,7 +87,8 @@ public:
     virtual void ScrollView(const ZQPoint& delta) = 0;
     // Releases the pixels the drawing functions drew into.
     virtual void ReleaseCachedPort() = 0;
-    // The compositor of the view's OpenGL surface (nil: none). Now: none.
+    // The compositor of the view's OpenGL surface; nil (none, or it failed)
+    // switches the view to the processor.
     virtual void SetGfxCache(void* compositor) = 0;
     // Sweeps the drawing caches of the document's spreads and pages and
     // drops the compositor.

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "utils/LayoutRectConversions.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutController.h"
 #include "public/interfaces/ILayoutScrollingInfo.h"
 #include "public/interfaces/ILayoutUIUtils.h"
+#include "public/interfaces/IZEBGPUInfo.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "render/bands/LayoutDrawBands.h"
 #include "render/LayoutSpreadGraphics.h"
@@ -31,6 +33,12 @@
 #include "imaging/zeb_procs.h"
 #include "om/session.h"
 #include "om/utils.h"
+#include "runtime/timer.h"
+#include "session/gpu_prefs.h"
+#include "session/usage_log.h"
+#include "session/workspace.h"
+#include "widgets/panel_control_data.h"
+#include "win/document_window.h"
 #include "runtime/assert.h"
 #include "runtime/threading.h"
 #include "session/purge_notification.h"
@@ -52,6 +60,19 @@ constexpr int32 kInterruptionBudget = 120;
 constexpr ZQReal kSpreadMargin = 5.0;
 // The window's preview state, asked of the view's ancestors.
 constexpr ZQIID IID_IWINDOWPREVIEWSTATE{71937};
+// The OpenGL surface among the view's children.
+constexpr WidgetID kLayoutOpenGLViewWidgetID{118950};
+
+bool GPUUsable() {
+    InterfacePtr<IZEBGPUInfo> gpuInfo(GetExecutionContextSession(), IID_IZEBGPUINFO);
+    return gpuInfo && gpuInfo->IsGPUUsable();
+}
+
+// The session preference, when it exists, allows GPU drawing.
+bool GPUPreferenceAllows() {
+    InterfacePtr<IGPUPrefs> prefs(static_cast<IGPUPrefs*>(QuerySessionPreferences(IID_IGPUPREFS)));
+    return !prefs || prefs->IsGPUDrawingAllowed();
+}
 // The colour engine's option that is off while the bands play back.
 constexpr uint32_t kColorEngineMPSOption = 0x4D505320;  // "MPS "
 
@@ -103,7 +124,10 @@ void SendSpreadEvent(IDrwEvtDispatcher* dispatcher, uint32 eventID, const UIDRef
 
 LayoutRenderer::LayoutRenderer(IZQUnknown* boss) : CZQUnknown(boss) {}
 
-LayoutRenderer::~LayoutRenderer() = default;
+LayoutRenderer::~LayoutRenderer() {
+    // A fallback still to come has no renderer to switch.
+    if (fFallbackTimer) fFallbackTimer->Release();
+}
 
 // --- Spread graphics and the items' drawing caches -----------------------------
 
@@ -128,7 +152,8 @@ void LayoutRenderer::ResetGfxCache() {
 }
 
 void LayoutRenderer::UpdateGfxCache() {
-    if (!MakeGLContextCurrent()) return;
+    // Only a view with a compositor has GPU resources of the items to sweep.
+    if (!fCompositor || !MakeGLContextCurrent()) return;
     InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
     if (controlData) SweepDocumentItemCaches(controlData->GetDocument());
 }
@@ -136,8 +161,7 @@ void LayoutRenderer::UpdateGfxCache() {
 // --- The GPU decision -------------------------------------------------------------
 
 bool16 LayoutRenderer::InitGPU() {
-    // The decision is made once; CanUseGPU answers no until the GPU work
-    // brings the OpenGL surface and the GPU information.
+    // The decision is made once, and applied again on every call.
     if (!fGPUInitialised) {
         fGPUInitialised = true;
         fGPUWanted = CanUseGPU() != 0;
@@ -147,13 +171,104 @@ bool16 LayoutRenderer::InitGPU() {
 
 bool16 LayoutRenderer::IsGPUActive() { return fGPUInitialised && fGPUWanted && !fGPUSuspended ? 1 : 0; }
 
+IControlView* LayoutRenderer::FindOpenGLWidget() const {
+    InterfacePtr<IPanelControlData> panel(GetBoss(), IID_IPANELCONTROLDATA);
+    return panel ? panel->FindWidget(kLayoutOpenGLViewWidgetID, IPanelControlData::kAnyDepth) : nullptr;
+}
+
+bool16 LayoutRenderer::CanUseGPU() {
+    if (fFallbackPending) return 0;
+    if (!GPUUsable()) return 0;
+    if (!GPUPreferenceAllows()) return 0;
+    if (!FindOpenGLWidget()) return 0;
+    // The window's preview state: the host's windows have none; one that
+    // exists is taken as on, since its answer cannot be read.
+    InterfacePtr<IWidgetParent> parent(GetBoss(), IID_IWIDGETPARENT);
+    InterfacePtr<IZQUnknown> previewState(parent ? parent->QueryParentFor(IID_IWINDOWPREVIEWSTATE) : nullptr);
+    return previewState ? 0 : 1;
+}
+
 bool16 LayoutRenderer::SetGPUEnabled(bool16 on, bool16 quiet) {
-    (void)quiet;
     if (fGPUSuspended) return 0;
-    // Switching on needs a usable GPU, and switching at all the OpenGL
-    // surface of the view: neither exists yet, so nothing changes.
-    (void)on;
-    return 0;
+    if (on && (fFallbackPending || !GPUUsable() || !GPUPreferenceAllows())) return 0;
+    // The host has no text offscreen (the caret's pixels) to hand over.
+    IControlView* widget = FindOpenGLWidget();
+    if (widget) {
+        fGPUWanted = on != 0;
+        InterfacePtr<ILayoutController> controller(GetBoss(), IID_ILAYOUTCONTROLLER);
+        if (controller) controller->InvalidateContentRegion(nullptr, true);
+        if (!on && !quiet) {
+            // The view repaints at once, through the processor.
+            const bool suspended = fGPUSuspended;
+            fGPUSuspended = true;
+            InterfacePtr<IControlView> view(GetBoss(), IID_ICONTROLVIEW);
+            if (view) view->ForceRedraw(nullptr, 1);
+            fGPUSuspended = suspended;
+        }
+        widget->Show(on);
+    }
+    InterfacePtr<ILayoutControlData> controlData(GetBoss(), IID_ILAYOUTCONTROLDATA);
+    Utils<IDocumentWindowUtils> windows;
+    if (windows && controlData) windows->UpdateDocumentWindows(controlData->GetDocument());
+    return widget ? on : 0;
+}
+
+void LayoutRenderer::SwitchGPUSuspension(bool suspend) {
+    IControlView* widget = FindOpenGLWidget();
+    if (!widget || !(widget->IsVisible(0) || fGPUSuspended)) return;
+    fGPUSuspended = suspend;
+    InterfacePtr<ILayoutController> controller(GetBoss(), IID_ILAYOUTCONTROLLER);
+    if (controller) controller->InvalidateContentRegion(nullptr, true);
+    InterfacePtr<IControlView> view(GetBoss(), IID_ICONTROLVIEW);
+    if (view) view->ForceRedraw(nullptr, 1);
+    widget->Show(fGPUSuspended ? 0 : 1);
+}
+
+void LayoutRenderer::ScheduleFallbackToCPU() {
+    fFallbackPending = true;
+    if (!fFallbackTimer) fFallbackTimer = CreateObject2<ITimer>(kTimerBoss);
+    if (fFallbackTimer) fFallbackTimer->Start(&LayoutRenderer::FallbackToCPU, 0, this);
+}
+
+int32 LayoutRenderer::FallbackToCPU(void* context) {
+    if (auto* renderer = static_cast<LayoutRenderer*>(context)) {
+        // Releasing the timer ends it, here inside its own call.
+        if (ITimer* timer = std::exchange(renderer->fFallbackTimer, nullptr)) timer->Release();
+        renderer->MakeGLContextCurrent();
+        InterfacePtr<ILayoutControlData> controlData(renderer->GetBoss(), IID_ILAYOUTCONTROLDATA);
+        if (controlData) {
+            Utils<ILayoutUIUtils> layoutUtils;
+            if (layoutUtils) layoutUtils->InvalidateDocumentItemCaches(controlData->GetDocument());
+            SweepDocumentItemCaches(controlData->GetDocument());
+        }
+        renderer->SetGPUEnabled(0, 1);
+    }
+    InterfacePtr<IUsageLogService> usage(GetExecutionContextSession(), IID_IUSAGELOGSERVICE);
+    if (usage) usage->Log("GPU", "GPU", "FallbackToCPU", 0);
+    return -1;
+}
+
+bool LayoutRenderer::MakeGLContextCurrent() {
+    if (!CanUseGPU()) return true;
+    IControlView* widget = FindOpenGLWidget();
+    if (widget && !widget->IsVisible(0)) return false;
+    // The compositor's OpenGL context comes with the compositor: without one
+    // there is no context to make current.
+    return true;
+}
+
+void LayoutRenderer::SetGfxCache(void* compositor) {
+    fCompositor = compositor;
+    // Without a compositor the view cannot draw on the GPU.
+    if (!compositor) ScheduleFallbackToCPU();
+}
+
+void LayoutRenderer::DrawSelection(HRGN) {
+    QV_ASSERT(QVThreading::IsMainThreadDomain());
+    // The GPU paint draws through the compositor; a paint that has none
+    // cannot draw at all, which is the compositor's error at the end of the
+    // paint: the view goes to the processor.
+    if (!fCompositor) ScheduleFallbackToCPU();
 }
 
 bool LayoutRenderer::IsGPUPreviewOn() { return (LayoutDrawFlags() & kLayoutDrawFlagGPUPreview) != 0; }

@@ -9,6 +9,7 @@
 #include "win/windows.h"
 
 class IControlView;
+class ITimer;
 
 class LayoutRenderer : public CZQUnknown<ILayoutRenderer>, public qvh::HostAllocated {
 public:
@@ -20,21 +21,21 @@ public:
     bool16 InitGPU() override;
     bool16 IsGPUActive() override;
     bool16 SetGPUEnabled(bool16 on, bool16 quiet) override;
-    bool16 CanUseGPU() override { return 0; }
-    void EnterGPUContext() override {}
-    void LeaveGPUContext() override {}
+    bool16 CanUseGPU() override;
+    void EnterGPUContext() override { SwitchGPUSuspension(true); }
+    void LeaveGPUContext() override { SwitchGPUSuspension(false); }
     uint8_t HasFallenBackToCPU() override { return fGPUSuspended ? 1 : 0; }
 
     void DrawDocument(IGraphicsContext* context, HRGN* region, QLPlatformBitmap* backgroundBitmap,
                       inkloom::Inkloom* drawer) override;
     void DrawPanelOverlay(IGraphicsContext* context, ISelectionManager* selection, HRGN region) override;
 
-    void DrawSelection(HRGN) override {}
+    void DrawSelection(HRGN region) override;
     void ScrollView(const ZQPoint& delta) override;
     void ReleaseCachedPort() override {}
-    void SetGfxCache(void*) override {}
+    void SetGfxCache(void* compositor) override;
     void ResetGfxCache() override;
-    void* GetGfxCache() override { return nullptr; }
+    void* GetGfxCache() override { return fCompositor; }
     uint8_t AddGfxCacheDirtyArea(HRGN area, uint8_t* needsFullWindow) override;
     void SetGfxCacheEnabled(bool16) override {}
     void DrawInvalidRegion(HRGN, int32) override {}
@@ -53,9 +54,15 @@ public:
     bool UsesCachedPath(QLPlatformBitmap* backgroundBitmap) const;
     // The items hidden from the recorded spread graphics.
     const UIDList& GetExcludedItems() const { return fExcludedItems; }
-    // Whether the view's OpenGL context could be made current (the GPU work
-    // brings it: until then there is none).
-    bool MakeGLContextCurrent() { return false; }
+    // Makes the view's OpenGL context current when the view draws on the
+    // GPU; false when the OpenGL surface is there but hidden.
+    bool MakeGLContextCurrent();
+    // A GPU failure: from now on the view draws on the processor; the switch
+    // itself runs from the host's timer, outside the drawing that failed.
+    void ScheduleFallbackToCPU();
+    bool IsFallbackPending() const { return fFallbackPending; }
+    // The timer's callback; `context` is the renderer (or nil).
+    static int32 FallbackToCPU(void* context);
 
 private:
     // The processor's scroll: the background offscreen copied onto itself
@@ -70,11 +77,17 @@ private:
     void InvalidateRest(int32 index, const UIDList& spreads, const ZQMatrix& contentToView, const ZQRect& dirty,
                         const ZQRect& windowArea, const RECT& spreadRect, HRGN region);
 
-    // Fields of the GPU decision; only their initial values are in use until
-    // the GPU work brings the decision.
+    void SwitchGPUSuspension(bool suspend);
+    // The OpenGL surface among the view's children (borrowed), or nil.
+    IControlView* FindOpenGLWidget() const;
+
+    // The GPU decision.
     bool fGPUWanted = true;
     bool fGPUSuspended = false;
     UIDList fExcludedItems;
     bool fGPUInitialised = false;
     bool fFallbackPending = false;
+    ITimer* fFallbackTimer = nullptr;  // one reference
+    // The compositor of the view's OpenGL surface (not owned), nil without one.
+    void* fCompositor = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "public/interfaces/ILayoutRenderer.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/interfaces/IQLOffscreenViewPortCache.h"
+#include "public/interfaces/IZEBGPUInfo.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
@@ -214,7 +215,7 @@ void QLLayoutControlView::QL_Draw(inkloom::Inkloom* drawer) const {
     if (ScreenUpdatesHeld()) return;
     // While the renderer draws on the GPU (and has not fallen back to the
     // processor), the OpenGL surface draws the view and this paint stops
-    // here. Until the GPU work the renderer never does.
+    // here.
     {
         InterfacePtr<ILayoutRenderer> renderer(fBoss, IID_ILAYOUTRENDERER);
         if (renderer && renderer->IsGPUActive()) return;
@@ -537,8 +538,11 @@ void QLLayoutControlView::DoAutoAttach() {
     InterfacePtr<IObserver> highlight(fBoss, kSelectionHighlightObserverIID);
     if (highlight) highlight->AutoAttach();
 
-    // With the OpenGL surface the renderer makes its one-time GPU decision
-    // here; there is no OpenGL surface until the GPU work.
+    // With the OpenGL surface the renderer makes its one-time GPU decision.
+    if (FindOpenGLChild()) {
+        InterfacePtr<ILayoutRenderer> renderer(fBoss, IID_ILAYOUTRENDERER);
+        if (renderer) renderer->InitGPU();
+    }
 }
 
 void QLLayoutControlView::DoAutoDetach() {
@@ -643,8 +647,12 @@ void QLLayoutControlView::WindowDeactivated() {
 
 void QLLayoutControlView::WindowClosed() {
     InterfacePtr<ILayoutControlData> controlData(fBoss, IID_ILAYOUTCONTROLDATA);
-    // With a usable GPU the document's item caches are invalidated here; the
-    // GPU information (118887) comes with the GPU work.
+    // The items' caches may hold GPU resources of this view.
+    InterfacePtr<IZEBGPUInfo> gpuInfo(GetExecutionContextSession(), IID_IZEBGPUINFO);
+    if (gpuInfo && gpuInfo->IsGPUUsable() && controlData) {
+        Utils<ILayoutUIUtils> layoutUtils;
+        if (layoutUtils) layoutUtils->InvalidateDocumentItemCaches(controlData->GetDocument());
+    }
 
     InterfacePtr<IZQUnknown> windowViews(QueryParentFor(IID_IPRESENTATIONVIEWS));
     InterfacePtr<IActiveContext> windowContext(windowViews.get(), IID_IACTIVECONTEXT);

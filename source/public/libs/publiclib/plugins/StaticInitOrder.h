@@ -7,5 +7,6 @@ constexpr int kInitPriorityImagingGlue = 110;       // imaging glue lists and lo
 constexpr int kInitPriorityThreadLocalKeys = 150;   // thread-local keys of the boss recyclers
 constexpr int kInitPriorityPlugInObject = 200;
 constexpr int kInitPriorityCounters = 210;
+constexpr int kInitPriorityGPUSniffer = 220;      // the GPU sniffer is started once
 constexpr int kInitPriorityBossFactories = 300;     // one per boss factory, in table order
 constexpr int kInitPriorityImplementations = 1000;  // + the row of the registration order

@@ -1,0 +1,67 @@
+#include "plugin/LayoutStartupService.h"
+
+#include "public/ids/LayoutUIImplementationIDs.h"
+#include "public/ids/LayoutUIInterfaceIDs.h"
+#include "public/interfaces/IGPUUtils.h"
+#include "public/interfaces/IZEBGPUInfo.h"
+#include "public/libs/publiclib/plugins/ImplementationRegistration.h"
+#include "render/bands/LayoutDrawThreadsMgr.h"
+#include "om/session.h"
+#include "om/utils.h"
+#include "session/action_manager.h"
+#include "session/application.h"
+#include "session/menu_manager.h"
+#include "session/text_menu_utils.h"
+#include "subj/observer.h"
+
+QV_REGISTER_IMPLEMENTATION(LayoutStartupService, kLayoutStartupServiceImpl)
+QV_REGISTER_IMPLEMENTATION(QVGPUSnifferStartupService, kQVGPUSnifferStartupServiceImpl)
+
+namespace {
+
+// The host's action that the text menus carry only when the host says so.
+constexpr ActionID kTextMenuAction{8552};
+constexpr const char* kTypeMenu = "Main:&Type";
+constexpr const char* kTextContextMenu = "RtMouseText";
+constexpr ZQReal kTypeMenuPosition = 220.0;
+constexpr ZQReal kTextContextMenuPosition = 1205.0;
+
+InterfacePtr<IObserver> QueryReferencePointObserver() {
+    return InterfacePtr<IObserver>(GetExecutionContextSession(), IID_IREFERENCEPOINTSELECTIONOBSERVER);
+}
+
+} // namespace
+
+void LayoutStartupService::Startup() {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IActionManager> actions(application ? application->QueryActionManager() : nullptr);
+    InterfacePtr<IMenuManager> menus(actions.get(), IID_IMENUMANAGER);
+
+    if (InterfacePtr<IObserver> observer = QueryReferencePointObserver()) observer->AutoAttach();
+
+    InterfacePtr<IZEBGPUInfo> gpuInfo(session, IID_IZEBGPUINFO);
+    if (gpuInfo && !gpuInfo->IsGPUUsable()) {
+        Utils<IGPUUtils> gpuUtils;
+        if (gpuUtils) gpuUtils->UpdateGPUPreviewMenu(0);
+    }
+
+    if (!menus) return;
+    menus->RemoveMenuItem(kTypeMenu, kTextMenuAction);
+    menus->RemoveMenuItem(kTextContextMenu, kTextMenuAction);
+    Utils<ITextMenuActionUtils> textMenus;
+    if (textMenus && textMenus->ShowsTextMenuAction()) {
+        menus->AddMenuItem(kTextMenuAction, kTypeMenu, kTypeMenuPosition, 0, 0, 0, 0);
+        menus->AddMenuItem(kTextMenuAction, kTextContextMenu, kTextContextMenuPosition, 0, 0, 0, 0);
+    }
+}
+
+void LayoutStartupService::Shutdown() {
+    if (InterfacePtr<IObserver> observer = QueryReferencePointObserver()) observer->AutoDetach();
+    StopLayoutDrawThreads();
+}
+
+void QVGPUSnifferStartupService::Startup() {
+    InterfacePtr<IZEBGPUInfo> gpuInfo(GetExecutionContextSession(), IID_IZEBGPUINFO);
+    if (gpuInfo) gpuInfo->StartReading();
+}
