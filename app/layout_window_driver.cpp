@@ -158,6 +158,14 @@ void ShowSpread(IControlView* view, const ZQRect& spread, bool fit) {
 
 bool PaintNow(qelui::ui::UI_Window* window) { return window && window->Paint(); }
 
+bool PaintWholeViewAgain(IControlView* view, qelui::ui::UI_Window* window) {
+    if (!view) return false;
+    InterfacePtr<IQLOffscreenViewPortCache> cache(view, IID_IQLOFFSCREENVIEWPORTCACHE);
+    if (cache) cache->SetContentToken(0);
+    view->InvalidateRect(nullptr);
+    return PaintNow(window);
+}
+
 void ForgetSpreadGraphics(IDocument* document) {
     for (const UIDRef& spread : SpreadRefs(document)) {
         InterfacePtr<IItemDrawingCache> cache(spread, IID_IITEMDRAWINGCACHE);
