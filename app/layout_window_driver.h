@@ -69,6 +69,10 @@ struct DrawPath {
 };
 DrawPath LastDrawPath(IControlView* view, IDocument* document);
 
+// Bytes the spreads' recorded graphics for the view's draw options hold
+// (0 on the simple path, which records nothing).
+int64_t RecordedGraphicBytes(IControlView* view, IDocument* document);
+
 // Bytes of the view's offscreens (its background one and the session's
 // shared foreground one when it exists).
 int64_t OffscreenBytes(IControlView* view);
