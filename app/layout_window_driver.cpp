@@ -14,6 +14,7 @@
 #include "gfx/gruser.h"
 #include "gfx/offscreen.h"
 #include "imaging/imaging_procs.h"
+#include "imaging/imaging_record.h"
 #include "om/session.h"
 #include "om/utils.h"
 #include "public/ids/LayoutUIClassIDs.h"
@@ -158,6 +159,14 @@ void ShowSpread(IControlView* view, const ZQRect& spread, bool fit) {
 
 bool PaintNow(qelui::ui::UI_Window* window) { return window && window->Paint(); }
 
+bool PaintWholeViewAgain(IControlView* view, qelui::ui::UI_Window* window) {
+    if (!view) return false;
+    InterfacePtr<IQLOffscreenViewPortCache> cache(view, IID_IQLOFFSCREENVIEWPORTCACHE);
+    if (cache) cache->SetContentToken(0);
+    view->InvalidateRect(nullptr);
+    return PaintNow(window);
+}
+
 void ForgetSpreadGraphics(IDocument* document) {
     for (const UIDRef& spread : SpreadRefs(document)) {
         InterfacePtr<IItemDrawingCache> cache(spread, IID_IITEMDRAWINGCACHE);
@@ -187,6 +196,24 @@ DrawPath LastDrawPath(IControlView* view, IDocument* document) {
     // Only the banded playback of the cached path runs on workers.
     if (path.cached && IsMultiThreadedDrawing()) path.workers = SettledWorkerCount();
     return path;
+}
+
+int64_t RecordedGraphicBytes(IControlView* view, IDocument* document) {
+    const qvh::imaging::RecordingProcs* recording = qvh::imaging::Recording();
+    if (!recording) return 0;
+    int64_t bytes = 0;
+    const std::vector<uint64_t> words = DrawOptionWords(view);
+    for (const UIDRef& spread : SpreadRefs(document)) {
+        InterfacePtr<IItemDrawingCache> cache(spread, IID_IITEMDRAWINGCACHE);
+        for (size_t i = 0; cache && i < words.size(); ++i) {
+            TYVObjectPtr graphic = cache->GetCachedGraphic(words[i]);
+            if (!graphic) continue;
+            bytes += recording->bytes(graphic);
+            ReleaseImagingObject(graphic);
+            break;
+        }
+    }
+    return bytes;
 }
 
 int64_t OffscreenBytes(IControlView* view) {

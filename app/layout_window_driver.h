@@ -47,6 +47,10 @@ void ShowSpread(IControlView* view, const ZQRect& spread, bool fit);
 
 // Paints what is invalid in the window now; whether there was anything.
 bool PaintNow(qelui::ui::UI_Window* window);
+// Draws the whole view again and paints the window: the view's offscreen is
+// marked as holding nothing known (content token 0), so that the paint
+// draws all of the view, from what the spreads recorded when they keep it.
+bool PaintWholeViewAgain(IControlView* view, qelui::ui::UI_Window* window);
 // Drops what the spreads' drawing caches hold, so that the next drawing of
 // the view records its spreads again.
 void ForgetSpreadGraphics(IDocument* document);
@@ -64,6 +68,10 @@ struct DrawPath {
     std::string Describe() const;
 };
 DrawPath LastDrawPath(IControlView* view, IDocument* document);
+
+// Bytes the spreads' recorded graphics for the view's draw options hold
+// (0 on the simple path, which records nothing).
+int64_t RecordedGraphicBytes(IControlView* view, IDocument* document);
 
 // Bytes of the view's offscreens (its background one and the session's
 // shared foreground one when it exists).

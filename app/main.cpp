@@ -36,7 +36,8 @@ void PrintHelp() {
     std::printf(
         "usage: qvhost [--plugins DIR] [--display :N] load\n"
         "       qvhost [--plugins DIR] open FILE [--size WxH] [--scale S] [--zoom PERCENT] [--spread N]\n"
-        "                                  [--mt on|off] [--out FILE.png] [--save FILE] [--display :N] [--seconds N]\n"
+        "                                  [--mt on|off] [--out FILE.png] [--timings] [--save FILE] [--display :N]\n"
+        "                                  [--seconds N]\n"
         "  load   load every *.vpln of the plug-ins folder, run the start-up services,\n"
         "         print the load report, shut down and unload\n"
         "  open   load the plug-ins as load does, open the document FILE, print its name,\n"
@@ -53,6 +54,8 @@ void PrintHelp() {
         "  --mt on|off     draw the view in bands on the draw threads, or on one thread\n"
         "                  (default on)\n"
         "  --out FILE.png  write what the window shows, after it has painted, as a PNG\n"
+        "  --timings       print how long the window took to open and paint, to draw the\n"
+        "                  whole view again, and to write the PNG of --out\n"
         "  --save FILE     save the document as it stands at the end, after the window has\n"
         "                  closed (written to a new file renamed over FILE)\n"
         "  --display :N    also show the windows on the X11 display :N and take their input\n"
@@ -128,6 +131,7 @@ struct OpenOptions {
     double zoom = 0;      // percent; 0: as the window opens
     int32_t spread = 0;   // counted from 1; 0: as the window opens
     bool multiThreaded = true;
+    bool timings = false;  // print where the time goes
 };
 
 // A whole number of at most `max` written with digits only ("0" to "16000"
@@ -302,6 +306,11 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
         std::fprintf(stderr, "qvhost: no layout window could be opened on %s\n", Shown(document->GetName()).c_str());
         status = 1;
     } else {
+        using Clock = std::chrono::steady_clock;
+        auto msSince = [](Clock::time_point start) {
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        };
+        const Clock::time_point opening = Clock::now();
         if (DocumentPresentation* window = DocumentPresentation::From(presentation)) window->SetSize(options.size);
         host.GetEventLoop().RunUntilIdle();
         IControlView* view = qvhost::FrontLayoutView(presentation);
@@ -313,16 +322,33 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
             if (options.zoom > 0) qvhost::ZoomView(view, options.zoom / 100.0);
             host.GetEventLoop().RunUntilIdle();
         }
+        const double firstPaint = msSince(opening);
         PrintWindow(presentation, document);
         if (view) {
             const qvhost::DrawPath path = qvhost::LastDrawPath(view, document);
             std::printf("draw: scale %g, %s\n", static_cast<double>(options.scale), path.Describe().c_str());
         }
+        std::string timings;
+        auto addTiming = [&](const char* what, double ms) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%s%s %.1f ms", timings.empty() ? "" : ", ", what, ms);
+            timings += text;
+        };
+        if (options.timings) {
+            addTiming("opening and first paint", firstPaint);
+            // The same pixels again (a fresh drawing of what the view shows),
+            // from what the first paint recorded.
+            const Clock::time_point drawing = Clock::now();
+            if (qvhost::PaintWholeViewAgain(view, qvhost::UIWindowOf(presentation)))
+                addTiming("drawing the whole view", msSince(drawing));
+        }
         if (!options.out.empty()) {
             InterfacePtr<IWindow> window(presentation, IID_IWINDOW);
             std::string error;
             qelui::ui::UI_Window* ui = window ? window->GetUIWindow() : nullptr;
+            const Clock::time_point writing = Clock::now();
             if (ui && qelui::ui::Screenshot(*ui, options.out, &error)) {
+                if (options.timings) addTiming("writing the PNG", msSince(writing));
                 std::printf("qvhost: wrote %s (%dx%d pixels)\n", ShownPath(options.out).c_str(), ui->GetPixelWidth(),
                             ui->GetPixelHeight());
             } else {
@@ -331,6 +357,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
                 status = 1;
             }
         }
+        if (options.timings) std::printf("timings: %s\n", timings.c_str());
         const bool open = options.seconds <= 0 || KeepOpen(host, document, presentation, options.seconds);
         const ErrorCode closed = open ? presentation->ClosePresentation(1) : kSuccess;
         host.GetEventLoop().RunUntilIdle();
@@ -403,6 +430,11 @@ int Parse(int argc, char** argv, Arguments& args) {
         }
         if (word == "--help" || word == "-h") {
             args.help = true;
+            continue;
+        }
+        if (word == "--timings") {
+            args.options.timings = true;
+            args.openOnly.push_back(word);
             continue;
         }
         static const char* const kTakesValue[] = {"--plugins", "--size",  "--scale", "--zoom",   "--spread",

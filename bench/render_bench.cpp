@@ -23,7 +23,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +33,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -153,6 +157,8 @@ void WriteImage(const fs::path& path) {
 BenchDocument Generate(int count, const fs::path& folder) {
     BenchDocument doc;
     doc.folder = folder;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
     doc.file = folder / "bench.qvdoc.json";
     doc.image = folder / "bench.png";
     WriteImage(doc.image);
@@ -235,7 +241,12 @@ BenchDocument Generate(int count, const fs::path& folder) {
     return doc;
 }
 
-// --- The same items drawn with cairo directly ----------------------------
+// --- The fair baseline: the same items drawn with cairo directly ---------
+//
+// What a hand-written cairo program would do at its best: every item's path
+// and every line's glyphs made once, when the document is read; text shown as
+// glyphs (cairo's glyph cache of the scaled font); per band only the items
+// whose device box touches it; bands on persistent threads.
 
 cairo_font_face_t* TextFace() {
     static cairo_font_face_t* face = []() -> cairo_font_face_t* {
@@ -258,35 +269,119 @@ void SetTextFace(cairo_t* cr) {
     cairo_font_options_destroy(options);
 }
 
-struct TextLine {
-    double x, y;
-    std::string text;
+// Threads that stay between frames: each frame hands them its bands, which
+// the threads (the calling one too) take one after another.
+class BandPool {
+public:
+    explicit BandPool(int threads) {
+        for (int i = 1; i < threads; ++i) fThreads.emplace_back([this] { Work(); });
+    }
+    ~BandPool() {
+        {
+            std::lock_guard lock(fMutex);
+            fStop = true;
+        }
+        fWake.notify_all();
+        for (std::thread& t : fThreads) t.join();
+    }
+    BandPool(const BandPool&) = delete;
+    BandPool& operator=(const BandPool&) = delete;
+
+    void Run(int bands, const std::function<void(int)>& work) {
+        {
+            std::lock_guard lock(fMutex);
+            fWork = &work;
+            fBands = bands;
+            fNext.store(0);
+            fLeft.store(bands);
+            ++fGeneration;
+        }
+        fWake.notify_all();
+        Take(work, bands);
+        std::unique_lock lock(fMutex);
+        fDone.wait(lock, [&] { return fLeft.load() == 0; });
+        fWork = nullptr;
+    }
+
+private:
+    void Take(const std::function<void(int)>& work, int bands) {
+        for (int band = fNext.fetch_add(1); band < bands; band = fNext.fetch_add(1)) {
+            work(band);
+            if (fLeft.fetch_sub(1) == 1) {
+                std::lock_guard lock(fMutex);
+                fDone.notify_all();
+            }
+        }
+    }
+    void Work() {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* work = nullptr;
+            int bands = 0;
+            {
+                std::unique_lock lock(fMutex);
+                fWake.wait(lock, [&] { return fStop || fGeneration != seen; });
+                if (fStop) return;
+                seen = fGeneration;
+                work = fWork;
+                bands = fBands;
+            }
+            if (work) Take(*work, bands);
+        }
+    }
+
+    std::mutex fMutex;
+    std::condition_variable fWake, fDone;
+    std::vector<std::thread> fThreads;
+    const std::function<void(int)>* fWork = nullptr;
+    int fBands = 0;
+    uint64_t fGeneration = 0;
+    bool fStop = false;
+    std::atomic<int> fNext{0}, fLeft{0};
 };
 
 class DirectDrawing {
 public:
-    explicit DirectDrawing(const BenchDocument& doc) : fDoc(doc) {
+    explicit DirectDrawing(const BenchDocument& doc) {
         fImage = cairo_image_surface_create_from_png(doc.image.c_str());
-        // Lines laid out once, as an application keeps its text layout.
-        cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        // Paths and glyphs made once, as an application keeps its geometry
+        // and its text layout.
+        cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
         cairo_t* cr = cairo_create(scratch);
         SetTextFace(cr);
         cairo_font_extents_t font;
         cairo_font_extents(cr, &font);
         for (const BenchItem& item : doc.items) {
-            std::vector<TextLine> lines;
-            if (item.kind == BenchItem::kText) lines = Layout(cr, font, item, doc.stories[item.story]);
-            fLines.push_back(std::move(lines));
+            Item out;
+            out.item = &item;
+            ItemPath(cr, item);
+            out.path = cairo_copy_path(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, item.left, item.top, item.right - item.left, item.bottom - item.top);
+            out.box = cairo_copy_path(cr);
+            cairo_new_path(cr);
+            const double pad = item.strokeWeight / 2 * 1.5;   // round enough for a miter at these angles
+            out.left = item.left - pad, out.top = item.top - pad;
+            out.right = item.right + pad, out.bottom = item.bottom + pad;
+            if (item.kind == BenchItem::kText) out.glyphs = Layout(cr, font, item, doc.stories[item.story]);
+            fItems.push_back(std::move(out));
         }
         cairo_destroy(cr);
         cairo_surface_destroy(scratch);
     }
-    ~DirectDrawing() { cairo_surface_destroy(fImage); }
+    ~DirectDrawing() {
+        for (Item& item : fItems) {
+            cairo_path_destroy(item.path);
+            cairo_path_destroy(item.box);
+        }
+        cairo_surface_destroy(fImage);
+    }
     DirectDrawing(const DirectDrawing&) = delete;
     DirectDrawing& operator=(const DirectDrawing&) = delete;
 
-    // Draws the view's area of `surface`: pasteboard, pages, items.
-    // `spreadToDevice` maps spread coordinates to the surface's pixels.
+    // Draws the device rectangle `area` of `surface` (whose device offset
+    // places it): pasteboard, pages, and the items that touch the area.
+    // `spreadToDevice` maps spread coordinates to device pixels.
     void Draw(cairo_surface_t* surface, const cairo_matrix_t& spreadToDevice, const cairo_rectangle_t& area) const {
         cairo_t* cr = cairo_create(surface);
         cairo_rectangle(cr, area.x, area.y, area.width, area.height);
@@ -310,49 +405,72 @@ public:
                                                          cairo_image_surface_get_height(fImage),
                                                          cairo_image_surface_get_stride(fImage))
                    : nullptr;
-        for (size_t i = 0; i < fDoc.items.size(); ++i) DrawItem(cr, image, fDoc.items[i], fLines[i]);
+        const double x0 = area.x - 2, y0 = area.y - 2, x1 = area.x + area.width + 2, y1 = area.y + area.height + 2;
+        for (const Item& item : fItems) {
+            double xs[4] = {item.left, item.right, item.right, item.left};
+            double ys[4] = {item.top, item.top, item.bottom, item.bottom};
+            for (int i = 0; i < 4; ++i) cairo_matrix_transform_point(&spreadToDevice, &xs[i], &ys[i]);
+            if (*std::max_element(xs, xs + 4) < x0 || *std::min_element(xs, xs + 4) > x1 ||
+                *std::max_element(ys, ys + 4) < y0 || *std::min_element(ys, ys + 4) > y1)
+                continue;
+            DrawItem(cr, image, item);
+        }
         cairo_destroy(cr);
         if (image) cairo_surface_destroy(image);
         cairo_surface_flush(surface);
     }
 
-    // The same drawing cut into `bands` horizontal bands of the area, each
-    // drawn on a thread of its own into a surface over exactly its rows: how
-    // far cairo itself goes faster on this machine when the rows are shared
-    // out as the draw threads share them.
+    // The same drawing cut into `bands` bands of the area's rows, each drawn
+    // into a surface over exactly its rows, the bands shared out over the
+    // pool's threads.
     void DrawInBands(cairo_surface_t* surface, const cairo_matrix_t& spreadToDevice, const cairo_rectangle_t& area,
-                     int bands) const {
+                     int bands, BandPool& pool) const {
         cairo_surface_flush(surface);
         unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         const int width = cairo_image_surface_get_width(surface);
         const int top = static_cast<int>(std::floor(area.y)), bottom = static_cast<int>(std::ceil(area.y + area.height));
-        std::vector<std::thread> threads;
-        for (int b = 0; b < bands; ++b) {
+        pool.Run(bands, [&](int b) {
             const int y0 = top + (bottom - top) * b / bands, y1 = top + (bottom - top) * (b + 1) / bands;
-            if (y1 <= y0) continue;
-            threads.emplace_back([=, this] {
-                cairo_surface_t* rows = cairo_image_surface_create_for_data(data + static_cast<size_t>(y0) * stride,
-                                                                            CAIRO_FORMAT_ARGB32, width, y1 - y0, stride);
-                cairo_surface_set_device_offset(rows, 0, -y0);
-                Draw(rows, spreadToDevice, cairo_rectangle_t{area.x, double(y0), area.width, double(y1 - y0)});
-                cairo_surface_destroy(rows);
-            });
-        }
-        for (std::thread& t : threads) t.join();
+            if (y1 <= y0) return;
+            cairo_surface_t* rows = cairo_image_surface_create_for_data(data + static_cast<size_t>(y0) * stride,
+                                                                        CAIRO_FORMAT_ARGB32, width, y1 - y0, stride);
+            cairo_surface_set_device_offset(rows, 0, -y0);
+            Draw(rows, spreadToDevice, cairo_rectangle_t{area.x, double(y0), area.width, double(y1 - y0)});
+            cairo_surface_destroy(rows);
+        });
         cairo_surface_mark_dirty(surface);
     }
 
 private:
-    static std::vector<TextLine> Layout(cairo_t* cr, const cairo_font_extents_t& font, const BenchItem& item,
-                                        const std::string& text) {
-        std::vector<TextLine> lines;
+    struct Item {
+        const BenchItem* item = nullptr;
+        cairo_path_t* path = nullptr;   // spread coordinates
+        cairo_path_t* box = nullptr;    // the item's frame, for its content's clip
+        std::vector<cairo_glyph_t> glyphs;
+        double left = 0, top = 0, right = 0, bottom = 0;   // what it can paint
+    };
+
+    // The lines of the story's text in the frame, as glyphs in spread
+    // coordinates.
+    static std::vector<cairo_glyph_t> Layout(cairo_t* cr, const cairo_font_extents_t& font, const BenchItem& item,
+                                             const std::string& text) {
+        std::vector<cairo_glyph_t> glyphs;
+        cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
         const double width = item.right - item.left;
         double baseline = item.top + font.ascent;
         std::string line;
         size_t start = 0;
         auto put = [&] {
-            if (baseline + font.descent <= item.bottom && !line.empty()) lines.push_back({item.left, baseline, line});
+            if (baseline + font.descent <= item.bottom && !line.empty()) {
+                cairo_glyph_t* run = nullptr;
+                int count = 0;
+                if (cairo_scaled_font_text_to_glyphs(scaled, item.left, baseline, line.c_str(),
+                                                     static_cast<int>(line.size()), &run, &count, nullptr, nullptr,
+                                                     nullptr) == CAIRO_STATUS_SUCCESS)
+                    glyphs.insert(glyphs.end(), run, run + count);
+                cairo_glyph_free(run);
+            }
             baseline += kTextLeading;
             line.clear();
         };
@@ -371,7 +489,7 @@ private:
             start = end + 1;
         }
         put();
-        return lines;
+        return glyphs;
     }
 
     static void HairlineStroke(cairo_t* cr, double r, double g, double b) {
@@ -382,11 +500,7 @@ private:
         cairo_stroke(cr);
     }
 
-    static void BoxPath(cairo_t* cr, const BenchItem& item) {
-        cairo_rectangle(cr, item.left, item.top, item.right - item.left, item.bottom - item.top);
-    }
-
-    void ItemPath(cairo_t* cr, const BenchItem& item) const {
+    static void ItemPath(cairo_t* cr, const BenchItem& item) {
         cairo_new_path(cr);
         switch (item.kind) {
         case BenchItem::kEllipse: {
@@ -408,46 +522,44 @@ private:
             cairo_close_path(cr);
             break;
         }
-        default: BoxPath(cr, item); break;
+        default: cairo_rectangle(cr, item.left, item.top, item.right - item.left, item.bottom - item.top); break;
         }
     }
 
-    void DrawItem(cairo_t* cr, cairo_surface_t* image, const BenchItem& item, const std::vector<TextLine>& lines) const {
+    void DrawItem(cairo_t* cr, cairo_surface_t* image, const Item& drawn) const {
+        const BenchItem& item = *drawn.item;
         if (item.filled) {
-            ItemPath(cr, item);
+            cairo_new_path(cr);
+            cairo_append_path(cr, drawn.path);
             cairo_set_source_rgb(cr, item.fill.r, item.fill.g, item.fill.b);
             cairo_fill(cr);
         }
         if (item.kind == BenchItem::kImage || item.kind == BenchItem::kText) {
             cairo_save(cr);
-            BoxPath(cr, item);
+            cairo_new_path(cr);
+            cairo_append_path(cr, drawn.box);
             cairo_clip(cr);
             if (item.kind == BenchItem::kImage) {
                 cairo_set_source_surface(cr, image, item.left, item.top);
                 cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
                 cairo_paint(cr);
-            } else {
-                cairo_new_path(cr);
-                for (const TextLine& line : lines) {
-                    cairo_move_to(cr, line.x, line.y);
-                    cairo_text_path(cr, line.text.c_str());
-                }
+            } else if (!drawn.glyphs.empty()) {
                 cairo_set_source_rgb(cr, 0, 0, 0);
-                cairo_fill(cr);
+                cairo_show_glyphs(cr, drawn.glyphs.data(), static_cast<int>(drawn.glyphs.size()));
             }
             cairo_restore(cr);
         }
         if (item.strokeWeight > 0) {
-            ItemPath(cr, item);
+            cairo_new_path(cr);
+            cairo_append_path(cr, drawn.path);
             cairo_set_line_width(cr, item.strokeWeight);
             cairo_set_source_rgb(cr, item.stroke.r, item.stroke.g, item.stroke.b);
             cairo_stroke(cr);
         }
     }
 
-    const BenchDocument& fDoc;
     cairo_surface_t* fImage = nullptr;
-    std::vector<std::vector<TextLine>> fLines;
+    std::vector<Item> fItems;
 };
 
 // --- Measuring -----------------------------------------------------------
@@ -458,18 +570,28 @@ double Milliseconds(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The median of `runs` timings of `work`.
-double Median(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) times.push_back(Milliseconds(work));
+double MedianOf(std::vector<double> times) {
+    if (times.empty()) return 0;
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
-double PeakRSSMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+// The median of `runs` timings of `work`.
+double Median(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(Milliseconds(work));
+    return MedianOf(std::move(times));
+}
+
+// Two drawings timed in turn, frame by frame (`a`, then `b`, `runs` times),
+// so that whatever else the machine does falls on both alike: their medians.
+std::pair<double, double> Interleaved(int runs, const std::function<void()>& a, const std::function<void()>& b) {
+    std::vector<double> ta, tb;
+    for (int i = 0; i < runs; ++i) {
+        ta.push_back(Milliseconds(a));
+        tb.push_back(Milliseconds(b));
+    }
+    return {MedianOf(std::move(ta)), MedianOf(std::move(tb))};
 }
 
 double CurrentRSSMegabytes() {
@@ -481,23 +603,51 @@ double CurrentRSSMegabytes() {
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The process's peak resident memory since the last ResetPeakRSS (VmHWM).
+double PeakRSSMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+// The peak starts again from what is resident now (Linux: clear_refs 5).
+bool ResetPeakRSS() {
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    refs.flush();
+    return static_cast<bool>(refs);
+}
+
 struct Row {
     int width = 0, height = 0;
     float scale = 1;
     std::string path;
     int workers = 0;
-    double first = 0, steadyOne = 0, steadyAll = 0, direct = 0, directBands = 0;
+    double first = 0;
+    // Steady frames, ours and the baseline interleaved: 1 thread, and the
+    // same bands on workers + 1 threads.
+    double oursOne = 0, cairoOne = 0, oursAll = 0, cairoAll = 0;
     double copy = 0;  // a paint that only copies the view's offscreen to the window
-    // Steady frames with paths painted past the offscreen's sides turned off
-    // (1 thread, all threads), and zoomed in 4 times about the centre, where
-    // most items cross the view's sides (all threads, on and off).
-    double steadyOneCut = 0, steadyAllCut = 0, zoomedAll = 0, zoomedAllCut = 0;
-    double peakRSS = 0, rssBefore = 0, rssAfter = 0, offscreens = 0, windowSurface = 0;
-    int64_t differences = -1;  // pixels of the view where ours and direct cairo differ by more than a little
+    // Steady frames on all threads with paths painted past the offscreen's
+    // sides turned off, and zoomed in 4 times about the centre, where most
+    // items cross the view's sides (on and off).
+    double allCut = 0, zoomedAll = 0, zoomedAllCut = 0;
+    // Memory, MB: resident before the window opened, the peak while it drew
+    // its steady frames, and what a frame needs: offscreens, window surface,
+    // recorded graphics.
+    double rssBefore = 0, peakRSS = 0, offscreens = 0, windowSurface = 0, recording = 0;
+    bool peakReset = false;
+    int64_t differences = -1;  // pixels of the view where ours and the baseline differ by more than a little
     // Whether a steady frame (1 thread, all threads) showed another picture
     // than the first frame: steady frames are only worth measuring when they
     // draw the same picture.
-    bool steadyOneChanged = false, steadyAllChanged = false;
+    bool oneChanged = false, allChanged = false;
+    double PeakExtra() const { return peakRSS - rssBefore; }
+    double Budget() const { return offscreens + windowSurface + recording; }
 };
 
 // Pixels of the view's box (device pixels) whose colours differ by more
@@ -547,27 +697,28 @@ struct Options {
     std::string keep;  // folder to write the document and pictures to; empty: a temporary one, removed
 };
 
-// A steady frame draws the whole view again from what the spreads recorded:
-// the benchmark says the view's offscreen holds nothing known (token 0), so
-// that its next paint renders all of it, then asks for the paint.
-void RedrawWholeView(IControlView* view) {
-    InterfacePtr<IQLOffscreenViewPortCache> cache(view, IID_IQLOFFSCREENVIEWPORTCACHE);
-    if (cache) cache->SetContentToken(0);
-    view->InvalidateRect(nullptr);
-}
-
-Row Measure(qvh::Host& host, IDocument* document, const BenchDocument& doc, const DirectDrawing& direct, int width,
-            int height, float scale, const Options& options) {
+Row Measure(qvh::Host& host, IDocument* document, const DirectDrawing& direct, int width, int height, float scale,
+            const Options& options) {
     Row row;
     row.width = width;
     row.height = height;
     row.scale = scale;
+    const int pixelWidth = static_cast<int>(std::ceil(width * scale)), pixelHeight = static_cast<int>(std::ceil(height * scale));
+    // The baseline's image, made and touched before anything is measured,
+    // so that it counts in neither side's memory.
+    cairo_surface_t* reference = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
+    {
+        cairo_t* cr = cairo_create(reference);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
     row.rssBefore = CurrentRSSMegabytes();
     qelui::ui::UI_Window::SetDefaultScaleFactor(scale);
     qvhost::SetMultiThreadedDrawing(true);
     IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
     if (!presentation) {
         std::fprintf(stderr, "render_bench: no layout window could be opened\n");
+        cairo_surface_destroy(reference);
         return row;
     }
     if (DocumentPresentation* window = DocumentPresentation::From(presentation))
@@ -578,71 +729,16 @@ Row Measure(qvh::Host& host, IDocument* document, const BenchDocument& doc, cons
     const std::vector<ZQRect> spreads = qvhost::SpreadBounds(document);
     if (!view || !ui || spreads.empty()) {
         std::fprintf(stderr, "render_bench: the window has no layout view\n");
+        cairo_surface_destroy(reference);
         return row;
     }
     qvhost::ShowSpread(view, spreads[0], true);
     host.GetEventLoop().RunUntilIdle();
 
-    auto paint = [&] {
-        RedrawWholeView(view);
-        qvhost::PaintNow(ui);
-    };
+    auto paint = [&] { qvhost::PaintWholeViewAgain(view, ui); };
     const RECT box = view->GetBBox();
     const cairo_rectangle_t area{box.left * scale, box.top * scale, (box.right - box.left) * scale,
                                  (box.bottom - box.top) * scale};
-    // First frames: nothing recorded for the spread yet.
-    row.first = Median(std::max(1, options.frames / 3), [&] {
-        qvhost::ForgetSpreadGraphics(document);
-        paint();
-    });
-    const uint64_t firstPicture = PictureHash(ui->GetSurface(), area);
-    qvhost::SetMultiThreadedDrawing(false);
-    paint();  // the spread recorded again, workers stopped
-    row.steadyOne = Median(options.frames, paint);
-    row.steadyOneChanged = PictureHash(ui->GetSurface(), area) != firstPicture;
-    qvhost::SetMultiThreadedDrawing(true);
-    paint();  // workers started
-    row.steadyAll = Median(options.frames, paint);
-    row.steadyAllChanged = PictureHash(ui->GetSurface(), area) != firstPicture;
-    // What painting past the offscreen's sides costs: the same steady frames
-    // with it turned off (paths cut at the sides, as cairo cuts them).
-    auto withoutPastSides = [&](auto&& measure) {
-        qvh::gfx::SetPaintsPastSurfaceSides(false);
-        const double ms = measure();
-        qvh::gfx::SetPaintsPastSurfaceSides(true);
-        return ms;
-    };
-    row.steadyAllCut = withoutPastSides([&] { return Median(options.frames, paint); });
-    qvhost::SetMultiThreadedDrawing(false);
-    paint();
-    row.steadyOneCut = withoutPastSides([&] { return Median(options.frames, paint); });
-    qvhost::SetMultiThreadedDrawing(true);
-    paint();
-    // The part of a frame no band can share: the window painted again
-    // without the document being drawn (the offscreen copied to the window).
-    row.copy = Median(options.frames, [&] {
-        view->InvalidateRect(nullptr);
-        qvhost::PaintNow(ui);
-    });
-    const qvhost::DrawPath path = qvhost::LastDrawPath(view, document);
-    {
-        InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
-        const double fitted = panorama ? panorama->GetXScaleFactor(1) : 1.0;
-        qvhost::ZoomView(view, fitted * 4);
-        paint();
-        row.zoomedAll = Median(options.frames, paint);
-        row.zoomedAllCut = withoutPastSides([&] { return Median(options.frames, paint); });
-        qvhost::ZoomView(view, fitted);
-        paint();
-    }
-    row.path = path.cached ? "cached" : "simple";
-    row.workers = path.workers;
-    row.offscreens = qvhost::OffscreenBytes(view) / (1024.0 * 1024.0);
-    row.windowSurface = static_cast<double>(cairo_image_surface_get_stride(ui->GetSurface())) * ui->GetPixelHeight() /
-                        (1024.0 * 1024.0);
-    row.peakRSS = PeakRSSMegabytes();
-    row.rssAfter = CurrentRSSMegabytes();
-
     // The same items, directly: spread coordinates to the window's pixels.
     InterfacePtr<ISpreadList> spreadList(document, IID_ISPREADLIST);
     InterfacePtr<ISpread> spread(spreadList->QueryNthSpread(0));
@@ -653,11 +749,70 @@ Row Measure(qvh::Host& host, IDocument* document, const BenchDocument& doc, cons
                                     view->GetContentToWindowMatrix() * ZQMatrix::Scaling(scale, scale);
     const cairo_matrix_t m{spreadToDevice.a, spreadToDevice.b, spreadToDevice.c,
                            spreadToDevice.d, spreadToDevice.tx, spreadToDevice.ty};
-    cairo_surface_t* reference = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ui->GetPixelWidth(), ui->GetPixelHeight());
-    row.direct = Median(options.frames, [&] { direct.Draw(reference, m, area); });
+
+    // First frames: nothing recorded for the spread yet.
+    row.first = Median(std::max(1, options.frames / 3), [&] {
+        qvhost::ForgetSpreadGraphics(document);
+        paint();
+    });
+    const uint64_t firstPicture = PictureHash(ui->GetSurface(), area);
+    row.workers = qvhost::LastDrawPath(view, document).workers;
+    row.peakReset = ResetPeakRSS();
+
+    // One thread: ours with multi-threading off against the baseline drawing
+    // the whole area on the calling thread.
+    qvhost::SetMultiThreadedDrawing(false);
+    paint();  // the workers stopped
+    std::tie(row.oursOne, row.cairoOne) = Interleaved(options.frames, paint, [&] { direct.Draw(reference, m, area); });
+    row.oneChanged = PictureHash(ui->GetSurface(), area) != firstPicture;
     row.differences = CountDifferences(ui->GetSurface(), reference, area, 16);
-    row.directBands =
-        Median(options.frames, [&] { direct.DrawInBands(reference, m, area, std::max(1, row.workers + 1)); });
+    // All threads: ours on its workers and the main thread against the
+    // baseline's as many bands on as many threads of a pool.
+    qvhost::SetMultiThreadedDrawing(true);
+    paint();  // the workers started
+    {
+        const int threads = std::max(1, row.workers + 1);
+        BandPool pool(threads);
+        direct.DrawInBands(reference, m, area, threads, pool);  // the pool's threads started
+        std::tie(row.oursAll, row.cairoAll) =
+            Interleaved(options.frames, paint, [&] { direct.DrawInBands(reference, m, area, threads, pool); });
+    }
+    row.allChanged = PictureHash(ui->GetSurface(), area) != firstPicture;
+    row.peakRSS = PeakRSSMegabytes();
+
+    // What painting past the offscreen's sides costs: the same steady frames
+    // with it turned off (paths cut at the sides, as cairo cuts them).
+    auto withoutPastSides = [&](auto&& measure) {
+        qvh::gfx::SetPaintsPastSurfaceSides(false);
+        const double ms = measure();
+        qvh::gfx::SetPaintsPastSurfaceSides(true);
+        return ms;
+    };
+    row.allCut = withoutPastSides([&] { return Median(options.frames, paint); });
+    paint();
+    // The part of a frame no band can share: the window painted again
+    // without the document being drawn (the offscreen copied to the window).
+    row.copy = Median(options.frames, [&] {
+        view->InvalidateRect(nullptr);
+        qvhost::PaintNow(ui);
+    });
+    const qvhost::DrawPath path = qvhost::LastDrawPath(view, document);
+    row.path = path.cached ? "cached" : "simple";
+    row.workers = path.workers;
+    row.offscreens = qvhost::OffscreenBytes(view) / (1024.0 * 1024.0);
+    row.windowSurface = static_cast<double>(cairo_image_surface_get_stride(ui->GetSurface())) * ui->GetPixelHeight() /
+                        (1024.0 * 1024.0);
+    row.recording = qvhost::RecordedGraphicBytes(view, document) / (1024.0 * 1024.0);
+    {
+        InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+        const double fitted = panorama ? panorama->GetXScaleFactor(1) : 1.0;
+        qvhost::ZoomView(view, fitted * 4);
+        paint();
+        row.zoomedAll = Median(options.frames, paint);
+        row.zoomedAllCut = withoutPastSides([&] { return Median(options.frames, paint); });
+        qvhost::ZoomView(view, fitted);
+        paint();
+    }
     if (!options.keep.empty()) {
         const std::string tag = std::to_string(width) + "x" + std::to_string(height) + "@" +
                                 std::to_string(static_cast<int>(scale));
@@ -669,6 +824,58 @@ Row Measure(qvh::Host& host, IDocument* document, const BenchDocument& doc, cons
     presentation->ClosePresentation(1);
     host.GetEventLoop().RunUntilIdle();
     return row;
+}
+
+// What a frame costs besides its items: the view of a spread without items
+// (pasteboard and pages), ours and the baseline interleaved, on 1 thread and
+// on all; ours on all threads less ours on one is the bands' hand-over
+// (submitting them, waking the workers, the drain) that the bands' sharing
+// does not pay back.
+struct HandOver {
+    int workers = 0;
+    double oursOne = 0, oursAll = 0, cairoOne = 0, cairoAll = 0;
+};
+
+HandOver MeasureHandOver(qvh::Host& host, IDocument* document, const DirectDrawing& direct, const Options& options) {
+    HandOver out;
+    qelui::ui::UI_Window::SetDefaultScaleFactor(1);
+    qvhost::SetMultiThreadedDrawing(true);
+    IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
+    if (!presentation) return out;
+    if (DocumentPresentation* window = DocumentPresentation::From(presentation)) window->SetSize(ZQPoint{1920, 1080});
+    host.GetEventLoop().RunUntilIdle();
+    IControlView* view = qvhost::FrontLayoutView(presentation);
+    qelui::ui::UI_Window* ui = qvhost::UIWindowOf(presentation);
+    const std::vector<ZQRect> spreads = qvhost::SpreadBounds(document);
+    if (view && ui && !spreads.empty()) {
+        qvhost::ShowSpread(view, spreads[0], true);
+        host.GetEventLoop().RunUntilIdle();
+        auto paint = [&] { qvhost::PaintWholeViewAgain(view, ui); };
+        const RECT box = view->GetBBox();
+        const cairo_rectangle_t area{double(box.left), double(box.top), double(box.right - box.left),
+                                     double(box.bottom - box.top)};
+        cairo_surface_t* reference = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ui->GetPixelWidth(), ui->GetPixelHeight());
+        const ZQMatrix w = view->GetContentToWindowMatrix();
+        const cairo_matrix_t m{w.a, w.b, w.c, w.d, w.tx, w.ty};
+        const int frames = options.frames * 3;
+        qvhost::SetMultiThreadedDrawing(false);
+        paint();
+        std::tie(out.oursOne, out.cairoOne) = Interleaved(frames, paint, [&] { direct.Draw(reference, m, area); });
+        qvhost::SetMultiThreadedDrawing(true);
+        paint();
+        out.workers = qvhost::LastDrawPath(view, document).workers;
+        {
+            const int threads = std::max(1, out.workers + 1);
+            BandPool pool(threads);
+            direct.DrawInBands(reference, m, area, threads, pool);
+            std::tie(out.oursAll, out.cairoAll) =
+                Interleaved(frames, paint, [&] { direct.DrawInBands(reference, m, area, threads, pool); });
+        }
+        cairo_surface_destroy(reference);
+    }
+    presentation->ClosePresentation(1);
+    host.GetEventLoop().RunUntilIdle();
+    return out;
 }
 
 bool ParseInt(const char* text, int low, int high, int& value) {
@@ -688,6 +895,8 @@ int Usage() {
                  "  --keep DIR  write the document and, per case, our picture and cairo's into DIR\n");
     return 2;
 }
+
+double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
 
 } // namespace
 
@@ -712,7 +921,9 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     const BenchDocument doc = Generate(options.items, folder);
+    const BenchDocument empty = Generate(0, folder / "empty");
     const DirectDrawing direct(doc);
+    const DirectDrawing emptyDirect(empty);
 
     qvh::HostConfig config;
     qvh::Host host(config);
@@ -727,17 +938,21 @@ int main(int argc, char** argv) {
     }
     const uint32_t concurrency = QVThreading::GetHardwareConcurrency();
     std::printf("render_bench: one spread of %d items (rectangles, ellipses, paths, text frames, images), "
-                "%d steady frames a case, hardware concurrency %u\n",
-                options.items, options.frames, concurrency);
+                "%d steady frames a case, %u processors allowed (machine: %u hardware threads)\n",
+                options.items, options.frames, concurrency, std::thread::hardware_concurrency());
     std::printf("(medians in ms; first: nothing recorded yet, all threads; steady frames keep what the first frame "
-                "recorded, with 1 thread and with all threads; copy: the offscreen to the window alone; cairo: the "
-                "same items drawn directly; ours/cr: 1 thread over cairo; past 1t, past all: what painting paths past the "
-                "offscreen's sides adds to a steady frame, 1 thread and all threads; zoom4 all: a steady frame on all "
-                "threads zoomed in 4 times, where most items cross the view's sides, and past z4 what painting past "
-                "the sides adds to it)\n\n");
-    std::printf("%-10s %5s %-6s %8s %9s %9s %7s %7s %7s %9s %8s %9s %9s %10s %9s %9s %9s %9s\n", "size", "scale",
-                "path", "first", "1 thread", "all thr.", "ratio", "workers", "copy", "cairo", "ours/cr", "peak RSS",
-                "offscreen", "window", "past 1t", "past all", "zoom4 all", "past z4");
+                "recorded; ours and cairo (the baseline: paths and glyphs made once, per band only the items touching "
+                "it, bands on a thread pool) timed in turn frame by frame, on 1 thread and on workers + 1 threads in "
+                "as many bands; speed-up: 1 thread over all threads; copy: the offscreen to the window alone; memory "
+                "in MB: the peak of the steady frames over the resident memory before the window opened, against "
+                "offscreens + window surface + recorded graphics; past all: what painting paths past the offscreen's "
+                "sides adds to a steady frame on all threads; zoom4: a steady frame on all threads zoomed in 4 times, "
+                "past z4 what painting past the sides adds to it)\n\n");
+    std::printf("%-10s %5s %-6s %3s %7s | %8s %8s %6s | %8s %8s | %6s %6s %6s | %6s | %6s %6s %5s %5s %5s %5s | "
+                "%7s %7s %7s\n",
+                "size", "scale", "path", "thr", "first", "ours 1t", "cairo 1t", "ratio", "ours N", "cairo N", "spd",
+                "spd cr", "wanted", "copy", "peak+", "budget", "offs", "win", "rec", "ratio", "past", "zoom4",
+                "past z4");
 
     struct Case {
         int width, height;
@@ -747,62 +962,72 @@ int main(int argc, char** argv) {
     if (options.quick) cases.resize(1);
     std::vector<Row> rows;
     for (const Case& c : cases) {
-        Row row = Measure(host, document, doc, direct, c.width, c.height, c.scale, options);
+        Row row = Measure(host, document, direct, c.width, c.height, c.scale, options);
         rows.push_back(row);
-        std::printf("%4dx%-5d %5g %-6s %8.1f %9.1f %9.1f %7.2f %7d %7.1f %9.1f %8.2f %7.0fMB %7.0fMB %8.0fMB %+9.1f "
-                    "%+9.1f %9.1f %+9.1f\n",
-                    row.width, row.height, static_cast<double>(row.scale), row.path.c_str(), row.first, row.steadyOne,
-                    row.steadyAll, row.steadyAll > 0 ? row.steadyOne / row.steadyAll : 0.0, row.workers, row.copy,
-                    row.direct, row.direct > 0 ? row.steadyOne / row.direct : 0.0, row.peakRSS, row.offscreens,
-                    row.windowSurface, row.steadyOne - row.steadyOneCut, row.steadyAll - row.steadyAllCut,
-                    row.zoomedAll, row.zoomedAll - row.zoomedAllCut);
+        std::printf("%4dx%-5d %5g %-6s %3d %7.1f | %8.1f %8.1f %6.2f | %8.1f %8.1f | %6.2f %6.2f %6.2f | %6.1f | "
+                    "%6.0f %6.0f %5.0f %5.0f %5.1f %5.2f | %+7.1f %7.1f %+7.1f\n",
+                    row.width, row.height, static_cast<double>(row.scale), row.path.c_str(), row.workers + 1, row.first,
+                    row.oursOne, row.cairoOne, Ratio(row.oursOne, row.cairoOne), row.oursAll, row.cairoAll,
+                    Ratio(row.oursOne, row.oursAll), Ratio(row.cairoOne, row.cairoAll), 0.6 * (row.workers + 1),
+                    row.copy, row.PeakExtra(), row.Budget(), row.offscreens, row.windowSurface, row.recording,
+                    Ratio(row.PeakExtra(), row.Budget()), row.oursAll - row.allCut, row.zoomedAll,
+                    row.zoomedAll - row.zoomedAllCut);
         std::fflush(stdout);
     }
+    qvh::CloseDocument(document);
 
-    std::printf("\ngoals: banded at least 0.6 x (workers + 1) times faster than 1 thread; ours within 1.2 x of cairo "
-                "on 1 thread\n");
+    HandOver handOver;
+    if (IDocument* blank = qvh::OpenDocument(empty.file.string(), &error)) {
+        handOver = MeasureHandOver(host, blank, emptyDirect, options);
+        qvh::CloseDocument(blank);
+    }
+    std::printf("\nhand-over (1920x1080 at scale 1, a spread without items: pasteboard and pages): ours %.2f ms on 1 "
+                "thread, %.2f ms on %d; cairo %.2f ms and %.2f ms\n",
+                handOver.oursOne, handOver.oursAll, handOver.workers + 1, handOver.cairoOne, handOver.cairoAll);
+
+    std::printf("\ngoals: banded speed-up at least the baseline's on the same threads, toward 0.6 x (workers + 1); "
+                "ours on 1 thread at most 1.0 x the baseline; peak memory of the frames at most 1.1 x (offscreens + "
+                "window + recorded graphics)\n");
     for (const Row& row : rows) {
-        const double speedUp = row.steadyAll > 0 ? row.steadyOne / row.steadyAll : 0.0;
-        const double wanted = 0.6 * (row.workers + 1);
-        const double ours = row.direct > 0 ? row.steadyOne / row.direct : 0.0;
+        const double ours = Ratio(row.oursOne, row.oursAll), baseline = Ratio(row.cairoOne, row.cairoAll);
         std::printf("%dx%d scale %g: ", row.width, row.height, static_cast<double>(row.scale));
         if (row.path != "cached") {
             std::printf("threads: not met: the renderer took the simple path, which draws on the main thread only; ");
         } else if (row.workers == 0) {
-            std::printf("threads: not met: no draw worker ran (multi-threading off or hardware concurrency 1); ");
+            std::printf("threads: not met: no draw worker ran (multi-threading off or one processor allowed); ");
         } else {
-            std::printf("threads: %.2f x for %.2f wanted: %s", speedUp, wanted, speedUp >= wanted ? "met" : "not met");
-            if (speedUp < wanted && row.steadyOne > 0) {
+            std::printf("threads: %.2f x against the baseline's %.2f x: %s (%.2f x wanted at most: %s)", ours, baseline,
+                        ours >= baseline ? "met" : "not met", 0.6 * (row.workers + 1),
+                        ours >= 0.6 * (row.workers + 1) ? "reached" : "not reached");
+            if (row.oursOne > 0) {
                 // Amdahl: the share of the 1-thread frame that did not get faster.
                 const double n = row.workers + 1;
-                const double serial = std::clamp((row.steadyAll / row.steadyOne - 1 / n) / (1 - 1 / n), 0.0, 1.0);
-                std::printf(" (as if %.0f%% of the 1-thread frame ran on one thread; the copy to the window alone is "
+                const double serial = std::clamp((row.oursAll / row.oursOne - 1 / n) / (1 - 1 / n), 0.0, 1.0);
+                std::printf(", as if %.0f%% of the 1-thread frame ran on one thread (the copy to the window alone is "
                             "%.0f%%)",
-                            serial * 100, 100 * row.copy / row.steadyOne);
+                            serial * 100, 100 * row.copy / row.oursOne);
             }
-            if (row.directBands > 0)
-                std::printf("; cairo alone, the same items in %d bands on as many threads: %.2f x", row.workers + 1,
-                            row.direct / row.directBands);
             std::printf("; ");
         }
-        std::printf("cairo: %.2f x: %s; ", ours, ours <= 1.2 ? "met" : "not met");
-        if (row.steadyOneChanged || row.steadyAllChanged)
+        const double one = Ratio(row.oursOne, row.cairoOne);
+        std::printf("one thread: %.2f x the baseline: %s; ", one, one <= 1.0 ? "met" : "not met");
+        if (row.oneChanged || row.allChanged)
             std::printf("WARNING: steady frames with %s do not show the first frame's picture: their times do not "
                         "measure the same drawing; ",
-                        row.steadyOneChanged && row.steadyAllChanged ? "1 thread and all threads"
-                        : row.steadyOneChanged                       ? "1 thread"
-                                                                     : "all threads");
+                        row.oneChanged && row.allChanged ? "1 thread and all threads"
+                        : row.oneChanged                 ? "1 thread"
+                                                         : "all threads");
         else
             std::printf("steady frames show the first frame's picture; ");
-        const double grown = row.rssAfter - row.rssBefore;
-        std::printf("memory: RSS grew %.0f MB while the window opened and drew: offscreens %.0f MB + window %.0f MB + "
-                    "%.0f MB else (recorded graphic, caches, text and images); a copy of the view per worker would "
-                    "add %.0f MB; %lld view pixels differ from cairo's\n",
-                    grown, row.offscreens, row.windowSurface, grown - row.offscreens - row.windowSurface,
-                    row.workers * row.offscreens, static_cast<long long>(row.differences));
+        if (!row.peakReset)
+            std::printf("memory: not measured (the peak could not be reset); ");
+        else
+            std::printf("memory: peak %.0f MB over the start, %.2f x (%.0f + %.0f + %.1f MB): %s; ", row.PeakExtra(),
+                        Ratio(row.PeakExtra(), row.Budget()), row.offscreens, row.windowSurface, row.recording,
+                        Ratio(row.PeakExtra(), row.Budget()) <= 1.1 ? "met" : "not met");
+        std::printf("%lld view pixels differ from the baseline's\n", static_cast<long long>(row.differences));
     }
 
-    qvh::CloseDocument(document);
     host.Shutdown();
     if (options.keep.empty()) fs::remove_all(folder, ec);
     return 0;

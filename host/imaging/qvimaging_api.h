@@ -44,6 +44,7 @@ QV_IMAGING_EXPORT int32_t QVImaging_RecordGreekable(TYVObjectPtr parent, double 
                                                     TYVObjectPtr* greek);
 QV_IMAGING_EXPORT int32_t QVImaging_RecordFinish(TYVObjectPtr group);
 QV_IMAGING_EXPORT int64_t QVImaging_RecordLeafCount(TYVObjectPtr group);
+QV_IMAGING_EXPORT int64_t QVImaging_RecordBytes(TYVObjectPtr group);
 
 // Test hooks.
 // Changes the unregister count, as when the library unregisters an interface.

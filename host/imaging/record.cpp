@@ -1,6 +1,7 @@
 // Recording drawings into graphic trees: the exported functions of
 // imaging_record.h. Every function checks all of its input before changing
 // anything, so a refused call leaves the tree as it was.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -117,6 +118,40 @@ Group* AppendNewGroup(Group& parent, Group* group) {
     const bool appended = AppendChild(parent, *group);
     Release(group);
     return appended ? group : nullptr;
+}
+
+int64_t PathBytes(const PathData& path) {
+    return static_cast<int64_t>(path.ops.capacity() * sizeof(uint8_t) + path.coords.capacity() * sizeof(double));
+}
+
+int64_t CountBytes(const Group& root) {
+    int64_t bytes = sizeof(Group) + PathBytes(root.clipPath);
+    std::vector<const ImagePixels*> images;
+    std::vector<const Group*> pending{&root};
+    while (!pending.empty()) {
+        const Group* group = pending.back();
+        pending.pop_back();
+        bytes += static_cast<int64_t>(group->children.capacity() * sizeof(Graphic*));
+        for (const Graphic* child : group->children) {
+            if (!child) continue;
+            if (child->kind == GraphicKind::kGroup) {
+                const auto* g = static_cast<const Group*>(child);
+                bytes += sizeof(Group) + PathBytes(g->clipPath);
+                pending.push_back(g);
+            } else if (child->kind == GraphicKind::kLeaf) {
+                const auto* leaf = static_cast<const Leaf*>(child);
+                bytes += sizeof(Leaf) + PathBytes(leaf->path) +
+                         static_cast<int64_t>(leaf->stroke.dashes.capacity() * sizeof(double));
+                if (leaf->image) images.push_back(leaf->image.get());
+            } else {
+                bytes += sizeof(Metadata);
+            }
+        }
+    }
+    std::sort(images.begin(), images.end());
+    images.erase(std::unique(images.begin(), images.end()), images.end());
+    for (const ImagePixels* image : images) bytes += static_cast<int64_t>(image->bytes.capacity());
+    return bytes;
 }
 
 int64_t CountLeaves(const Group& root) {
@@ -319,6 +354,15 @@ int64_t QVImaging_RecordLeafCount(TYVObjectPtr group) {
         return 0;
     }
     return CountLeaves(*g);
+}
+
+int64_t QVImaging_RecordBytes(TYVObjectPtr group) {
+    Group* g = GroupOf(group, true);
+    if (!g) {
+        QV_ASSERT_FAIL("QVImaging_RecordBytes: %p is not a graphic group", static_cast<void*>(group));
+        return 0;
+    }
+    return CountBytes(*g);
 }
 
 } // extern "C"

@@ -209,4 +209,36 @@ TEST(QvhostRenderOptions, DrawingTheViewAgainShowsTheSamePixels) {
     fs::remove(twice);
 }
 
+// --timings prints where the time went, and its drawing of the whole view
+// again changes no pixel of what --out writes.
+TEST(QvhostRenderOptions, TimingsSayWhereTheTimeGoesAndChangeNoPixel) {
+    const fs::path plain = TempPNG("plain"), timed = TempPNG("timed");
+    const std::string common = "open " + Brochure() + " --size 800x600 --spread 2 --out ";
+    ProgramRun without = Qvhost(common + plain.string());
+    ProgramRun with = Qvhost(common + timed.string() + " --timings");
+    EXPECT_EQ(without.status, 0) << without.err;
+    EXPECT_EQ(with.status, 0) << with.err;
+    EXPECT_EQ(without.out.find("timings:"), std::string::npos) << without.out;
+    const std::string ms = " [0-9]+\\.[0-9] ms";
+    EXPECT_TRUE(std::regex_search(with.out, std::regex("\ntimings: opening and first paint" + ms +
+                                                       ", drawing the whole view" + ms + ", writing the PNG" + ms +
+                                                       "\n")))
+        << with.out;
+    Picture a(plain), b(timed);
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    EXPECT_EQ(a.Differences(b), 0);
+    fs::remove(plain);
+    fs::remove(timed);
+
+    ProgramRun noPicture = Qvhost("open " + Brochure() + " --timings");
+    EXPECT_EQ(noPicture.status, 0) << noPicture.err;
+    EXPECT_TRUE(std::regex_search(noPicture.out, std::regex("\ntimings: opening and first paint" + ms +
+                                                            ", drawing the whole view" + ms + "\n")))
+        << noPicture.out;
+
+    ProgramRun load = Qvhost("load --timings");
+    EXPECT_EQ(load.status, 2);
+    EXPECT_NE(load.err.find("qvhost: --timings is an option of open, not of load"), std::string::npos) << load.err;
+}
+
 } // namespace

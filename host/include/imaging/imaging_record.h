@@ -98,12 +98,15 @@ typedef int32_t (*QVImagingRecordGreekableProc)(TYVObjectPtr parent, double text
 typedef int32_t (*QVImagingRecordFinishProc)(TYVObjectPtr group);
 // Leaves under the group (groups not counted), for tests and measurements.
 typedef int64_t (*QVImagingRecordLeafCountProc)(TYVObjectPtr group);
+// The bytes the group and everything under it hold (nodes, paths, dashes,
+// and each image's pixels once), for measurements.
+typedef int64_t (*QVImagingRecordBytesProc)(TYVObjectPtr group);
 
 // The exported names: "QVImaging_RecordNewGroup", "QVImaging_RecordClipGroup",
 // "QVImaging_RecordFill", "QVImaging_RecordStroke", "QVImaging_RecordImage",
 // "QVImaging_RecordHairline", "QVImaging_RecordHairlineFrame",
 // "QVImaging_RecordGuide", "QVImaging_RecordGreekable",
-// "QVImaging_RecordFinish", "QVImaging_RecordLeafCount".
+// "QVImaging_RecordFinish", "QVImaging_RecordLeafCount", "QVImaging_RecordBytes".
 
 } // extern "C"
 
@@ -121,6 +124,7 @@ struct RecordingProcs {
     QVImagingRecordGreekableProc greekable = nullptr;
     QVImagingRecordFinishProc finish = nullptr;
     QVImagingRecordLeafCountProc leafCount = nullptr;
+    QVImagingRecordBytesProc bytes = nullptr;
 };
 
 // The library's recording procedures, looked up once; nil (reported) when

@@ -12,7 +12,10 @@ namespace QVThreading {
 // True on the host's main thread (the thread that made the host, or before
 // that the thread that loaded the host library).
 bool IsMainThreadDomain();
-// At least 1: callers divide by it and subtract 1 from it.
+// The processors the calling thread may run on (its affinity mask; the
+// machine's hardware threads where the mask cannot be read), or the count
+// the host was configured with. At least 1: callers divide by it and
+// subtract 1 from it.
 uint32_t GetHardwareConcurrency();
 // The session's ID on the main thread; a distinct per-thread ID elsewhere.
 uint32_t CurrentExecutionContextId();

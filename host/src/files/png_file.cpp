@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "regular_file.h"
 #include "runtime/message_text.h"
@@ -176,6 +178,115 @@ cairo_surface_t* DecodePNGFile(const std::string& path, uint64_t maxPixels, std:
         return nullptr;
     }
     return surface;
+}
+
+namespace {
+
+// What the writer's callbacks share (on the heap, as for reading).
+struct PNGWrite {
+    FILE* file = nullptr;
+    std::string error;
+    std::vector<png_byte> row;
+};
+
+void WriteData(png_structp png, png_bytep data, png_size_t count) {
+    auto* state = static_cast<PNGWrite*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, count, state->file) != count) png_error(png, std::strerror(errno ? errno : EIO));
+}
+
+void FlushData(png_structp png) {
+    auto* state = static_cast<PNGWrite*>(png_get_io_ptr(png));
+    if (std::fflush(state->file) != 0) png_error(png, std::strerror(errno ? errno : EIO));
+}
+
+void OnWriteError(png_structp png, png_const_charp message) {
+    auto* state = static_cast<PNGWrite*>(png_get_error_ptr(png));
+    state->error = message ? message : "the PNG could not be written";
+    png_longjmp(png, 1);
+}
+
+bool Opaque(const unsigned char* data, int width, int height, int stride) {
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < width; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// One premultiplied ARGB32 row as straight RGBA bytes (rounded as cairo's
+// writer rounds).
+void Unpremultiply(const unsigned char* from, int width, png_bytep to) {
+    const auto* pixels = reinterpret_cast<const uint32_t*>(from);
+    for (int x = 0; x < width; ++x) {
+        const uint32_t p = pixels[x];
+        const uint32_t a = p >> 24;
+        png_bytep out = to + size_t(x) * 4;
+        if (a == 0) {
+            out[0] = out[1] = out[2] = out[3] = 0;
+            continue;
+        }
+        out[0] = static_cast<png_byte>((((p >> 16) & 0xFF) * 255 + a / 2) / a);
+        out[1] = static_cast<png_byte>((((p >> 8) & 0xFF) * 255 + a / 2) / a);
+        out[2] = static_cast<png_byte>(((p & 0xFF) * 255 + a / 2) / a);
+        out[3] = static_cast<png_byte>(a);
+    }
+}
+
+} // namespace
+
+bool WritePNGFile(cairo_surface_t* surface, FILE* file, std::string* reason) {
+    auto fail = [&](const std::string& why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return fail("not an image");
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return fail("not a 32-bit image");
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    if (!data || width <= 0 || height <= 0) return fail("an empty image");
+    const bool opaque = format == CAIRO_FORMAT_RGB24 || Opaque(data, width, height, stride);
+
+    auto state = std::make_unique<PNGWrite>();
+    state->file = file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state.get(), OnWriteError, OnWarning);
+    if (!png) return fail("out of memory");
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return fail("out of memory");
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return fail(state->error);
+    }
+    png_set_write_fn(png, state.get(), WriteData, FlushData);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    if (opaque) {
+        // The pixels' own bytes, blue first with the alpha byte after, are
+        // turned into RGB by libpng as it writes.
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+        for (int y = 0; y < height; ++y)
+            png_write_row(png, const_cast<png_bytep>(data + size_t(y) * size_t(stride)));
+    } else {
+        state->row.resize(size_t(width) * 4);
+        for (int y = 0; y < height; ++y) {
+            Unpremultiply(data + size_t(y) * size_t(stride), width, state->row.data());
+            png_write_row(png, state->row.data());
+        }
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 } // namespace qvh::detail

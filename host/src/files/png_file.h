@@ -4,7 +4,10 @@
 // of more pixels than the host's limit is never decoded.
 #include <cairo.h>
 
+#include "host/export.h"
+
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace qvh::detail {
@@ -16,5 +19,15 @@ bool CheckPNGFile(const std::string& path, uint64_t maxPixels, int32_t* width, i
 
 // The PNG file decoded (cairo's format: ARGB32 or RGB24), or nil and why.
 cairo_surface_t* DecodePNGFile(const std::string& path, uint64_t maxPixels, std::string* reason);
+
+QVHOST_PUBLIC_BEGIN
+// Writes the image surface (ARGB32 or RGB24) to `file` as a standard 8-bit
+// PNG: RGB when every pixel is opaque, else RGBA (not premultiplied), the
+// pixels cairo's own writer gives. Written for speed, as a picture of a
+// window is written while the user waits: zlib's fastest level and each row
+// filtered against its left neighbour only, a file somewhat larger than the
+// smallest. False and why ("No space left on device") when it cannot be.
+bool WritePNGFile(cairo_surface_t* surface, FILE* file, std::string* reason);
+QVHOST_PUBLIC_END
 
 } // namespace qvh::detail

@@ -28,6 +28,7 @@ const RecordingProcs* Load() {
     all = Find(procs.greekable, "QVImaging_RecordGreekable") && all;
     all = Find(procs.finish, "QVImaging_RecordFinish") && all;
     all = Find(procs.leafCount, "QVImaging_RecordLeafCount") && all;
+    all = Find(procs.bytes, "QVImaging_RecordBytes") && all;
     return all ? &procs : nullptr;
 }
 

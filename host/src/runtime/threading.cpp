@@ -1,5 +1,7 @@
 #include "runtime/threading.h"
 
+#include <sched.h>
+
 #include <atomic>
 #include <thread>
 #include <unordered_map>
@@ -63,6 +65,14 @@ bool IsMainThreadDomain() { return std::this_thread::get_id() == qvh::gMainThrea
 
 uint32_t GetHardwareConcurrency() {
     uint32_t configured = qvh::gHardwareConcurrency.load();
+    if (configured == 0) {
+        // The processors this process may run on (its affinity mask, as
+        // taskset or a container's CPU set leave it), not all the machine
+        // has: threads beyond them would only take turns.
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) configured = static_cast<uint32_t>(CPU_COUNT(&allowed));
+    }
     if (configured == 0) configured = std::thread::hardware_concurrency();
     return configured == 0 ? 1 : configured;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../files/png_file.h"
 #include "runtime/assert.h"
 #include "runtime/event_loop.h"
 #include "toolkit/inkloom.h"
@@ -466,17 +467,12 @@ bool Screenshot(const UI_Window& window, const std::string& path, std::string* e
         if (error) *error = std::strerror(errno);
         return false;
     }
-    const cairo_status_t status = cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            return std::fwrite(data, 1, length, static_cast<FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
-                                                                                       : CAIRO_STATUS_WRITE_ERROR;
-        },
-        file);
+    std::string why;
+    const bool written = qvh::detail::WritePNGFile(surface, file, &why);
     const int writeError = std::ferror(file) ? errno : 0;
     const bool closed = std::fclose(file) == 0;
-    if (status != CAIRO_STATUS_SUCCESS || !closed) {
-        if (error) *error = writeError ? std::strerror(writeError) : closed ? cairo_status_to_string(status) : std::strerror(errno);
+    if (!written || !closed) {
+        if (error) *error = !written ? why : writeError ? std::strerror(writeError) : std::strerror(errno);
         std::remove(path.c_str());  // no half-written picture stays
         return false;
     }

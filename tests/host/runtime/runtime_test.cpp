@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <thread>
+#include <vector>
 
 #include "files/resource_file.h"
 #include "runtime/alloc.h"
@@ -78,6 +80,37 @@ TEST_F(RuntimeTest, ThreadLocalValuesAreSeparatePerThreadWithDefaults) {
     QVThreading::PublicThreadLocalStorageFreeKey(key);
     EXPECT_EQ(QVThreading::PublicThreadLocalStorageGet(key, 3), 3u);
     EXPECT_GE(QVThreading::GetHardwareConcurrency(), 1u);
+}
+
+// The count follows the processors the process may run on, not the
+// machine's: a thread narrowed to some of them (as taskset narrows a
+// process) sees as many, and its threads inherit the mask.
+TEST_F(RuntimeTest, HardwareConcurrencyIsTheProcessorsTheAffinityMaskAllows) {
+    cpu_set_t saved;
+    CPU_ZERO(&saved);
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    EXPECT_EQ(QVThreading::GetHardwareConcurrency(), static_cast<uint32_t>(CPU_COUNT(&saved)));
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) allowed.push_back(cpu);
+    for (size_t wanted : {size_t{1}, size_t{2}}) {
+        if (allowed.size() < wanted) continue;
+        uint32_t onThread = 0, onItsChild = 0;
+        std::thread narrowed([&] {
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (size_t i = 0; i < wanted; ++i) CPU_SET(allowed[i], &some);
+            if (sched_setaffinity(0, sizeof some, &some) != 0) return;
+            onThread = QVThreading::GetHardwareConcurrency();
+            std::thread child([&] { onItsChild = QVThreading::GetHardwareConcurrency(); });
+            child.join();
+        });
+        narrowed.join();
+        EXPECT_EQ(onThread, wanted);
+        EXPECT_EQ(onItsChild, wanted);
+    }
+    EXPECT_EQ(QVThreading::GetHardwareConcurrency(), static_cast<uint32_t>(CPU_COUNT(&saved)))
+        << "the other threads keep their mask";
 }
 
 int gNotified = 0;

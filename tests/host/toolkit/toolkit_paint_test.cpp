@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "runtime/event_loop.h"
+#include "src/files/png_file.h"
 #include "session/application.h"
 #include "toolkit_test_support.h"
 
@@ -170,6 +174,73 @@ TEST_F(ToolkitPaintTest, ResizingTheWindowLaysOutBoundChildren) {
     EXPECT_EQ(window.GetPixel(72, 58), kBlue);
 }
 
+std::vector<uint32_t> Pixels(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(y) * w], cairo_image_surface_get_data(surface) + y * stride,
+                    static_cast<size_t>(w) * 4);
+    return pixels;
+}
+
+// The colour type in a PNG file's header (the byte after the bit depth of
+// the IHDR chunk, which a PNG starts with), or -1.
+int ColorType(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[26] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return -1;
+    if (std::memcmp(head + 12, "IHDR", 4) != 0) return -1;
+    return head[25];
+}
+
+// A picture is written fast, and is still a standard PNG that decodes to
+// exactly the pixels cairo's own writer would have written: RGB when every
+// pixel is opaque, else straight (not premultiplied) RGBA.
+TEST(PNGWriting, ThePictureDecodesToThePixelsCairosOwnWriterGives) {
+    struct Case {
+        const char* name;
+        double alpha;
+        int colorType;
+    };
+    const Case cases[] = {{"Opaque", 1.0, 2},
+                          {"Translucent", 0.35, 6},
+                          {"Clear", 0.0, 6}};
+    for (const Case& c : cases) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 97, 61);
+        cairo_t* cr = cairo_create(surface);
+        cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 97, 61);
+        cairo_pattern_add_color_stop_rgba(gradient, 0, 0.9, 0.2, 0.1, c.alpha);
+        cairo_pattern_add_color_stop_rgba(gradient, 1, 0.1, 0.4, 0.8, c.alpha);
+        cairo_set_source(cr, gradient);
+        cairo_paint(cr);
+        cairo_pattern_destroy(gradient);
+        cairo_arc(cr, 40.3, 30.7, 19.2, 0, 6.283);
+        cairo_set_source_rgba(cr, 0.2, 0.8, 0.3, c.alpha * 0.8);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        const std::string ours = ::testing::TempDir() + "png_ours_" + std::to_string(::getpid()) + ".png";
+        const std::string cairos = ::testing::TempDir() + "png_cairo_" + std::to_string(::getpid()) + ".png";
+        FILE* file = std::fopen(ours.c_str(), "wb");
+        ASSERT_TRUE(file);
+        std::string why;
+        EXPECT_TRUE(qvh::detail::WritePNGFile(surface, file, &why)) << c.name << ": " << why;
+        std::fclose(file);
+        ASSERT_EQ(cairo_surface_write_to_png(surface, cairos.c_str()), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(ColorType(ours), c.colorType) << c.name;
+        cairo_surface_t* a = cairo_image_surface_create_from_png(ours.c_str());
+        cairo_surface_t* b = cairo_image_surface_create_from_png(cairos.c_str());
+        ASSERT_EQ(cairo_surface_status(a), CAIRO_STATUS_SUCCESS) << c.name;
+        EXPECT_EQ(Pixels(a), Pixels(b)) << c.name;
+        cairo_surface_destroy(a);
+        cairo_surface_destroy(b);
+        cairo_surface_destroy(surface);
+        std::remove(ours.c_str());
+        std::remove(cairos.c_str());
+    }
+}
+
 TEST_F(ToolkitPaintTest, ScreenshotWritesAPngOfTheSurface) {
     UI_Window window(64, 48);
     window.SetContentView(panel.get());
@@ -182,6 +253,7 @@ TEST_F(ToolkitPaintTest, ScreenshotWritesAPngOfTheSurface) {
     ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(read), 64);
     EXPECT_EQ(cairo_image_surface_get_height(read), 48);
+    EXPECT_EQ(Pixels(read), Pixels(window.GetSurface())) << "the picture is the window's pixels";
     cairo_surface_destroy(read);
     std::remove(path.c_str());
     EXPECT_FALSE(qelui::ui::Screenshot(window, "/nonexistent-dir/x.png", &error));
