@@ -8,6 +8,19 @@
 
 namespace qvh::test {
 
+namespace {
+
+void ApplySwaps(BossDefinition& definition, const std::vector<InterfaceEntry>& swaps) {
+    for (const InterfaceEntry& swap : swaps) {
+        auto same = std::find_if(definition.interfaces.begin(), definition.interfaces.end(),
+                                 [&](const InterfaceEntry& e) { return e.iid == swap.iid; });
+        if (same != definition.interfaces.end()) *same = swap;
+        else definition.interfaces.push_back(swap);
+    }
+}
+
+} // namespace
+
 BossDefinition DefinitionFromResources(const std::string& resourceFile, ClassID classID,
                                        const std::vector<InterfaceEntry>& swaps) {
     std::string error;
@@ -23,12 +36,13 @@ BossDefinition DefinitionFromResources(const std::string& resourceFile, ClassID 
         return BossDefinition{classID, std::nullopt, {}};
     }
     BossDefinition definition = *found;
-    for (const InterfaceEntry& swap : swaps) {
-        auto same = std::find_if(definition.interfaces.begin(), definition.interfaces.end(),
-                                 [&](const InterfaceEntry& e) { return e.iid == swap.iid; });
-        if (same != definition.interfaces.end()) *same = swap;
-        else definition.interfaces.push_back(swap);
-    }
+    ApplySwaps(definition, swaps);
+    return definition;
+}
+
+BossDefinition DefinitionWithSwaps(ClassID classID, const std::vector<InterfaceEntry>& swaps) {
+    BossDefinition definition{classID, std::nullopt, BossDefinitions::Resolve(classID)};
+    ApplySwaps(definition, swaps);
     return definition;
 }
 

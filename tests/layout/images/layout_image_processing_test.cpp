@@ -21,6 +21,7 @@
 #include "images/ImageImportPreview.h"
 #include "images/ImageProcessingIdleTask.h"
 #include "images/ImageProcessingQueue.h"
+#include "inval/QLLayoutController.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
@@ -43,9 +44,11 @@
 #include "runtime/idle_task.h"
 #include "runtime/zq_string.h"
 #include "session/drawing_context.h"
+#include "testkit/boss_builder.h"
 #include "testkit/doc_builder.h"
 #include "testkit/testkit.h"
 #include "widgets/control_view.h"
+#include "widgets/panorama.h"
 #include "widgets/widget_parent.h"
 #include "win/document_window.h"
 #include "win/progress_bar.h"
@@ -85,34 +88,48 @@ std::string WritePatternPNG(const std::string& name, int width, int height) {
 }
 
 
-void EnsureBosses() {
+constexpr ClassID kZoomableImageViewBoss{0xF0B902};
+constexpr ImplementationID kKeepingControllerImpl{0xF0B903};
+
+// A layout controller that keeps every invalidation to itself (counts it),
+// so that what a caller drops of the view's requests shows on its own.
+class KeepingController : public QLLayoutController {
+public:
+    using QLLayoutController::QLLayoutController;
+    void InvalidateContentRect(const ZQRect*, bool) override { ++invalidations; }
+    int invalidations = 0;
+};
+
+// What the plug-in's resources give the test, defined for its time: the idle
+// task, the queue on the session's workspace and two layout views, the
+// second with a layout panorama and a controller that keeps invalidations.
+std::unique_ptr<qvh::test::ScopedBossDefinitions> ImageBosses() {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
-    ASSERT_TRUE(om);
-    if (!qvh::FindImplementation(kImageProcessingQueueImpl))
+    EXPECT_TRUE(om);
+    if (om && !qvh::FindImplementation(kImageProcessingQueueImpl))
         HandImplementationsTo(om.get(), kLayoutUIPluginID, ImplementationListHead());
-    // What the plug-in's resources give, unless a test before merged them.
-    std::vector<qvh::BossDefinition> bosses;
-    if (!qvh::BossDefinitions::IsDefined(kImageProcessingIdleTaskBoss))
-        bosses.push_back(
-            {kImageProcessingIdleTaskBoss, std::nullopt, {{IID_IIDLETASK, kImageProcessingIdleTaskImpl}}});
-    if (!qvh::BossDefinitions::IsDefined(kImageViewBoss))
-        bosses.push_back({kImageViewBoss,
-                          kHostControlViewBoss,
-                          {{IID_IWIDGETPARENT, kHostWidgetParentImpl}, {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl}}});
-    std::vector<qvh::BossAddIn> addIns;
-    auto present = qvh::BossDefinitions::Resolve(kSessionWorkspaceBoss);
-    if (std::none_of(present.begin(), present.end(),
-                     [](const qvh::InterfaceEntry& e) { return e.iid == IID_IIMAGEPROCESSINGQUEUE; }))
-        addIns.push_back({kSessionWorkspaceBoss, {{IID_IIMAGEPROCESSINGQUEUE, kImageProcessingQueueImpl}}});
-    if (bosses.empty() && addIns.empty()) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_image_processing_test", bosses, addIns, &error)) << error;
+    if (om && !qvh::FindImplementation(kKeepingControllerImpl))
+        om->RegisterImplementation(kLayoutUIPluginID, kKeepingControllerImpl, &CreateImplementation<KeepingController>,
+                                   &DestroyImplementation<KeepingController>, &SizeOfImplementation<KeepingController>,
+                                   nullptr, nullptr, nullptr);
+    return std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{
+        {kImageProcessingIdleTaskBoss, std::nullopt, {{IID_IIDLETASK, kImageProcessingIdleTaskImpl}}},
+        {kImageViewBoss,
+         kHostControlViewBoss,
+         {{IID_IWIDGETPARENT, kHostWidgetParentImpl}, {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl}}},
+        {kZoomableImageViewBoss,
+         kImageViewBoss,
+         {{IID_ILAYOUTCONTROLLER, kKeepingControllerImpl},
+          {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
+          {IID_IPANORAMA, kQLLayoutPanoramaImpl}}},
+        qvh::test::DefinitionWithSwaps(kSessionWorkspaceBoss,
+                                       {{IID_IIMAGEPROCESSINGQUEUE, kImageProcessingQueueImpl}})});
 }
 
 // A layout view (control view, widget parent, controller) that may sit in a
 // window.
 struct View {
-    View() : controller(CreateObject2<ILayoutController>(kImageViewBoss)) {
+    explicit View(ClassID boss = kImageViewBoss) : controller(CreateObject2<ILayoutController>(boss)) {
         InterfacePtr<IControlView> v(controller.get(), IID_ICONTROLVIEW);
         view = static_cast<AbstractControlView*>(v.get());
         if (view) view->SetFrame({0, 0, 800, 600}, 0);
@@ -140,7 +157,7 @@ protected:
         config.printAssertions = false;
         config.clock = &fClock;
         fHost = std::make_unique<qvh::Host>(config);
-        EnsureBosses();
+        fBosses = ImageBosses();
         InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
         fQueue = InterfacePtr<IImageProcessingQueue>(workspace.get(), IID_IIMAGEPROCESSINGQUEUE);
         fCache = InterfacePtr<IImageCache>(workspace.get(), IID_IIMAGECACHE);
@@ -154,6 +171,7 @@ protected:
         fCache.reset();
         fWindow.reset();
         qvh::CloseAllDocuments();
+        fBosses.reset();
         fHost.reset();
         for (const std::string& f : fFiles) std::remove(f.c_str());
     }
@@ -197,6 +215,7 @@ protected:
 
     qvh::ManualClock fClock{100000};
     std::unique_ptr<qvh::Host> fHost;
+    std::unique_ptr<qvh::test::ScopedBossDefinitions> fBosses;
     InterfacePtr<IImageProcessingQueue> fQueue;
     InterfacePtr<IImageCache> fCache;
     InterfacePtr<IZQUnknown> fWindow;
@@ -386,6 +405,28 @@ TEST_F(ImageProcessingTest, DroppingAViewsRequestsAbortsTheOneBeingReadAndTheNex
     EXPECT_TRUE(fQueue->IsEmpty());
 }
 
+// A zoom draws every item of the view again at the new scale: the panorama
+// drops what was queued for the old one (whatever its controller does with
+// the invalidation); the same scale again changes nothing.
+TEST_F(ImageProcessingTest, ZoomingAViewDropsItsRequests) {
+    std::string file = (SamplesDir() / "images/sunrise.png").string();
+    UIDRef item = ImageItem(file);
+    View zoomed(kZoomableImageViewBoss), other;
+    InterfacePtr<IPanorama> panorama(zoomed.controller.get(), IID_IPANORAMA);
+    auto* controller = dynamic_cast<KeepingController*>(zoomed.controller.get());
+    ASSERT_TRUE(panorama && controller);
+    Enqueue(item, zoomed, file, 64, 40, 1);
+    Enqueue(item, other, file, 64, 40, 2);
+    panorama->ScalePanorama(panorama->GetXScaleFactor(1), panorama->GetYScaleFactor(1));
+    EXPECT_EQ(fQueue->FindQueuedRequestValue(zoomed.controller.get(), item, 0, 1), 64u * 40u);
+    EXPECT_EQ(controller->invalidations, 0);
+    panorama->ScalePanorama(2.0, 2.0);
+    EXPECT_GT(controller->invalidations, 0);
+    EXPECT_EQ(fQueue->FindQueuedRequestValue(zoomed.controller.get(), item, 0, 1), 0u);
+    EXPECT_EQ(fQueue->FindQueuedRequestValue(other.controller.get(), item, 0, 2), 64u * 40u);
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
+
 TEST_F(ImageProcessingTest, InvalidatingTheWholeViewDropsItsRequests) {
     std::string file = (SamplesDir() / "images/sunrise.png").string();
     UIDRef item = ImageItem(file);
@@ -507,8 +548,13 @@ class ImageImportPreviewTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         qvh::test::HostTest::SetUp();
-        EnsureBosses();
+        fBosses = ImageBosses();
     }
+    void TearDown() override {
+        fBosses.reset();
+        qvh::test::HostTest::TearDown();
+    }
+    std::unique_ptr<qvh::test::ScopedBossDefinitions> fBosses;
 };
 
 TEST_F(ImageImportPreviewTest, SunriseAs24BitRGB) {

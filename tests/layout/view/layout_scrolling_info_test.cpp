@@ -211,6 +211,56 @@ TEST_F(ScrollingInfoTest, ItemsOfSpreadsOutOfSightAndDeletedItemsAreSkipped) {
     EXPECT_EQ(Asked(), (std::vector<RECT>{WindowRect(40, 10, 60, 30)}));
 }
 
+// A master item is recorded under its master spread, which the view does
+// not show itself: it is invalidated where the pages that apply its master
+// show it, and only when it changed.
+TEST_F(ScrollingInfoTest, AChangedMasterItemIsInvalidatedWhereTheSpreadShowsIt) {
+    UID shown{0}, unapplied{0};
+    {
+        qvh::model::BuildingScope building(f.document);
+        const UID layer = qvh::model::AddLayer(f.document, "Masters");
+        auto master = [&](const std::string& name) {
+            qvh::model::SpreadSpec spec;
+            spec.master = true;
+            spec.masterName = name;
+            spec.transform = ZQMatrix::Translation(0, 0);
+            const UID spread = qvh::model::AddSpread(f.document, spec);
+            qvh::model::PageSpec page;
+            page.size = {600, 400};
+            page.position = ZQPoint{0, 0};
+            qvh::model::AddPage(f.document, spread, page);
+            return spread;
+        };
+        auto rect = [&](UID spread, ZQRect bounds) {
+            qvh::model::ItemSpec spec;
+            spec.kind = "rect";
+            spec.bounds = bounds;
+            return qvh::model::AddItem(f.document, qvh::model::SpreadLayerFor(f.document, spread, layer, false), spec);
+        };
+        const UID a = master("A"), b = master("B");
+        shown = rect(a, {100, 150, 140, 190});
+        rect(a, {200, 150, 240, 190});  // shown, not changed
+        unapplied = rect(b, {300, 150, 340, 190});
+        // A second page on the first spread, over its first one, applies A.
+        qvh::model::PageSpec page;
+        page.size = {600, 400};
+        page.position = ZQPoint{0, 0};
+        page.master = a;
+        qvh::model::AddPage(f.document, f.spreads[0], page);
+    }
+    info->SetRecording(1);
+    info->AddItemRef(f.Ref(shown));
+    info->AddItemRef(f.Ref(unapplied));
+    info->AddItemRef(Item(0, 1));
+    ASSERT_EQ(impl->GetChangedItems().size(), 3u);
+    info->SetRecording(0);
+    std::vector<RECT> asked = Asked();
+    std::sort(asked.begin(), asked.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+    EXPECT_EQ(asked, (std::vector<RECT>{WindowRect(40, 10, 60, 30), WindowRect(100, 150, 140, 190)}));
+    EXPECT_TRUE(impl->GetChangedItems().empty());
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
+
 TEST_F(ScrollingInfoTest, StoppingWithoutAChangeInvalidatesNothing) {
     info->SetRecording(1);
     info->AddItemRef(Item(0, 0));

@@ -21,6 +21,7 @@
 #include "session/pointer_activity.h"
 #include "session/presentation_mode.h"
 #include "subj/subject.h"
+#include "testkit/boss_builder.h"
 #include "testkit/subject_spy.h"
 #include "widgets/input_state.h"
 #include "widgets/widget_parent.h"
@@ -403,10 +404,8 @@ bool UtilsBossHasColorUtils() {
 std::unique_ptr<qvh::test::ScopedBossDefinitions> UtilsBossWithTestColorUtils() {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     presentation_test::Register<TestColorUtils>(om.get(), kTestColorUtilsImpl);
-    qvh::BossDefinition utils{kUtilsBoss, std::nullopt, qvh::BossDefinitions::Resolve(kUtilsBoss)};
-    std::erase_if(utils.interfaces, [](const qvh::InterfaceEntry& e) { return e.iid == IID_ICOLORUTILS; });
-    utils.interfaces.push_back({IID_ICOLORUTILS, kTestColorUtilsImpl});
-    return std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{utils});
+    return std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{
+        qvh::test::DefinitionWithSwaps(kUtilsBoss, {{IID_ICOLORUTILS, kTestColorUtilsImpl}})});
 }
 
 uint32 SessionBackgroundColor() {

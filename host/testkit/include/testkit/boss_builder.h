@@ -19,6 +19,12 @@ namespace qvh::test {
 BossDefinition DefinitionFromResources(const std::string& resourceFile, ClassID classID,
                                        const std::vector<InterfaceEntry>& swaps = {});
 
+// The definition of `classID` as the process has it now (its parents' and
+// add-ins' interfaces folded in), each interface of `swaps` implemented by
+// the swap's implementation instead (an interface the class lacks is added):
+// for a test that adds its fakes to a class the host or a module defines.
+BossDefinition DefinitionWithSwaps(ClassID classID, const std::vector<InterfaceEntry>& swaps);
+
 // The classes of `classes` defined for the scope's time as `resourceFile`
 // defines them, with `swaps` applied to the class named first.
 std::unique_ptr<ScopedBossDefinitions> ScopedBossesFromResources(const std::string& resourceFile,

@@ -34,3 +34,7 @@ public:
     virtual void RemoveRequestsForItem(const UIDRef& item) = 0;
     virtual void RemoveRequestsForView(ILayoutController* view) = 0;
 };
+
+// Drops the requests of `view` from the session's queue (nothing without a
+// session, a queue or a view).
+void RemoveImageRequestsOfView(ILayoutController* view);

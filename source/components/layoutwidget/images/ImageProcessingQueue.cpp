@@ -5,12 +5,22 @@
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "doc/database.h"
+#include "doc/document.h"
 #include "imaging/image_import.h"
 #include "om/object_model.h"
+#include "om/session.h"
 #include "runtime/assert.h"
 #include "runtime/idle_task.h"
 
 QV_REGISTER_IMPLEMENTATION(ImageProcessingQueue, kImageProcessingQueueImpl)
+
+void RemoveImageRequestsOfView(ILayoutController* view) {
+    ISession* session = GetExecutionContextSession();
+    if (!session || !view) return;
+    InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
+    InterfacePtr<IImageProcessingQueue> queue(workspace.get(), IID_IIMAGEPROCESSINGQUEUE);
+    if (queue) queue->RemoveRequestsForView(view);
+}
 
 ImageProcessingQueue::ImageProcessingQueue(IZQUnknown* boss) : CZQUnknown(boss) {}
 

@@ -234,11 +234,7 @@ void QLLayoutController::RecordWithin(const Recording& how, HRGN region, bool re
 void QLLayoutController::RecordWholeView(const Recording& how, bool redraw) {
     // A whole-view change also makes this view's queued image-processing
     // requests pointless: the view draws every item again anyway.
-    if (ISession* session = GetExecutionContextSession()) {
-        InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
-        InterfacePtr<IImageProcessingQueue> queue(workspace.get(), IID_IIMAGEPROCESSINGQUEUE);
-        if (queue) queue->RemoveRequestsForView(this);
-    }
+    RemoveImageRequestsOfView(this);
     RECT view = ClampedViewRect();
     if (IsRectEmpty(&view)) return;
     HRGN whole = CreateRectRgnIndirect(&view);

@@ -16,6 +16,8 @@
 #include "doc/item_drawing_cache.h"
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
+#include "gfx/draw_manager.h"
+#include "ids/host_class_ids.h"
 #include "om/utils.h"
 #include "widgets/draw_flags_utils.h"
 #include "widgets/control_view.h"
@@ -39,6 +41,40 @@ bool ViewDrawsOnGPU(IZQUnknown* boss) {
 ZQRect Intersect(const ZQRect& a, const ZQRect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
+
+// Visits the master-page items a spread shows (a walk of the host's
+// iteration object) and invalidates those of the changed set where the
+// spread shows them: a changed master item is recorded under its master
+// spread, which is never one of the view's spreads.
+class MasterItemCollector final : public ICallback {
+public:
+    MasterItemCollector(IDrawIteration* iteration, IDataBase* database, const std::set<LayoutScrollingInfo::ItemKey>& items,
+                        ILayoutController* controller, const ZQRect& box)
+        : fIteration(iteration), fDatabase(database), fItems(items), fController(controller), fBox(box) {}
+
+    // `matrix` takes the item's pasteboard to the window (the walk's matrix
+    // follows the spread's inner coordinates to the window).
+    void Visit(const ZQMatrix* matrix, IZQUnknown* item) override {
+        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+        if (!hierarchy || !matrix) return;
+        const UID spread = hierarchy->GetSpreadUID();
+        const UID uid = GetUID(item);
+        if (spread == kInvalidUID || fDatabase->GetClass(spread) != kMasterSpreadBoss) return;
+        if (fDatabase->GetClass(uid) == kGuideItemBoss || !fItems.count({spread, uid})) return;
+        InterfacePtr<IShape> shape(item, IID_ISHAPE);
+        if (!shape) return;
+        const ZQRect rect = Intersect(shape->GetPaintedBounds(*matrix), fBox);
+        if (!rect.IsEmpty()) fController->InvalidateContentRect(&rect, true);
+    }
+    IDrawIteration* GetIterator() override { return fIteration; }
+
+private:
+    IDrawIteration* fIteration;
+    IDataBase* fDatabase;
+    const std::set<LayoutScrollingInfo::ItemKey>& fItems;
+    ILayoutController* fController;
+    ZQRect fBox;
+};
 
 } // namespace
 
@@ -104,6 +140,13 @@ void LayoutScrollingInfo::FlushItems() {
         const ZQRect rect = Intersect(shape->GetPaintedBounds(toWindow), box);
         if (!rect.IsEmpty()) controller->InvalidateContentRect(&rect, true);
     };
+    // Master items are looked for only when one of them changed.
+    const bool masterItemsChanged = std::any_of(fItems.begin(), fItems.end(), [&](const ItemKey& key) {
+        return database->GetClass(key.first) == kMasterSpreadBoss;
+    });
+    InterfacePtr<IDrawIteration> iteration(
+        masterItemsChanged ? static_cast<IDrawIteration*>(CreateObject(kDrawIterationBoss, IID_IDRAWITERATION)) : nullptr);
+    MasterItemCollector masters(iteration.get(), database, fItems, controller.get(), box);
     for (int32 i = spreads.Length() - 1; i >= 0; --i) {
         const UID spread = spreads[i];
         const auto first = fItems.lower_bound({spread, UID{0}});
@@ -119,9 +162,13 @@ void LayoutScrollingInfo::FlushItems() {
         }
         for (auto it = first; it != last; ++it)
             if (database->IsValidUID(it->second)) invalidate(UIDRef(database, it->second));
-        // The master-page items shown on the spread are found by a walk of the
-        // host's draw events, which come with the draw-event dispatcher; until
-        // then changed master-page items are not collected here.
+        if (!iteration) continue;
+        const UIDRef spreadRef(database, spread);
+        InterfacePtr<ITransform> transform(spreadRef, IID_ITRANSFORM);
+        InterfacePtr<IHierarchy> spreadHierarchy(spreadRef, IID_IHIERARCHY);
+        if (!transform || !spreadHierarchy) continue;
+        const ZQMatrix spreadToWindow = transform->GetInnerToPasteboardMatrix() * toWindow;
+        iteration->Iterate(spreadHierarchy.get(), &spreadToWindow, &masters, kIterateMasterItems);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "images/IImageProcessingQueue.h"
 #include "public/includes/ZQRealHelpers.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutController.h"
@@ -183,8 +184,9 @@ void LayoutPanorama::ScalePanorama(const ZQReal& xScale, const ZQReal& yScale) {
     CPanorama::ScalePanorama(xScale, yScale);
     InterfacePtr<ILayoutController> controller(fBoss, IID_ILAYOUTCONTROLLER);
     if (controller) controller->InvalidateContentRect(nullptr, true);
-    // The image-processing queue of the view comes with image processing; until
-    // then there are no requests to drop.
+    // Every item is drawn again at the new scale: what the view's queued
+    // image requests would read for the old one is not needed any more.
+    RemoveImageRequestsOfView(controller.get());
 }
 
 void LayoutPanorama::DoNotify(const ClassID& message) {
