@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "public/ids/LayoutUIClassIDs.h"
@@ -20,6 +21,8 @@
 #include "ids/host_impl_ids.h"
 #include "sel/selection_ids.h"
 #include "widgets/event_handler.h"
+#include "widgets/tools.h"
+#include "widgets/tracking.h"
 #include "widgets/paint_pass.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
@@ -44,6 +47,8 @@ struct Interface {
 struct Boss {
     ClassID classID;
     std::vector<Interface> interfaces;
+    // The class's name, for people reading which tracker a press started.
+    std::string name{};
 };
 
 // The two adornment bosses that the plug-in's boss recyclers make. Their
@@ -62,7 +67,7 @@ const std::vector<Boss> kBosses = {
          {IID_ICONTROLVIEW.Get(), kQLLayoutControlViewImpl},
          {IID_IPANELCONTROLDATA.Get(), kHostPanelControlDataImpl},
          {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
-         {IID_IEVENTHANDLER.Get(), kHostEventHandlerImpl},
+         {IID_IEVENTHANDLER.Get(), kLayoutEventHandlerImpl},
          {IID_IPAINTPASSNOTICE.Get(), kPaintPassNoticeImpl},
          {IID_ISUBJECT.Get(), kHostSubjectImpl},
          {IID_IVIEWUNDOSUPPORT.Get(), kViewUndoSupportImpl},
@@ -177,6 +182,31 @@ const std::vector<Boss> kBosses = {
          {IID_IPREVIEWPREFS.Get(), kPreviewPrefsImpl},
          {IID_ILAYOUTCMDDATA.Get(), kLayoutCmdDataImpl},
      }},
+    // The tracker registers, which the host asks when it builds its tracker
+    // registry.
+    {kLayoutTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kLayoutTrackerRegisterImpl}}},
+    {kImageTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kImageTrackerRegisterImpl}}},
+    {kEPSTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kEPSTrackerRegisterImpl}}},
+    {kGenericTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kGenericTrackerRegisterImpl}}},
+    // The layout's tools and their trackers. Until a tool's own
+    // implementation is there, the host's tool base and tracker bases stand
+    // in: the selection tools select (their trackers tell a click from a
+    // marquee), the others track a drag that changes nothing. The rotate tool
+    // and the shear tracker are left out: their numbers are taken by the
+    // scroll-to-selection command and the non-printing draw service.
+    {kPointerToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "PointerTool"},
+    {kDirectSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "DirectSelectTool"},
+    {kGroupSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "GroupSelectTool"},
+    {kScaleToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "ScaleTool"},
+    {kShearToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "ShearTool"},
+    {kGrabberHandToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "GrabberHandTool"},
+    {kPointerTrackerBoss, {{IID_ITRACKER.Get(), kHostSelectionTrackerImpl}}, "PointerTracker"},
+    {kDirectSelectTrackerBoss, {{IID_ITRACKER.Get(), kHostSelectionTrackerImpl}}, "DirectSelectTracker"},
+    {kGroupSelectTrackerBoss, {{IID_ITRACKER.Get(), kHostSelectionTrackerImpl}}, "GroupSelectTracker"},
+    {kRotateTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "RotateTracker"},
+    {kScaleTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "ScaleTracker"},
+    {kGrabberHandTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "GrabberHandTracker"},
+    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "MoveTracker"},
 };
 
 // Interfaces the plug-in adds to bosses the host defines.
@@ -212,7 +242,11 @@ int main(int argc, char** argv) {
     json doc;
     doc["plugin"] = {{"id", kLayoutUIPluginID.Get()}, {"name", "LayoutUI"}};
     json bosses = json::array();
-    for (auto& boss : kBosses) bosses.push_back({{"class", boss.classID.Get()}, {"interfaces", ToJson(boss.interfaces)}});
+    for (auto& boss : kBosses) {
+        json entry = {{"class", boss.classID.Get()}, {"interfaces", ToJson(boss.interfaces)}};
+        if (!boss.name.empty()) entry["name"] = boss.name;
+        bosses.push_back(entry);
+    }
     doc["bosses"] = bosses;
     json addIns = json::array();
     for (auto& addIn : kAddIns)

@@ -44,6 +44,8 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/view",
     "layoutwidget/commands",
     "layoutwidget/window",
+    "layoutwidget/tracking",
+    "layoutwidget/events",
     "layoutwidget/plugin",
     "resources",
 };

@@ -44,3 +44,6 @@ constexpr ZQIID IID_ILAYOUTDRAWTHREADUTILS{112765};
 // A click that reaches the layout widget of the active pane is broadcast on
 // the layout widget's subject (data: the IEvent) before the widget handles it.
 constexpr ZQIID IID_ILAYOUTCLICKPROTOCOL{118878};
+
+// How a tracker reads the selection of its own view (on the abstract selection).
+constexpr ZQIID IID_ILAYOUTTRACKERACCESS{118830};
