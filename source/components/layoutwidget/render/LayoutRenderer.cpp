@@ -10,7 +10,7 @@
 #include "public/interfaces/ILayoutController.h"
 #include "public/interfaces/ILayoutScrollingInfo.h"
 #include "public/interfaces/ILayoutUIUtils.h"
-#include "public/interfaces/IZEBGPUInfo.h"
+#include "session/gpu_info.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "render/bands/LayoutDrawBands.h"
 #include "render/LayoutSpreadGraphics.h"
