@@ -26,16 +26,9 @@ class PanoramaFollowTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        if (!qvh::BossDefinitions::IsDefined(kNotifyingViewBoss)) {
-            std::string error;
-            ASSERT_TRUE(qvh::BossDefinitions::Merge(
-                "widgets_ruler_test",
-                {{kNotifyingViewBoss,
-                  kHostControlViewBoss,
-                  {{IID_IPANORAMA, kHostPanoramaImpl}, {IID_ISUBJECT, kHostSubjectImpl}}}},
-                {}, &error))
-                << error;
-        }
+        fBosses.Define({{kNotifyingViewBoss,
+                         kHostControlViewBoss,
+                         {{IID_IPANORAMA, kHostPanoramaImpl}, {IID_ISUBJECT, kHostSubjectImpl}}}});
         // The layout view sits right of the vertical ruler and below the
         // horizontal one.
         view.reset(CreateObject2<IControlView>(kNotifyingViewBoss));

@@ -34,16 +34,9 @@ class LayoutThemedFrameTest : public LayoutUIUtilsTest {
 protected:
     void SetUp() override {
         LayoutUIUtilsTest::SetUp();
-        if (!qvh::BossDefinitions::IsDefined(kThemedFrameViewBoss)) {
-            std::string error;
-            ASSERT_TRUE(qvh::BossDefinitions::Merge(
-                "layout_themed_frame_test",
-                {{kThemedFrameViewBoss,
-                  std::nullopt,
-                  {{IID_ICONTROLVIEW, kHostControlViewImpl}, {IID_IPREVIEWPREFS, kPreviewPrefsImpl}}}},
-                {}, &error))
-                << error;
-        }
+        fBosses.Define({{kThemedFrameViewBoss,
+                         std::nullopt,
+                         {{IID_ICONTROLVIEW, kHostControlViewImpl}, {IID_IPREVIEWPREFS, kPreviewPrefsImpl}}}});
         view = InterfacePtr<IControlView>(CreateObject2<IControlView>(kThemedFrameViewBoss));
         ASSERT_TRUE(view);
         // Two 40 x 40 one-page spreads, at (0, 0) and (100, 50) on the pasteboard.
