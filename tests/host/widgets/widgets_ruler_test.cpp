@@ -17,6 +17,7 @@
 #include "toolkit/inkloom.h"
 #include "widgets/panorama.h"
 #include "widgets/ruler.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -309,15 +310,13 @@ TEST_F(PanoramaFollowTest, TheRulerDrawsEachNumberAfterItsMajorTick) {
         ruler->QL_Draw(&drawer);
     }
     cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
     // Pixels of the upper half of the bar (where numbers stand, above the
     // minor ticks) in columns [from, to) that differ from the bar.
     auto inked = [&](int from, int to) {
         int count = 0;
         for (int y = 0; y < 8; ++y)
             for (int x = from; x < to; ++x)
-                count += (reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF) != QLRulerView::kBarColor;
+                count += qvh::test::PixelAt(surface, x, y) != QLRulerView::kBarColor;
         return count;
     };
     // "0" after the tick at 0, "50" after the tick at 50, "100" after 100;
