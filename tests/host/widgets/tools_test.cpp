@@ -95,7 +95,7 @@ protected:
         config.printAssertions = false;
         config.clock = &clock;
         host = std::make_unique<qvh::Host>(config);
-        DefineToolkitTestBosses();
+        DefineToolkitTestBosses(toolkitBosses);
         InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
         Register<SelectionTool>(om.get(), kSelectionToolImpl);
         Register<CreationTool>(om.get(), kCreationToolImpl);
@@ -118,12 +118,14 @@ protected:
     }
     void TearDown() override {
         utils.reset();
+        toolkitBosses.Clear();
         host.reset();
     }
     static ClassID ClassOf(IZQUnknown* object) { return object ? ::GetClass(object) : ClassID{0}; }
 
     qvh::ManualClock clock{1000};
     std::unique_ptr<qvh::Host> host;
+    qvh::test::BossScopes toolkitBosses;
     std::unique_ptr<qvh::test::ScopedBossDefinitions> bosses;
     std::unique_ptr<Utils<IToolboxUtils>> utils;
     IToolboxUtils* toolbox = nullptr;
