@@ -82,6 +82,7 @@ public:
     }
     ZQMatrix GetRasterMatrix() const { return fRaster; }
     cairo_surface_t* Target() const { return fCr ? cairo_get_target(fCr) : nullptr; }
+    cairo_t* Cairo() const { return fCr; }
 
     // --- Path ---
     void NewPath() override {
@@ -818,4 +819,9 @@ bool qvh::gfx::detail::AttachRasterPort(IZQUnknown* boss, cairo_t* cr, const ZQM
 cairo_surface_t* qvh::gfx::detail::RasterPortTarget(IZQUnknown* boss) {
     RasterGraphicsPort* port = boss ? PortOf(boss) : nullptr;
     return port ? port->Target() : nullptr;
+}
+
+cairo_t* qvh::gfx::detail::RasterPortCairo(IZQUnknown* boss) {
+    RasterGraphicsPort* port = boss ? PortOf(boss) : nullptr;
+    return port ? port->Cairo() : nullptr;
 }
