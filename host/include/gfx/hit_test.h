@@ -348,7 +348,9 @@ public:
 //   graphics data's item filter (draw event 10526: hidden items), and
 //   IsItemLocked (the item or a group around it is locked).
 // - Text on path, owned items and anchored elements: none of the host's
-//   items has them; the operations answer 0. Adornments: answer 0.
+//   items has them; the operations answer 0.
+// - HandleAdornments asks the item's adornments of that draw order
+//   (doc/adornments.h) whether the hit rectangle meets them.
 class BaseHitTestHandlerImpl : public CZQUnknown<IBaseHandler> {
 public:
     explicit BaseHitTestHandlerImpl(IZQUnknown* boss);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cmd/command_data.h"
+#include "doc/adornments.h"
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
@@ -337,5 +338,19 @@ QV_LEAF(HandleUnknownItem)
 bool16 BaseHitTestHandlerImpl::HandleTOPItem(IVisitorHelper*, IBaseVisitor*) { return 0; }
 bool16 BaseHitTestHandlerImpl::HandleOwnedItem(IVisitorHelper*, IBaseVisitor*) { return 0; }
 bool16 BaseHitTestHandlerImpl::HandleWaxAnchoredElementItem(IVisitorHelper*, IBaseVisitor*) { return 0; }
-bool16 BaseHitTestHandlerImpl::HandleAdornments(int32, IVisitorHelper*, IBaseVisitor*) { return 0; }
 bool16 BaseHitTestHandlerImpl::HitTestTextOnPath(IShape*, int32, GraphicsData*, const ZQRect&) const { return 0; }
+
+// The item's adornments drawn at `drawOrder`, each asked whether the hit
+// rectangle meets it as the view shows the item; the first that does hits.
+bool16 BaseHitTestHandlerImpl::HandleAdornments(int32 drawOrder, IVisitorHelper* helper, IBaseVisitor*) {
+    auto shape = ShapeOf(helper);
+    auto list = NodeInterface<IPageItemAdornmentList>(helper);
+    if (!shape || !list) return 0;
+    for (ClassID adornmentClass : list->GetAdornments(drawOrder)) {
+        InterfacePtr<IAdornmentShape> adornment(list->QueryAdornment(adornmentClass));
+        if (adornment &&
+            adornment->HitTest(shape.get(), drawOrder, fGraphicsData ? fGraphicsData->controlView : nullptr, fHitRect))
+            return 1;
+    }
+    return 0;
+}
