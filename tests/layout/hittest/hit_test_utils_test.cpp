@@ -11,6 +11,9 @@
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "sel/selection.h"
 #include "sel/selection_ids.h"
+#include "doc/adornments.h"
+#include "session/view_mode.h"
+#include "session/workspace.h"
 
 namespace {
 
@@ -189,6 +192,141 @@ TEST_F(HitTestUtilsTest, TheVisibilityHandlerAnswersOnlyItsEvent) {
     EXPECT_EQ(qvh::AssertionLog::Count("VisibilityHitDrawEventHandler shouldn't be watching this event!"), 1);
     data.object = nullptr;
     EXPECT_FALSE(handler->HandleEvent(kHitTestItemDrawEvent, &data));
+}
+
+} // namespace
+
+namespace {
+
+// An adornment that covers its item: hit wherever the rectangle meets the
+// item's painted bounds as the view shows them.
+class CoveringAdornment : public CZQUnknown<IAdornmentShape>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    int32 GetDrawOrderFlags() const override { return kAdornmentOrderOverItem; }
+    bool16 HitTest(IShape* shape, int32, IControlView* view, const ZQRect& rect) override {
+        InterfacePtr<IGeometry> geometry(shape, IID_IGEOMETRY);
+        InterfacePtr<ITransform> transform(shape, IID_ITRANSFORM);
+        if (!geometry || !transform || !view) return 0;
+        const ZQRect r = (transform->GetInnerToPasteboardMatrix() * view->GetContentToWindowMatrix())
+                             .Transform(geometry->GetStrokeBoundingBox());
+        return r.left <= rect.right && rect.left <= r.right && r.top <= rect.bottom && rect.top <= r.bottom;
+    }
+};
+constexpr ImplementationID kCoveringAdornmentImpl{0xF0EB02};
+constexpr ClassID kLockAdornment{11445}, kAdornedItem{138514}, kAdornedItemAlt{11446};
+constexpr ClassID kTestAdornment{0xF0EB03};
+
+class AdornmentSearchTest : public SelectionHitTestTest {
+protected:
+    void SetUp() override {
+        SelectionHitTestTest::SetUp();
+        InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+        if (!qvh::FindImplementation(kCoveringAdornmentImpl))
+            om->RegisterImplementation(PluginID{0xF0EB01}, kCoveringAdornmentImpl,
+                                       &CreateImplementation<CoveringAdornment>,
+                                       &DestroyImplementation<CoveringAdornment>,
+                                       &SizeOfImplementation<CoveringAdornment>, nullptr, nullptr, nullptr);
+        std::vector<qvh::BossDefinition> bosses;
+        for (ClassID c : {kLockAdornment, kAdornedItem, kAdornedItemAlt, kTestAdornment})
+            bosses.push_back({c, std::nullopt, {{IID_IADORNMENTSHAPE, kCoveringAdornmentImpl}}});
+        fBosses.Define(bosses);
+        fBosses.AddIn(kAltTextOverlayAdornmentBoss, {{IID_IADORNMENTSHAPE, kCoveringAdornmentImpl}});
+    }
+    void Adorn(UID item, ClassID adornment, int32 order = kAdornmentOrderOverItem) {
+        InterfacePtr<IPageItemAdornmentList> list(static_cast<IPageItemAdornmentList*>(
+            db->Instantiate(item, IID_IPAGEITEMADORNMENTLIST)));
+        ASSERT_TRUE(list);
+        list->AddAdornment(adornment, order);
+    }
+    UID Found(UIDRef (ILayoutUIUtils::*search)(IControlView*, const ZQPoint&, bool16), ZQPoint inner,
+              bool16 selectedOnly = 0) {
+        Utils<ILayoutUIUtils> utils;
+        const UIDRef found = (utils.get()->*search)(view, OnPasteboard(kSpread1, inner), selectedOnly);
+        return found.GetUID();
+    }
+    UID Found(UIDRef (ILayoutUIUtils::*search)(IControlView*, const ZQPoint&), ZQPoint inner) {
+        Utils<ILayoutUIUtils> utils;
+        return (utils.get()->*search)(view, OnPasteboard(kSpread1, inner)).GetUID();
+    }
+};
+
+// Where 212 (top layer) lies over 200, both adorned.
+constexpr ZQPoint kOverlapPoint{225, 175};
+
+TEST_F(AdornmentSearchTest, TheFrontMostItemWhoseLockAdornmentIsUnderThePointIsFound) {
+    Adorn(kBlue, kLockAdornment);
+    Adorn(kTop, kLockAdornment);
+    Adorn(kUnfilled, kAdornedItem);  // another class: never found by this search
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindItemAtPoint, kOverlapPoint), kTop);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindItemAtPoint, {120, 100}), kBlue);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindItemAtPoint, {400, 120}), kInvalidUID);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindItemAtPoint, {550, 300}), kInvalidUID);
+    // Only selected items, when asked.
+    Selected() = {kBlue};
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindItemAtPoint, kOverlapPoint, 1), kBlue);
+    Selected().clear();
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindItemAtPoint, kOverlapPoint, 1), kInvalidUID);
+}
+
+TEST_F(AdornmentSearchTest, NothingIsFoundWhenTheDocumentDoesNotLookForAdornmentsOrTheViewShowsAPreview) {
+    Adorn(kBlue, kLockAdornment);
+    Adorn(kBlue, kAdornedItem);
+    InterfacePtr<IHitTestPrefs> prefs(QueryPreferences<IHitTestPrefs>(document));
+    ASSERT_TRUE(prefs);
+    prefs->SetAdornmentHitTesting(0);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindItemAtPoint, {120, 100}), kInvalidUID);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAdornedItemAtPoint, {120, 100}), kInvalidUID);
+    prefs->SetAdornmentHitTesting(1);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindItemAtPoint, {120, 100}), kBlue);
+    InterfacePtr<IPreviewPrefs> mode(view, IID_IPREVIEWPREFS);
+    ASSERT_TRUE(mode);
+    mode->SetViewMode(IPreviewPrefs::kPreview);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindItemAtPoint, {120, 100}), kInvalidUID);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAdornedItemAtPoint, {120, 100}), kInvalidUID);
+    mode->SetViewMode(IPreviewPrefs::kNormal);
+}
+
+TEST_F(AdornmentSearchTest, TheOtherSearchesTakeTheFirstItemInTheSpreadsOrderOrLookIntoGroups) {
+    // No sorting: of two adorned items under the point, the one drawn first
+    // (200, on the layer below) is the answer.
+    Adorn(kBlue, kAdornedItem);
+    Adorn(kTop, kAdornedItem);
+    Adorn(kTop, kAdornedItemAlt);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAdornedItemAtPoint, kOverlapPoint), kBlue);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAdornedItemAtPointAlt, kOverlapPoint), kTop);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAdornedItemAtPointAlt, {120, 100}), kInvalidUID);
+    // The alt-text search looks at a group's members too.
+    Adorn(kMember, kAltTextOverlayAdornmentBoss);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAltTextItemAtPoint, {330, 280}), kMember);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAltTextItemAtPoint, {330, 280}, 1), kInvalidUID);
+    Selected() = {kMember};
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAltTextItemAtPoint, {330, 280}, 1), kMember);
+    // A member's lock adornment is not looked for (the lock search takes the
+    // spread's own items).
+    Adorn(kMember, kLockAdornment);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindItemAtPoint, {330, 280}), kInvalidUID);
+}
+
+// The handlers test adornments before and after an item's own test: an
+// adornment hit is a hit of its item, also where the item itself is not hit;
+// an item the walk filters out is not hit by its adornments either.
+TEST_F(AdornmentSearchTest, AnAdornmentHitIsAHitOfItsItem) {
+    const ZQPoint inside201{400, 120};  // inside 201, which paints no fill
+    EXPECT_TRUE(HitsAt(kPtrHitTestHandlerBoss, kSpread1, inside201).empty());
+    Adorn(kUnfilled, kTestAdornment, kAdornmentDrawOrderBeforeItem);
+    EXPECT_EQ(HitsAt(kPtrHitTestHandlerBoss, kSpread1, inside201), (std::vector<UID>{kUnfilled}));
+    EXPECT_EQ(HitsAt(kTOPOnlyPathHitTestHandlerBoss, kSpread1, inside201), (std::vector<UID>{kUnfilled}));
+    InterfacePtr<IPageItemAdornmentList> list(
+        static_cast<IPageItemAdornmentList*>(db->Instantiate(kUnfilled, IID_IPAGEITEMADORNMENTLIST)));
+    list->RemoveAdornment(kTestAdornment);
+    EXPECT_TRUE(HitsAt(kPtrHitTestHandlerBoss, kSpread1, inside201).empty());
+    Adorn(kUnfilled, kTestAdornment, kAdornmentDrawOrderAfterItem);
+    EXPECT_EQ(HitsAt(kDirSelHitTestHandlerBoss, kSpread1, inside201), (std::vector<UID>{kUnfilled}));
+    // The hidden item's adornment does not make it hit.
+    Adorn(kHidden, kTestAdornment, kAdornmentDrawOrderBeforeItem);
+    EXPECT_TRUE(HitsAt(kPtrHitTestHandlerBoss, kSpread1, {400, 700}).empty());
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }
 
 } // namespace

@@ -320,8 +320,8 @@ bool16 LayoutUIUtilsImpl::IsGPURenderingActive(IControlView* view) {
 }
 
 // --- Operations that come with their features -------------------------------
-// The selection questions and the adornment searches. Until each is built it
-// answers neutrally: no item, no change. Items under a point are in
+// The selection questions. Until each is built it answers neutrally: no
+// change. Items under a point and the adornment searches are in
 // LayoutUIUtilsImplHitTest.cpp. Presentation mode, the mouse-poll timer and themed
 // drawing are in LayoutUIUtilsImplPresentation.cpp.
 
@@ -330,11 +330,3 @@ uint16 LayoutUIUtilsImpl::GetPathSelectionMode() { return 0; }
 bool16 LayoutUIUtilsImpl::IsSelectionVisible(IControlView* view) { return 0; }
 bool16 LayoutUIUtilsImpl::CanTransformSelection() { return 0; }
 bool16 LayoutUIUtilsImpl::CanMoveSelection() { return 0; }
-UIDRef LayoutUIUtilsImpl::FindItemAtPoint(IControlView* view, const ZQPoint& point, bool16 selectedOnly) {
-    return {};
-}
-UIDRef LayoutUIUtilsImpl::FindAdornedItemAtPoint(IControlView* view, const ZQPoint& point) { return {}; }
-UIDRef LayoutUIUtilsImpl::FindAdornedItemAtPointAlt(IControlView* view, const ZQPoint& point) { return {}; }
-UIDRef LayoutUIUtilsImpl::FindAltTextItemAtPoint(IControlView* view, const ZQPoint& point, bool16 selectedOnly) {
-    return {};
-}
