@@ -18,6 +18,7 @@
 #include "cmd/command_data.h"
 #include "gfx/draw_events.h"
 #include "gfx/draw_options_set_id.h"
+#include "gfx/hit_test.h"
 #include "ids/host_impl_ids.h"
 #include "sel/selection_ids.h"
 #include "widgets/event_handler.h"
@@ -171,6 +172,13 @@ const std::vector<Boss> kBosses = {
          {IID_ISERVICEPROVIDER.Get(), kPreviewNonPrintDrawServiceImpl},
          {IID_IDRWEVTHANDLER.Get(), kPreviewNonPrintDrawHandlerImpl},
      }},
+    // The provider of the draw-event handler service that carries the
+    // handler keeping hidden items out of hit tests.
+    {kVisibilityHitDrawEventServiceBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kVisibilityHitDrawEventServiceImpl},
+         {IID_IDRWEVTHANDLER.Get(), kVisibilityHitDrawEventHandlerImpl},
+     }},
     // The idle task that reads the session's queued images.
     {kImageProcessingIdleTaskBoss, {{IID_IIDLETASK.Get(), kImageProcessingIdleTaskImpl}}},
     // The start-up services, the GPU sniffer's first: the host runs them in
@@ -210,6 +218,49 @@ const std::vector<Boss> kBosses = {
     {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "MoveTracker"},
 };
 
+// A hit-test handler boss: the handler, its hit rectangle and the host's
+// list data that collects the hits.
+Boss HitTestHandlerBoss(ClassID classID, ImplementationID handler) {
+    return {classID,
+            {{IID_IBASEHANDLER.Get(), handler},
+             {IID_IBASESELECTIONHANDLERDATA.Get(), kBaseSelectionHandlerDataImpl},
+             {IID_IUIDLISTDATA.Get(), kUIDListDataImpl}}};
+}
+
+// Which handler each handler boss carries.
+const std::vector<Boss> kHitTestHandlerBosses = {
+    HitTestHandlerBoss(kPtrHitTestHandlerBoss, kPtrHitTestHandlerImpl),
+    // Select-through collects every hit under the point with the pointer's
+    // rules (the walk's collect-all flag) and picks the one behind.
+    HitTestHandlerBoss(kPtrSelectThroughHitTestHandlerBoss, kPtrHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelHitTestHandlerBoss, kDirSelHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelSelectThroughHitTestHandlerBoss, kDirSelHitTestHandlerImpl),
+    HitTestHandlerBoss(kItemPickHitTestHandlerBoss, kSolidMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kColorThemePickHitTestHandlerBoss, kSolidMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kPlaceHitTestHandlerBoss, kSolidTOPHitTestHandlerImpl),
+    HitTestHandlerBoss(kHandleDrawHitTestHandlerBoss, kSelectionHitTestHandlerImpl),
+    HitTestHandlerBoss(kGroupHitTestHandlerBoss, kGroupHitTestHandlerImpl),
+    HitTestHandlerBoss(kGroupSelectHitTestHandlerBoss, kSolidGroupHitTestHandlerImpl),
+    HitTestHandlerBoss(kPtrOMPHitTestHandlerBoss, kPtrOMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelOMPHitTestHandlerBoss, kDirSelOMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelMPHitTestHandlerBoss, kDirSelMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelMPLLHitTestHandlerBoss, kDirSelMPLLHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelNoGuidesHitTestHandlerBoss, kDirSelNoGuidesHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelGroupHitTestHandlerBoss, kDirSelGroupHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelExceptSplinesHitTestHandlerBoss, kDirSelExceptSplinesHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelExceptSplinesLLHitTestHandlerBoss, kDirSelExceptSplinesLLHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidHitTestHandlerBoss, kSolidHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidLLHitTestHandlerBoss, kSolidLLHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidTOPLLHitTestHandlerBoss, kSolidTOPLLHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidTOPMPHitTestHandlerBoss, kSolidTOPMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidMPLLHitTestHandlerBoss, kSolidMPLLHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidMPDDHitTestHandlerBoss, kSolidMPDDHitTestHandlerImpl),
+    HitTestHandlerBoss(kPtrSolidTOPOMPHitTestHandlerBoss, kPtrSolidTOPOMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidTOPOMPHitTestHandlerBoss, kSolidTOPOMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kTOPOnlyPathHitTestHandlerBoss, kTOPOnlyPathHitTestHandlerImpl),
+    HitTestHandlerBoss(kPageItemActionHitTestHandlerBoss, kPageItemActionHitTestHandlerImpl),
+};
+
 // Interfaces the plug-in adds to bosses the host defines.
 const std::vector<Boss> kAddIns = {
     // The layout utility service, on the session-wide utilities boss.
@@ -243,11 +294,13 @@ int main(int argc, char** argv) {
     json doc;
     doc["plugin"] = {{"id", kLayoutUIPluginID.Get()}, {"name", "LayoutUI"}};
     json bosses = json::array();
-    for (auto& boss : kBosses) {
+    auto add = [&](const Boss& boss) {
         json entry = {{"class", boss.classID.Get()}, {"interfaces", ToJson(boss.interfaces)}};
         if (!boss.name.empty()) entry["name"] = boss.name;
         bosses.push_back(entry);
-    }
+    };
+    for (auto& boss : kBosses) add(boss);
+    for (auto& boss : kHitTestHandlerBosses) add(boss);
     doc["bosses"] = bosses;
     json addIns = json::array();
     for (auto& addIn : kAddIns)

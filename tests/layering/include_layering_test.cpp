@@ -36,6 +36,7 @@ const std::vector<std::string> kPlugInLayers = {
     "private/imaging",
     "public/libs",
     "layoutwidget/utils",
+    "layoutwidget/hittest",
     "layoutwidget/gpu",
     "layoutwidget/images",
     "layoutwidget/inval",

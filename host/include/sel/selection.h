@@ -70,6 +70,19 @@ public:
     // context, no reference added (the window keeps it). Nil when the view is
     // in no window with a context; a nil `view` is reported and answers nil.
     virtual IActiveContext* MakeViewContextView(IZQUnknown* view) = 0;
+    // s5: the suite `suite` of the selection `manager` (its abstract
+    // selection boss's interface), a reference added; nil for a nil manager
+    // or a suite the selection does not carry.
+    virtual IZQUnknown* QuerySuite(ZQIID suite, ISelectionManager* manager) = 0;
+};
+
+// 459, a suite on the abstract selection: questions about what is selected.
+// The host's selections carry no suites; the selection suites bring it.
+class ISelectionQuerySuite : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISELECTIONQUERYSUITE;
+    // s8: whether the item (any interface of it) is selected.
+    virtual bool16 IsItemSelected(IZQUnknown* item) = 0;
 };
 
 namespace qvh::test {

@@ -8,6 +8,7 @@ QVHOST_PUBLIC_BEGIN
 constexpr ZQIID IID_ISELECTIONMANAGER{495};
 constexpr ZQIID IID_IVIEWSELECTION{1632};
 constexpr ZQIID IID_ISELECTIONUTILS{90371};
+constexpr ZQIID IID_ISELECTIONQUERYSUITE{459};
 
 // The abstract selection of one view: the boss whose ISelectionManager the
 // view's selection (1632) holds.

@@ -92,6 +92,10 @@ public:
         context->SetFrontView(controlView.get());
         return context.get();  // the window that holds the context keeps it
     }
+
+    IZQUnknown* QuerySuite(ZQIID suite, ISelectionManager* manager) override {
+        return manager ? manager->QueryInterface(suite) : nullptr;
+    }
 };
 
 void Contribute(HostBossContribution& all) {

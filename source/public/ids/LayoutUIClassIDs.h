@@ -57,6 +57,40 @@ constexpr ClassID kOpenLayoutPresentationCmdBoss{118812};
 // IEvent) before the widget handles it.
 constexpr ClassID kLayoutWidgetClickMsg{118787};
 
+// Hit-test handler bosses: each carries one handler (IBaseHandler), its hit
+// rectangle and its hit list. The bosses the tools name, then one boss for
+// each further handler, numbered as its implementation.
+constexpr ClassID kPtrHitTestHandlerBoss{118904};
+constexpr ClassID kPtrSelectThroughHitTestHandlerBoss{118905};
+constexpr ClassID kDirSelHitTestHandlerBoss{118906};
+constexpr ClassID kDirSelSelectThroughHitTestHandlerBoss{118907};
+constexpr ClassID kItemPickHitTestHandlerBoss{118908};
+constexpr ClassID kColorThemePickHitTestHandlerBoss{118909};
+constexpr ClassID kPlaceHitTestHandlerBoss{118910};
+constexpr ClassID kHandleDrawHitTestHandlerBoss{118913};
+constexpr ClassID kGroupHitTestHandlerBoss{118918};
+constexpr ClassID kGroupSelectHitTestHandlerBoss{118919};
+constexpr ClassID kPtrOMPHitTestHandlerBoss{119019};
+constexpr ClassID kDirSelOMPHitTestHandlerBoss{119021};
+constexpr ClassID kDirSelMPHitTestHandlerBoss{119028};
+constexpr ClassID kDirSelMPLLHitTestHandlerBoss{119027};
+constexpr ClassID kDirSelNoGuidesHitTestHandlerBoss{119037};
+constexpr ClassID kDirSelGroupHitTestHandlerBoss{119034};
+constexpr ClassID kDirSelExceptSplinesHitTestHandlerBoss{112723};
+constexpr ClassID kDirSelExceptSplinesLLHitTestHandlerBoss{112724};
+constexpr ClassID kSolidHitTestHandlerBoss{119022};
+constexpr ClassID kSolidLLHitTestHandlerBoss{112725};
+constexpr ClassID kSolidTOPLLHitTestHandlerBoss{119029};
+constexpr ClassID kSolidTOPMPHitTestHandlerBoss{119025};
+constexpr ClassID kSolidMPLLHitTestHandlerBoss{119031};
+constexpr ClassID kSolidMPDDHitTestHandlerBoss{119016};
+constexpr ClassID kPtrSolidTOPOMPHitTestHandlerBoss{119032};
+constexpr ClassID kSolidTOPOMPHitTestHandlerBoss{119035};
+constexpr ClassID kTOPOnlyPathHitTestHandlerBoss{119026};
+constexpr ClassID kPageItemActionHitTestHandlerBoss{119038};
+// The provider of the draw-event handler service that carries the handler
+// keeping hidden items out of hit tests (its service implementation's number).
+constexpr ClassID kVisibilityHitDrawEventServiceBoss{118911};
 // The plug-in's two start-up services (their implementations' numbers). The
 // GPU sniffer's service is defined first, so that the host, which runs the
 // services in the order of their definitions, starts reading the report
