@@ -63,3 +63,11 @@ constexpr ClassID kLayoutWidgetClickMsg{118787};
 // before the layout's service asks whether the GPU can be used.
 constexpr ClassID kQVGPUSnifferStartupServiceBoss{112769};
 constexpr ClassID kLayoutStartupServiceBoss{118924};
+
+// The layout selection: the boss of its factory (a provider of the host's
+// selection-factory service) and the providers of the three selection
+// filters; each takes the number of its implementation.
+constexpr ClassID kLayoutSelectionFactoryBoss{118983};
+constexpr ClassID kHiddenLockedSelectionFilterBoss{118821};
+constexpr ClassID kCrossSpreadSelectionFilterBoss{118825};
+constexpr ClassID kParentChildSelectionFilterBoss{118802};
