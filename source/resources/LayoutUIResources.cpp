@@ -31,6 +31,7 @@
 #include "widgets/simple_draw_request.h"
 #include "widgets/widget_ids.h"
 #include "runtime/idle_task.h"
+#include "session/gpu_info.h"
 #include "session/view_mode.h"
 #include "win/document_window.h"
 
