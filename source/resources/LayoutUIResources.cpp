@@ -21,6 +21,8 @@
 #include "gfx/hit_test.h"
 #include "ids/host_impl_ids.h"
 #include "sel/selection_ids.h"
+#include "sel/text_focus.h"
+#include "public/ids/LayoutUIServiceIDs.h"
 #include "widgets/event_handler.h"
 #include "widgets/tools.h"
 #include "widgets/tracking.h"
@@ -185,6 +187,43 @@ const std::vector<Boss> kBosses = {
     // this order, and the GPU counts as unusable until its report is read.
     {kQVGPUSnifferStartupServiceBoss, {{IID_ISTARTUPSHUTDOWNSERVICE.Get(), kQVGPUSnifferStartupServiceImpl}}},
     {kLayoutStartupServiceBoss, {{IID_ISTARTUPSHUTDOWNSERVICE.Get(), kLayoutStartupServiceImpl}}},
+    // The layout view's concrete selection of page items and path points: the
+    // host keeps what is selected and gathers and sends its changes; the
+    // plug-in's parts start them and answer for the layout.
+    {kConcreteLayoutSelectionBoss,
+     {
+         {IID_ICONCRETESELECTION.Get(), kConcreteLayoutSelectionImpl},
+         {IID_ISUBJECT.Get(), kHostSubjectImpl},
+         {IID_ILAYOUTTARGET.Get(), kHostLayoutTargetImpl},
+         {IID_IPATHPOINTSELECTION.Get(), kHostPathPointSelectionImpl},
+         {IID_IPENDINGSELECTIONMESSAGE.Get(), kHostPendingSelectionMessageImpl},
+         {IID_ISELECTIONMANAGERLINK.Get(), kHostSelectionManagerLinkImpl},
+         {IID_ISELECTIONCHANGEBROADCASTER.Get(), kHostSelectionChangeBroadcasterImpl},
+         {IID_ITEXTSELECTIONTARGET.Get(), kHostTextSelectionTargetImpl},
+     }},
+    // A saved layout selection: its items and points.
+    {kLayoutSelectionSnapshotBoss,
+     {
+         {IID_ILAYOUTTARGET.Get(), kHostLayoutTargetImpl},
+         {IID_IPATHPOINTSELECTION.Get(), kHostPathPointSelectionImpl},
+     }},
+    // The factory of the layout concrete selection, a provider of the host's
+    // selection-factory service.
+    {kLayoutSelectionFactoryBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kSelectionFactoryServiceImpl},
+         {IID_ISELECTIONFACTORY.Get(), kLayoutSelectionFactoryImpl},
+     }},
+    // The selection filters, each announced by a filter-service provider.
+    {kHiddenLockedSelectionFilterBoss,
+     {{IID_ISERVICEPROVIDER.Get(), kLayoutSelectFilterServiceImpl},
+      {IID_ISELECTIONFILTER.Get(), kHiddenLockedSelectionFilterImpl}}},
+    {kCrossSpreadSelectionFilterBoss,
+     {{IID_ISERVICEPROVIDER.Get(), kLayoutSelectFilterServiceImpl},
+      {IID_ISELECTIONFILTER.Get(), kCrossSpreadSelectionFilterImpl}}},
+    {kParentChildSelectionFilterBoss,
+     {{IID_ISERVICEPROVIDER.Get(), kLayoutSelectFilterServiceImpl},
+      {IID_ISELECTIONFILTER.Get(), kParentChildSelectionFilterImpl}}},
     {kSetPreviewPrefsCmdBoss,
      {
          {IID_ICOMMAND.Get(), kSetPreviewPrefsCmdImpl},
@@ -273,6 +312,8 @@ const std::vector<Boss> kAddIns = {
     {kUtilsBoss, {{IID_ISPLITWINDOWUTILS.Get(), kLayoutViewUtilsImpl}}},
     // The banded drawing of one spread into a port, on the same boss.
     {kUtilsBoss, {{IID_ILAYOUTDRAWTHREADUTILS.Get(), kLayoutDrawThreadUtilsImpl}}},
+    // The layout selection suites, on every view's abstract selection.
+    {kAbstractSelectionBoss, {{IID_ILAYOUTSELECTIONSUITE.Get(), kLayoutSelectionSuiteImpl}}},
     // The GPU information, on the session, and the GPU utilities.
     {kSessionBoss, {{IID_IZEBGPUINFO.Get(), kZEBGPUInfoImpl}}},
     {kUtilsBoss, {{IID_IGPUUTILS.Get(), kGPUUtilsImpl}}},

@@ -131,3 +131,13 @@ constexpr ClassID kGenericTrackerRegisterBoss{112640};
 // Broadcast on the layout event handler's subject when it starts a tracker
 // (protocol IID_ITRACKER, data: the tracker).
 constexpr ClassID kLayoutTrackerBeginMessage{118993};
+
+// The layout selection: the boss of its factory (a provider of the host's
+// selection-factory service) and the providers of the three selection
+// filters; each takes the number of its implementation, but the hidden and
+// locked filter's, which the grabber hand tool has, takes the filter
+// service's.
+constexpr ClassID kLayoutSelectionFactoryBoss{118983};
+constexpr ClassID kHiddenLockedSelectionFilterBoss{118834};
+constexpr ClassID kCrossSpreadSelectionFilterBoss{118825};
+constexpr ClassID kParentChildSelectionFilterBoss{118802};
