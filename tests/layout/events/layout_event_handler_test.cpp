@@ -15,7 +15,7 @@
 #include "cmd/undo_history.h"
 #include "doc/spread.h"
 #include "om/implementation_procs.h"
-#include "sel/context_menu_suite.h"
+#include "sel/selection_suites.h"
 #include "sel/selection.h"
 #include "sel/selection_ids.h"
 #include "session/action_manager.h"
@@ -69,7 +69,8 @@ struct Permission : CZQUnknown<IToolCommandPermission>, qvh::HostAllocated {
 
 struct LayoutContextMenu : CZQUnknown<IContextMenuSuite>, qvh::HostAllocated {
     using CZQUnknown::CZQUnknown;
-    std::string GetContextMenuName() override { return "RtMouseLayout"; }
+    bool16 IsContextMenuAvailable() override { return 1; }
+    ZQString GetContextMenuName() override { return ZQString(std::string("RtMouseLayout")); }
 };
 
 // Serves the two spread steps, always enabled.

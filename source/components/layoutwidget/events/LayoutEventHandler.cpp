@@ -15,7 +15,7 @@
 #include "om/utils.h"
 #include "runtime/assert.h"
 #include "runtime/zq_string.h"
-#include "sel/context_menu_suite.h"
+#include "sel/selection_suites.h"
 #include "sel/context_selection.h"
 #include "sel/selection.h"
 #include "session/active_context.h"
@@ -301,7 +301,7 @@ bool16 LayoutEventHandler::RButtonDn(IEvent* e) {
     IActiveContext* context = session ? session->GetActiveContext() : nullptr;
     InterfacePtr<IZQUnknown> selection(context ? context->QueryContextInterface(IID_ICONTEXTSELECTION) : nullptr);
     InterfacePtr<IContextMenuSuite> suite(selection.get(), IID_ICONTEXTMENUSUITE);
-    const std::string name = suite ? suite->GetContextMenuName() : std::string();
+    const std::string name = suite ? suite->GetContextMenuName().GetUTF8String() : std::string();
     if (name.empty()) return 0;
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IActionManager> actions(application ? application->QueryActionManager() : nullptr);
