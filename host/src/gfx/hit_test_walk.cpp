@@ -100,37 +100,9 @@ public:
         : fDB(db), fGeneration(generation), fObjects(objects) {}
 
     // The bounds of the object's subtree in its spread's inner coordinates.
-    const Bounds& SubtreeBounds(UID uid) {
-        auto found = fSubtree.find(uid);
-        if (found != fSubtree.end()) return found->second;
-        Bounds b = OwnBounds(uid);
-        const Container& c = ContainerOf(uid);
-        for (const Bounds& child : c.bounds) b.Unite(child);
-        return fSubtree[uid] = b;
-    }
+    const Bounds& SubtreeBounds(UID uid) { return Measure(uid, nullptr); }
 
-    const Container& ContainerOf(UID uid) {
-        auto found = fContainers.find(uid);
-        if (found != fContainers.end()) return found->second;
-        Container c;
-        if (auto hierarchy = Get<IHierarchy>(fDB, uid)) {
-            const int32_t n = hierarchy->GetChildCount();
-            c.children.reserve(static_cast<size_t>(n));
-            for (int32_t i = 0; i < n; ++i) c.children.push_back(hierarchy->GetChildUID(i));
-        }
-        // Children first (recursion), then this container's entry.
-        std::vector<Bounds> bounds;
-        bounds.reserve(c.children.size());
-        for (UID child : c.children) bounds.push_back(SubtreeBounds(child));
-        c.bounds = std::move(bounds);
-        if (c.children.size() >= kIndexedChildren) {
-            std::vector<Entry> entries;
-            for (size_t i = 0; i < c.children.size(); ++i)
-                if (!c.bounds[i].IsNothing()) entries.emplace_back(ToBBox(c.bounds[i].r), static_cast<int32_t>(i));
-            c.index = std::make_unique<RTree>(entries.begin(), entries.end());
-        }
-        return fContainers[uid] = std::move(c);
-    }
+    const Container& ContainerOf(UID uid) { return Build(uid, nullptr); }
 
     // The children of `uid` whose subtree meets `query` (spread inner
     // coordinates), front-most (last) first.
@@ -154,17 +126,69 @@ public:
     }
 
 private:
-    Bounds OwnBounds(UID uid) {
+    // Measuring goes down the tree with each container's matrix to the
+    // spread, so that no item walks up its parents for its own (without
+    // it, `parentToSpread` nil, an item asks its transform).
+    const Bounds& Measure(UID uid, const ZQMatrix* parentToSpread) {
+        auto found = fSubtree.find(uid);
+        if (found != fSubtree.end()) return found->second;
+        ZQMatrix toSpread;
+        const bool placed = InnerToSpread(uid, parentToSpread, &toSpread);
+        Bounds b = OwnBounds(uid, placed ? &toSpread : nullptr);
+        const Container& c = Build(uid, placed ? &toSpread : nullptr);
+        for (const Bounds& child : c.bounds) b.Unite(child);
+        return fSubtree[uid] = b;
+    }
+
+    const Container& Build(UID uid, const ZQMatrix* innerToSpread) {
+        auto found = fContainers.find(uid);
+        if (found != fContainers.end()) return found->second;
+        Container c;
+        if (auto hierarchy = Get<IHierarchy>(fDB, uid)) {
+            const int32_t n = hierarchy->GetChildCount();
+            c.children.reserve(static_cast<size_t>(n));
+            for (int32_t i = 0; i < n; ++i) c.children.push_back(hierarchy->GetChildUID(i));
+        }
+        // Children first (recursion), then this container's entry.
+        std::vector<Bounds> bounds;
+        bounds.reserve(c.children.size());
+        for (UID child : c.children) bounds.push_back(Measure(child, innerToSpread));
+        c.bounds = std::move(bounds);
+        if (c.children.size() >= kIndexedChildren) {
+            std::vector<Entry> entries;
+            for (size_t i = 0; i < c.children.size(); ++i)
+                if (!c.bounds[i].IsNothing()) entries.emplace_back(ToBBox(c.bounds[i].r), static_cast<int32_t>(i));
+            c.index = std::make_unique<RTree>(entries.begin(), entries.end());
+        }
+        return fContainers[uid] = std::move(c);
+    }
+
+    // The matrix from `uid`'s inner coordinates to its spread's. Spreads and
+    // spread layers are the spread's own coordinates; an item is placed by
+    // its transform under its parent's matrix when that is known. False for
+    // an object that has no place (no transform).
+    bool InnerToSpread(UID uid, const ZQMatrix* parentToSpread, ZQMatrix* out) {
+        const ClassID cls = fDB->GetClass(uid);
+        if (cls == kSpreadBoss || cls == kMasterSpreadBoss || cls == kSpreadLayerBoss) {
+            *out = ZQMatrix{};
+            return true;
+        }
+        auto transform = Get<ITransform>(fDB, uid);
+        if (!transform) return false;
+        *out = parentToSpread ? transform->GetInnerToParentMatrix() * *parentToSpread
+                              : transform->GetInnerToSpreadMatrix();
+        return true;
+    }
+
+    Bounds OwnBounds(UID uid, const ZQMatrix* toSpread) {
         Bounds b;
         auto geometry = Get<IGeometry>(fDB, uid);
-        auto transform = Get<ITransform>(fDB, uid);
-        if (!geometry || !transform) return b;
+        if (!geometry || !toSpread) return b;
         const ClassID cls = fDB->GetClass(uid);
-        const ZQMatrix toSpread = transform->GetInnerToSpreadMatrix();
         // A guide is a line: its path box has no height (or width).
         const ZQRect box = cls == kGuideItemBoss ? geometry->GetPathBoundingBox() : geometry->GetStrokeBoundingBox();
         if (box.left > box.right || box.top > box.bottom) return b;
-        b.r = toSpread.Transform(box);
+        b.r = toSpread->Transform(box);
         return b;
     }
 
