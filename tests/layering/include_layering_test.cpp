@@ -43,8 +43,11 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/render/bands",
     "layoutwidget/render",
     "layoutwidget/view",
+    "layoutwidget/selection",
     "layoutwidget/commands",
     "layoutwidget/window",
+    "layoutwidget/tracking",
+    "layoutwidget/events",
     "layoutwidget/plugin",
     "resources",
 };

@@ -97,3 +97,47 @@ constexpr ClassID kVisibilityHitDrawEventServiceBoss{118911};
 // before the layout's service asks whether the GPU can be used.
 constexpr ClassID kQVGPUSnifferStartupServiceBoss{112769};
 constexpr ClassID kLayoutStartupServiceBoss{118924};
+
+// The layout's tools (also the tracker types that name them) and the view
+// mode tools, whose types the move tracker answers.
+constexpr ClassID kPointerToolBoss{118800};
+constexpr ClassID kRotateToolBoss{118801};
+constexpr ClassID kDirectSelectToolBoss{118806};
+constexpr ClassID kGrabberHandToolBoss{118821};
+constexpr ClassID kGroupSelectToolBoss{118829};
+constexpr ClassID kScaleToolBoss{118842};
+constexpr ClassID kShearToolBoss{118852};
+constexpr ClassID kNormalViewModeToolID{118874};
+constexpr ClassID kBleedModeToolID{118877};
+constexpr ClassID kSlugModeToolID{118878};
+// Tracker types that name no tool.
+constexpr ClassID kResizeTrackerType{118802};
+constexpr ClassID kMoveTrackerType{118885};
+// The layout's trackers.
+constexpr ClassID kRotateTrackerBoss{118796};
+constexpr ClassID kPointerTrackerBoss{118797};
+constexpr ClassID kGraphicItemResizeTrackerBoss{118805};
+constexpr ClassID kDirectSelectTrackerBoss{118809};
+constexpr ClassID kGroupSelectTrackerBoss{118811};
+constexpr ClassID kGrabberHandTrackerBoss{118822};
+constexpr ClassID kScaleTrackerBoss{118841};
+constexpr ClassID kMoveTrackerBoss{118844};
+constexpr ClassID kShearTrackerBoss{118853};
+// The bosses of the four tracker registers (their implementations' numbers).
+constexpr ClassID kLayoutTrackerRegisterBoss{118823};
+constexpr ClassID kImageTrackerRegisterBoss{118887};
+constexpr ClassID kEPSTrackerRegisterBoss{118888};
+constexpr ClassID kGenericTrackerRegisterBoss{112640};
+// Broadcast on the layout event handler's subject when it starts a tracker
+// (protocol IID_ITRACKER, data: the tracker).
+constexpr ClassID kLayoutTrackerBeginMessage{118993};
+
+// The layout selection: the boss of its factory (a provider of the host's
+// selection-factory service) and the providers of the three selection
+// filters; each takes the number of its implementation, but the hidden and
+// locked filter's, which the grabber hand tool has, takes the filter
+// service's.
+constexpr ClassID kLayoutSelectionFactoryBoss{118983};
+constexpr ClassID kHiddenLockedSelectionFilterBoss{118834};
+constexpr ClassID kCrossSpreadSelectionFilterBoss{118825};
+constexpr ClassID kParentChildSelectionFilterBoss{118802};
