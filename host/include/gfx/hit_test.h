@@ -78,10 +78,13 @@ constexpr ZQIID IID_IFRAMEDATA{5837};
 constexpr ZQIID IID_IBOUNDSFIRST{11290};
 constexpr ZQIID IID_IPAGEITEMTYPEUTILS{11320};
 constexpr ZQIID IID_IVISIBILITYUTILS{11359};
-constexpr ZQIID IID_IMAINITEMTOPDATA{45825};
 constexpr ZQIID IID_ISPREADPOINTUTILS{11323};
 // Host-chosen (hit testing: 0xF0E600-0xF0E63F).
 constexpr ZQIID IID_IHITTESTQUERY{0xF0E601};
+// The text-on-path data of an item. Its callers also know it by 45825, the
+// number a text frame's text container source (sel/text_focus.h) answers in
+// this host; one number cannot be both on a text frame, so it has its own.
+constexpr ZQIID IID_IMAINITEMTOPDATA{0xF0E60A};
 constexpr ClassID kNonMarkingPortBoss{0xF0E601};
 constexpr ImplementationID kHitTestDriverImpl{0xF0E601};
 constexpr ImplementationID kHitTestQueryImpl{0xF0E602};
@@ -318,7 +321,7 @@ public:
     virtual UID GetSpreadUnderPoint(IControlView* view, const ZQPoint& point) = 0;
 };
 
-// 45825: the text on path of an item. No item kind of the host has one.
+// The text on path of an item. No item kind of the host has one.
 class IMainItemTOPData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IMAINITEMTOPDATA;
@@ -431,6 +434,7 @@ protected:
 
 private:
     bool16 WalkChildrenIfAny(IVisitorHelper* helper, IBaseVisitor* visitor);
+    bool16 StandardItemTest(IVisitorHelper* helper, IBaseVisitor* visitor, bool throughChildren);
     int32 fPortDepth = 0;
 };
 namespace qvh::test {
