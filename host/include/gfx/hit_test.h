@@ -423,6 +423,7 @@ protected:
 
 private:
     bool16 WalkChildrenIfAny(IVisitorHelper* helper, IBaseVisitor* visitor);
+    bool16 StandardItemTest(IVisitorHelper* helper, IBaseVisitor* visitor, bool throughChildren);
     int32 fPortDepth = 0;
 };
 namespace qvh::test {
