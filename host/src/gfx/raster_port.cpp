@@ -83,6 +83,7 @@ public:
     }
     ZQMatrix GetRasterMatrix() const { return fRaster; }
     cairo_surface_t* Target() const { return fCr ? cairo_get_target(fCr) : nullptr; }
+    cairo_t* Cairo() const { return fCr; }
 
     // --- Path ---
     void NewPath() override {
@@ -840,4 +841,9 @@ bool qvh::gfx::detail::ShowGlyphsOnRasterPort(IGraphicsPort* port, cairo_font_fa
 cairo_surface_t* qvh::gfx::detail::RasterPortTarget(IZQUnknown* boss) {
     RasterGraphicsPort* port = boss ? PortOf(boss) : nullptr;
     return port ? port->Target() : nullptr;
+}
+
+cairo_t* qvh::gfx::detail::RasterPortCairo(IZQUnknown* boss) {
+    RasterGraphicsPort* port = boss ? PortOf(boss) : nullptr;
+    return port ? port->Cairo() : nullptr;
 }

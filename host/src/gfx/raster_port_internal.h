@@ -28,6 +28,10 @@ bool ShowGlyphsOnRasterPort(IGraphicsPort* port, cairo_font_face_t* face, double
 // The surface the boss's graphics port draws on (borrowed), nil when none.
 cairo_surface_t* RasterPortTarget(IZQUnknown* boss);
 
+// The cairo context the boss's graphics port draws through (borrowed), nil
+// when none: for queries of its path.
+cairo_t* RasterPortCairo(IZQUnknown* boss);
+
 // The library's image port over the boss's pixels (IRasterPort::GetImagePort):
 // not counted, kept by the boss; nil without pixels or library.
 TYVObjectPtr ImagePortOfRasterPort(IZQUnknown* boss);

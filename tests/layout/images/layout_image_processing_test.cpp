@@ -52,6 +52,7 @@
 #include "widgets/widget_parent.h"
 #include "win/document_window.h"
 #include "win/progress_bar.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -73,14 +74,7 @@ uint32_t PatternPixel(int x, int y) {
 // (each modulo 256).
 std::string WritePatternPNG(const std::string& name, int width, int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        for (int x = 0; x < width; ++x) row[x] = PatternPixel(x, y);
-    }
-    cairo_surface_mark_dirty(surface);
+    qvh::test::FillArgb(surface, PatternPixel);
     std::string path = TempPath(name);
     EXPECT_EQ(cairo_surface_write_to_png(surface, path.c_str()), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(surface);
@@ -103,7 +97,7 @@ public:
 // What the plug-in's resources give the test, defined for its time: the idle
 // task, the queue on the session's workspace and two layout views, the
 // second with a layout panorama and a controller that keeps invalidations.
-std::unique_ptr<qvh::test::ScopedBossDefinitions> ImageBosses() {
+void DefineImageBosses(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     EXPECT_TRUE(om);
     if (om && !qvh::FindImplementation(kImageProcessingQueueImpl))
@@ -112,7 +106,7 @@ std::unique_ptr<qvh::test::ScopedBossDefinitions> ImageBosses() {
         om->RegisterImplementation(kLayoutUIPluginID, kKeepingControllerImpl, &CreateImplementation<KeepingController>,
                                    &DestroyImplementation<KeepingController>, &SizeOfImplementation<KeepingController>,
                                    nullptr, nullptr, nullptr);
-    return std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{
+    scopes.Define({
         {kImageProcessingIdleTaskBoss, std::nullopt, {{IID_IIDLETASK, kImageProcessingIdleTaskImpl}}},
         {kImageViewBoss,
          kHostControlViewBoss,
@@ -157,7 +151,7 @@ protected:
         config.printAssertions = false;
         config.clock = &fClock;
         fHost = std::make_unique<qvh::Host>(config);
-        fBosses = ImageBosses();
+        DefineImageBosses(fBosses);
         InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
         fQueue = InterfacePtr<IImageProcessingQueue>(workspace.get(), IID_IIMAGEPROCESSINGQUEUE);
         fCache = InterfacePtr<IImageCache>(workspace.get(), IID_IIMAGECACHE);
@@ -171,7 +165,7 @@ protected:
         fCache.reset();
         fWindow.reset();
         qvh::CloseAllDocuments();
-        fBosses.reset();
+        fBosses.Clear();
         fHost.reset();
         for (const std::string& f : fFiles) std::remove(f.c_str());
     }
@@ -215,7 +209,7 @@ protected:
 
     qvh::ManualClock fClock{100000};
     std::unique_ptr<qvh::Host> fHost;
-    std::unique_ptr<qvh::test::ScopedBossDefinitions> fBosses;
+    qvh::test::BossScopes fBosses;
     InterfacePtr<IImageProcessingQueue> fQueue;
     InterfacePtr<IImageCache> fCache;
     InterfacePtr<IZQUnknown> fWindow;
@@ -548,13 +542,8 @@ class ImageImportPreviewTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         qvh::test::HostTest::SetUp();
-        fBosses = ImageBosses();
+        DefineImageBosses(fBosses);
     }
-    void TearDown() override {
-        fBosses.reset();
-        qvh::test::HostTest::TearDown();
-    }
-    std::unique_ptr<qvh::test::ScopedBossDefinitions> fBosses;
 };
 
 TEST_F(ImageImportPreviewTest, SunriseAs24BitRGB) {
@@ -564,8 +553,7 @@ TEST_F(ImageImportPreviewTest, SunriseAs24BitRGB) {
     ASSERT_EQ(cairo_image_surface_get_width(png), 64);
     ASSERT_EQ(cairo_image_surface_get_height(png), 40);
     auto source = [&](int x, int y) {
-        uint32_t p;
-        std::memcpy(&p, cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png) + 4 * x, 4);
+        const uint32_t p = qvh::test::ArgbAt(png, x, y);
         return std::vector<uint8_t>{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
     };
     ImageImportPreview preview(nullptr);

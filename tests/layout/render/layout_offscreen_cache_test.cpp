@@ -22,6 +22,7 @@
 #include "toolkit/ui_window.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -68,20 +69,16 @@ private:
     QLPlatformOffscreen* fPlatform = nullptr;
 };
 
-void EnsureCacheBosses() {
-    layout_view_test::EnsureLayoutViewBosses();
+void DefineCacheBosses(qvh::test::BossScopes& scopes) {
+    layout_view_test::DefineLayoutViewBosses(scopes);
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kPurgingOffscreenImpl))
         om->RegisterImplementation(kCacheTestPlugin, kPurgingOffscreenImpl, &CreateImplementation<PurgingOffscreen>,
                                    &DestroyImplementation<PurgingOffscreen>, &SizeOfImplementation<PurgingOffscreen>,
                                    nullptr, nullptr, nullptr);
-    if (qvh::BossDefinitions::IsDefined(kTestCacheViewBoss)) return;
-    std::vector<qvh::BossDefinition> bosses = {
-        {kTestCacheViewBoss, kHostControlViewBoss,
-         {{IID_IQLOFFSCREENVIEWPORTCACHE, kQLLayoutOffscreenViewPortCacheImpl}}}};
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_offscreen_cache_test", bosses, {}, &error)) << error;
+    scopes.Define({{kTestCacheViewBoss, kHostControlViewBoss,
+                    {{IID_IQLOFFSCREENVIEWPORTCACHE, kQLLayoutOffscreenViewPortCacheImpl}}}});
 }
 
 // A view boss with its cache.
@@ -105,7 +102,7 @@ class OffscreenCacheTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        EnsureCacheBosses();
+        DefineCacheBosses(fBosses);
         gWatchedCache = nullptr;
         gFits = 0;
         gInUseDuringFit = 0;
@@ -166,10 +163,7 @@ TEST_F(OffscreenCacheTest, TheOffscreenSitsAtTheViewAndDrawsInWindowCoordinates)
     port->SetRGBColor(1, 0, 0);
     port->FillRect({30, 40, 35, 45});  // the view's left-top corner
     cairo_surface_t* surface = platform->GetSurface();
-    cairo_surface_flush(surface);
-    const auto* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    auto pixel = [&](int x, int y) { return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4); };
+    auto pixel = [&](int x, int y) { return qvh::test::ArgbAt(surface, x, y); };
     EXPECT_EQ(pixel(0, 0), 0xFFFF0000u);
     EXPECT_EQ(pixel(9, 9), 0xFFFF0000u);
     EXPECT_EQ(pixel(10, 10), 0u);
