@@ -15,7 +15,7 @@
 #include "cmd/undo_history.h"
 #include "doc/spread.h"
 #include "om/implementation_procs.h"
-#include "sel/context_menu_suite.h"
+#include "sel/selection_suites.h"
 #include "sel/selection.h"
 #include "sel/selection_ids.h"
 #include "session/action_manager.h"
@@ -44,6 +44,7 @@ constexpr ImplementationID kRefusingPermissionImpl{0xF0E904};
 constexpr ImplementationID kPermittingPermissionImpl{0xF0E905};
 constexpr ImplementationID kContextMenuSuiteImpl{0xF0E906};
 constexpr ImplementationID kSpreadStepComponentImpl{0xF0E907};
+constexpr ImplementationID kToolChangeRecorderImpl{0xF0E908};
 constexpr ClassID kRefusingTool{0xF0E901};
 constexpr ClassID kPermittingTool{0xF0E902};
 constexpr ClassID kCreationTool{0xF0E903};
@@ -69,7 +70,21 @@ struct Permission : CZQUnknown<IToolCommandPermission>, qvh::HostAllocated {
 
 struct LayoutContextMenu : CZQUnknown<IContextMenuSuite>, qvh::HostAllocated {
     using CZQUnknown::CZQUnknown;
-    std::string GetContextMenuName() override { return "RtMouseLayout"; }
+    bool16 IsContextMenuAvailable() override { return 1; }
+    ZQString GetContextMenuName() override { return ZQString("RtMouseLayout"); }
+};
+
+// The tools a selection was told of, with their views.
+std::vector<std::pair<ClassID, IControlView*>>& ToolChanges() {
+    static std::vector<std::pair<ClassID, IControlView*>> changes;
+    return changes;
+}
+struct ToolChangeRecorder : CZQUnknown<IToolChangeSuite>, qvh::HostAllocated {
+    using CZQUnknown::CZQUnknown;
+    void ToolChanged(ITool* tool, IControlView* view) override {
+        ToolChanges().emplace_back(tool ? ::GetClass(tool) : ClassID{0}, view);
+    }
+    void ToolChangeFinished() override {}
 };
 
 // Serves the two spread steps, always enabled.
@@ -120,6 +135,8 @@ protected:
         RegisterTestImplementation<Permission<true>>(om.get(), kPermittingPermissionImpl);
         RegisterTestImplementation<LayoutContextMenu>(om.get(), kContextMenuSuiteImpl);
         RegisterTestImplementation<SpreadStepComponent>(om.get(), kSpreadStepComponentImpl);
+        RegisterTestImplementation<ToolChangeRecorder>(om.get(), kToolChangeRecorderImpl);
+        ToolChanges().clear();
         bosses = std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{
             {kRefusingTool,
              std::nullopt,
@@ -415,6 +432,38 @@ TEST_F(ContextMenuTest, ARightClickShowsTheSelectionsContextMenuAtThePointer) {
     EXPECT_TRUE(handler->RButtonDn(&right));
     EXPECT_EQ(qvh::Menus::ShownContextMenus().size(), 1u);
     qvh::test::SetTouchMode(false);
+}
+
+// The view's selection hears of tool changes.
+class ToolChangeTest : public LayoutEventHandlerTest {
+protected:
+    void BeforeOpen() override {
+        suite = std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{
+            qvh::test::DefinitionWithSwaps(kAbstractSelectionBoss, {{IID_ITOOLCHANGESUITE, kToolChangeRecorderImpl}})});
+    }
+};
+
+TEST_F(ToolChangeTest, ASelectionToolLentByCommandIsAToolChangeTheSelectionHears) {
+    Utils<IToolboxUtils> toolbox;
+    ASSERT_TRUE(toolbox->SetActiveTool(kScaleToolBoss));
+    QLEvent first = Press();
+    ASSERT_TRUE(handler->LButtonDn(&first));  // the scale tool's own press: no change
+    EndRunningTracker();
+    EXPECT_TRUE(ToolChanges().empty());
+    qvh::test::SetVirtualKeyPressed(kVirtualKeyControl, true);
+    QLEvent lent = Press();
+    lent.command = 1;
+    ASSERT_TRUE(handler->LButtonDn(&lent));
+    EndRunningTracker();
+    ASSERT_EQ(ToolChanges().size(), 1u);
+    EXPECT_EQ(ToolChanges()[0].first, kPointerToolBoss);
+    EXPECT_EQ(ToolChanges()[0].second, widget);
+    // With the selection tool active nothing is lent.
+    ASSERT_TRUE(toolbox->SetActiveTool(kPointerToolBoss));
+    QLEvent own = Press();
+    own.command = 1;
+    ASSERT_TRUE(handler->LButtonDn(&own));
+    EXPECT_EQ(ToolChanges().size(), 1u);
 }
 
 } // namespace
