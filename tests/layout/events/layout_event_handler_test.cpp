@@ -45,6 +45,8 @@ constexpr ImplementationID kPermittingPermissionImpl{0xF0E905};
 constexpr ImplementationID kContextMenuSuiteImpl{0xF0E906};
 constexpr ImplementationID kSpreadStepComponentImpl{0xF0E907};
 constexpr ImplementationID kToolChangeRecorderImpl{0xF0E908};
+constexpr ImplementationID kRefusingTrackerImpl{0xF0E909};
+constexpr ClassID kRefusingTrackerBoss{0xF0E909};
 constexpr ClassID kRefusingTool{0xF0E901};
 constexpr ClassID kPermittingTool{0xF0E902};
 constexpr ClassID kCreationTool{0xF0E903};
@@ -85,6 +87,20 @@ struct ToolChangeRecorder : CZQUnknown<IToolChangeSuite>, qvh::HostAllocated {
         ToolChanges().emplace_back(tool ? ::GetClass(tool) : ClassID{0}, view);
     }
     void ToolChangeFinished() override {}
+};
+
+// A tracker that will not begin; counts the aborts it is asked for.
+struct RefusingTracker : CTracker {
+    using CTracker::CTracker;
+    bool16 DoBeginTracking(IEvent*) override { return 0; }
+    void AbortTracking(IEvent* e) override {
+        ++Aborts();
+        CTracker::AbortTracking(e);
+    }
+    static int& Aborts() {
+        static int aborts = 0;
+        return aborts;
+    }
 };
 
 // Serves the two spread steps, always enabled.
@@ -136,6 +152,8 @@ protected:
         RegisterTestImplementation<LayoutContextMenu>(om.get(), kContextMenuSuiteImpl);
         RegisterTestImplementation<SpreadStepComponent>(om.get(), kSpreadStepComponentImpl);
         RegisterTestImplementation<ToolChangeRecorder>(om.get(), kToolChangeRecorderImpl);
+        RegisterTestImplementation<RefusingTracker>(om.get(), kRefusingTrackerImpl);
+        RefusingTracker::Aborts() = 0;
         ToolChanges().clear();
         bosses = std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{
             {kRefusingTool,
@@ -147,6 +165,7 @@ protected:
              {{IID_ITOOL, kRefusingToolImpl}, {IID_ITOOLCOMMANDPERMISSION, kPermittingPermissionImpl}},
              "PermittingTool"},
             {kCreationTool, std::nullopt, {{IID_ITOOL, kCreationToolImpl}}, "CreationTool"},
+            {kRefusingTrackerBoss, std::nullopt, {{IID_ITRACKER, kRefusingTrackerImpl}}, "RefusingTracker"},
             {kSpreadStepComponent, std::nullopt, {{IID_IACTIONCOMPONENT, kSpreadStepComponentImpl}}},
             // A host tool that refuses the Command override.
             {ClassID{99600},
@@ -327,6 +346,22 @@ TEST_F(LayoutEventHandlerTest, APressTakesTheKeyFocusAnnouncesTheTrackerAndSends
     QLEvent third = Press();
     EXPECT_TRUE(handler->LButtonDn(&third));
     EXPECT_EQ(qvh::ReportedInputEvents().size(), 1u);
+}
+
+TEST_F(LayoutEventHandlerTest, ATrackerThatWillNotBeginIsAbortedAndThePressIsNotTracked) {
+    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+    factory->InstallTracker(kLayoutWidgetBoss, kScaleToolBoss, kRefusingTrackerBoss);
+    Utils<IToolboxUtils>()->SetActiveTool(kScaleToolBoss);
+    QLEvent press = Press();
+    EXPECT_FALSE(layout->StartTracking(&press));
+    EXPECT_EQ(RefusingTracker::Aborts(), 1);
+    EXPECT_FALSE(InterfacePtr<ITracker>(qvh::QueryRunningTracker()));
+    EXPECT_FALSE(IsDragOrTrackInProgress());
+    // The next press is not taken for one during a drag.
+    QLEvent again = Press();
+    EXPECT_FALSE(handler->LButtonDn(&again));
+    EXPECT_EQ(RefusingTracker::Aborts(), 2);
+    EXPECT_TRUE(started.empty());
 }
 
 TEST_F(LayoutEventHandlerTest, ACreationToolOnAHiddenActiveLayerAsksFirstCancelTracksNothingOKShowsTheLayer) {
