@@ -314,6 +314,8 @@ const std::vector<Boss> kAddIns = {
     {kUtilsBoss, {{IID_ILAYOUTDRAWTHREADUTILS.Get(), kLayoutDrawThreadUtilsImpl}}},
     // The layout selection suites, on every view's abstract selection.
     {kAbstractSelectionBoss, {{IID_ILAYOUTSELECTIONSUITE.Get(), kLayoutSelectionSuiteImpl}}},
+    // A tracker's read access to its own view's selection.
+    {kAbstractSelectionBoss, {{IID_ILAYOUTTRACKERACCESS.Get(), kLayoutTrackerAccessImpl}}},
     // The GPU information, on the session, and the GPU utilities.
     {kSessionBoss, {{IID_IZEBGPUINFO.Get(), kZEBGPUInfoImpl}}},
     {kUtilsBoss, {{IID_IGPUUTILS.Get(), kGPUUtilsImpl}}},
