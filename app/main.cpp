@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@
 #include "host/host.h"
 #include "layout_window_driver.h"
 #include "om/utils.h"
+#include "runtime/clock.h"
 #include "runtime/event_loop.h"
 #include "runtime/message_text.h"
+#include "toolkit/input_script.h"
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
@@ -36,8 +39,8 @@ void PrintHelp() {
     std::printf(
         "usage: qvhost [--plugins DIR] [--display :N] load\n"
         "       qvhost [--plugins DIR] open FILE [--size WxH] [--scale S] [--zoom PERCENT] [--spread N]\n"
-        "                                  [--mt on|off] [--out FILE.png] [--timings] [--save FILE] [--display :N]\n"
-        "                                  [--seconds N]\n"
+        "                                  [--mt on|off] [--play SCRIPT] [--out FILE.png] [--timings]\n"
+        "                                  [--save FILE] [--display :N] [--seconds N]\n"
         "  load   load every *.vpln of the plug-ins folder, run the start-up services,\n"
         "         print the load report, shut down and unload\n"
         "  open   load the plug-ins as load does, open the document FILE, print its name,\n"
@@ -53,7 +56,12 @@ void PrintHelp() {
         "                  unless --zoom is given\n"
         "  --mt on|off     draw the view in bands on the draw threads, or on one thread\n"
         "                  (default on)\n"
-        "  --out FILE.png  write what the window shows, after it has painted, as a PNG\n"
+        "  --play SCRIPT   play the input of the text file SCRIPT into the window once it is\n"
+        "                  open (mouse, keys, tools, waits and snapshots; the README gives\n"
+        "                  the format), on a clock that moves only with the script's waits,\n"
+        "                  and print the tracker each press started\n"
+        "  --out FILE.png  write what the window shows, after it has painted (and after\n"
+        "                  --play), as a PNG\n"
         "  --timings       print how long the window took to open and paint, to draw the\n"
         "                  whole view again, and to write the PNG of --out\n"
         "  --save FILE     save the document as it stands at the end, after the window has\n"
@@ -129,6 +137,8 @@ struct OpenOptions {
     std::string out;      // where to write what the window shows (PNG), empty: nowhere
     float scale = 1.0f;   // the window's scale factor (HostConfig::viewScaleFactor)
     double zoom = 0;      // percent; 0: as the window opens
+    std::string playPath;                    // --play, empty: none
+    std::optional<qvh::InputScript> script;  // read from playPath before anything opens
     int32_t spread = 0;   // counted from 1; 0: as the window opens
     bool multiThreaded = true;
     bool timings = false;  // print where the time goes
@@ -249,8 +259,38 @@ bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* prese
     return IsWindowOpen(document, presentation);
 }
 
+// What a line of a played script did, one line on stdout: the trackers a
+// press started, the picture a snapshot wrote, the tool a line chose.
+void PrintPlayed(const qvh::InputScript::Played& played) {
+    const qvh::InputScript::Line& line = *played.line;
+    using Action = qvh::InputScript::Action;
+    std::string what = "play: line " + std::to_string(line.number) + ": " + line.Describe();
+    if (line.IsPointer() && line.pasteboard)
+        what += " (window " + std::to_string(static_cast<long>(std::floor(played.windowPoint.x))) + "," +
+                std::to_string(static_cast<long>(std::floor(played.windowPoint.y))) + ")";
+    if (line.Presses()) {
+        what += ": ";
+        if (played.trackers.empty()) what += "no tracker";
+        for (size_t i = 0; i < played.trackers.size(); ++i) {
+            const auto& tracker = played.trackers[i];
+            if (i) what += ", ";
+            what += (tracker.className.empty() ? "tracker" : Shown(tracker.className)) + " (" +
+                    std::to_string(tracker.trackerClass.Get()) + ")";
+        }
+    } else if (line.action == Action::kSnapshot) {
+        what += ": wrote " + std::to_string(played.width) + "x" + std::to_string(played.height) + " pixels";
+    } else if (line.action != Action::kTool) {
+        return;  // moves, releases, keys and waits say nothing
+    }
+    std::printf("%s\n", what.c_str());
+}
+
 int Open(const std::string& folder, const std::string& file, const OpenOptions& options) {
     qvh::HostConfig config;
+    // A played script runs on a clock that moves only with its waits, so
+    // that timers fire where the script says and every run is the same.
+    std::optional<qvh::ManualClock> scriptClock;
+    if (options.script) config.clock = &scriptClock.emplace();
     config.x11Display = options.display;
     config.viewScaleFactor = options.scale;
     qvh::Host host(config);
@@ -302,6 +342,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
 
     IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
     int status = 0;
+    bool played = true;  // false when a script stopped: nothing is written of a half-played document
     if (!presentation) {
         std::fprintf(stderr, "qvhost: no layout window could be opened on %s\n", Shown(document->GetName()).c_str());
         status = 1;
@@ -342,7 +383,24 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
             if (qvhost::PaintWholeViewAgain(view, qvhost::UIWindowOf(presentation)))
                 addTiming("drawing the whole view", msSince(drawing));
         }
-        if (!options.out.empty()) {
+        if (options.script) {
+            qelui::ui::UI_Window* ui = qvhost::UIWindowOf(presentation);
+            std::optional<qvh::InputScript::Failure> failure;
+            if (!ui) {
+                failure.emplace();
+                failure->message = ShownPath(options.playPath) + ": the layout window has no toolkit window to play into";
+            } else {
+                failure = options.script->Play(*ui, view, &PrintPlayed);
+            }
+            if (failure) {
+                std::fprintf(stderr, "qvhost: %s\n", failure->message.c_str());
+                status = failure->scriptFault ? 2 : 1;
+                played = false;
+            } else {
+                std::printf("qvhost: played %s\n", ShownPath(options.playPath).c_str());
+            }
+        }
+        if (played && !options.out.empty()) {
             InterfacePtr<IWindow> window(presentation, IID_IWINDOW);
             std::string error;
             qelui::ui::UI_Window* ui = window ? window->GetUIWindow() : nullptr;
@@ -370,7 +428,9 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
             std::printf("qvhost: closed the layout window\n");
         }
     }
-    if (!options.save.empty()) {
+    if (!options.save.empty() && !played) {
+        std::fprintf(stderr, "qvhost: --save %s: not saved, the play stopped\n", ShownPath(options.save).c_str());
+    } else if (!options.save.empty()) {
         std::string error;
         if (qvh::SaveDocument(document, options.save, &error)) {
             std::printf("qvhost: saved %s\n", ShownPath(options.save).c_str());
@@ -438,7 +498,8 @@ int Parse(int argc, char** argv, Arguments& args) {
             continue;
         }
         static const char* const kTakesValue[] = {"--plugins", "--size",  "--scale", "--zoom",   "--spread",
-                                                  "--mt",      "--out",   "--save",  "--display", "--seconds"};
+                                                  "--mt",      "--out",   "--save",  "--display", "--seconds",
+                                                  "--play"};
         if (std::find_if(std::begin(kTakesValue), std::end(kTakesValue),
                          [&](const char* o) { return word == o; }) == std::end(kTakesValue))
             return Refuse("unknown option " + Quoted(word) + " (qvhost --help lists the options)");
@@ -472,6 +533,9 @@ int Parse(int argc, char** argv, Arguments& args) {
         } else if (word == "--out") {
             if (value.empty()) return Refuse("--out wants the name of a PNG file, " + got);
             args.options.out = value;
+        } else if (word == "--play") {
+            if (value.empty()) return Refuse("--play wants the name of a script file, " + got);
+            args.options.playPath = value;
         } else if (word == "--save") {
             if (value.empty()) return Refuse("--save wants the name of a document file, " + got);
             args.options.save = value;
@@ -503,7 +567,7 @@ int Parse(int argc, char** argv, Arguments& args) {
 // What can be seen to be wrong before anything starts: the plug-ins folder,
 // the display, the document and the files to write; 0 or the exit status of
 // the refusal it printed.
-int Check(const Arguments& args) {
+int Check(Arguments& args) {
     struct stat st;
     const std::string folderName =
         (args.folderGiven ? "--plugins " : "the plug-ins folder ") + ShownPath(args.folder);
@@ -531,6 +595,19 @@ int Check(const Arguments& args) {
     if (!args.options.save.empty())
         if (std::string why = CannotWrite(args.options.save); !why.empty())
             return Refuse("--save " + ShownPath(args.options.save) + ": " + why);
+    if (!args.options.playPath.empty()) {
+        // The whole script is read, and the files it writes checked as
+        // --out is, before anything loads.
+        std::string error;
+        args.options.script = qvh::InputScript::Read(args.options.playPath, &error);
+        if (!args.options.script) return Refuse(error);
+        for (const qvh::InputScript::Line& line : args.options.script->Lines()) {
+            if (line.action != qvh::InputScript::Action::kSnapshot) continue;
+            if (std::string why = CannotWrite(line.name); !why.empty())
+                return Refuse(ShownPath(args.options.playPath) + ":" + std::to_string(line.number) + ": snapshot " +
+                              ShownPath(line.name) + ": " + why);
+        }
+    }
     return 0;
 }
 
