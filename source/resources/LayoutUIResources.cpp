@@ -29,6 +29,7 @@
 #include "widgets/simple_draw_request.h"
 #include "widgets/widget_ids.h"
 #include "runtime/idle_task.h"
+#include "session/gpu_info.h"
 #include "session/view_mode.h"
 #include "win/document_window.h"
 

@@ -15,7 +15,9 @@
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
+#include "widgets/tools.h"
 #include "widgets/tracking.h"
+#include "om/utils.h"
 
 namespace qvh {
 
@@ -92,11 +94,11 @@ const std::map<std::string, KeyInfo>& Keys() {
             {"pageup", {0x21, 0, 0}},
             {"pagedown", {0x22, 0, 0}},
             {"shift", {kVirtualKeyShift, 0, 0}},
-            {"command", {kVirtualKeyCommand, 0, 0}},
-            {"cmd", {kVirtualKeyCommand, 0, 0}},
-            {"ctrl", {kVirtualKeyCommand, 0, 0}},
-            {"option", {kVirtualKeyOptionAlt, 0, 0}},
-            {"alt", {kVirtualKeyOptionAlt, 0, 0}},
+            {"command", {kVirtualKeyControl, 0, 0}},
+            {"cmd", {kVirtualKeyControl, 0, 0}},
+            {"ctrl", {kVirtualKeyControl, 0, 0}},
+            {"option", {kVirtualKeyAlt, 0, 0}},
+            {"alt", {kVirtualKeyAlt, 0, 0}},
             {";", {0xBA, u';', u':'}},
             {"=", {0xBB, u'=', u'+'}},
             {",", {0xBC, u',', u'<'}},
@@ -119,8 +121,8 @@ const std::map<std::string, KeyInfo>& Keys() {
 std::string KeyName(int32_t virtualKey) {
     switch (virtualKey) {
         case kVirtualKeyShift: return "shift";
-        case kVirtualKeyCommand: return "command";
-        case kVirtualKeyOptionAlt: return "option";
+        case kVirtualKeyControl: return "command";
+        case kVirtualKeyAlt: return "option";
         case 0x0D: return "return";
         default: break;
     }
@@ -478,8 +480,25 @@ std::optional<InputScript> InputScript::Read(const std::string& path, std::strin
 
 namespace {
 
-// The toolbox's tool of `name` made active; false and `why` when there is none.
+// Makes the toolbox's tool named `name` (without regard to case) active;
+// false and `why` when the toolbox has none of that name.
 bool SelectTool(const std::string& name, std::string* why) {
+    Utils<IToolboxUtils> toolbox;
+    if (!toolbox) {
+        *why = "no toolbox to choose the tool " + QuoteForMessage(name) + " from";
+        return false;
+    }
+    const std::string wanted = Lower(name);
+    for (ClassID toolClass : toolbox->GetToolClasses()) {
+        InterfacePtr<ITool> tool(toolbox->QueryTool(toolClass));
+        if (!tool) continue;
+        const std::string toolName = tool->GetName();
+        if (Lower(toolName) == wanted) {
+            if (toolbox->SetActiveTool(toolClass)) return true;
+            *why = "the tool " + QuoteForMessage(toolName) + " cannot be made active";
+            return false;
+        }
+    }
     *why = "no tool named " + QuoteForMessage(name);
     return false;
 }
@@ -520,8 +539,8 @@ private:
     InputModifiers HeldModifiers() const {
         InputModifiers held;
         held.shift = fKeys.count(kVirtualKeyShift) > 0;
-        held.command = fKeys.count(kVirtualKeyCommand) > 0;
-        held.optionAlt = fKeys.count(kVirtualKeyOptionAlt) > 0;
+        held.command = fKeys.count(kVirtualKeyControl) > 0;
+        held.optionAlt = fKeys.count(kVirtualKeyAlt) > 0;
         return held;
     }
 
@@ -551,8 +570,8 @@ private:
             struct StopListening {
                 ~StopListening() { SetTrackerStartedListener({}); }
             } stopListening;
-            bool open = true;
-            switch (line.action) {
+            bool open = PressModifiers(line.modifiers);
+            switch (open ? line.action : Action::kWait) {
                 case Action::kDown:
                     fInput.Press(Button::kLeft, point, modifiers, Now());
                     fButton = true;
@@ -560,12 +579,12 @@ private:
                     open = Settle();
                     break;
                 case Action::kMove:
-                    fInput.Move(point, modifiers, fButton);
+                    fInput.Move(point, modifiers, fButton, Now());
                     fLast = point;
                     open = Settle();
                     break;
                 case Action::kUp:
-                    fInput.Release(Button::kLeft, point, modifiers);
+                    fInput.Release(Button::kLeft, point, modifiers, Now());
                     fButton = false;
                     open = Settle();
                     break;
@@ -573,36 +592,35 @@ private:
                 case Action::kDoubleClick:
                     for (int i = 0; open && i < (line.action == Action::kClick ? 1 : 2); ++i) {
                         fInput.Press(Button::kLeft, point, modifiers, Now());
-                        open = Settle() && (fInput.Release(Button::kLeft, point, modifiers), Settle());
+                        open = Settle() && (fInput.Release(Button::kLeft, point, modifiers, Now()), Settle());
                     }
                     break;
                 case Action::kRightClick:
                     fInput.Press(Button::kRight, point, modifiers, Now());
-                    open = Settle() && (fInput.Release(Button::kRight, point, modifiers), Settle());
+                    open = Settle() && (fInput.Release(Button::kRight, point, modifiers, Now()), Settle());
                     break;
                 default:
                     break;
             }
-            if (!open) return Gone(line);
-            // The modifiers of the line are let go with it.
-            WindowInput::HoldModifiers(HeldModifiers());
+            if (!open || !ReleaseModifiers(line.modifiers)) return Gone(line);
             return std::nullopt;
         }
         switch (line.action) {
             case Action::kKey:
-                fInput.Key(true, line.virtualKey, line.character, modifiers);
-                if (!Settle() || (fInput.Key(false, line.virtualKey, line.character, modifiers), !Settle()))
+                if (!PressModifiers(line.modifiers)) return Gone(line);
+                fInput.Key(true, line.virtualKey, line.character, modifiers, Now());
+                if (!Settle() || (fInput.Key(false, line.virtualKey, line.character, modifiers, Now()), !Settle()) ||
+                    !ReleaseModifiers(line.modifiers))
                     return Gone(line);
-                WindowInput::HoldModifiers(HeldModifiers());
                 break;
             case Action::kKeyDown:
-                fInput.Key(true, line.virtualKey, line.character, modifiers);
+                fInput.Key(true, line.virtualKey, line.character, modifiers, Now());
                 fKeys[line.virtualKey] = line.character;
                 if (!Settle()) return Gone(line);
                 break;
             case Action::kKeyUp:
+                fInput.Key(false, line.virtualKey, line.character, HeldModifiers(), Now());
                 fKeys.erase(line.virtualKey);
-                fInput.Key(false, line.virtualKey, line.character, HeldModifiers());
                 if (!Settle()) return Gone(line);
                 break;
             case Action::kTool: {
@@ -635,22 +653,58 @@ private:
         return Failure(line.number, WordOf(line.action) + std::string(": the window has closed"), false);
     }
 
-    // A play that stops lets go of what it holds, as a person would.
+    // The modifier keys a line names that are not held already go down
+    // before its events and up after them, as a person presses them: each
+    // key's event carries the modifiers held before it goes down, and with
+    // it until it is up (as an X server tells them). False when the window
+    // has closed.
+    struct ModifierKey {
+        int32_t virtualKey;
+        bool InputModifiers::*held;
+    };
+    static constexpr ModifierKey kModifierKeys[] = {{kVirtualKeyShift, &InputModifiers::shift},
+                                                    {kVirtualKeyControl, &InputModifiers::command},
+                                                    {kVirtualKeyAlt, &InputModifiers::optionAlt}};
+
+    bool PressModifiers(const InputModifiers& wanted) {
+        InputModifiers now = HeldModifiers();
+        for (const ModifierKey& key : kModifierKeys) {
+            if (!(wanted.*key.held) || now.*key.held) continue;
+            fInput.Key(true, key.virtualKey, 0, now, Now());
+            now.*key.held = true;
+            if (!Settle()) return false;
+        }
+        return true;
+    }
+    bool ReleaseModifiers(const InputModifiers& wanted) {
+        const InputModifiers kept = HeldModifiers();
+        InputModifiers now = Union(kept, wanted);
+        for (auto it = std::rbegin(kModifierKeys); it != std::rend(kModifierKeys); ++it) {
+            if (!(wanted.*it->held) || kept.*it->held) continue;
+            fInput.Key(false, it->virtualKey, 0, now, Now());
+            now.*it->held = false;
+            if (!Settle()) return false;
+        }
+        return true;
+    }
+
+    // A play that stops lets go of what it holds, as a person would; when
+    // the window has gone, the host's state lets go without events.
     void LetGo() {
         if (!fWindow || !IsOpen(fWindow)) {
-            if (fButton) SetMouseButtonDown(false);
-            for (const auto& [key, character] : fKeys) SetVirtualKeyPressed(key, false);
+            if (fButton) ReleaseAllButtons();
+            if (!fKeys.empty()) ReleaseAllKeys();
             return;
         }
         if (fButton) {
-            fInput.Release(WindowInput::Button::kLeft, fLast, HeldModifiers());
+            fInput.Release(WindowInput::Button::kLeft, fLast, HeldModifiers(), Now());
             fButton = false;
             if (!Settle()) return;
         }
         while (!fKeys.empty()) {
             const auto [key, character] = *fKeys.begin();
+            fInput.Key(false, key, character, HeldModifiers(), Now());
             fKeys.erase(fKeys.begin());
-            fInput.Key(false, key, character, HeldModifiers());
             if (!Settle()) return;
         }
     }

@@ -10,16 +10,6 @@
 
 namespace qvh {
 
-namespace {
-
-void SetModifiers(QLEvent& event, const InputModifiers& modifiers) {
-    event.shift = modifiers.shift ? 1 : 0;
-    event.command = modifiers.command ? 1 : 0;
-    event.optionAlt = modifiers.optionAlt ? 1 : 0;
-}
-
-} // namespace
-
 WindowInput::WindowInput(qelui::ui::UI_Window& window, void* native) : fWindow(&window), fNative(native) {}
 
 POINT WindowInput::GlobalOf(const ZQPoint& windowPoint) const {
@@ -28,19 +18,21 @@ POINT WindowInput::GlobalOf(const ZQPoint& windowPoint) const {
     return POINT{static_cast<LONG>(std::floor(point.x)), static_cast<LONG>(std::floor(point.y))};
 }
 
-void WindowInput::HoldModifiers(const InputModifiers& modifiers) {
-    SetVirtualKeyPressed(kVirtualKeyShift, modifiers.shift);
-    SetVirtualKeyPressed(kVirtualKeyCommand, modifiers.command);
-    SetVirtualKeyPressed(kVirtualKeyOptionAlt, modifiers.optionAlt);
+// Fills in what every event carries and dispatches it; a key event (no
+// point) happens where the pointer is.
+bool WindowInput::Send(QLEvent& event, const ZQPoint* windowPoint, const InputModifiers& modifiers, int64_t timeMs) {
+    event.global = windowPoint ? GlobalOf(*windowPoint) : GetGlobalMouseLocation();
+    event.hWnd = fNative;
+    event.shift = modifiers.shift ? 1 : 0;
+    event.command = modifiers.command ? 1 : 0;
+    event.optionAlt = modifiers.optionAlt ? 1 : 0;
+    event.buttons = fButtons;
+    event.time = static_cast<uint32_t>(timeMs);  // milliseconds that wrap, as GetTickCount's
+    return fWindow->DispatchEvent(&event);
 }
 
 bool WindowInput::Press(Button button, const ZQPoint& windowPoint, const InputModifiers& modifiers, int64_t timeMs) {
     QLEvent event;
-    event.global = GlobalOf(windowPoint);
-    event.hWnd = fNative;
-    SetModifiers(event, modifiers);
-    HoldModifiers(modifiers);
-    test::SetGlobalMouseLocation(event.global);
     if (button == Button::kLeft) {
         const bool again = fClicks > 0 && timeMs >= fLastPress && timeMs - fLastPress <= kMultiClickMs &&
                            std::abs(windowPoint.x - fLastPoint.x) <= kMultiClickDistance &&
@@ -49,60 +41,49 @@ bool WindowInput::Press(Button button, const ZQPoint& windowPoint, const InputMo
         fLastPress = timeMs;
         fLastPoint = windowPoint;
         event.type = fClicks == 1 ? IEvent::kLButtonDn : fClicks == 2 ? IEvent::kButtonDblClk : IEvent::kButtonTrplClk;
-        SetMouseButtonDown(true);
+        event.clickCount = fClicks;
+        fButtons |= IEvent::kLeftButton;
     } else {
         event.type = IEvent::kRButtonDn;
+        event.clickCount = 1;
+        fButtons |= IEvent::kRightButton;
     }
-    return fWindow->DispatchEvent(&event);
+    return Send(event, &windowPoint, modifiers, timeMs);
 }
 
-bool WindowInput::Release(Button button, const ZQPoint& windowPoint, const InputModifiers& modifiers) {
+bool WindowInput::Release(Button button, const ZQPoint& windowPoint, const InputModifiers& modifiers, int64_t timeMs) {
     QLEvent event;
     event.type = button == Button::kLeft ? IEvent::kLButtonUp : IEvent::kRButtonUp;
-    event.global = GlobalOf(windowPoint);
-    event.hWnd = fNative;
     event.buttonReleased = 1;
-    SetModifiers(event, modifiers);
-    HoldModifiers(modifiers);
-    test::SetGlobalMouseLocation(event.global);
-    if (button == Button::kLeft) SetMouseButtonDown(false);
-    return fWindow->DispatchEvent(&event);
+    fButtons &= ~(button == Button::kLeft ? IEvent::kLeftButton : IEvent::kRightButton);
+    return Send(event, &windowPoint, modifiers, timeMs);
 }
 
-bool WindowInput::Move(const ZQPoint& windowPoint, const InputModifiers& modifiers, bool leftHeld) {
+bool WindowInput::Move(const ZQPoint& windowPoint, const InputModifiers& modifiers, bool leftHeld, int64_t timeMs) {
     QLEvent event;
     event.type = leftHeld ? IEvent::kMouseDrag : IEvent::kMouseMove;
-    event.global = GlobalOf(windowPoint);
-    event.hWnd = fNative;
-    SetModifiers(event, modifiers);
-    HoldModifiers(modifiers);
-    test::SetGlobalMouseLocation(event.global);
-    return fWindow->DispatchEvent(&event);
+    if (leftHeld)
+        fButtons |= IEvent::kLeftButton;
+    else
+        fButtons &= ~IEvent::kLeftButton;
+    return Send(event, &windowPoint, modifiers, timeMs);
 }
 
-bool WindowInput::Wheel(const ZQPoint& windowPoint, const InputModifiers& modifiers, const ZQPoint& amount) {
+bool WindowInput::Wheel(const ZQPoint& windowPoint, const InputModifiers& modifiers, const ZQPoint& amount,
+                        int64_t timeMs) {
     QLEvent event;
     event.type = IEvent::kMouseWheel;
-    event.global = GlobalOf(windowPoint);
-    event.hWnd = fNative;
     event.wheel = amount;
-    SetModifiers(event, modifiers);
-    HoldModifiers(modifiers);
-    test::SetGlobalMouseLocation(event.global);
-    return fWindow->DispatchEvent(&event);
+    return Send(event, &windowPoint, modifiers, timeMs);
 }
 
-bool WindowInput::Key(bool down, int32_t virtualKey, char16_t character, const InputModifiers& modifiers) {
+bool WindowInput::Key(bool down, int32_t virtualKey, char16_t character, const InputModifiers& modifiers,
+                      int64_t timeMs) {
     QLEvent event;
     event.type = down ? IEvent::kKeyDown : IEvent::kKeyUp;
     event.virtualKey = virtualKey;
     event.character = character;
-    event.global = GetGlobalMouseLocation();
-    event.hWnd = fNative;
-    SetModifiers(event, modifiers);
-    HoldModifiers(modifiers);
-    SetVirtualKeyPressed(virtualKey, down);
-    return fWindow->DispatchEvent(&event);
+    return Send(event, nullptr, modifiers, timeMs);
 }
 
 } // namespace qvh

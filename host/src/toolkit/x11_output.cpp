@@ -315,7 +315,7 @@ void OnButton(XWindow& w, const XButtonEvent& e, bool press) {
             if (press)
                 w.input->Press(button, point, modifiers, static_cast<int64_t>(e.time));
             else
-                w.input->Release(button, point, modifiers);
+                w.input->Release(button, point, modifiers, static_cast<int64_t>(e.time));
             break;
         }
         // The wheel: one notch a press; positive away from the user (up)
@@ -329,7 +329,8 @@ void OnButton(XWindow& w, const XButtonEvent& e, bool press) {
                            e.button == Button4   ? ZQPoint{0, 1}
                            : e.button == Button5 ? ZQPoint{0, -1}
                            : e.button == 6       ? ZQPoint{1, 0}
-                                                 : ZQPoint{-1, 0});
+                                                 : ZQPoint{-1, 0},
+                           static_cast<int64_t>(e.time));
             break;
         default:
             return;  // the middle button: no host event
@@ -337,7 +338,8 @@ void OnButton(XWindow& w, const XButtonEvent& e, bool press) {
 }
 
 void OnMotion(XWindow& w, const XMotionEvent& e) {
-    w.input->Move(WindowPointOf(*w.ui, e.x, e.y), ModifiersOf(e.state), (e.state & Button1Mask) != 0);
+    w.input->Move(WindowPointOf(*w.ui, e.x, e.y), ModifiersOf(e.state), (e.state & Button1Mask) != 0,
+                  static_cast<int64_t>(e.time));
 }
 
 void OnKey(XWindow& w, XKeyEvent& e, bool press) {
@@ -345,7 +347,7 @@ void OnKey(XWindow& w, XKeyEvent& e, bool press) {
     KeySym typed = NoSymbol;
     char buffer[16];
     XLookupString(&e, buffer, sizeof buffer, &typed, nullptr);
-    w.input->Key(press, virtualKey, CharacterOf(typed), ModifiersOf(e.state));
+    w.input->Key(press, virtualKey, CharacterOf(typed), ModifiersOf(e.state), static_cast<int64_t>(e.time));
 }
 
 // The window no longer has the keyboard: the releases of the keys held now

@@ -277,27 +277,38 @@ TEST_F(InputScriptPlayTest, EachLineReachesTheWidgetAsEventsWithTheHostsInputSta
         const char* flags;   // the event's modifiers: s c o, and r for a release
         const char* held;    // the input state: s c o for the keys, _ for space, b for the button
     };
+    // A line's modifiers go down as keys before its events and up after
+    // them (each key's own event carries the modifiers before it is down,
+    // and while it is).
     const Expected expected[] = {
         {IEvent::kLButtonDn, 20, 25, "", "b"},
+        {IEvent::kKeyDown, 20, 25, "", "sb"},
         {IEvent::kMouseDrag, 30, 30, "s", "sb"},
+        {IEvent::kKeyUp, 30, 30, "s", "b"},
         {IEvent::kLButtonUp, 30, 30, "r", ""},
+        {IEvent::kKeyDown, 30, 30, "", "c"},
+        {IEvent::kKeyDown, 30, 30, "c", "co"},
         {IEvent::kLButtonDn, 40, 20, "co", "cob"},
         {IEvent::kLButtonUp, 40, 20, "cor", "co"},
+        {IEvent::kKeyUp, 40, 20, "co", "c"},
+        {IEvent::kKeyUp, 40, 20, "c", ""},
         {IEvent::kLButtonDn, 40, 20, "", "b"},  // after the wait: a new series
         {IEvent::kLButtonUp, 40, 20, "r", ""},
         {IEvent::kButtonDblClk, 40, 20, "", "b"},
         {IEvent::kLButtonUp, 40, 20, "r", ""},
-        {IEvent::kRButtonDn, 15, 15, "", ""},
+        {IEvent::kRButtonDn, 15, 15, "", "b"},
         {IEvent::kRButtonUp, 15, 15, "r", ""},
         {IEvent::kKeyDown, 15, 15, "", "_"},
         {IEvent::kLButtonDn, 20, 20, "", "_b"},
         {IEvent::kLButtonUp, 20, 20, "r", "_"},
         {IEvent::kKeyUp, 20, 20, "", ""},
+        {IEvent::kKeyDown, 20, 20, "", "s"},
         {IEvent::kKeyDown, 20, 20, "s", "s"},
         {IEvent::kKeyUp, 20, 20, "s", "s"},
+        {IEvent::kKeyUp, 20, 20, "s", ""},
         {IEvent::kKeyDown, 20, 20, "", "c"},
         {IEvent::kMouseMove, 21, 21, "c", "c"},
-        {IEvent::kKeyUp, 21, 21, "", ""},
+        {IEvent::kKeyUp, 21, 21, "c", ""},
     };
     ASSERT_EQ(Log().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -314,11 +325,11 @@ TEST_F(InputScriptPlayTest, EachLineReachesTheWidgetAsEventsWithTheHostsInputSta
                            (r.optionHeld ? "o" : "") + (r.spaceHeld ? "_" : "") + (r.buttonDown ? "b" : "");
         EXPECT_EQ(held, e.held);
     }
-    EXPECT_EQ(Log()[11].virtualKey, 0x20);
-    EXPECT_EQ(Log()[11].character, u' ');
-    EXPECT_EQ(Log()[15].virtualKey, 69);
-    EXPECT_EQ(Log()[15].character, u'E');
-    EXPECT_EQ(Log()[17].virtualKey, 0x11);
+    const std::vector<std::pair<size_t, int32>> keys = {{1, 0x10}, {5, 0x11}, {6, 0x12}, {9, 0x12}, {10, 0x11},
+                                                        {17, 0x20}, {21, 0x10}, {22, 69}, {25, 0x11}};
+    for (const auto& [index, key] : keys) EXPECT_EQ(Log()[index].virtualKey, key) << "event " << index + 1;
+    EXPECT_EQ(Log()[17].character, u' ');
+    EXPECT_EQ(Log()[22].character, u'E');
     // Nothing is left held.
     EXPECT_FALSE(IsShiftKeyPressed() || IsCommandKeyPressed() || IsOptionAltKeyPressed() || IsSpaceKeyPressed() ||
                  IsMouseButtonDown());

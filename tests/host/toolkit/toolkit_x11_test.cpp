@@ -401,16 +401,30 @@ TEST_F(X11WindowTest, APlayedScriptReachesTheWidgetsAsTheSameEventsAsTheXWindows
     InterfacePtr<IKeyFocusHandler> focus(QueryKeyFocusHandler(nullptr));
     InterfacePtr<IEventHandler> handler(input.get(), IID_IEVENTHANDLER);
     ASSERT_TRUE(focus && handler && focus->SetKeyFocus(handler.get(), 1));
+    // A person holds each modifier with its key: the key's press comes with
+    // the state before it, its release with the state that holds it.
+    constexpr unsigned long kShiftL = 0xFFE1, kControlL = 0xFFE3, kAltL = 0xFFE9;
     const std::vector<std::function<bool()>> sent = {
+        [&] { return client->SendKey(id, true, kShiftL); },
         [&] { return client->SendButton(id, true, 1, 20, 25, kShiftMask); },
+        [&] { return client->SendKey(id, false, kShiftL, kShiftMask | kButton1Mask); },
+        [&] { return client->SendKey(id, true, kShiftL, kButton1Mask); },
         [&] { return client->SendMotion(id, 30, 30, kShiftMask | kButton1Mask); },
+        [&] { return client->SendKey(id, false, kShiftL, kShiftMask | kButton1Mask); },
         [&] { return client->SendButton(id, false, 1, 30, 30, kButton1Mask); },
+        [&] { return client->SendKey(id, true, kControlL); },
+        [&] { return client->SendKey(id, true, kAltL, kControlMask); },
         [&] { return client->SendButton(id, true, 3, 40, 20, kControlMask | kMod1Mask); },
         [&] { return client->SendButton(id, false, 3, 40, 20, kControlMask | kMod1Mask); },
+        [&] { return client->SendKey(id, false, kAltL, kControlMask | kMod1Mask); },
+        [&] { return client->SendKey(id, false, kControlL, kControlMask); },
+        [&] { return client->SendKey(id, true, kShiftL); },
         [&] { return client->SendKey(id, true, kKeyE, kShiftMask); },
         [&] { return client->SendKey(id, false, kKeyE, kShiftMask); },
+        [&] { return client->SendKey(id, false, kShiftL, kShiftMask); },
     };
     Log().clear();
+    qvh::test::SetGlobalMouseLocation({0, 0});
     for (const auto& send : sent) {
         const size_t before = Log().size();
         ASSERT_TRUE(send());
@@ -419,6 +433,7 @@ TEST_F(X11WindowTest, APlayedScriptReachesTheWidgetsAsTheSameEventsAsTheXWindows
     const std::vector<Received> fromX11 = Log();
 
     Log().clear();
+    qvh::test::SetGlobalMouseLocation({0, 0});
     std::string error;
     auto script = qvh::InputScript::Parse(
         "down 20,25 shift\nmove 30,30 shift\nup 30,30\nright-click 40,20 command option\nkey e shift\n", "same.txt",
