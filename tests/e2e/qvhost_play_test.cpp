@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -153,6 +154,87 @@ TEST_F(QvhostPlay, ALineThatCannotBeCarriedOutStopsThePlayThereAndNothingIsWritt
     EXPECT_FALSE(fs::exists(In("never.png")));
     EXPECT_FALSE(fs::exists(In("out.png")));
     EXPECT_FALSE(fs::exists(In("saved.qvdoc.json")));
+}
+
+// The trackers presses start, as the layout view's event handler chooses
+// them from the active tool, the last selection tool and the keys held; the
+// place pressed (an item, the empty pasteboard, the page) does not change the
+// choice. The brochure opens on its first page, which spans the pasteboard
+// from (-306, 0) to (306, 792); its image frame's picture sits at
+// (-270, 96)-(-200, 140).
+TEST_F(QvhostPlay, PressesStartTheTrackersTheToolAndTheKeysChoose) {
+#ifndef QV_TEST_HAS_LAYOUT_EVENT_HANDLER
+    GTEST_SKIP() << "the layout view has no event handler of its own to start trackers";
+#endif
+    struct Press {
+        std::string lines;    // lines before the press and the press itself
+        std::string tracker;  // what the press line reports
+    };
+    const Press presses[] = {
+        // The selection tool is active as the window opens.
+        {"click pasteboard -240,115", "PointerTracker (118797)"},  // on the image
+        {"click pasteboard -450,300", "PointerTracker (118797)"},  // on the empty pasteboard
+        {"click pasteboard 0,650", "PointerTracker (118797)"},     // on the empty page
+        {"keydown space\nclick pasteboard 10,600", "GrabberHandTracker (118822)"},
+        {"keyup space\nclick pasteboard 20,550 command option", "PointerTracker (118797)"},
+        {"tool DirectSelectTool\nclick pasteboard -240,115", "DirectSelectTracker (118809)"},
+        {"click pasteboard -450,300 command option", "DirectSelectTracker (118809)"},
+        {"tool ScaleTool\nclick pasteboard 0,650", "ScaleTracker (118841)"},
+        // Command lends the pointer to the last selection tool; with Option
+        // that is the group selection.
+        {"click pasteboard 10,600 command", "DirectSelectTracker (118809)"},
+        {"click pasteboard 20,550 command option", "GroupSelectTracker (118811)"},
+    };
+    std::string text;
+    for (const Press& p : presses) text += p.lines + "\n";
+    text += "snapshot " + In("after.png") + "\n";
+    const std::string script = Script(text);
+    ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " + script);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    // Each press line's report, in order.
+    std::vector<std::string> reported;
+    std::regex pressLine("play: line [0-9]+: click [^:]*: (.*)\n");
+    for (std::sregex_iterator it(run.out.begin(), run.out.end(), pressLine), end; it != end; ++it)
+        reported.push_back((*it)[1].str());
+    ASSERT_EQ(reported.size(), std::size(presses)) << run.out;
+    for (size_t i = 0; i < std::size(presses); ++i) {
+        SCOPED_TRACE(presses[i].lines);
+        // The first tracker is the one the press chose (it may hand on to others).
+        EXPECT_EQ(reported[i].substr(0, presses[i].tracker.size()), presses[i].tracker) << reported[i];
+    }
+    // Tool lines say so; the snapshot is what the window shows at the end.
+    EXPECT_NE(run.out.find(": tool \"ScaleTool\"\n"), std::string::npos) << run.out;
+    qvh::test::Picture after(In("after.png"));
+    ASSERT_TRUE(after.Ok());
+    EXPECT_EQ(after.Width(), 1024);
+    EXPECT_EQ(after.Height(), 768);
+    EXPECT_TRUE(after.HasInk(0, 0, after.Width(), after.Height()));
+}
+
+TEST_F(QvhostPlay, TheSampleScriptsPlayOnTheBrochure) {
+    // Run from the test's folder, where the scripts' snapshots go.
+    size_t scripts = 0;
+    for (const auto& entry : fs::directory_iterator(Samples() / "play")) {
+        if (entry.path().extension() != ".txt") continue;
+        ++scripts;
+        SCOPED_TRACE(entry.path().string());
+#ifndef QV_TEST_HAS_LAYOUT_EVENT_HANDLER
+        // The layout's tools come with the layout view's event handler.
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (std::regex_search(text, std::regex("(^|\\n)tool "))) continue;
+#endif
+        ProgramRun run = qvh::test::RunProgram("cd " + fFolder.string() + " && " + std::string(QV_TEST_BIN_DIR) +
+                                               "/qvhost open " + Brochure() + " --play " + entry.path().string());
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.err, "");
+        std::smatch snapshot;
+        ASSERT_TRUE(std::regex_search(run.out, snapshot, std::regex("snapshot \"([^\"]+)\": wrote 1024x768 pixels\n")))
+            << run.out;
+        EXPECT_TRUE(qvh::test::Picture((fFolder / snapshot[1].str()).string()).Ok());
+    }
+    EXPECT_GE(scripts, 2u);
 }
 
 } // namespace
