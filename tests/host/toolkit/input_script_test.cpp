@@ -458,6 +458,7 @@ TEST_F(InputScriptPlayTest, ASnapshotWritesWhatTheWindowShowsAtThatLine) {
     auto failure = script->Play(*window, nullptr);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message, "play.txt:1: snapshot " + (folder / "missing" / "x.png").string() +
+                                    ": opening its folder " + (folder / "missing").string() +
                                     ": No such file or directory");
     EXPECT_FALSE(failure->scriptFault);
     EXPECT_TRUE(Log().empty());
