@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
+#include "widgets/tracking.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
 
@@ -247,16 +249,36 @@ bool IsWindowOpen(IDocument* document, IDocumentPresentation* presentation) {
     return false;
 }
 
+// The trackers that presses start, one line each on stdout, as they start.
+std::string TrackerText(const qvh::TrackerStarted& tracker) {
+    return (tracker.className.empty() ? "tracker" : Shown(tracker.className)) + " (" +
+           std::to_string(tracker.trackerClass.Get()) + ")";
+}
+
 // Runs the event loop for `seconds` or until the window is closed (on the
-// display); answers whether it is still open.
-bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* presentation, int seconds) {
+// display); answers whether it is still open. Each tracker a press on the
+// display starts is printed. On a played script's manual clock the loop
+// keeps pace with the wall clock, so that the display's timers come when a
+// person expects them.
+bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* presentation, int seconds,
+              bool manualClock) {
+    qvh::SetTrackerStartedListener([](const qvh::TrackerStarted& started) {
+        std::printf("press: %s\n", TrackerText(started).c_str());
+        std::fflush(stdout);
+    });
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool open = true;
     while (std::chrono::steady_clock::now() < end) {
-        if (!IsWindowOpen(document, presentation)) return false;
+        if (!IsWindowOpen(document, presentation)) {
+            open = false;
+            break;
+        }
         // Short runs: X events do not wake the loop, it looks for them each turn.
         host.GetEventLoop().RunFor(20);
+        if (manualClock) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return IsWindowOpen(document, presentation);
+    qvh::SetTrackerStartedListener({});
+    return open && IsWindowOpen(document, presentation);
 }
 
 // What a line of a played script did, one line on stdout: the trackers a
@@ -271,12 +293,8 @@ void PrintPlayed(const qvh::InputScript::Played& played) {
     if (line.Presses()) {
         what += ": ";
         if (played.trackers.empty()) what += "no tracker";
-        for (size_t i = 0; i < played.trackers.size(); ++i) {
-            const auto& tracker = played.trackers[i];
-            if (i) what += ", ";
-            what += (tracker.className.empty() ? "tracker" : Shown(tracker.className)) + " (" +
-                    std::to_string(tracker.trackerClass.Get()) + ")";
-        }
+        for (size_t i = 0; i < played.trackers.size(); ++i)
+            what += (i ? ", " : "") + TrackerText({played.trackers[i].trackerClass, played.trackers[i].className});
     } else if (line.action == Action::kSnapshot) {
         what += ": wrote " + std::to_string(played.width) + "x" + std::to_string(played.height) + " pixels";
     } else if (line.action != Action::kTool) {
@@ -416,7 +434,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
             }
         }
         if (options.timings) std::printf("timings: %s\n", timings.c_str());
-        const bool open = options.seconds <= 0 || KeepOpen(host, document, presentation, options.seconds);
+        const bool open = options.seconds <= 0 || KeepOpen(host, document, presentation, options.seconds, scriptClock.has_value());
         const ErrorCode closed = open ? presentation->ClosePresentation(1) : kSuccess;
         host.GetEventLoop().RunUntilIdle();
         if (!open) {
