@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 
@@ -163,9 +162,6 @@ TEST_F(QvhostPlay, ALineThatCannotBeCarriedOutStopsThePlayThereAndNothingIsWritt
 // from (-306, 0) to (306, 792); its image frame's picture sits at
 // (-270, 96)-(-200, 140).
 TEST_F(QvhostPlay, PressesStartTheTrackersTheToolAndTheKeysChoose) {
-#ifndef QV_TEST_HAS_LAYOUT_EVENT_HANDLER
-    GTEST_SKIP() << "the layout view has no event handler of its own to start trackers";
-#endif
     struct Press {
         std::string lines;    // lines before the press and the press itself
         std::string tracker;  // what the press line reports
@@ -219,12 +215,6 @@ TEST_F(QvhostPlay, TheSampleScriptsPlayOnTheBrochure) {
         if (entry.path().extension() != ".txt") continue;
         ++scripts;
         SCOPED_TRACE(entry.path().string());
-#ifndef QV_TEST_HAS_LAYOUT_EVENT_HANDLER
-        // The layout's tools come with the layout view's event handler.
-        std::ifstream in(entry.path());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (std::regex_search(text, std::regex("(^|\\n)tool "))) continue;
-#endif
         ProgramRun run = qvh::test::RunProgram("cd " + fFolder.string() + " && " + std::string(QV_TEST_BIN_DIR) +
                                                "/qvhost open " + Brochure() + " --play " + entry.path().string());
         ASSERT_EQ(run.status, 0) << run.out << run.err;

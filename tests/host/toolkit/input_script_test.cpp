@@ -195,8 +195,8 @@ protected:
         config.printAssertions = false;
         config.clock = &clock;
         host = std::make_unique<qvh::Host>(config);
-        DefineToolkitTestBosses();
-        DefineInputWidget();
+        DefineToolkitTestBosses(bosses);
+        DefineInputWidget(bosses);
         InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
         if (!qvh::FindImplementation(kPlayTrackerImpl))
             om->RegisterImplementation(kInputTestPlugin, kPlayTrackerImpl, &CreateImplementation<CTracker>,
@@ -228,8 +228,8 @@ protected:
         blue = InterfacePtr<IControlView>();
         input = InterfacePtr<IControlView>();
         trackers.reset();
+        bosses.Clear();
         host.reset();
-        qvh::BossDefinitions::ForgetModule(kInputWidgetModule);
     }
     POINT Global(int x, int y) const {
         const POINT origin = As<AbstractControlView>(panel.get())->GetWindowScreenOrigin();
@@ -249,6 +249,7 @@ protected:
 
     qvh::ManualClock clock{1000};
     std::unique_ptr<qvh::Host> host;
+    qvh::test::BossScopes bosses;
     std::unique_ptr<qvh::test::ScopedBossDefinitions> trackers;
     InterfacePtr<IControlView> panel, input, blue;
     std::unique_ptr<qelui::ui::UI_Window> window;

@@ -88,8 +88,7 @@ public:
     std::vector<IEvent::EventType> events;
 };
 
-
-inline void DefineToolkitTestBosses() {
+inline void DefineToolkitTestBosses(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kPaintWidgetImpl)) {
@@ -100,23 +99,17 @@ inline void DefineToolkitTestBosses() {
         om->RegisterImplementation(kTestPlugin, kRecordingHandlerImpl, &CreateImplementation<RecordingHandler>,
                                    &DestroyImplementation<RecordingHandler>, &SizeOfImplementation<RecordingHandler>, nullptr, nullptr, nullptr);
     }
-    if (qvh::BossDefinitions::IsDefined(kPaintWidgetBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "toolkit_test",
-        {{kPaintWidgetBoss,
-          std::nullopt,
-          {{IID_ICONTROLVIEW, kPaintWidgetImpl},
-           {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-           {IID_IEVENTHANDLER, kRecordingHandlerImpl}}},
-         {kRecordingPanelBoss,
-          std::nullopt,
-          {{IID_ICONTROLVIEW, kRecordingPanelImpl},
-           {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-           {IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
-           {IID_IEVENTHANDLER, kRecordingHandlerImpl}}}},
-        {}, &error))
-        << error;
+    scopes.Define({{kPaintWidgetBoss,
+                    std::nullopt,
+                    {{IID_ICONTROLVIEW, kPaintWidgetImpl},
+                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                     {IID_IEVENTHANDLER, kRecordingHandlerImpl}}},
+                   {kRecordingPanelBoss,
+                    std::nullopt,
+                    {{IID_ICONTROLVIEW, kRecordingPanelImpl},
+                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                     {IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
+                     {IID_IEVENTHANDLER, kRecordingHandlerImpl}}}});
 }
 
 inline InterfacePtr<IControlView> NewView(ClassID boss) {
@@ -145,7 +138,7 @@ class ToolkitTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        DefineToolkitTestBosses();
+        DefineToolkitTestBosses(fBosses);
         RecordingPanel::Log().clear();
     }
 };
@@ -219,26 +212,21 @@ public:
 constexpr PluginID kInputTestPlugin{0xF0CE41};
 constexpr ImplementationID kAllEventsHandlerImpl{0xF0CE41};
 constexpr ClassID kInputWidgetBoss{0xF0CE41};
-constexpr const char* kInputWidgetModule = "toolkit_input_test";
 
-// A widget boss that paints red (PaintWidget) and hears every event.
-inline void DefineInputWidget() {
+// A widget boss that paints red (PaintWidget) and hears every event,
+// defined for the time of `scopes`.
+inline void DefineInputWidget(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kAllEventsHandlerImpl))
         om->RegisterImplementation(kInputTestPlugin, kAllEventsHandlerImpl, &CreateImplementation<AllEventsHandler>,
                                    &DestroyImplementation<AllEventsHandler>, &SizeOfImplementation<AllEventsHandler>,
                                    nullptr, nullptr, nullptr);
-    if (qvh::BossDefinitions::IsDefined(kInputWidgetBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(kInputWidgetModule,
-                                            {{kInputWidgetBoss,
-                                              std::nullopt,
-                                              {{IID_ICONTROLVIEW, kPaintWidgetImpl},
-                                               {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-                                               {IID_IEVENTHANDLER, kAllEventsHandlerImpl}}}},
-                                            {}, &error))
-        << error;
+    scopes.Define({{kInputWidgetBoss,
+                    std::nullopt,
+                    {{IID_ICONTROLVIEW, kPaintWidgetImpl},
+                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                     {IID_IEVENTHANDLER, kAllEventsHandlerImpl}}}});
 }
 
 } // namespace toolkit_test

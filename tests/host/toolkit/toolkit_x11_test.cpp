@@ -124,8 +124,8 @@ protected:
         config.x11Display = fXvfb.Display();
         fHost = std::make_unique<qvh::Host>(config);
         ASSERT_TRUE(x11::IsDisplayOpen()) << qvh::test::AssertionTexts();
-        DefineToolkitTestBosses();
-        DefineInputWidget();
+        DefineToolkitTestBosses(fBosses);
+        DefineInputWidget(fBosses);
         Log().clear();
         client = std::make_unique<X11TestClient>(fXvfb.Display());
         ASSERT_TRUE(client->IsOpen());
@@ -146,7 +146,6 @@ protected:
         client.reset();
         HostTest::TearDown();
         fXvfb.Stop();
-        qvh::BossDefinitions::ForgetModule(kInputWidgetModule);
     }
 
     // Runs the loop until `done` holds, a bounded number of times.
@@ -586,7 +585,7 @@ TEST_P(X11BadDisplayTest, IsReportedOnceAndEveryWindowStaysHeadless) {
     config.printAssertions = false;
     config.x11Display = name;
     fHost = std::make_unique<qvh::Host>(config);
-    DefineToolkitTestBosses();
+    DefineToolkitTestBosses(fBosses);
     EXPECT_FALSE(x11::IsDisplayOpen());
     auto red = NewView(kPaintWidgetBoss);
     {
