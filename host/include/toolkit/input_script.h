@@ -21,7 +21,7 @@ QVHOST_PUBLIC_BEGIN
 //   right-click POINT [MODIFIER...]   the right button goes down and up
 //   key KEY [MODIFIER...]             the key goes down and up
 //   keydown KEY / keyup KEY           the key goes down and stays held / up
-//   tool NAME                         makes the toolbox's tool NAME active
+//   tool NAME                         makes the toolbox's tool NAME (any case) active
 //   wait MS                           lets MS milliseconds (0 to 3600000) pass
 //   snapshot FILE                     writes what the window shows as a PNG
 //
@@ -29,7 +29,8 @@ QVHOST_PUBLIC_BEGIN
 // or `pasteboard X,Y` in the pasteboard coordinates of the window's layout
 // view (points, as the rulers count them), taken where the view stands when
 // the line plays. MODIFIER is shift, command (Control on Linux; also cmd,
-// ctrl), option (Alt; also alt): held for that line's events. KEY is a
+// ctrl), option (Alt; also alt): its key goes down (a key event) before the
+// line's events and up after them, unless a keydown holds it. KEY is a
 // letter, a digit, escape, return, tab, backspace, delete, space, left,
 // right, up, down, home, end, pageup, pagedown, f1 to f12, shift, command,
 // option, or one of = - , . / ; ' [ ] \ `. Keys and modifiers are read
