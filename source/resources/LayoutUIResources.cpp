@@ -28,6 +28,7 @@
 #include "widgets/widget_parent.h"
 #include "widgets/simple_draw_request.h"
 #include "widgets/widget_ids.h"
+#include "widgets/handle_shape.h"
 #include "runtime/idle_task.h"
 #include "session/view_mode.h"
 #include "win/document_window.h"
@@ -194,6 +195,23 @@ const std::vector<Boss> kAddIns = {
     // The GPU information, on the session, and the GPU utilities.
     {kSessionBoss, {{IID_IZEBGPUINFO.Get(), kZEBGPUInfoImpl}}},
     {kUtilsBoss, {{IID_IGPUUTILS.Get(), kGPUUtilsImpl}}},
+    // The drawing and hit testing of handles, on the utilities boss.
+    {kUtilsBoss, {{IID_IGENERICHANDLEDRAWUTILS.Get(), kGenericHandleDrawUtilsImpl}}},
+    // The handles of groups: the box with eight handles, and the path form
+    // (four corners, or each child's handles while points are selected).
+    {kGroupItemBoss,
+     {{IID_IHANDLESHAPE.Get(), kGroupRectHandleShapeImpl}, {IID_IPATHHANDLESHAPE.Get(), kGroupHandleShapeImpl}}},
+    // The other editable paths of items: the clipping path of a placed
+    // graphic, the text wrap of every item with paths, a frame's insets.
+    {kImageItemBoss, {{IID_ICLIPHANDLESHAPE.Get(), kClipHandleShapeImpl}}},
+    {kRectangleItemBoss, {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl}}},
+    {kOvalItemBoss, {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl}}},
+    {kPolygonItemBoss, {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl}}},
+    {kPathItemBoss, {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl}}},
+    {kImageFrameBoss, {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl}}},
+    {kTextFrameBoss,
+     {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl},
+      {IID_ITEXTINSETHANDLESHAPE.Get(), kTextInsetHandleShapeImpl}}},
 };
 
 json ToJson(const std::vector<Interface>& interfaces) {

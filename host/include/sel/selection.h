@@ -34,6 +34,12 @@ public:
         (void)scope;
         return 0;
     }
+    // s3: the concrete selection boss of class `concreteClass` that this
+    // selection works with, a reference added; nil when it has none.
+    virtual IZQUnknown* QueryConcreteSelectionBoss(const ClassID& concreteClass) {
+        (void)concreteClass;
+        return nullptr;
+    }
 };
 
 // 1632 on a view's boss: the view's own selection. Callers also use 1632 for

@@ -5,6 +5,8 @@
 #include "../om/host_implementation.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
+#include "sel/selection.h"
+#include "sel/selection_messages.h"
 #include "widgets/control_view.h"
 
 namespace qvh::detail {
@@ -13,6 +15,17 @@ namespace {
 class SelectionHighlightSuite final : public CZQUnknown<ISelectionHighlightSuite>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
+
+    void DrawSelection(IGraphicsContext* context, const ZQRect& contentArea) override {
+        InterfacePtr<ISelectionManager> manager(fBoss, IID_ISELECTIONMANAGER);
+        if (!manager || !context) return;
+        for (ClassID csbClass : {kConcreteLayoutSelectionBoss, ClassID{118955}, kConcreteTextSelectionBoss,
+                                 kConcreteTableSelectionBoss}) {
+            InterfacePtr<IZQUnknown> csb(manager->QueryConcreteSelectionBoss(csbClass));
+            InterfacePtr<ISelectionHighlighter> highlighter(csb.get(), IID_ISELECTIONHIGHLIGHTER);
+            if (highlighter) highlighter->Draw(context, contentArea);
+        }
+    }
 
     void ViewActivationChanged(IControlView* view) override {
         if (!view) {

@@ -80,7 +80,17 @@ void EnsureWindowBosses() {
 // A host on a manual clock with the layout utility service.
 class PresentationModeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { StartHost(); }
+    // A new host: its utilities boss is made from the definitions as they
+    // stand now (an implementation a boss already made stays until it goes).
+    void RestartHost() {
+        if (impl) impl->StopMousePollTimer();
+        impl = nullptr;
+        utils.reset();
+        fHost.reset();
+        StartHost();
+    }
+    void StartHost() {
         qvh::AssertionLog::Clear();
         qvh::HostConfig config;
         config.printAssertions = false;
@@ -390,6 +400,9 @@ public:
     }
     uint32 GetColorIdentifier(UID color, IDocument*) override { return color.Get() + 1000; }
     std::array<ZQReal, 3> GetColorRGB(const UIDRef&) override { return {0, 0, 0}; }
+    std::array<ZQReal, 3> GetThemeUIColorRGB(int32) override { return {0, 0, 0}; }
+    std::array<ZQReal, 3> GetUIColorRGB(IDataBase*, uint32) override { return {0, 0, 0}; }
+    std::array<ZQReal, 3> GetTintRGB(const std::array<ZQReal, 3>& rgb, ZQReal) override { return rgb; }
 };
 constexpr ImplementationID kTestColorUtilsImpl{0xF0E9A5};
 
@@ -413,10 +426,11 @@ uint32 SessionBackgroundColor() {
     return color ? color->GetColorIdentifier() : 0xFFFFFFFF;
 }
 
-TEST_F(PresentationModeTest, WithoutAColourUtilityNoBackgroundColourIsSelected) {
-    // The application defines none; a test that adds one takes it away at its end.
-    ASSERT_FALSE(UtilsBossHasColorUtils());
-    ASSERT_FALSE(Utils<IColorUtils>());
+TEST_F(PresentationModeTest, TheHostsColourUtilityNamesNoColourForAKindSoNoBackgroundColourIsSelected) {
+    // The host's utility defines no colour kinds; a test that swaps in its
+    // own takes it away at its end.
+    ASSERT_TRUE(UtilsBossHasColorUtils());
+    ASSERT_FALSE(dynamic_cast<TestColorUtils*>(Utils<IColorUtils>().get()));
     ItemsDocument doc("NoColours");
     PresentationWindow w(doc.document);
     utils->SelectPresentationBackgroundColor(8, w.window.get());
@@ -426,6 +440,7 @@ TEST_F(PresentationModeTest, WithoutAColourUtilityNoBackgroundColourIsSelected) 
 
 TEST_F(PresentationModeTest, SelectingABackgroundColourTellsTheSessionOnlyWhenItChanges) {
     const auto colorUtils = UtilsBossWithTestColorUtils();
+    RestartHost();
     Utils<IColorUtils> colors;
     ASSERT_TRUE(dynamic_cast<TestColorUtils*>(colors.get()));
     ItemsDocument doc("Colours");

@@ -60,7 +60,6 @@ constexpr ZQIID kSessionBadgesProtocol{91154};
 constexpr ZQIID kDocWorkspaceProtocol{2124};
 
 // The concrete selections a view's selection is reset to.
-constexpr ClassID kConcreteLayoutSelectionBoss{11362};
 constexpr ClassID kConcreteSpreadSelectionBoss{118955};
 
 // The key under which the view's pending scroll-backs are registered.
