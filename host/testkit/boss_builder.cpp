@@ -55,4 +55,33 @@ std::unique_ptr<ScopedBossDefinitions> ScopedBossesFromResources(const std::stri
     return std::make_unique<ScopedBossDefinitions>(definitions);
 }
 
+std::vector<BossDefinition> ModuleDefinitions(const std::string& resourceFile) {
+    std::string error;
+    auto resources = ReadResourceFile(resourceFile, &error);
+    if (!resources) {
+        ADD_FAILURE() << resourceFile << ": " << error;
+        return {};
+    }
+    std::vector<BossDefinition> definitions = resources->bosses;
+    for (const BossAddIn& addIn : resources->addIns) {
+        auto own = std::find_if(definitions.begin(), definitions.end(),
+                                [&](const BossDefinition& b) { return b.classID == addIn.classID; });
+        if (own != definitions.end()) ApplySwaps(*own, addIn.interfaces);
+        else definitions.push_back(DefinitionWithSwaps(addIn.classID, addIn.interfaces));
+    }
+    return definitions;
+}
+
+void BossScopes::Define(const std::vector<BossDefinition>& bosses, const std::vector<ClassID>& undefined) {
+    fScopes.push_back(std::make_unique<ScopedBossDefinitions>(bosses, undefined));
+}
+
+void BossScopes::AddIn(ClassID classID, const std::vector<InterfaceEntry>& interfaces) {
+    Define({DefinitionWithSwaps(classID, interfaces)});
+}
+
+void BossScopes::Clear() {
+    while (!fScopes.empty()) fScopes.pop_back();
+}
+
 } // namespace qvh::test

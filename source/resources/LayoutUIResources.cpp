@@ -30,6 +30,7 @@
 #include "widgets/widget_ids.h"
 #include "widgets/handle_shape.h"
 #include "runtime/idle_task.h"
+#include "session/gpu_info.h"
 #include "session/view_mode.h"
 #include "win/document_window.h"
 

@@ -60,26 +60,17 @@ IZQUnknown* CreateProbe(IZQUnknown* boss) { return new (std::nothrow) RecyclePro
 void DestroyProbe(IZQUnknown* object) { delete static_cast<RecycleProbe*>(object); }
 size_t SizeOfProbe() { return sizeof(RecycleProbe); }
 
-// Both recycled classes carry the probe, whoever defined them first.
-void EnsureProbeBosses() {
+// Both recycled classes carry the probe for the test's time, as they are
+// defined now (or with the probe alone).
+void DefineProbeBosses(qvh::test::BossScopes& scopes) {
     if (!qvh::FindImplementation(kRecycleProbeImpl)) {
         InterfacePtr<IObjectModel> objectModel(GetExecutionContextSession(), IID_IOBJECTMODEL);
         ASSERT_TRUE(objectModel);
         objectModel->RegisterImplementation(kProbePlugin, kRecycleProbeImpl, &CreateProbe, &DestroyProbe, &SizeOfProbe,
                                             nullptr, nullptr, nullptr);
     }
-    for (ClassID classID : {AltText::kClassID, Pill::kClassID}) {
-        bool present = false;
-        for (auto& entry : qvh::BossDefinitions::Resolve(classID)) present |= entry.iid == IID_IRECYCLEPROBE;
-        if (present) continue;
-        std::vector<qvh::InterfaceEntry> entries{{IID_IRECYCLEPROBE, kRecycleProbeImpl}};
-        std::string error;
-        bool merged = qvh::BossDefinitions::IsDefined(classID)
-                          ? qvh::BossDefinitions::Merge("boss_recycler_test", {}, {{classID, entries}}, &error)
-                          : qvh::BossDefinitions::Merge("boss_recycler_test", {{classID, std::nullopt, entries}}, {},
-                                                        &error);
-        ASSERT_TRUE(merged) << error;
-    }
+    for (ClassID classID : {AltText::kClassID, Pill::kClassID})
+        scopes.AddIn(classID, {{IID_IRECYCLEPROBE, kRecycleProbeImpl}});
 }
 
 template <typename Tag>
@@ -171,7 +162,7 @@ class BossRecyclerTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        EnsureProbeBosses();
+        DefineProbeBosses(fBosses);
     }
     void StartSession() { host().RunStartupServices(); }
     void RestartRunningHost() {

@@ -6,12 +6,17 @@ QVHOST_PUBLIC_BEGIN
 // Headless, menus are records: each menu path holds its items (actions)
 // sorted by position; a shortcut is an action's key in a context. Removing
 // an action (IActionManager::RemoveAction) takes its shortcuts with it; its
-// menu items are the caller's to remove. Main thread only.
+// menu items are the caller's to remove. A context menu shown (slot 7) is
+// recorded by name and point; the stand-in host pops nothing up. Main thread
+// only.
 #include <string>
 #include <vector>
 
 #include "om/unknown.h"
 #include "runtime/geometry.h"
+#include "win/windows.h"
+
+class IEventHandler;
 
 constexpr ZQIID IID_IMENUMANAGER{53764};
 constexpr ZQIID IID_ISHORTCUTMANAGER{53763};
@@ -41,6 +46,15 @@ public:
                              bool16 flag2 = 0, int32 value1 = 0, int32 value2 = 0) = 0;
     // Removes `action` from the menu `menuPath`; nothing when it is not there.
     virtual void RemoveMenuItem(const std::string& menuPath, ActionID action) = 0;
+    // s5/s6: not used by the stand-in host's callers.
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    // s7: shows the context menu `name` at the screen point `where`
+    // (`alsoAt`, the flag, the handler and `extra` are kept as given and not
+    // interpreted); answers whether a menu was shown: an empty name shows
+    // nothing.
+    virtual bool16 ShowContextMenu(const std::string& name, POINT where, POINT alsoAt, bool16 flag,
+                                   IEventHandler* handler, void* extra) = 0;
 };
 
 class IShortcutManager : public IZQUnknown {
@@ -74,6 +88,13 @@ std::vector<Shortcut> Shortcuts();
 // "add <menu> <action> <position>", "remove <menu> <action>",
 // "shortcut <action> <context> <key> <modifiers>".
 std::vector<std::string> Calls();
+
+// The context menus shown, oldest first.
+struct ShownContextMenu {
+    std::string name;
+    POINT where{0, 0};
+};
+std::vector<ShownContextMenu> ShownContextMenus();
 
 } // namespace qvh::Menus
 QVHOST_PUBLIC_END

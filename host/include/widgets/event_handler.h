@@ -80,6 +80,21 @@ public:
     virtual bool16 IsMouseButtonReleased() const = 0;
     virtual uint64_t GetWParam() const = 0;
     virtual void* GetHWnd() const = 0;
+
+    // The buttons held when the event happened (kLeftButton, ...; a
+    // button-up no longer holds its button).
+    enum Button : uint32_t { kLeftButton = 0x1, kRightButton = 0x2, kMiddleButton = 0x4 };
+    virtual uint32_t GetButtons() const = 0;
+    // 1 for a press, 2 for the second of a double click, 3 for a triple.
+    virtual int32 GetClickCount() const = 0;
+    // The point in the window's pixels (the dispatch fills it in).
+    virtual ZQPoint WindowWhere() const = 0;
+    virtual void SetWindowWhere(const ZQPoint& window) = 0;
+    // When it happened: the clock's milliseconds (GetTickCount).
+    virtual uint32_t GetTime() const = 0;
+    // The modifier keys held, as kShiftModifier | kCommandModifier | ...
+    enum Modifier : uint32_t { kShiftModifier = 0x1, kCommandModifier = 0x2, kOptionAltModifier = 0x4 };
+    virtual uint32_t GetModifiers() const = 0;
 };
 
 // The host's event: every field set by whoever makes it.
@@ -105,6 +120,17 @@ public:
     bool16 IsMouseButtonReleased() const override { return buttonReleased; }
     uint64_t GetWParam() const override { return wParam; }
     void* GetHWnd() const override { return hWnd; }
+    uint32_t GetButtons() const override { return buttons; }
+    int32 GetClickCount() const override {
+        if (clickCount > 0) return clickCount;
+        return type == kButtonTrplClk ? 3 : type == kButtonDblClk ? 2 : 1;
+    }
+    ZQPoint WindowWhere() const override { return window; }
+    void SetWindowWhere(const ZQPoint& where) override { window = where; }
+    uint32_t GetTime() const override { return time; }
+    uint32_t GetModifiers() const override {
+        return (shift ? kShiftModifier : 0u) | (command ? kCommandModifier : 0u) | (optionAlt ? kOptionAltModifier : 0u);
+    }
 
     EventType type = kNull;
     POINT global{0, 0};
@@ -119,6 +145,10 @@ public:
     bool16 buttonReleased = 0;
     uint64_t wParam = 0;
     void* hWnd = nullptr;
+    uint32_t buttons = 0;
+    int32 clickCount = 0;  // 0: as the type says
+    ZQPoint window{0, 0};
+    uint32_t time = 0;
 };
 
 class IEventHandler : public IZQUnknown {

@@ -2,8 +2,17 @@
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
 // Snap-to: where a tracked point lands. A tracker gets its snap-to and item
-// context from the snap-to utilities when it is set up; the snap-to moves a
-// pasteboard point onto what it snaps to.
+// context from the snap-to utilities (11317) when it is set up; the snap-to
+// moves a pasteboard point onto what it snaps to.
+//
+// - The utilities make one item context per call, for a view and the
+//   pasteboard point of the press; its boss also carries the snap-to of
+//   that press, which slot 6 answers.
+// - The host's snap-to knows no snap targets of its own (guides, grids and
+//   items snap through the callers that add them): it answers every point
+//   unchanged, also with snapping on.
+// - Main thread only.
+#include "ids/id_type.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 
@@ -12,6 +21,11 @@ class IControlView;
 // Host-chosen (snap-to: 0xF0F400-0xF0F4FF).
 constexpr ZQIID IID_ISNAPTO{0xF0F401};
 constexpr ZQIID IID_IITEMCONTEXT{0xF0F402};
+constexpr ZQIID IID_ISNAPTOUTILS{11317};
+constexpr ImplementationID kHostItemContextImpl{0xF0F403};
+constexpr ImplementationID kHostSnapToImpl{0xF0F404};
+constexpr ImplementationID kHostSnapToUtilsImpl{0xF0F405};
+constexpr ClassID kHostItemContextBoss{0xF0F403};
 
 // What a tracked point is about: the view and the point it started at.
 class IItemContext : public IZQUnknown {
@@ -34,5 +48,20 @@ public:
     // s4/s5: snapping on or off.
     virtual void EnableSnapping(bool16 enable) = 0;
     virtual bool16 IsSnappingEnabled() const = 0;
+};
+
+// 11317 on the utilities boss.
+class ISnapToUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISNAPTOUTILS;
+    // s3: not used by the stand-in host's callers.
+    virtual void Reserved3() {}
+    // s4/s5: a new item context (with a reference) for a press at the
+    // pasteboard point `where` of `view`, for a creation tool (s4) or any
+    // other (s5); nil without a view.
+    virtual IItemContext* QueryCreationItemContext(IControlView* view, const ZQPoint& where) = 0;
+    virtual IItemContext* QueryItemContext(IControlView* view, const ZQPoint& where) = 0;
+    // s6: the snap-to of `context` (with a reference); nil for nil.
+    virtual ISnapTo* QuerySnapTo(IItemContext* context) = 0;
 };
 QVHOST_PUBLIC_END

@@ -29,6 +29,7 @@ QVHOST_PUBLIC_BEGIN
 #include "om/unknown.h"
 #include "runtime/alloc.h"
 #include "runtime/geometry.h"
+#include "win/windows.h"
 
 class IControlView;
 class IEvent;
@@ -111,6 +112,55 @@ public:
     virtual void AdjustPoint(ZQPoint& where) = 0;
     // s37: the tracker's data base object (nil when it has none).
     virtual IZQUnknown* GetTrackingDataBase() const = 0;
+};
+
+// Host-chosen (tracking: 0xF0F300-0xF0F3FF).
+constexpr ZQIID IID_ITRACKERREGISTER{0xF0F303};
+constexpr ZQIID IID_ITRACKERFACTORY{308};
+constexpr ImplementationID kHostTrackerFactoryImpl{0xF0F304};
+constexpr ImplementationID kHostEmptyTrackerImpl{0xF0F305};
+// The bases as trackers of their own, for tracker classes whose own tracker
+// is not there yet: a layout tracker and a selection tracker.
+constexpr ImplementationID kHostLayoutTrackerImpl{0xF0F306};
+constexpr ImplementationID kHostSelectionTrackerImpl{0xF0F307};
+// The context a triple names to answer for every context that has no
+// triple of its own for the type.
+constexpr ClassID kAnyTrackerContext{0};
+// Tracker timers by class: the mouse-steady timer and the rectangle-resize timer.
+constexpr ClassID kMouseSteadyTimerClass{265};
+constexpr ClassID kRectResizeTimerClass{91148};
+
+class ITrackerFactory;
+
+// A boss carrying it enters its triples into the registry when the session
+// builds the registry.
+class ITrackerRegister : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITRACKERREGISTER;
+    // s3
+    virtual void Register(ITrackerFactory* registry) = 0;
+};
+
+// 308 on the session: the tracker registry and factory. The registry is
+// built on the first use: the host's own triples first, then the
+// registers of every class carrying ITrackerRegister, in definition order.
+class ITrackerFactory : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITRACKERFACTORY;
+    // s3: how many triples the registry holds.
+    virtual int32 GetTrackerCount() = 0;
+    // s4: enters a triple; a later triple for the same (context, type)
+    // replaces the earlier one. Answers whether the tracker class carries
+    // ITracker (the triple is entered either way).
+    virtual bool16 InstallTracker(ClassID context, ClassID trackerType, ClassID trackerClass) = 0;
+    // s5: removes the triple of (context, type); false when there is none.
+    virtual bool16 RemoveTracker(ClassID context, ClassID trackerType) = 0;
+    // s6: the class registered for (context, type), else for
+    // (kAnyTrackerContext, type); 0 when neither.
+    virtual ClassID GetTrackerClass(ClassID context, ClassID trackerType) = 0;
+    // s7: a new tracker of that class, with a reference; nil when none is
+    // registered or the class cannot be made.
+    virtual ITracker* QueryTracker(ClassID context, ClassID trackerType) = 0;
 };
 
 namespace qvh {
@@ -199,6 +249,21 @@ public:
     IItemContext* GetItemContext() const { return fItemContext; }
     bool16 UpdatesDisabled() const { return fUpdatesDisabled > 0 ? 1 : 0; }
 
+    // A timer of `timerClass`: the first call after `firstDelay` ms, then
+    // every `period` ms, delivered as TimerMessage(timerClass's number).
+    // `minimum` is the shortest period it may run at. Restarting a running
+    // class restarts it. The mouse-steady timer also sets kMouseSteady in
+    // the tracking-state word (a move clears it). Every timer stops when the
+    // tracking ends.
+    void StartTimer(ClassID timerClass, int32 firstDelay, int32 period, int32 minimum);
+    void StopTimer(ClassID timerClass);
+    bool IsTimerRunning(ClassID timerClass) const;
+    // Milliseconds since BeginTracking.
+    uint32_t GetElapsedTime() const;
+    // The cursor of the tracker's view while it tracks (widgets/input_services.h
+    // IDs); the view's cursor before comes back when the tracking ends.
+    void ChangeModalCursor(int32 cursorID);
+
 protected:
     // Records the event's point as the last (and, with `begin`, the first) point.
     void RecordPoint(IEvent* event, bool begin);
@@ -221,9 +286,73 @@ protected:
 
 private:
     class TrackerEventHandler;
+    struct Timers;
     std::unique_ptr<TrackerEventHandler> fHandler;
+    std::unique_ptr<Timers> fTimers;
     bool fHandlerPushed = false;
+    uint32_t fBeginTime = 0;
+    int32 fCursorBefore = 0;
+    bool fCursorChanged = false;
 };
+
+// The base of the trackers of a layout view: a press that becomes a drag.
+// BeginTracking starts the drag at the press's pasteboard point, each move
+// continues it, the button-up stops it. The drag counts as started once the
+// pointer has moved kDragStartDistance (widgets/input_state.h) from the
+// press, either way; DragStarted is told once, before that move's
+// ContinueDrag.
+class CLayoutTracker : public CTracker {
+public:
+    using CTracker::CTracker;
+    bool16 DoBeginTracking(IEvent* event) override;
+    void ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) override;
+    bool16 DoEndTracking(IEvent* event) override;
+    // s38-s40
+    virtual bool16 StartDrag(const ZQPoint& where) { return 1; }
+    virtual void ContinueDrag(const ZQPoint& where, bool16 mouseDidMove) {}
+    virtual bool16 StopDrag(const ZQPoint& where) { return 1; }
+    // s43: the press has become a drag.
+    virtual void DragStarted() {}
+    bool16 IsDragStarted() const { return fDragStarted; }
+    // Whether Shift is held now.
+    bool16 IsShiftDown() const;
+
+private:
+    bool16 fDragStarted = 0;
+};
+
+// The base of the selection trackers: a click selects what lies under the
+// press, a drag from empty space is a marquee. What is hit, and how, is the
+// derived tracker's: its hit-test flags (the selection-iterate flags) and
+// hit-test handler class. Until a derived tracker selects, a press only
+// tells click from marquee.
+class CSelectionTracker : public CLayoutTracker {
+public:
+    using CLayoutTracker::CLayoutTracker;
+    virtual int32 GetHitTestFlags() const { return 1; }
+    // 0: nothing is hit.
+    virtual ClassID GetHitTestHandlerBossClass() const { return ClassID{0}; }
+    // Whether this press dragged out a marquee rather than clicked.
+    bool16 IsMarquee() const { return IsDragStarted(); }
+};
+
+namespace qvh::test {
+// Runs a tracker without an event handler or a window: begins it at a
+// global point, moves it, lets time pass on the manual clock (the event
+// loop's timers run, so TimerMessage arrives), and ends or aborts it.
+class TrackerDriver {
+public:
+    explicit TrackerDriver(ITracker* tracker);  // borrowed
+    bool Begin(POINT global, uint32_t modifiers = 0);
+    void MoveTo(POINT global, uint32_t modifiers = 0);
+    void Wait(int64_t ms);
+    bool End(POINT global, uint32_t modifiers = 0);
+    void Abort();
+
+private:
+    ITracker* fTracker;
+};
+} // namespace qvh::test
 
 namespace qvh::detail {
 // The machinery's bookkeeping, called by CTracker.
@@ -234,5 +363,7 @@ void PushTrackerEventHandler(IEventHandler* handler);
 void PopTrackerEventHandler(IEventHandler* handler);
 // Hands `event` to the innermost pushed handler; false when none is pushed.
 bool DeliverToTrackerHandler(IEvent* event, bool16* handled);
+// Enters the triples of the host's own tools (widgets/tools.h).
+void InstallHostToolTrackers(ITrackerFactory* registry);
 } // namespace qvh::detail
 QVHOST_PUBLIC_END

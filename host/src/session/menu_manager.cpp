@@ -48,8 +48,15 @@ public:
         std::erase_if(menu->second, [&](const Menus::MenuItem& item) { return item.action == action; });
     }
 
+    bool16 ShowContextMenu(const std::string& name, POINT where, POINT, bool16, IEventHandler*, void*) override {
+        if (name.empty()) return 0;
+        fShown.push_back({name, where});
+        return 1;
+    }
+
     std::map<std::string, std::vector<Menus::MenuItem>> fMenus;
     std::vector<std::string> fCalls;
+    std::vector<Menus::ShownContextMenu> fShown;
 };
 
 class HostShortcutManager final : public CZQUnknown<IShortcutManager>, public HostAllocated {
@@ -109,6 +116,11 @@ std::vector<MenuItem> Items(const std::string& menuPath) {
 std::vector<Shortcut> Shortcuts() {
     auto* shortcuts = detail::SessionManager<detail::HostShortcutManager>(IID_ISHORTCUTMANAGER);
     return shortcuts ? shortcuts->fShortcuts : std::vector<Shortcut>{};
+}
+
+std::vector<ShownContextMenu> ShownContextMenus() {
+    auto* menus = detail::SessionManager<detail::HostMenuManager>(IID_IMENUMANAGER);
+    return menus ? menus->fShown : std::vector<ShownContextMenu>{};
 }
 
 std::vector<std::string> Calls() {

@@ -19,6 +19,8 @@
 #include "widgets/hosted_widget.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/widget_parent.h"
+#include "widgets/input_state.h"
+#include "widgets/tools.h"
 #include "widgets/tracking.h"
 #include "x11_output.h"
 
@@ -422,6 +424,15 @@ void UI_Window::PaintRegion(HRGN region) {
 
 bool UI_Window::DispatchEvent(IEvent* event) {
     if (!event) return false;
+    qvh::detail::NoteInputEvent(event);
+    if (fContent) {
+        const POINT g = event->GlobalWhere();
+        event->SetWindowWhere(fContent->GlobalToWindow(ZQPoint{static_cast<ZQReal>(g.x), static_cast<ZQReal>(g.y)}));
+    }
+    if (qvh::detail::WatchEvent(event)) {
+        event->SetUI_DoEventHandledState(1);
+        return true;
+    }
     // A running tracker's handler sees every event first.
     bool16 trackerHandled = 0;
     if (qvh::detail::DeliverToTrackerHandler(event, &trackerHandled)) {

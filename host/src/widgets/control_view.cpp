@@ -1,4 +1,5 @@
 #include "widgets/control_view.h"
+#include "widgets/input_services.h"
 
 #include <algorithm>
 #include <climits>
@@ -94,7 +95,10 @@ RECT ControlViewInvalidation::Box() const {
 }
 
 AbstractControlView::AbstractControlView(IZQUnknown* boss) : CZQUnknown(boss) {}
-AbstractControlView::~AbstractControlView() { qvh::detail::ForgetKeyFocusWidget(this); }
+AbstractControlView::~AbstractControlView() {
+    qvh::detail::ForgetKeyFocusWidget(this);
+    qvh::ForgetViewCursor(this);
+}
 
 void AbstractControlView::SetFrame(const ZQRect& frame, bool16 invalidate) {
     fFrame = frame;

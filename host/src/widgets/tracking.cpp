@@ -4,6 +4,8 @@
 #include "widgets/tracking.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -14,7 +16,13 @@
 #include "om/registry.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
+#include "runtime/clock.h"
+#include "runtime/event_loop.h"
 #include "runtime/idle_task.h"
+#include "runtime/timer.h"
+#include "widgets/input_services.h"
+#include "widgets/input_state.h"
+#include "widgets/tools.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/panorama.h"
@@ -163,9 +171,62 @@ private:
     CTracker* fTracker;
 };
 
-CTracker::CTracker(IZQUnknown* boss) : CZQUnknown(boss) {}
+// The tracker's running timers, one per class.
+struct CTracker::Timers {
+    struct Entry {
+        CTracker* tracker = nullptr;
+        ClassID timerClass{0};
+        int32 firstDelay = 0, period = 0;
+        InterfacePtr<ITimer> timer;
+    };
+    std::map<ClassID, std::unique_ptr<Entry>> running;
+
+    static int32 Fire(void* context) {
+        auto* entry = static_cast<Entry*>(context);
+        CTracker* tracker = entry->tracker;
+        const ClassID timerClass = entry->timerClass;
+        const int32 period = entry->period;
+        if (timerClass == kMouseSteadyTimerClass) tracker->fTrackingState |= kMouseSteady;
+        tracker->TimerMessage(timerClass.Get());  // may stop this timer, or end the tracking
+        return period;
+    }
+};
+
+CTracker::CTracker(IZQUnknown* boss) : CZQUnknown(boss), fTimers(std::make_unique<Timers>()) {}
+
+void CTracker::StartTimer(ClassID timerClass, int32 firstDelay, int32 period, int32 minimum) {
+    auto& slot = fTimers->running[timerClass];
+    if (!slot) {
+        slot = std::make_unique<Timers::Entry>();
+        slot->timer.reset(CreateObject2<ITimer>(kTimerBoss));
+    }
+    slot->tracker = this;
+    slot->timerClass = timerClass;
+    slot->firstDelay = std::max(firstDelay, 0);
+    slot->period = std::max(period, std::max(minimum, 1));
+    if (slot->timer) slot->timer->Start(&Timers::Fire, slot->firstDelay, slot.get());
+}
+
+void CTracker::StopTimer(ClassID timerClass) {
+    auto it = fTimers->running.find(timerClass);
+    if (it == fTimers->running.end()) return;
+    if (it->second->timer) it->second->timer->Stop();
+    // Kept (stopped) rather than freed: this may run inside the timer's own call.
+    it->second->tracker = this;
+}
+
+bool CTracker::IsTimerRunning(ClassID timerClass) const {
+    for (const auto& t : qvh::test::TimerLog::Running())
+        if (auto it = fTimers->running.find(timerClass); it != fTimers->running.end() && t.context == it->second.get())
+            return true;
+    return false;
+}
+
+uint32_t CTracker::GetElapsedTime() const { return GetTickCount() - fBeginTime; }
 
 CTracker::~CTracker() {
+    for (auto& [cls, entry] : fTimers->running)
+        if (entry->timer) entry->timer->Stop();
     if (fHandlerPushed) qvh::detail::PopTrackerEventHandler(fHandler.get());
     if (fView) fView->Release();
     if (fSnapTo) fSnapTo->Release();
@@ -206,6 +267,7 @@ void CTracker::RecordPoint(IEvent* event, bool begin) {
 bool16 CTracker::BeginTracking(IEvent* event) {
     if (!fEnabled || fTracking) return 0;
     RecordPoint(event, true);
+    fBeginTime = GetTickCount();
     fTrackingState = 0;
     fEffect = kTrackingEffectBegin;
     NotifyBeginTracking();
@@ -215,6 +277,7 @@ bool16 CTracker::BeginTracking(IEvent* event) {
     }
     fTracking = 1;
     PushEventHandler();
+    if (WantTimer()) StartTimer(kMouseSteadyTimerClass, GetSteadyDelay(), 250, 50);
     qvh::detail::TrackerBegan(this);
     return 1;
 }
@@ -224,7 +287,14 @@ bool16 CTracker::HandleContinueTracking(IEvent* event) {
     const ZQPoint before = fLastGlobal;
     RecordPoint(event, false);
     const bool16 moved = before.x != fLastGlobal.x || before.y != fLastGlobal.y ? 1 : 0;
-    if (moved) fTrackingState |= kTrackingStateMoved;
+    if (moved) {
+        fTrackingState |= kTrackingStateMoved;
+        // The pointer is no longer steady: the steady wait starts again.
+        fTrackingState &= ~kMouseSteady;
+        auto it = fTimers->running.find(kMouseSteadyTimerClass);
+        if (it != fTimers->running.end() && IsTimerRunning(kMouseSteadyTimerClass))
+            it->second->timer->Start(&Timers::Fire, it->second->firstDelay, it->second.get());
+    }
     fEffect = kTrackingEffectContinue;
     NotifyContinueTracking();
     ZQPoint where = fLastPasteboard;
@@ -252,8 +322,22 @@ void CTracker::AbortTracking(IEvent* event) {
     FinishTracking();
 }
 
+void CTracker::ChangeModalCursor(int32 cursorID) {
+    if (!fCursorChanged) {
+        fCursorBefore = qvh::GetViewCursor(fView);
+        fCursorChanged = true;
+    }
+    qvh::SetViewCursor(fView, cursorID);
+}
+
 void CTracker::FinishTracking() {
     fTracking = 0;
+    if (fCursorChanged) {
+        qvh::SetViewCursor(fView, fCursorBefore);
+        fCursorChanged = false;
+    }
+    for (auto& [cls, entry] : fTimers->running)
+        if (entry->timer) entry->timer->Stop();
     PopEventHandler();
     qvh::detail::TrackerFinished(this);
 }
@@ -290,3 +374,124 @@ IPanorama* CTracker::QueryPanorama() const {
 }
 
 ZQPoint CTracker::ComputeAdjustedPoint(const ZQPoint& where) { return fSnapTo ? fSnapTo->SnapPoint(where) : where; }
+
+bool16 CLayoutTracker::DoBeginTracking(IEvent*) {
+    fDragStarted = 0;
+    return StartDrag(GetBeginPasteboard());
+}
+
+void CLayoutTracker::ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) {
+    if (!fDragStarted) {
+        const ZQPoint from = GetBeginGlobal(), now = GetLastGlobal();
+        if (std::abs(now.x - from.x) >= kDragStartDistance || std::abs(now.y - from.y) >= kDragStartDistance) {
+            fDragStarted = 1;
+            DragStarted();
+        }
+    }
+    ContinueDrag(where, mouseDidMove);
+}
+
+bool16 CLayoutTracker::DoEndTracking(IEvent*) { return StopDrag(GetLastPasteboard()); }
+
+bool16 CLayoutTracker::IsShiftDown() const { return IsShiftKeyPressed(); }
+
+namespace {
+
+// The registry: (context, type) -> tracker class, filled on first use.
+class HostTrackerFactory final : public CZQUnknown<ITrackerFactory>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    int32 GetTrackerCount() override {
+        Build();
+        return static_cast<int32>(fTriples.size());
+    }
+    bool16 InstallTracker(ClassID context, ClassID type, ClassID trackerClass) override {
+        fTriples[{context, type}] = trackerClass;
+        bool carries = false;
+        for (const auto& entry : qvh::BossDefinitions::Resolve(trackerClass))
+            if (entry.iid == IID_ITRACKER) carries = true;
+        return carries ? 1 : 0;
+    }
+    bool16 RemoveTracker(ClassID context, ClassID type) override {
+        Build();
+        return fTriples.erase({context, type}) ? 1 : 0;
+    }
+    ClassID GetTrackerClass(ClassID context, ClassID type) override {
+        Build();
+        if (auto it = fTriples.find({context, type}); it != fTriples.end()) return it->second;
+        if (auto it = fTriples.find({kAnyTrackerContext, type}); it != fTriples.end()) return it->second;
+        return ClassID{0};
+    }
+    ITracker* QueryTracker(ClassID context, ClassID type) override {
+        const ClassID cls = GetTrackerClass(context, type);
+        if (cls == ClassID{0}) return nullptr;
+        return CreateObject2<ITracker>(cls);
+    }
+
+private:
+    void Build() {
+        if (fBuilt) return;
+        fBuilt = true;
+        qvh::detail::InstallHostToolTrackers(this);
+        for (ClassID cls : qvh::BossDefinitions::ClassesWith(IID_ITRACKERREGISTER)) {
+            InterfacePtr<ITrackerRegister> reg(CreateObject2<ITrackerRegister>(cls));
+            if (reg) reg->Register(this);
+        }
+    }
+    bool fBuilt = false;
+    std::map<std::pair<ClassID, ClassID>, ClassID> fTriples;
+};
+
+void ContributeTrackerFactory(qvh::detail::HostBossContribution& contribution) {
+    qvh::detail::RegisterHostImplementation<HostTrackerFactory>(kHostTrackerFactoryImpl);
+    qvh::detail::RegisterHostImplementation<CTracker>(kHostEmptyTrackerImpl);
+    qvh::detail::RegisterHostImplementation<CLayoutTracker>(kHostLayoutTrackerImpl);
+    qvh::detail::RegisterHostImplementation<CSelectionTracker>(kHostSelectionTrackerImpl);
+    contribution.addIns.push_back({kSessionBoss, {{IID_ITRACKERFACTORY, kHostTrackerFactoryImpl}}});
+}
+qvh::detail::HostBossContributorRegistrar gTrackerFactory(&ContributeTrackerFactory);
+
+QLEvent DriverEvent(IEvent::EventType type, POINT global, uint32_t modifiers) {
+    QLEvent event(type, global);
+    event.shift = (modifiers & IEvent::kShiftModifier) ? 1 : 0;
+    event.command = (modifiers & IEvent::kCommandModifier) ? 1 : 0;
+    event.optionAlt = (modifiers & IEvent::kOptionAltModifier) ? 1 : 0;
+    event.time = GetTickCount();
+    event.buttons = type == IEvent::kLButtonUp ? 0 : IEvent::kLeftButton;
+    qvh::detail::NoteInputEvent(&event);
+    return event;
+}
+
+} // namespace
+
+namespace qvh::test {
+
+TrackerDriver::TrackerDriver(ITracker* tracker) : fTracker(tracker) {}
+
+bool TrackerDriver::Begin(POINT global, uint32_t modifiers) {
+    if (!fTracker) return false;
+    QLEvent event = DriverEvent(IEvent::kLButtonDn, global, modifiers);
+    return fTracker->BeginTracking(&event) != 0;
+}
+
+void TrackerDriver::MoveTo(POINT global, uint32_t modifiers) {
+    if (!fTracker) return;
+    QLEvent event = DriverEvent(IEvent::kMouseDrag, global, modifiers);
+    fTracker->HandleContinueTracking(&event);
+}
+
+void TrackerDriver::Wait(int64_t ms) {
+    if (EventLoop* loop = EventLoop::Current()) loop->RunFor(ms);
+}
+
+bool TrackerDriver::End(POINT global, uint32_t modifiers) {
+    if (!fTracker) return false;
+    QLEvent event = DriverEvent(IEvent::kLButtonUp, global, modifiers);
+    return fTracker->EndTracking(&event) != 0;
+}
+
+void TrackerDriver::Abort() {
+    if (fTracker) fTracker->AbortTracking(nullptr);
+}
+
+} // namespace qvh::test

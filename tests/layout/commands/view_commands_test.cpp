@@ -39,7 +39,7 @@ class ViewCommandsTest : public layout_ui_utils_test::LayoutUIUtilsTest {
 protected:
     void SetUp() override {
         LayoutUIUtilsTest::SetUp();
-        view_commands_test::EnsureViewCommandBosses();
+        view_commands_test::DefineViewCommandBosses(fBosses);
     }
 };
 
@@ -348,19 +348,11 @@ TEST_F(ViewCommandsTest, ScrollIfOutOfSightScrollsOnlyToASelectionThatDoesNotSho
 // no selection suites.
 constexpr ClassID kSelectingLayoutWidgetBoss{0xF0E741};
 
-void EnsureSelectingLayoutWidget() {
-    if (qvh::BossDefinitions::IsDefined(kSelectingLayoutWidgetBoss)) return;
-    std::vector<qvh::InterfaceEntry> interfaces =
-        qvh::BossDefinitions::Resolve(layout_ui_utils_test::kUtilsTestLayoutWidgetBoss);
-    interfaces.push_back({IID_IVIEWSELECTION, kViewSelectionImpl});
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("view_commands_test", {{kSelectingLayoutWidgetBoss, std::nullopt, interfaces}},
-                                            {}, &error))
-        << error;
-}
-
 TEST_F(ViewCommandsTest, ScrollToSelectionWithoutASelectionManagerOrSuiteLeavesTheView) {
-    EnsureSelectingLayoutWidget();
+    qvh::BossDefinition selecting = qvh::test::DefinitionWithSwaps(layout_ui_utils_test::kUtilsTestLayoutWidgetBoss,
+                                                                   {{IID_IVIEWSELECTION, kViewSelectionImpl}});
+    selecting.classID = kSelectingLayoutWidgetBoss;
+    fBosses.Define({selecting});
     ItemsDocument doc("ScrollToSelection");
     for (ClassID boss : {layout_ui_utils_test::kUtilsTestLayoutWidgetBoss, kSelectingLayoutWidgetBoss}) {
         SCOPED_TRACE(boss.ToString());

@@ -1,6 +1,6 @@
 #pragma once
-// The view command bosses as the plug-in's resources define them (the tests
-// do not load the resource file), and a document of two spreads with items.
+// The view command bosses as the plug-in's resources define them, and a
+// document of two spreads with items.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,34 +15,19 @@
 #include "ids/host_iids.h"
 #include "ids/host_impl_ids.h"
 #include "om/registry.h"
+#include "testkit/boss_builder.h"
 
 namespace view_commands_test {
 
-inline void EnsureViewCommandBosses() {
-    if (qvh::BossDefinitions::IsDefined(kScrollToPointCmdBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "view_commands_test",
-        {
-            {kScrollToPointCmdBoss,
-             std::nullopt,
-             {{IID_ICOMMAND, kScrollToPointCmdImpl},
-              {IID_ILAYOUTCMDDATA, kLayoutCmdDataImpl},
-              {IID_IBOOLDATA, kBoolDataImpl},
-              {IID_IPOINTDATA, kPointDataImpl}}},
-            {kCenterItemsInViewCmdBoss,
-             std::nullopt,
-             {{IID_ICOMMAND, kCenterItemsInViewCmdImpl},
-              {IID_ICENTERITEMSINVIEWCMDDATA, kCenterItemsInViewCmdDataImpl}}},
-            {kFitPageItemInWindowCmdBoss,
-             std::nullopt,
-             {{IID_ICOMMAND, kFitPageItemInWindowCmdImpl}, {IID_IFITCMDDATA, kFitCmdDataImpl}}},
-            {kScrollToSelectionCmdBoss,
-             std::nullopt,
-             {{IID_ICOMMAND, kScrollToSelectionCmdImpl}, {IID_ILAYOUTCMDDATA, kLayoutCmdDataImpl}}},
-        },
-        {}, &error))
-        << error;
+// The view command bosses as the plug-in's resources define them, for the
+// test's time.
+inline void DefineViewCommandBosses(qvh::test::BossScopes& scopes) {
+    scopes.Define({
+        qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kScrollToPointCmdBoss),
+        qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kCenterItemsInViewCmdBoss),
+        qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kFitPageItemInWindowCmdBoss),
+        qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kScrollToSelectionCmdBoss),
+    });
 }
 
 // Two one-page spreads (pages 400 x 400), the first at (0, 0), the second at

@@ -27,46 +27,31 @@ using view_commands_test::ItemsDocument;
 // A layout widget that carries the host's view-mode setting.
 constexpr ClassID kViewModeTestWidgetBoss{0xF0E771};
 
-void EnsureBosses() {
-    // Other tests of the same process may have defined the command already.
-    if (!qvh::BossDefinitions::IsDefined(kSetPreviewPrefsCmdBoss)) {
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge("view_mode_commands_test",
-                                                {{kSetPreviewPrefsCmdBoss,
-                                                  std::nullopt,
-                                                  {{IID_ICOMMAND, kSetPreviewPrefsCmdImpl},
-                                                   {IID_IPREVIEWPREFS, kPreviewPrefsImpl},
-                                                   {IID_ILAYOUTCMDDATA, kLayoutCmdDataImpl}}}},
-                                                {}, &error))
-            << error;
-    }
-    if (qvh::BossDefinitions::IsDefined(kViewModeTestWidgetBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "view_mode_commands_test",
-        {
-            {kViewModeTestWidgetBoss,
-             std::nullopt,
-             {{IID_ICONTROLVIEW, kHostControlViewImpl},
-              {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-              {IID_IPANORAMA, kHostPanoramaImpl},
-              {IID_ISUBJECT, kHostSubjectImpl},
-              {IID_IPREVIEWPREFS, kPreviewPrefsImpl},
-              {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-              {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-              {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-              {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
-              {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl}}},
-        },
-        {}, &error))
-        << error;
+// The command as the plug-in's resources define it and the test's widget,
+// for the test's time.
+void DefineBosses(qvh::test::BossScopes& scopes) {
+    scopes.Define({
+        qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kSetPreviewPrefsCmdBoss),
+        {kViewModeTestWidgetBoss,
+         std::nullopt,
+         {{IID_ICONTROLVIEW, kHostControlViewImpl},
+          {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+          {IID_IPANORAMA, kHostPanoramaImpl},
+          {IID_ISUBJECT, kHostSubjectImpl},
+          {IID_IPREVIEWPREFS, kPreviewPrefsImpl},
+          {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
+          {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
+          {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
+          {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
+          {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl}}},
+    });
 }
 
 class ViewModeCommandsTest : public layout_ui_utils_test::LayoutUIUtilsTest {
 protected:
     void SetUp() override {
         LayoutUIUtilsTest::SetUp();
-        EnsureBosses();
+        DefineBosses(fBosses);
         qvh::AssertionLog::Clear();
     }
 };

@@ -103,7 +103,7 @@ public:
 // What the plug-in's resources give the test, defined for its time: the idle
 // task, the queue on the session's workspace and two layout views, the
 // second with a layout panorama and a controller that keeps invalidations.
-std::unique_ptr<qvh::test::ScopedBossDefinitions> ImageBosses() {
+void DefineImageBosses(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     EXPECT_TRUE(om);
     if (om && !qvh::FindImplementation(kImageProcessingQueueImpl))
@@ -112,7 +112,7 @@ std::unique_ptr<qvh::test::ScopedBossDefinitions> ImageBosses() {
         om->RegisterImplementation(kLayoutUIPluginID, kKeepingControllerImpl, &CreateImplementation<KeepingController>,
                                    &DestroyImplementation<KeepingController>, &SizeOfImplementation<KeepingController>,
                                    nullptr, nullptr, nullptr);
-    return std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{
+    scopes.Define({
         {kImageProcessingIdleTaskBoss, std::nullopt, {{IID_IIDLETASK, kImageProcessingIdleTaskImpl}}},
         {kImageViewBoss,
          kHostControlViewBoss,
@@ -157,7 +157,7 @@ protected:
         config.printAssertions = false;
         config.clock = &fClock;
         fHost = std::make_unique<qvh::Host>(config);
-        fBosses = ImageBosses();
+        DefineImageBosses(fBosses);
         InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
         fQueue = InterfacePtr<IImageProcessingQueue>(workspace.get(), IID_IIMAGEPROCESSINGQUEUE);
         fCache = InterfacePtr<IImageCache>(workspace.get(), IID_IIMAGECACHE);
@@ -171,7 +171,7 @@ protected:
         fCache.reset();
         fWindow.reset();
         qvh::CloseAllDocuments();
-        fBosses.reset();
+        fBosses.Clear();
         fHost.reset();
         for (const std::string& f : fFiles) std::remove(f.c_str());
     }
@@ -215,7 +215,7 @@ protected:
 
     qvh::ManualClock fClock{100000};
     std::unique_ptr<qvh::Host> fHost;
-    std::unique_ptr<qvh::test::ScopedBossDefinitions> fBosses;
+    qvh::test::BossScopes fBosses;
     InterfacePtr<IImageProcessingQueue> fQueue;
     InterfacePtr<IImageCache> fCache;
     InterfacePtr<IZQUnknown> fWindow;
@@ -548,13 +548,8 @@ class ImageImportPreviewTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         qvh::test::HostTest::SetUp();
-        fBosses = ImageBosses();
+        DefineImageBosses(fBosses);
     }
-    void TearDown() override {
-        fBosses.reset();
-        qvh::test::HostTest::TearDown();
-    }
-    std::unique_ptr<qvh::test::ScopedBossDefinitions> fBosses;
 };
 
 TEST_F(ImageImportPreviewTest, SunriseAs24BitRGB) {

@@ -54,15 +54,10 @@ protected:
     void Do() override {}
 };
 
-bool UtilsBossHasLayoutUIUtils() {
-    for (const qvh::InterfaceEntry& entry : qvh::BossDefinitions::Resolve(kUtilsBoss))
-        if (entry.iid == IID_ILAYOUTUIUTILS) return true;
-    return false;
-}
-
-// The plug-in's registrations and the test bosses reach the host once per
-// process (they outlive hosts).
-void EnsureModelViewBoss() {
+// The plug-in's registrations reach the host once per process (they outlive
+// hosts); the layout utilities and the test bosses are defined for the
+// test's time.
+void DefineModelViewBoss(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kQLLayoutControllerImpl))
@@ -71,15 +66,8 @@ void EnsureModelViewBoss() {
         om->RegisterImplementation(kModelTestPlugin, kModelTestCmdImpl, &CreateImplementation<ModelTestCmd>,
                                    &DestroyImplementation<ModelTestCmd>, &SizeOfImplementation<ModelTestCmd>, nullptr,
                                    nullptr, nullptr);
-    std::string error;
-    if (!UtilsBossHasLayoutUIUtils()) {
-        ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_model_invalidation_test", {},
-                                                {{kUtilsBoss, {{IID_ILAYOUTUIUTILS, kLayoutUIUtilsImpl}}}}, &error))
-            << error;
-    }
-    if (qvh::BossDefinitions::IsDefined(kModelViewBoss)) return;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "layout_model_invalidation_test",
+    scopes.AddIn(kUtilsBoss, {{IID_ILAYOUTUIUTILS, kLayoutUIUtilsImpl}});
+    scopes.Define(
         {{kModelViewBoss,
           kHostControlViewBoss,
           {{IID_ISUBJECT, kHostSubjectImpl},
@@ -91,9 +79,7 @@ void EnsureModelViewBoss() {
            {IID_ILAYOUTINVALOBSERVER, kLayoutInvalObserverImpl}}},
          {kDocWorkspaceCmdBoss, std::nullopt, {{IID_ICOMMAND, kModelTestCmdImpl}}},
          {kBadgesChangeBoss, std::nullopt, {{IID_ICOMMAND, kModelTestCmdImpl}}},
-         {kSelectionBadgesChangeBoss, std::nullopt, {{IID_ICOMMAND, kModelTestCmdImpl}}}},
-        {}, &error))
-        << error;
+         {kSelectionBadgesChangeBoss, std::nullopt, {{IID_ICOMMAND, kModelTestCmdImpl}}}});
 }
 
 std::vector<RECT> TakeRects(HRGN region) {
@@ -200,7 +186,7 @@ class ModelInvalidationTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        EnsureModelViewBoss();
+        DefineModelViewBoss(fBosses);
         qvh::model::ItemSpec spec;
         spec.kind = "rect";
         spec.bounds = {50, 60, 150, 120};

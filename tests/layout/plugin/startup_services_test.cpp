@@ -24,7 +24,7 @@ class StartupServicesTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        open_window_test::EnsureLayoutPlugInResources();
+        open_window_test::DefineLayoutPlugInResources(fBosses);
         // As at load: the launch promise armed, no old report.
         StartGPUSnifferAtLoad();
     }

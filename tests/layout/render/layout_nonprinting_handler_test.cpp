@@ -46,16 +46,10 @@ constexpr ClassID kNonPrintTestViewBoss{0xF0E7A1};
 
 const char* const kUnexpectedEventText = "reviewNonPrintDrawHandler shouldn't be watching this event!";
 
-void EnsureTestView() {
-    if (qvh::BossDefinitions::IsDefined(kNonPrintTestViewBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "layout_nonprinting_handler_test",
-        {{kNonPrintTestViewBoss,
-          std::nullopt,
-          {{IID_ICONTROLVIEW, kHostControlViewImpl}, {IID_IPREVIEWPREFS, kLayoutPreviewImpl}}}},
-        {}, &error))
-        << error;
+void DefineTestView(qvh::test::BossScopes& scopes) {
+    scopes.Define({{kNonPrintTestViewBoss,
+                    std::nullopt,
+                    {{IID_ICONTROLVIEW, kHostControlViewImpl}, {IID_IPREVIEWPREFS, kLayoutPreviewImpl}}}});
 }
 
 // An option source answering the options it was given, the default for the others.
@@ -95,8 +89,8 @@ class NonPrintingHandlerTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        open_window_test::EnsureLayoutPlugInResources();
-        EnsureTestView();
+        open_window_test::DefineLayoutPlugInResources(fBosses);
+        DefineTestView(fBosses);
         fDispatcher = InterfacePtr<IDrwEvtDispatcher>(GetExecutionContextSession(), IID_IDRWEVTDISPATCHER);
         ASSERT_TRUE(fDispatcher);
         fView = InterfacePtr<IControlView>(CreateObject2<IControlView>(kNonPrintTestViewBoss));

@@ -68,20 +68,16 @@ private:
     QLPlatformOffscreen* fPlatform = nullptr;
 };
 
-void EnsureCacheBosses() {
-    layout_view_test::EnsureLayoutViewBosses();
+void DefineCacheBosses(qvh::test::BossScopes& scopes) {
+    layout_view_test::DefineLayoutViewBosses(scopes);
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kPurgingOffscreenImpl))
         om->RegisterImplementation(kCacheTestPlugin, kPurgingOffscreenImpl, &CreateImplementation<PurgingOffscreen>,
                                    &DestroyImplementation<PurgingOffscreen>, &SizeOfImplementation<PurgingOffscreen>,
                                    nullptr, nullptr, nullptr);
-    if (qvh::BossDefinitions::IsDefined(kTestCacheViewBoss)) return;
-    std::vector<qvh::BossDefinition> bosses = {
-        {kTestCacheViewBoss, kHostControlViewBoss,
-         {{IID_IQLOFFSCREENVIEWPORTCACHE, kQLLayoutOffscreenViewPortCacheImpl}}}};
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_offscreen_cache_test", bosses, {}, &error)) << error;
+    scopes.Define({{kTestCacheViewBoss, kHostControlViewBoss,
+                    {{IID_IQLOFFSCREENVIEWPORTCACHE, kQLLayoutOffscreenViewPortCacheImpl}}}});
 }
 
 // A view boss with its cache.
@@ -105,7 +101,7 @@ class OffscreenCacheTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        EnsureCacheBosses();
+        DefineCacheBosses(fBosses);
         gWatchedCache = nullptr;
         gFits = 0;
         gInUseDuringFit = 0;

@@ -68,27 +68,22 @@ inline bool UtilsBossHasLayoutUIUtils() {
     return false;
 }
 
-// The plug-in's registrations reach the host once per process (registrations
-// and definitions outlive hosts). Other tests that need the service call this
-// too, so the add-in is made once whoever comes first.
-inline void EnsureLayoutUIUtils() {
+// The plug-in's registrations reach the host once per process (they outlive
+// hosts); the service on the utilities boss, the test bosses, and a layout
+// window's class and the command that opens one as stand-ins are defined
+// for the test's time.
+inline void DefineLayoutUIUtils(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kLayoutUIUtilsImpl))
         HandImplementationsTo(om.get(), kLayoutUIPluginID, ImplementationListHead());
-    std::string error;
-    if (!UtilsBossHasLayoutUIUtils()) {
-        ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_ui_utils_test", {},
-                                                {{kUtilsBoss, {{IID_ILAYOUTUIUTILS, kLayoutUIUtilsImpl}}}}, &error))
-            << error;
-    }
     if (!qvh::FindImplementation(kStandInOpenLayoutCmdImpl))
         om->RegisterImplementation(kLayoutUIPluginID, kStandInOpenLayoutCmdImpl,
                                    &CreateImplementation<StandInOpenLayoutCmd>,
                                    &DestroyImplementation<StandInOpenLayoutCmd>,
                                    &SizeOfImplementation<StandInOpenLayoutCmd>, nullptr, nullptr, nullptr);
-    if (qvh::BossDefinitions::IsDefined(kUtilsTestLayoutWidgetBoss)) return;
-    std::vector<qvh::BossDefinition> bosses = {
+    scopes.AddIn(kUtilsBoss, {{IID_ILAYOUTUIUTILS, kLayoutUIUtilsImpl}});
+    scopes.Define({
         {kUtilsTestLayoutWidgetBoss,
          std::nullopt,
          {{IID_ICONTROLVIEW, kHostControlViewImpl},
@@ -106,14 +101,9 @@ inline void EnsureLayoutUIUtils() {
           {IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
           {IID_IACTIVECONTEXT, kActiveContextImpl}}},
         {kUtilsTestBareWindowBoss, std::nullopt, {{IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl}}},
-    };
-    // A layout window's class and the command that opens one, unless another
-    // test defined them already.
-    if (!qvh::BossDefinitions::IsDefined(kLayoutPresentationBoss))
-        bosses.push_back({kLayoutPresentationBoss, std::nullopt, {{IID_IPANELCONTROLDATA, kHostPanelControlDataImpl}}});
-    if (!qvh::BossDefinitions::IsDefined(kOpenLayoutPresentationCmdBoss))
-        bosses.push_back({kOpenLayoutPresentationCmdBoss, std::nullopt, {{IID_ICOMMAND, kStandInOpenLayoutCmdImpl}}});
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_ui_utils_test", bosses, {}, &error)) << error;
+        {kLayoutPresentationBoss, std::nullopt, {{IID_IPANELCONTROLDATA, kHostPanelControlDataImpl}}},
+        {kOpenLayoutPresentationCmdBoss, std::nullopt, {{IID_ICOMMAND, kStandInOpenLayoutCmdImpl}}},
+    });
 }
 
 inline IZQUnknown* BossOf(IZQUnknown* object) {
@@ -209,7 +199,7 @@ class LayoutUIUtilsTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        EnsureLayoutUIUtils();
+        DefineLayoutUIUtils(fBosses);
         utils = Utils<ILayoutUIUtils>();
         ASSERT_TRUE(utils);
         qvh::AssertionLog::Clear();

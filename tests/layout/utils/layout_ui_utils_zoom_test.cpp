@@ -461,7 +461,7 @@ TEST_F(ZoomTest, ZoomInAndOutStepAboutTheViewsCentre) {
 // --- Centring and rulers -------------------------------------------------------------
 
 TEST_F(ZoomTest, CentringGivesTheScrollToPointCommandForALayoutViewOnly) {
-    view_commands_test::EnsureViewCommandBosses();
+    view_commands_test::DefineViewCommandBosses(fBosses);
     InterfacePtr<ICommand> command(utils->CreateCenterVisibleSpreadCmd(view->view(), nullptr, 0));
     ASSERT_TRUE(command);
     EXPECT_EQ(GetClass(command.get()), kScrollToPointCmdBoss);

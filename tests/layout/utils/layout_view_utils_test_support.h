@@ -8,28 +8,18 @@
 
 namespace layout_ui_utils_test {
 
-inline bool UtilsBossHasLayoutViewUtils() {
-    for (const qvh::InterfaceEntry& entry : qvh::BossDefinitions::Resolve(kUtilsBoss))
-        if (entry.iid == IID_ISPLITWINDOWUTILS) return true;
-    return false;
-}
-
-// Registrations and definitions outlive hosts: the add-in is made once per
-// process, by whichever test comes first.
-inline void EnsureLayoutViewUtils() {
-    EnsureLayoutUIUtils();
-    if (UtilsBossHasLayoutViewUtils()) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_view_utils_test", {},
-                                            {{kUtilsBoss, {{IID_ISPLITWINDOWUTILS, kLayoutViewUtilsImpl}}}}, &error))
-        << error;
+// The view utilities on the utilities boss beside the layout utilities, for
+// the test's time.
+inline void DefineLayoutViewUtils(qvh::test::BossScopes& scopes) {
+    DefineLayoutUIUtils(scopes);
+    scopes.AddIn(kUtilsBoss, {{IID_ISPLITWINDOWUTILS, kLayoutViewUtilsImpl}});
 }
 
 class LayoutViewUtilsTest : public LayoutUIUtilsTest {
 protected:
     void SetUp() override {
         LayoutUIUtilsTest::SetUp();
-        EnsureLayoutViewUtils();
+        fBosses.AddIn(kUtilsBoss, {{IID_ISPLITWINDOWUTILS, kLayoutViewUtilsImpl}});
         viewUtils = Utils<ILayoutViewUtils>();
         ASSERT_TRUE(viewUtils);
     }

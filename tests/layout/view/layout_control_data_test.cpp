@@ -699,7 +699,7 @@ TEST_F(LayoutControlDataTest, SetDocumentBindsAndAttachesOnlyForDatabasesThatKee
 }
 
 TEST_F(LayoutControlDataTest, TheVisiblePageIsTheUtilitiesPageOfTheCurrentSpread) {
-    layout_ui_utils_test::EnsureLayoutUIUtils();
+    layout_ui_utils_test::DefineLayoutUIUtils(fBosses);
     Utils<ILayoutUIUtils> utils;
     ASSERT_TRUE(utils);
     IDocument* doc = Open();

@@ -183,8 +183,9 @@ inline std::vector<qvh::InterfaceEntry> LayoutWidgetInterfaces() {
             {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl}};
 }
 
-// Registrations and definitions outlive hosts: made once per process.
-inline void EnsureControlViewBosses() {
+// Registrations outlive hosts: made once per process; the definitions are
+// the test's.
+inline void DefineControlViewBosses(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kQLLayoutControlViewImpl))
@@ -192,12 +193,7 @@ inline void EnsureControlViewBosses() {
     // The layout utilities (front view, spreads near a rectangle), and
     // nothing else of the utilities' tests: other tests define the layout
     // window's classes for real.
-    if (!layout_ui_utils_test::UtilsBossHasLayoutUIUtils()) {
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_control_view_test_utils", {},
-                                                {{kUtilsBoss, {{IID_ILAYOUTUIUTILS, kLayoutUIUtilsImpl}}}}, &error))
-            << error;
-    }
+    scopes.AddIn(kUtilsBoss, {{IID_ILAYOUTUIUTILS, kLayoutUIUtilsImpl}});
     RegisterTestImplementation<TestWindow>(om.get(), kTestWindowImpl);
     RegisterTestImplementation<TestPresentationViews>(om.get(), kTestPresentationViewsImpl);
     // The host's drawing caches (spreads, master spreads, pages) report
@@ -210,7 +206,6 @@ inline void EnsureControlViewBosses() {
     RegisterTestImplementation<RecordingViewObserver<118817>>(om.get(), kTestObserver118817Impl);
     RegisterTestImplementation<RecordingViewObserver<118835>>(om.get(), kTestObserver118835Impl);
     RegisterTestImplementation<RecordingViewObserver<118842>>(om.get(), kTestObserver118842Impl);
-    if (qvh::BossDefinitions::IsDefined(kTestLayoutWidgetBoss)) return;
     std::vector<qvh::InterfaceEntry> observed = LayoutWidgetInterfaces();
     observed.insert(observed.end(), {{ZQIID{118815}, kTestObserver118815Impl},
                                      {ZQIID{118837}, kTestObserver118837Impl},
@@ -218,9 +213,7 @@ inline void EnsureControlViewBosses() {
                                      {ZQIID{118817}, kTestObserver118817Impl},
                                      {ZQIID{118835}, kTestObserver118835Impl},
                                      {ZQIID{118842}, kTestObserver118842Impl}});
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "layout_control_view_test",
+    scopes.Define(
         {{kTestLayoutWidgetBoss, std::nullopt, LayoutWidgetInterfaces()},
          {kTestObservedLayoutWidgetBoss, std::nullopt, observed},
          {kTestWindowBoss,
@@ -234,9 +227,7 @@ inline void EnsureControlViewBosses() {
           std::nullopt,
           {{IID_ICONTROLVIEW, kHostControlViewImpl},
            {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-           {IID_IEVENTHANDLER, kHostEventHandlerImpl}}}},
-        {}, &error))
-        << error;
+           {IID_IEVENTHANDLER, kHostEventHandlerImpl}}}});
 }
 
 // --- A layout view ------------------------------------------------------------------
@@ -346,7 +337,7 @@ class LayoutControlViewTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        EnsureControlViewBosses();
+        DefineControlViewBosses(fBosses);
         PurgeLog().clear();
         ObserverLog().clear();
         fLiveRegionsAtStart = qvh::test::LiveRegionCount();

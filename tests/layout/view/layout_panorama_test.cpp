@@ -52,22 +52,16 @@ void WatchScrollMark() {
     });
 }
 
-void EnsurePanoramaBosses() {
-    std::string error;
-    if (qvh::BossDefinitions::IsDefined(kPanoramaTestLayoutWidgetBoss)) return;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "layout_panorama_test",
-        {{kPanoramaTestLayoutWidgetBoss,
-          std::nullopt,
-          {{IID_ICONTROLVIEW, kHostControlViewImpl},
-           {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-           {IID_ISUBJECT, kHostSubjectImpl},
-           {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-           {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-           {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-           {IID_IPANORAMA, kQLLayoutPanoramaImpl}}}},
-        {}, &error))
-        << error;
+void DefinePanoramaBosses(qvh::test::BossScopes& scopes) {
+    scopes.Define({{kPanoramaTestLayoutWidgetBoss,
+                    std::nullopt,
+                    {{IID_ICONTROLVIEW, kHostControlViewImpl},
+                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                     {IID_ISUBJECT, kHostSubjectImpl},
+                     {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
+                     {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
+                     {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
+                     {IID_IPANORAMA, kQLLayoutPanoramaImpl}}}});
 }
 
 RECT BoxOf(HRGN region) {
@@ -88,7 +82,7 @@ class PanoramaTest : public LayoutUIUtilsTest {
 protected:
     void SetUp() override {
         LayoutUIUtilsTest::SetUp();
-        EnsurePanoramaBosses();
+        DefinePanoramaBosses(fBosses);
         SetScrollFlags(0);
         WatchScrollMark();
         MarkSeen() = false;

@@ -82,7 +82,7 @@ protected:
             const uint32 drawFlags = flags->GetLayoutDrawFlags() & ~kLayoutDrawFlagCachedPath;
             flags->SetLayoutDrawFlags(std::get<2>(GetParam()) ? drawFlags | kLayoutDrawFlagCachedPath : drawFlags);
         }
-        EnsureLayoutPlugInResources();
+        DefineLayoutPlugInResources(fBosses);
         Heard().clear();
         document = NewDocument("Doc");
         {

@@ -24,23 +24,17 @@ namespace {
 
 constexpr ClassID kScrollingTestWidgetBoss{0xF0E7C1};
 
-void EnsureScrollingBosses() {
-    if (qvh::BossDefinitions::IsDefined(kScrollingTestWidgetBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "layout_scrolling_info_test",
-        {{kScrollingTestWidgetBoss,
-          std::nullopt,
-          {{IID_ICONTROLVIEW, kHostControlViewImpl},
-           {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-           {IID_ISUBJECT, kHostSubjectImpl},
-           {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-           {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-           {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-           {IID_IPANORAMA, kQLLayoutPanoramaImpl},
-           {IID_ILAYOUTSCROLLINGINFO, kWLayoutScrollingInfoImpl}}}},
-        {}, &error))
-        << error;
+void DefineScrollingBosses(qvh::test::BossScopes& scopes) {
+    scopes.Define({{kScrollingTestWidgetBoss,
+                    std::nullopt,
+                    {{IID_ICONTROLVIEW, kHostControlViewImpl},
+                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                     {IID_ISUBJECT, kHostSubjectImpl},
+                     {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
+                     {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
+                     {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
+                     {IID_IPANORAMA, kQLLayoutPanoramaImpl},
+                     {IID_ILAYOUTSCROLLINGINFO, kWLayoutScrollingInfoImpl}}}});
 }
 
 RECT BoxOf(HRGN region) {
@@ -53,7 +47,7 @@ class ScrollingInfoTest : public LayoutUIUtilsTest {
 protected:
     void SetUp() override {
         LayoutUIUtilsTest::SetUp();
-        EnsureScrollingBosses();
+        DefineScrollingBosses(fBosses);
         flags = qvh::test::HostScrollDrawFlags();
         ASSERT_TRUE(flags);
         flags->SetScrollFlags(0);

@@ -47,7 +47,7 @@ private:
 class LayoutStateInvalTest : public ViewStateTest {};
 
 TEST_F(LayoutStateInvalTest, UndoAndRedoOfASpreadChangeRestoreDocumentAndViewAndScrollBack) {
-    layout_ui_utils_test::EnsureLayoutUIUtils();  // the scroll-back asks them for its command
+    layout_ui_utils_test::DefineLayoutUIUtils(fBosses);  // the scroll-back asks them for its command
     IDocument* doc = Open();
     ASSERT_TRUE(doc);
     View v;
@@ -97,8 +97,8 @@ TEST_F(LayoutStateInvalTest, UndoAndRedoOfASpreadChangeRestoreDocumentAndViewAnd
 // view that scrolls: after the undo its centre is the restored spread's, after
 // the redo the redone spread's.
 TEST_F(LayoutStateInvalTest, TheScrollBackCentresAScrollingViewOnTheSpreadOfTheUndoneAndRedoneStep) {
-    layout_ui_utils_test::EnsureLayoutUIUtils();
-    view_commands_test::EnsureViewCommandBosses();
+    layout_ui_utils_test::DefineLayoutUIUtils(fBosses);
+    view_commands_test::DefineViewCommandBosses(fBosses);
     IDocument* doc = Open();
     ASSERT_TRUE(doc);
     layout_ui_utils_test::View v;  // a layout widget with a panorama

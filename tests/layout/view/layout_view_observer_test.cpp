@@ -31,7 +31,7 @@ class ViewObserverTest : public layout_ui_utils_test::LayoutUIUtilsTest {
 protected:
     void SetUp() override {
         LayoutUIUtilsTest::SetUp();
-        presentation_test::EnsurePresentationBosses();
+        presentation_test::DefinePresentationBosses(fBosses);
         RecordingDocumentUIStateCmd::Processed().clear();
         qvh::AssertionLog::Clear();
     }

@@ -46,8 +46,8 @@ public:
 };
 
 // The plug-in's implementations reach the host once per process (registrations
-// outlive hosts); the test bosses are defined once too.
-inline void EnsureLayoutViewBosses() {
+// outlive hosts); the test bosses are defined for the test's time.
+inline void DefineLayoutViewBosses(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kQLLayoutControllerImpl))
@@ -56,10 +56,7 @@ inline void EnsureLayoutViewBosses() {
         om->RegisterImplementation(kTestPluginID, kRecordingSmartGuidesImpl, &CreateImplementation<RecordingSmartGuides>,
                                    &DestroyImplementation<RecordingSmartGuides>,
                                    &SizeOfImplementation<RecordingSmartGuides>, nullptr, nullptr, nullptr);
-    if (qvh::BossDefinitions::IsDefined(kTestLayoutViewBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "layout_view_test",
+    scopes.Define(
         {{kTestLayoutViewBoss, kHostControlViewBoss, {{IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl}}},
          {kTestGuidedLayoutViewBoss,
           kHostControlViewBoss,
@@ -69,9 +66,7 @@ inline void EnsureLayoutViewBosses() {
           {{IID_ISUBJECT, kHostSubjectImpl},
            {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
            {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-           {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl}}}},
-        {}, &error))
-        << error;
+           {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl}}}});
 }
 
 // One layout view boss, held by its controller.
@@ -213,7 +208,7 @@ class LayoutViewTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        EnsureLayoutViewBosses();
+        DefineLayoutViewBosses(fBosses);
         fLiveRegionsAtStart = qvh::test::LiveRegionCount();
     }
     void TearDown() override {

@@ -150,8 +150,8 @@ void RegisterTestImplementation(IObjectModel* om, ImplementationID id) {
 }
 
 // The plug-in's registrations reach the host once per process (registrations
-// outlive hosts), and so do the test's definitions.
-inline void EnsureViewStateBosses() {
+// outlive hosts); the test's definitions are the test's.
+inline void DefineViewStateBosses(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kLayoutControlDataImpl))
@@ -165,11 +165,7 @@ inline void EnsureViewStateBosses() {
     RegisterTestImplementation<TestActionProvider>(om.get(), kTestServiceProviderImpl);
     RegisterTestImplementation<RecordingLayoutAction>(om.get(), kTestLayoutActionImpl);
     RegisterTestImplementation<TestSnapTo>(om.get(), kTestSnapToImpl);
-    if (qvh::BossDefinitions::IsDefined(kTestLayoutWidgetBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "view_state_test",
-        {
+    scopes.Define({
             // As the plug-in's layout widget boss, with recorders standing in
             // for the observers other parts of the plug-in bring.
             {kTestLayoutWidgetBoss,
@@ -196,9 +192,7 @@ inline void EnsureViewStateBosses() {
              {{IID_ISERVICEPROVIDER, kTestServiceProviderImpl}, {IID_ILAYOUTACTION, kTestLayoutActionImpl}}},
             {kTestProviderWithoutAction, std::nullopt, {{IID_ISERVICEPROVIDER, kTestServiceProviderImpl}}},
             {kTestSnapToBoss, std::nullopt, {{kTestSnapToIID, kTestSnapToImpl}}},
-        },
-        {}, &error))
-        << error;
+    });
 }
 
 // One layout view: its widget boss, held through its control data.
@@ -277,7 +271,7 @@ class ViewStateTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        EnsureViewStateBosses();
+        DefineViewStateBosses(fBosses);
         ActionLog().clear();
     }
     void TearDown() override {

@@ -32,6 +32,7 @@
 #include "runtime/assert.h"
 #include "session/active_context.h"
 #include "session/service_registry.h"
+#include "testkit/boss_builder.h"
 #include "testkit/testkit.h"
 #include "widgets/control_view.h"
 #include "widgets/panel_control_data.h"
@@ -81,9 +82,11 @@ void RegisterTestImplementation(IObjectModel* om, ImplementationID id) {
                                &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
 }
 
-// The plug-in's registrations and boss definitions reach the host once per
-// process (they outlive hosts); its views are registered with every host.
-inline void EnsureLayoutPlugInResources() {
+// The plug-in's registrations reach the host once per process (they outlive
+// hosts); its views are registered with every host, and its classes and
+// add-ins are defined as its resource file gives them for the test's time,
+// whatever stand-ins defined them before.
+inline void DefineLayoutPlugInResources(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kLayoutPresentationImpl))
@@ -96,29 +99,7 @@ inline void EnsureLayoutPlugInResources() {
     auto resources = qvh::ReadResourceFile(QV_TEST_LAYOUTUI_RESOURCES, &error);
     ASSERT_TRUE(resources) << error;
     qvh::RegisterViewResources(resources->plugin, resources->views);
-    // The provider boss is the plug-in's alone: defined means merged.
-    if (qvh::BossDefinitions::IsDefined(kOpenLayoutSignalRespServiceBoss)) return;
-    // Tests that ran before in this process may have defined stand-ins of
-    // the window classes; the real ones replace them (those tests define
-    // theirs again when they find them missing). Any other class or
-    // interface defined already is left as it is.
-    qvh::BossDefinitions::ForgetModule("layout_ui_utils_test");
-    qvh::BossDefinitions::ForgetModule("layout_window_test");
-    std::vector<qvh::BossDefinition> bosses;
-    for (const qvh::BossDefinition& boss : resources->bosses)
-        if (!qvh::BossDefinitions::IsDefined(boss.classID)) bosses.push_back(boss);
-    std::vector<qvh::BossAddIn> addIns;
-    for (const qvh::BossAddIn& addIn : resources->addIns) {
-        qvh::BossAddIn kept{addIn.classID, {}};
-        const std::vector<qvh::InterfaceEntry> present = qvh::BossDefinitions::Resolve(addIn.classID);
-        for (const qvh::InterfaceEntry& entry : addIn.interfaces) {
-            const bool defined = std::any_of(present.begin(), present.end(),
-                                             [&](const qvh::InterfaceEntry& e) { return e.iid == entry.iid; });
-            if (!defined) kept.interfaces.push_back(entry);
-        }
-        if (!kept.interfaces.empty()) addIns.push_back(kept);
-    }
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("LayoutUI.vpln", bosses, addIns, &error)) << error;
+    scopes.Define(qvh::test::ModuleDefinitions(QV_TEST_LAYOUTUI_RESOURCES));
 }
 
 // A host with the plug-in's resources, a document of three one-page spreads
@@ -127,14 +108,10 @@ class OpenWindowTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        EnsureLayoutPlugInResources();
+        DefineLayoutPlugInResources(fBosses);
         Heard().clear();
         document = NewDocument("Doc");
         qvh::AssertionLog::Clear();
-    }
-    void TearDown() override {
-        qvh::BossDefinitions::ForgetModule("window-test-responders");
-        HostTest::TearDown();
     }
 
     // A document of `spreads` one-page spreads, 100 points apart.
@@ -153,9 +130,9 @@ protected:
         return doc;
     }
 
-    // Adds responders of the signals before (refusing) and after an opening.
-    static void AddResponders(bool refuseOpening) {
-        std::string error;
+    // Adds responders of the signals before (refusing) and after an opening,
+    // for the test's time.
+    void AddResponders(bool refuseOpening) {
         std::vector<qvh::BossDefinition> bosses = {
             {kHearOpenedBoss,
              std::nullopt,
@@ -165,7 +142,7 @@ protected:
                               std::nullopt,
                               {{IID_ISERVICEPROVIDER, kRefuseOpeningProviderImpl},
                                {IID_IDOCUMENTSIGNALRESPONDER, kRefusingResponderImpl}}});
-        ASSERT_TRUE(qvh::BossDefinitions::Merge("window-test-responders", bosses, {}, &error)) << error;
+        fBosses.Define(bosses);
     }
 
     static IDocumentPresentation* Open(IDocument* doc, uint16 options = 0, IDocumentPresentation* base = nullptr) {

@@ -25,6 +25,7 @@
 #include "ids/host_impl_ids.h"
 #include "../utils/layout_ui_utils_test_support.h"
 #include "om/registry.h"
+#include "testkit/boss_builder.h"
 #include "sel/selection_ids.h"
 #include "om/session.h"
 #include "session/active_context.h"
@@ -121,51 +122,24 @@ inline std::vector<qvh::InterfaceEntry> LayoutWidgetInterfaces(ImplementationID 
             {IID_ILAYOUTHIERARCHYOBSERVER, kPaneDocumentObserverImpl}};
 }
 
-// Registrations and definitions outlive hosts: made once per process.
-inline void EnsurePanelBosses() {
-    layout_ui_utils_test::EnsureLayoutUIUtils();
+// Registrations outlive hosts: made once per process; the definitions are
+// the test's: the layout utilities, the pane's classes as the plug-in's
+// resources define them, and layout widgets of the test (one in place of the
+// plug-in's) whose wheel handler and document observer record.
+inline void DefinePanelBosses(qvh::test::BossScopes& scopes) {
+    layout_ui_utils_test::DefineLayoutUIUtils(scopes);
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     RegisterTestImplementation<RecordingWheelHandler>(om.get(), kRecordingWheelHandlerImpl);
     RegisterTestImplementation<CentreRecordingPanorama>(om.get(), kCentreRecordingPanoramaImpl);
     RegisterTestImplementation<PaneDocumentObserver>(om.get(), kPaneDocumentObserverImpl);
-    if (qvh::BossDefinitions::IsDefined(kCentreRecordingWidgetBoss)) return;
-
-    std::vector<qvh::BossDefinition> bosses = {
+    scopes.Define({
         {kCentreRecordingWidgetBoss, std::nullopt, LayoutWidgetInterfaces(kCentreRecordingPanoramaImpl)},
-    };
-    // The plug-in's own classes, as its resources define them, unless another
-    // test defined them already.
-    if (!qvh::BossDefinitions::IsDefined(kLayoutWidgetBoss))
-        bosses.push_back({kLayoutWidgetBoss, std::nullopt, LayoutWidgetInterfaces(kQLLayoutPanoramaImpl)});
-    if (!qvh::BossDefinitions::IsDefined(kLayoutPanelBoss))
-        bosses.push_back({kLayoutPanelBoss,
-                          std::nullopt,
-                          {{IID_ICONTROLVIEW, kLayoutPanelImpl},
-                           {IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
-                           {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-                           {IID_IEVENTHANDLER, kLayoutPanelEHImpl},
-                           {IID_IOBSERVER, kLayoutPanelObserverImpl}}});
-    if (!qvh::BossDefinitions::IsDefined(kLayoutScrollBarBoss))
-        bosses.push_back({kLayoutScrollBarBoss,
-                          std::nullopt,
-                          {{IID_ICONTROLVIEW, kLayoutScrollBarViewImpl},
-                           {IID_ISCROLLBARDATA, kHostScrollBarDataImpl},
-                           {IID_ISUBJECT, kHostSubjectImpl},
-                           {IID_IWIDGETPARENT, kHostWidgetParentImpl}}});
-    // The layout's sync when the plug-in has it, else the host's.
-    if (!qvh::BossDefinitions::IsDefined(kScrollBarLayoutSyncBoss)) {
-        const bool layoutSync = qvh::FindImplementation(kScrollBarLayoutSyncImpl) &&
-                                qvh::FindImplementation(kWScrollBarLayoutSyncObserverImpl);
-        bosses.push_back({kScrollBarLayoutSyncBoss,
-                          std::nullopt,
-                          {{IID_ISCROLLBARPANORAMASYNC,
-                            layoutSync ? kScrollBarLayoutSyncImpl : kHostScrollBarPanoramaSyncImpl},
-                           {IID_IOBSERVER,
-                            layoutSync ? kWScrollBarLayoutSyncObserverImpl : kHostScrollBarPanoramaSyncObserverImpl}}});
-    }
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_panel_test", bosses, {}, &error)) << error;
+        {kLayoutWidgetBoss, std::nullopt, LayoutWidgetInterfaces(kQLLayoutPanoramaImpl)},
+        qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kLayoutPanelBoss),
+        qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kLayoutScrollBarBoss),
+        qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kScrollBarLayoutSyncBoss),
+    });
 }
 
 template <typename T>
@@ -249,7 +223,7 @@ class LayoutPanelTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        EnsurePanelBosses();
+        DefinePanelBosses(fBosses);
         RecordingWheelHandler::Calls() = 0;
         RecordingWheelHandler::Answer() = 1;
         CentreRecordingPanorama::Centres().clear();

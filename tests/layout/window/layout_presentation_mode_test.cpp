@@ -53,34 +53,28 @@ public:
 constexpr ClassID kTestPresentationWindowBoss{0xF0E9A4};
 constexpr ClassID kTestWindowWithoutRestoreDataBoss{0xF0E9A5};
 
-void EnsureWindowBosses() {
-    presentation_test::EnsurePresentationBosses();
+void DefineWindowBosses(qvh::test::BossScopes& scopes) {
+    presentation_test::DefinePresentationBosses(scopes);
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     presentation_test::Register<TestPresentationViews>(om.get(), kTestPresentationViewsImpl);
-    if (qvh::BossDefinitions::IsDefined(kTestPresentationWindowBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "presentation_mode_test",
-        {{kTestPresentationWindowBoss,
-          std::nullopt,
-          {{IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
-           {IID_IACTIVECONTEXT, kActiveContextImpl},
-           {IID_IPRESENTATIONVIEWS, kTestPresentationViewsImpl},
-           {IID_IWINDOWRESTOREDATA, kHostWindowRestoreDataImpl}}},
-         {kTestWindowWithoutRestoreDataBoss,
-          std::nullopt,
-          {{IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
-           {IID_IACTIVECONTEXT, kActiveContextImpl},
-           {IID_IPRESENTATIONVIEWS, kTestPresentationViewsImpl}}}},
-        {}, &error))
-        << error;
+    scopes.Define({{kTestPresentationWindowBoss,
+                    std::nullopt,
+                    {{IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
+                     {IID_IACTIVECONTEXT, kActiveContextImpl},
+                     {IID_IPRESENTATIONVIEWS, kTestPresentationViewsImpl},
+                     {IID_IWINDOWRESTOREDATA, kHostWindowRestoreDataImpl}}},
+                   {kTestWindowWithoutRestoreDataBoss,
+                    std::nullopt,
+                    {{IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
+                     {IID_IACTIVECONTEXT, kActiveContextImpl},
+                     {IID_IPRESENTATIONVIEWS, kTestPresentationViewsImpl}}}});
 }
 
 // A host on a manual clock with the layout utility service.
 class PresentationModeTest : public ::testing::Test {
 protected:
-    void SetUp() override { StartHost(); }
+    void SetUp() override { StartHost(true); }
     // A new host: its utilities boss is made from the definitions as they
     // stand now (an implementation a boss already made stays until it goes).
     void RestartHost() {
@@ -88,15 +82,17 @@ protected:
         impl = nullptr;
         utils.reset();
         fHost.reset();
-        StartHost();
+        StartHost(false);
     }
-    void StartHost() {
+    // `defineBosses`: the window's bosses for the test's time (a restart
+    // keeps those the test defined).
+    void StartHost(bool defineBosses) {
         qvh::AssertionLog::Clear();
         qvh::HostConfig config;
         config.printAssertions = false;
         config.clock = &fClock;
         fHost = std::make_unique<qvh::Host>(config);
-        EnsureWindowBosses();
+        if (defineBosses) DefineWindowBosses(fBosses);
         utils.reset(static_cast<ILayoutUIUtils*>(UtilsBoss::QueryUtils(IID_ILAYOUTUIUTILS)));
         ASSERT_TRUE(utils);
         impl = dynamic_cast<LayoutUIUtilsImpl*>(utils.get());
@@ -108,6 +104,7 @@ protected:
         impl = nullptr;
         utils.reset();
         if (ISession* session = GetExecutionContextSession()) session->GetActiveContext()->ClearContext();
+        fBosses.Clear();
         fHost.reset();
     }
 
@@ -122,6 +119,7 @@ protected:
 
     qvh::ManualClock fClock;
     std::unique_ptr<qvh::Host> fHost;
+    qvh::test::BossScopes fBosses;
     InterfacePtr<ILayoutUIUtils> utils;
     LayoutUIUtilsImpl* impl = nullptr;
 };
@@ -412,15 +410,6 @@ bool UtilsBossHasColorUtils() {
     return false;
 }
 
-// The utilities boss as it is defined now (its add-ins too), with the test's
-// colour utility, for the scope's time.
-std::unique_ptr<qvh::test::ScopedBossDefinitions> UtilsBossWithTestColorUtils() {
-    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
-    presentation_test::Register<TestColorUtils>(om.get(), kTestColorUtilsImpl);
-    return std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{
-        qvh::test::DefinitionWithSwaps(kUtilsBoss, {{IID_ICOLORUTILS, kTestColorUtilsImpl}})});
-}
-
 uint32 SessionBackgroundColor() {
     InterfacePtr<IPresentationBackgroundColor> color(GetExecutionContextSession(), IID_IPRESENTATIONBACKGROUNDCOLOR);
     return color ? color->GetColorIdentifier() : 0xFFFFFFFF;
@@ -439,7 +428,9 @@ TEST_F(PresentationModeTest, TheHostsColourUtilityNamesNoColourForAKindSoNoBackg
 }
 
 TEST_F(PresentationModeTest, SelectingABackgroundColourTellsTheSessionOnlyWhenItChanges) {
-    const auto colorUtils = UtilsBossWithTestColorUtils();
+    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+    presentation_test::Register<TestColorUtils>(om.get(), kTestColorUtilsImpl);
+    fBosses.AddIn(kUtilsBoss, {{IID_ICOLORUTILS, kTestColorUtilsImpl}});
     RestartHost();
     Utils<IColorUtils> colors;
     ASSERT_TRUE(dynamic_cast<TestColorUtils*>(colors.get()));

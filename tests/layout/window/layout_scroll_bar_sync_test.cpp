@@ -39,26 +39,20 @@ std::vector<qvh::InterfaceEntry> WidgetInterfaces(bool withInfo) {
     return entries;
 }
 
-void EnsureSyncBosses() {
-    if (qvh::BossDefinitions::IsDefined(kSyncTestSyncBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "layout_scroll_bar_sync_test",
-        {{kSyncTestWidgetBoss, std::nullopt, WidgetInterfaces(true)},
-         {kSyncTestWidgetWithoutInfoBoss, std::nullopt, WidgetInterfaces(false)},
-         {kSyncTestSyncBoss,
-          std::nullopt,
-          {{IID_ISCROLLBARPANORAMASYNC, kScrollBarLayoutSyncImpl},
-           {IID_IOBSERVER, kWScrollBarLayoutSyncObserverImpl}}}},
-        {}, &error))
-        << error;
+void DefineSyncBosses(qvh::test::BossScopes& scopes) {
+    scopes.Define({{kSyncTestWidgetBoss, std::nullopt, WidgetInterfaces(true)},
+                   {kSyncTestWidgetWithoutInfoBoss, std::nullopt, WidgetInterfaces(false)},
+                   {kSyncTestSyncBoss,
+                    std::nullopt,
+                    {{IID_ISCROLLBARPANORAMASYNC, kScrollBarLayoutSyncImpl},
+                     {IID_IOBSERVER, kWScrollBarLayoutSyncObserverImpl}}}});
 }
 
 class ScrollBarSyncTest : public LayoutUIUtilsTest {
 protected:
     void SetUp() override {
         LayoutUIUtilsTest::SetUp();
-        EnsureSyncBosses();
+        DefineSyncBosses(fBosses);
         f = MakeSpreads("Bars", {{0, 0}, {0, 500}}, {600, 400});
         xBar.reset(CreateObject2<IControlView>(kHostScrollBarBoss));
         yBar.reset(CreateObject2<IControlView>(kHostScrollBarBoss));

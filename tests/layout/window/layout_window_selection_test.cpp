@@ -30,21 +30,15 @@ public:
     TextRange range{2, 5, 0};
 };
 
-void EnsureSelectionTestBosses() {
+void DefineSelectionTestBosses(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kTextTargetTestImpl))
         om->RegisterImplementation(kLayoutUIPluginID, kTextTargetTestImpl, &CreateImplementation<TestTextTarget>,
                                    &DestroyImplementation<TestTextTarget>, &SizeOfImplementation<TestTextTarget>,
                                    nullptr, nullptr, nullptr);
-    if (qvh::BossDefinitions::IsDefined(kTextTargetTestBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "layout_window_selection_test",
-        {{kTextTargetTestBoss, std::nullopt, {{IID_ITEXTTARGET, kTextTargetTestImpl}}},
-         {kContextlessWindowTestBoss, std::nullopt, {{IID_IDOCUMENTPRESENTATION, kLayoutPresentationImpl}}}},
-        {}, &error))
-        << error;
+    scopes.Define({{kTextTargetTestBoss, std::nullopt, {{IID_ITEXTTARGET, kTextTargetTestImpl}}},
+                   {kContextlessWindowTestBoss, std::nullopt, {{IID_IDOCUMENTPRESENTATION, kLayoutPresentationImpl}}}});
 }
 
 ScriptID Action(const char (&code)[5]) {
@@ -58,7 +52,7 @@ class SelectionRequestTest : public LayoutWindowTest {
 protected:
     void SetUp() override {
         LayoutWindowTest::SetUp();
-        EnsureSelectionTestBosses();
+        DefineSelectionTestBosses(fBosses);
         doc = MakeSpreads("Requests", {{0, 0}});
         window = std::make_unique<LayoutWindow>(doc.document, 2);
         ASSERT_TRUE(window->get());

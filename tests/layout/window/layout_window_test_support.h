@@ -26,30 +26,22 @@ using namespace layout_ui_utils_test;
 // A layout widget with a view selection.
 constexpr ClassID kWindowTestLayoutWidgetBoss{0xF0EF01};
 
-// Definitions and registrations outlive hosts: made once per process. The
-// layout window class may have been defined before with only some of its
-// interfaces (by another test); the missing ones are added to it.
-inline void EnsureLayoutWindows() {
-    EnsureLayoutViewUtils();
-    std::string error;
-    if (!qvh::BossDefinitions::IsDefined(kWindowTestLayoutWidgetBoss)) {
-        ASSERT_TRUE(qvh::BossDefinitions::Merge(
-            "layout_window_test",
-            {{kWindowTestLayoutWidgetBoss,
-              std::nullopt,
-              {{IID_ICONTROLVIEW, kHostControlViewImpl},
-               {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-               {IID_IPANORAMA, kHostPanoramaImpl},
-               {IID_ISUBJECT, kHostSubjectImpl},
-               {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-               {IID_IVIEWSELECTION, kViewSelectionImpl},
-               {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-               {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-               {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
-               {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl}}}},
-            {}, &error))
-            << error;
-    }
+// The test's layout widget, and the layout window class with the
+// presentation and a document window's interfaces: those it lacks are added
+// to it (it may stand in with only some of them), for the test's time.
+inline void DefineLayoutWindows(qvh::test::BossScopes& scopes) {
+    scopes.Define({{kWindowTestLayoutWidgetBoss,
+                    std::nullopt,
+                    {{IID_ICONTROLVIEW, kHostControlViewImpl},
+                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                     {IID_IPANORAMA, kHostPanoramaImpl},
+                     {IID_ISUBJECT, kHostSubjectImpl},
+                     {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
+                     {IID_IVIEWSELECTION, kViewSelectionImpl},
+                     {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
+                     {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
+                     {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
+                     {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl}}}});
     std::vector<qvh::InterfaceEntry> wanted = {{IID_IDOCUMENTPRESENTATION, kLayoutPresentationImpl}};
     for (const qvh::InterfaceEntry& entry : DocumentWindowInterfaces()) wanted.push_back(entry);
     std::vector<qvh::InterfaceEntry> missing;
@@ -59,14 +51,7 @@ inline void EnsureLayoutWindows() {
         for (const qvh::InterfaceEntry& p : present) found = found || p.iid == entry.iid;
         if (!found) missing.push_back(entry);
     }
-    if (missing.empty()) return;
-    if (!qvh::BossDefinitions::IsDefined(kLayoutPresentationBoss))
-        ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_window_test", {{kLayoutPresentationBoss, std::nullopt, missing}},
-                                                {}, &error))
-            << error;
-    else
-        ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_window_test", {}, {{kLayoutPresentationBoss, missing}}, &error))
-            << error;
+    if (!missing.empty()) scopes.AddIn(kLayoutPresentationBoss, missing);
 }
 
 // A layout view of a pane: the widget, its view state and its selection.
@@ -160,7 +145,7 @@ class LayoutWindowTest : public LayoutViewUtilsTest {
 protected:
     void SetUp() override {
         LayoutViewUtilsTest::SetUp();
-        EnsureLayoutWindows();
+        DefineLayoutWindows(fBosses);
     }
 };
 

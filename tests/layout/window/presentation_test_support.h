@@ -68,42 +68,35 @@ void Register(IObjectModel* om, ImplementationID id) {
                                &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
 }
 
-// Definitions and registrations outlive hosts: made once per process.
-inline void EnsurePresentationBosses() {
-    layout_ui_utils_test::EnsureLayoutUIUtils();
-    view_commands_test::EnsureViewCommandBosses();
+// Registrations outlive hosts: made once per process; the definitions are
+// the test's: the layout utilities, the view commands and the mode command
+// as the plug-in's resources define them, the test's widget, and the command
+// that records the state of a document's windows standing in.
+inline void DefinePresentationBosses(qvh::test::BossScopes& scopes) {
+    layout_ui_utils_test::DefineLayoutUIUtils(scopes);
+    view_commands_test::DefineViewCommandBosses(scopes);
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     Register<CountingController>(om.get(), kCountingControllerImpl);
     Register<RecordingDocumentUIStateCmd>(om.get(), kRecordingDocumentUIStateCmdImpl);
-    std::vector<qvh::BossDefinition> bosses;
-    if (!qvh::BossDefinitions::IsDefined(kPresentationTestWidgetBoss))
-        bosses.push_back({kPresentationTestWidgetBoss,
-                          std::nullopt,
-                          {{IID_ICONTROLVIEW, kHostControlViewImpl},
-                           {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-                           {IID_IPANORAMA, kHostPanoramaImpl},
-                           {IID_ISUBJECT, kHostSubjectImpl},
-                           {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-                           {IID_IVIEWSELECTION, kViewSelectionImpl},
-                           {IID_IPREVIEWPREFS, kLayoutPreviewImpl},
-                           {IID_ILAYOUTCONTROLLER, kCountingControllerImpl},
-                           {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-                           {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
-                           {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl},
-                           {IID_ILAYOUTVIEWOBSERVER, kLayoutViewObserverImpl}}});
-    if (!qvh::BossDefinitions::IsDefined(kSetPreviewPrefsCmdBoss))
-        bosses.push_back({kSetPreviewPrefsCmdBoss,
-                          std::nullopt,
-                          {{IID_ICOMMAND, kSetPreviewPrefsCmdImpl},
-                           {IID_IPREVIEWPREFS, kPreviewPrefsImpl},
-                           {IID_ILAYOUTCMDDATA, kLayoutCmdDataImpl}}});
-    if (!qvh::BossDefinitions::IsDefined(kUpdateDocumentUIStateCmdBoss))
-        bosses.push_back(
-            {kUpdateDocumentUIStateCmdBoss, std::nullopt, {{IID_ICOMMAND, kRecordingDocumentUIStateCmdImpl}}});
-    if (bosses.empty()) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("presentation_test", bosses, {}, &error)) << error;
+    scopes.Define({
+        {kPresentationTestWidgetBoss,
+         std::nullopt,
+         {{IID_ICONTROLVIEW, kHostControlViewImpl},
+          {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+          {IID_IPANORAMA, kHostPanoramaImpl},
+          {IID_ISUBJECT, kHostSubjectImpl},
+          {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
+          {IID_IVIEWSELECTION, kViewSelectionImpl},
+          {IID_IPREVIEWPREFS, kLayoutPreviewImpl},
+          {IID_ILAYOUTCONTROLLER, kCountingControllerImpl},
+          {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
+          {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
+          {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl},
+          {IID_ILAYOUTVIEWOBSERVER, kLayoutViewObserverImpl}}},
+        qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kSetPreviewPrefsCmdBoss),
+        {kUpdateDocumentUIStateCmdBoss, std::nullopt, {{IID_ICOMMAND, kRecordingDocumentUIStateCmdImpl}}},
+    });
 }
 
 // One layout view of the test boss.

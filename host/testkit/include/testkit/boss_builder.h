@@ -25,6 +25,33 @@ BossDefinition DefinitionFromResources(const std::string& resourceFile, ClassID 
 // for a test that adds its fakes to a class the host or a module defines.
 BossDefinition DefinitionWithSwaps(ClassID classID, const std::vector<InterfaceEntry>& swaps);
 
+// Every class of `resourceFile` as the host merges them when it loads the
+// module, and the classes its add-ins extend, each as the process defines it
+// now with the add-in's interfaces.
+std::vector<BossDefinition> ModuleDefinitions(const std::string& resourceFile);
+
+// The boss definitions of a test, for the test's time: any number of sets,
+// each defined from the call on (ScopedBossDefinitions) and taken away in
+// the reverse order they were given, at Clear or with the object. Sets that
+// extend a class the host made a boss of (the session, its workspace, the
+// utilities) end before that host does, so the fixture keeps them next to
+// the host (HostTest does).
+class BossScopes {
+public:
+    BossScopes() = default;
+    ~BossScopes() { Clear(); }
+    BossScopes(const BossScopes&) = delete;
+    BossScopes& operator=(const BossScopes&) = delete;
+
+    void Define(const std::vector<BossDefinition>& bosses, const std::vector<ClassID>& undefined = {});
+    // `classID` as it is defined now with `interfaces` added (or swapped in).
+    void AddIn(ClassID classID, const std::vector<InterfaceEntry>& interfaces);
+    void Clear();
+
+private:
+    std::vector<std::unique_ptr<ScopedBossDefinitions>> fScopes;
+};
+
 // The classes of `classes` defined for the scope's time as `resourceFile`
 // defines them, with `swaps` applied to the class named first.
 std::unique_ptr<ScopedBossDefinitions> ScopedBossesFromResources(const std::string& resourceFile,

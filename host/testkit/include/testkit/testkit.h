@@ -5,10 +5,13 @@
 #include <string>
 #include "host/host.h"
 #include "runtime/assert.h"
+#include "testkit/boss_builder.h"
 
 namespace qvh::test {
 
-// A test with a fresh host (assertions recorded, not printed) and an empty assertion log.
+// A test with a fresh host (assertions recorded, not printed) and an empty
+// assertion log; the boss definitions the test gives `fBosses` end before
+// the host does.
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -17,10 +20,14 @@ protected:
         config.printAssertions = false;
         fHost = std::make_unique<Host>(config);
     }
-    void TearDown() override { fHost.reset(); }
+    void TearDown() override {
+        fBosses.Clear();
+        fHost.reset();
+    }
     Host& host() { return *fHost; }
 
     std::unique_ptr<Host> fHost;
+    BossScopes fBosses;
 };
 
 // Texts of the assertions recorded since the log was last cleared, one per line (for failure messages).

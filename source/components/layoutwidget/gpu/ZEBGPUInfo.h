@@ -3,7 +3,7 @@
 // starts its reading at start-up, judges the report and answers the card
 // texts. Main thread only.
 #include "gpu/GPUInfo.h"
-#include "public/interfaces/IZEBGPUInfo.h"
+#include "session/gpu_info.h"
 #include "runtime/alloc.h"
 
 class ZEBGPUInfo : public CZQUnknown<IZEBGPUInfo>, public qvh::HostAllocated {

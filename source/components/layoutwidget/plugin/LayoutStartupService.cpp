@@ -3,7 +3,7 @@
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/interfaces/IGPUUtils.h"
-#include "public/interfaces/IZEBGPUInfo.h"
+#include "session/gpu_info.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "render/bands/LayoutDrawThreadsMgr.h"
 #include "om/session.h"

@@ -10,10 +10,12 @@
 #include "public/interfaces/ILayoutController.h"
 #include "public/interfaces/ILayoutScrollingInfo.h"
 #include "public/interfaces/ILayoutUIUtils.h"
-#include "public/interfaces/IZEBGPUInfo.h"
+#include "session/gpu_info.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "render/bands/LayoutDrawBands.h"
 #include "render/LayoutSpreadGraphics.h"
+#include "private/imaging/TYVError.h"
+#include "private/imaging/TYVVTabList.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "inval/QLLayoutController.h"
@@ -228,6 +230,9 @@ void LayoutRenderer::SwitchGPUSuspension(bool suspend) {
 
 void LayoutRenderer::ScheduleFallbackToCPU() {
     fFallbackPending = true;
+    // The view already went to the processor: the switch and its usage
+    // event happen once.
+    if (fFallenBack) return;
     if (!fFallbackTimer) fFallbackTimer = CreateObject2<ITimer>(kTimerBoss);
     if (fFallbackTimer) fFallbackTimer->Start(&LayoutRenderer::FallbackToCPU, 0, this);
 }
@@ -244,6 +249,7 @@ int32 LayoutRenderer::FallbackToCPU(void* context) {
             SweepDocumentItemCaches(controlData->GetDocument());
         }
         renderer->SetGPUEnabled(0, 1);
+        renderer->fFallenBack = true;
     }
     InterfacePtr<IUsageLogService> usage(GetExecutionContextSession(), IID_IUSAGELOGSERVICE);
     if (usage) usage->Log("GPU", "GPU", "FallbackToCPU", 0);
@@ -256,6 +262,18 @@ bool LayoutRenderer::MakeGLContextCurrent() {
     if (widget && !widget->IsVisible(0)) return false;
     // The compositor's OpenGL context comes with the compositor: without one
     // there is no context to make current.
+    return true;
+}
+
+bool LayoutRenderer::CheckPortError(const TYV_NT_MT::ZEBGraphixPortRef& port) {
+    using namespace TYV_NT_MT;
+    if (!port.ref || !port.graphixPortMethods) return false;
+    auto getError = TYVMethod<ZEBGraphixPortGetTYVErrorProc>(port.graphixPortMethods,
+                                                             ZEBGraphixPortTraits::IndexOf("GetTYVError"));
+    if (!getError) return false;
+    const CTYVError error(getError(port.ref.Get()));
+    if (!error.Error()) return false;
+    ScheduleFallbackToCPU();
     return true;
 }
 

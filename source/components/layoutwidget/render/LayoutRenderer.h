@@ -2,8 +2,11 @@
 // The renderer of one layout view (ILayoutRenderer, on the layout widget's
 // boss). Draws on the processor, either straight into the view (the simple
 // path) or through recorded spread graphics played back in bands (the
-// cached path); the GPU work is not built yet (see ILayoutRenderer.h).
+// cached path). It decides per view whether the GPU draws instead, and
+// sends the view to the processor for good when the GPU fails; the GPU's
+// own drawing (the compositor) is not built yet (see ILayoutRenderer.h).
 #include "public/interfaces/ILayoutRenderer.h"
+#include "private/imaging/TYVClientClasses.h"
 #include "doc/uid.h"
 #include "runtime/alloc.h"
 #include "win/windows.h"
@@ -61,6 +64,9 @@ public:
     // itself runs from the host's timer, outside the drawing that failed.
     void ScheduleFallbackToCPU();
     bool IsFallbackPending() const { return fFallbackPending; }
+    // After drawing into a port of the GPU view: when the port holds an
+    // error, the fallback is scheduled and the answer is true.
+    bool CheckPortError(const TYV_NT_MT::ZEBGraphixPortRef& port);
     // The timer's callback; `context` is the renderer (or nil).
     static int32 FallbackToCPU(void* context);
 
@@ -87,6 +93,9 @@ private:
     UIDList fExcludedItems;
     bool fGPUInitialised = false;
     bool fFallbackPending = false;
+    // The fallback has switched the view: it is on the processor for good,
+    // and a later failure neither switches it again nor is reported again.
+    bool fFallenBack = false;
     ITimer* fFallbackTimer = nullptr;  // one reference
     // The compositor of the view's OpenGL surface (not owned), nil without one.
     void* fCompositor = nullptr;

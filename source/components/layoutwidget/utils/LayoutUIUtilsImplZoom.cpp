@@ -9,6 +9,7 @@
 
 #include "public/interfaces/ILayoutControlData.h"
 #include "utils/LayoutUIUtilsImpl.h"
+#include "utils/ScreenResolution.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr ZQReal kPointsPerInch = 72.0;
-
 // The zoom ladder, ascending: 5% to 4000%.
 constexpr std::array<ZQReal, 18> kZoomLadder = {0.05, 0.125, 0.25, 0.5, 0.75, 1,  1.25, 1.5, 2,
                                                 3,    4,     6,    8,   12,   16, 24,   32,  40};
@@ -44,9 +43,6 @@ constexpr ZQReal kPixelNudge = 3.05e-5;
 // The offset of the centring command is kept to multiples of this.
 constexpr ZQReal kCenterOffsetGrid = 2.0;
 
-// The application's screen resolution for a view: 72 dpi, the resolution of
-// the host's screens, until the host offers a screen-resolution interface.
-ZQReal ScreenResolution(IControlView*) { return kPointsPerInch; }
 
 // The view's own scale factor (device pixels per window pixel). The stand-in
 // host's screens have one device pixel per window pixel.

@@ -10,7 +10,7 @@
 #include "public/interfaces/ILayoutRenderer.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/interfaces/IQLOffscreenViewPortCache.h"
-#include "public/interfaces/IZEBGPUInfo.h"
+#include "session/gpu_info.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"

@@ -11,6 +11,7 @@
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/includes/ZQRealHelpers.h"
+#include "utils/ScreenResolution.h"
 #include "doc/document.h"
 #include "doc/document_status.h"
 #include "om/session.h"
@@ -27,11 +28,6 @@
 #include "win/window_title_provider.h"
 
 namespace {
-
-constexpr ZQReal kPointsPerInch = 72.0;
-// The application's screen resolution for a view: 72 dpi, the resolution of
-// the host's screens, until the host offers a screen-resolution interface.
-ZQReal ScreenResolution(IControlView*) { return kPointsPerInch; }
 
 ZQString Translated(const char* key) {
     ZQString text;

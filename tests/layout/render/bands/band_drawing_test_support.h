@@ -82,17 +82,14 @@ inline void SetMultiThreadedDrawing(bool on) {
         flags->SetLayoutDrawFlags(kLayoutDrawFlagCachedPath | (on ? kLayoutDrawFlagMultiThreaded : 0u));
 }
 
-inline void EnsureBandViewBoss() {
+inline void DefineBandViewBoss(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kQLLayoutOffscreenViewPortCacheImpl))
         HandImplementationsTo(om.get(), kLayoutUIPluginID, ImplementationListHead());
-    if (qvh::BossDefinitions::IsDefined(kBandTestViewBoss)) return;
-    std::vector<qvh::BossDefinition> bosses = {
+    scopes.Define({
         {kBandTestViewBoss, kHostWidgetBoss, {{IID_IQLOFFSCREENVIEWPORTCACHE, kQLLayoutOffscreenViewPortCacheImpl}}},
-        {kBandTestWindowBoss, std::nullopt, {{IID_IPROOFING, kHostProofingImpl}}}};
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("band_drawing_test", bosses, {}, &error)) << error;
+        {kBandTestWindowBoss, std::nullopt, {{IID_IPROOFING, kHostProofingImpl}}}});
 }
 
 // A host whose imaging glue is loaded as the plug-in loads it.
@@ -100,7 +97,7 @@ class BandDrawingTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        EnsureBandViewBoss();
+        DefineBandViewBoss(fBosses);
         TYV_NT_MT::test::ResetGlueForTesting();
         ASSERT_EQ(TYV_NT_MT::LoadImagingGlue(GRUser::Instance()->GetAddrProc()), 1);
         SetMultiThreadedDrawing(false);

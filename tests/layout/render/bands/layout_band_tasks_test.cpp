@@ -400,7 +400,7 @@ TEST_F(BandDrawingTest, DrawingASpreadInBandsTurnsTheColourEngineOptionBackOn) {
 // The utilities boss answers the interface, and drawing through it is
 // drawing on the process's draw threads.
 TEST_F(BandDrawingTest, TheDrawThreadUtilitiesDrawASpreadIntoAPort) {
-    open_window_test::EnsureLayoutPlugInResources();
+    open_window_test::DefineLayoutPlugInResources(fBosses);
     Utils<ILayoutDrawThreadUtils> utils;
     ASSERT_TRUE(utils);
     Scene scene = MakeScene();

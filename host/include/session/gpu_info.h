@@ -1,13 +1,18 @@
 #pragma once
-// The session's GPU information (IID_IZEBGPUINFO on the session): whether
-// the layout view may draw with the GPU, judged from the GPU sniffer's
-// report, and what the report says about the graphics cards. Main thread.
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
+// The session's GPU information (IID_IZEBGPUINFO on the session, added by
+// the layout plug-in): whether a layout view may draw with the GPU, judged
+// from the GPU sniffer's report, and what the report says about the
+// graphics cards, for the plug-in and for the host's other components.
+// Main thread.
 #include <string>
 
-#include "public/ids/LayoutUIInterfaceIDs.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 #include "runtime/zq_string.h"
+
+constexpr ZQIID IID_IZEBGPUINFO{118887};
 
 class IZEBGPUInfo : public IZQUnknown {
 public:
@@ -34,3 +39,4 @@ public:
     virtual int32 GetVersion() = 0;
     virtual int32 GetCurrentCardIndex() = 0;
 };
+QVHOST_PUBLIC_END

@@ -1,0 +1,184 @@
+#pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
+// Tools, the toolbox and event watchers.
+//
+// A tool is a boss carrying ITool. The session's toolbox knows every class
+// whose definition carries ITool; it makes one tool of each class when first
+// asked. Tools are grouped by their tool type (GetToolType): for each type
+// one tool is active. Until a tool of a type is made active, the type's own
+// class (a tool whose class is the type) counts as the active one.
+//
+// - Making a tool active deselects the one before (it becomes the previous
+//   tool of its type) and selects the new one; a tool whose kind flags say
+//   it is a selection tool becomes the last selection tool.
+// - The host's own tool classes (kHostToolClasses) are defined by the host,
+//   each with a tracker that does nothing, registered for every context
+//   (see widgets/tracking.h).
+// - Event watchers see every event a window dispatches, before any tracker
+//   or widget, while they watch; a watcher that answers true takes the event.
+// - Main thread only.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ids/id_type.h"
+#include "om/unknown.h"
+#include "runtime/alloc.h"
+#include "runtime/geometry.h"
+
+class IEvent;
+
+// Host-chosen (tools: 0xF0F500-0xF0F5FF).
+constexpr ZQIID IID_ITOOL{0xF0F501};
+constexpr ZQIID IID_ITOOLBOXUTILS{411};
+constexpr ZQIID IID_IEVENTWATCHER{266};
+// The tool's command permission (slot 3 (value) -> may the Command key
+// lend the pointer to the selection tools) and whether it checks the
+// active layer (slot 6).
+constexpr ZQIID IID_ITOOLCOMMANDPERMISSION{1704};
+constexpr ZQIID IID_ITOOLLAYERPOLICY{32769};
+constexpr ImplementationID kHostToolImpl{0xF0F501};
+constexpr ImplementationID kHostToolboxUtilsImpl{0xF0F502};
+constexpr ImplementationID kHostToolboxStateImpl{0xF0F503};
+// A plain tool and a selection tool of the host's tool base, for tool
+// classes whose own tool is not there yet (its name: its class's).
+constexpr ImplementationID kHostSelectionToolImpl{0xF0F504};
+
+// The tool type of the main toolbox's tools (the selection tool's class).
+constexpr ClassID kMainToolType{118800};
+
+// Kind flags of a tool (CTool's constructor).
+enum ToolKind : uint32_t {
+    kToolKindPlain = 0x1,
+    kToolKindCreation = 0x8,
+    kToolKindSelection = 0x200,
+    kToolKindText = 0x400,
+    kToolKindTemporary = 0x1000,
+};
+
+class ITool : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITOOL;
+    // s3: the toolbox made the tool.
+    virtual void Init() = 0;
+    // s4/s5: the tool became active, or stopped being active.
+    virtual void Select() = 0;
+    virtual void Deselect() = 0;
+    virtual bool16 IsSelected() const = 0;
+    virtual std::string GetName() const = 0;
+    virtual void SetName(const std::string& name) = 0;
+    virtual ClassID GetToolType() const = 0;
+    virtual bool16 IsCreationTool() const = 0;
+    virtual bool16 IsTextTool() const = 0;
+    virtual bool16 IsSelectionTool() const = 0;
+    // s23: whether the kind flags hold every bit of `property`.
+    virtual bool16 HasProperty(uint32_t property) const = 0;
+    virtual uint32_t GetKindFlags() const = 0;
+    virtual ActionID GetActionID() const = 0;
+    virtual int32 GetScriptID() const = 0;
+    virtual std::string GetToolHint() const = 0;
+    virtual void SetToolHint(const std::string& hint) = 0;
+};
+
+// The host's tool base: type and kind flags as constructed, the name its
+// class's definition gives (until SetName).
+class CTool : public CZQUnknown<ITool>, public qvh::HostAllocated {
+public:
+    // `kindFlags` (ToolKind bits); `creation` and `text` add those kinds.
+    CTool(IZQUnknown* boss, uint32_t kindFlags, bool16 creation = 0, bool16 text = 0);
+    void Init() override {}
+    void Select() override { fSelected = 1; }
+    void Deselect() override { fSelected = 0; }
+    bool16 IsSelected() const override { return fSelected; }
+    std::string GetName() const override { return fName; }
+    void SetName(const std::string& name) override { fName = name; }
+    ClassID GetToolType() const override { return fToolType; }
+    bool16 IsCreationTool() const override { return (fKind & kToolKindCreation) ? 1 : 0; }
+    bool16 IsTextTool() const override { return (fKind & kToolKindText) ? 1 : 0; }
+    bool16 IsSelectionTool() const override { return (fKind & kToolKindSelection) ? 1 : 0; }
+    bool16 HasProperty(uint32_t property) const override { return (fKind & property) == property ? 1 : 0; }
+    uint32_t GetKindFlags() const override { return fKind; }
+    ActionID GetActionID() const override { return fAction; }
+    int32 GetScriptID() const override { return 0; }
+    std::string GetToolHint() const override { return fHint; }
+    void SetToolHint(const std::string& hint) override { fHint = hint; }
+    // Hint text from up to six parts, joined by spaces (empty parts left out).
+    static std::string BuildHintString(const std::string& a, const std::string& b = {}, const std::string& c = {},
+                                       const std::string& d = {}, const std::string& e = {},
+                                       const std::string& f = {});
+
+protected:
+    ClassID fToolType = kMainToolType;
+    uint32_t fKind;
+    ActionID fAction{0};
+    std::string fName;
+    std::string fHint;
+    bool16 fSelected = 0;
+};
+
+// 411 on the utilities boss: the session's toolbox.
+class IToolboxUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITOOLBOXUTILS;
+    // s3: makes the tool of `toolClass` the active tool of its type;
+    // false when no such tool exists.
+    virtual bool16 SetActiveTool(ClassID toolClass) = 0;
+    // s4: the active tool of `toolType`, with a reference; nil when none.
+    virtual ITool* QueryActiveTool(ClassID toolType) = 0;
+    // s5: the tool of `toolType` that was active before the active one.
+    virtual ITool* QueryPreviousTool(ClassID toolType) = 0;
+    // s6: the selection tool that was active last (the main type's
+    // selection tool when none has been).
+    virtual ITool* QueryLastSelectionTool() = 0;
+    // s7: the class of the view whose window is active (told by the view).
+    virtual void SetActiveViewClass(ClassID viewClass) = 0;
+    // s8: the tool whose class is `toolClass`, with a reference; nil when
+    // no defined class carries ITool.
+    virtual ITool* QueryTool(ClassID toolClass) = 0;
+    virtual ClassID GetActiveViewClass() const = 0;
+    // Every tool class the toolbox knows, in definition order.
+    virtual std::vector<ClassID> GetToolClasses() const = 0;
+};
+
+// 266: sees events before anything else while it watches.
+class IEventWatcher : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IEVENTWATCHER;
+    // s3: true takes the event (nothing else sees it).
+    virtual bool16 WatchEvent(IEvent* event) = 0;
+    // s4/s5
+    virtual void StartWatching() = 0;
+    virtual void StopWatching() = 0;
+    virtual bool16 IsWatching() const = 0;
+};
+
+// The watcher base: watches the event kinds of `mask` (bit 1 << kind; ~0:
+// every kind).
+class CEventWatcher : public CZQUnknown<IEventWatcher>, public qvh::HostAllocated {
+public:
+    CEventWatcher(IZQUnknown* boss, uint64_t mask = ~uint64_t{0});
+    ~CEventWatcher() override;
+    bool16 WatchEvent(IEvent*) override { return 0; }
+    void StartWatching() override;
+    void StopWatching() override;
+    bool16 IsWatching() const override { return fWatching; }
+    uint64_t GetEventMask() const { return fMask; }
+
+protected:
+    uint64_t fMask;
+    bool16 fWatching = 0;
+};
+
+// The host's own tool classes and their names.
+struct HostToolClass {
+    ClassID toolClass;
+    const char* name;
+};
+extern const std::vector<HostToolClass> kHostToolClasses;
+
+namespace qvh::detail {
+// Offers `event` to the watchers (latest started first); true when one took it.
+bool WatchEvent(IEvent* event);
+} // namespace qvh::detail
+QVHOST_PUBLIC_END
