@@ -23,7 +23,13 @@ QVHOST_PUBLIC_BEGIN
 //   kHandleSize on its corners and edge middles, in the colour of its layer;
 // - items with paths (rectangles, ovals, polygons, paths, graphic and text
 //   frames) also carry the path form under IID_IPATHHANDLESHAPE: the paths
-//   outlined and a square on every anchor point, with a small centre point.
+//   outlined and, while points are selected, a square on every anchor point
+//   and a small centre point;
+// - both draw the item's other shapes after their own: its text wrap's and
+//   text insets' (IID_ISTANDOFFHANDLESHAPE, IID_ITEXTINSETHANDLESHAPE on the
+//   item) and, while points are selected, its content's clipping path
+//   (IID_ICLIPHANDLESHAPE on its children); their painted bounds count in
+//   the item's.
 // The plug-in may give a class its own shapes through its resources.
 //
 // Main thread only.
@@ -169,8 +175,9 @@ public:
     using CHandleShape::CHandleShape;
 };
 
-// The path form: the item's paths (its box when it has none) and a square
-// on every anchor point. The same base shows the other paths of an item:
+// The path form: the item's paths (its box when it has none) and, while the
+// drawing's concrete selection selects points (its IPathPointSelection is
+// in path-selection mode), a square on every anchor point. The same base shows the other paths of an item:
 // its text wrap (the box grown by the wrap's offsets, doc/text_wrap.h) and
 // its text insets (the box shrunk by them), as the kind it is made with says.
 class PathHandleShape : public CHandleShape {

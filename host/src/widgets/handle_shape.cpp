@@ -226,7 +226,9 @@ bool16 CHandleShape::HitTestPathImmediate(GraphicsData* gd, const ZQRect& window
 }
 
 bool16 CHandleShape::HitTest(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector, bool16 pathOnly) {
-    if (HandlesDisabled(gd, 0)) return 0;
+    // Hit tests need no port: the data's matrix is enough.
+    const UIDRef ref = ItemRef();
+    if (!gd || !ref.GetDataBase() || !ref.GetDataBase()->IsValidUID(ref.GetUID())) return 0;
     if (!pathOnly && HitTestHandlesImmediate(gd, windowRect, selector)) return 1;
     return HitTestPathImmediate(gd, windowRect);
 }
@@ -305,10 +307,18 @@ std::vector<ZQPoint> PathHandleShape::HandlePointsInner() const {
     return points;
 }
 
+namespace {
+// Whether the selection drawing selects points rather than whole items.
+bool InPathSelectionMode(IZQUnknown* concreteSelection) {
+    InterfacePtr<IPathPointSelection> points(concreteSelection, IID_IPATHPOINTSELECTION);
+    return points && points->GetPathSelectionMode();
+}
+} // namespace
+
 void PathHandleShape::DrawHandlesImmediate(GraphicsData* gd, IZQUnknown* concreteSelection, uint32 flags) {
-    (void)concreteSelection;
     (void)flags;
-    if (!gd || !gd->graphicsPort) return;
+    // The points show only while points, not whole items, are selected.
+    if (!gd || !gd->graphicsPort || !InPathSelectionMode(concreteSelection)) return;
     IGraphicsPort* port = gd->graphicsPort;
     const ZQMatrix innerToWindow = port->GetCurrentMatrix();
     std::vector<ZQPoint> points = HandlePointsInner();
@@ -401,7 +411,7 @@ public:
     void DrawHandleShape(GraphicsData* gd, IZQUnknown* concreteSelection, IZQUnknown* pathPoints,
                          uint32 flags) override {
         Base::DrawHandleShape(gd, concreteSelection, pathPoints, flags);
-        for (auto& shape : OtherShapes(this->fBoss, pathPoints != nullptr))
+        for (auto& shape : OtherShapes(this->fBoss, InPathSelectionMode(concreteSelection)))
             shape->DrawHandleShape(gd, concreteSelection, pathPoints, flags);
     }
     ZQRect GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) override {

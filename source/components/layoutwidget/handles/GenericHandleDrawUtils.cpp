@@ -336,13 +336,15 @@ void GenericHandleDrawUtils::InvalItemHandles(IControlView* view, const UIDList&
     }
 }
 
-void GenericHandleDrawUtils::HideItemSelectionHandles(IControlView*, const UIDRef&) {
-    // Only while a text tool is active; the host has no tool box yet, so no
-    // text tool can be.
+// Both act only while a text tool is active, on the handles-shown flag of
+// the view's rollover state, which comes with the rollover feedback: until
+// then a view has no such flag and nothing is hidden or shown.
+void GenericHandleDrawUtils::HideItemSelectionHandles(IControlView* view, const UIDRef&) {
+    if (!view || !handles::TextToolActive()) return;
 }
 
-void GenericHandleDrawUtils::ShowItemSelectionHandles(IControlView*, const UIDRef&) {
-    // As HideItemSelectionHandles.
+void GenericHandleDrawUtils::ShowItemSelectionHandles(IControlView* view, const UIDRef&) {
+    if (!view || !handles::TextToolActive()) return;
 }
 
 bool16 GenericHandleDrawUtils::AllItemsHaveHandleShape(const UIDList& items) {

@@ -1,5 +1,6 @@
 #include "handles/HandleDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "inval/QLLayoutController.h"
@@ -13,6 +14,7 @@
 #include "session/color_utils.h"
 #include "session/presentation_mode.h"
 #include "widgets/control_view.h"
+#include "widgets/tools.h"
 
 namespace handles {
 
@@ -37,8 +39,37 @@ std::optional<std::array<ZQReal, 3>> ItemLayerColor(const UIDRef& item) {
     return SpreadLayerColor(item.GetDataBase(), hierarchy->GetLayerUID());
 }
 
-bool SelectionToolExists() { return true; }
-bool TransformToolActive() { return false; }
+namespace {
+// The main toolbox's type (the selection tool's class) and the transform tool.
+constexpr ClassID kPointerToolBoss{118800};
+constexpr ClassID kTransformToolBoss{45569};
+} // namespace
+
+bool SelectionToolExists() {
+    // The selection tool is the layout's own (it comes with the layout's
+    // tools); until its class is there, a layout window's first tool, the
+    // selection tool, counts as the one the window has.
+    Utils<IToolboxUtils> toolbox;
+    if (!toolbox) return true;
+    InterfacePtr<ITool> tool(toolbox->QueryTool(kPointerToolBoss));
+    if (tool) return true;
+    const std::vector<ClassID> classes = toolbox->GetToolClasses();
+    return std::find(classes.begin(), classes.end(), kPointerToolBoss) == classes.end();
+}
+
+bool TransformToolActive() {
+    Utils<IToolboxUtils> toolbox;
+    if (!toolbox) return false;
+    InterfacePtr<ITool> active(toolbox->QueryActiveTool(kMainToolType));
+    InterfacePtr<ITool> transform(toolbox->QueryTool(kTransformToolBoss));
+    return active && transform && active.get() == transform.get();
+}
+
+bool TextToolActive() {
+    Utils<IToolboxUtils> toolbox;
+    InterfacePtr<ITool> active(toolbox ? toolbox->QueryActiveTool(kMainToolType) : nullptr);
+    return active && active->IsTextTool();
+}
 
 bool TouchModeOn() {
     Utils<ITouchModeUtils> touch;

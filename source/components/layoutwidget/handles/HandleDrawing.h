@@ -63,13 +63,12 @@ std::optional<std::array<ZQReal, 3>> ItemLayerColor(const UIDRef& item);
 // The same for a spread layer of `database`.
 std::optional<std::array<ZQReal, 3>> SpreadLayerColor(IDataBase* database, UID spreadLayer);
 
-// Whether the layout's selection tool is there to show a selection box. The
-// host has no tool box yet: a layout window starts with the selection tool,
-// which then counts as the one there is.
+// Whether the layout's selection tool is there to show a selection box.
 bool SelectionToolExists();
-// Whether the active tool is the transform tool (class 45569); never while
-// the host has no tool box.
+// Whether the active tool of the main toolbox is the transform tool (class
+// 45569), or a text tool.
 bool TransformToolActive();
+bool TextToolActive();
 // Whether touch mode is on (asked anew each time).
 bool TouchModeOn();
 

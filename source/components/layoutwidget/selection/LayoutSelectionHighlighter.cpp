@@ -88,9 +88,7 @@ void LayoutSelectionHighlighter::DrawFeedback(GraphicsData* gd, const UIDList& i
     Utils<IPathUtils> paths;
     for (int32 i = 0; paths && i < items.Length(); ++i) {
         InterfacePtr<IHandleShape> shape(paths->QueryHandleShape(pathForm ? 1 : 0, items.GetRef(i)));
-        // The points of the path form are shown only while points, not
-        // whole items, are being selected.
-        if (shape) shape->DrawHandleShape(gd, csb.get(), pathMode ? points.get() : nullptr, 0);
+        if (shape) shape->DrawHandleShape(gd, csb ? static_cast<IZQUnknown*>(csb.get()) : fBoss, points.get(), 0);
     }
     InterfacePtr<ILayoutTarget> target(this, IID_ILAYOUTTARGET);
     const UIDRef key = target ? target->GetKeyObject() : UIDRef{};
