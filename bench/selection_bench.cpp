@@ -2,11 +2,11 @@
 // the selection of many page items, and how the cost grows with their number.
 //
 // It loads the plug-ins as qvhost does, opens a document of one spread
-// holding a grid of N rectangles in a layout window, and gives the view's
-// selection one layout concrete selection (the plug-in's highlighter and
-// selection box over a plain list of items). For each N it measures:
-//   - select: the items enter the selection and the highlighter marks what
-//     their handles cover in the view's overlay (the highlight message);
+// holding a grid of N rectangles in a layout window, and selects through the
+// view's layout selection suite. For each N it measures:
+//   - select: the items enter the selection (filters, the undoable step,
+//     the broadcasts) and the highlighter marks what their handles cover in
+//     the view's overlay (the highlight message);
 //   - paint: the window painted, the handles of the N items drawn into the
 //     foreground over the content;
 //   - deselect and its paint: the same areas marked again and painted back;
@@ -45,6 +45,7 @@
 #include "sel/layout_target.h"
 #include "sel/selection.h"
 #include "sel/selection_messages.h"
+#include "sel/selection_suites.h"
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/selection_box.h"
@@ -53,78 +54,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr ClassID kBenchCSBBoss{0xF0EF81};
-constexpr ImplementationID kBenchTargetImpl{0xF0EF81};
-constexpr ImplementationID kBenchPointsImpl{0xF0EF82};
-constexpr ImplementationID kBenchManagerImpl{0xF0EF83};
-constexpr PluginID kBenchPlugin{0xF0EF81};
-
-class BenchTarget : public CZQUnknown<ILayoutTarget>, public qvh::HostAllocated {
-public:
-    using CZQUnknown::CZQUnknown;
-    void AddItems(const UIDList& items) override { fItems = items; }
-    void RemoveItem(UID) override {}
-    void RemoveAll() override { fItems.Clear(); }
-    UIDList GetItemList(int32_t, int32_t) const override { return fItems; }
-    void KeepOnly(UID) override {}
-    void SetItemList(const UIDList& items) override { fItems = items; }
-    UIDList GetNarrowedItemList(const std::vector<uint32_t>&) const override { return fItems; }
-    void GetItemChanges(UIDList*, UIDList*) const override {}
-    void SetSelectionManager(ISelectionManager*) override {}
-    bool16 IsItemSelected(UID item) const override { return fItems.Contains(item); }
-    void ItemListChanged() override {}
-    bool16 HasItems() const override { return !fItems.IsEmpty(); }
-    UIDRef GetKeyObject() const override { return {}; }
-    void SetKeyObject(const UIDRef&) override {}
-    UIDList fItems;
-};
-
-class BenchPoints : public CZQUnknown<IPathPointSelection>, public qvh::HostAllocated {
-public:
-    using CZQUnknown::CZQUnknown;
-    void SetPathSelectionMode(bool16) override {}
-    bool16 GetPathSelectionMode() const override { return 0; }
-    ErrorCode SelectPathSelectionList(const PathSelectionList&) override { return kSuccess; }
-    ErrorCode SelectAllPoints(const UIDList&) override { return kSuccess; }
-    ErrorCode ReplacePathSelection(const PathSelectionList&) override { return kSuccess; }
-    ErrorCode ReplaceByItems(const UIDList&) override { return kSuccess; }
-    ErrorCode SelectItemPoints(const UIDRef&, const std::vector<PointSelector>&) override { return kSuccess; }
-    ErrorCode DeselectItemPoints(const UIDRef&, const std::vector<PointSelector>&) override { return kSuccess; }
-    ErrorCode DeselectPointsOfItems(const UIDList&) override { return kSuccess; }
-    ErrorCode DeselectAll() override { return kSuccess; }
-    bool16 IsEmpty() const override { return 1; }
-    bool16 HasSelectedPoints(const UIDRef&) const override { return 0; }
-    bool16 IsPointSelected(const UIDRef&, const PointSelector&) const override { return 0; }
-    void GetItemsWithSelectedPoints(UIDList*) const override {}
-    void GetSelectedPoints(const UIDRef&, std::vector<PointSelector>*) const override {}
-    const PathSelectionList* GetPathSelectionList() const override { return nullptr; }
-    bool16 IsAnchorSelected(const UIDRef&, int32_t) const override { return 0; }
-    bool16 TakesNoPoints(const UIDRef&) const override { return 0; }
-    void SetSelectionManager(ISelectionManager*) override {}
-};
-
-class BenchManager : public CZQUnknown<ISelectionManager>, public qvh::HostAllocated {
-public:
-    explicit BenchManager(IZQUnknown* boss) : CZQUnknown(boss), fCSB(CreateObject(kBenchCSBBoss, IID_IZQUNKNOWN)) {}
-    void SetConcreteSelectionClasses(const std::vector<ClassID>&) override {}
-    bool16 SelectionExists(const ClassID& c, int32) const override {
-        InterfacePtr<ILayoutTarget> target(fCSB.get(), IID_ILAYOUTTARGET);
-        return (c.Get() == 0 || c == kConcreteLayoutSelectionBoss) && target && target->HasItems();
-    }
-    IZQUnknown* QueryConcreteSelectionBoss(const ClassID& c) override {
-        if (c != kConcreteLayoutSelectionBoss || !fCSB) return nullptr;
-        fCSB->AddRef();
-        return fCSB.get();
-    }
-    InterfacePtr<IZQUnknown> fCSB;
-};
-
-template <typename T>
-void Register(IObjectModel* om, ImplementationID id) {
-    om->RegisterImplementation(kBenchPlugin, id, &CreateImplementation<T>, &DestroyImplementation<T>,
-                               &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
-}
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -177,22 +106,6 @@ int main(int argc, char** argv) {
         if (!report.loaded) std::fprintf(stderr, "selection_bench: %s not loaded: %s\n", report.file.c_str(), report.reason.c_str());
     host.RunStartupServices();
 
-    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
-    Register<BenchTarget>(om.get(), kBenchTargetImpl);
-    Register<BenchPoints>(om.get(), kBenchPointsImpl);
-    Register<BenchManager>(om.get(), kBenchManagerImpl);
-    std::vector<qvh::InterfaceEntry> manager = qvh::BossDefinitions::Resolve(kAbstractSelectionBoss);
-    for (auto& entry : manager)
-        if (entry.iid == IID_ISELECTIONMANAGER) entry.impl = kBenchManagerImpl;
-    qvh::test::ScopedBossDefinitions bosses(
-        {{kBenchCSBBoss,
-          std::nullopt,
-          {{IID_ILAYOUTTARGET, kBenchTargetImpl},
-           {IID_IPATHPOINTSELECTION, kBenchPointsImpl},
-           {IID_ISELECTIONHIGHLIGHTER, kLayoutSelectionHighlighterImpl},
-           {IID_ISELECTIONBOXHANDLESHAPESUITE, kSelectionBoxHandleShapeSuiteLayoutCSBImpl}}},
-         {kAbstractSelectionBoss, std::nullopt, manager}});
-
     // A grid of rectangles on one large page: 100 a row, 10 units apart.
     const int columns = 100;
     const int rows = (maxItems + columns - 1) / columns;
@@ -228,18 +141,12 @@ int main(int argc, char** argv) {
     qvhost::PaintWholeViewAgain(view, ui);
 
     InterfacePtr<ISelectionManager> selection(Utils<ISelectionUtils>()->QueryViewSelectionManager(view));
-    auto* bench = dynamic_cast<BenchManager*>(selection.get());
-    if (!bench) {
-        std::fprintf(stderr, "selection_bench: the view's selection is not the bench's\n");
+    InterfacePtr<ILayoutSelectionSuite> suite(
+        selection ? static_cast<ILayoutSelectionSuite*>(selection->QuerySuite(IID_ILAYOUTSELECTIONSUITE)) : nullptr);
+    if (!suite) {
+        std::fprintf(stderr, "selection_bench: the view's selection has no layout selection suite\n");
         return 1;
     }
-    InterfacePtr<ILayoutTarget> target(bench->fCSB.get(), IID_ILAYOUTTARGET);
-    InterfacePtr<ISelectionHighlighter> highlighter(bench->fCSB.get(), IID_ISELECTIONHIGHLIGHTER);
-    auto highlight = [&](const UIDList& deselected, const UIDList& selected) {
-        LayoutSelectionHighlightMessage payload(deselected, selected, 0, 0);
-        SelectionHighlightMessage message(kConcreteLayoutSelectionBoss, &payload);
-        highlighter->Highlight(view, &message);
-    };
 
     std::printf("selection_bench: %d rectangles, view %.0f %% zoom, best of %d\n", maxItems,
                 view->GetContentToWindowMatrix().a * 100, repeat);
@@ -254,13 +161,11 @@ int main(int argc, char** argv) {
         double select = 1e30, paint = 1e30, deselect = 1e30, repaint = 1e30;
         for (int r = 0; r < repeat; ++r) {
             auto t0 = Clock::now();
-            target->SetItemList(items);
-            highlight(UIDList(document->GetDataBase()), items);
+            suite->SelectPageItems(items, Selection::kReplace, Selection::kDontScroll);
             auto t1 = Clock::now();
             qvhost::PaintNow(ui);
             auto t2 = Clock::now();
-            target->RemoveAll();
-            highlight(items, UIDList(document->GetDataBase()));
+            suite->DeselectAll();
             auto t3 = Clock::now();
             qvhost::PaintNow(ui);
             auto t4 = Clock::now();

@@ -1,13 +1,72 @@
 #include "testkit/picture.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace qvh::test {
 
-uint32_t PixelAt(cairo_surface_t* surface, int x, int y) {
+uint32_t PixelAt(cairo_surface_t* surface, int x, int y) { return ArgbAt(surface, x, y) & 0xFFFFFF; }
+
+uint32_t ArgbAt(const void* base, ptrdiff_t rowBytes, int x, int y) {
+    uint32_t argb = 0;
+    std::memcpy(&argb, static_cast<const unsigned char*>(base) + y * rowBytes + static_cast<ptrdiff_t>(x) * 4, 4);
+    return argb;
+}
+
+void SetArgbAt(void* base, ptrdiff_t rowBytes, int x, int y, uint32_t argb) {
+    std::memcpy(static_cast<unsigned char*>(base) + y * rowBytes + static_cast<ptrdiff_t>(x) * 4, &argb, 4);
+}
+
+uint32_t ArgbAt(cairo_surface_t* surface, int x, int y) {
     cairo_surface_flush(surface);
-    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
-    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    return ArgbAt(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), x, y);
+}
+
+void FillArgb(cairo_surface_t* surface, const std::function<uint32_t(int x, int y)>& argb) {
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) SetArgbAt(data, stride, x, y, argb(x, y));
+    cairo_surface_mark_dirty(surface);
+}
+
+std::vector<uint32_t> ArgbPixels(cairo_surface_t* surface) {
+    const std::vector<uint8_t> bytes = PixelBytes(surface);
+    std::vector<uint32_t> pixels(bytes.size() / 4);
+    if (!bytes.empty()) std::memcpy(pixels.data(), bytes.data(), bytes.size());
+    return pixels;
+}
+
+std::vector<uint8_t> PixelBytes(const void* base, ptrdiff_t rowBytes, int width, int height) {
+    std::vector<uint8_t> bytes;
+    if (width <= 0 || height <= 0) return bytes;
+    bytes.reserve(static_cast<size_t>(width) * 4 * height);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(base) + y * rowBytes;
+        bytes.insert(bytes.end(), row, row + static_cast<size_t>(width) * 4);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> PixelBytes(cairo_surface_t* surface) {
+    return PixelBytes(surface, 0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+}
+
+std::vector<uint8_t> PixelBytes(cairo_surface_t* surface, int left, int top, int right, int bottom) {
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data) return {};
+    return PixelBytes(data + static_cast<ptrdiff_t>(top) * stride + static_cast<ptrdiff_t>(left) * 4, stride,
+                      right - left, bottom - top);
+}
+
+int64_t DifferentPixels(cairo_surface_t* a, cairo_surface_t* b) {
+    const std::vector<uint32_t> p = ArgbPixels(a), q = ArgbPixels(b);
+    int64_t count = 0;
+    for (size_t i = 0; i < p.size() && i < q.size(); ++i) count += p[i] != q[i];
+    return count;
 }
 
 bool NearWithin(uint32_t a, uint32_t b, int tolerance) {

@@ -35,6 +35,7 @@
 #include "win/document_window.h"
 #include "win/presentation.h"
 #include "win/regions.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -64,11 +65,9 @@ Pixels ViewPixels(IControlView* view) {
     const int y1 = static_cast<int>(std::floor((box.bottom - 1) * scale));
     p.width = std::max(0, x1 - x0);
     p.height = std::max(0, y1 - y0);
-    const unsigned char* base = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    p.data.resize(static_cast<size_t>(p.width) * p.height);
-    for (int y = 0; y < p.height; ++y)
-        std::memcpy(&p.data[static_cast<size_t>(y) * p.width], base + (y0 + y) * stride + x0 * 4, p.width * 4);
+    const std::vector<uint8_t> bytes = qvh::test::PixelBytes(surface, x0, y0, x0 + p.width, y0 + p.height);
+    p.data.resize(bytes.size() / 4);
+    if (!bytes.empty()) std::memcpy(p.data.data(), bytes.data(), bytes.size());
     return p;
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include "testkit/program_run.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -74,21 +75,16 @@ TEST(QvhostOpen, WritesWhatTheWindowShows) {
                             png.string());
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("qvhost: wrote " + png.string() + " (1600x1000 pixels)"), std::string::npos) << run.out;
-    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(cairo_image_surface_get_width(image), 1600);
-    EXPECT_EQ(cairo_image_surface_get_height(image), 1000);
-    cairo_surface_flush(image);
-    auto pixel = [&](int x, int y) {
-        const unsigned char* data = cairo_image_surface_get_data(image);
-        const int stride = cairo_image_surface_get_stride(image);
-        return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
-    };
-    // The first page, fitted and centred, is white in the middle of the
-    // window; the pasteboard beside it is not.
-    EXPECT_EQ(pixel(800, 600), 0xFFFFFFu);
-    EXPECT_NE(pixel(200, 600), 0xFFFFFFu);
-    cairo_surface_destroy(image);
+    {
+        const qvh::test::Picture image(png.string());
+        ASSERT_TRUE(image.Ok());
+        EXPECT_EQ(image.Width(), 1600);
+        EXPECT_EQ(image.Height(), 1000);
+        // The first page, fitted and centred, is white in the middle of the
+        // window; the pasteboard beside it is not.
+        EXPECT_EQ(image.At(800, 600), 0xFFFFFFu);
+        EXPECT_NE(image.At(200, 600), 0xFFFFFFu);
+    }
     fs::remove(png);
 }
 

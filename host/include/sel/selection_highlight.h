@@ -14,9 +14,9 @@ QVHOST_PUBLIC_BEGIN
 // is drawn with the view's content); a nil view is reported and ignored.
 //
 // DrawSelection draws the selection's feedback into a context: each
-// concrete selection the selection works with (the page items', the pages',
-// the text's, the tables', in that order) draws its own through its
-// highlighter (ISelectionHighlighter, 406 on the concrete selection).
+// concrete selection taking part (ISelectionManager::GetConcreteSelectionClasses,
+// in that order) draws its own through its highlighter
+// (ISelectionHighlighter, 406 on the concrete selection).
 // Main thread only.
 #include <cstdint>
 #include "om/unknown.h"

@@ -177,7 +177,8 @@ public:
 
 // The path form: the item's paths (its box when it has none) and, while the
 // drawing's concrete selection selects points (its IPathPointSelection is
-// in path-selection mode), a square on every anchor point. The same base shows the other paths of an item:
+// in path-selection mode), a square on every anchor point (the wrap's and
+// the insets' points show whenever their paths do). The same base shows the other paths of an item:
 // its text wrap (the box grown by the wrap's offsets, doc/text_wrap.h) and
 // its text insets (the box shrunk by them), as the kind it is made with says.
 class PathHandleShape : public CHandleShape {

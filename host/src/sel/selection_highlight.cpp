@@ -5,6 +5,7 @@
 #include "../om/host_implementation.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
+#include "sel/concrete_selection.h"
 #include "sel/selection.h"
 #include "sel/selection_messages.h"
 #include "widgets/control_view.h"
@@ -19,9 +20,8 @@ public:
     void DrawSelection(IGraphicsContext* context, const ZQRect& contentArea) override {
         InterfacePtr<ISelectionManager> manager(fBoss, IID_ISELECTIONMANAGER);
         if (!manager || !context) return;
-        for (ClassID csbClass : {kConcreteLayoutSelectionBoss, ClassID{118955}, kConcreteTextSelectionBoss,
-                                 kConcreteTableSelectionBoss}) {
-            InterfacePtr<IZQUnknown> csb(manager->QueryConcreteSelectionBoss(csbClass));
+        for (ClassID csbClass : manager->GetConcreteSelectionClasses()) {
+            InterfacePtr<IConcreteSelection> csb(manager->QueryConcreteSelectionBoss(csbClass));
             InterfacePtr<ISelectionHighlighter> highlighter(csb.get(), IID_ISELECTIONHIGHLIGHTER);
             if (highlighter) highlighter->Draw(context, contentArea);
         }

@@ -317,8 +317,10 @@ bool InPathSelectionMode(IZQUnknown* concreteSelection) {
 
 void PathHandleShape::DrawHandlesImmediate(GraphicsData* gd, IZQUnknown* concreteSelection, uint32 flags) {
     (void)flags;
-    // The points show only while points, not whole items, are selected.
-    if (!gd || !gd->graphicsPort || !InPathSelectionMode(concreteSelection)) return;
+    // An item's own points show only while points, not whole items, are
+    // selected; the points of its wrap and insets whenever they show.
+    if (!gd || !gd->graphicsPort) return;
+    if (fKind == kItemPaths && !InPathSelectionMode(concreteSelection)) return;
     IGraphicsPort* port = gd->graphicsPort;
     const ZQMatrix innerToWindow = port->GetCurrentMatrix();
     std::vector<ZQPoint> points = HandlePointsInner();

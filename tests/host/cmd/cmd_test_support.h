@@ -96,21 +96,21 @@ private:
     int fResets = 0;
 };
 
-inline void RegisterTestView() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
-    om->RegisterImplementation(
-        kTestViewPlugin, kTestViewImpl, [](IZQUnknown* boss) -> IZQUnknown* { return new TestView(boss); },
-        [](IZQUnknown* object) { delete static_cast<TestView*>(object); }, [] { return sizeof(TestView); }, nullptr,
-        &TestView::StreamState, &TestView::Reset);
-    std::string error;
-    BossDefinitions::Merge("cmd-tests",
-                           {{kTestViewBoss,
-                             std::nullopt,
-                             {{IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl}, {IID_ITESTVIEW, kTestViewImpl}}}},
-                           {}, &error);
+// The test view's implementation is registered once per process (it
+// outlives hosts); its boss is defined for the test's time.
+inline void DefineTestView(BossScopes& scopes) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+        om->RegisterImplementation(
+            kTestViewPlugin, kTestViewImpl, [](IZQUnknown* boss) -> IZQUnknown* { return new TestView(boss); },
+            [](IZQUnknown* object) { delete static_cast<TestView*>(object); }, [] { return sizeof(TestView); }, nullptr,
+            &TestView::StreamState, &TestView::Reset);
+    }
+    scopes.Define({{kTestViewBoss,
+                    std::nullopt,
+                    {{IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl}, {IID_ITESTVIEW, kTestViewImpl}}}});
 }
 
 class RecordingCookie : public IInvalCookie {
@@ -228,7 +228,7 @@ class CmdTest : public DocTest {
 protected:
     void SetUp() override {
         DocTest::SetUp();
-        RegisterTestView();
+        DefineTestView(fBosses);
     }
 };
 

@@ -22,16 +22,9 @@ class FitCommandTest : public CmdTest {
 protected:
     void SetUp() override {
         CmdTest::SetUp();
-        if (!qvh::BossDefinitions::IsDefined(kFitTestViewBoss)) {
-            std::string error;
-            ASSERT_TRUE(qvh::BossDefinitions::Merge("cmd_view_fit_test",
-                                                    {{kFitTestViewBoss,
-                                                      kHostControlViewBoss,
-                                                      {{IID_IPANORAMA, kHostPanoramaImpl},
-                                                       {IID_IVIEWSELECTION, kViewSelectionImpl}}}},
-                                                    {}, &error))
-                << error;
-        }
+        fBosses.Define({{kFitTestViewBoss,
+                         kHostControlViewBoss,
+                         {{IID_IPANORAMA, kHostPanoramaImpl}, {IID_IVIEWSELECTION, kViewSelectionImpl}}}});
         d = SmallDoc::Make();
         view.reset(CreateObject2<IControlView>(kFitTestViewBoss));
         ASSERT_TRUE(view);

@@ -22,17 +22,11 @@ class ViewCommandTest : public CmdTest {
 protected:
     void SetUp() override {
         CmdTest::SetUp();
-        if (!qvh::BossDefinitions::IsDefined(kTestZoomViewBoss)) {
-            std::string error;
-            ASSERT_TRUE(qvh::BossDefinitions::Merge("cmd_view_test",
-                                                    {{kTestZoomViewBoss,
-                                                      kHostControlViewBoss,
-                                                      {{IID_IPANORAMA, kHostPanoramaImpl},
-                                                       {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-                                                       {IID_ITESTVIEW, kTestViewImpl}}}},
-                                                    {}, &error))
-                << error;
-        }
+        fBosses.Define({{kTestZoomViewBoss,
+                         kHostControlViewBoss,
+                         {{IID_IPANORAMA, kHostPanoramaImpl},
+                          {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
+                          {IID_ITESTVIEW, kTestViewImpl}}}});
         d = SmallDoc::Make();
         view.reset(CreateObject2<IControlView>(kTestZoomViewBoss));
         ASSERT_TRUE(view);

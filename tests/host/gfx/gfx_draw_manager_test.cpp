@@ -391,15 +391,10 @@ TEST_F(DrawManagerTest, TheBrochuresFirstSpread) {
     EXPECT_TRUE(picture.HasColor(300, 70, 301, 74, kGuideRGB, 60)) << "the master's horizontal guide at 72";
     EXPECT_TRUE(Near(picture.At(300, 60), kPageWhite));
     // The placed image, pixel for pixel at its frame's left top.
-    cairo_surface_t* png = cairo_image_surface_create_from_png((SamplesDir() / "images/sunrise.png").c_str());
-    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-    cairo_surface_flush(png);
-    for (auto [x, y] : {std::pair{5, 5}, {32, 20}, {60, 35}}) {
-        uint32_t v = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(png) +
-                                                       y * cairo_image_surface_get_stride(png))[x];
-        EXPECT_TRUE(Near(picture.At(36 + x, 96 + y), v & 0xffffff, 2)) << x << "," << y;
-    }
-    cairo_surface_destroy(png);
+    const qvh::test::Picture png((SamplesDir() / "images/sunrise.png").string());
+    ASSERT_TRUE(png.Ok());
+    for (auto [x, y] : {std::pair{5, 5}, {32, 20}, {60, 35}})
+        EXPECT_TRUE(Near(picture.At(36 + x, 96 + y), png.At(x, y), 2)) << x << "," << y;
     EXPECT_TRUE(Near(picture.At(300, 300), kPageWhite)) << "the frame beyond the image";
     // The text frame shows ink in its first column's first line, none below its text.
     EXPECT_TRUE(picture.HasInk(36, 468, 297, 486));

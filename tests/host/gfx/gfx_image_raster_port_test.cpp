@@ -21,6 +21,7 @@
 #include "om/utils.h"
 #include "runtime/assert.h"
 #include "testkit/testkit.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -371,11 +372,8 @@ TEST_F(ImageRasterPortTest, APlainRasterPortShowsItsSurfaceToTheLibrary) {
         const double fill[4] = {5, 5, 10, 8};
         const int32_t area[4] = {0, 0, 30, 20};
         EXPECT_EQ(PlayFill(imagePort, fill, {1, 0, 0, 1}, area), 1);
-        cairo_surface_flush(surface);
-        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                            6 * cairo_image_surface_get_stride(surface));
-        EXPECT_EQ(row[5], kRed);
-        EXPECT_EQ(row[10], 0u);
+        EXPECT_EQ(qvh::test::ArgbAt(surface, 5, 6), kRed);
+        EXPECT_EQ(qvh::test::ArgbAt(surface, 10, 6), 0u);
 
         lists->SetImageList(list);
         EXPECT_GE(qvh::AssertionLog::Count("draws on its own surface"), 1);

@@ -21,6 +21,7 @@
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/widget_ids.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -29,16 +30,12 @@ constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr uint32_t kBlue = 0xFF0000FF;
 
-uint32_t PixelOf(cairo_surface_t* surface, int x, int y) {
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    return *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface) + x * 4);
-}
+using qvh::test::ArgbAt;
 
 // A device pixel of an offscreen, given by a point of view units.
 uint32_t ViewPixel(const QLPlatformOffscreen* offscreen, double x, double y) {
     const ZQPoint p = offscreen->ViewToDevice().Transform(ZQPoint{x, y});
-    return PixelOf(offscreen->GetSurface(), static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
+    return ArgbAt(offscreen->GetSurface(), static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
 }
 
 // Fills a rectangle (view units) of the offscreen's pixels through its port.
@@ -99,8 +96,7 @@ TEST_P(OffscreenScaleTest, PixelsAreTheBoundsTimesTheScale) {
     EXPECT_EQ(info.pixelFormat, kPixelFormatARGB32Premultiplied);
     EXPECT_EQ(info.bounds, c.deviceBounds);
     // New pixels are transparent.
-    const auto* row = static_cast<const unsigned char*>(info.baseAddress) + (c.pixelHeight - 1) * info.rowBytes;
-    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(row + (c.pixelWidth - 1) * 4), kClear);
+    EXPECT_EQ(ArgbAt(info.baseAddress, info.rowBytes, c.pixelWidth - 1, c.pixelHeight - 1), kClear);
     offscreen->Release();
 }
 
@@ -273,9 +269,9 @@ TEST_P(OffscreenPortScaleTest, ThePortDrawsInWindowCoordinates) {
     EXPECT_EQ(ViewPixel(platform, 19.2, 25), kClear);
     EXPECT_EQ(ViewPixel(platform, 31, 25), kClear);
     // Device pixel (0, 0) is the origin.
-    EXPECT_EQ(PixelOf(platform->GetSurface(), 0, 0), kClear);
+    EXPECT_EQ(ArgbAt(platform->GetSurface(), 0, 0), kClear);
     const int first = static_cast<int>(std::ceil(10 * scale));
-    EXPECT_EQ(PixelOf(platform->GetSurface(), first, first), kRed);
+    EXPECT_EQ(ArgbAt(platform->GetSurface(), first, first), kRed);
     InterfacePtr<IViewPort> port(offscreen->QueryViewPort());
     EXPECT_DOUBLE_EQ(port->GetDeviceScale(), scale);
 }
@@ -369,7 +365,7 @@ public:
         cairo_surface_destroy(surface);
     }
     uint32_t Pixel(double x, double y) const {
-        return PixelOf(surface, static_cast<int>(std::floor(x * scale)), static_cast<int>(std::floor(y * scale)));
+        return ArgbAt(surface, static_cast<int>(std::floor(x * scale)), static_cast<int>(std::floor(y * scale)));
     }
     cairo_surface_t* surface = nullptr;
     inkloom::Inkloom* drawer = nullptr;
@@ -483,7 +479,7 @@ TEST_F(OffscreenTest, RowsWrittenDirectlyAreCopied) {
     const PlatformBitmapInfo info = background->GetPlatformOffscreen()->GetPlatformBitmapInfo();
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
-            reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(info.baseAddress) + y * info.rowBytes)[x] = kGreen;
+            qvh::test::SetArgbAt(info.baseAddress, info.rowBytes, x, y, kGreen);
     DrawerTarget target(1.0);
     QLPlatformBitmap* bitmap = background->QueryPlatformBitmap();
     bitmap->CopyToDrawer(target.drawer, RECT{0, 0, 10, 10}, RECT{0, 0, 10, 10}, ZQMatrix{}, nullptr, 5, "t", 0);

@@ -14,6 +14,7 @@
 #include "gfx/graphics_port.h"
 #include "gfx/view_port.h"
 #include "testkit/testkit.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -77,16 +78,7 @@ protected:
     }
 
     static size_t Differences(cairo_surface_t* a, cairo_surface_t* b) {
-        cairo_surface_flush(a);
-        cairo_surface_flush(b);
-        const int stride = cairo_image_surface_get_stride(a);
-        const unsigned char* p = cairo_image_surface_get_data(a);
-        const unsigned char* q = cairo_image_surface_get_data(b);
-        size_t n = 0;
-        for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
-            for (int x = 0; x < cairo_image_surface_get_width(a); ++x)
-                if (std::memcmp(p + y * stride + x * 4, q + y * stride + x * 4, 4) != 0) ++n;
-        return n;
+        return static_cast<size_t>(qvh::test::DifferentPixels(a, b));
     }
 };
 
@@ -140,11 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, GfxPortPixelExactTest, ::testing::Values(1.0f, 
 class GfxPortSnapTest : public qvh::test::HostTest {};
 
 TEST_F(GfxPortSnapTest, RegionEdgesCoverTheirDevicePixelsWholeContentEdgesStayCut) {
-    auto pixel = [](cairo_surface_t* surface, int x, int y) {
-        cairo_surface_flush(surface);
-        return *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                   y * cairo_image_surface_get_stride(surface) + x * 4);
-    };
+    auto pixel = [](cairo_surface_t* surface, int x, int y) { return qvh::test::ArgbAt(surface, x, y); };
     for (bool contentEdge : {false, true}) {
         SCOPED_TRACE(contentEdge ? "content edge at 3.3" : "region edge at 5");
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 30, 30);

@@ -22,6 +22,7 @@
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
 #include "widgets/widget_ids.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-uint32_t PixelOf(cairo_surface_t* surface, int x, int y) {
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
-}
+using qvh::test::ArgbAt;
 
 // A 20 x 20 transparent surface and a raster port on it.
 class GfxPortTest : public qvh::test::HostTest {
@@ -59,7 +55,7 @@ protected:
         cairo_surface_destroy(surface);
         HostTest::TearDown();
     }
-    uint32_t Pixel(int x, int y) const { return PixelOf(surface, x, y); }
+    uint32_t Pixel(int x, int y) const { return ArgbAt(surface, x, y); }
     void FillAll(ZQReal r, ZQReal g, ZQReal b) {
         port->SetRGBColor(r, g, b);
         port->FillRect({-1000, -1000, 1000, 1000});
@@ -393,12 +389,12 @@ TEST_F(GfxPortTest, BadInputIsRefusedReportedAndLeavesThePortUsable) {
         p->MoveTo(0, 15.5);
         p->LineTo(20, 15.5);
         p->Stroke();
-        EXPECT_EQ(PixelOf(target, 10, 5), kBlue);
-        EXPECT_EQ(PixelOf(target, 19, 9), kBlue);
-        EXPECT_EQ(PixelOf(target, 1, 15), kBlue) << "a solid line one unit wide";
-        EXPECT_EQ(PixelOf(target, 5, 15), kBlue);
-        EXPECT_EQ(PixelOf(target, 5, 14), kClear);
-        EXPECT_EQ(PixelOf(target, 5, 16), kClear);
+        EXPECT_EQ(ArgbAt(target, 10, 5), kBlue);
+        EXPECT_EQ(ArgbAt(target, 19, 9), kBlue);
+        EXPECT_EQ(ArgbAt(target, 1, 15), kBlue) << "a solid line one unit wide";
+        EXPECT_EQ(ArgbAt(target, 5, 15), kBlue);
+        EXPECT_EQ(ArgbAt(target, 5, 14), kClear);
+        EXPECT_EQ(ArgbAt(target, 5, 16), kClear);
         r = {};
         p = {};
         vp = {};
@@ -582,19 +578,19 @@ TEST_F(GfxPortTest, ASingularOrNonFiniteContextMatrixIsRefusedAndDrawsNothing) {
             EXPECT_EQ(context.GetViewToContentTransform(), ZQMatrix{});
             p->SetRGBColor(1, 0, 0);
             p->FillRect({0, 0, 20, 20});
-            EXPECT_EQ(PixelOf(target, 5, 5), kClear);
+            EXPECT_EQ(ArgbAt(target, 5, 5), kClear);
 
             // A usable matrix makes the context draw again.
             context.SetTransform(ZQMatrix::Translation(10, 0));
             p->FillRect({0, 0, 2, 2});
-            EXPECT_EQ(PixelOf(target, 11, 1), kRed);
-            EXPECT_EQ(PixelOf(target, 1, 1), kClear);
+            EXPECT_EQ(ArgbAt(target, 11, 1), kRed);
+            EXPECT_EQ(ArgbAt(target, 1, 1), kClear);
             context.SetTransform(ZQMatrix::Scaling(0, 1));  // refused, nothing changes
             EXPECT_EQ(context.GetContentToViewTransform(), ZQMatrix::Translation(10, 0));
         }
         p->SetRGBColor(0, 1, 0);
         p->FillRect({0, 0, 20, 20});
-        EXPECT_EQ(PixelOf(target, 5, 5), kGreen) << "the port is fine after the context";
+        EXPECT_EQ(ArgbAt(target, 5, 5), kGreen) << "the port is fine after the context";
         p = {};
         vp = {};
         cairo_surface_destroy(target);

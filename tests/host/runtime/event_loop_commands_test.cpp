@@ -12,7 +12,7 @@ class ScheduledCommandTest : public CmdTest {
 protected:
     void SetUp() override {
         CmdTest::SetUp();
-        RegisterLoopTestCommand();
+        DefineLoopTestBosses(fBosses);
         LoopTestCommand::onDo = nullptr;
     }
     void TearDown() override {

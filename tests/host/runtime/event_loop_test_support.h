@@ -41,20 +41,22 @@ protected:
     std::string CreateName() override { return "Loop Test"; }
 };
 
-inline void RegisterLoopTestCommand() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
-    om->RegisterImplementation(
-        kLoopTestPlugin, kLoopTestCmdImpl, [](IZQUnknown* boss) -> IZQUnknown* { return new LoopTestCommand(boss); },
-        [](IZQUnknown* object) { delete static_cast<LoopTestCommand*>(object); },
-        [] { return sizeof(LoopTestCommand); }, nullptr, nullptr, nullptr);
-    std::string error;
-    BossDefinitions::Merge("event-loop-tests",
-                           {{kLoopTestCmdBoss, std::nullopt, {{IID_ICOMMAND, kLoopTestCmdImpl}}},
-                            {kLoopTestSubjectBoss, std::nullopt, {{IID_ISUBJECT, kHostSubjectImpl}}}},
-                           {}, &error);
+// The test command's implementation is registered once per process (it
+// outlives hosts); its boss and the subject's are defined for the test's
+// time.
+inline void DefineLoopTestBosses(BossScopes& scopes) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+        om->RegisterImplementation(
+            kLoopTestPlugin, kLoopTestCmdImpl,
+            [](IZQUnknown* boss) -> IZQUnknown* { return new LoopTestCommand(boss); },
+            [](IZQUnknown* object) { delete static_cast<LoopTestCommand*>(object); },
+            [] { return sizeof(LoopTestCommand); }, nullptr, nullptr, nullptr);
+    }
+    scopes.Define({{kLoopTestCmdBoss, std::nullopt, {{IID_ICOMMAND, kLoopTestCmdImpl}}},
+                   {kLoopTestSubjectBoss, std::nullopt, {{IID_ISUBJECT, kHostSubjectImpl}}}});
 }
 
 // Schedules a new test command whose Do runs `onDo` (the host keeps the only reference).
@@ -73,10 +75,11 @@ protected:
         config.printAssertions = false;
         config.clock = &fClock;
         fHost = std::make_unique<Host>(config);
-        RegisterLoopTestCommand();
+        DefineLoopTestBosses(fBosses);
         LoopTestCommand::onDo = nullptr;
     }
     void TearDown() override {
+        fBosses.Clear();
         fHost.reset();
         LoopTestCommand::onDo = nullptr;
         ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
@@ -86,6 +89,7 @@ protected:
 
     ManualClock fClock;
     std::unique_ptr<Host> fHost;
+    BossScopes fBosses;
 };
 
 } // namespace qvh::test

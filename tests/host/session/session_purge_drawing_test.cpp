@@ -116,16 +116,9 @@ TEST_F(PurgeNotificationTest, TheWindowActivatedCommandIsDoneAndCounted) {
 constexpr ClassID kNoticeTestBoss{0xF0ED21};
 
 TEST_F(PurgeNotificationTest, APaintPassNoticeCountsAndAClosedViewSelectionStartsAfresh) {
-    if (!qvh::BossDefinitions::IsDefined(kNoticeTestBoss)) {
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge(
-            "session_purge_drawing_test",
-            {{kNoticeTestBoss,
-              std::nullopt,
-              {{IID_IPAINTPASSNOTICE, kPaintPassNoticeImpl}, {IID_IVIEWSELECTION, kViewSelectionImpl}}}},
-            {}, &error))
-            << error;
-    }
+    fBosses.Define({{kNoticeTestBoss,
+                     std::nullopt,
+                     {{IID_IPAINTPASSNOTICE, kPaintPassNoticeImpl}, {IID_IVIEWSELECTION, kViewSelectionImpl}}}});
     InterfacePtr<IPaintPassNotice> notice(CreateObject2<IPaintPassNotice>(kNoticeTestBoss));
     ASSERT_TRUE(notice);
     notice->PaintPassEnded();

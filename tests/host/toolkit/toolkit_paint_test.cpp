@@ -16,6 +16,7 @@
 #include "src/files/png_file.h"
 #include "session/application.h"
 #include "toolkit_test_support.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -174,16 +175,7 @@ TEST_F(ToolkitPaintTest, ResizingTheWindowLaysOutBoundChildren) {
     EXPECT_EQ(window.GetPixel(72, 58), kBlue);
 }
 
-std::vector<uint32_t> Pixels(cairo_surface_t* surface) {
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(y) * w], cairo_image_surface_get_data(surface) + y * stride,
-                    static_cast<size_t>(w) * 4);
-    return pixels;
-}
+using qvh::test::ArgbPixels;
 
 // The colour type in a PNG file's header (the byte after the bit depth of
 // the IHDR chunk, which a PNG starts with), or -1.
@@ -232,7 +224,7 @@ TEST(PNGWriting, ThePictureDecodesToThePixelsCairosOwnWriterGives) {
         cairo_surface_t* a = cairo_image_surface_create_from_png(ours.c_str());
         cairo_surface_t* b = cairo_image_surface_create_from_png(cairos.c_str());
         ASSERT_EQ(cairo_surface_status(a), CAIRO_STATUS_SUCCESS) << c.name;
-        EXPECT_EQ(Pixels(a), Pixels(b)) << c.name;
+        EXPECT_EQ(ArgbPixels(a), ArgbPixels(b)) << c.name;
         cairo_surface_destroy(a);
         cairo_surface_destroy(b);
         cairo_surface_destroy(surface);
@@ -253,7 +245,7 @@ TEST_F(ToolkitPaintTest, ScreenshotWritesAPngOfTheSurface) {
     ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(read), 64);
     EXPECT_EQ(cairo_image_surface_get_height(read), 48);
-    EXPECT_EQ(Pixels(read), Pixels(window.GetSurface())) << "the picture is the window's pixels";
+    EXPECT_EQ(ArgbPixels(read), ArgbPixels(window.GetSurface())) << "the picture is the window's pixels";
     cairo_surface_destroy(read);
     std::remove(path.c_str());
     EXPECT_FALSE(qelui::ui::Screenshot(window, "/nonexistent-dir/x.png", &error));

@@ -86,8 +86,7 @@ public:
     std::vector<IEvent::EventType> events;
 };
 
-
-inline void DefineToolkitTestBosses() {
+inline void DefineToolkitTestBosses(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kPaintWidgetImpl)) {
@@ -98,23 +97,17 @@ inline void DefineToolkitTestBosses() {
         om->RegisterImplementation(kTestPlugin, kRecordingHandlerImpl, &CreateImplementation<RecordingHandler>,
                                    &DestroyImplementation<RecordingHandler>, &SizeOfImplementation<RecordingHandler>, nullptr, nullptr, nullptr);
     }
-    if (qvh::BossDefinitions::IsDefined(kPaintWidgetBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "toolkit_test",
-        {{kPaintWidgetBoss,
-          std::nullopt,
-          {{IID_ICONTROLVIEW, kPaintWidgetImpl},
-           {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-           {IID_IEVENTHANDLER, kRecordingHandlerImpl}}},
-         {kRecordingPanelBoss,
-          std::nullopt,
-          {{IID_ICONTROLVIEW, kRecordingPanelImpl},
-           {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-           {IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
-           {IID_IEVENTHANDLER, kRecordingHandlerImpl}}}},
-        {}, &error))
-        << error;
+    scopes.Define({{kPaintWidgetBoss,
+                    std::nullopt,
+                    {{IID_ICONTROLVIEW, kPaintWidgetImpl},
+                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                     {IID_IEVENTHANDLER, kRecordingHandlerImpl}}},
+                   {kRecordingPanelBoss,
+                    std::nullopt,
+                    {{IID_ICONTROLVIEW, kRecordingPanelImpl},
+                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                     {IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
+                     {IID_IEVENTHANDLER, kRecordingHandlerImpl}}}});
 }
 
 inline InterfacePtr<IControlView> NewView(ClassID boss) {
@@ -143,7 +136,7 @@ class ToolkitTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        DefineToolkitTestBosses();
+        DefineToolkitTestBosses(fBosses);
         RecordingPanel::Log().clear();
     }
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolkit_test_support.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -19,14 +20,7 @@ using qelui::ui::UI_Window;
 
 // Every device pixel of the surface made different: its index.
 void FillWithIndices(UI_Window& window) {
-    cairo_surface_t* surface = window.GetSurface();
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < window.GetPixelHeight(); ++y)
-        for (int x = 0; x < window.GetPixelWidth(); ++x)
-            *reinterpret_cast<uint32_t*>(data + y * stride + x * 4) = 0xFF000000u | uint32_t(y * 1000 + x);
-    cairo_surface_mark_dirty(surface);
+    qvh::test::FillArgb(window.GetSurface(), [](int x, int y) { return 0xFF000000u | uint32_t(y * 1000 + x); });
 }
 
 HRGN RegionOf(const std::vector<RECT>& rects) {

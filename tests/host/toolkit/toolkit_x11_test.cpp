@@ -162,22 +162,17 @@ constexpr PluginID kX11TestPlugin{0xF0CE41};
 constexpr ImplementationID kAllEventsHandlerImpl{0xF0CE41};
 constexpr ClassID kInputWidgetBoss{0xF0CE41};
 
-void DefineInputWidget() {
+void DefineInputWidget(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kAllEventsHandlerImpl))
         om->RegisterImplementation(kX11TestPlugin, kAllEventsHandlerImpl, &CreateImplementation<AllEventsHandler>,
                                    &DestroyImplementation<AllEventsHandler>, &SizeOfImplementation<AllEventsHandler>, nullptr, nullptr, nullptr);
-    if (qvh::BossDefinitions::IsDefined(kInputWidgetBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("toolkit_x11_test",
-                                            {{kInputWidgetBoss,
-                                              std::nullopt,
-                                              {{IID_ICONTROLVIEW, kPaintWidgetImpl},
-                                               {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-                                               {IID_IEVENTHANDLER, kAllEventsHandlerImpl}}}},
-                                            {}, &error))
-        << error;
+    scopes.Define({{kInputWidgetBoss,
+                    std::nullopt,
+                    {{IID_ICONTROLVIEW, kPaintWidgetImpl},
+                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                     {IID_IEVENTHANDLER, kAllEventsHandlerImpl}}}});
 }
 
 // A host on a fresh Xvfb, and a second client on the same server.
@@ -194,8 +189,8 @@ protected:
         config.x11Display = fXvfb.Display();
         fHost = std::make_unique<qvh::Host>(config);
         ASSERT_TRUE(x11::IsDisplayOpen()) << qvh::test::AssertionTexts();
-        DefineToolkitTestBosses();
-        DefineInputWidget();
+        DefineToolkitTestBosses(fBosses);
+        DefineInputWidget(fBosses);
         Log().clear();
         client = std::make_unique<X11TestClient>(fXvfb.Display());
         ASSERT_TRUE(client->IsOpen());
@@ -216,7 +211,6 @@ protected:
         client.reset();
         HostTest::TearDown();
         fXvfb.Stop();
-        qvh::BossDefinitions::ForgetModule("toolkit_x11_test");
     }
 
     // Runs the loop until `done` holds, a bounded number of times.
@@ -538,7 +532,7 @@ TEST_P(X11BadDisplayTest, IsReportedOnceAndEveryWindowStaysHeadless) {
     config.printAssertions = false;
     config.x11Display = name;
     fHost = std::make_unique<qvh::Host>(config);
-    DefineToolkitTestBosses();
+    DefineToolkitTestBosses(fBosses);
     EXPECT_FALSE(x11::IsDisplayOpen());
     auto red = NewView(kPaintWidgetBoss);
     {

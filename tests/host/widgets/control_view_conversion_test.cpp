@@ -30,14 +30,7 @@ class ControlViewConversionTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        if (!qvh::BossDefinitions::IsDefined(kConversionPanoramaViewBoss)) {
-            std::string error;
-            ASSERT_TRUE(qvh::BossDefinitions::Merge(
-                "control_view_conversion_test",
-                {{kConversionPanoramaViewBoss, kHostControlViewBoss, {{IID_IPANORAMA, kHostPanoramaImpl}}}}, {},
-                &error))
-                << error;
-        }
+        fBosses.Define({{kConversionPanoramaViewBoss, kHostControlViewBoss, {{IID_IPANORAMA, kHostPanoramaImpl}}}});
         view.reset(CreateObject2<IControlView>(kConversionPanoramaViewBoss));
         ASSERT_TRUE(view);
         panorama = InterfacePtr<IPanorama>(view.get(), IID_IPANORAMA);

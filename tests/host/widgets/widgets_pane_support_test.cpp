@@ -27,24 +27,18 @@ namespace {
 constexpr ClassID kTestContextWindowBoss{0xF0C501};
 constexpr ClassID kTestSelectableViewBoss{0xF0C502};
 
-void DefineTestBosses() {
-    if (qvh::BossDefinitions::IsDefined(kTestContextWindowBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "widgets_pane_support_test",
-        {{kTestContextWindowBoss,
-          kHostPanelWidgetBoss,
-          {{IID_IACTIVECONTEXT, kActiveContextImpl}, {IID_ISUBJECT, kHostSubjectImpl}}},
-         {kTestSelectableViewBoss, kHostWidgetBoss, {{IID_IVIEWSELECTION, kViewSelectionImpl}}}},
-        {}, &error))
-        << error;
+void DefineTestBosses(qvh::test::BossScopes& scopes) {
+    scopes.Define({{kTestContextWindowBoss,
+                    kHostPanelWidgetBoss,
+                    {{IID_IACTIVECONTEXT, kActiveContextImpl}, {IID_ISUBJECT, kHostSubjectImpl}}},
+                   {kTestSelectableViewBoss, kHostWidgetBoss, {{IID_IVIEWSELECTION, kViewSelectionImpl}}}});
 }
 
 class PaneSupportTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        DefineTestBosses();
+        DefineTestBosses(fBosses);
     }
 };
 

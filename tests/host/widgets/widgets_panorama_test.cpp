@@ -18,13 +18,7 @@ class PanoramaTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        if (!qvh::BossDefinitions::IsDefined(kTestPanoramaViewBoss)) {
-            std::string error;
-            ASSERT_TRUE(qvh::BossDefinitions::Merge(
-                "widgets_panorama_test",
-                {{kTestPanoramaViewBoss, kHostControlViewBoss, {{IID_IPANORAMA, kHostPanoramaImpl}}}}, {}, &error))
-                << error;
-        }
+        fBosses.Define({{kTestPanoramaViewBoss, kHostControlViewBoss, {{IID_IPANORAMA, kHostPanoramaImpl}}}});
         view.reset(CreateObject2<IControlView>(kTestPanoramaViewBoss));
         ASSERT_TRUE(view);
         panorama = InterfacePtr<IPanorama>(view.get(), IID_IPANORAMA);

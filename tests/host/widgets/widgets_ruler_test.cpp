@@ -17,6 +17,7 @@
 #include "toolkit/inkloom.h"
 #include "widgets/panorama.h"
 #include "widgets/ruler.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -26,16 +27,9 @@ class PanoramaFollowTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        if (!qvh::BossDefinitions::IsDefined(kNotifyingViewBoss)) {
-            std::string error;
-            ASSERT_TRUE(qvh::BossDefinitions::Merge(
-                "widgets_ruler_test",
-                {{kNotifyingViewBoss,
-                  kHostControlViewBoss,
-                  {{IID_IPANORAMA, kHostPanoramaImpl}, {IID_ISUBJECT, kHostSubjectImpl}}}},
-                {}, &error))
-                << error;
-        }
+        fBosses.Define({{kNotifyingViewBoss,
+                         kHostControlViewBoss,
+                         {{IID_IPANORAMA, kHostPanoramaImpl}, {IID_ISUBJECT, kHostSubjectImpl}}}});
         // The layout view sits right of the vertical ruler and below the
         // horizontal one.
         view.reset(CreateObject2<IControlView>(kNotifyingViewBoss));
@@ -316,15 +310,13 @@ TEST_F(PanoramaFollowTest, TheRulerDrawsEachNumberAfterItsMajorTick) {
         ruler->QL_Draw(&drawer);
     }
     cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
     // Pixels of the upper half of the bar (where numbers stand, above the
     // minor ticks) in columns [from, to) that differ from the bar.
     auto inked = [&](int from, int to) {
         int count = 0;
         for (int y = 0; y < 8; ++y)
             for (int x = from; x < to; ++x)
-                count += (reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF) != QLRulerView::kBarColor;
+                count += qvh::test::PixelAt(surface, x, y) != QLRulerView::kBarColor;
         return count;
     };
     // "0" after the tick at 0, "50" after the tick at 50, "100" after 100;

@@ -10,6 +10,7 @@
 #include "widgets/panorama.h"
 #include "widgets/ruler.h"
 #include "widgets/scroll_bar.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ public:
         view->QL_Draw(&drawer);
         cairo_surface_flush(fSurface);
     }
-    uint32_t At(int x, int y) const {
-        const unsigned char* data = cairo_image_surface_get_data(fSurface);
-        const int stride = cairo_image_surface_get_stride(fSurface);
-        return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
-    }
+    uint32_t At(int x, int y) const { return qvh::test::PixelAt(fSurface, x, y); }
 
 private:
     cairo_surface_t* fSurface;

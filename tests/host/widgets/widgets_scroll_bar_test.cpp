@@ -54,16 +54,9 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         session_test::RegisterTestImplementation<BoundedPanorama>(kBoundedPanoramaImpl);
-        if (!qvh::BossDefinitions::IsDefined(kBoundedViewBoss)) {
-            std::string error;
-            ASSERT_TRUE(qvh::BossDefinitions::Merge(
-                "widgets_scroll_bar_test",
-                {{kBoundedViewBoss,
-                  kHostControlViewBoss,
-                  {{IID_IPANORAMA, kBoundedPanoramaImpl}, {IID_ISUBJECT, kHostSubjectImpl}}}},
-                {}, &error))
-                << error;
-        }
+        fBosses.Define({{kBoundedViewBoss,
+                         kHostControlViewBoss,
+                         {{IID_IPANORAMA, kBoundedPanoramaImpl}, {IID_ISUBJECT, kHostSubjectImpl}}}});
         xBar.reset(CreateObject2<IControlView>(kHostScrollBarBoss));
         yBar.reset(CreateObject2<IControlView>(kHostScrollBarBoss));
         ASSERT_TRUE(xBar && yBar);

@@ -19,15 +19,10 @@ namespace {
 // A window-like top: children, but no parent of its own.
 constexpr ClassID kTestTopPanelBoss{0xF0D701};
 
-void DefineTestBosses() {
-    if (qvh::BossDefinitions::IsDefined(kTestTopPanelBoss)) return;
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "widgets_tree_test",
-        {{kTestTopPanelBoss,
-          kHostControlViewBoss,
-          {{IID_IPANELCONTROLDATA, kHostPanelControlDataImpl}, {IID_IACTIVECONTEXT, kActiveContextImpl}}}}, {}, &error))
-        << error;
+void DefineTestBosses(qvh::test::BossScopes& scopes) {
+    scopes.Define({{kTestTopPanelBoss,
+                    kHostControlViewBoss,
+                    {{IID_IPANELCONTROLDATA, kHostPanelControlDataImpl}, {IID_IACTIVECONTEXT, kActiveContextImpl}}}});
 }
 
 // The references held on the object's boss, less the query's own.
@@ -45,7 +40,7 @@ class WidgetTreeTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        DefineTestBosses();
+        DefineTestBosses(fBosses);
     }
     static InterfacePtr<IControlView> NewWidget() {
         return InterfacePtr<IControlView>(CreateObject2<IControlView>(kHostWidgetBoss));

@@ -170,17 +170,10 @@ protected:
                                        &DestroyImplementation<TestMoveReferencePointCmdData>,
                                        &SizeOfImplementation<TestMoveReferencePointCmdData>, nullptr, nullptr,
                                        nullptr);
-        if (!qvh::BossDefinitions::IsDefined(kTestSetDefaultRefPointPositionCmdBoss)) {
-            std::string error;
-            ASSERT_TRUE(qvh::BossDefinitions::Merge(
-                "view_mode_commands_test",
-                {{kTestSetDefaultRefPointPositionCmdBoss,
-                  std::nullopt,
-                  {{IID_ICOMMAND, kSetDefaultRefPointPositionCmdImpl},
-                   {IID_IMOVEREFERENCEPOINTCMDDATA, kTestMoveReferencePointCmdDataImpl}}}},
-                {}, &error))
-                << error;
-        }
+        fBosses.Define({{kTestSetDefaultRefPointPositionCmdBoss,
+                         std::nullopt,
+                         {{IID_ICOMMAND, kSetDefaultRefPointPositionCmdImpl},
+                          {IID_IMOVEREFERENCEPOINTCMDDATA, kTestMoveReferencePointCmdDataImpl}}}});
         qvh::AssertionLog::Clear();
     }
 };

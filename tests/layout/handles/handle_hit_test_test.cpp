@@ -3,6 +3,7 @@
 #include "handles_test_support.h"
 
 #include "handles/SelectionBoxHandleShapeSuiteLayoutCSB.h"
+#include "utils/NonMarkingZEBGraphicsContext.h"
 
 #include <cmath>
 #include <limits>
@@ -45,11 +46,12 @@ TEST_F(HandleHitTest, HandlesAnswerWithinTwoPixelsOfTheirSquares) {
         {"TheCentre", 8, 0, 0, false, -1},
     };
     Select(List({fItems.a}));
-    NonMarking context(view);
+    NonMarkingZEBGraphicsContext nonMarking(view);
+    GraphicsData* gd = nonMarking.GetGraphicsData();
     for (const HandleHitCase& c : cases) {
         PointSelector selector;
         const bool16 hit =
-            Handles()->HitTestItemHandles(Ref(fItems.a), context.gd(), Global(WindowPoint(fItems.a, c.index, c.dx, c.dy)), &selector);
+            Handles()->HitTestItemHandles(Ref(fItems.a), gd, Global(WindowPoint(fItems.a, c.index, c.dx, c.dy)), &selector);
         EXPECT_EQ(hit != 0, c.hit) << c.name;
         if (c.hit) EXPECT_EQ(selector, (PointSelector{-1, c.handle, 1, 0})) << c.name;
         else EXPECT_EQ(selector, PointSelector{}) << c.name;
@@ -71,11 +73,12 @@ TEST_F(HandleHitTest, TheBoxEdgeAnswersOutsideItsFillAndAwayFromItsHandles) {
         {"TenPixelsOutside", 4, 0.25, 10, false},
         {"OutsideNextToTheLeftMiddleHandle", 4, 0.5, 4, false},
     };
-    NonMarking context(view);
+    NonMarkingZEBGraphicsContext nonMarking(view);
+    GraphicsData* gd = nonMarking.GetGraphicsData();
     for (const EdgeCase& c : cases) {
         const ZQPoint top = WindowPoint(fItems.a, 4), bottom = WindowPoint(fItems.a, 7);
         const ZQPoint p{top.x - c.dx, top.y + (bottom.y - top.y) * c.fraction};
-        EXPECT_EQ(Handles()->HitTestBoundingBoxEdge(Ref(fItems.a), context.gd(), Global(p)) != 0, c.hit) << c.name;
+        EXPECT_EQ(Handles()->HitTestBoundingBoxEdge(Ref(fItems.a), gd, Global(p)) != 0, c.hit) << c.name;
     }
     // The frame test counts the inside too, within its tolerance.
     const ZQPoint inside = WindowPoint(fItems.a, 8);
@@ -86,9 +89,10 @@ TEST_F(HandleHitTest, TheBoxEdgeAnswersOutsideItsFillAndAwayFromItsHandles) {
 
 TEST_F(HandleHitTest, TheSelectionBoxAnswersHandlesRotationZonesAndItsFrame) {
     Select(List({fItems.a, fItems.b}));
-    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB, IID_ISELECTIONBOXHANDLESHAPESUITE);
-    NonMarking context(view);
-    const ZQPolygon4 polygon = box->GetSelectionBoxPolygon(context.gd());
+    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB.get(), IID_ISELECTIONBOXHANDLESHAPESUITE);
+    NonMarkingZEBGraphicsContext nonMarking(view);
+    GraphicsData* gd = nonMarking.GetGraphicsData();
+    const ZQPolygon4 polygon = box->GetSelectionBoxPolygon(gd);
     ASSERT_FALSE(polygon.IsEmpty());
     const ZQMatrix toWindow = view->GetContentToWindowMatrix();
     auto corner = [&](int i, ZQReal dx, ZQReal dy) {
@@ -136,7 +140,7 @@ TEST_F(HandleHitTest, TheSelectionBoxAnswersHandlesRotationZonesAndItsFrame) {
 
 TEST_F(HandleHitTest, TheBoxCursorFollowsTheHitKindAndHandle) {
     Select(List({fItems.a, fItems.b}));
-    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB, IID_ISELECTIONBOXHANDLESHAPESUITE);
+    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB.get(), IID_ISELECTIONBOXHANDLESHAPESUITE);
     const int32 handleCursors[9] = {277, 278, 277, 278, 280, 279, 280, 279, 276};
     for (int32 i = 0; i <= 8; ++i) {
         PointSelector selector{0, i, 1, 0};

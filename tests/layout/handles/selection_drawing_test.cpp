@@ -4,6 +4,8 @@
 // deselect.
 #include "handles_test_support.h"
 
+#include "utils/NonMarkingZEBGraphicsContext.h"
+
 #include <cmath>
 
 namespace handles_test {
@@ -60,11 +62,12 @@ TEST_F(SelectionDrawingTest, TheKeyObjectIsOutlinedFourDevicePixelsWideOnlyWhile
         return n;
     };
     Select(List({fItems.a}));
-    fTarget->fKey = Ref(fItems.a);
+    fTarget->SetKeyObject(Ref(fItems.a));
     RecordingPort selected;
     Record(selected);
     EXPECT_EQ(keyOutlines(selected), 1) << selected.Text();
-    fTarget->fKey = Ref(fItems.c);  // set outside the selection
+    // Another selection: the key object is no longer among the items.
+    Select(List({fItems.c}));
     RecordingPort outside;
     Record(outside);
     EXPECT_EQ(keyOutlines(outside), 0) << outside.Text();
@@ -80,11 +83,11 @@ TEST_F(SelectionDrawingTest, SeveralItemsShowTheSelectionBoxWithEightWhiteHandle
     // Two rounds of eight squares: filled, then laid out again and stroked.
     EXPECT_EQ(Squares(port, kHandleSize), 16) << port.Text();
     // The items show no handles of their own (only their outlines and centres).
-    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB, IID_ISELECTIONBOXHANDLESHAPESUITE);
-    NonMarking context(view);
-    EXPECT_TRUE(box->IsSelectionBoxShown(context.gd()));
+    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB.get(), IID_ISELECTIONBOXHANDLESHAPESUITE);
+    NonMarkingZEBGraphicsContext context(view);
+    EXPECT_TRUE(box->IsSelectionBoxShown(context.GetGraphicsData()));
     Select(List({fItems.a}));
-    EXPECT_FALSE(box->IsSelectionBoxShown(context.gd()));
+    EXPECT_FALSE(box->IsSelectionBoxShown(context.GetGraphicsData()));
 }
 
 TEST_F(SelectionDrawingTest, AGroupIsOutlinedInDashesOverAWhiteLine) {
@@ -123,12 +126,12 @@ TEST_F(SelectionDrawingTest, TextWrapInsetAndClipPathsShowInColoursOfTheirOwn) {
     EXPECT_TRUE(HasColor(inset, 1.0, 1 - 0.5 * (1 - kRed[1]), 1 - 0.5 * (1 - kRed[2]))) << inset.Text();
     // While points are selected, a graphic frame shows its graphic's clipping
     // path in the complement of the layer colour.
-    fPoints->fMode = 1;
+    fPoints->SetPathSelectionMode(1);
     Select(List({fItems.image}));
     RecordingPort clip;
     Record(clip);
     EXPECT_TRUE(HasColor(clip, 1 - kLightBlue[0], 1 - kLightBlue[1], 0.0)) << clip.Text();
-    fPoints->fMode = 0;
+    fPoints->SetPathSelectionMode(0);
     RecordingPort noClip;
     Record(noClip);
     EXPECT_FALSE(HasColor(noClip, 1 - kLightBlue[0], 1 - kLightBlue[1], 0.0));
@@ -224,14 +227,17 @@ TEST_P(InvalidationTest, TheOverlayAreasEqualThePaintedHandlesAndEveryChangedPix
     for (UID u : after.Items())
         if (!touched.Contains(u)) touched.Append(u);
     HRGN expected = PaintedHandles(view, touched);
-    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB, IID_ISELECTIONBOXHANDLESHAPESUITE);
-    NonMarking context(view);
+    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB.get(), IID_ISELECTIONBOXHANDLESHAPESUITE);
+    NonMarkingZEBGraphicsContext context(view);
+    // The box of the selection now, and the box before (the selection now
+    // joined with what left it).
     for (const std::vector<int>* side : {&c.before, &c.after}) {
         if (side->size() < 2) continue;
-        const UIDList saved = fTarget->fItems;
-        fTarget->fItems = ListOf(*side);
-        HRGN ring = box->GetInvalRegion(context.gd());
-        fTarget->fItems = saved;
+        UIDList left(DB());
+        const UIDList items = ListOf(*side), now = Selected();
+        for (UID u : items.Items())
+            if (!now.Contains(u)) left.Append(u);
+        HRGN ring = box->GetInvalRegionWithItems(context.GetGraphicsData(), left);
         if (ring) CombineRgn(expected, expected, ring, RGN_OR);
         DeleteObject(ring);
     }
@@ -266,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, InvalidationTest, ::testing::ValuesIn(kInvalCa
 
 TEST_F(SelectionDrawingTest, AfterADeselectTheWindowsPixelsAreThoseBeforeTheSelectByteForByte) {
     const std::vector<unsigned char> before = Pixels();
-    fTarget->fKey = Ref(fItems.b);
     Select(List({fItems.a, fItems.b, fItems.group, fItems.text, fItems.c}));
+    fTarget->SetKeyObject(Ref(fItems.b));
     Paint();
     const std::vector<unsigned char> selected = Pixels();
     EXPECT_NE(selected, before);

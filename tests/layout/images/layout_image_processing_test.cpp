@@ -52,6 +52,7 @@
 #include "widgets/widget_parent.h"
 #include "win/document_window.h"
 #include "win/progress_bar.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -73,14 +74,7 @@ uint32_t PatternPixel(int x, int y) {
 // (each modulo 256).
 std::string WritePatternPNG(const std::string& name, int width, int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-        for (int x = 0; x < width; ++x) row[x] = PatternPixel(x, y);
-    }
-    cairo_surface_mark_dirty(surface);
+    qvh::test::FillArgb(surface, PatternPixel);
     std::string path = TempPath(name);
     EXPECT_EQ(cairo_surface_write_to_png(surface, path.c_str()), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(surface);
@@ -559,8 +553,7 @@ TEST_F(ImageImportPreviewTest, SunriseAs24BitRGB) {
     ASSERT_EQ(cairo_image_surface_get_width(png), 64);
     ASSERT_EQ(cairo_image_surface_get_height(png), 40);
     auto source = [&](int x, int y) {
-        uint32_t p;
-        std::memcpy(&p, cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png) + 4 * x, 4);
+        const uint32_t p = qvh::test::ArgbAt(png, x, y);
         return std::vector<uint8_t>{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
     };
     ImageImportPreview preview(nullptr);

@@ -22,6 +22,7 @@
 #include "toolkit/ui_window.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -162,10 +163,7 @@ TEST_F(OffscreenCacheTest, TheOffscreenSitsAtTheViewAndDrawsInWindowCoordinates)
     port->SetRGBColor(1, 0, 0);
     port->FillRect({30, 40, 35, 45});  // the view's left-top corner
     cairo_surface_t* surface = platform->GetSurface();
-    cairo_surface_flush(surface);
-    const auto* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    auto pixel = [&](int x, int y) { return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4); };
+    auto pixel = [&](int x, int y) { return qvh::test::ArgbAt(surface, x, y); };
     EXPECT_EQ(pixel(0, 0), 0xFFFF0000u);
     EXPECT_EQ(pixel(9, 9), 0xFFFF0000u);
     EXPECT_EQ(pixel(10, 10), 0u);

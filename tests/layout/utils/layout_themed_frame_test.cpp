@@ -14,6 +14,7 @@
 #include "layout_ui_utils_test_support.h"
 #include "session/view_mode.h"
 #include "testkit/recording_port.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -24,26 +25,15 @@ using qvh::test::RecordingPort;
 // A view with a view-mode setting.
 constexpr ClassID kThemedFrameViewBoss{0xF0E7A1};
 
-uint32_t PixelOf(cairo_surface_t* surface, int x, int y) {
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    return *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface) + x * 4);
-}
+using qvh::test::ArgbAt;
 
 class LayoutThemedFrameTest : public LayoutUIUtilsTest {
 protected:
     void SetUp() override {
         LayoutUIUtilsTest::SetUp();
-        if (!qvh::BossDefinitions::IsDefined(kThemedFrameViewBoss)) {
-            std::string error;
-            ASSERT_TRUE(qvh::BossDefinitions::Merge(
-                "layout_themed_frame_test",
-                {{kThemedFrameViewBoss,
-                  std::nullopt,
-                  {{IID_ICONTROLVIEW, kHostControlViewImpl}, {IID_IPREVIEWPREFS, kPreviewPrefsImpl}}}},
-                {}, &error))
-                << error;
-        }
+        fBosses.Define({{kThemedFrameViewBoss,
+                         std::nullopt,
+                         {{IID_ICONTROLVIEW, kHostControlViewImpl}, {IID_IPREVIEWPREFS, kPreviewPrefsImpl}}}});
         view = InterfacePtr<IControlView>(CreateObject2<IControlView>(kThemedFrameViewBoss));
         ASSERT_TRUE(view);
         // Two 40 x 40 one-page spreads, at (0, 0) and (100, 50) on the pasteboard.
@@ -169,15 +159,15 @@ TEST_F(LayoutThemedFrameTest, ThePixelsShowTheBackgroundInsideTheAreaAndTheFrame
         UIDList first(fixture.db(), fixture.spreads[0]);
         utils->DrawThemedFrame(&context, fixture.document, {0, 0, 30, 50}, &first);
         EXPECT_EQ(port->GetStateDepth(), depth);
-        EXPECT_EQ(PixelOf(surface, 20, 20), 0xFF336699u) << "the background";
-        EXPECT_EQ(PixelOf(surface, 5, 20), 0xFFFFFFFFu) << "the frame's left side";
-        EXPECT_EQ(PixelOf(surface, 20, 5), 0xFFFFFFFFu) << "the frame's top";
-        EXPECT_EQ(PixelOf(surface, 20, 35), 0xFFFFFFFFu) << "the frame's bottom";
-        EXPECT_EQ(PixelOf(surface, 35, 20), 0u) << "the right side lies outside the area";
-        EXPECT_EQ(PixelOf(surface, 40, 40), 0u);
+        EXPECT_EQ(ArgbAt(surface, 20, 20), 0xFF336699u) << "the background";
+        EXPECT_EQ(ArgbAt(surface, 5, 20), 0xFFFFFFFFu) << "the frame's left side";
+        EXPECT_EQ(ArgbAt(surface, 20, 5), 0xFFFFFFFFu) << "the frame's top";
+        EXPECT_EQ(ArgbAt(surface, 20, 35), 0xFFFFFFFFu) << "the frame's bottom";
+        EXPECT_EQ(ArgbAt(surface, 35, 20), 0u) << "the right side lies outside the area";
+        EXPECT_EQ(ArgbAt(surface, 40, 40), 0u);
 
         port->FillRect({40, 40, 50, 50});
-        EXPECT_EQ(PixelOf(surface, 45, 45), 0xFFFF0000u) << "the caller's colour and clip are as before";
+        EXPECT_EQ(ArgbAt(surface, 45, 45), 0xFFFF0000u) << "the caller's colour and clip are as before";
     }
     cairo_surface_destroy(surface);
 }
@@ -191,9 +181,9 @@ TEST_F(LayoutThemedFrameTest, ASpecialModeFillsWhiteWhateverTheTheme) {
         QLOffscreenGraphicsContext context(viewPort.get(), ZQMatrix{}, view.get(), nullptr);
         UIDList first(fixture.db(), fixture.spreads[0]);
         utils->DrawThemedFrame(&context, fixture.document, {0, 0, 50, 50}, &first);
-        EXPECT_EQ(PixelOf(surface, 20, 20), 0xFFFFFFFFu);
-        EXPECT_EQ(PixelOf(surface, 49, 49), 0xFFFFFFFFu);
-        EXPECT_EQ(PixelOf(surface, 50, 50), 0u);
+        EXPECT_EQ(ArgbAt(surface, 20, 20), 0xFFFFFFFFu);
+        EXPECT_EQ(ArgbAt(surface, 49, 49), 0xFFFFFFFFu);
+        EXPECT_EQ(ArgbAt(surface, 50, 50), 0u);
     }
     cairo_surface_destroy(surface);
 }

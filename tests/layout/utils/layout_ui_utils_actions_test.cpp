@@ -49,15 +49,8 @@ protected:
                                        &CreateImplementation<RecordingComponent>,
                                        &DestroyImplementation<RecordingComponent>,
                                        &SizeOfImplementation<RecordingComponent>, nullptr, nullptr, nullptr);
-        if (!qvh::BossDefinitions::IsDefined(kActionsTestComponentBoss)) {
-            std::string error;
-            ASSERT_TRUE(qvh::BossDefinitions::Merge(
-                "layout_ui_utils_actions_test",
-                {{kActionsTestComponentBoss, std::nullopt, {{IID_IACTIONCOMPONENT, kActionsTestComponentImpl}}},
-                 {kActionsTestViewBoss, std::nullopt, {{IID_IPREVIEWPREFS, kPreviewPrefsImpl}}}},
-                {}, &error))
-                << error;
-        }
+        fBosses.Define({{kActionsTestComponentBoss, std::nullopt, {{IID_IACTIONCOMPONENT, kActionsTestComponentImpl}}},
+                        {kActionsTestViewBoss, std::nullopt, {{IID_IPREVIEWPREFS, kPreviewPrefsImpl}}}});
         RecordingComponent::updated.clear();
         RecordingComponent::done.clear();
         InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());

@@ -413,13 +413,12 @@ void RegisterTestImpl(IObjectModel* om, ImplementationID id) {
                                &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
 }
 
-void DefinePageBoxes() {
+void DefinePageBoxes(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     RegisterTestImpl<TestText>(om.get(), kTestTextImpl);
     RegisterTestImpl<TestStringList>(om.get(), kTestStringListImpl);
     RegisterTestImpl<TestSelection>(om.get(), kTestSelectionImpl);
     RegisterTestImpl<TestTextValue>(om.get(), kTestTextValueImpl);
-    if (qvh::BossDefinitions::IsDefined(kTestPageBoxBoss)) return;
     std::vector<qvh::InterfaceEntry> box = {{IID_ICONTROLVIEW, kHostControlViewImpl},
                                             {IID_ITEXTCONTROLDATA, kTestTextImpl},
                                             {IID_ISTRINGLISTDATA, kTestStringListImpl},
@@ -428,12 +427,7 @@ void DefinePageBoxes() {
                                             {IID_IUIDLISTDATA, kUIDListDataImpl}};
     std::vector<qvh::InterfaceEntry> withFlag = box;
     withFlag.push_back({IID_IBOOLDATA, kBoolDataImpl});
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_ui_utils_pages_test",
-                                            {{kTestPageBoxBoss, std::nullopt, withFlag},
-                                             {kTestPageBoxWithoutFlagBoss, std::nullopt, box}},
-                                            {}, &error))
-        << error;
+    scopes.Define({{kTestPageBoxBoss, std::nullopt, withFlag}, {kTestPageBoxWithoutFlagBoss, std::nullopt, box}});
 }
 
 // A page box listing "1", "2", "3" for the pages p2, p0, p1 (in that order,
@@ -457,7 +451,7 @@ struct PageBox {
 };
 
 TEST_F(PagesTest, ThePageBoxAnswersTheChosenEntryOrATypedPageInRange) {
-    DefinePageBoxes();
+    DefinePageBoxes(fBosses);
     qvh::model::SpreadSpec secondMaster;
     secondMaster.master = true;
     secondMaster.masterName = "B";

@@ -29,6 +29,7 @@
 #include "win/document_window.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
+#include "testkit/picture.h"
 
 namespace open_window_test {
 namespace {
@@ -149,19 +150,8 @@ protected:
     }
     // The surface's pixels row by row; with `area` (device pixels) only those.
     static std::vector<unsigned char> Pixels(cairo_surface_t* surface, const RECT* area) {
-        cairo_surface_flush(surface);
-        int width = cairo_image_surface_get_width(surface);
-        int height = cairo_image_surface_get_height(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        if (area) {
-            data += area->top * stride + area->left * 4;
-            width = area->right - area->left;
-            height = area->bottom - area->top;
-        }
-        std::vector<unsigned char> pixels(static_cast<size_t>(width) * 4 * height);
-        for (int y = 0; y < height; ++y) std::memcpy(&pixels[static_cast<size_t>(y) * width * 4], data + y * stride, width * 4);
-        return pixels;
+        return area ? qvh::test::PixelBytes(surface, area->left, area->top, area->right, area->bottom)
+                    : qvh::test::PixelBytes(surface);
     }
 
     // How two pictures of `width` device pixels a row differ inside `area`

@@ -133,14 +133,8 @@ TEST_F(ViewObserverTest, SettingTheModeAViewHasAlreadyDoesNotRedrawIt) {
 
 TEST_F(ViewObserverTest, AFreshFloorColourAnswersEightAndKeepsWhatIsSet) {
     constexpr ClassID kFloorColorTestBoss{0xF0E9A3};
-    if (!qvh::BossDefinitions::IsDefined(kFloorColorTestBoss)) {
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge(
-            "presentation_test",
-            {{kFloorColorTestBoss, std::nullopt, {{IID_IPRESENTATIONMODEFLOORCOLOR, kPresentationModeFloorColorImpl}}}},
-            {}, &error))
-            << error;
-    }
+    fBosses.Define(
+        {{kFloorColorTestBoss, std::nullopt, {{IID_IPRESENTATIONMODEFLOORCOLOR, kPresentationModeFloorColorImpl}}}});
     InterfacePtr<IPresentationModeFloorColor> floor(CreateObject2<IPresentationModeFloorColor>(kFloorColorTestBoss));
     ASSERT_TRUE(floor);
     EXPECT_EQ(floor->GetFloorColor(), 8u);

@@ -194,10 +194,7 @@ TEST_F(SplitWindowTest, TheOptionalWidgetIsEnabledOnlyWhenItsUtilitySaysSo) {
     EXPECT_FALSE(first->optional->IsEnabled());
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     RegisterTestImplementation<AvailablePaneWidget>(om.get(), kAvailablePaneWidgetImpl);
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("layout_panel_events_test", {},
-                                            {{kUtilsBoss, {{IID_IPANEWIDGETUTILS, kAvailablePaneWidgetImpl}}}}, &error))
-        << error;
+    fBosses.AddIn(kUtilsBoss, {{IID_IPANEWIDGETUTILS, kAvailablePaneWidgetImpl}});
     first->view->WindowActivated();
     EXPECT_TRUE(first->optional->IsEnabled());
 }

@@ -85,17 +85,11 @@ protected:
             om->RegisterImplementation(kTestPlugin, kBridgeHandlerImpl, &CreateImplementation<BridgeHandler>,
                                        &DestroyImplementation<BridgeHandler>, &SizeOfImplementation<BridgeHandler>, nullptr, nullptr, nullptr);
         }
-        if (!qvh::BossDefinitions::IsDefined(kBridgeWidgetBoss)) {
-            std::string error;
-            ASSERT_TRUE(qvh::BossDefinitions::Merge("qv_ui_view_test",
-                                                    {{kBridgeWidgetBoss,
-                                                      std::nullopt,
-                                                      {{IID_ICONTROLVIEW, kBridgeWidgetImpl},
-                                                       {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-                                                       {IID_IEVENTHANDLER, kBridgeHandlerImpl}}}},
-                                                    {}, &error))
-                << error;
-        }
+        fBosses.Define({{kBridgeWidgetBoss,
+                         std::nullopt,
+                         {{IID_ICONTROLVIEW, kBridgeWidgetImpl},
+                          {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                          {IID_IEVENTHANDLER, kBridgeHandlerImpl}}}});
         widget = InterfacePtr<IControlView>(CreateObject2<IControlView>(kBridgeWidgetBoss));
         ASSERT_TRUE(widget);
         InterfacePtr<IEventHandler> h(widget.get(), IID_IEVENTHANDLER);

@@ -3,8 +3,11 @@
 // one colour or read from a PNG file, with a raster port to draw into it.
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "gfx/view_port.h"
 #include "om/unknown.h"
@@ -13,6 +16,29 @@ namespace qvh::test {
 
 // 0xRRGGBB of a pixel of an ARGB32 image surface (the surface flushed first).
 uint32_t PixelAt(cairo_surface_t* surface, int x, int y);
+
+// --- Pixels as the image keeps them -------------------------------------------------
+// An ARGB32 image keeps a pixel as one 32-bit word in the machine's order,
+// premultiplied 0xAARRGGBB, its rows `rowBytes` apart (a row may be padded).
+
+// The word of pixel (x, y) of rows `rowBytes` apart, alpha included.
+uint32_t ArgbAt(const void* base, ptrdiff_t rowBytes, int x, int y);
+void SetArgbAt(void* base, ptrdiff_t rowBytes, int x, int y, uint32_t argb);
+// The word of a pixel of an image surface, alpha included (flushed first).
+uint32_t ArgbAt(cairo_surface_t* surface, int x, int y);
+// Every pixel of an image surface set to `argb(x, y)` (the surface marked dirty).
+void FillArgb(cairo_surface_t* surface, const std::function<uint32_t(int x, int y)>& argb);
+// The words of an image surface row by row (flushed first).
+std::vector<uint32_t> ArgbPixels(cairo_surface_t* surface);
+// The bytes of the pixels row by row, without the padding at the rows' ends:
+// of `width` x `height` pixels of rows `rowBytes` apart, of an image surface
+// (flushed first), or of its pixels in columns left..right and rows
+// top..bottom (the ends excluded).
+std::vector<uint8_t> PixelBytes(const void* base, ptrdiff_t rowBytes, int width, int height);
+std::vector<uint8_t> PixelBytes(cairo_surface_t* surface);
+std::vector<uint8_t> PixelBytes(cairo_surface_t* surface, int left, int top, int right, int bottom);
+// The pixels whose words differ between two image surfaces of the same size.
+int64_t DifferentPixels(cairo_surface_t* a, cairo_surface_t* b);
 
 // Within `tolerance` of each other in every channel (0xRRGGBB values).
 bool NearWithin(uint32_t a, uint32_t b, int tolerance);

@@ -323,7 +323,7 @@ void GenericHandleDrawUtils::InvalItemHandles(IControlView* view, const UIDList&
                                               int32 value, bool16 kind) {
     if (!view) return;
     NonMarkingZEBGraphicsContext context(view);
-    handles::ScopedGraphicsData gd(&context);
+    handles::ScopedGraphicsData gd(context.GetContext());
     handles::OverlayInvalidation target(view);
     gd->invalidationTarget = &target;
     Utils<IPathUtils> paths;
@@ -406,7 +406,7 @@ bool16 GenericHandleDrawUtils::HitTestItemFrame(IControlView* view, const POINT&
     if (!path || !geometry) return 0;
     const ZQPoint w = GlobalToWindow(view, global);
     NonMarkingZEBGraphicsContext context(view);
-    const ZQMatrix m = InnerToPasteboard(item) * context.GetContentToViewTransform();
+    const ZQMatrix m = InnerToPasteboard(item) * context.GetTransform();
     ZQPoint q[4];
     Corners(geometry->GetStrokeBoundingBox(), m, q);
     return FillHits(q, w, static_cast<ZQReal>(tolerance)) ? 1 : 0;

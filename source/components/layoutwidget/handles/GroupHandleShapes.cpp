@@ -13,6 +13,7 @@
 #include "gfx/graphics_port.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
+#include "sel/concrete_selection.h"
 #include "sel/layout_target.h"
 #include "sel/selection.h"
 #include "session/color_utils.h"
@@ -45,7 +46,8 @@ InterfacePtr<IPathPointSelection> ViewPathPoints(IControlView* view) {
     Utils<ISelectionUtils> selectionUtils;
     InterfacePtr<ISelectionManager> manager(selectionUtils && view ? selectionUtils->QueryViewSelectionManager(view)
                                                                    : nullptr);
-    InterfacePtr<IZQUnknown> csb(manager ? manager->QueryConcreteSelectionBoss(kConcreteLayoutSelectionBoss) : nullptr);
+    InterfacePtr<IConcreteSelection> csb(manager ? manager->QueryConcreteSelectionBoss(kConcreteLayoutSelectionBoss)
+                                                 : nullptr);
     return InterfacePtr<IPathPointSelection>(csb.get(), IID_IPATHPOINTSELECTION);
 }
 

@@ -325,7 +325,7 @@ bool16 SelectionBoxHandleShapeSuiteLayoutCSB::HitTestFrame(IControlView* view, c
                                                            int16 tolerance) {
     if (!view || !handles::SelectionToolExists()) return 0;
     NonMarkingZEBGraphicsContext context(view);
-    handles::ScopedGraphicsData gd(&context);
+    handles::ScopedGraphicsData gd(context.GetContext());
     const ZQPoint Q = gd->contentToWindow.Transform(point);
     const ZQPolygon4 polygon = GetSelectionBoxPolygon(gd.get());
     if (polygon.IsEmpty()) return 0;
@@ -350,7 +350,7 @@ bool16 SelectionBoxHandleShapeSuiteLayoutCSB::HitTest(IControlView* view, const 
                                                       int16 lineHandleTolerance) {
     if (!view || !handles::SelectionToolExists()) return 0;
     NonMarkingZEBGraphicsContext context(view);
-    handles::ScopedGraphicsData gd(&context);
+    handles::ScopedGraphicsData gd(context.GetContext());
     const ZQPolygon4 polygon = GetSelectionBoxPolygon(gd.get());
     if (polygon.IsEmpty()) return 0;
     const ZQPoint W = gd->contentToWindow.Transform(P);

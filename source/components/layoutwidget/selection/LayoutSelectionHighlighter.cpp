@@ -168,7 +168,7 @@ void LayoutSelectionHighlighter::Highlight(IControlView* view, const SelectionHi
     UIDList selected = payload->GetSelected();
     const bool pathMode = PathMode();
     NonMarkingZEBGraphicsContext context(view);
-    handles::ScopedGraphicsData gd(&context);
+    handles::ScopedGraphicsData gd(context.GetContext());
     handles::OverlayInvalidation target(view);
     gd->invalidationTarget = &target;
     if (selected.GetDataBase() && !selected.IsEmpty()) selected = OrderByLayer(selected);

@@ -57,6 +57,7 @@
 #include "widgets/widget_parent.h"
 #include "win/proofing.h"
 #include "win/regions.h"
+#include "testkit/picture.h"
 
 namespace band_drawing_test {
 
@@ -111,12 +112,6 @@ protected:
     }
 };
 
-// 32-bit pixels of rows `rowBytes` apart.
-inline uint32_t PixelAt(const uint8_t* base, int32_t rowBytes, int32_t x, int32_t y) {
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, base + static_cast<ptrdiff_t>(y) * rowBytes + static_cast<ptrdiff_t>(x) * 4, 4);
-    return pixel;
-}
 
 // A view of the test boss with its offscreen, and the drawing data of a draw
 // into that offscreen (its transformation left to the test); with
@@ -160,23 +155,18 @@ struct BandView {
         const PlatformBitmapInfo info = Info();
         for (int32_t y = 0; y < PixelHeight(); ++y)
             for (int32_t x = 0; x < PixelWidth(); ++x)
-                std::memcpy(static_cast<uint8_t*>(info.baseAddress) + y * info.rowBytes + x * 4, &pixel, 4);
+                qvh::test::SetArgbAt(info.baseAddress, info.rowBytes, x, y, pixel);
         cairo_surface_mark_dirty(offscreen->GetPlatformOffscreen()->GetSurface());
     }
     uint32_t Pixel(int32_t x, int32_t y) const {
         const PlatformBitmapInfo info = Info();
-        return PixelAt(static_cast<const uint8_t*>(info.baseAddress), info.rowBytes, x, y);
+        return qvh::test::ArgbAt(info.baseAddress, info.rowBytes, x, y);
     }
     // The pixels row by row, without the padding at the rows' ends.
     std::vector<uint8_t> Bytes() const {
         Flush();
         const PlatformBitmapInfo info = Info();
-        std::vector<uint8_t> bytes;
-        for (int32_t y = 0; y < PixelHeight(); ++y) {
-            const auto* row = static_cast<const uint8_t*>(info.baseAddress) + y * info.rowBytes;
-            bytes.insert(bytes.end(), row, row + PixelWidth() * 4);
-        }
-        return bytes;
+        return qvh::test::PixelBytes(info.baseAddress, info.rowBytes, PixelWidth(), PixelHeight());
     }
 
     InterfacePtr<IProofing> window;
@@ -210,14 +200,7 @@ struct TargetPort {
     TargetPort(const TargetPort&) = delete;
     TargetPort& operator=(const TargetPort&) = delete;
     bool Ready() const { return graphicsPort && rasterPort; }
-    std::vector<uint8_t> Bytes() const {
-        cairo_surface_flush(surface);
-        const auto* base = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        std::vector<uint8_t> bytes;
-        for (int32_t y = 0; y < height; ++y) bytes.insert(bytes.end(), base + y * stride, base + y * stride + width * 4);
-        return bytes;
-    }
+    std::vector<uint8_t> Bytes() const { return qvh::test::PixelBytes(surface); }
 
     int32_t width, height;
     cairo_surface_t* surface = nullptr;
