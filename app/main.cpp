@@ -20,6 +20,7 @@
 #include "doc/spread.h"
 #include "doc/documents.h"
 #include "host/host.h"
+#include "gpu_command.h"
 #include "layout_window_driver.h"
 #include "om/utils.h"
 #include "runtime/event_loop.h"
@@ -29,6 +30,7 @@
 #include "widgets/panorama.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
+#include "win/windows_system.h"
 
 namespace {
 
@@ -37,7 +39,8 @@ void PrintHelp() {
         "usage: qvhost [--plugins DIR] [--display :N] load\n"
         "       qvhost [--plugins DIR] open FILE [--size WxH] [--scale S] [--zoom PERCENT] [--spread N]\n"
         "                                  [--mt on|off] [--out FILE.png] [--timings] [--save FILE] [--display :N]\n"
-        "                                  [--seconds N]\n"
+        "                                  [--seconds N] [--screen WxH]\n"
+        "       qvhost [--plugins DIR] gpu [--screen WxH]\n"
         "  load   load every *.vpln of the plug-ins folder, run the start-up services,\n"
         "         print the load report, shut down and unload\n"
         "  open   load the plug-ins as load does, open the document FILE, print its name,\n"
@@ -45,6 +48,10 @@ void PrintHelp() {
         "         zoom and the spread and page in view, then close the window and the\n"
         "         document; a file that cannot be read is reported on stderr and qvhost\n"
         "         exits with 1\n"
+        "  gpu    load the plug-ins as load does, wait for the GPU sniffer they started, and\n"
+        "         print its run, the GPU report as the layout plug-in read it, its judgement\n"
+        "         with the reason, and whether a new layout window draws on the GPU or the\n"
+        "         processor\n"
         "  --size WxH      the layout window's size in window pixels (default 1024x768)\n"
         "  --scale S       the window's scale factor: device pixels per window pixel, 1, 1.25,\n"
         "                  1.5 or 2 (default 1)\n"
@@ -64,6 +71,9 @@ void PrintHelp() {
         "                  is refused\n"
         "  --seconds N     keep the layout window open N seconds before closing it, or until\n"
         "                  it is closed on the display (default 0: close at once)\n"
+        "  --screen WxH    the primary screen's size in pixels the host reports (default\n"
+        "                  1920x1080); the GPU is used only on a screen whose longer side is\n"
+        "                  above 2000 pixels\n"
         "  --plugins DIR   the plug-ins folder (default: plugins beside qvhost)\n"
         "  --help          print this and exit\n"
         "Wrong arguments are named in one line on stderr and qvhost exits with 2.\n");
@@ -132,7 +142,33 @@ struct OpenOptions {
     int32_t spread = 0;   // counted from 1; 0: as the window opens
     bool multiThreaded = true;
     bool timings = false;  // print where the time goes
+    ZQPoint screen{qvh::kDefaultScreenWidth, qvh::kDefaultScreenHeight};  // HostConfig::screenWidth, screenHeight
 };
+
+int Gpu(const std::string& folder, const OpenOptions& options) {
+    qvh::HostConfig config;
+    config.x11Display = options.display;
+    config.screenWidth = static_cast<int>(options.screen.x);
+    config.screenHeight = static_cast<int>(options.screen.y);
+    qvh::Host host(config);
+    const auto reports = host.LoadPlugins(folder);
+    size_t loaded = 0;
+    for (auto& r : reports) {
+        if (r.loaded) ++loaded;
+        else std::fprintf(stderr, "qvhost: %s: not loaded: %s\n", ShownPath(r.file).c_str(), ShownPath(r.reason).c_str());
+    }
+    if (loaded == 0) {
+        std::fprintf(stderr, "qvhost: the plug-ins folder %s holds no plug-in that loads (*.vpln)\n",
+                     ShownPath(folder).c_str());
+        host.Shutdown();
+        return 1;
+    }
+    qvhost::AwaitGPUSniffer(true);
+    host.RunStartupServices();
+    const int status = qvhost::PrintGPUReport(host);
+    host.Shutdown();
+    return status;
+}
 
 // A whole number of at most `max` written with digits only ("0" to "16000"
 // for a side); false for anything else: empty, signs, spaces, and values
@@ -253,6 +289,8 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
     qvh::HostConfig config;
     config.x11Display = options.display;
     config.viewScaleFactor = options.scale;
+    config.screenWidth = static_cast<int>(options.screen.x);
+    config.screenHeight = static_cast<int>(options.screen.y);
     qvh::Host host(config);
     const auto reports = host.LoadPlugins(folder);
     for (auto& r : reports)
@@ -262,6 +300,9 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
         host.Shutdown();
         return 1;
     }
+    // The window opens once the GPU's report is there, as it is by the time
+    // a user opens one.
+    qvhost::AwaitGPUSniffer(false);
     host.RunStartupServices();
     if (!qvhost::SetMultiThreadedDrawing(options.multiThreaded))
         std::fprintf(stderr, "qvhost: the host has no draw flags utility: --mt changes nothing\n");
@@ -327,6 +368,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
         if (view) {
             const qvhost::DrawPath path = qvhost::LastDrawPath(view, document);
             std::printf("draw: scale %g, %s\n", static_cast<double>(options.scale), path.Describe().c_str());
+            std::printf("draw: on %s\n", qvhost::DescribeDrawingUnit(view).c_str());
         }
         std::string timings;
         auto addTiming = [&](const char* what, double ms) {
@@ -437,15 +479,15 @@ int Parse(int argc, char** argv, Arguments& args) {
             args.openOnly.push_back(word);
             continue;
         }
-        static const char* const kTakesValue[] = {"--plugins", "--size",  "--scale", "--zoom",   "--spread",
-                                                  "--mt",      "--out",   "--save",  "--display", "--seconds"};
+        static const char* const kTakesValue[] = {"--plugins", "--size",    "--scale",   "--zoom",  "--spread", "--mt",
+                                                  "--out",     "--save",    "--display", "--seconds", "--screen"};
         if (std::find_if(std::begin(kTakesValue), std::end(kTakesValue),
                          [&](const char* o) { return word == o; }) == std::end(kTakesValue))
             return Refuse("unknown option " + Quoted(word) + " (qvhost --help lists the options)");
         const bool given = i + 1 < argc;
         const std::string value = given ? argv[++i] : "";
         const std::string got = given ? "got " + Quoted(value) : "got nothing";
-        if (word != "--plugins" && word != "--display") args.openOnly.push_back(word);
+        if (word != "--plugins" && word != "--display" && word != "--screen") args.openOnly.push_back(word);
         if (word == "--plugins") {
             if (value.empty()) return Refuse("--plugins wants a folder, " + got);
             args.folder = value;
@@ -478,6 +520,9 @@ int Parse(int argc, char** argv, Arguments& args) {
         } else if (word == "--display") {
             if (value.empty()) return Refuse("--display wants an X11 display such as :1, " + got);
             args.options.display = value;
+        } else if (word == "--screen") {
+            if (!ParseSize(value, args.options.screen))
+                return Refuse("--screen wants WxH with each side 1 to 16000, " + got);
         } else if (word == "--seconds") {
             unsigned long seconds = 0;
             if (!ParseWhole(value, 86400, seconds)) return Refuse("--seconds wants a whole number 0 to 86400, " + got);
@@ -485,17 +530,19 @@ int Parse(int argc, char** argv, Arguments& args) {
         }
     }
     if (args.help) return 0;
-    if (args.words.empty()) return Refuse("no command: load, or open FILE (qvhost --help says more)");
+    if (args.words.empty()) return Refuse("no command: load, gpu, or open FILE (qvhost --help says more)");
     const std::string& command = args.words[0];
-    if (command == "load") {
-        if (args.words.size() > 1) return Refuse("unexpected argument " + Quoted(args.words[1]) + ": load takes none");
-        if (!args.openOnly.empty()) return Refuse(args.openOnly.front() + " is an option of open, not of load");
+    if (command == "load" || command == "gpu") {
+        if (args.words.size() > 1)
+            return Refuse("unexpected argument " + Quoted(args.words[1]) + ": " + command + " takes none");
+        if (!args.openOnly.empty())
+            return Refuse(args.openOnly.front() + " is an option of open, not of " + command);
     } else if (command == "open") {
         if (args.words.size() < 2) return Refuse("open wants a document file: qvhost open FILE");
         if (args.words.size() > 2)
             return Refuse("unexpected argument " + Quoted(args.words[2]) + ": open takes one document");
     } else {
-        return Refuse("unknown command " + Quoted(command) + ": load, or open FILE (qvhost --help says more)");
+        return Refuse("unknown command " + Quoted(command) + ": load, gpu, or open FILE (qvhost --help says more)");
     }
     return 0;
 }
@@ -546,5 +593,6 @@ int main(int argc, char** argv) {
     }
     if (int status = Check(args); status != 0) return status;
     if (args.words[0] == "load") return Load(args.folder, args.options.display);
+    if (args.words[0] == "gpu") return Gpu(args.folder, args.options);
     return Open(args.folder, args.words[1], args.options);
 }

@@ -205,6 +205,9 @@ Box LeafBoundsInGroup(const Leaf& leaf) {
         if (leaf.image) local = {0, 0, double(leaf.image->width), double(leaf.image->height)};
         break;
     case LeafKind::kHairlineFrame: local = {leaf.frame[0], leaf.frame[1], leaf.frame[2], leaf.frame[3]}; break;
+    case LeafKind::kGlyphs:
+        if (leaf.glyphs) local = leaf.glyphs->ink;
+        break;
     case LeafKind::kGuide:
         local = {std::fmin(leaf.guide[0], leaf.guide[2]), std::fmin(leaf.guide[1], leaf.guide[3]),
                  std::fmax(leaf.guide[0], leaf.guide[2]), std::fmax(leaf.guide[1], leaf.guide[3])};
@@ -216,6 +219,10 @@ Box LeafBoundsInGroup(const Leaf& leaf) {
 // --- The graphics ---
 
 Graphic::~Graphic() { Release(ObjectFromHandle(visibility)); }
+
+GlyphRun::~GlyphRun() {
+    if (face) cairo_font_face_destroy(face);
+}
 
 Leaf::Leaf() noexcept : Graphic(kLeafClass, &DestroyAs<Leaf>, GraphicKind::kLeaf) { bounds = NothingBox(); }
 

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include <cairo.h>
+
 #include "object.h"
 
 namespace qvi {
@@ -54,6 +56,7 @@ enum class LeafKind : int32_t {
     kHairline,        // path stroked one device pixel wide
     kHairlineFrame,   // rectangle `frame` framed one device pixel wide, inside
     kGuide,           // segment (guide[0..3]) one device pixel wide, snapped
+    kGlyphs,          // `glyphs` shown in the colour (cairo's glyph drawing)
 };
 
 struct StrokeStyle {
@@ -72,6 +75,19 @@ struct ImagePixels {
     int32_t rowBytes = 0;
 };
 
+// A run of glyphs of one face at one size: glyph indices with their origins
+// in the leaf's user space, and what their ink can cover there.
+struct GlyphRun {
+    GlyphRun() = default;
+    ~GlyphRun();
+    GlyphRun(const GlyphRun&) = delete;
+    GlyphRun& operator=(const GlyphRun&) = delete;
+    cairo_font_face_t* face = nullptr;   // counted
+    double size = 0;
+    std::vector<cairo_glyph_t> glyphs;
+    Box ink;
+};
+
 struct Leaf : Graphic {
     Leaf() noexcept;
     LeafKind leafKind = LeafKind::kFill;
@@ -84,6 +100,7 @@ struct Leaf : Graphic {
     double frame[4] = {0, 0, 0, 0};
     double guide[4] = {0, 0, 0, 0};
     std::shared_ptr<const ImagePixels> image;
+    std::shared_ptr<const GlyphRun> glyphs;
     // What the leaf can paint, in the group's space, strokes included
     // (hairlines: the path's box; players grow it by a device pixel or two).
     Box bounds;

@@ -18,6 +18,8 @@
 // - fills: the colour with its alpha as the source, the fill rule, cairo_fill;
 // - strokes: the line width and dash in user units, cairo_stroke; a width of
 //   0 strokes one device pixel, dashes in device pixels;
+// - glyph runs: cairo's glyph drawing (gfx/glyph_text.h), as the raster
+//   ports show text;
 // - images: through the host's one image sampler (gfx/image_sampling.h), as
 //   the raster ports paint them;
 // - device-dependent leaves and greekable groups resolved under the device
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "gfx/glyph_text.h"
 #include "gfx/image_sampling.h"
 #include "gfx/past_sides.h"
 #include "gfx/unboxed_paths.h"
@@ -311,6 +314,13 @@ private:
             StrokeSolid(leaf, Hairline(toDevice));
             break;
         }
+        case LeafKind::kGlyphs:
+            if (leaf.glyphs) {
+                SetColor(leaf);
+                qvh::gfx::ShowGlyphRun(fCr, leaf.glyphs->face, leaf.glyphs->size, leaf.glyphs->glyphs.data(),
+                                       static_cast<int>(leaf.glyphs->glyphs.size()));
+            }
+            break;
         case LeafKind::kImage:
             break;
         }

@@ -45,6 +45,9 @@ QV_IMAGING_EXPORT int32_t QVImaging_RecordGreekable(TYVObjectPtr parent, double 
 QV_IMAGING_EXPORT int32_t QVImaging_RecordFinish(TYVObjectPtr group);
 QV_IMAGING_EXPORT int64_t QVImaging_RecordLeafCount(TYVObjectPtr group);
 QV_IMAGING_EXPORT int64_t QVImaging_RecordBytes(TYVObjectPtr group);
+QV_IMAGING_EXPORT int32_t QVImaging_RecordGlyphs(TYVObjectPtr group, void* face, double size,
+                                                 const QVImagingGlyph* glyphs, int32_t count, const double ink[4],
+                                                 const QVImagingMatrix* userToGroup, const QVImagingColor* color);
 
 // Test hooks.
 // Changes the unregister count, as when the library unregisters an interface.

@@ -143,6 +143,8 @@ int64_t CountBytes(const Group& root) {
                 bytes += sizeof(Leaf) + PathBytes(leaf->path) +
                          static_cast<int64_t>(leaf->stroke.dashes.capacity() * sizeof(double));
                 if (leaf->image) images.push_back(leaf->image.get());
+                if (leaf->glyphs)
+                    bytes += static_cast<int64_t>(sizeof(GlyphRun) + leaf->glyphs->glyphs.capacity() * sizeof(cairo_glyph_t));
             } else {
                 bytes += sizeof(Metadata);
             }
@@ -304,6 +306,36 @@ int32_t QVImaging_RecordGuide(TYVObjectPtr group, double x0, double y0, double x
         return 0;
     }
     leaf->guide[0] = x0, leaf->guide[1] = y0, leaf->guide[2] = x1, leaf->guide[3] = y1;
+    return AppendLeaf(*into, leaf.release());
+}
+
+int32_t QVImaging_RecordGlyphs(TYVObjectPtr group, void* face, double size, const QVImagingGlyph* glyphs,
+                               int32_t count, const double ink[4], const QVImagingMatrix* userToGroup,
+                               const QVImagingColor* color) {
+    const char* where = "QVImaging_RecordGlyphs";
+    Group* into = OpenGroup(where, group);
+    auto leaf = NewLeaf(LeafKind::kGlyphs);
+    if (!into || !leaf || !ReadMatrix(where, userToGroup, &leaf->matrix) || !ReadColor(where, color, *leaf)) return 0;
+    auto* fontFace = static_cast<cairo_font_face_t*>(face);
+    if (!fontFace || cairo_font_face_status(fontFace) != CAIRO_STATUS_SUCCESS || !Finite(size) || size <= 0 ||
+        count < 0 || (count > 0 && !glyphs) || !ink ||
+        !(Finite(ink[0]) && Finite(ink[1]) && Finite(ink[2]) && Finite(ink[3]))) {
+        QV_ASSERT_FAIL("%s: no usable face, a size that is not positive, or bad glyphs are refused", where);
+        return 0;
+    }
+    auto run = std::make_shared<GlyphRun>();
+    run->face = cairo_font_face_reference(fontFace);
+    run->size = size;
+    run->ink = {ink[0], ink[1], ink[2], ink[3]};
+    run->glyphs.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        if (!(Finite(glyphs[i].x) && Finite(glyphs[i].y))) {
+            QV_ASSERT_FAIL("%s: a glyph at a non-finite place is refused", where);
+            return 0;
+        }
+        run->glyphs.push_back({glyphs[i].index, glyphs[i].x, glyphs[i].y});
+    }
+    leaf->glyphs = std::move(run);
     return AppendLeaf(*into, leaf.release());
 }
 

@@ -1,7 +1,9 @@
 // The GPU sniffer: `ZEZuzovez.exe REPORT` makes a surfaceless OpenGL context
 // (no display server needed), writes what the driver says as the XML report
-// the layout plug-in reads, first to REPORT.tmp and then renamed over
-// REPORT, so that a reader never sees half a report, and exits. Without a
+// the layout plug-in reads, first to a temporary file of its own beside it
+// (REPORT.<pid>.tmp) and then renamed over REPORT, so that a reader never
+// sees half a report, nor two sniffers started at once each other's, and
+// exits. Without a
 // context the report says the GPU is not enabled. Exit status: 0 written,
 // 1 not written, 2 wrong arguments.
 #include <GL/gl.h>
@@ -107,7 +109,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string report = argv[1];
-    const std::string temporary = report + ".tmp";
+    const std::string temporary = report + "." + std::to_string(getpid()) + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return 1;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "public/ids/LayoutUIClassIDs.h"
@@ -17,9 +18,14 @@
 #include "cmd/command_data.h"
 #include "gfx/draw_events.h"
 #include "gfx/draw_options_set_id.h"
+#include "gfx/hit_test.h"
 #include "ids/host_impl_ids.h"
 #include "sel/selection_ids.h"
+#include "sel/text_focus.h"
+#include "public/ids/LayoutUIServiceIDs.h"
 #include "widgets/event_handler.h"
+#include "widgets/tools.h"
+#include "widgets/tracking.h"
 #include "widgets/paint_pass.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
@@ -45,6 +51,8 @@ struct Interface {
 struct Boss {
     ClassID classID;
     std::vector<Interface> interfaces;
+    // The class's name, for people reading which tracker a press started.
+    std::string name{};
 };
 
 // The two adornment bosses that the plug-in's boss recyclers make. Their
@@ -63,7 +71,7 @@ const std::vector<Boss> kBosses = {
          {IID_ICONTROLVIEW.Get(), kQLLayoutControlViewImpl},
          {IID_IPANELCONTROLDATA.Get(), kHostPanelControlDataImpl},
          {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
-         {IID_IEVENTHANDLER.Get(), kHostEventHandlerImpl},
+         {IID_IEVENTHANDLER.Get(), kLayoutEventHandlerImpl},
          {IID_IPAINTPASSNOTICE.Get(), kPaintPassNoticeImpl},
          {IID_ISUBJECT.Get(), kHostSubjectImpl},
          {IID_IVIEWUNDOSUPPORT.Get(), kViewUndoSupportImpl},
@@ -166,18 +174,130 @@ const std::vector<Boss> kBosses = {
          {IID_ISERVICEPROVIDER.Get(), kPreviewNonPrintDrawServiceImpl},
          {IID_IDRWEVTHANDLER.Get(), kPreviewNonPrintDrawHandlerImpl},
      }},
+    // The provider of the draw-event handler service that carries the
+    // handler keeping hidden items out of hit tests.
+    {kVisibilityHitDrawEventServiceBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kVisibilityHitDrawEventServiceImpl},
+         {IID_IDRWEVTHANDLER.Get(), kVisibilityHitDrawEventHandlerImpl},
+     }},
     // The idle task that reads the session's queued images.
     {kImageProcessingIdleTaskBoss, {{IID_IIDLETASK.Get(), kImageProcessingIdleTaskImpl}}},
     // The start-up services, the GPU sniffer's first: the host runs them in
     // this order, and the GPU counts as unusable until its report is read.
     {kQVGPUSnifferStartupServiceBoss, {{IID_ISTARTUPSHUTDOWNSERVICE.Get(), kQVGPUSnifferStartupServiceImpl}}},
     {kLayoutStartupServiceBoss, {{IID_ISTARTUPSHUTDOWNSERVICE.Get(), kLayoutStartupServiceImpl}}},
+    // The layout view's concrete selection of page items and path points: the
+    // host keeps what is selected and gathers and sends its changes; the
+    // plug-in's parts start them and answer for the layout.
+    {kConcreteLayoutSelectionBoss,
+     {
+         {IID_ICONCRETESELECTION.Get(), kConcreteLayoutSelectionImpl},
+         {IID_ISUBJECT.Get(), kHostSubjectImpl},
+         {IID_ILAYOUTTARGET.Get(), kHostLayoutTargetImpl},
+         {IID_IPATHPOINTSELECTION.Get(), kHostPathPointSelectionImpl},
+         {IID_IPENDINGSELECTIONMESSAGE.Get(), kHostPendingSelectionMessageImpl},
+         {IID_ISELECTIONMANAGERLINK.Get(), kHostSelectionManagerLinkImpl},
+         {IID_ISELECTIONCHANGEBROADCASTER.Get(), kHostSelectionChangeBroadcasterImpl},
+         {IID_ITEXTSELECTIONTARGET.Get(), kHostTextSelectionTargetImpl},
+     }},
+    // A saved layout selection: its items and points.
+    {kLayoutSelectionSnapshotBoss,
+     {
+         {IID_ILAYOUTTARGET.Get(), kHostLayoutTargetImpl},
+         {IID_IPATHPOINTSELECTION.Get(), kHostPathPointSelectionImpl},
+     }},
+    // The factory of the layout concrete selection, a provider of the host's
+    // selection-factory service.
+    {kLayoutSelectionFactoryBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kSelectionFactoryServiceImpl},
+         {IID_ISELECTIONFACTORY.Get(), kLayoutSelectionFactoryImpl},
+     }},
+    // The selection filters, each announced by a filter-service provider.
+    {kHiddenLockedSelectionFilterBoss,
+     {{IID_ISERVICEPROVIDER.Get(), kLayoutSelectFilterServiceImpl},
+      {IID_ISELECTIONFILTER.Get(), kHiddenLockedSelectionFilterImpl}}},
+    {kCrossSpreadSelectionFilterBoss,
+     {{IID_ISERVICEPROVIDER.Get(), kLayoutSelectFilterServiceImpl},
+      {IID_ISELECTIONFILTER.Get(), kCrossSpreadSelectionFilterImpl}}},
+    {kParentChildSelectionFilterBoss,
+     {{IID_ISERVICEPROVIDER.Get(), kLayoutSelectFilterServiceImpl},
+      {IID_ISELECTIONFILTER.Get(), kParentChildSelectionFilterImpl}}},
     {kSetPreviewPrefsCmdBoss,
      {
          {IID_ICOMMAND.Get(), kSetPreviewPrefsCmdImpl},
          {IID_IPREVIEWPREFS.Get(), kPreviewPrefsImpl},
          {IID_ILAYOUTCMDDATA.Get(), kLayoutCmdDataImpl},
      }},
+    // The tracker registers, which the host asks when it builds its tracker
+    // registry.
+    {kLayoutTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kLayoutTrackerRegisterImpl}}},
+    {kImageTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kImageTrackerRegisterImpl}}},
+    {kEPSTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kEPSTrackerRegisterImpl}}},
+    {kGenericTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kGenericTrackerRegisterImpl}}},
+    // The layout's tools and their trackers. Until a tool's own
+    // implementation is there, the host's tool base and tracker bases stand
+    // in: the selection tools select (their trackers tell a click from a
+    // marquee), the others track a drag that changes nothing. The rotate tool
+    // and the shear tracker are left out: their numbers are taken by the
+    // scroll-to-selection command and the non-printing draw service.
+    {kPointerToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "PointerTool"},
+    {kDirectSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "DirectSelectTool"},
+    {kGroupSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "GroupSelectTool"},
+    {kScaleToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "ScaleTool"},
+    {kShearToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "ShearTool"},
+    {kGrabberHandToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "GrabberHandTool"},
+    {kPointerTrackerBoss, {{IID_ITRACKER.Get(), kHostSelectionTrackerImpl}}, "PointerTracker"},
+    {kDirectSelectTrackerBoss, {{IID_ITRACKER.Get(), kHostSelectionTrackerImpl}}, "DirectSelectTracker"},
+    {kGroupSelectTrackerBoss, {{IID_ITRACKER.Get(), kHostSelectionTrackerImpl}}, "GroupSelectTracker"},
+    {kRotateTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "RotateTracker"},
+    {kScaleTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "ScaleTracker"},
+    {kGrabberHandTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "GrabberHandTracker"},
+    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "MoveTracker"},
+};
+
+// A hit-test handler boss: the handler, its hit rectangle and the host's
+// list data that collects the hits.
+Boss HitTestHandlerBoss(ClassID classID, ImplementationID handler) {
+    return {classID,
+            {{IID_IBASEHANDLER.Get(), handler},
+             {IID_IBASESELECTIONHANDLERDATA.Get(), kBaseSelectionHandlerDataImpl},
+             {IID_IUIDLISTDATA.Get(), kUIDListDataImpl}}};
+}
+
+// Which handler each handler boss carries.
+const std::vector<Boss> kHitTestHandlerBosses = {
+    HitTestHandlerBoss(kPtrHitTestHandlerBoss, kPtrHitTestHandlerImpl),
+    // Select-through collects every hit under the point with the pointer's
+    // rules (the walk's collect-all flag) and picks the one behind.
+    HitTestHandlerBoss(kPtrSelectThroughHitTestHandlerBoss, kPtrHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelHitTestHandlerBoss, kDirSelHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelSelectThroughHitTestHandlerBoss, kDirSelHitTestHandlerImpl),
+    HitTestHandlerBoss(kItemPickHitTestHandlerBoss, kSolidMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kColorThemePickHitTestHandlerBoss, kSolidMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kPlaceHitTestHandlerBoss, kSolidTOPHitTestHandlerImpl),
+    HitTestHandlerBoss(kHandleDrawHitTestHandlerBoss, kSelectionHitTestHandlerImpl),
+    HitTestHandlerBoss(kGroupHitTestHandlerBoss, kGroupHitTestHandlerImpl),
+    HitTestHandlerBoss(kGroupSelectHitTestHandlerBoss, kSolidGroupHitTestHandlerImpl),
+    HitTestHandlerBoss(kPtrOMPHitTestHandlerBoss, kPtrOMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelOMPHitTestHandlerBoss, kDirSelOMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelMPHitTestHandlerBoss, kDirSelMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelMPLLHitTestHandlerBoss, kDirSelMPLLHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelNoGuidesHitTestHandlerBoss, kDirSelNoGuidesHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelGroupHitTestHandlerBoss, kDirSelGroupHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelExceptSplinesHitTestHandlerBoss, kDirSelExceptSplinesHitTestHandlerImpl),
+    HitTestHandlerBoss(kDirSelExceptSplinesLLHitTestHandlerBoss, kDirSelExceptSplinesLLHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidHitTestHandlerBoss, kSolidHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidLLHitTestHandlerBoss, kSolidLLHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidTOPLLHitTestHandlerBoss, kSolidTOPLLHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidTOPMPHitTestHandlerBoss, kSolidTOPMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidMPLLHitTestHandlerBoss, kSolidMPLLHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidMPDDHitTestHandlerBoss, kSolidMPDDHitTestHandlerImpl),
+    HitTestHandlerBoss(kPtrSolidTOPOMPHitTestHandlerBoss, kPtrSolidTOPOMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kSolidTOPOMPHitTestHandlerBoss, kSolidTOPOMPHitTestHandlerImpl),
+    HitTestHandlerBoss(kTOPOnlyPathHitTestHandlerBoss, kTOPOnlyPathHitTestHandlerImpl),
+    HitTestHandlerBoss(kPageItemActionHitTestHandlerBoss, kPageItemActionHitTestHandlerImpl),
 };
 
 // Interfaces the plug-in adds to bosses the host defines.
@@ -192,6 +312,8 @@ const std::vector<Boss> kAddIns = {
     {kUtilsBoss, {{IID_ISPLITWINDOWUTILS.Get(), kLayoutViewUtilsImpl}}},
     // The banded drawing of one spread into a port, on the same boss.
     {kUtilsBoss, {{IID_ILAYOUTDRAWTHREADUTILS.Get(), kLayoutDrawThreadUtilsImpl}}},
+    // The layout selection suites, on every view's abstract selection.
+    {kAbstractSelectionBoss, {{IID_ILAYOUTSELECTIONSUITE.Get(), kLayoutSelectionSuiteImpl}}},
     // The GPU information, on the session, and the GPU utilities.
     {kSessionBoss, {{IID_IZEBGPUINFO.Get(), kZEBGPUInfoImpl}}},
     {kUtilsBoss, {{IID_IGPUUTILS.Get(), kGPUUtilsImpl}}},
@@ -213,7 +335,13 @@ int main(int argc, char** argv) {
     json doc;
     doc["plugin"] = {{"id", kLayoutUIPluginID.Get()}, {"name", "LayoutUI"}};
     json bosses = json::array();
-    for (auto& boss : kBosses) bosses.push_back({{"class", boss.classID.Get()}, {"interfaces", ToJson(boss.interfaces)}});
+    auto add = [&](const Boss& boss) {
+        json entry = {{"class", boss.classID.Get()}, {"interfaces", ToJson(boss.interfaces)}};
+        if (!boss.name.empty()) entry["name"] = boss.name;
+        bosses.push_back(entry);
+    };
+    for (auto& boss : kBosses) add(boss);
+    for (auto& boss : kHitTestHandlerBosses) add(boss);
     doc["bosses"] = bosses;
     json addIns = json::array();
     for (auto& addIn : kAddIns)

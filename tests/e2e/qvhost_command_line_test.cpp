@@ -69,11 +69,11 @@ TEST_F(QvhostCommandLine, WrongArgumentsAreNamedInOneLineWithStatus2) {
         std::string arguments;
         std::string error;  // after "qvhost: "
     } cases[] = {
-        {"", "no command: load, or open FILE (qvhost --help says more)"},
+        {"", "no command: load, gpu, or open FILE (qvhost --help says more)"},
         {"--frob load", "unknown option \"--frob\" (qvhost --help lists the options)"},
         {"open " + doc + " --sizes 10x10", "unknown option \"--sizes\" (qvhost --help lists the options)"},
         {"open " + doc + " \"$(printf -- '--\\033[31m')\"", "unknown option \"--\\u001b[31m\" (qvhost --help lists the options)"},
-        {"frob", "unknown command \"frob\": load, or open FILE (qvhost --help says more)"},
+        {"frob", "unknown command \"frob\": load, gpu, or open FILE (qvhost --help says more)"},
         {"load extra", "unexpected argument \"extra\": load takes none"},
         {"open", "open wants a document file: qvhost open FILE"},
         {"open " + doc + " " + doc, "unexpected argument \"" + doc + "\": open takes one document"},

@@ -50,7 +50,7 @@ QVHOST_PUBLIC_BEGIN
 // - The walk over 10535-10541 passes a visit callback (ICallback of the
 //   drawing manager's iteration object) where the others pass GraphicsData;
 //   that send comes with the drawing manager.
-// - Callers of the graphics data's dispatcher also use s5 (item filter), s8
+// - Callers of the graphics data's dispatcher also use s8
 //   (hit-test claim) and s11 (send with a rectangle in/out; some callers call
 //   this "run draw events" at s6): these come with their callers.
 #include <cstdint>
@@ -147,6 +147,10 @@ public:
     // s6: offers the event to its handlers in order until one answers true;
     // answers whether one did.
     virtual bool16 SendEvent(uint32 eventID, IZQUnknown* object, GraphicsData* data, uint32 flags) = 0;
+    // s5, the item filter of a hit test: whether a handler takes the item
+    // out of the walk, that is SendEvent of kHitTestItemDrawEvent (10526)
+    // with the item's shape (host choice).
+    virtual bool16 FilterItem(IZQUnknown* shape, GraphicsData* data, uint32 flags) = 0;
     // The host's own: how many handlers are registered for `eventID` now.
     virtual int32 GetHandlerCount(uint32 eventID) const = 0;
 };

@@ -34,7 +34,8 @@ QVHOST_PUBLIC_BEGIN
 // draw-event handler skips. Locked layers and items draw as any other.
 //
 // Text: one fixed face (DejaVu Sans), 12 points on a 14.4 point leading,
-// black, drawn as glyph outlines through the port. Greeking: when the text's
+// black: shown as glyphs (gfx/glyph_text.h) on the host's raster ports and in
+// recordings, filled as glyph outlines through other ports. Greeking: when the text's
 // size in device pixels is below the greeking threshold, each line is drawn
 // as a grey (0.4) box where its letters would stand.
 //

@@ -56,6 +56,12 @@ struct QVImagingColor {
     double red, green, blue, alpha;   // 0..1
 };
 
+// A glyph of a run: its index in the face and its origin in user space.
+struct QVImagingGlyph {
+    uint32_t index;
+    double x, y;
+};
+
 struct QVImagingStroke {
     double width;             // user units; 0: one device pixel
     const double* dashes;     // on/off lengths in user units; nil or 0 entries: solid
@@ -94,6 +100,13 @@ typedef int32_t (*QVImagingRecordGuideProc)(TYVObjectPtr group, double x0, doubl
 typedef int32_t (*QVImagingRecordGreekableProc)(TYVObjectPtr parent, double textSize,
                                                 const QVImagingMatrix* userToGroup, TYVObjectPtr* text,
                                                 TYVObjectPtr* greek);
+// A run of glyphs of the cairo font face `face` (a cairo_font_face_t*, a
+// count of which the leaf keeps) at `size` user units, unhinted, shown in
+// the colour with cairo's glyph drawing; `ink` (left, top, right, bottom,
+// user space) bounds what the glyphs cover.
+typedef int32_t (*QVImagingRecordGlyphsProc)(TYVObjectPtr group, void* face, double size,
+                                             const QVImagingGlyph* glyphs, int32_t count, const double ink[4],
+                                             const QVImagingMatrix* userToGroup, const QVImagingColor* color);
 // Finalises the group and everything under it (FinalizeGroup).
 typedef int32_t (*QVImagingRecordFinishProc)(TYVObjectPtr group);
 // Leaves under the group (groups not counted), for tests and measurements.
@@ -106,7 +119,8 @@ typedef int64_t (*QVImagingRecordBytesProc)(TYVObjectPtr group);
 // "QVImaging_RecordFill", "QVImaging_RecordStroke", "QVImaging_RecordImage",
 // "QVImaging_RecordHairline", "QVImaging_RecordHairlineFrame",
 // "QVImaging_RecordGuide", "QVImaging_RecordGreekable",
-// "QVImaging_RecordFinish", "QVImaging_RecordLeafCount", "QVImaging_RecordBytes".
+// "QVImaging_RecordFinish", "QVImaging_RecordLeafCount", "QVImaging_RecordBytes",
+// "QVImaging_RecordGlyphs".
 
 } // extern "C"
 
@@ -125,6 +139,8 @@ struct RecordingProcs {
     QVImagingRecordFinishProc finish = nullptr;
     QVImagingRecordLeafCountProc leafCount = nullptr;
     QVImagingRecordBytesProc bytes = nullptr;
+    // Nil in a table of a test's own: text is then recorded as outlines.
+    QVImagingRecordGlyphsProc glyphs = nullptr;
 };
 
 // The library's recording procedures, looked up once; nil (reported) when

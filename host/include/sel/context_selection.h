@@ -5,9 +5,8 @@ QVHOST_PUBLIC_BEGIN
 // active context that names a selection answers it for 386 (the context's
 // current selection), beside the same boss's ISelectionManager (495).
 //
-// Until concrete selections exist, a selection holds nothing,
-// so selecting all and deselecting change nothing; the selection counts the
-// requests so that callers can be checked.
+// Both requests go to the concrete selections taking part; the selection
+// also counts them so that callers can be checked.
 #include <vector>
 
 #include "om/unknown.h"

@@ -3,16 +3,20 @@
 QVHOST_PUBLIC_BEGIN
 // Per-view selections. Each view's boss (a layout widget) carries a view
 // selection (1632) that holds the view's selection manager: an abstract
-// selection that will fan out to one concrete selection per kind of content
-// (page items, pages, text). Until concrete selections exist, a manager
-// selects nothing; it keeps which concrete-selection classes it works with.
-// The selection utilities (90371) find the manager of a view.
+// selection that fans out to one concrete selection per kind of content
+// (page items, pages, text; sel/concrete_selection.h). The manager makes its
+// concrete selections through the providers of kSelectionFactoryService the
+// first time it needs them, and keeps which concrete-selection classes it
+// works with. Suites on the abstract selection (the manager's boss) act on
+// them. The selection utilities (90371) find the manager of a view.
 #include <vector>
+#include "doc/uid.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 #include "sel/selection_ids.h"
 
 class IActiveContext;
+class IConcreteSelection;
 class IDataBase;
 
 // 495 on an abstract selection boss.
@@ -27,13 +31,24 @@ public:
     virtual void SetConcreteSelectionClasses(const std::vector<ClassID>& classes) = 0;
     // Whether something is selected in the concrete selection of class
     // `concreteClass` (0: any) within `scope` (2: the whole selection).
-    // Nothing can be selected until the selection suites
-    // exist, so the host's selections answer false.
-    virtual bool16 SelectionExists(const ClassID& concreteClass, int32 scope) const {
-        (void)concreteClass;
-        (void)scope;
-        return 0;
-    }
+    virtual bool16 SelectionExists(const ClassID& concreteClass, int32 scope) const = 0;
+    // s3: the concrete selection of `concreteClass` (its IConcreteSelection,
+    // a reference added), nil when no factory makes one for this selection.
+    virtual IConcreteSelection* QueryConcreteSelectionBoss(const ClassID& concreteClass) = 0;
+    // s4: a suite of the selection: the abstract selection's own interface
+    // `iid`, else that of the first concrete selection taking part that has
+    // it; a reference added, nil when none has it.
+    virtual IZQUnknown* QuerySuite(const ZQIID& iid) = 0;
+    // The database of the document the selection's view shows (nil: none).
+    virtual IDataBase* GetDataBase() const = 0;
+    // Set by the view selection when its view shows another document; what
+    // was selected in the old one is deselected first.
+    virtual void SetDataBase(IDataBase* database) = 0;
+    // s8: the owner reference handed to the concrete selections.
+    virtual UIDRef GetOwnerRef() const = 0;
+    // The classes taking part now (the last list handed; before any, every
+    // concrete selection the factories made).
+    virtual std::vector<ClassID> GetConcreteSelectionClasses() const = 0;
 };
 
 // 1632 on a view's boss: the view's own selection. Callers also use 1632 for
@@ -70,6 +85,19 @@ public:
     // context, no reference added (the window keeps it). Nil when the view is
     // in no window with a context; a nil `view` is reported and answers nil.
     virtual IActiveContext* MakeViewContextView(IZQUnknown* view) = 0;
+    // s5: the suite `suite` of the selection `manager` (its abstract
+    // selection boss's interface), a reference added; nil for a nil manager
+    // or a suite the selection does not carry.
+    virtual IZQUnknown* QuerySuite(ZQIID suite, ISelectionManager* manager) = 0;
+};
+
+// 459, a suite on the abstract selection: questions about what is selected.
+// The host's selections carry no suites; the selection suites bring it.
+class ISelectionQuerySuite : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISELECTIONQUERYSUITE;
+    // s8: whether the item (any interface of it) is selected.
+    virtual bool16 IsItemSelected(IZQUnknown* item) = 0;
 };
 
 namespace qvh::test {

@@ -13,8 +13,8 @@ QVHOST_PUBLIC_BEGIN
 //   tool of its type) and selects the new one; a tool whose kind flags say
 //   it is a selection tool becomes the last selection tool.
 // - The host's own tool classes (kHostToolClasses) are defined by the host,
-//   each with a tracker that does nothing, registered for every context
-//   (see widgets/tracking.h).
+//   each with a tracker that does nothing, registered for presses in a
+//   layout view (kLayoutViewTrackerContext, widgets/tracking.h).
 // - Event watchers see every event a window dispatches, before any tracker
 //   or widget, while they watch; a watcher that answers true takes the event.
 // - Main thread only.
@@ -115,6 +115,27 @@ protected:
     std::string fName;
     std::string fHint;
     bool16 fSelected = 0;
+};
+
+// 1704 on a tool: whether a press with Command held may lend the pointer to
+// the selection tools.
+class IToolCommandPermission : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITOOLCOMMANDPERMISSION;
+    // s3: asked with the event's value (IEventValueUtils, widgets/input_services.h).
+    virtual bool16 AllowsCommandOverride(int16 eventValue) = 0;
+};
+
+// 32769 on a creation tool: whether a press checks that the active layer can
+// take new items.
+class IToolLayerPolicy : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITOOLLAYERPOLICY;
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    // s6: false skips the check.
+    virtual bool16 ChecksActiveLayer() = 0;
 };
 
 // 411 on the utilities boss: the session's toolbox.

@@ -126,6 +126,9 @@ constexpr ImplementationID kHostSelectionTrackerImpl{0xF0F307};
 // The context a triple names to answer for every context that has no
 // triple of its own for the type.
 constexpr ClassID kAnyTrackerContext{0};
+// The context of a press in a layout view (the class of the view the
+// host's tools work in): the host's tools' trackers are entered for it.
+constexpr ClassID kLayoutViewTrackerContext{118787};
 // Tracker timers by class: the mouse-steady timer and the rectangle-resize timer.
 constexpr ClassID kMouseSteadyTimerClass{265};
 constexpr ClassID kRectResizeTimerClass{91148};

@@ -30,6 +30,7 @@ struct Sequence final : IAbortableCmdSeq {
 
 struct Processor {
     std::vector<Sequence*> stack;
+    std::vector<std::pair<const void*, std::function<void()>>> atEnd;
     std::vector<int32_t> marks;
     int32_t nextMark = 1;
 };
@@ -106,7 +107,15 @@ ErrorCode EndSequence(Sequence* sequence, bool discard) {
         for (Database* db : owned) db->CloseStep(commit, name);
     }
     delete sequence;
-    return gErrorCode;
+    ErrorCode result = gErrorCode;
+    // What waited for the end of the outermost change runs now; an action
+    // may open and end sequences of its own, whose waiting actions run after.
+    while (p.stack.empty() && !p.atEnd.empty()) {
+        auto action = std::move(p.atEnd.front());
+        p.atEnd.erase(p.atEnd.begin());
+        if (action.second) action.second();
+    }
+    return result;
 }
 
 void RollBack(Sequence* sequence, int32_t mark) {
@@ -116,6 +125,24 @@ void RollBack(Sequence* sequence, int32_t mark) {
 }
 
 } // namespace
+
+void RunWhenOutermostSequenceEnds(const void* key, std::function<void()> action) {
+    Processor& p = TheProcessor();
+    if (p.stack.empty()) {
+        if (action) action();
+        return;
+    }
+    for (auto& entry : p.atEnd)
+        if (entry.first == key) {
+            entry.second = std::move(action);
+            return;
+        }
+    p.atEnd.emplace_back(key, std::move(action));
+}
+
+void CancelOutermostSequenceEnd(const void* key) {
+    std::erase_if(TheProcessor().atEnd, [&](auto& entry) { return entry.first == key; });
+}
 
 bool OpenStepForOpenSequence(Database* database) {
     Processor& p = TheProcessor();
@@ -141,6 +168,7 @@ void DropOpenSequences() {
     QV_ASSERT_FAIL("%zu command sequences were still open at shutdown", p.stack.size());
     for (Sequence* sequence : p.stack) delete sequence;
     p.stack.clear();
+    p.atEnd.clear();
     p.marks.clear();
 }
 

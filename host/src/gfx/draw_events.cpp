@@ -68,6 +68,10 @@ public:
         if (list->second.empty()) fHandlers.erase(list);
     }
 
+    bool16 FilterItem(IZQUnknown* shape, GraphicsData* data, uint32 flags) override {
+        return SendEvent(kHitTestItemDrawEvent, shape, data, flags);
+    }
+
     bool16 SendEvent(uint32 eventID, IZQUnknown* object, GraphicsData* data, uint32 flags) override {
         if (!OnMainThread("IDrwEvtDispatcher::SendEvent")) return 0;
         auto list = fHandlers.find(eventID);

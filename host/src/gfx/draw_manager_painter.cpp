@@ -11,6 +11,7 @@
 #include "../files/png_file.h"
 #include "files/document_file.h"
 #include "gfx/graphics_port.h"
+#include "raster_port_internal.h"
 
 namespace qvh::gfx::detail {
 
@@ -64,6 +65,34 @@ cairo_t* MeasureContext() {
 }
 
 } // namespace
+
+cairo_font_face_t* TextFontFace() { return Face(); }
+
+bool TextGlyphs(ZQPoint at, const std::string& utf8, ZQReal size, std::vector<cairo_glyph_t>* glyphs, ZQRect* ink) {
+    cairo_font_face_t* face = Face();
+    if (!face || !glyphs || !ink) return false;
+    std::lock_guard lock(gMeasureMutex);
+    cairo_t* cr = MeasureContext();
+    SetTextFace(cr, size);
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    cairo_glyph_t* run = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(font, at.x, at.y, utf8.data(), static_cast<int>(utf8.size()), &run, &count,
+                                         nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+        return false;
+    glyphs->assign(run, run + count);
+    cairo_glyph_free(run);
+    // cairo gives the ink's corner from the first glyph's origin.
+    cairo_text_extents_t extents{};
+    ZQPoint origin = at;
+    if (count > 0) {
+        cairo_scaled_font_glyph_extents(font, glyphs->data(), count, &extents);
+        origin = {(*glyphs)[0].x, (*glyphs)[0].y};
+    }
+    const ZQReal left = origin.x + extents.x_bearing, top = origin.y + extents.y_bearing;
+    *ink = ZQRect{left - 1, top - 1, left + extents.width + 1, top + extents.height + 1};
+    return true;
+}
 
 void SetTextFace(cairo_t* cr, ZQReal size) {
     if (cairo_font_face_t* face = Face()) cairo_set_font_face(cr, face);
@@ -203,6 +232,18 @@ Painter::GreekablePart PortPainter::BeginGreekable(ZQReal textSize, ZQReal thres
 }
 
 void PortPainter::ShowText(ZQPoint at, const std::string& utf8, ZQReal size) {
+    // Glyphs where the port shows them (the host's raster ports), else the
+    // outlines filled through the port.
+    std::vector<cairo_glyph_t> glyphs;
+    ZQRect ink;
+    if (IsRasterGraphicsPort(fPort) && TextGlyphs(at, utf8, size, &glyphs, &ink)) {
+        ShowGlyphsOnRasterPort(fPort, TextFontFace(), size, glyphs.data(), static_cast<int>(glyphs.size()));
+        return;
+    }
+    ShowTextOutlines(at, utf8, size);
+}
+
+void PortPainter::ShowTextOutlines(ZQPoint at, const std::string& utf8, ZQReal size) {
     cairo_path_t* path = nullptr;
     {
         std::lock_guard lock(gMeasureMutex);

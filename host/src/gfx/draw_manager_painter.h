@@ -82,8 +82,9 @@ public:
     virtual void EndGreekable() = 0;
 };
 
-// The painter over a port (gfx/graphics_port.h). Text becomes glyph
-// outlines filled through the port; images are read with cairo's PNG reader
+// The painter over a port (gfx/graphics_port.h). Text is shown as glyphs on
+// the host's raster ports and becomes glyph outlines filled through other
+// ports; images are read with cairo's PNG reader
 // into the host's pixel format and handed to the port.
 class PortPainter final : public Painter {
 public:
@@ -111,6 +112,8 @@ public:
     void ClipToViewRects(const std::vector<ZQRect>& rects) override;
     bool DrawPNG(const std::string& path) override;
     void ShowText(ZQPoint at, const std::string& utf8, ZQReal size) override;
+    // The text's glyph outlines filled through the port.
+    void ShowTextOutlines(ZQPoint at, const std::string& utf8, ZQReal size);
     void StrokeHairline() override;
     void HairlineFrame(const ZQRect& rect) override;
     void Guide(const ZQRect& line) override;
@@ -137,6 +140,14 @@ std::unique_ptr<Painter> MakeRecordingPainter(IGraphicsPort* port, ZQReal device
 // The drawing manager's text face: one fixed face (DejaVu Sans from its file),
 // unhinted so that a line measures the same at every scale.
 void SetTextFace(cairo_t* cr, ZQReal size);
+// That face as a cairo font face (kept for the life of the process), nil
+// when its file cannot be read (text is then filled as outlines of cairo's
+// stand-in face).
+cairo_font_face_t* TextFontFace();
+// The glyphs of `utf8` at `size` units in that face with the line's
+// baseline starting at `at`, and the box their ink can cover (a unit more
+// on every side); false without the face.
+bool TextGlyphs(ZQPoint at, const std::string& utf8, ZQReal size, std::vector<cairo_glyph_t>* glyphs, ZQRect* ink);
 // The advance of `utf8` at `size` units in that face.
 ZQReal MeasureText(const std::string& utf8, ZQReal size);
 // Ascent and descent of the face at `size` units.

@@ -33,7 +33,16 @@ public:
     void Clip() override { fDirect.Clip(); }
     void ClipToViewRects(const std::vector<ZQRect>&) override {}
     bool DrawPNG(const std::string& path) override { return fDirect.DrawPNG(path); }
-    void ShowText(ZQPoint at, const std::string& utf8, ZQReal size) override { fDirect.ShowText(at, utf8, size); }
+    // Glyphs, played back with cairo's glyph drawing as the raster ports show
+    // them; the outlines where the recording cannot take glyphs.
+    void ShowText(ZQPoint at, const std::string& utf8, ZQReal size) override {
+        std::vector<cairo_glyph_t> glyphs;
+        ZQRect ink;
+        if (TextGlyphs(at, utf8, size, &glyphs, &ink) &&
+            fSink->RecordGlyphs(TextFontFace(), size, glyphs.data(), static_cast<int>(glyphs.size()), ink))
+            return;
+        fDirect.ShowTextOutlines(at, utf8, size);
+    }
 
     void StrokeHairline() override { fSink->RecordHairline(); }
     void HairlineFrame(const ZQRect& rect) override { fSink->RecordHairlineFrame(rect); }

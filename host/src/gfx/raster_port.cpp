@@ -23,6 +23,7 @@
 #include "gfx/graphics_port.h"
 #include "gfx/view_port.h"
 #include "gfx/image_sampling.h"
+#include "gfx/glyph_text.h"
 #include "gfx/past_sides.h"
 #include "gfx/unboxed_paths.h"
 #include "om/object_model.h"
@@ -82,6 +83,7 @@ public:
     }
     ZQMatrix GetRasterMatrix() const { return fRaster; }
     cairo_surface_t* Target() const { return fCr ? cairo_get_target(fCr) : nullptr; }
+    cairo_t* Cairo() const { return fCr; }
 
     // --- Path ---
     void NewPath() override {
@@ -155,6 +157,15 @@ public:
     void SetGray(ZQReal gray) override { fState.SetGray(gray); }
 
     // --- Painting ---
+    // Text as glyphs (gfx/glyph_text.h): glyph masks are composited, so no
+    // side of the surface cuts anything.
+    void ShowGlyphs(cairo_font_face_t* face, double size, const cairo_glyph_t* glyphs, int count) {
+        if (!fCr || !face || count <= 0) return;
+        ApplyPaint();
+        cairo_new_path(fCr);
+        qvh::gfx::ShowGlyphRun(fCr, face, size, glyphs, count);
+        CheckCairo("ShowGlyphs");
+    }
     void Fill() override {
         if (!fCr) return;
         ApplyPaint();
@@ -815,7 +826,24 @@ bool qvh::gfx::detail::AttachRasterPort(IZQUnknown* boss, cairo_t* cr, const ZQM
     return true;
 }
 
+bool qvh::gfx::detail::IsRasterGraphicsPort(IGraphicsPort* port) {
+    return dynamic_cast<RasterGraphicsPort*>(port) != nullptr;
+}
+
+bool qvh::gfx::detail::ShowGlyphsOnRasterPort(IGraphicsPort* port, cairo_font_face_t* face, double size,
+                                              const cairo_glyph_t* glyphs, int count) {
+    auto* raster = dynamic_cast<RasterGraphicsPort*>(port);
+    if (!raster) return false;
+    raster->ShowGlyphs(face, size, glyphs, count);
+    return true;
+}
+
 cairo_surface_t* qvh::gfx::detail::RasterPortTarget(IZQUnknown* boss) {
     RasterGraphicsPort* port = boss ? PortOf(boss) : nullptr;
     return port ? port->Target() : nullptr;
+}
+
+cairo_t* qvh::gfx::detail::RasterPortCairo(IZQUnknown* boss) {
+    RasterGraphicsPort* port = boss ? PortOf(boss) : nullptr;
+    return port ? port->Cairo() : nullptr;
 }

@@ -394,6 +394,21 @@ public:
         const QVImagingColor color = Color();
         fProcs->guide(fState.group, x0, y0, x1, y1, &m, &color);
     }
+    bool RecordGlyphs(cairo_font_face_t* face, ZQReal size, const cairo_glyph_t* glyphs, int count,
+                      const ZQRect& ink) override {
+        fPath.Clear();
+        if (!fProcs || !fProcs->glyphs) return false;
+        if (!Recording() || count <= 0) return true;
+        std::vector<QVImagingGlyph> run;
+        run.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            run.push_back({static_cast<uint32_t>(glyphs[i].index), glyphs[i].x, glyphs[i].y});
+        const double box[4] = {ink.left, ink.top, ink.right, ink.bottom};
+        const QVImagingMatrix m = ToImaging(fState.matrix);
+        const QVImagingColor color = Color();
+        fProcs->glyphs(fState.group, face, size, run.data(), count, box, &m, &color);
+        return true;
+    }
     void BeginGreekable(ZQReal textSize) override {
         Greekable g{fState.group, nullptr, nullptr};
         if (Recording() && std::isfinite(textSize)) {

@@ -9,9 +9,9 @@
 //   port's view units. Every leaf carries the port's current matrix (user
 //   space to view units) as its user-to-group matrix; clip and greekable
 //   groups have identity matrices, so all groups share that space.
-// - Fill, Stroke, FillRect, FrameRect, DrawImage and the text outlines the
-//   drawing manager fills become fill, stroke and image leaves in the
-//   colour and opacity of the state; a stroke keeps the line width and dash
+// - Fill, Stroke, FillRect, FrameRect, DrawImage become fill, stroke and
+//   image leaves in the colour and opacity of the state, and the drawing
+//   manager's text glyph leaves; a stroke keeps the line width and dash
 //   in user units (width 0: one device pixel, decided when played back).
 // - Clip and ClipToRect open a clip group (non-zero rule) in the group that
 //   drawing goes to; what is drawn next goes into it, until the Restore or
@@ -24,6 +24,8 @@
 // - The raster matrix (SetScale, SetMatrix) only answers GetDeviceScale and
 //   GetMatrix: nothing recorded depends on it, since device-dependent parts
 //   are recorded as such and decided when played back.
+#include <cairo.h>
+
 #include <cstdint>
 
 #include "imaging/imaging_procs.h"
@@ -55,6 +57,13 @@ public:
     // to the middle of a device pixel row (column) when played back. The
     // current path is emptied.
     virtual void RecordGuide(ZQReal x0, ZQReal y0, ZQReal x1, ZQReal y1) = 0;
+    // A run of glyphs of `face` at `size` (current user space: their
+    // origins and `ink`, what they cover) in the state's colour, played back
+    // with cairo's glyph drawing. The current path is emptied. False when
+    // the recording procedures cannot record glyphs (the caller records the
+    // outlines instead).
+    virtual bool RecordGlyphs(cairo_font_face_t* face, ZQReal size, const cairo_glyph_t* glyphs, int count,
+                              const ZQRect& ink) = 0;
     // Greekable text: what is drawn between BeginGreekable and
     // SwitchToGreek is the text, what is drawn from there to EndGreekable its
     // greek boxes; played back, one of the two is drawn, by `textSize` (in

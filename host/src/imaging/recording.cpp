@@ -29,6 +29,7 @@ const RecordingProcs* Load() {
     all = Find(procs.finish, "QVImaging_RecordFinish") && all;
     all = Find(procs.leafCount, "QVImaging_RecordLeafCount") && all;
     all = Find(procs.bytes, "QVImaging_RecordBytes") && all;
+    all = Find(procs.glyphs, "QVImaging_RecordGlyphs") && all;
     return all ? &procs : nullptr;
 }
 

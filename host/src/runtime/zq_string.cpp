@@ -18,6 +18,9 @@ const std::map<std::string, std::string>& EnglishTexts() {
         {"(GalleyName)", "^1: Story"},
         {"(GalleyName with no.)", "^1:^2: Story"},
         {"GPUPrvTitle", " (GPU Preview)"},
+        // A creation tool pressed on a hidden or locked layer: ^1 the layer's name.
+        {"ActiveLayerHiddenLockedAlert",
+         "The layer \"^1\" is hidden or locked. Show and unlock it to put the new item on it?"},
     };
     return texts;
 }

@@ -4,7 +4,10 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "runtime/alloc.h"
+#include "sel/concrete_selection.h"
 #include "sel/selection.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -12,12 +15,32 @@ class ContextSelection : public CZQUnknown<IContextSelection>, public qvh::HostA
 public:
     using CZQUnknown::CZQUnknown;
 
-    void DeselectAll(const std::vector<ClassID>*) override { ++fDeselectAll; }
+    // Every concrete selection taking part deselects, last first, except
+    // those of `keepClasses`.
+    void DeselectAll(const std::vector<ClassID>* keepClasses) override {
+        ++fDeselectAll;
+        InterfacePtr<ISelectionManager> manager(fBoss, IID_ISELECTIONMANAGER);
+        if (!manager) return;
+        std::vector<ClassID> classes = manager->GetConcreteSelectionClasses();
+        for (auto it = classes.rbegin(); it != classes.rend(); ++it) {
+            if (keepClasses && std::find(keepClasses->begin(), keepClasses->end(), *it) != keepClasses->end()) continue;
+            InterfacePtr<IConcreteSelection> csb(manager->QueryConcreteSelectionBoss(*it));
+            if (csb) csb->DeselectAll();
+        }
+    }
     void SetConcreteSelectionClasses(const std::vector<ClassID>& classes) override {
         InterfacePtr<ISelectionManager> manager(fBoss, IID_ISELECTIONMANAGER);
         if (manager) manager->SetConcreteSelectionClasses(classes);
     }
-    void SelectAll() override { ++fSelectAll; }
+    void SelectAll() override {
+        ++fSelectAll;
+        InterfacePtr<ISelectionManager> manager(fBoss, IID_ISELECTIONMANAGER);
+        if (!manager) return;
+        for (ClassID csbClass : manager->GetConcreteSelectionClasses()) {
+            InterfacePtr<IConcreteSelection> csb(manager->QueryConcreteSelectionBoss(csbClass));
+            if (csb) csb->SelectAll(nullptr);
+        }
+    }
 
     int32_t fSelectAll = 0;
     int32_t fDeselectAll = 0;

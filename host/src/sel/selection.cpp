@@ -1,22 +1,29 @@
-// A selection manager per view, the view selection (1632) that holds it on
-// the view's boss, and the selection utilities (90371) that find it.
+// A selection manager per view (the abstract selection, fanning out to its
+// concrete selections), the view selection (1632) that holds it on the
+// view's boss, and the selection utilities (90371) that find it.
 #include "sel/selection.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "ids/host_class_ids.h"
+#include "ids/host_impl_ids.h"
 #include "om/object_model.h"
+#include "om/session.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
+#include "sel/concrete_selection.h"
+#include "sel/selection_messages.h"
 #include "session/active_context.h"
+#include "session/service_registry.h"
+#include "subj/observer.h"
 #include "widgets/control_view.h"
 #include "widgets/widget_parent.h"
 
 namespace qvh::detail {
-namespace {
 
 // How many of the lists a manager was handed it keeps for tests: a view
 // lives as long as its window, and it is handed one on every spread change.
@@ -25,40 +32,170 @@ constexpr size_t kHandedListsKept = 64;
 class AbstractSelectionManager : public CZQUnknown<ISelectionManager>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
+    ~AbstractSelectionManager() override { Shutdown(); }
 
     void SetConcreteSelectionClasses(const std::vector<ClassID>& classes) override {
-        // No concrete selection exists yet, so nothing is selected and there
-        // is nothing to deselect: only the classes change. The last list
-        // handed is the one the selection works with.
         if (fHanded.size() == kHandedListsKept) fHanded.pop_front();
         fHanded.push_back(classes);
+        fClasses = classes;
+        fListHanded = true;
+        EnsureMade();
+        // Whatever was selected goes, then the listed ones take part.
+        for (auto it = fConcrete.rbegin(); it != fConcrete.rend(); ++it) it->csb->DeselectAll();
+        for (Entry& entry : fConcrete) SetActive(entry, TakesPart(entry.csbClass));
+    }
+
+    bool16 SelectionExists(const ClassID& concreteClass, int32) const override {
+        for (const Entry& entry : fConcrete)
+            if ((concreteClass == ClassID{0} || entry.csbClass == concreteClass) && entry.active &&
+                entry.csb->HasSelection())
+                return 1;
+        return 0;
+    }
+
+    IConcreteSelection* QueryConcreteSelectionBoss(const ClassID& concreteClass) override {
+        EnsureMade();
+        for (Entry& entry : fConcrete)
+            if (entry.csbClass == concreteClass) {
+                entry.csb->AddRef();
+                return entry.csb;
+            }
+        return nullptr;
+    }
+
+    IZQUnknown* QuerySuite(const ZQIID& iid) override {
+        if (IZQUnknown* own = fBoss->QueryInterface(iid)) return own;
+        EnsureMade();
+        for (Entry& entry : fConcrete)
+            if (entry.active)
+                if (IZQUnknown* suite = entry.csb->QueryInterface(iid)) return suite;
+        return nullptr;
+    }
+
+    IDataBase* GetDataBase() const override { return fDataBase; }
+    void SetDataBase(IDataBase* database) override {
+        if (database == fDataBase) return;
+        for (auto it = fConcrete.rbegin(); it != fConcrete.rend(); ++it) it->csb->DeselectAll();
+        fDataBase = database;
+    }
+    UIDRef GetOwnerRef() const override { return UIDRef(fDataBase, kInvalidUID); }
+
+    std::vector<ClassID> GetConcreteSelectionClasses() const override {
+        if (fListHanded) return fClasses;
+        std::vector<ClassID> all;
+        for (const Entry& entry : fConcrete) all.push_back(entry.csbClass);
+        return all;
     }
 
     std::vector<std::vector<ClassID>> Handed() const { return {fHanded.begin(), fHanded.end()}; }
 
+    // The view is going: every concrete selection shuts down, last first.
+    void Shutdown() {
+        InterfacePtr<IObserver> relay(fBoss, IID_ISELECTIONRELAYOBSERVER);
+        while (!fConcrete.empty()) {
+            Entry entry = fConcrete.back();
+            fConcrete.pop_back();
+            SetActive(entry, false);
+            InterfacePtr<ISubject> subject(entry.csb, IID_ISUBJECT);
+            if (subject && relay)
+                subject->DetachObserver(relay.get(), kSelectionHighlightProtocol, IID_ISELECTIONRELAYOBSERVER);
+            entry.csb->Shutdown();
+            entry.csb->Release();
+        }
+    }
+
 private:
+    struct Entry {
+        ClassID csbClass;
+        IConcreteSelection* csb;  // one reference
+        bool active = false;
+    };
+
+    bool TakesPart(ClassID csbClass) const {
+        return !fListHanded || std::find(fClasses.begin(), fClasses.end(), csbClass) != fClasses.end();
+    }
+
+    void SetActive(Entry& entry, bool active) {
+        if (entry.active == active) return;
+        entry.active = active;
+        if (active) entry.csb->Activate();
+        else entry.csb->Deactivate();
+    }
+
+    // The concrete selections are made once, the first time they are needed:
+    // each factory is asked, in the registry's order, for those it makes for
+    // a layout view's selection.
+    void EnsureMade() {
+        if (fMade) return;
+        fMade = true;
+        InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), IID_ISERVICEREGISTRY);
+        if (!registry) return;
+        InterfacePtr<IObserver> relay(fBoss, IID_ISELECTIONRELAYOBSERVER);
+        const int32 count = registry->GetServiceProviderCount(kSelectionFactoryService);
+        for (int32 i = 0; i < count; ++i) {
+            InterfacePtr<IZQUnknown> provider(registry->QueryNthServiceProvider(kSelectionFactoryService, i));
+            InterfacePtr<ISelectionFactory> factory(provider.get(), IID_ISELECTIONFACTORY);
+            if (!factory) continue;
+            IConcreteSelection* csb = factory->QueryConcreteSelection(this, GetOwnerRef(), kLayoutSelectionOwnerClass);
+            if (!csb) continue;
+            Entry entry{::GetClass(csb), csb};
+            InterfacePtr<ISubject> subject(csb, IID_ISUBJECT);
+            if (subject && relay)
+                subject->AttachObserver(relay.get(), kSelectionHighlightProtocol, IID_ISELECTIONRELAYOBSERVER);
+            fConcrete.push_back(entry);
+            SetActive(fConcrete.back(), TakesPart(entry.csbClass));
+        }
+    }
+
     std::deque<std::vector<ClassID>> fHanded;
+    std::vector<ClassID> fClasses;
+    bool fListHanded = false;
+    bool fMade = false;
+    std::vector<Entry> fConcrete;
+    IDataBase* fDataBase = nullptr;  // uncounted: the document outlives its views
+};
+
+namespace {
+
+// The abstract selection's observer of its concrete selections' highlight
+// messages: each goes out again on the abstract selection's subject for the
+// views' highlight observers.
+class SelectionRelayObserver : public CObserver {
+public:
+    explicit SelectionRelayObserver(IZQUnknown* boss) : CObserver(boss, IID_ISELECTIONRELAYOBSERVER) {}
+    void Update(const ClassID& message, ISubject*, const ZQIID& protocol, void* data) override {
+        if (protocol != kSelectionHighlightProtocol || !data) return;
+        auto* internal = static_cast<const InternalSelectionMessage*>(data);
+        InterfacePtr<ISubject> subject(fBoss, IID_ISUBJECT);
+        if (subject) subject->Change(message, kSelectionHighlightRelayProtocol,
+                                     const_cast<SelectionHighlightMessage*>(internal->GetMessage()));
+    }
 };
 
 class ViewSelection : public CZQUnknown<IViewSelection>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
-    ~ViewSelection() override {
-        if (ISelectionManager* manager = std::exchange(fManager, nullptr)) manager->Release();
-    }
+    ~ViewSelection() override { ViewClosed(); }
 
     ISelectionManager* QuerySelectionManager() override {
         if (!fManager) {
             fManager = CreateObject2<ISelectionManager>(kAbstractSelectionBoss);
             QV_ASSERT_MSG(fManager, "IViewSelection: the view could not make its selection manager");
+            if (fManager) fManager->SetDataBase(fDataBase);
         }
         if (fManager) fManager->AddRef();
         return fManager;
     }
     void ViewClosed() override {
-        if (ISelectionManager* manager = std::exchange(fManager, nullptr)) manager->Release();
+        if (ISelectionManager* manager = std::exchange(fManager, nullptr)) {
+            if (auto* host = dynamic_cast<AbstractSelectionManager*>(manager)) host->Shutdown();
+            manager->Release();
+        }
     }
-    void SetDataBase(IDataBase* database) override { fDataBase = database; }
+    void SetDataBase(IDataBase* database) override {
+        fDataBase = database;
+        if (fManager) fManager->SetDataBase(database);
+    }
     IDataBase* GetDataBase() const override { return fDataBase; }
 
 private:
@@ -92,13 +229,22 @@ public:
         context->SetFrontView(controlView.get());
         return context.get();  // the window that holds the context keeps it
     }
+
+    IZQUnknown* QuerySuite(ZQIID suite, ISelectionManager* manager) override {
+        return manager ? manager->QueryInterface(suite) : nullptr;
+    }
 };
 
 void Contribute(HostBossContribution& all) {
     RegisterHostImplementation<AbstractSelectionManager>(kSelectionManagerImpl);
+    RegisterHostImplementation<SelectionRelayObserver>(kSelectionRelayObserverImpl);
     RegisterHostImplementation<ViewSelection>(kViewSelectionImpl);
     RegisterHostImplementation<SelectionUtils>(kSelectionUtilsImpl);
-    all.bosses.push_back({kAbstractSelectionBoss, std::nullopt, {{IID_ISELECTIONMANAGER, kSelectionManagerImpl}}});
+    all.bosses.push_back({kAbstractSelectionBoss,
+                          std::nullopt,
+                          {{IID_ISELECTIONMANAGER, kSelectionManagerImpl},
+                           {IID_ISUBJECT, kHostSubjectImpl},
+                           {IID_ISELECTIONRELAYOBSERVER, kSelectionRelayObserverImpl}}});
     all.addIns.push_back({kUtilsBoss, {{IID_ISELECTIONUTILS, kSelectionUtilsImpl}}});
     // The stand-in layout widget is a view: it has its own selection.
     all.addIns.push_back({kStandInLayoutWidgetBoss, {{IID_IVIEWSELECTION, kViewSelectionImpl}}});

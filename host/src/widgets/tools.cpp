@@ -153,7 +153,7 @@ qvh::detail::HostBossContributorRegistrar gTools(&ContributeTools);
 void qvh::detail::InstallHostToolTrackers(ITrackerFactory* registry) {
     if (!registry) return;
     for (size_t i = 0; i < kHostToolClasses.size(); ++i)
-        registry->InstallTracker(kAnyTrackerContext, kHostToolClasses[i].toolClass, HostToolTrackerClass(i));
+        registry->InstallTracker(kLayoutViewTrackerContext, kHostToolClasses[i].toolClass, HostToolTrackerClass(i));
 }
 
 CTool::CTool(IZQUnknown* boss, uint32_t kindFlags, bool16 creation, bool16 text)

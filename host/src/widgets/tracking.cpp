@@ -457,7 +457,7 @@ QLEvent DriverEvent(IEvent::EventType type, POINT global, uint32_t modifiers) {
     event.command = (modifiers & IEvent::kCommandModifier) ? 1 : 0;
     event.optionAlt = (modifiers & IEvent::kOptionAltModifier) ? 1 : 0;
     event.time = GetTickCount();
-    event.buttons = type == IEvent::kLButtonUp ? 0 : IEvent::kLeftButton;
+    event.buttons = type == IEvent::kLButtonUp ? 0u : static_cast<uint32_t>(IEvent::kLeftButton);
     qvh::detail::NoteInputEvent(&event);
     return event;
 }

@@ -57,9 +57,87 @@ constexpr ClassID kOpenLayoutPresentationCmdBoss{118812};
 // IEvent) before the widget handles it.
 constexpr ClassID kLayoutWidgetClickMsg{118787};
 
+// Hit-test handler bosses: each carries one handler (IBaseHandler), its hit
+// rectangle and its hit list. The bosses the tools name, then one boss for
+// each further handler, numbered as its implementation.
+constexpr ClassID kPtrHitTestHandlerBoss{118904};
+constexpr ClassID kPtrSelectThroughHitTestHandlerBoss{118905};
+constexpr ClassID kDirSelHitTestHandlerBoss{118906};
+constexpr ClassID kDirSelSelectThroughHitTestHandlerBoss{118907};
+constexpr ClassID kItemPickHitTestHandlerBoss{118908};
+constexpr ClassID kColorThemePickHitTestHandlerBoss{118909};
+constexpr ClassID kPlaceHitTestHandlerBoss{118910};
+constexpr ClassID kHandleDrawHitTestHandlerBoss{118913};
+constexpr ClassID kGroupHitTestHandlerBoss{118918};
+constexpr ClassID kGroupSelectHitTestHandlerBoss{118919};
+constexpr ClassID kPtrOMPHitTestHandlerBoss{119019};
+constexpr ClassID kDirSelOMPHitTestHandlerBoss{119021};
+constexpr ClassID kDirSelMPHitTestHandlerBoss{119028};
+constexpr ClassID kDirSelMPLLHitTestHandlerBoss{119027};
+constexpr ClassID kDirSelNoGuidesHitTestHandlerBoss{119037};
+constexpr ClassID kDirSelGroupHitTestHandlerBoss{119034};
+constexpr ClassID kDirSelExceptSplinesHitTestHandlerBoss{112723};
+constexpr ClassID kDirSelExceptSplinesLLHitTestHandlerBoss{112724};
+constexpr ClassID kSolidHitTestHandlerBoss{119022};
+constexpr ClassID kSolidLLHitTestHandlerBoss{112725};
+constexpr ClassID kSolidTOPLLHitTestHandlerBoss{119029};
+constexpr ClassID kSolidTOPMPHitTestHandlerBoss{119025};
+constexpr ClassID kSolidMPLLHitTestHandlerBoss{119031};
+constexpr ClassID kSolidMPDDHitTestHandlerBoss{119016};
+constexpr ClassID kPtrSolidTOPOMPHitTestHandlerBoss{119032};
+constexpr ClassID kSolidTOPOMPHitTestHandlerBoss{119035};
+constexpr ClassID kTOPOnlyPathHitTestHandlerBoss{119026};
+constexpr ClassID kPageItemActionHitTestHandlerBoss{119038};
+// The provider of the draw-event handler service that carries the handler
+// keeping hidden items out of hit tests (its service implementation's number).
+constexpr ClassID kVisibilityHitDrawEventServiceBoss{118911};
 // The plug-in's two start-up services (their implementations' numbers). The
 // GPU sniffer's service is defined first, so that the host, which runs the
 // services in the order of their definitions, starts reading the report
 // before the layout's service asks whether the GPU can be used.
 constexpr ClassID kQVGPUSnifferStartupServiceBoss{112769};
 constexpr ClassID kLayoutStartupServiceBoss{118924};
+
+// The layout's tools (also the tracker types that name them) and the view
+// mode tools, whose types the move tracker answers.
+constexpr ClassID kPointerToolBoss{118800};
+constexpr ClassID kRotateToolBoss{118801};
+constexpr ClassID kDirectSelectToolBoss{118806};
+constexpr ClassID kGrabberHandToolBoss{118821};
+constexpr ClassID kGroupSelectToolBoss{118829};
+constexpr ClassID kScaleToolBoss{118842};
+constexpr ClassID kShearToolBoss{118852};
+constexpr ClassID kNormalViewModeToolID{118874};
+constexpr ClassID kBleedModeToolID{118877};
+constexpr ClassID kSlugModeToolID{118878};
+// Tracker types that name no tool.
+constexpr ClassID kResizeTrackerType{118802};
+constexpr ClassID kMoveTrackerType{118885};
+// The layout's trackers.
+constexpr ClassID kRotateTrackerBoss{118796};
+constexpr ClassID kPointerTrackerBoss{118797};
+constexpr ClassID kGraphicItemResizeTrackerBoss{118805};
+constexpr ClassID kDirectSelectTrackerBoss{118809};
+constexpr ClassID kGroupSelectTrackerBoss{118811};
+constexpr ClassID kGrabberHandTrackerBoss{118822};
+constexpr ClassID kScaleTrackerBoss{118841};
+constexpr ClassID kMoveTrackerBoss{118844};
+constexpr ClassID kShearTrackerBoss{118853};
+// The bosses of the four tracker registers (their implementations' numbers).
+constexpr ClassID kLayoutTrackerRegisterBoss{118823};
+constexpr ClassID kImageTrackerRegisterBoss{118887};
+constexpr ClassID kEPSTrackerRegisterBoss{118888};
+constexpr ClassID kGenericTrackerRegisterBoss{112640};
+// Broadcast on the layout event handler's subject when it starts a tracker
+// (protocol IID_ITRACKER, data: the tracker).
+constexpr ClassID kLayoutTrackerBeginMessage{118993};
+
+// The layout selection: the boss of its factory (a provider of the host's
+// selection-factory service) and the providers of the three selection
+// filters; each takes the number of its implementation, but the hidden and
+// locked filter's, which the grabber hand tool has, takes the filter
+// service's.
+constexpr ClassID kLayoutSelectionFactoryBoss{118983};
+constexpr ClassID kHiddenLockedSelectionFilterBoss{118834};
+constexpr ClassID kCrossSpreadSelectionFilterBoss{118825};
+constexpr ClassID kParentChildSelectionFilterBoss{118802};

@@ -44,3 +44,22 @@ constexpr ZQIID IID_ILAYOUTDRAWTHREADUTILS{112765};
 // A click that reaches the layout widget of the active pane is broadcast on
 // the layout widget's subject (data: the IEvent) before the widget handles it.
 constexpr ZQIID IID_ILAYOUTCLICKPROTOCOL{118878};
+
+// How a tracker reads the selection of its own view (on the abstract selection).
+constexpr ZQIID IID_ILAYOUTTRACKERACCESS{118830};
+// The layout selection: the text cache, its focus observer and idle task on
+// the layout concrete selection, the path selection data, the view's
+// observer that deselects locked and hidden items (an observer IID). The
+// path selection data's interface takes the number after its
+// implementation's, which the tracker-access interface has.
+constexpr ZQIID IID_ILAYOUTTEXTCACHE{118853};
+constexpr ZQIID IID_ITEXTCACHEFOCUSOBSERVER{118854};
+constexpr ZQIID IID_ITEXTIDLETASK{118852};
+constexpr ZQIID IID_IPATHSELECTIONDATA{118831};
+constexpr ZQIID IID_IPAGEITEMDESELECTOBSERVER{118835};
+// The CSB's document observer sits under the observer number itself.
+constexpr ZQIID IID_ISELECTIONATTRIBUTEOBSERVER{282};
+// Keys of the layout selection's pending change: the key object changed;
+// the selected path points changed.
+constexpr ZQIID kKeyObjectChangeKey{118876};
+constexpr ZQIID kPathPointChangeKey{118808};

@@ -14,3 +14,5 @@ constexpr WidgetID kHorizontalRulerWidgetID{118788};
 constexpr WidgetID kVerticalRulerWidgetID{118789};
 constexpr WidgetID kRulerCornerWidgetID{118790};
 constexpr WidgetID kPaneOptionalWidgetID{118917};
+// The OpenGL surface inside the layout widget, where the view draws on the GPU.
+constexpr WidgetID kLayoutOpenGLViewWidgetID{118950};

@@ -39,7 +39,7 @@ namespace model = qvh::model;
 // --- What the port records, watched on its way to the library ----------------
 
 struct Recorded {
-    std::string kind;       // "fill", "stroke", "image", "hairline", "frame", "guide", "clip", "greekable"
+    std::string kind;       // "fill", "stroke", "image", "hairline", "frame", "guide", "clip", "greekable", "glyphs"
     std::string into;       // the role of the group it went into: "root", "clip", "text", "greek"
     QVImagingColor color{};
     double size = 0;        // greekable: the text size
@@ -124,6 +124,12 @@ const imaging::RecordingProcs kWatchedProcs = [] {
             gWatch.roles[*text] = "text";
             gWatch.roles[*greek] = "greek";
         }
+        return done;
+    };
+    p.glyphs = [](TYVObjectPtr g, void* face, double size, const QVImagingGlyph* glyphs, int32_t count,
+                  const double ink[4], const QVImagingMatrix* m, const QVImagingColor* c) {
+        int32_t done = Library().glyphs(g, face, size, glyphs, count, ink, m, c);
+        if (done) gWatch.Note("glyphs", g, c);
         return done;
     };
     p.finish = [](TYVObjectPtr g) { return Library().finish(g); };
@@ -277,7 +283,8 @@ TEST_F(RecordingPortBossTest, ASpreadIsRecordedWithItsDeviceDependentPartsAsSuch
         {"guide", "root", 1, "the guide, snapped when played back"},
         {"hairline", "", 0, "no other hairline"},
         {"greekable", "clip", 1, "the text frame's line, inside its frame's clip"},
-        {"fill", "text", 1, "the line's glyph outlines"},
+        {"glyphs", "text", 1, "the line's glyphs, one run"},
+        {"fill", "text", 0, "no glyph outline"},
         {"fill", "greek", 1, "the line's grey box"},
         {"image", "", 0, "no image"},
     };
@@ -286,8 +293,8 @@ TEST_F(RecordingPortBossTest, ASpreadIsRecordedWithItsDeviceDependentPartsAsSuch
     for (const Case& c : cases)
         EXPECT_EQ(gWatch.Count(c.kind, c.into), c.count)
             << c.kind << " into " << c.into << ": " << c.what << "; recorded:" << recorded;
-    EXPECT_EQ(gWatch.Count("fill"), 5);
-    EXPECT_EQ(Library().leafCount(graphic), 5 + 1 + 1 + 1) << "fills, frame, stroke, guide";
+    EXPECT_EQ(gWatch.Count("fill"), 4);
+    EXPECT_EQ(Library().leafCount(graphic), 4 + 1 + 1 + 1 + 1) << "fills, glyphs, frame, stroke, guide";
     for (const Recorded& r : gWatch.log) {
         if (r.kind == "greekable") EXPECT_EQ(r.size, 12) << "the text size in the text's user units";
         if (r.kind == "guide") {
@@ -307,13 +314,13 @@ TEST_F(RecordingPortBossTest, WhatTheDrawingLeavesOutIsNotRecorded) {
         uint32 flags;
         int fills, strokes, guides;
     } cases[] = {
-        {"everything", {}, {}, 0, 5, 1, 1},
-        {"the blue square excluded", {}, [](IDrawManager* m, SmallSpread& s) { m->SetExcluded(s.blue, 1); }, 0, 4, 1, 1},
-        {"the outlined square hidden", [](SmallSpread& s) { s.Data(s.outlined)->SetVisible(0); }, {}, 0, 5, 0, 1},
+        {"everything", {}, {}, 0, 4, 1, 1},
+        {"the blue square excluded", {}, [](IDrawManager* m, SmallSpread& s) { m->SetExcluded(s.blue, 1); }, 0, 3, 1, 1},
+        {"the outlined square hidden", [](SmallSpread& s) { s.Data(s.outlined)->SetVisible(0); }, {}, 0, 4, 0, 1},
         {"preview: a non-printing square left out, and the guides",
-         [](SmallSpread& s) { s.Data(s.blue)->SetTrait("nonPrinting", 1); }, {}, kViewDrawPreviewFlag, 4, 1, 0},
+         [](SmallSpread& s) { s.Data(s.blue)->SetTrait("nonPrinting", 1); }, {}, kViewDrawPreviewFlag, 3, 1, 0},
         {"a non-printing square outside preview", [](SmallSpread& s) { s.Data(s.blue)->SetTrait("nonPrinting", 1); },
-         {}, 0, 5, 1, 1},
+         {}, 0, 4, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,7 +353,7 @@ TEST_F(RecordingPortBossTest, TheDrawingManagersRegionIsNotRecorded) {
     TYVObjectPtr graphic = Record(port.get(), s.db, s.spread, 0, [&](IDrawManager* m) { m->SetRegion(&region); });
     ASSERT_NE(graphic, nullptr);
     EXPECT_EQ(gWatch.Count("clip"), 3) << "the masters' and the text frame's clips alone";
-    EXPECT_EQ(gWatch.Count("fill"), 5);
+    EXPECT_EQ(gWatch.Count("fill"), 4);
     Release(graphic);
     DeleteObject(region);
 }
@@ -375,7 +382,7 @@ TEST_F(RecordingPortBossTest, WhileACachedGraphicIsGivenNothingIsRecordedAndItIs
     port->Init();
     TYVObjectPtr recorded = Record(port.get(), s.db, s.spread);
     EXPECT_NE(recorded, kept);
-    EXPECT_EQ(gWatch.Count("fill"), 5);
+    EXPECT_EQ(gWatch.Count("fill"), 4);
     Release(recorded);
     Release(kept);  // the port kept its own count while it held it
 }
@@ -567,33 +574,31 @@ Difference Compare(const playback_test::Canvas& a, const playback_test::Canvas& 
     return d;
 }
 
-// The spread drawn directly through a raster port at `scale` device pixels a
-// view unit, and recorded then played back under the same scale, on canvases
-// where the spread's inner coordinates (0, 0) lie at view units (10, 10).
-Difference CompareWithDirectDrawing(IDataBase* db, UID spread, double scale) {
+// Where the spread's inner coordinates (0, 0) lie at view units (10, 10), on
+// a canvas of the spread's size and 10 units around it at `scale`.
+struct SpreadCanvas {
+    int width = 0, height = 0;
+    ZQMatrix spreadToView;
+};
+
+SpreadCanvas CanvasFor(IDataBase* db, UID spread, double scale) {
     InterfacePtr<IGeometry> geometry(UIDRef(db, spread), IID_IGEOMETRY);
     const ZQRect bounds = geometry->GetPathBoundingBox();
-    const int width = int(std::ceil((bounds.Width() + 20) * scale));
-    const int height = int(std::ceil((bounds.Height() + 20) * scale));
-    const ZQMatrix spreadToView = SpreadView(db, spread) * ZQMatrix::Translation(10 - bounds.left, 10 - bounds.top);
+    return {int(std::ceil((bounds.Width() + 20) * scale)), int(std::ceil((bounds.Height() + 20) * scale)),
+            SpreadView(db, spread) * ZQMatrix::Translation(10 - bounds.left, 10 - bounds.top)};
+}
 
-    playback_test::Canvas direct(width, height), played(width, height);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(direct.pixels.data()), CAIRO_FORMAT_ARGB32, width, height, direct.RowBytes());
-    {
-        InterfacePtr<IViewPort> port(qvh::gfx::CreateRasterPort(surface));
-        InterfacePtr<IRasterPort>(port.get(), IID_IRASTERPORT)->SetScale(scale);
-        ViewPortGraphicsContext context(port.get(), spreadToView, nullptr, nullptr);
-        qvh::gfx::DrawSpreads(&context, UIDList(db, spread), 0);
-    }
-    cairo_surface_destroy(surface);
-
+// The spread recorded (through the procedures set now) and played back under
+// `scale` device pixels a view unit.
+playback_test::Canvas PlayedBack(IDataBase* db, UID spread, double scale) {
+    const SpreadCanvas at = CanvasFor(db, spread, scale);
+    playback_test::Canvas played(at.width, at.height);
     InterfacePtr<IRecordingPort> rec = NewRecordingPort();
     InterfacePtr<IViewPort> viewPort(rec.get(), IID_IVIEWPORT);
     InterfacePtr<IRasterPort>(rec.get(), IID_IRASTERPORT)->SetScale(scale);
     TYVObjectPtr graphic = nullptr;
     {
-        ViewPortGraphicsContext context(viewPort.get(), spreadToView, nullptr, nullptr);
+        ViewPortGraphicsContext context(viewPort.get(), at.spreadToView, nullptr, nullptr);
         qvh::gfx::DrawSpreads(&context, UIDList(db, spread), 0);
         graphic = rec->GetRecordedGraphic();
     }
@@ -604,10 +609,29 @@ Difference CompareWithDirectDrawing(IDataBase* db, UID spread, double scale) {
         playback_test::Drawing drawing;
         drawing.scale = scale;
         drawing.greekSize = int32_t(kDefaultGreekingThreshold);
-        const int32_t area[4] = {0, 0, width, height};
+        const int32_t area[4] = {0, 0, at.width, at.height};
         EXPECT_EQ(playback_test::PlayInto(target.Raster(), graphic, drawing, area), 1);
     }
     Release(graphic);
+    return played;
+}
+
+// The spread drawn directly through a raster port, against it recorded and
+// played back under the same scale.
+Difference CompareWithDirectDrawing(IDataBase* db, UID spread, double scale) {
+    const SpreadCanvas at = CanvasFor(db, spread, scale);
+    playback_test::Canvas direct(at.width, at.height);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(direct.pixels.data()),
+                                                                   CAIRO_FORMAT_ARGB32, at.width, at.height,
+                                                                   direct.RowBytes());
+    {
+        InterfacePtr<IViewPort> port(qvh::gfx::CreateRasterPort(surface));
+        InterfacePtr<IRasterPort>(port.get(), IID_IRASTERPORT)->SetScale(scale);
+        ViewPortGraphicsContext context(port.get(), at.spreadToView, nullptr, nullptr);
+        qvh::gfx::DrawSpreads(&context, UIDList(db, spread), 0);
+    }
+    cairo_surface_destroy(surface);
+    const playback_test::Canvas played = PlayedBack(db, spread, scale);
     EXPECT_GT(direct.Painted(), 0u);
     return Compare(direct, played);
 }
@@ -631,6 +655,71 @@ TEST_F(RecordingPortBossTest, APlayedBackSpreadIsTheDirectDrawingByteForByte) {
             const Difference d = CompareWithDirectDrawing(doc->GetDataBase(), list->GetNthSpreadUID(i), scale);
             EXPECT_EQ(d.count, 0u) << d.text;
         }
+    EXPECT_EQ(AssertionTexts(), "");
+}
+
+// Text shown as glyphs against the same text filled as glyph outlines (what
+// a table of procedures without glyphs records): cairo puts each glyph on
+// whole device pixels, so a letter may move by up to half a pixel and its
+// antialiased edges show other greys. Nothing else may change: every pixel
+// that differs lies within a pixel of the filled text's own pixels (those it
+// changes against the spread drawn without text), and the text keeps its ink.
+TEST_F(RecordingPortBossTest, TextShownAsGlyphsLiesWithinAPixelOfItsFilledOutlines) {
+    imaging::RecordingProcs outlines = kWatchedProcs;
+    outlines.glyphs = nullptr;
+    imaging::RecordingProcs noText = kWatchedProcs;
+    noText.glyphs = [](TYVObjectPtr, void*, double, const QVImagingGlyph*, int32_t, const double*,
+                       const QVImagingMatrix*, const QVImagingColor*) { return int32_t(1); };
+    std::string error;
+    IDocument* doc = OpenDocument((SamplesDir() / "brochure.qvdoc.json").string(), &error);
+    ASSERT_TRUE(doc) << error;
+    InterfacePtr<ISpreadList> list(doc, IID_ISPREADLIST);
+    int withText = 0;
+    for (int32 i = 0; i < list->GetSpreadCount(); ++i)
+        for (double scale : {1.0, 1.5, 2.0}) {
+            SCOPED_TRACE("the brochure's spread " + std::to_string(i) + " at " + std::to_string(scale));
+            const UID spread = list->GetNthSpreadUID(i);
+            SetRecordingProcs(&noText);
+            const playback_test::Canvas blank = PlayedBack(doc->GetDataBase(), spread, scale);
+            SetRecordingProcs(&outlines);
+            gWatch = {};
+            const playback_test::Canvas filled = PlayedBack(doc->GetDataBase(), spread, scale);
+            const int outlineFills = gWatch.Count("fill", "text");
+            if (outlineFills == 0) continue;   // a spread without text
+            ++withText;
+            SetRecordingProcs(&kWatchedProcs);
+            gWatch = {};
+            const playback_test::Canvas shown = PlayedBack(doc->GetDataBase(), spread, scale);
+            EXPECT_GT(gWatch.Count("glyphs", "text"), 0);
+            EXPECT_EQ(gWatch.Count("fill", "text"), 0);
+            EXPECT_EQ(gWatch.Count("glyphs", "text"), outlineFills) << "a run where a line's outlines were filled";
+
+            // Ink: how far below the blank spread's pixel the green channel
+            // is (the text is black).
+            auto ink = [&](const playback_test::Canvas& c, int x, int y) {
+                return int((blank.At(x, y) >> 8) & 0xFF) - int((c.At(x, y) >> 8) & 0xFF);
+            };
+            auto nearFilledText = [&](int x, int y) {
+                for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, filled.height - 1); ++ny)
+                    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, filled.width - 1); ++nx)
+                        if (filled.At(nx, ny) != blank.At(nx, ny)) return true;
+                return false;
+            };
+            int64_t filledInk = 0, shownInk = 0;
+            size_t differing = 0, elsewhere = 0;
+            for (int y = 0; y < filled.height; ++y)
+                for (int x = 0; x < filled.width; ++x) {
+                    filledInk += ink(filled, x, y);
+                    shownInk += ink(shown, x, y);
+                    if (filled.At(x, y) == shown.At(x, y)) continue;
+                    ++differing;
+                    elsewhere += !nearFilledText(x, y);
+                }
+            EXPECT_GT(filledInk, 0);
+            EXPECT_EQ(elsewhere, 0u) << "of " << differing << " differing pixels";
+            EXPECT_NEAR(double(shownInk), double(filledInk), 0.03 * double(filledInk)) << "the text's ink, in all";
+        }
+    EXPECT_GE(withText, 2 * 3) << "two spreads with text, at three scales";
     EXPECT_EQ(AssertionTexts(), "");
 }
 

@@ -65,7 +65,7 @@ struct DragTracker : CLayoutTracker {
     std::vector<std::string> log;
 };
 
-// Enters two triples, the second replacing a host triple.
+// Enters two triples for its own context, the second of a host tool's type.
 struct RecordingRegister : CZQUnknown<ITrackerRegister>, qvh::HostAllocated {
     using CZQUnknown::CZQUnknown;
     void Register(ITrackerFactory* registry) override {
@@ -154,12 +154,12 @@ TEST_F(ToolsTest, TheToolboxKeepsTheActivePreviousAndLastSelectionTool) {
     EXPECT_FALSE(InterfacePtr<ITool>(toolbox->QueryTool(kTimedTrackerBoss)));
 }
 
-TEST_F(ToolsTest, TheFactoryAnswersRegisteredPairsAndTheHostToolsEmptyTrackersForAnyContext) {
+TEST_F(ToolsTest, TheFactoryAnswersRegisteredPairsAndTheHostToolsEmptyTrackersInALayoutView) {
     InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
     ASSERT_TRUE(factory);
     InterfacePtr<ITracker> own(factory->QueryTracker(kContext, ClassID{118800}));
     EXPECT_EQ(ClassOf(own.get()), kTimedTrackerBoss);
-    // The register replaced the host tool's triple for its own context only.
+    // The register gave its own context a tracker of the host tool's type; the layout view keeps the host's.
     EXPECT_EQ(factory->GetTrackerClass(kContext, ClassID{7681}), kTimedTrackerBoss);
     InterfacePtr<ITracker> zoom(factory->QueryTracker(ClassID{118787}, ClassID{7681}));
     ASSERT_TRUE(zoom);

@@ -125,7 +125,12 @@ TEST_F(GPUSnifferLaunchTest, TheRealSniffersReportOfThisMachineReadsWholeAndIsJu
     StartGPUSnifferAtLoad();
     ASSERT_TRUE(qvh::WaitForChildProcesses(std::chrono::seconds(60)));
     ASSERT_TRUE(std::filesystem::exists(fFolders.Report()));
-    EXPECT_FALSE(std::filesystem::exists(fFolders.Report() + ".tmp"));
+    // Nothing but the report is left in its folder: the temporary file went
+    // with the rename.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(fFolders.Cache() + "/GPULog"))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"QVSniffer"});
     qvh::SetScreenSize(2560, 1440);
     GPUInfo reader;
     reader.SetLogFile(QVFile(qvh::FromUTF8(fFolders.Report())));

@@ -42,8 +42,6 @@
 namespace open_window_test {
 namespace {
 
-constexpr WidgetID kLayoutOpenGLViewWidgetID{118950};
-
 class GPUFallbackTest : public OpenWindowTest {
 protected:
     void SetUp() override {

@@ -18,6 +18,7 @@
 #include "private/imaging/TYVVTabList.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
+#include "public/ids/LayoutUIWidgetIDs.h"
 #include "inval/QLLayoutController.h"
 #include "doc/database.h"
 #include "doc/doc_utils.h"
@@ -62,9 +63,6 @@ constexpr int32 kInterruptionBudget = 120;
 constexpr ZQReal kSpreadMargin = 5.0;
 // The window's preview state, asked of the view's ancestors.
 constexpr ZQIID IID_IWINDOWPREVIEWSTATE{71937};
-// The OpenGL surface among the view's children.
-constexpr WidgetID kLayoutOpenGLViewWidgetID{118950};
-
 bool GPUUsable() {
     InterfacePtr<IZEBGPUInfo> gpuInfo(GetExecutionContextSession(), IID_IZEBGPUINFO);
     return gpuInfo && gpuInfo->IsGPUUsable();

@@ -320,8 +320,9 @@ bool16 LayoutUIUtilsImpl::IsGPURenderingActive(IControlView* view) {
 }
 
 // --- Operations that come with their features -------------------------------
-// Items under a point. Until each is built it answers neutrally: no command,
-// no item, no change. Presentation mode, the mouse-poll timer and themed
+// The selection questions. Until each is built it answers neutrally: no
+// change. Items under a point and the adornment searches are in
+// LayoutUIUtilsImplHitTest.cpp. Presentation mode, the mouse-poll timer and themed
 // drawing are in LayoutUIUtilsImplPresentation.cpp.
 
 void LayoutUIUtilsImpl::SetPathSelectionMode(uint16 mode) {}
@@ -329,23 +330,3 @@ uint16 LayoutUIUtilsImpl::GetPathSelectionMode() { return 0; }
 bool16 LayoutUIUtilsImpl::IsSelectionVisible(IControlView* view) { return 0; }
 bool16 LayoutUIUtilsImpl::CanTransformSelection() { return 0; }
 bool16 LayoutUIUtilsImpl::CanMoveSelection() { return 0; }
-IUIDListData* LayoutUIUtilsImpl::HitTestAtPoint(IZQUnknown* viewObject, const ZQPoint* point, const ZQRect* rect,
-                                                ClassID handlerClass, UIDList* items, int16 tolerance,
-                                                int16 searchSpreads, bool16 usePoint, bool16 toWindow,
-                                                uint16 flags) {
-    return nullptr;
-}
-IZQUnknown* LayoutUIUtilsImpl::QueryHitItemAtPoint(IZQUnknown* viewObject, const ZQPoint* point, const ZQRect* rect,
-                                                   ClassID handlerClass, const ZQIID* resultIID, int16 tolerance,
-                                                   bool16 searchSpreads, bool16 usePoint) {
-    return nullptr;
-}
-ClassID LayoutUIUtilsImpl::GetHitTestHandlerClass(int32 flags) { return ClassID{0}; }
-UIDRef LayoutUIUtilsImpl::FindItemAtPoint(IControlView* view, const ZQPoint& point, bool16 selectedOnly) {
-    return {};
-}
-UIDRef LayoutUIUtilsImpl::FindAdornedItemAtPoint(IControlView* view, const ZQPoint& point) { return {}; }
-UIDRef LayoutUIUtilsImpl::FindAdornedItemAtPointAlt(IControlView* view, const ZQPoint& point) { return {}; }
-UIDRef LayoutUIUtilsImpl::FindAltTextItemAtPoint(IControlView* view, const ZQPoint& point, bool16 selectedOnly) {
-    return {};
-}

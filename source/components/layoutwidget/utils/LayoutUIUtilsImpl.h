@@ -132,6 +132,15 @@ public:
                                                         const ZQRect& rect);
 
 private:
+    // The adornment searches: whether the view's document looks for
+    // adornments under the pointer (its hit-test preferences, no special
+    // view mode); the front-most item of the first spread in view with a hit
+    // adornment of the class; the first such item in the spreads' order.
+    bool AdornmentSearchAllowed(IControlView* view);
+    UIDRef FindFrontAdornedItem(IControlView* view, const ZQPoint& point, bool16 selectedOnly, ClassID adornmentClass,
+                                bool altText);
+    UIDRef FindFirstAdornedItem(IControlView* view, const ZQPoint& point, ClassID adornmentClass);
+
     // Turns the controllers of every layout view of every open document on or off.
     void SetAllLayoutUpdatesEnabled(bool16 enabled);
 

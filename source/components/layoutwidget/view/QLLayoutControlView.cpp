@@ -14,6 +14,7 @@
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
+#include "public/ids/LayoutUIWidgetIDs.h"
 #include "inval/QLLayoutController.h"
 #include "cmd/command.h"
 #include "cmd/window_activated_cmd.h"
@@ -50,7 +51,6 @@ namespace {
 constexpr QuorvaneSessionDataStoreKeyType kLayoutViewPaintingKey = 20;
 
 // Widgets the view looks for among its children, at any depth.
-constexpr WidgetID kLayoutOpenGLViewWidgetID{118950};
 constexpr WidgetID kRegionObserverWidgetID{119555};
 
 // Observers of the layout widget's boss, by the interface they answer under.

@@ -1,0 +1,201 @@
+// What page items offer the hit-test walk: the visit entry (11310), their
+// paths in a port (5664), frame data (5837), the bounds-first mark (11290),
+// and the utilities that classify items (11320) and say whether one is
+// hidden (11359).
+#include <algorithm>
+
+#include "../om/host_bosses.h"
+#include "../om/host_implementation.h"
+#include "doc/document.h"
+#include "doc/document_model.h"
+#include "doc/page_item.h"
+#include "sel/selection.h"
+#include "widgets/control_view.h"
+#include "doc/spread.h"
+#include "gfx/graphics_port.h"
+#include "gfx/hit_test.h"
+#include "ids/host_class_ids.h"
+#include "runtime/alloc.h"
+
+namespace qvh::detail {
+namespace {
+
+const ClassID kSplineClasses[] = {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss,
+                                  kPathItemBoss,      kImageFrameBoss, kTextFrameBoss};
+
+bool IsSplineClass(ClassID c) {
+    return std::find(std::begin(kSplineClasses), std::end(kSplineClasses), c) != std::end(kSplineClasses);
+}
+
+class HitTestVisit final : public CZQUnknown<IHitTestVisit>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    bool16 Visit(IBaseVisitor* visitor) override { return visitor ? visitor->VisitNode(fBoss) : 0; }
+};
+
+class PathHitTest final : public CZQUnknown<IPathHitTest>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+
+    void PutPathIntoPort(IGraphicsPort* port) const override {
+        InterfacePtr<IPathGeometry> path(fBoss, IID_IPATHGEOMETRY);
+        if (!port || !path) return;
+        for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
+            const int32_t n = path->GetNumPoints(p);
+            if (n == 0) continue;
+            const bool open = path->IsPathOpen(p) != 0;
+            ZQPathPoint first = path->GetPathPoint(p, 0), prev = first;
+            port->MoveTo(first.anchor.x, first.anchor.y);
+            for (int32_t i = 1; i <= n; ++i) {
+                if (i == n && open) break;
+                ZQPathPoint next = i == n ? first : path->GetPathPoint(p, i);
+                if (prev.right == prev.anchor && next.left == next.anchor) port->LineTo(next.anchor.x, next.anchor.y);
+                else
+                    port->CurveTo(prev.right.x, prev.right.y, next.left.x, next.left.y, next.anchor.x, next.anchor.y);
+                prev = next;
+            }
+            if (!open) port->ClosePath();
+        }
+    }
+
+    bool16 StrokeHitTest(IGraphicsPort* port, const ZQRect& rect) const override {
+        InterfacePtr<IHitTestQuery> query(port, IID_IHITTESTQUERY);
+        if (!query) return 0;
+        InterfacePtr<IPageItemData> data(fBoss, IID_IPAGEITEMDATA);
+        const bool painted = data && data->GetStrokeColor().kind != ItemColor::kNone;
+        const ZQReal weight = painted ? data->GetStrokeWeight() : 0;
+        port->NewPath();
+        PutPathIntoPort(port);
+        const bool16 hit = query->StrokeHitTest(rect, weight);
+        port->NewPath();
+        return hit;
+    }
+
+    bool16 PaintedFillHitTest(IGraphicsPort* port, const ZQRect& rect) const override {
+        InterfacePtr<IHitTestQuery> query(port, IID_IHITTESTQUERY);
+        InterfacePtr<IPageItemData> data(fBoss, IID_IPAGEITEMDATA);
+        InterfacePtr<IPathGeometry> path(fBoss, IID_IPATHGEOMETRY);
+        if (!query || !data || !path || data->GetFillColor().kind == ItemColor::kNone) return 0;
+        bool closed = false;
+        for (int32_t p = 0; p < path->GetNumPaths(); ++p) closed = closed || !path->IsPathOpen(p);
+        if (!closed) return 0;
+        port->NewPath();
+        PutPathIntoPort(port);
+        const bool16 hit = query->FillHitTest(rect);
+        port->NewPath();
+        return hit;
+    }
+};
+
+class FrameData final : public CZQUnknown<IFrameData>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    bool16 IsFillWanted() const override {
+        const ClassID c = GetClass();
+        return c == kImageFrameBoss || c == kTextFrameBoss ? 1 : 0;
+    }
+    UID GetContentUID() const override {
+        const ClassID c = GetClass();
+        if (c != kImageFrameBoss && c != kTextFrameBoss) return kInvalidUID;
+        InterfacePtr<IHierarchy> hierarchy(fBoss, IID_IHIERARCHY);
+        return hierarchy && hierarchy->GetChildCount() > 0 ? hierarchy->GetChildUID(0) : kInvalidUID;
+    }
+
+private:
+    ClassID GetClass() const {
+        const UIDRef ref = GetUIDRef(fBoss);
+        return ref.GetDataBase() ? ref.GetDataBase()->GetClass(ref.GetUID()) : ClassID{0};
+    }
+};
+
+class BoundsFirst final : public CZQUnknown<IBoundsFirst>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    bool16 TestBoundsFirst() const override { return 1; }
+};
+
+ClassID ClassOf(IZQUnknown* object) {
+    const UIDRef ref = GetUIDRef(object);
+    return ref.GetDataBase() ? ref.GetDataBase()->GetClass(ref.GetUID()) : ClassID{0};
+}
+
+class PageItemTypeUtils final : public CZQUnknown<IPageItemTypeUtils>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    bool16 IsSplineItem(IZQUnknown* item) override { return item && IsSplineClass(ClassOf(item)) ? 1 : 0; }
+    bool16 ContentHitIsItemHit(IZQUnknown* itemHierarchy) override {
+        return itemHierarchy && ClassOf(itemHierarchy) == kTextFrameBoss ? 1 : 0;
+    }
+};
+
+class VisibilityUtils final : public CZQUnknown<IVisibilityUtils>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    bool16 IsHidden(const UIDRef& item) override {
+        IDataBase* db = item.GetDataBase();
+        if (!db || item.GetUID() == kInvalidUID) return 0;
+        for (UID at = item.GetUID(); at != kInvalidUID;) {
+            InterfacePtr<IPageItemData> data(static_cast<IPageItemData*>(db->Instantiate(at, IID_IPAGEITEMDATA)));
+            if (data && !data->IsVisible()) return 1;
+            InterfacePtr<ISpreadLayer> layer(static_cast<ISpreadLayer*>(db->Instantiate(at, IID_ISPREADLAYER)));
+            if (layer) {
+                InterfacePtr<IDocumentLayer> docLayer(
+                    static_cast<IDocumentLayer*>(db->Instantiate(layer->GetDocLayerUID(), IID_IDOCUMENTLAYER)));
+                return docLayer && !docLayer->IsVisible() ? 1 : 0;
+            }
+            InterfacePtr<IHierarchy> hierarchy(static_cast<IHierarchy*>(db->Instantiate(at, IID_IHIERARCHY)));
+            at = hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+        }
+        return 0;
+    }
+};
+
+class SpreadPointUtils final : public CZQUnknown<ISpreadPointUtils>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    UID GetSpreadUnderPoint(IControlView* view, const ZQPoint& point) override {
+        InterfacePtr<IViewSelection> selection(view, IID_IVIEWSELECTION);
+        IDataBase* db = selection ? selection->GetDataBase() : nullptr;
+        if (!db) return kInvalidUID;
+        InterfacePtr<ISpreadList> spreads(static_cast<ISpreadList*>(db->Instantiate(db->GetRootUID(), IID_ISPREADLIST)));
+        for (int32_t i = 0; spreads && i < spreads->GetSpreadCount(); ++i) {
+            const UID spread = spreads->GetNthSpreadUID(i);
+            InterfacePtr<IGeometry> geometry(static_cast<IGeometry*>(db->Instantiate(spread, IID_IGEOMETRY)));
+            InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(spread, IID_ITRANSFORM)));
+            if (!geometry || !transform) continue;
+            ZQRect r = transform->GetInnerToPasteboardMatrix().Transform(geometry->GetPathBoundingBox());
+            const ZQReal grow = qvh::model::kSpreadGap / 2;
+            r = {r.left - grow, r.top - grow, r.right + grow, r.bottom + grow};
+            if (point.x >= r.left && point.x <= r.right && point.y >= r.top && point.y <= r.bottom) return spread;
+        }
+        return kInvalidUID;
+    }
+};
+
+void Contribute(HostBossContribution& all) {
+    RegisterHostImplementation<SpreadPointUtils>(kSpreadPointUtilsImpl);
+    RegisterHostImplementation<HitTestVisit>(kHitTestVisitImpl);
+    RegisterHostImplementation<PathHitTest>(kPathHitTestImpl);
+    RegisterHostImplementation<FrameData>(kFrameDataImpl);
+    RegisterHostImplementation<BoundsFirst>(kBoundsFirstImpl);
+    RegisterHostImplementation<PageItemTypeUtils>(kPageItemTypeUtilsImpl);
+    RegisterHostImplementation<VisibilityUtils>(kVisibilityUtilsImpl);
+    // Master spreads inherit the spread's.
+    for (ClassID c : {kSpreadBoss, kSpreadLayerBoss, kGroupItemBoss, kGuideItemBoss, kImageItemBoss,
+                      kMultiColumnItemBoss, kColumnFrameBoss})
+        all.addIns.push_back({c, {{IID_IHITTESTVISIT, kHitTestVisitImpl}}});
+    for (ClassID c : kSplineClasses)
+        all.addIns.push_back({c,
+                              {{IID_IHITTESTVISIT, kHitTestVisitImpl},
+                               {IID_IPATHHITTEST, kPathHitTestImpl},
+                               {IID_IFRAMEDATA, kFrameDataImpl},
+                               {IID_IBOUNDSFIRST, kBoundsFirstImpl}}});
+    all.addIns.push_back({kUtilsBoss,
+                          {{IID_IPAGEITEMTYPEUTILS, kPageItemTypeUtilsImpl},
+                           {IID_IVISIBILITYUTILS, kVisibilityUtilsImpl},
+                           {IID_ISPREADPOINTUTILS, kSpreadPointUtilsImpl}}});
+}
+HostBossContributorRegistrar gRegistrar(&Contribute);
+
+} // namespace
+} // namespace qvh::detail

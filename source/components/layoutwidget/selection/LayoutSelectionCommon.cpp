@@ -1,0 +1,124 @@
+#include "selection/LayoutSelectionCommon.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "om/object_model.h"
+#include "om/session.h"
+#include "public/ids/LayoutUIServiceIDs.h"
+#include "sel/selection.h"
+#include "sel/selection_messages.h"
+#include "sel/selection_suites.h"
+#include "selection/ILayoutTextCache.h"
+#include "session/service_registry.h"
+#include "subj/subject.h"
+
+namespace layoutselection {
+
+InterfacePtr<IConcreteSelection> QueryLayoutCSB(IZQUnknown* asb) {
+    InterfacePtr<ISelectionManager> manager(asb, IID_ISELECTIONMANAGER);
+    return InterfacePtr<IConcreteSelection>(manager ? manager->QueryConcreteSelectionBoss(kConcreteLayoutSelectionBoss)
+                                                    : nullptr);
+}
+
+InterfacePtr<ILayoutTarget> QueryTarget(IZQUnknown* csb) { return InterfacePtr<ILayoutTarget>(csb, IID_ILAYOUTTARGET); }
+
+InterfacePtr<IPathSelectionSuite> QueryPathSuite(IZQUnknown* asb) {
+    return InterfacePtr<IPathSelectionSuite>(asb, IID_IPATHSELECTIONSUITE);
+}
+
+namespace {
+std::unordered_set<UID> IndexOf(const UIDList& list) { return {list.Items().begin(), list.Items().end()}; }
+UIDList Keep(const UIDList& list, const std::unordered_set<UID>& drop) {
+    UIDList kept(list.GetDataBase());
+    for (UID uid : list.Items())
+        if (!drop.count(uid)) kept.Append(uid);
+    return kept;
+}
+} // namespace
+
+void Disjoin(UIDList& a, UIDList& b) {
+    std::unordered_set<UID> inA = IndexOf(a), common;
+    for (UID uid : b.Items())
+        if (inA.count(uid)) common.insert(uid);
+    if (common.empty()) return;
+    a = Keep(a, common);
+    b = Keep(b, common);
+}
+
+UIDList Difference(const UIDList& a, const UIDList& b) { return Keep(a, IndexOf(b)); }
+
+UIDList Union(const UIDList& a, const UIDList& b) {
+    UIDList all = a;
+    std::unordered_set<UID> seen = IndexOf(a);
+    for (UID uid : b.Items())
+        if (seen.insert(uid).second) all.Append(uid);
+    return all;
+}
+
+void SortUnique(UIDList& list) {
+    std::vector<UID> items = list.Items();
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    UIDList sorted(list.GetDataBase());
+    for (UID uid : items) sorted.Append(uid);
+    list = std::move(sorted);
+}
+
+void SendHighlight(IConcreteSelection* csb, const UIDList& deselected, const UIDList& selected, bool16 pathMode,
+                   int32_t scrollChoice) {
+    InterfacePtr<ISubject> subject(csb, IID_ISUBJECT);
+    if (!subject) return;
+    const ClassID csbClass = ::GetClass(csb);
+    LayoutSelectionHighlightMessage payload(deselected, selected, pathMode, scrollChoice);
+    SelectionHighlightMessage message(kConcreteLayoutSelectionBoss, &payload);
+    InternalSelectionMessage internal(1, IID_ISELECTIONHIGHLIGHTER, &message, csbClass);
+    subject->Change(csbClass, kSelectionHighlightProtocol, &internal);
+}
+
+void BroadcastChange(IConcreteSelection* csb) {
+    if (!csb) return;
+    InterfacePtr<IPendingSelectionMessage> pending(csb, IID_IPENDINGSELECTIONMESSAGE);
+    SelectionSuiteList changes = pending ? pending->Read() : SelectionSuiteList{};
+    if (InterfacePtr<ILayoutTarget> target = QueryTarget(csb)) target->ItemListChanged();
+    if (InterfacePtr<ILayoutTextCache> cache(csb, IID_ILAYOUTTEXTCACHE); cache) cache->Rebuild();
+    if (pending) pending->Reset();
+    InterfacePtr<ISelectionChangeBroadcaster> broadcaster(csb, IID_ISELECTIONCHANGEBROADCASTER);
+    if (broadcaster) broadcaster->BroadcastPendingChange(changes, kSelectionChangedMessage, 0);
+    if (pending) pending->MarkSent(1);
+}
+
+void MarkPending(IConcreteSelection* csb, const ZQIID& key) {
+    InterfacePtr<IPendingSelectionMessage> pending(csb, IID_IPENDINGSELECTIONMESSAGE);
+    if (!pending) return;
+    SelectionSuiteList& list = pending->GetSuiteList();
+    auto it = FindSuiteEntry(list, key);
+    if (it != list.end() && it->first == key) return;
+    pending->PrepareForChange();
+    InsertSuiteEntry(pending->GetSuiteList(), key);
+}
+
+namespace {
+// Every provider of the filter service that carries a filter, from the last to the first.
+template <typename Call>
+void ForEachFilter(Call call) {
+    InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), IID_ISERVICEREGISTRY);
+    if (!registry) return;
+    const int32 count = registry->GetServiceProviderCount(kLayoutSelectFilterService);
+    for (int32 i = count - 1; i >= 0; --i) {
+        InterfacePtr<IZQUnknown> provider(registry->QueryNthServiceProvider(kLayoutSelectFilterService, i));
+        InterfacePtr<ISelectionFilter> filter(provider.get(), IID_ISELECTIONFILTER);
+        if (filter) call(filter.get());
+    }
+}
+} // namespace
+
+void RunSelectFilters(UIDList& items, int32_t& action, UIDList& current, IConcreteSelection* csb) {
+    ForEachFilter([&](ISelectionFilter* filter) { filter->FilterSelectList(items, action, current, csb); });
+}
+
+void RunDeselectFilters(UIDList& items, UIDList& current, IConcreteSelection* csb) {
+    ForEachFilter([&](ISelectionFilter* filter) { filter->FilterDeselectList(items, current, csb); });
+}
+
+} // namespace layoutselection
