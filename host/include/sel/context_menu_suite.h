@@ -7,8 +7,7 @@ QVHOST_PUBLIC_BEGIN
 #include <string>
 
 #include "om/unknown.h"
-
-constexpr ZQIID IID_ICONTEXTMENUSUITE{325};
+#include "sel/selection_ids.h"
 
 class IContextMenuSuite : public IZQUnknown {
 public:

@@ -32,18 +32,13 @@ constexpr ClassID kViewModeTestWidgetBoss{0xF0E771};
 void DefineBosses(qvh::test::BossScopes& scopes) {
     scopes.Define({
         qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kSetPreviewPrefsCmdBoss),
-        {kViewModeTestWidgetBoss,
-         std::nullopt,
-         {{IID_ICONTROLVIEW, kHostControlViewImpl},
-          {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-          {IID_IPANORAMA, kHostPanoramaImpl},
-          {IID_ISUBJECT, kHostSubjectImpl},
-          {IID_IPREVIEWPREFS, kPreviewPrefsImpl},
-          {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-          {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-          {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-          {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
-          {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl}}},
+        layout_ui_utils_test::LayoutWidgetAs(kViewModeTestWidgetBoss)
+            .Only({IID_ICONTROLVIEW, IID_IWIDGETPARENT, IID_IPANORAMA, IID_ISUBJECT, IID_IPREVIEWPREFS,
+                   IID_IVIEWUNDOSUPPORT, IID_ILAYOUTCONTROLLER, IID_ILAYOUTCONTROLDATA, IID_ILAYOUTCONTROLVIEWHELPER,
+                   IID_ISNAPTOINVALHANDLERHELPER})
+            .Swap({{IID_ICONTROLVIEW, kHostControlViewImpl},
+                   {IID_IPANORAMA, kHostPanoramaImpl},
+                   {IID_IPREVIEWPREFS, kPreviewPrefsImpl}}),
     });
 }
 

@@ -25,10 +25,7 @@ inline qvh::BossDefinition ScrollingViewDefinition(ClassID testClass, const std:
                                IID_IVIEWUNDOSUPPORT,   IID_ILAYOUTCONTROLLER,  IID_ILAYOUTCONTROLDATA,
                                IID_IPANORAMA};
     kept.insert(kept.end(), more.begin(), more.end());
-    return qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss)
-        .As(testClass)
-        .Only(kept)
-        .Swap({{IID_ICONTROLVIEW, kHostControlViewImpl}});
+    return LayoutWidgetAs(testClass).Only(kept).Swap({{IID_ICONTROLVIEW, kHostControlViewImpl}});
 }
 
 inline RECT BoxOf(HRGN region) {
