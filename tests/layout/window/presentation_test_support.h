@@ -125,16 +125,6 @@ struct TestView {
     InterfacePtr<IObserver> observer{data.get(), IID_ILAYOUTVIEWOBSERVER};
 };
 
-// The view-mode command for `view` and `document` (nil: none).
-inline InterfacePtr<ICommand> NewSetViewMode(IDocument* document, ILayoutControlData* view, int16 mode) {
-    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetPreviewPrefsCmdBoss));
-    if (!command) return command;
-    InterfacePtr<ILayoutCmdData> layout(command.get(), IID_ILAYOUTCMDDATA);
-    IDataBase* db = document ? document->GetDataBase() : nullptr;
-    layout->Set(db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull, view);
-    InterfacePtr<IPreviewPrefs> prefs(command.get(), IID_IPREVIEWPREFS);
-    prefs->SetViewMode(mode);
-    return command;
-}
+using view_commands_test::NewSetViewMode;
 
 } // namespace presentation_test
