@@ -83,6 +83,8 @@ const std::vector<Boss> kBosses = {
          {IID_ILAYOUTHIERARCHYOBSERVER.Get(), kLayoutHierarchyObserverImpl},
          {IID_ILAYOUTPAGEITEMOBSERVER.Get(), kLayoutPageItemObserverImpl},
          {IID_ILAYOUTINVALOBSERVER.Get(), kLayoutInvalObserverImpl},
+         // Renumbers the view's selected path points when a path is edited.
+         {IID_IPATHSELECTIONDOCOBSERVER.Get(), kPathSelectionDocObserverImpl},
          {IID_ILAYOUTRENDERER.Get(), kLayoutRendererImpl},
          {IID_IDRAWOPTIONSSETID.Get(), kLayoutDrawOptionsSetIDImpl},
          {IID_IQLOFFSCREENVIEWPORTCACHE.Get(), kQLLayoutOffscreenViewPortCacheImpl},
@@ -232,7 +234,9 @@ const std::vector<Boss> kAddIns = {
     // The banded drawing of one spread into a port, on the same boss.
     {kUtilsBoss, {{IID_ILAYOUTDRAWTHREADUTILS.Get(), kLayoutDrawThreadUtilsImpl}}},
     // The layout selection suites, on every view's abstract selection.
-    {kAbstractSelectionBoss, {{IID_ILAYOUTSELECTIONSUITE.Get(), kLayoutSelectionSuiteImpl}}},
+    {kAbstractSelectionBoss,
+     {{IID_ILAYOUTSELECTIONSUITE.Get(), kLayoutSelectionSuiteImpl},
+      {IID_IPATHSELECTIONSUITE.Get(), kPathSelectionSuiteImpl}}},
     // The GPU information, on the session, and the GPU utilities.
     {kSessionBoss, {{IID_IZEBGPUINFO.Get(), kZEBGPUInfoImpl}}},
     {kUtilsBoss, {{IID_IGPUUTILS.Get(), kGPUUtilsImpl}}},
