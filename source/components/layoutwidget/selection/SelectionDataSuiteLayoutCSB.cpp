@@ -62,16 +62,16 @@ UIDList SelectionDataSuiteLayoutCSB::Items(int32_t option) const {
 
 // What an item's handles cover: its painted (stroke) bounds on the
 // pasteboard under `matrix`.
-ZQRect SelectionDataSuiteLayoutCSB::ItemBounds(const UIDRef& item, const ZQMatrix& matrix) const {
-    Utils<IBoundsUtils> bounds;
+ZQRect SelectionDataSuiteLayoutCSB::ItemBounds(IBoundsUtils* bounds, const UIDRef& item, const ZQMatrix& matrix) {
     return bounds ? bounds->GetBounds(item, kPasteboardSpace, matrix, 0) : ZQRect();
 }
 
 ZQRect SelectionDataSuiteLayoutCSB::GetHandleBounds(IControlView*, const ZQMatrix& matrix) {
     ZQRect result;
     const UIDList items = Items(0);
+    Utils<IBoundsUtils> bounds;
     for (int32_t i = 0; i < items.Length(); ++i) {
-        ZQRect r = ItemBounds(items.GetRef(i), matrix);
+        ZQRect r = ItemBounds(bounds.get(), items.GetRef(i), matrix);
         if (!r.IsEmpty()) result = result.Union(r);
     }
     return Normalized(result);
@@ -92,8 +92,9 @@ HRGN SelectionDataSuiteLayoutCSB::GetSelectionViewRegion(IControlView* view) {
     const UIDList items = Items(0);
     std::vector<HRGN> parts;
     parts.reserve(static_cast<size_t>(items.Length()));
+    Utils<IBoundsUtils> bounds;
     for (int32_t i = items.Length() - 1; i >= 0; --i) {
-        ZQRect r = Intersection(ItemBounds(items.GetRef(i), toView), k16BitRange);
+        ZQRect r = Intersection(ItemBounds(bounds.get(), items.GetRef(i), toView), k16BitRange);
         if (r.IsEmpty()) continue;
         // Whole pixels that cover the bounds.
         HRGN part = CreateRectRgn(static_cast<int>(std::floor(r.left)), static_cast<int>(std::floor(r.top)),

@@ -5,6 +5,8 @@
 #include "runtime/alloc.h"
 #include "sel/selection_suites.h"
 
+class IBoundsUtils;
+
 class SelectionDataSuiteLayoutCSB : public CZQUnknown<ISelectionDataSuite>, public qvh::HostAllocated {
 public:
     explicit SelectionDataSuiteLayoutCSB(IZQUnknown* boss);
@@ -24,5 +26,5 @@ public:
 
 private:
     UIDList Items(int32_t option) const;
-    ZQRect ItemBounds(const UIDRef& item, const ZQMatrix& matrix) const;
+    static ZQRect ItemBounds(IBoundsUtils* bounds, const UIDRef& item, const ZQMatrix& matrix);
 };
