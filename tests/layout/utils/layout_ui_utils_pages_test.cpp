@@ -407,10 +407,8 @@ public:
 };
 
 template <typename T>
-void RegisterTestImpl(IObjectModel* om, ImplementationID id) {
-    if (qvh::FindImplementation(id)) return;
-    om->RegisterImplementation(kPageBoxTestPlugin, id, &CreateImplementation<T>, &DestroyImplementation<T>,
-                               &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
+void RegisterTestImpl(IObjectModel*, ImplementationID id) {
+    qvh::test::RegisterTestImplementation<T>(kPageBoxTestPlugin, id);
 }
 
 void DefinePageBoxes(qvh::test::BossScopes& scopes) {

@@ -76,10 +76,8 @@ public:
 };
 
 template <typename T>
-void RegisterTestImplementation(IObjectModel* om, ImplementationID id) {
-    if (qvh::FindImplementation(id)) return;
-    om->RegisterImplementation(kWindowTestPlugin, id, &CreateImplementation<T>, &DestroyImplementation<T>,
-                               &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
+void RegisterTestImplementation(IObjectModel*, ImplementationID id) {
+    qvh::test::RegisterTestImplementation<T>(kWindowTestPlugin, id);
 }
 
 // The plug-in's registrations reach the host once per process (they outlive

@@ -101,10 +101,8 @@ public:
 };
 
 template <typename T>
-void RegisterTestImplementation(IObjectModel* om, ImplementationID id) {
-    if (qvh::FindImplementation(id)) return;
-    om->RegisterImplementation(kPanelTestPlugin, id, &CreateImplementation<T>, &DestroyImplementation<T>,
-                               &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
+void RegisterTestImplementation(IObjectModel*, ImplementationID id) {
+    qvh::test::RegisterTestImplementation<T>(kPanelTestPlugin, id);
 }
 
 // The plug-in's layout widget, as its resources define it, with the

@@ -233,10 +233,8 @@ public:
 };
 
 template <typename T>
-void RegisterTitleTestImplementation(IObjectModel* om, ImplementationID id) {
-    if (qvh::FindImplementation(id)) return;
-    om->RegisterImplementation(kTitleTestPlugin, id, &CreateImplementation<T>, &DestroyImplementation<T>,
-                               &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
+void RegisterTitleTestImplementation(IObjectModel*, ImplementationID id) {
+    qvh::test::RegisterTestImplementation<T>(kTitleTestPlugin, id);
 }
 
 class TitleProviderTest : public TitlesTest {

@@ -62,10 +62,8 @@ protected:
 };
 
 template <typename T>
-void Register(IObjectModel* om, ImplementationID id) {
-    if (qvh::FindImplementation(id)) return;
-    om->RegisterImplementation(kLayoutUIPluginID, id, &CreateImplementation<T>, &DestroyImplementation<T>,
-                               &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
+void Register(IObjectModel*, ImplementationID id) {
+    qvh::test::RegisterTestImplementation<T>(kLayoutUIPluginID, id);
 }
 
 // Registrations outlive hosts: made once per process; the definitions are

@@ -4,10 +4,26 @@
 #include <memory>
 #include <string>
 #include "host/host.h"
+#include "om/implementation_procs.h"
+#include "om/object_model.h"
+#include "om/registry.h"
+#include "om/session.h"
 #include "runtime/assert.h"
 #include "testkit/boss_builder.h"
 
 namespace qvh::test {
+
+// Registers `T` as the implementation `id` of the test's `plugin`, once per
+// process: implementations outlive hosts (a test's boss definitions do not,
+// see BossScopes).
+template <typename T>
+void RegisterTestImplementation(PluginID plugin, ImplementationID id) {
+    if (FindImplementation(id)) return;
+    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+    ASSERT_TRUE(om);
+    om->RegisterImplementation(plugin, id, &CreateImplementation<T>, &DestroyImplementation<T>,
+                               &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
+}
 
 // A test with a fresh host (assertions recorded, not printed) and an empty
 // assertion log; the boss definitions the test gives `fBosses` end before
