@@ -29,13 +29,5 @@ namespace qvh::gfx {
 // as it was, but for its current path, which is emptied.
 void ShowGlyphRun(cairo_t* cr, cairo_font_face_t* face, double size, const cairo_glyph_t* glyphs, int count);
 
-// Glyph masks kept by ShowGlyphRun, for tests and measurements: how many
-// masks and how many bytes they hold.
-struct GlyphCacheStats {
-    long long masks = 0;
-    long long bytes = 0;
-};
-GlyphCacheStats GetGlyphCacheStats();
-
 } // namespace qvh::gfx
 QVHOST_PUBLIC_END

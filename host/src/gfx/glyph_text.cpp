@@ -87,14 +87,6 @@ public:
         return std::all_of(out.begin(), out.end(), [](const GlyphMask* m) { return m != nullptr; });
     }
 
-    GlyphCacheStats Stats() {
-        std::shared_lock lock(fMutex);
-        GlyphCacheStats stats;
-        for (const auto& [index, mask] : fMasks)
-            if (mask) ++stats.masks, stats.bytes += static_cast<long long>(sizeof(GlyphMask) + mask->alpha.capacity());
-        return stats;
-    }
-
 private:
     // A context on `surface` with the face at the size, unhinted, under the
     // linear matrix with the user origin at device (x, y).
@@ -283,20 +275,6 @@ void ShowGlyphRun(cairo_t* cr, cairo_font_face_t* face, double size, const cairo
     cairo_mask_surface(cr, runMask, left, top);
     cairo_surface_destroy(runMask);
     cairo_restore(cr);
-}
-
-GlyphCacheStats GetGlyphCacheStats() {
-    std::vector<std::shared_ptr<FaceCache>> caches;
-    {
-        std::lock_guard lock(gCachesMutex);
-        for (const auto& [key, cache] : gCaches) caches.push_back(cache);
-    }
-    GlyphCacheStats all;
-    for (const auto& cache : caches) {
-        const GlyphCacheStats s = cache->Stats();
-        all.masks += s.masks, all.bytes += s.bytes;
-    }
-    return all;
 }
 
 } // namespace qvh::gfx
