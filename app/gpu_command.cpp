@@ -111,9 +111,8 @@ std::string NewWindowChoice(qvh::Host& host) {
 
 } // namespace
 
-void AwaitGPUSniffer(bool say) {
+void AwaitGPUSniffer() {
     const bool ended = qvh::WaitForChildProcesses(kSnifferWait);
-    if (!say) return;
     const std::vector<qvh::ChildProcess> children = qvh::ChildProcesses();
     const qvh::ChildProcess* sniffer = FindSniffer(children);
     if (!sniffer) {

@@ -15,9 +15,9 @@ namespace qvhost {
 
 // Waits (at most a few seconds) for the GPU sniffer that the plug-in started
 // while it loaded, so that its report is there when the start-up services
-// read it, as it is by the time a user opens a window; one line about it
-// on stdout when `say`.
-void AwaitGPUSniffer(bool say);
+// read it, as it is by the time a user opens a window; prints one line
+// about how it ended.
+void AwaitGPUSniffer();
 
 // "the GPU" or "the processor (reason)": how `view` draws now.
 std::string DescribeDrawingUnit(IControlView* view);

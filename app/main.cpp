@@ -175,7 +175,7 @@ int Gpu(const std::string& folder, const OpenOptions& options) {
         host.Shutdown();
         return 1;
     }
-    qvhost::AwaitGPUSniffer(true);
+    qvhost::AwaitGPUSniffer();
     host.RunStartupServices();
     const int status = qvhost::PrintGPUReport(host);
     host.Shutdown();
@@ -358,9 +358,6 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
         host.Shutdown();
         return 1;
     }
-    // The window opens once the GPU's report is there, as it is by the time
-    // a user opens one.
-    qvhost::AwaitGPUSniffer(false);
     host.RunStartupServices();
     if (!qvhost::SetMultiThreadedDrawing(options.multiThreaded))
         std::fprintf(stderr, "qvhost: the host has no draw flags utility: --mt changes nothing\n");

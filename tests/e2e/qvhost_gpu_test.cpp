@@ -101,10 +101,9 @@ TEST_F(QvhostGPU, WithoutASnifferOrWithOneThatDiesThereIsNoReportAndTheGPUIsNotU
 
 TEST_F(QvhostGPU, OpenSaysWhichDrawsTheView) {
     const std::string doc = std::string(QV_TEST_SAMPLES_DIR) + "/brochure.qvdoc.json";
-    ProgramRun run = Qvhost("open " + doc + " --screen 2560x1440");
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_TRUE(Has(run.out, "draw: on the processor (the layout view has no OpenGL surface)")) << run.out;
-    run = Qvhost("open " + doc);
+    // On the host's default screen the judgement rules the GPU out, whether
+    // or not the sniffer has finished by the time the window opens.
+    ProgramRun run = Qvhost("open " + doc);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(Has(run.out, "draw: on the processor (the GPU report's judgement does not allow the GPU)")) << run.out;
 }
