@@ -13,7 +13,9 @@
 // same run: a scan of every item's bounds (what a program without an index
 // does) and a query of a packed R-tree of the items' bounds (the least a
 // program with an index does). The first query of a spread, which measures
-// its bounds for the walk, is timed apart.
+// its bounds for the walk, is timed apart, and so is the first query after
+// one item was moved (the walk measures it and the containers above it
+// again).
 //
 //   hittest_bench [--points N] [--sizes 1000,10000,...]
 #include <algorithm>
@@ -29,7 +31,9 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
+#include "cmd/command.h"
 #include "cmd/command_data.h"
+#include "ids/host_class_ids.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
 #include "doc/item_shape.h"
@@ -66,6 +70,7 @@ constexpr int kNesting = 5;
 struct Scene {
     IDocument* document = nullptr;
     UID spread{0};
+    UID layer{0};
     ZQPoint pageSize;
     std::vector<ZQRect> leaves;  // spread coordinates
 };
@@ -117,6 +122,7 @@ Scene Build(size_t count, bool nested, std::mt19937& random) {
     scene.document = qvh::model::NewDocument(nested ? "Nested" : "Flat");
     qvh::model::BuildingScope building(scene.document);
     const UID layer = qvh::model::AddLayer(scene.document, "Layer 1");
+    scene.layer = layer;
     scene.spread = qvh::model::AddSpread(scene.document, {});
     qvh::model::PageSpec page;
     page.size = scene.pageSize;
@@ -138,6 +144,8 @@ struct Stats {
         return times.empty() ? 0 : times[times.size() / 2];
     }
     double Worst() const { return times.empty() ? 0 : *std::max_element(times.begin(), times.end()); }
+    // After Median (sorted).
+    double Percentile99() const { return times.empty() ? 0 : times[std::min(times.size() - 1, times.size() * 99 / 100)]; }
     int MedianTested() {
         std::sort(tested.begin(), tested.end());
         return tested.empty() ? 0 : tested[tested.size() / 2];
@@ -206,6 +214,26 @@ void Run(size_t count, bool nested, int points, std::mt19937& random) {
     auto start = Clock::now();
     Query(view, kPtrHitTestHandlerBoss, db, scene.spread, toPasteboard.Transform(inner[0]), 0, &tested);
     const double first = Micros(start);
+    // One rectangle moved, as a drag does (in the nested spread one five
+    // groups deep): the next query measures it and the groups above it again.
+    {
+        UID item = qvh::model::SpreadLayerFor(scene.document, scene.spread, scene.layer, false);
+        for (;;) {
+            InterfacePtr<IHierarchy> at(static_cast<IHierarchy*>(db->Instantiate(item, IID_IHIERARCHY)));
+            if (!at || at->GetChildCount() == 0) break;
+            item = at->GetChildUID(at->GetChildCount() / 2);
+        }
+        InterfacePtr<ICommand> move(CmdUtils::CreateCommand(kMoveCmdBoss));
+        InterfacePtr<IMoveCmdData> data(move.get(), IID_IMOVECMDDATA);
+        if (move && data) {
+            move->SetItemList(UIDList(db, item));
+            data->Set({5, 5}, 0);
+            CmdUtils::ProcessCommand(move.get());
+        }
+    }
+    start = Clock::now();
+    Query(view, kPtrHitTestHandlerBoss, db, scene.spread, toPasteboard.Transform(inner[0]), 0, &tested);
+    const double afterMove = Micros(start);
 
     struct Handler {
         const char* name;
@@ -221,9 +249,10 @@ void Run(size_t count, bool nested, int points, std::mt19937& random) {
             s.times.push_back(Micros(start));
             s.tested.push_back(tested);
         }
-        std::printf("%-7s %7zu  %-11s %9.1f %9.1f %7d %7d %8.2f", nested ? "nested" : "flat", count, h.name, s.Median(),
-                    s.Worst(), s.MedianTested(), s.WorstTested(), double(s.hits) / double(points));
-        if (&h == &handlers[0]) std::printf("   (first query %.0f us)", first);
+        const double median = s.Median();
+        std::printf("%-7s %7zu  %-11s %9.1f %9.1f %9.1f %7d %7d %8.2f", nested ? "nested" : "flat", count, h.name, median,
+                    s.Percentile99(), s.Worst(), s.MedianTested(), s.WorstTested(), double(s.hits) / double(points));
+        if (&h == &handlers[0]) std::printf("   (first query %.0f us, after a move %.0f us)", first, afterMove);
         std::printf("\n");
     }
 
@@ -248,10 +277,12 @@ void Run(size_t count, bool nested, int points, std::mt19937& random) {
         tree.times.push_back(Micros(start));
         found += out.size();
     }
-    std::printf("%-7s %7zu  %-11s %9.1f %9.1f %7zu %7zu %8.2f\n", nested ? "nested" : "flat", count, "plain scan",
-                scan.Median(), scan.Worst(), scene.leaves.size(), scene.leaves.size(), double(found) / 2 / points);
-    std::printf("%-7s %7zu  %-11s %9.1f %9.1f %7s %7s\n", nested ? "nested" : "flat", count, "plain rtree",
-                tree.Median(), tree.Worst(), "-", "-");
+    const double scanMedian = scan.Median(), treeMedian = tree.Median();
+    std::printf("%-7s %7zu  %-11s %9.1f %9.1f %9.1f %7zu %7zu %8.2f\n", nested ? "nested" : "flat", count, "plain scan",
+                scanMedian, scan.Percentile99(), scan.Worst(), scene.leaves.size(), scene.leaves.size(),
+                double(found) / 2 / points);
+    std::printf("%-7s %7zu  %-11s %9.1f %9.1f %9.1f %7s %7s\n", nested ? "nested" : "flat", count, "plain rtree",
+                treeMedian, tree.Percentile99(), tree.Worst(), "-", "-");
     qvh::CloseDocument(scene.document);
 }
 
@@ -285,8 +316,8 @@ int main(int argc, char** argv) {
     std::printf("hittest_bench: %d random points per spread on its page, at 100%%; times in microseconds per query;\n"
                 "tested = page items the walk handed to the handler; hits = items in the hit list per query\n",
                 points);
-    std::printf("%-7s %7s  %-11s %9s %9s %7s %7s %8s\n", "layout", "items", "query", "median", "worst", "tested",
-                "worst", "hits");
+    std::printf("%-7s %7s  %-11s %9s %9s %9s %7s %7s %8s\n", "layout", "items", "query", "median", "99%", "worst",
+                "tested", "worst", "hits");
     for (bool nested : {false, true})
         for (size_t n : sizes) Run(n, nested, points, random);
     return 0;

@@ -91,6 +91,8 @@ const std::vector<Boss> kBosses = {
          {IID_ILAYOUTHIERARCHYOBSERVER.Get(), kLayoutHierarchyObserverImpl},
          {IID_ILAYOUTPAGEITEMOBSERVER.Get(), kLayoutPageItemObserverImpl},
          {IID_ILAYOUTINVALOBSERVER.Get(), kLayoutInvalObserverImpl},
+         // Renumbers the view's selected path points when a path is edited.
+         {IID_IPATHSELECTIONDOCOBSERVER.Get(), kPathSelectionDocObserverImpl},
          {IID_ILAYOUTRENDERER.Get(), kLayoutRendererImpl},
          {IID_IDRAWOPTIONSSETID.Get(), kLayoutDrawOptionsSetIDImpl},
          {IID_IQLOFFSCREENVIEWPORTCACHE.Get(), kQLLayoutOffscreenViewPortCacheImpl},
@@ -208,6 +210,16 @@ const std::vector<Boss> kBosses = {
          // Its feedback: the highlighter and the selection box.
          {IID_ISELECTIONHIGHLIGHTER.Get(), kLayoutSelectionHighlighterImpl},
          {IID_ISELECTIONBOXHANDLESHAPESUITE.Get(), kSelectionBoxHandleShapeSuiteLayoutCSBImpl},
+         {IID_ILAYOUTTEXTCACHE.Get(), kLayoutTextCacheImpl},
+         {IID_ITEXTFOCUSLIST.Get(), kLayoutTextFocusListImpl},
+         {IID_ITEXTCACHEFOCUSOBSERVER.Get(), kTextCacheFocusObserverImpl},
+         {IID_ITEXTIDLETASK.Get(), kTextIdleTaskImpl},
+         {IID_ISELECTIONATTRIBUTEOBSERVER.Get(), kLayoutSelectionAttributeObserverImpl},
+         {IID_ISELECTIONSNAPSHOTSUITE.Get(), kSelectionSnapshotLayoutCSBImpl},
+         {IID_ISELECTIONDATASUITE.Get(), kSelectionDataSuiteLayoutCSBImpl},
+         {IID_ITOOLCHANGESUITE.Get(), kToolChangeSuiteLayoutCSBImpl},
+         {IID_ICONTEXTMENUSUITE.Get(), kContextMenuSuiteLayoutCSBImpl},
+         {IID_IDOCUMENTLAYOUTSUITE.Get(), kDocumentLayoutSuiteLayCSBImpl},
      }},
     // A saved layout selection: its items and points.
     {kLayoutSelectionSnapshotBoss,
@@ -321,7 +333,11 @@ const std::vector<Boss> kAddIns = {
     // The banded drawing of one spread into a port, on the same boss.
     {kUtilsBoss, {{IID_ILAYOUTDRAWTHREADUTILS.Get(), kLayoutDrawThreadUtilsImpl}}},
     // The layout selection suites, on every view's abstract selection.
-    {kAbstractSelectionBoss, {{IID_ILAYOUTSELECTIONSUITE.Get(), kLayoutSelectionSuiteImpl}}},
+    {kAbstractSelectionBoss,
+     {{IID_ILAYOUTSELECTIONSUITE.Get(), kLayoutSelectionSuiteImpl},
+      {IID_IPATHSELECTIONSUITE.Get(), kPathSelectionSuiteImpl}}},
+    // A tracker's read access to its own view's selection.
+    {kAbstractSelectionBoss, {{IID_ILAYOUTTRACKERACCESS.Get(), kLayoutTrackerAccessImpl}}},
     // The GPU information, on the session, and the GPU utilities.
     {kSessionBoss, {{IID_IZEBGPUINFO.Get(), kZEBGPUInfoImpl}}},
     {kUtilsBoss, {{IID_IGPUUTILS.Get(), kGPUUtilsImpl}}},

@@ -55,6 +55,7 @@ QVHOST_PUBLIC_BEGIN
 // Main thread only.
 #include <cstdint>
 
+#include "doc/main_item_top_data.h"
 #include "doc/uid.h"
 #include "gfx/graphics_data.h"
 #include "ids/id_type.h"
@@ -78,7 +79,6 @@ constexpr ZQIID IID_IFRAMEDATA{5837};
 constexpr ZQIID IID_IBOUNDSFIRST{11290};
 constexpr ZQIID IID_IPAGEITEMTYPEUTILS{11320};
 constexpr ZQIID IID_IVISIBILITYUTILS{11359};
-constexpr ZQIID IID_IMAINITEMTOPDATA{45825};
 constexpr ZQIID IID_ISPREADPOINTUTILS{11323};
 // Host-chosen (hit testing: 0xF0E600-0xF0E63F).
 constexpr ZQIID IID_IHITTESTQUERY{0xF0E601};
@@ -318,14 +318,6 @@ public:
     virtual UID GetSpreadUnderPoint(IControlView* view, const ZQPoint& point) = 0;
 };
 
-// 45825: the text on path of an item. No item kind of the host has one.
-class IMainItemTOPData : public IZQUnknown {
-public:
-    static constexpr ZQIID kDefaultIID = IID_IMAINITEMTOPDATA;
-    virtual UID GetTOPFrameUID() const = 0;   // s7
-    virtual UID GetTOPUID() const = 0;        // s9
-};
-
 // The host's base of hit-test handlers: every standard operation, and the
 // state of one walk that derived handlers read and write.
 //
@@ -431,6 +423,7 @@ protected:
 
 private:
     bool16 WalkChildrenIfAny(IVisitorHelper* helper, IBaseVisitor* visitor);
+    bool16 StandardItemTest(IVisitorHelper* helper, IBaseVisitor* visitor, bool throughChildren);
     int32 fPortDepth = 0;
 };
 namespace qvh::test {

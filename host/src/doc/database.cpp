@@ -137,7 +137,7 @@ PersistentBoss* Database::CreateBoss(ClassID classID, UID uid) {
     if (fObjects.count(uid)) return nullptr;
     auto* boss = new (std::nothrow) PersistentBoss(classID, this, uid);
     if (!boss) return nullptr;
-    ++fContentGeneration;
+    NoteContentChange(uid);
     fObjects[uid] = boss;
     if (uid.Get() >= fNextUID.Get()) fNextUID = UID{uid.Get() + 1};
     if (EnsureStep()) NoteCreated(uid);
@@ -183,7 +183,7 @@ MaybeImage Database::Image(UID uid) const {
 }
 
 void Database::Restore(UID uid, const MaybeImage& image) {
-    ++fContentGeneration;
+    NoteContentChange(uid);
     PersistentBoss* boss = Find(uid);
     if (!image) {
         if (boss) {
@@ -285,7 +285,7 @@ void Database::RollBackToMark(int32_t mark) {
 }
 
 void Database::NoteDirty(PersistentBoss* boss) {
-    ++fContentGeneration;
+    NoteContentChange(boss->fUID);
     if (!EnsureStep()) {
         if (fKeepsUndo && fSuspended == 0 && fNotRecording == 0 && !fInUndo && !fClosing)
             NoteUnrecordedChange(boss->fUID, boss->GetClass());
@@ -619,4 +619,17 @@ void PreDirty(IZQUnknown* object) {
     auto* boss = AsPersistent(object);
     if (!boss || !boss->fDataBase) return;
     boss->fDataBase->NoteDirty(boss);
+}
+
+void qvh::detail::Database::NoteContentChange(UID uid) {
+    ++fContentGeneration;
+    fChanges.emplace_back(fContentGeneration, uid);
+    if (fChanges.size() > kKeptChanges) fChanges.pop_front();
+}
+
+bool qvh::detail::Database::ChangedSince(uint64_t generation, std::vector<UID>* changed) const {
+    if (generation == fContentGeneration) return true;
+    if (generation > fContentGeneration || fChanges.empty() || fChanges.front().first > generation + 1) return false;
+    for (auto it = fChanges.rbegin(); it != fChanges.rend() && it->first > generation; ++it) changed->push_back(it->second);
+    return true;
 }

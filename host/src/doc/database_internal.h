@@ -2,6 +2,7 @@
 // Private: the host's database, its persistent bosses, and the recording of
 // undo steps (segments while a step is open, steps in the history).
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -184,6 +185,14 @@ public:
     // (PreDirty), new and deleted objects, and what undo, redo and rollbacks
     // put back, recorded or not. Drawing caches keep what they drew under it.
     uint64_t ContentGeneration() const { return fContentGeneration; }
+    // The objects whose content changed since `generation` (one entry per
+    // change); false when the changes reach back further than the database
+    // keeps them (the last kKeptChanges), so that a cache must start over.
+    bool ChangedSince(uint64_t generation, std::vector<UID>* changed) const;
+    static constexpr size_t kKeptChanges = 4096;
+    // Tells this database from any other of the process, also from one made
+    // later at the same address.
+    uint64_t Serial() const { return fSerial; }
     // Moves on when the document's spreads or a spread's pages change (the
     // lists themselves, however they change): the document's page list is
     // kept until then.
@@ -229,6 +238,11 @@ private:
     uint64_t fSavedStateID = 0;
     bool fUnrecordedChange = false;
     uint64_t fContentGeneration = 1;
+    inline static uint64_t sNextSerial = 1;
+    const uint64_t fSerial = sNextSerial++;
+    // (generation, object) of the last changes, oldest first.
+    std::deque<std::pair<uint64_t, UID>> fChanges;
+    void NoteContentChange(UID uid);
     uint64_t fPageStructureGeneration = 1;
 };
 

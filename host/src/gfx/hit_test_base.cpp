@@ -249,13 +249,23 @@ bool16 BaseHitTestHandlerImpl::DoHandleSplineItem(IVisitorHelper* helper, IBaseV
 }
 
 bool16 BaseHitTestHandlerImpl::StandardPageItemHandler(IVisitorHelper* helper, IBaseVisitor* visitor) {
+    return StandardItemTest(helper, visitor, true);
+}
+
+bool16 BaseHitTestHandlerImpl::StandardLeafNodeHandler(IVisitorHelper* helper, IBaseVisitor* visitor) {
+    return StandardItemTest(helper, visitor, false);
+}
+
+// Adornments before; then an item with children (when they count) through
+// them, any other by its bounds; adornments after.
+bool16 BaseHitTestHandlerImpl::StandardItemTest(IVisitorHelper* helper, IBaseVisitor* visitor, bool throughChildren) {
     auto shape = ShapeOf(helper);
     if (!shape || IsFilteredOut(shape.get()) || IsItemLocked(shape.get())) return 0;
     InitAssociatedData();
     const UIDRef item = helper->GetNodeRef();
     SetupHitTestHandlerPort(shape.get());
     bool16 result = 0;
-    auto hierarchy = NodeInterface<IHierarchy>(helper);
+    auto hierarchy = throughChildren ? NodeInterface<IHierarchy>(helper) : InterfacePtr<IHierarchy>();
     if (HandleAdornments(kAdornmentDrawOrderBeforeItem, helper, visitor)) {
         RecordItemIfFirst(item, visitor);
         result = 1;
@@ -266,27 +276,6 @@ bool16 BaseHitTestHandlerImpl::StandardPageItemHandler(IVisitorHelper* helper, I
         result = 1;
     }
     if (!result && HandleAdornments(kAdornmentDrawOrderAfterItem, helper, visitor)) {
-        RecordItem(item);
-        result = 1;
-    }
-    CleanupHitTestHandlerPort();
-    return result;
-}
-
-bool16 BaseHitTestHandlerImpl::StandardLeafNodeHandler(IVisitorHelper* helper, IBaseVisitor* visitor) {
-    auto shape = ShapeOf(helper);
-    if (!shape || IsFilteredOut(shape.get()) || IsItemLocked(shape.get())) return 0;
-    InitAssociatedData();
-    const UIDRef item = helper->GetNodeRef();
-    SetupHitTestHandlerPort(shape.get());
-    bool16 result = 0;
-    if (HandleAdornments(kAdornmentDrawOrderBeforeItem, helper, visitor)) {
-        RecordItemIfFirst(item, visitor);
-        result = 1;
-    } else if (BoundsHitTest(shape.get())) {
-        RecordItem(item);
-        result = 1;
-    } else if (HandleAdornments(kAdornmentDrawOrderAfterItem, helper, visitor)) {
         RecordItem(item);
         result = 1;
     }

@@ -2,11 +2,12 @@
 // front to back, each handed to the handler operation of its kind, with
 // whole layers, groups and items rejected by their bounds first.
 //
-// Bounds are kept per database until it changes (its content generation):
-// for every container the walk has looked into, the bounds of each child's
-// subtree in the inner coordinates of the spread, and for containers with
-// many children a packed R-tree of them (Boost.Geometry), so that the
-// children near the hit rectangle are found without looking at the others.
+// Bounds are kept per database: for every container the walk has looked
+// into, the bounds of each child's subtree in the inner coordinates of the
+// spread, and for containers with many children a packed R-tree of them
+// (Boost.Geometry), so that the children near the hit rectangle are found
+// without looking at the others. What the database says changed since the
+// last walk is measured again, with the containers above it.
 #include <algorithm>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -43,6 +44,9 @@ using RTree = bgi::rtree<Entry, bgi::quadratic<16>>;
 // Containers with at least this many children get an index.
 constexpr size_t kIndexedChildren = 16;
 
+// More changes than this since the last walk: measure everything again.
+constexpr size_t kForgetAtMost = 1024;
+
 // Tests only: walk everything (qvh::test::ScopedPlainHitTestWalk).
 bool gPlainWalk = false;
 
@@ -76,61 +80,43 @@ struct Container {
     std::vector<UID> children;
     std::vector<Bounds> bounds;          // of each child's subtree
     std::unique_ptr<RTree> index;        // when there are many
+    bool placed = false;                 // the matrix below is known
+    ZQMatrix innerToSpread;              // the children's parent matrix
 };
 
 // What the walk knows of one database's geometry, kept until it changes.
 class BoundsCache {
 public:
+    // The cache of `db`, brought up to date: what changed since it was last
+    // asked is forgotten (with everything under it and the containers above
+    // it), or, after many changes, all of it.
     static BoundsCache& For(IDataBase* db) {
         static std::map<IDataBase*, std::unique_ptr<BoundsCache>> caches;
         auto* database = qvh::detail::Database::From(db);
         auto& cache = caches[db];
         const uint64_t generation = database->ContentGeneration();
-        const int32_t objects = db->CountObjects();
-        if (!cache || cache->fGeneration != generation || cache->fObjects != objects) {
+        if (cache && cache->fSerial == database->Serial() && cache->fGeneration != generation) {
+            std::vector<UID> changed;
+            if (database->ChangedSince(cache->fGeneration, &changed) && changed.size() <= kForgetAtMost) {
+                for (UID uid : changed) cache->Forget(uid);
+                cache->fGeneration = generation;
+            }
+        }
+        if (!cache || cache->fSerial != database->Serial() || cache->fGeneration != generation) {
             // Drop the caches of databases that are gone.
             for (auto it = caches.begin(); it != caches.end();)
                 it = it->first != db && !qvh::detail::IsLiveDatabase(it->first) ? caches.erase(it) : std::next(it);
-            cache = std::make_unique<BoundsCache>(db, generation, objects);
+            cache = std::make_unique<BoundsCache>(db, database->Serial(), generation);
         }
         return *cache;
     }
 
-    BoundsCache(IDataBase* db, uint64_t generation, int32_t objects)
-        : fDB(db), fGeneration(generation), fObjects(objects) {}
+    BoundsCache(IDataBase* db, uint64_t serial, uint64_t generation) : fDB(db), fSerial(serial), fGeneration(generation) {}
 
     // The bounds of the object's subtree in its spread's inner coordinates.
-    const Bounds& SubtreeBounds(UID uid) {
-        auto found = fSubtree.find(uid);
-        if (found != fSubtree.end()) return found->second;
-        Bounds b = OwnBounds(uid);
-        const Container& c = ContainerOf(uid);
-        for (const Bounds& child : c.bounds) b.Unite(child);
-        return fSubtree[uid] = b;
-    }
+    const Bounds& SubtreeBounds(UID uid) { return Measure(uid, nullptr); }
 
-    const Container& ContainerOf(UID uid) {
-        auto found = fContainers.find(uid);
-        if (found != fContainers.end()) return found->second;
-        Container c;
-        if (auto hierarchy = Get<IHierarchy>(fDB, uid)) {
-            const int32_t n = hierarchy->GetChildCount();
-            c.children.reserve(static_cast<size_t>(n));
-            for (int32_t i = 0; i < n; ++i) c.children.push_back(hierarchy->GetChildUID(i));
-        }
-        // Children first (recursion), then this container's entry.
-        std::vector<Bounds> bounds;
-        bounds.reserve(c.children.size());
-        for (UID child : c.children) bounds.push_back(SubtreeBounds(child));
-        c.bounds = std::move(bounds);
-        if (c.children.size() >= kIndexedChildren) {
-            std::vector<Entry> entries;
-            for (size_t i = 0; i < c.children.size(); ++i)
-                if (!c.bounds[i].IsNothing()) entries.emplace_back(ToBBox(c.bounds[i].r), static_cast<int32_t>(i));
-            c.index = std::make_unique<RTree>(entries.begin(), entries.end());
-        }
-        return fContainers[uid] = std::move(c);
-    }
+    const Container& ContainerOf(UID uid) { return Build(uid, nullptr); }
 
     // The children of `uid` whose subtree meets `query` (spread inner
     // coordinates), front-most (last) first.
@@ -154,23 +140,140 @@ public:
     }
 
 private:
-    Bounds OwnBounds(UID uid) {
-        Bounds b;
-        auto geometry = Get<IGeometry>(fDB, uid);
-        auto transform = Get<ITransform>(fDB, uid);
-        if (!geometry || !transform) return b;
+    // Measuring goes down the tree with each container's matrix to the
+    // spread, so that no item walks up its parents for its own (without
+    // it, `parentToSpread` nil, an item asks its transform).
+    const Bounds& Measure(UID uid, const ZQMatrix* parentToSpread) {
+        auto found = fSubtree.find(uid);
+        if (found != fSubtree.end()) return found->second;
+        ZQMatrix toSpread;
+        const bool placed = InnerToSpread(uid, parentToSpread, &toSpread);
+        Bounds b = OwnBounds(uid, placed ? &toSpread : nullptr);
+        const Container& c = Build(uid, placed ? &toSpread : nullptr);
+        for (const Bounds& child : c.bounds) b.Unite(child);
+        return fSubtree[uid] = b;
+    }
+
+    const Container& Build(UID uid, const ZQMatrix* innerToSpread) {
+        auto found = fContainers.find(uid);
+        if (found != fContainers.end()) return found->second;
+        Container c;
+        c.placed = innerToSpread != nullptr;
+        if (innerToSpread) c.innerToSpread = *innerToSpread;
+        if (auto hierarchy = Get<IHierarchy>(fDB, uid)) {
+            const int32_t n = hierarchy->GetChildCount();
+            c.children.reserve(static_cast<size_t>(n));
+            for (int32_t i = 0; i < n; ++i) c.children.push_back(hierarchy->GetChildUID(i));
+        }
+        // Children first (recursion), then this container's entry.
+        std::vector<Bounds> bounds;
+        bounds.reserve(c.children.size());
+        for (UID child : c.children) bounds.push_back(Measure(child, innerToSpread));
+        c.bounds = std::move(bounds);
+        if (c.children.size() >= kIndexedChildren) {
+            std::vector<Entry> entries;
+            for (size_t i = 0; i < c.children.size(); ++i)
+                if (!c.bounds[i].IsNothing()) entries.emplace_back(ToBBox(c.bounds[i].r), static_cast<int32_t>(i));
+            c.index = std::make_unique<RTree>(entries.begin(), entries.end());
+        }
+        return fContainers[uid] = std::move(c);
+    }
+
+    // The matrix from `uid`'s inner coordinates to its spread's. Spreads and
+    // spread layers are the spread's own coordinates; an item is placed by
+    // its transform under its parent's matrix when that is known. False for
+    // an object that has no place (no transform).
+    bool InnerToSpread(UID uid, const ZQMatrix* parentToSpread, ZQMatrix* out) {
         const ClassID cls = fDB->GetClass(uid);
-        const ZQMatrix toSpread = transform->GetInnerToSpreadMatrix();
+        if (cls == kSpreadBoss || cls == kMasterSpreadBoss || cls == kSpreadLayerBoss) {
+            *out = ZQMatrix{};
+            return true;
+        }
+        auto transform = Get<ITransform>(fDB, uid);
+        if (!transform) return false;
+        *out = parentToSpread ? transform->GetInnerToParentMatrix() * *parentToSpread
+                              : transform->GetInnerToSpreadMatrix();
+        return true;
+    }
+
+    Bounds OwnBounds(UID uid, const ZQMatrix* toSpread) {
+        Bounds b;
+        const ClassID cls = fDB->GetClass(uid);
+        // A group paints nothing of its own: its bounds are its members',
+        // which its geometry would gather all over again.
+        if (cls == kGroupItemBoss || !toSpread) return b;
+        auto geometry = Get<IGeometry>(fDB, uid);
+        if (!geometry) return b;
         // A guide is a line: its path box has no height (or width).
         const ZQRect box = cls == kGuideItemBoss ? geometry->GetPathBoundingBox() : geometry->GetStrokeBoundingBox();
         if (box.left > box.right || box.top > box.bottom) return b;
-        b.r = toSpread.Transform(box);
+        b.r = toSpread->Transform(box);
         return b;
     }
 
+    // Forgets `uid`'s bounds, and everything under it when it moved (their
+    // bounds hang on its place); measures it again into the containers
+    // above it that still have the children they had, and forgets the
+    // others' child lists.
+    void Forget(UID uid) {
+        ForgetDown(uid);
+        UID child = uid;
+        for (UID at = ParentOf(uid); at != kInvalidUID; child = at, at = ParentOf(at)) {
+            fSubtree.erase(at);
+            if (!UpdateChild(at, child)) fContainers.erase(at);
+        }
+    }
+    void ForgetDown(UID uid) {
+        fSubtree.erase(uid);
+        auto found = fContainers.find(uid);
+        if (found == fContainers.end()) return;
+        ZQMatrix now;
+        const bool placed = InnerToSpread(uid, nullptr, &now);
+        if (found->second.placed && placed && now == found->second.innerToSpread) {
+            // In place: only its own children may have changed.
+            fContainers.erase(found);
+            return;
+        }
+        const std::vector<UID> children = std::move(found->second.children);
+        fContainers.erase(found);
+        for (UID child : children) ForgetDown(child);
+    }
+    // Puts `child`'s subtree bounds, measured again, into the entry of `at`
+    // when `at` still has the children it had; false when it does not.
+    bool UpdateChild(UID at, UID child) {
+        auto found = fContainers.find(at);
+        if (found == fContainers.end()) return true;
+        const Container& kept = found->second;
+        auto hierarchy = Get<IHierarchy>(fDB, at);
+        if (!hierarchy || static_cast<size_t>(hierarchy->GetChildCount()) != kept.children.size()) return false;
+        const auto position = std::find(kept.children.begin(), kept.children.end(), child);
+        if (position == kept.children.end()) return false;
+        const size_t i = static_cast<size_t>(position - kept.children.begin());
+        if (hierarchy->GetChildUID(static_cast<int32_t>(i)) != child) return false;
+        const bool placed = kept.placed;
+        const ZQMatrix parentToSpread = kept.innerToSpread;
+        // Measuring may add containers, which moves the entries: find it again.
+        const Bounds b = Measure(child, placed ? &parentToSpread : nullptr);
+        found = fContainers.find(at);
+        if (found == fContainers.end()) return true;
+        Container& c = found->second;
+        if (c.index) {
+            if (!c.bounds[i].IsNothing()) c.index->remove(Entry(ToBBox(c.bounds[i].r), static_cast<int32_t>(i)));
+            if (!b.IsNothing()) c.index->insert(Entry(ToBBox(b.r), static_cast<int32_t>(i)));
+        }
+        c.bounds[i] = b;
+        return true;
+    }
+    UID ParentOf(UID uid) {
+        const ClassID cls = fDB->GetClass(uid);
+        if (cls == kSpreadBoss || cls == kMasterSpreadBoss) return kInvalidUID;
+        auto hierarchy = Get<IHierarchy>(fDB, uid);
+        return hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+    }
+
     IDataBase* fDB;
+    uint64_t fSerial;
     uint64_t fGeneration;
-    int32_t fObjects;
     std::unordered_map<UID, Bounds> fSubtree;
     std::unordered_map<UID, Container> fContainers;
 };
@@ -328,7 +431,7 @@ private:
         else if (IsSplineClass(cls)) {
             result = h->HandleSplineItem(&helper, this);
             InterfacePtr<IMainItemTOPData> top(static_cast<IMainItemTOPData*>(fDB->Instantiate(uid, IID_IMAINITEMTOPDATA)));
-            if (!result && top) result = h->HandleTOPItem(&helper, this);
+            if (!result && top && top->GetTOPUID() != kInvalidUID) result = h->HandleTOPItem(&helper, this);
         } else if (cls == kGroupItemBoss) result = h->HandleGroupItem(&helper, this);
         else if (cls == kGuideItemBoss) result = h->HandleGuideItem(&helper, this);
         else if (cls == kImageItemBoss) result = h->HandleImageItem(&helper, this);

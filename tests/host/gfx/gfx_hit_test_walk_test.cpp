@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "cmd/command.h"
 #include "cmd/command_data.h"
+#include "doc/document_model.h"
+#include "ids/host_class_ids.h"
 #include "doc/document.h"
 #include "doc/documents.h"
 #include "doc/item_shape.h"
@@ -284,23 +287,47 @@ TEST_F(HitTestWalkTest, TheIndexedWalkFindsWhatThePlainWalkFinds) {
     IDocument* doc = b.Build();
     ASSERT_TRUE(doc);
     int64_t indexedVisits = 0, plainVisits = 0;
-    for (int q = 0; q < 60; ++q) {
-        const ZQPoint p = OnPasteboard(doc, spread, {pos(random), pos(random)});
-        const ZQReal r = q % 3 == 0 ? 0.001 : size(random);
-        const ZQRect at = Around(p, r);
-        for (bool collectAll : {true, false}) {
-            int32 indexed = 0, plain = 0;
-            const std::vector<UID> fast = Walk(doc, spread, at, collectAll, &indexed);
-            std::vector<UID> slow;
-            {
-                qvh::test::ScopedPlainHitTestWalk everything;
-                slow = Walk(doc, spread, at, collectAll, &plain);
+    auto compare = [&](int queries) {
+        for (int q = 0; q < queries; ++q) {
+            const ZQPoint p = OnPasteboard(doc, spread, {pos(random), pos(random)});
+            const ZQReal r = q % 3 == 0 ? 0.001 : size(random);
+            const ZQRect at = Around(p, r);
+            for (bool collectAll : {true, false}) {
+                int32 indexed = 0, plain = 0;
+                const std::vector<UID> fast = Walk(doc, spread, at, collectAll, &indexed);
+                std::vector<UID> slow;
+                {
+                    qvh::test::ScopedPlainHitTestWalk everything;
+                    slow = Walk(doc, spread, at, collectAll, &plain);
+                }
+                ASSERT_EQ(fast, slow) << "query " << q << " collect-all " << collectAll;
+                indexedVisits += indexed;
+                plainVisits += plain;
             }
-            ASSERT_EQ(fast, slow) << "query " << q << " collect-all " << collectAll;
-            indexedVisits += indexed;
-            plainVisits += plain;
         }
+    };
+    compare(40);
+    // Items moved (top-level ones and group members) and items added since
+    // the last walk: the walk measures them again, and the groups above them.
+    IDataBase* db = doc->GetDataBase();
+    std::vector<UID> items;
+    for (uint32_t u = 1; u < 20000; ++u)
+        if (db->GetClass(UID{u}) == kRectangleItemBoss) items.push_back(UID{u});
+    ASSERT_GT(items.size(), 500u);
+    std::uniform_real_distribution<double> offset(-300, 300);
+    for (int i = 0; i < 40; ++i) {
+        InterfacePtr<ICommand> move(CmdUtils::CreateCommand(kMoveCmdBoss));
+        ASSERT_TRUE(move);
+        move->SetItemList(UIDList(db, items[random() % items.size()]));
+        InterfacePtr<IMoveCmdData>(move.get(), IID_IMOVECMDDATA)->Set({offset(random), offset(random)}, 0);
+        ASSERT_EQ(CmdUtils::ProcessCommand(move.get()), kSuccess);
     }
+    {
+        qvh::model::BuildingScope building(doc);
+        for (int i = 0; i < 20; ++i)
+            qvh::model::AddItem(doc, qvh::model::SpreadLayerFor(doc, spread, layer, false), rect());
+    }
+    compare(40);
     EXPECT_LT(indexedVisits * 10, plainVisits);
 }
 
