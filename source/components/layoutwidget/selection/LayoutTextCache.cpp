@@ -71,11 +71,11 @@ LayoutTextCache::Focuses* LayoutTextCache::MakeFocuses(const UIDRef& item) {
     if (!utils) return nullptr;
     InterfacePtr<ITextContainer> first, second;
     if (utils->IsTextFrame(item)) {
-        InterfacePtr<ITextContainerSource> source(item, IID_ITEXTCONTAINERSOURCE);
+        InterfacePtr<IMainItemTOPData> source(item, IID_IMAINITEMTOPDATA);
         if (source) first.reset(source->QueryTextContainer());
     }
     if (utils->IsTextOnPath(item)) {
-        InterfacePtr<ITextContainerSource> source(item, IID_ITEXTCONTAINERSOURCE);
+        InterfacePtr<IMainItemTOPData> source(item, IID_IMAINITEMTOPDATA);
         if (source) second.reset(source->QueryTextContainer());
     }
     if (!first && !second) return nullptr;
