@@ -179,7 +179,8 @@ int main(int argc, char** argv) {
             const double x = 10 + (i % columns) * 10.0, y = 10 + (i / columns) * 10.0;
             boxes.push_back(toWindow.Transform(ZQRect{x, y, x + 7, y + 7}));
         }
-        const double plain = Best(repeat, [&] { return PlainDrawing(static_cast<int>(ui->GetSize().x), static_cast<int>(ui->GetSize().y), boxes); });
+        const RECT frame = view->GetBBox();
+        const double plain = Best(repeat, [&] { return PlainDrawing(frame.right, frame.bottom, boxes); });
         const double total = select + paint + deselect + repaint;
         const double perItem = total * 1000 / n;
         std::printf("%8d %8.2fms %8.2fms %8.2fms %8.2fms %8.2fms %8.2fms %10.2fus", n, select, paint, deselect, repaint,

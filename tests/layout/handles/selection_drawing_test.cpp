@@ -277,11 +277,15 @@ TEST_F(SelectionDrawingTest, AfterADeselectTheWindowsPixelsAreThoseBeforeTheSele
     Paint();
     const std::vector<unsigned char> selected = Pixels();
     EXPECT_NE(selected, before);
+    // The window as a user sees it, for a look (the test's folder).
+    const std::string folder = ::testing::TempDir();
+    cairo_surface_write_to_png(ui->GetSurface(), (folder + "layout-selection-shown.png").c_str());
     Select(List({fItems.group}));
     Paint();
     Deselect(List({fItems.group}));
     Paint();
     EXPECT_EQ(Pixels(), before);
+    cairo_surface_write_to_png(ui->GetSurface(), (folder + "layout-selection-gone.png").c_str());
 }
 
 } // namespace

@@ -83,6 +83,40 @@ void OverlayInvalidation::InvalidateRect(const ZQRect* windowRect, bool redraw) 
     controller->InvalidateOverlayRect(windowRect, true);
 }
 
+void GatheredInvalidation::InvalidateRect(const ZQRect* windowRect, bool) {
+    if (!windowRect || windowRect->IsEmpty()) return;
+    const RECT r = ToSys(*windowRect);
+    if (r.left < r.right && r.top < r.bottom) fRects.push_back(r);
+}
+
+void GatheredInvalidation::Add(HRGN region) {
+    if (!region) return;
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    if (copy && CombineRgn(copy, region, nullptr, RGN_COPY) != ERROR) fRegions.push_back(copy);
+    else DeleteRegion(copy);
+}
+
+HRGN GatheredInvalidation::TakeRegion() {
+    std::vector<HRGN> parts = std::move(fRegions);
+    fRegions.clear();
+    for (const RECT& r : fRects)
+        if (HRGN part = CreateRectRgnIndirect(&r)) parts.push_back(part);
+    fRects.clear();
+    if (parts.empty()) return nullptr;
+    // Pairwise, so that each round joins regions of like sizes.
+    while (parts.size() > 1) {
+        std::vector<HRGN> next;
+        for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+            CombineRgn(parts[i], parts[i], parts[i + 1], RGN_OR);
+            DeleteRegion(parts[i + 1]);
+            next.push_back(parts[i]);
+        }
+        if (parts.size() % 2) next.push_back(parts.back());
+        parts = std::move(next);
+    }
+    return parts.front();
+}
+
 ZQRect RoundOut(const ZQRect& r) {
     return {std::floor(r.left), std::floor(r.top), std::ceil(r.right), std::ceil(r.bottom)};
 }

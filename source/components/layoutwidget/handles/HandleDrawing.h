@@ -4,6 +4,7 @@
 // an item, the selection-tool question and the tunables of handles.
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "doc/uid.h"
 #include "gfx/draw_events.h"
@@ -82,6 +83,21 @@ public:
 
 private:
     IControlView* fView;
+};
+
+// Gathers what shapes invalidate, to hand it to the view's overlay as one
+// region: many items' handles become one region built by joining halves
+// (n log n), and the controller and the view are told once.
+class GatheredInvalidation final : public IInvalidationTarget {
+public:
+    void InvalidateRect(const ZQRect* windowRect, bool redraw) override;
+    void Add(HRGN region);
+    // The union of everything gathered, owned by the caller; nil for nothing.
+    HRGN TakeRegion();
+
+private:
+    std::vector<RECT> fRects;
+    std::vector<HRGN> fRegions;
 };
 
 // Rounds a window rectangle out to whole pixels.

@@ -169,15 +169,20 @@ void LayoutSelectionHighlighter::Highlight(IControlView* view, const SelectionHi
     const bool pathMode = PathMode();
     NonMarkingZEBGraphicsContext context(view);
     handles::ScopedGraphicsData gd(context.GetContext());
-    handles::OverlayInvalidation target(view);
-    gd->invalidationTarget = &target;
+    handles::GatheredInvalidation gathered;
+    gd->invalidationTarget = &gathered;
     if (selected.GetDataBase() && !selected.IsEmpty()) selected = OrderByLayer(selected);
-    if (!deselected.IsEmpty() || !selected.IsEmpty()) Invalidate(gd.get(), deselected, selected, pathMode);
+    if (!deselected.IsEmpty() || !selected.IsEmpty()) Invalidate(gd.get(), deselected, selected, pathMode, gathered);
+    // Everything the change touched goes to the view's overlay at once.
+    HRGN region = gathered.TakeRegion();
+    InterfacePtr<ILayoutController> controller(view, IID_ILAYOUTCONTROLLER);
+    if (region && controller) controller->InvalidateOverlayRegion(region, true);
+    handles::DeleteRegion(region);
     if (payload->GetScrollChoice() != 0) Scroll(view, payload->GetScrollChoice());
 }
 
 void LayoutSelectionHighlighter::Invalidate(GraphicsData* gd, const UIDList& deselected, const UIDList& selected,
-                                            bool pathMode) {
+                                            bool pathMode, handles::GatheredInvalidation& gathered) {
     InterfacePtr<ILayoutTarget> layoutTarget(this, IID_ILAYOUTTARGET);
     const UIDList current = layoutTarget ? layoutTarget->GetItemList(0, 0) : UIDList{};
     IDataBase* db = deselected.GetDataBase() ? deselected.GetDataBase()
@@ -214,8 +219,7 @@ void LayoutSelectionHighlighter::Invalidate(GraphicsData* gd, const UIDList& des
         if (!newlySelected.count(uid.Get())) ++before;
     if (box->IsSelectionBoxShown(gd) || (!deselected.IsEmpty() && before >= 2)) {
         HRGN region = box->GetInvalRegionWithItems(gd, deselected);
-        InterfacePtr<ILayoutController> controller(gd->controlView, IID_ILAYOUTCONTROLLER);
-        if (region && controller) controller->InvalidateOverlayRegion(region, true);
+        gathered.Add(region);
         handles::DeleteRegion(region);
     }
 }

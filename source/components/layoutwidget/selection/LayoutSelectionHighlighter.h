@@ -8,6 +8,9 @@
 #include "runtime/alloc.h"
 
 struct GraphicsData;
+namespace handles {
+class GatheredInvalidation;
+}
 
 class LayoutSelectionHighlighter : public CZQUnknown<ISelectionHighlighter>, public qvh::HostAllocated {
 public:
@@ -20,7 +23,8 @@ private:
     bool PathMode() const;
     void DrawFeedback(GraphicsData* gd, const UIDList& items, bool pathMode);
     void DrawKeyObjectOutline(GraphicsData* gd, const UIDRef& item);
-    void Invalidate(GraphicsData* gd, const UIDList& deselected, const UIDList& selected, bool pathMode);
+    void Invalidate(GraphicsData* gd, const UIDList& deselected, const UIDList& selected, bool pathMode,
+                    handles::GatheredInvalidation& gathered);
     void Scroll(IControlView* view, int32 scrollChoice);
 };
 
