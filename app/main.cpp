@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <cmath>
@@ -23,11 +25,14 @@
 #include "gpu_command.h"
 #include "layout_window_driver.h"
 #include "om/utils.h"
+#include "runtime/clock.h"
 #include "runtime/event_loop.h"
 #include "runtime/message_text.h"
+#include "toolkit/input_script.h"
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
+#include "widgets/tracking.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
 #include "win/windows_system.h"
@@ -38,8 +43,8 @@ void PrintHelp() {
     std::printf(
         "usage: qvhost [--plugins DIR] [--display :N] load\n"
         "       qvhost [--plugins DIR] open FILE [--size WxH] [--scale S] [--zoom PERCENT] [--spread N]\n"
-        "                                  [--mt on|off] [--out FILE.png] [--timings] [--save FILE] [--display :N]\n"
-        "                                  [--seconds N] [--screen WxH]\n"
+        "                                  [--mt on|off] [--play SCRIPT] [--out FILE.png] [--timings]\n"
+        "                                  [--save FILE] [--display :N] [--seconds N] [--screen WxH]\n"
         "       qvhost [--plugins DIR] gpu [--screen WxH]\n"
         "  load   load every *.vpln of the plug-ins folder, run the start-up services,\n"
         "         print the load report, shut down and unload\n"
@@ -60,7 +65,12 @@ void PrintHelp() {
         "                  unless --zoom is given\n"
         "  --mt on|off     draw the view in bands on the draw threads, or on one thread\n"
         "                  (default on)\n"
-        "  --out FILE.png  write what the window shows, after it has painted, as a PNG\n"
+        "  --play SCRIPT   play the input of the text file SCRIPT into the window once it is\n"
+        "                  open (mouse, keys, tools, waits and snapshots; the README gives\n"
+        "                  the format), on a clock that moves only with the script's waits,\n"
+        "                  and print the tracker each press started\n"
+        "  --out FILE.png  write what the window shows, after it has painted (and after\n"
+        "                  --play), as a PNG\n"
         "  --timings       print how long the window took to open and paint, to draw the\n"
         "                  whole view again, and to write the PNG of --out\n"
         "  --save FILE     save the document as it stands at the end, after the window has\n"
@@ -139,6 +149,8 @@ struct OpenOptions {
     std::string out;      // where to write what the window shows (PNG), empty: nowhere
     float scale = 1.0f;   // the window's scale factor (HostConfig::viewScaleFactor)
     double zoom = 0;      // percent; 0: as the window opens
+    std::string playPath;                    // --play, empty: none
+    std::optional<qvh::InputScript> script;  // read from playPath before anything opens
     int32_t spread = 0;   // counted from 1; 0: as the window opens
     bool multiThreaded = true;
     bool timings = false;  // print where the time goes
@@ -273,20 +285,66 @@ bool IsWindowOpen(IDocument* document, IDocumentPresentation* presentation) {
     return false;
 }
 
+// The trackers that presses start, one line each on stdout, as they start.
+std::string TrackerText(const qvh::TrackerStarted& tracker) {
+    return (tracker.className.empty() ? "tracker" : Shown(tracker.className)) + " (" +
+           std::to_string(tracker.trackerClass.Get()) + ")";
+}
+
 // Runs the event loop for `seconds` or until the window is closed (on the
-// display); answers whether it is still open.
-bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* presentation, int seconds) {
+// display); answers whether it is still open. Each tracker a press on the
+// display starts is printed. On a played script's manual clock the loop
+// keeps pace with the wall clock, so that the display's timers come when a
+// person expects them.
+bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* presentation, int seconds,
+              bool manualClock) {
+    qvh::SetTrackerStartedListener([](const qvh::TrackerStarted& started) {
+        std::printf("press: %s\n", TrackerText(started).c_str());
+        std::fflush(stdout);
+    });
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool open = true;
     while (std::chrono::steady_clock::now() < end) {
-        if (!IsWindowOpen(document, presentation)) return false;
+        if (!IsWindowOpen(document, presentation)) {
+            open = false;
+            break;
+        }
         // Short runs: X events do not wake the loop, it looks for them each turn.
         host.GetEventLoop().RunFor(20);
+        if (manualClock) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return IsWindowOpen(document, presentation);
+    qvh::SetTrackerStartedListener({});
+    return open && IsWindowOpen(document, presentation);
+}
+
+// What a line of a played script did, one line on stdout: the trackers a
+// press started, the picture a snapshot wrote, the tool a line chose.
+void PrintPlayed(const qvh::InputScript::Played& played) {
+    const qvh::InputScript::Line& line = *played.line;
+    using Action = qvh::InputScript::Action;
+    std::string what = "play: line " + std::to_string(line.number) + ": " + line.Describe();
+    if (line.IsPointer() && line.pasteboard)
+        what += " (window " + std::to_string(static_cast<long>(std::floor(played.windowPoint.x))) + "," +
+                std::to_string(static_cast<long>(std::floor(played.windowPoint.y))) + ")";
+    if (line.Presses()) {
+        what += ": ";
+        if (played.trackers.empty()) what += "no tracker";
+        for (size_t i = 0; i < played.trackers.size(); ++i)
+            what += (i ? ", " : "") + TrackerText({played.trackers[i].trackerClass, played.trackers[i].className});
+    } else if (line.action == Action::kSnapshot) {
+        what += ": wrote " + std::to_string(played.width) + "x" + std::to_string(played.height) + " pixels";
+    } else if (line.action != Action::kTool) {
+        return;  // moves, releases, keys and waits say nothing
+    }
+    std::printf("%s\n", what.c_str());
 }
 
 int Open(const std::string& folder, const std::string& file, const OpenOptions& options) {
     qvh::HostConfig config;
+    // A played script runs on a clock that moves only with its waits, so
+    // that timers fire where the script says and every run is the same.
+    std::optional<qvh::ManualClock> scriptClock;
+    if (options.script) config.clock = &scriptClock.emplace();
     config.x11Display = options.display;
     config.viewScaleFactor = options.scale;
     config.screenWidth = static_cast<int>(options.screen.x);
@@ -343,6 +401,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
 
     IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
     int status = 0;
+    bool played = true;  // false when a script stopped: nothing is written of a half-played document
     if (!presentation) {
         std::fprintf(stderr, "qvhost: no layout window could be opened on %s\n", Shown(document->GetName()).c_str());
         status = 1;
@@ -384,7 +443,24 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
             if (qvhost::PaintWholeViewAgain(view, qvhost::UIWindowOf(presentation)))
                 addTiming("drawing the whole view", msSince(drawing));
         }
-        if (!options.out.empty()) {
+        if (options.script) {
+            qelui::ui::UI_Window* ui = qvhost::UIWindowOf(presentation);
+            std::optional<qvh::InputScript::Failure> failure;
+            if (!ui) {
+                failure.emplace();
+                failure->message = ShownPath(options.playPath) + ": the layout window has no toolkit window to play into";
+            } else {
+                failure = options.script->Play(*ui, view, &PrintPlayed);
+            }
+            if (failure) {
+                std::fprintf(stderr, "qvhost: %s\n", failure->message.c_str());
+                status = failure->scriptFault ? 2 : 1;
+                played = false;
+            } else {
+                std::printf("qvhost: played %s\n", ShownPath(options.playPath).c_str());
+            }
+        }
+        if (played && !options.out.empty()) {
             InterfacePtr<IWindow> window(presentation, IID_IWINDOW);
             std::string error;
             qelui::ui::UI_Window* ui = window ? window->GetUIWindow() : nullptr;
@@ -400,7 +476,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
             }
         }
         if (options.timings) std::printf("timings: %s\n", timings.c_str());
-        const bool open = options.seconds <= 0 || KeepOpen(host, document, presentation, options.seconds);
+        const bool open = options.seconds <= 0 || KeepOpen(host, document, presentation, options.seconds, scriptClock.has_value());
         const ErrorCode closed = open ? presentation->ClosePresentation(1) : kSuccess;
         host.GetEventLoop().RunUntilIdle();
         if (!open) {
@@ -412,7 +488,9 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
             std::printf("qvhost: closed the layout window\n");
         }
     }
-    if (!options.save.empty()) {
+    if (!options.save.empty() && !played) {
+        std::fprintf(stderr, "qvhost: --save %s: not saved, the play stopped\n", ShownPath(options.save).c_str());
+    } else if (!options.save.empty()) {
         std::string error;
         if (qvh::SaveDocument(document, options.save, &error)) {
             std::printf("qvhost: saved %s\n", ShownPath(options.save).c_str());
@@ -479,8 +557,9 @@ int Parse(int argc, char** argv, Arguments& args) {
             args.openOnly.push_back(word);
             continue;
         }
-        static const char* const kTakesValue[] = {"--plugins", "--size",    "--scale",   "--zoom",  "--spread", "--mt",
-                                                  "--out",     "--save",    "--display", "--seconds", "--screen"};
+        static const char* const kTakesValue[] = {"--plugins", "--size",    "--scale",   "--zoom",    "--spread",
+                                                  "--mt",      "--out",     "--save",    "--display", "--seconds",
+                                                  "--screen",  "--play"};
         if (std::find_if(std::begin(kTakesValue), std::end(kTakesValue),
                          [&](const char* o) { return word == o; }) == std::end(kTakesValue))
             return Refuse("unknown option " + Quoted(word) + " (qvhost --help lists the options)");
@@ -514,6 +593,9 @@ int Parse(int argc, char** argv, Arguments& args) {
         } else if (word == "--out") {
             if (value.empty()) return Refuse("--out wants the name of a PNG file, " + got);
             args.options.out = value;
+        } else if (word == "--play") {
+            if (value.empty()) return Refuse("--play wants the name of a script file, " + got);
+            args.options.playPath = value;
         } else if (word == "--save") {
             if (value.empty()) return Refuse("--save wants the name of a document file, " + got);
             args.options.save = value;
@@ -550,7 +632,7 @@ int Parse(int argc, char** argv, Arguments& args) {
 // What can be seen to be wrong before anything starts: the plug-ins folder,
 // the display, the document and the files to write; 0 or the exit status of
 // the refusal it printed.
-int Check(const Arguments& args) {
+int Check(Arguments& args) {
     struct stat st;
     const std::string folderName =
         (args.folderGiven ? "--plugins " : "the plug-ins folder ") + ShownPath(args.folder);
@@ -578,6 +660,19 @@ int Check(const Arguments& args) {
     if (!args.options.save.empty())
         if (std::string why = CannotWrite(args.options.save); !why.empty())
             return Refuse("--save " + ShownPath(args.options.save) + ": " + why);
+    if (!args.options.playPath.empty()) {
+        // The whole script is read, and the files it writes checked as
+        // --out is, before anything loads.
+        std::string error;
+        args.options.script = qvh::InputScript::Read(args.options.playPath, &error);
+        if (!args.options.script) return Refuse(error);
+        for (const qvh::InputScript::Line& line : args.options.script->Lines()) {
+            if (line.action != qvh::InputScript::Action::kSnapshot) continue;
+            if (std::string why = CannotWrite(line.name); !why.empty())
+                return Refuse(ShownPath(args.options.playPath) + ":" + std::to_string(line.number) + ": snapshot " +
+                              ShownPath(line.name) + ": " + why);
+        }
+    }
     return 0;
 }
 

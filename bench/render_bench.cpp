@@ -9,12 +9,17 @@
 //   - the first frame: the view drawn with nothing recorded yet;
 //   - steady frames with one thread and with every draw thread: the whole
 //     view drawn again while what the first frame recorded is kept;
-//   - cairo drawing the same items (same geometry and colours, text as glyph
-//     outlines, images) into an image surface of the window's pixels;
+//   - cairo drawing the same items (same geometry and colours, text as glyphs,
+//     images) into an image surface of the window's pixels, as a hand-written
+//     program would at its best (the fair baseline below), timed in turn with
+//     ours on one thread and on as many threads;
 //   - the process's peak resident memory and the bytes of the view's offscreens.
 // Whichever path the renderer takes (simple or cached) is measured and named.
 //
-//   render_bench [--frames N] [--items N] [--quick] [--keep DIR]
+//   render_bench [--frames N] [--items N] [--quick] [--size WxH] [--scale S] [--keep DIR]
+//
+// The draw threads follow the processors the process may run on, so
+// `taskset -c 0-3 render_bench` measures 4 threads.
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <ft2build.h>
@@ -694,6 +699,8 @@ struct Options {
     int frames = 10;
     int items = 2000;
     bool quick = false;
+    int width = 0, height = 0;  // --size: only the cases of this window size
+    float scale = 0;            // --scale: only the cases of this scale
     std::string keep;  // folder to write the document and pictures to; empty: a temporary one, removed
 };
 
@@ -888,10 +895,12 @@ bool ParseInt(const char* text, int low, int high, int& value) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: render_bench [--frames N] [--items N] [--quick] [--keep DIR]\n"
+                 "usage: render_bench [--frames N] [--items N] [--quick] [--size WxH] [--scale S] [--keep DIR]\n"
                  "  --frames N  steady frames measured per case (default 10; first frames: a third)\n"
                  "  --items N   items on the spread (default 2000)\n"
                  "  --quick     1920x1080 at scale 1 only\n"
+                 "  --size WxH  only the cases of that window size (1920x1080 or 3840x2160)\n"
+                 "  --scale S   only the cases of that scale (1 or 2)\n"
                  "  --keep DIR  write the document and, per case, our picture and cairo's into DIR\n");
     return 2;
 }
@@ -909,6 +918,10 @@ int main(int argc, char** argv) {
             if (!ParseInt(argv[++i], 1, 200000, options.items)) return Usage();
         } else if (std::strcmp(argv[i], "--quick") == 0) {
             options.quick = true;
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2) return Usage();
+        } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%f", &options.scale) != 1 || !(options.scale > 0)) return Usage();
         } else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
             options.keep = argv[++i];
         } else {
@@ -960,6 +973,10 @@ int main(int argc, char** argv) {
     };
     std::vector<Case> cases = {{1920, 1080, 1}, {1920, 1080, 2}, {3840, 2160, 1}, {3840, 2160, 2}};
     if (options.quick) cases.resize(1);
+    std::erase_if(cases, [&](const Case& c) {
+        return (options.width > 0 && (c.width != options.width || c.height != options.height)) ||
+               (options.scale > 0 && c.scale != options.scale);
+    });
     std::vector<Row> rows;
     for (const Case& c : cases) {
         Row row = Measure(host, document, direct, c.width, c.height, c.scale, options);

@@ -72,6 +72,43 @@ std::vector<BossDefinition> ModuleDefinitions(const std::string& resourceFile) {
     return definitions;
 }
 
+BossBuilder::BossBuilder(const std::string& resourceFile, ClassID real)
+    : fDefinition(DefinitionFromResources(resourceFile, real)) {}
+
+BossBuilder& BossBuilder::As(ClassID testClass) {
+    fDefinition.classID = testClass;
+    return *this;
+}
+
+BossBuilder& BossBuilder::Only(const std::vector<ZQIID>& iids) {
+    std::vector<InterfaceEntry> kept;
+    for (const InterfaceEntry& entry : fDefinition.interfaces)
+        if (std::find(iids.begin(), iids.end(), entry.iid) != iids.end()) kept.push_back(entry);
+    for (ZQIID iid : iids)
+        if (std::none_of(kept.begin(), kept.end(), [&](const InterfaceEntry& e) { return e.iid == iid; }))
+            ADD_FAILURE() << "class " << fDefinition.classID.Get() << " has no interface " << iid.Get() << " to keep";
+    fDefinition.interfaces = kept;
+    return *this;
+}
+
+BossBuilder& BossBuilder::Without(const std::vector<ZQIID>& iids) {
+    for (ZQIID iid : iids) {
+        auto found = std::find_if(fDefinition.interfaces.begin(), fDefinition.interfaces.end(),
+                                  [&](const InterfaceEntry& e) { return e.iid == iid; });
+        if (found == fDefinition.interfaces.end())
+            ADD_FAILURE() << "class " << fDefinition.classID.Get() << " has no interface " << iid.Get()
+                          << " to leave out";
+        else
+            fDefinition.interfaces.erase(found);
+    }
+    return *this;
+}
+
+BossBuilder& BossBuilder::Swap(const std::vector<InterfaceEntry>& swaps) {
+    ApplySwaps(fDefinition, swaps);
+    return *this;
+}
+
 void BossScopes::Define(const std::vector<BossDefinition>& bosses, const std::vector<ClassID>& undefined) {
     fScopes.push_back(std::make_unique<ScopedBossDefinitions>(bosses, undefined));
 }

@@ -34,6 +34,8 @@
 #include "widgets/widget_parent.h"
 #include "widgets/simple_draw_request.h"
 #include "widgets/widget_ids.h"
+#include "widgets/handle_shape.h"
+#include "widgets/selection_box.h"
 #include "runtime/idle_task.h"
 #include "session/gpu_info.h"
 #include "session/view_mode.h"
@@ -89,12 +91,17 @@ const std::vector<Boss> kBosses = {
          {IID_ILAYOUTHIERARCHYOBSERVER.Get(), kLayoutHierarchyObserverImpl},
          {IID_ILAYOUTPAGEITEMOBSERVER.Get(), kLayoutPageItemObserverImpl},
          {IID_ILAYOUTINVALOBSERVER.Get(), kLayoutInvalObserverImpl},
+         // Renumbers the view's selected path points when a path is edited.
+         {IID_IPATHSELECTIONDOCOBSERVER.Get(), kPathSelectionDocObserverImpl},
          {IID_ILAYOUTRENDERER.Get(), kLayoutRendererImpl},
          {IID_IDRAWOPTIONSSETID.Get(), kLayoutDrawOptionsSetIDImpl},
          {IID_IQLOFFSCREENVIEWPORTCACHE.Get(), kQLLayoutOffscreenViewPortCacheImpl},
          // The host's simple-drawing request, which the renderer asks
          // before it takes the cached path.
          {IID_ILAYOUTSIMPLEDRAWREQUEST.Get(), kLayoutSimpleDrawRequestImpl},
+         // The observer of the view's selection that hands its highlight
+         // messages to the selection's highlighters.
+         {118842, kLayoutSelectionHighlightObserverImpl},
      }},
     // A pane of a layout window: the panel view (first, as the widget is made
     // as a view) with the host's children and widget parent, its event
@@ -200,6 +207,19 @@ const std::vector<Boss> kBosses = {
          {IID_ISELECTIONMANAGERLINK.Get(), kHostSelectionManagerLinkImpl},
          {IID_ISELECTIONCHANGEBROADCASTER.Get(), kHostSelectionChangeBroadcasterImpl},
          {IID_ITEXTSELECTIONTARGET.Get(), kHostTextSelectionTargetImpl},
+         // Its feedback: the highlighter and the selection box.
+         {IID_ISELECTIONHIGHLIGHTER.Get(), kLayoutSelectionHighlighterImpl},
+         {IID_ISELECTIONBOXHANDLESHAPESUITE.Get(), kSelectionBoxHandleShapeSuiteLayoutCSBImpl},
+         {IID_ILAYOUTTEXTCACHE.Get(), kLayoutTextCacheImpl},
+         {IID_ITEXTFOCUSLIST.Get(), kLayoutTextFocusListImpl},
+         {IID_ITEXTCACHEFOCUSOBSERVER.Get(), kTextCacheFocusObserverImpl},
+         {IID_ITEXTIDLETASK.Get(), kTextIdleTaskImpl},
+         {IID_ISELECTIONATTRIBUTEOBSERVER.Get(), kLayoutSelectionAttributeObserverImpl},
+         {IID_ISELECTIONSNAPSHOTSUITE.Get(), kSelectionSnapshotLayoutCSBImpl},
+         {IID_ISELECTIONDATASUITE.Get(), kSelectionDataSuiteLayoutCSBImpl},
+         {IID_ITOOLCHANGESUITE.Get(), kToolChangeSuiteLayoutCSBImpl},
+         {IID_ICONTEXTMENUSUITE.Get(), kContextMenuSuiteLayoutCSBImpl},
+         {IID_IDOCUMENTLAYOUTSUITE.Get(), kDocumentLayoutSuiteLayCSBImpl},
      }},
     // A saved layout selection: its items and points.
     {kLayoutSelectionSnapshotBoss,
@@ -313,10 +333,31 @@ const std::vector<Boss> kAddIns = {
     // The banded drawing of one spread into a port, on the same boss.
     {kUtilsBoss, {{IID_ILAYOUTDRAWTHREADUTILS.Get(), kLayoutDrawThreadUtilsImpl}}},
     // The layout selection suites, on every view's abstract selection.
-    {kAbstractSelectionBoss, {{IID_ILAYOUTSELECTIONSUITE.Get(), kLayoutSelectionSuiteImpl}}},
+    {kAbstractSelectionBoss,
+     {{IID_ILAYOUTSELECTIONSUITE.Get(), kLayoutSelectionSuiteImpl},
+      {IID_IPATHSELECTIONSUITE.Get(), kPathSelectionSuiteImpl}}},
+    // A tracker's read access to its own view's selection.
+    {kAbstractSelectionBoss, {{IID_ILAYOUTTRACKERACCESS.Get(), kLayoutTrackerAccessImpl}}},
     // The GPU information, on the session, and the GPU utilities.
     {kSessionBoss, {{IID_IZEBGPUINFO.Get(), kZEBGPUInfoImpl}}},
     {kUtilsBoss, {{IID_IGPUUTILS.Get(), kGPUUtilsImpl}}},
+    // The drawing and hit testing of handles, on the utilities boss.
+    {kUtilsBoss, {{IID_IGENERICHANDLEDRAWUTILS.Get(), kGenericHandleDrawUtilsImpl}}},
+    // The handles of groups: the box with eight handles, and the path form
+    // (four corners, or each child's handles while points are selected).
+    {kGroupItemBoss,
+     {{IID_IHANDLESHAPE.Get(), kGroupRectHandleShapeImpl}, {IID_IPATHHANDLESHAPE.Get(), kGroupHandleShapeImpl}}},
+    // The other editable paths of items: the clipping path of a placed
+    // graphic, the text wrap of every item with paths, a frame's insets.
+    {kImageItemBoss, {{IID_ICLIPHANDLESHAPE.Get(), kClipHandleShapeImpl}}},
+    {kRectangleItemBoss, {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl}}},
+    {kOvalItemBoss, {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl}}},
+    {kPolygonItemBoss, {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl}}},
+    {kPathItemBoss, {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl}}},
+    {kImageFrameBoss, {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl}}},
+    {kTextFrameBoss,
+     {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl},
+      {IID_ITEXTINSETHANDLESHAPE.Get(), kTextInsetHandleShapeImpl}}},
 };
 
 json ToJson(const std::vector<Interface>& interfaces) {

@@ -372,14 +372,21 @@ TEST_F(LayoutWindowUpdatesTest, AWindowHoldsItsDocumentObserversUntilItCloses) {
     ASSERT_TRUE(subject);
     const qvh::test::SubjectSpy spy(subject.get());
     // The document's observers of each window's view: the hierarchy
-    // observer among them.
-    EXPECT_EQ(spy.CountFor(kPageItemHierarchyProtocol), 2u) << spy.Describe();
+    // observer among them (the view's selection watches the same protocol
+    // under its own observer IID).
+    auto hierarchyObservers = [&] {
+        size_t count = 0;
+        for (const auto& attachment : spy.Attachments())
+            count += attachment.protocol == kPageItemHierarchyProtocol && attachment.observerIID == ZQIID{118791};
+        return count;
+    };
+    EXPECT_EQ(hierarchyObservers(), 2u) << spy.Describe();
     const int64_t two = spy.Count();
     fWindows[1]->ClosePresentation(1);
     fWindows[1] = nullptr;
     host().GetEventLoop().RunUntilIdle();
     const int64_t one = spy.Count();
-    EXPECT_EQ(spy.CountFor(kPageItemHierarchyProtocol), 1u) << spy.Describe();
+    EXPECT_EQ(hierarchyObservers(), 1u) << spy.Describe();
     fWindows[0]->ClosePresentation(1);
     fWindows[0] = nullptr;
     host().GetEventLoop().RunUntilIdle();

@@ -40,6 +40,8 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/gpu",
     "layoutwidget/images",
     "layoutwidget/inval",
+    "layoutwidget/handles",
+    "layoutwidget/selection",
     "layoutwidget/render/bands",
     "layoutwidget/render",
     "layoutwidget/view",

@@ -7,8 +7,8 @@ QVHOST_PUBLIC_BEGIN
 // spread, master spread and page item carries it.
 // IHandleShape (5835): the object has selection handles of its own, that is
 // it is a page item a user can select and change (not a spread, a page, a
-// layer or an item inside another's content). Only its presence is asked so
-// far; its operations come with the drawing of handles.
+// layer or an item inside another's content). Its operations and the bases
+// that implement them are in widgets/handle_shape.h.
 //
 // The shape's bounds are the stroke bounds of the object's
 // geometry (IGeometry), taken through its inner-to-pasteboard matrix and then
@@ -16,11 +16,11 @@ QVHOST_PUBLIC_BEGIN
 #include "ids/id_type.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
+#include "widgets/handle_shape.h"
 
 struct GraphicsData;
 
 constexpr ZQIID IID_ISHAPE{5834};
-constexpr ZQIID IID_IHANDLESHAPE{5835};
 
 class IShape : public IZQUnknown {
 public:
@@ -47,12 +47,7 @@ public:
     virtual void Invalidate(const GraphicsData* data, const ClassID& changeClass, int32_t flags) const = 0;
 };
 
-class IHandleShape : public IZQUnknown {
-public:
-    static constexpr ZQIID kDefaultIID = IID_IHANDLESHAPE;
-};
 
 // Host-chosen (documents area).
 constexpr ImplementationID kItemShapeImpl{0xF010C1};
-constexpr ImplementationID kItemHandleShapeImpl{0xF010C2};
 QVHOST_PUBLIC_END

@@ -78,6 +78,12 @@ public:
     virtual void SetName(const std::string& name) = 0;
     virtual void SetVisible(bool16 visible) = 0;
     virtual void SetLocked(bool16 locked) = 0;
+    // s6: the layer's user-interface colour, an index into the colour
+    // utility's layer colours (session/color_utils.h). A new layer takes the
+    // next colour after the layers before it (the first light blue, the
+    // second red, ...), so that neighbouring layers' handles differ.
+    virtual uint32_t GetUIColor() const = 0;
+    virtual void SetUIColor(uint32_t color) = 0;
 };
 
 // 771: a spread layer, the part of one document layer on one spread.
@@ -89,5 +95,8 @@ public:
     // the document layer, clear on the layer that holds its other items.
     virtual bool16 IsGuideLayer() const = 0;
     virtual void Set(UID documentLayer, bool16 guides) = 0;
+    // s7: the user-interface colour of its document layer (0 when the
+    // document layer is gone).
+    virtual uint32_t GetUIColor() const = 0;
 };
 QVHOST_PUBLIC_END

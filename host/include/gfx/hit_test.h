@@ -55,6 +55,7 @@ QVHOST_PUBLIC_BEGIN
 // Main thread only.
 #include <cstdint>
 
+#include "doc/main_item_top_data.h"
 #include "doc/uid.h"
 #include "gfx/graphics_data.h"
 #include "ids/id_type.h"
@@ -81,10 +82,6 @@ constexpr ZQIID IID_IVISIBILITYUTILS{11359};
 constexpr ZQIID IID_ISPREADPOINTUTILS{11323};
 // Host-chosen (hit testing: 0xF0E600-0xF0E63F).
 constexpr ZQIID IID_IHITTESTQUERY{0xF0E601};
-// The text-on-path data of an item. Its callers also know it by 45825, the
-// number a text frame's text container source (sel/text_focus.h) answers in
-// this host; one number cannot be both on a text frame, so it has its own.
-constexpr ZQIID IID_IMAINITEMTOPDATA{0xF0E60A};
 constexpr ClassID kNonMarkingPortBoss{0xF0E601};
 constexpr ImplementationID kHitTestDriverImpl{0xF0E601};
 constexpr ImplementationID kHitTestQueryImpl{0xF0E602};
@@ -319,14 +316,6 @@ public:
     // grown by half the gap between spreads, hold the point; 0 for none, for
     // a view without a document and for a nil view.
     virtual UID GetSpreadUnderPoint(IControlView* view, const ZQPoint& point) = 0;
-};
-
-// The text on path of an item. No item kind of the host has one.
-class IMainItemTOPData : public IZQUnknown {
-public:
-    static constexpr ZQIID kDefaultIID = IID_IMAINITEMTOPDATA;
-    virtual UID GetTOPFrameUID() const = 0;   // s7
-    virtual UID GetTOPUID() const = 0;        // s9
 };
 
 // The host's base of hit-test handlers: every standard operation, and the

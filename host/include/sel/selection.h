@@ -91,15 +91,6 @@ public:
     virtual IZQUnknown* QuerySuite(ZQIID suite, ISelectionManager* manager) = 0;
 };
 
-// 459, a suite on the abstract selection: questions about what is selected.
-// The host's selections carry no suites; the selection suites bring it.
-class ISelectionQuerySuite : public IZQUnknown {
-public:
-    static constexpr ZQIID kDefaultIID = IID_ISELECTIONQUERYSUITE;
-    // s8: whether the item (any interface of it) is selected.
-    virtual bool16 IsItemSelected(IZQUnknown* item) = 0;
-};
-
 namespace qvh::test {
 // The lists of concrete-selection classes the host's selection manager
 // `manager` was handed, oldest first (the last 64); empty for nil or for a

@@ -12,12 +12,19 @@ QVHOST_PUBLIC_BEGIN
 //
 // The whole view is marked for the next paint (the highlight
 // is drawn with the view's content); a nil view is reported and ignored.
+//
+// DrawSelection draws the selection's feedback into a context: each
+// concrete selection taking part (ISelectionManager::GetConcreteSelectionClasses,
+// in that order) draws its own through its highlighter
+// (ISelectionHighlighter, 406 on the concrete selection).
 // Main thread only.
 #include <cstdint>
 #include "om/unknown.h"
+#include "runtime/geometry.h"
 #include "sel/selection_ids.h"
 
 class IControlView;
+class IGraphicsContext;
 
 constexpr ZQIID IID_ISELECTIONHIGHLIGHTSUITE{406};
 // Host-chosen, in the selection area's block.
@@ -26,8 +33,11 @@ constexpr ImplementationID kSelectionHighlightSuiteImpl{0xF05011};
 class ISelectionHighlightSuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONHIGHLIGHTSUITE;
-    // s5, the third own operation (the first two are the suite's drawing
-    // operations, which come with the selection feedback).
+    // s3: the feedback for the content rectangle `contentArea` (pasteboard
+    // coordinates) of the drawing.
+    virtual void DrawSelection(IGraphicsContext* context, const ZQRect& contentArea) = 0;
+    // s5, the third own operation (the second, a drawing operation of the
+    // GPU path, comes with its caller).
     virtual void ViewActivationChanged(IControlView* view) = 0;
 };
 

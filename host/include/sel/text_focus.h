@@ -6,11 +6,12 @@ QVHOST_PUBLIC_BEGIN
 // focuses; each focus is a boss of kTextFocusBoss with ITextFocus, the
 // object reference of whoever asked for it (IObjectRefData) and a text
 // selection target (557). A text frame offers its story through its text
-// container (ITextContainerSource, 45825, and ITextContainer).
+// container (IMainItemTOPData, 45825, and ITextContainer).
 //
 // Main thread only.
 #include <cstdint>
 
+#include "doc/main_item_top_data.h"
 #include "doc/uid.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
@@ -20,7 +21,6 @@ constexpr ZQIID IID_ITEXTFOCUS{534};
 constexpr ZQIID IID_ITEXTFOCUSMANAGER{517};
 constexpr ZQIID IID_ITEXTSELECTIONTARGET{557};
 constexpr ZQIID IID_IOBJECTREFDATA{4120};
-constexpr ZQIID IID_ITEXTCONTAINERSOURCE{45825};
 // Host-chosen.
 constexpr ZQIID IID_ITEXTCONTAINER{0xF05016};
 constexpr ZQIID IID_ITEXTFOCUSLIST{0xF05015};
@@ -99,10 +99,4 @@ public:
     virtual int32_t GetTextLength() const = 0;    // s13 of the model
 };
 
-// 45825 on a text frame.
-class ITextContainerSource : public IZQUnknown {
-public:
-    static constexpr ZQIID kDefaultIID = IID_ITEXTCONTAINERSOURCE;
-    virtual ITextContainer* QueryTextContainer() const = 0;  // s11, a reference added
-};
 QVHOST_PUBLIC_END

@@ -5,16 +5,24 @@ QVHOST_PUBLIC_BEGIN
 // interface colour kinds stand for in a document, the identifiers of
 // colours, and their RGB.
 //
-// The stand-in host does not offer this utility yet (its
-// documents keep plain swatches, and no colour kinds are defined); callers
-// find no interface and take their neutral path. The interface is fixed here
-// so that callers and tests agree on it.
+// The host's documents keep plain swatches and define no colour kinds: a
+// kind names no colour record (the null record), a colour's identifier is
+// its UID, and a colour's RGB is its swatch's. What the utility knows for
+// real are the user-interface colours: the theme's by index and the layer
+// colours by the index a layer keeps (IDocumentLayer::GetUIColor):
+//   0 light blue (0.31, 0.60, 1.00)   5 magenta (1.00, 0.31, 1.00)
+//   1 red        (1.00, 0.15, 0.15)   6 cyan    (0.00, 0.80, 0.80)
+//   2 green      (0.31, 0.80, 0.31)   7 gray    (0.50, 0.50, 0.50)
+//   3 blue       (0.00, 0.15, 1.00)   8 black   (0.00, 0.00, 0.00)
+//   4 yellow     (1.00, 0.80, 0.00)
+// an index past the table wraps round it.
 #include <array>
 
 #include "doc/uid.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 
+class IDataBase;
 class IDocument;
 
 constexpr ZQIID IID_ICOLORUTILS{90374};
@@ -34,5 +42,17 @@ public:
     virtual uint32 GetColorIdentifier(UID color, IDocument* document) = 0;
     // Red, green, blue (0 to 1) of a colour.
     virtual std::array<ZQReal, 3> GetColorRGB(const UIDRef& color) = 0;
+    // s9: the theme's user-interface colour `index`: 0 the selection's
+    // neutral colour (the light blue of the first layer), 36 the fill of
+    // handles (white); any other index answers black.
+    virtual std::array<ZQReal, 3> GetThemeUIColorRGB(int32 index) = 0;
+    // s10: the layer colour `uiColor` (a layer's GetUIColor) in the
+    // document of `database` (nil allowed: the table is the same).
+    virtual std::array<ZQReal, 3> GetUIColorRGB(IDataBase* database, uint32 uiColor) = 0;
+    // s11: the `tint` (0 white .. 1 the colour itself) of `rgb`.
+    virtual std::array<ZQReal, 3> GetTintRGB(const std::array<ZQReal, 3>& rgb, ZQReal tint) = 0;
 };
+
+// The host's colour utility (on the utilities boss).
+constexpr ImplementationID kColorUtilsImpl{0xF0B120};
 QVHOST_PUBLIC_END

@@ -54,6 +54,13 @@ bool16 IsMouseButtonReleased();
 // nil) is not changed by the host.
 bool16 IsUserStartingDrag(IEvent* event, bool16& dragFlag, void* cursor = nullptr);
 
+namespace qvh {
+// Lets go of every key, or every button, without an event: a window that
+// loses the keyboard, or closes under a held button, hears no releases.
+void ReleaseAllKeys();
+void ReleaseAllButtons();
+} // namespace qvh
+
 namespace qvh::detail {
 // The dispatch tells the input state of each event first.
 void NoteInputEvent(const IEvent* event);

@@ -821,16 +821,23 @@ public:
         PreDirty();
         fLocked = locked ? 1 : 0;
     }
+    uint32_t GetUIColor() const override { return fUIColor; }
+    void SetUIColor(uint32_t color) override {
+        PreDirty();
+        fUIColor = color;
+    }
     void ReadWrite(IZQStream* s) {
         XferString(s, fName);
         s->XferBool(fVisible);
         s->XferBool(fLocked);
+        s->XferUInt32(fUIColor);
     }
 
 private:
     std::string fName;
     bool16 fVisible = 1;
     bool16 fLocked = 0;
+    uint32_t fUIColor = 0;
 };
 
 class SpreadLayerImpl : public CPersistent<ISpreadLayer>, public HostAllocated {
@@ -842,6 +849,11 @@ public:
         PreDirty();
         fLayer = layer;
         fGuides = guides ? 1 : 0;
+    }
+    uint32_t GetUIColor() const override {
+        IDataBase* db = ::GetDataBase(fBoss);
+        InterfacePtr<IDocumentLayer> layer(db ? static_cast<IDocumentLayer*>(db->Instantiate(fLayer, IID_IDOCUMENTLAYER)) : nullptr);
+        return layer ? layer->GetUIColor() : 0;
     }
     void ReadWrite(IZQStream* s) {
         s->XferReference(fLayer);

@@ -119,7 +119,9 @@ UID AddLayer(IDocument* document, const std::string& name, bool visible, bool lo
     layer->SetName(name);
     layer->SetVisible(visible);
     layer->SetLocked(locked);
-    OfDocument<ILayerList>(document, IID_ILAYERLIST)->InsertLayer(uid, -1);
+    auto list = OfDocument<ILayerList>(document, IID_ILAYERLIST);
+    layer->SetUIColor(static_cast<uint32_t>(list->GetCount()));
+    list->InsertLayer(uid, -1);
     for (UID spread : AllSpreads(document)) AddSpreadLayers(db, spread, uid);
     auto active = OfDocument<IActiveLayer>(document, IID_IACTIVELAYER);
     if (active && active->GetActiveLayerUID() == kInvalidUID) active->SetActiveLayerUID(uid);

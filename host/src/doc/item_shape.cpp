@@ -43,19 +43,13 @@ public:
     }
 };
 
-class ItemHandleShape : public CZQUnknown<IHandleShape>, public qvh::HostAllocated {
-public:
-    explicit ItemHandleShape(IZQUnknown* boss) : CZQUnknown(boss) {}
-};
-
 void Contribute(qvh::detail::HostBossContribution& contribution) {
     qvh::detail::RegisterHostImplementation<ItemShape>(kItemShapeImpl);
-    qvh::detail::RegisterHostImplementation<ItemHandleShape>(kItemHandleShapeImpl);
     // Master spreads inherit the spread's.
     contribution.addIns.push_back({kSpreadBoss, {{IID_ISHAPE, kItemShapeImpl}}});
     for (ClassID c : {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss, kPathItemBoss, kImageFrameBoss,
                       kTextFrameBoss, kGroupItemBoss, kGuideItemBoss})
-        contribution.addIns.push_back({c, {{IID_ISHAPE, kItemShapeImpl}, {IID_IHANDLESHAPE, kItemHandleShapeImpl}}});
+        contribution.addIns.push_back({c, {{IID_ISHAPE, kItemShapeImpl}}});
     for (ClassID c : {kImageItemBoss, kMultiColumnItemBoss, kColumnFrameBoss})
         contribution.addIns.push_back({c, {{IID_ISHAPE, kItemShapeImpl}}});
 }

@@ -82,11 +82,13 @@ bool TextGlyphs(ZQPoint at, const std::string& utf8, ZQReal size, std::vector<ca
         return false;
     glyphs->assign(run, run + count);
     cairo_glyph_free(run);
-    // cairo gives the ink's corner from the first glyph's origin.
+    // cairo gives the ink's corner from the first glyph's origin. (Asked of
+    // the context: the thread sanitizer then sees cairo's own locking
+    // whole.)
     cairo_text_extents_t extents{};
     ZQPoint origin = at;
     if (count > 0) {
-        cairo_scaled_font_glyph_extents(font, glyphs->data(), count, &extents);
+        cairo_glyph_extents(cr, glyphs->data(), count, &extents);
         origin = {(*glyphs)[0].x, (*glyphs)[0].y};
     }
     const ZQReal left = origin.x + extents.x_bearing, top = origin.y + extents.y_bearing;

@@ -41,19 +41,26 @@ const cairo_font_options_t* Unhinted() {
     return options;
 }
 
-// The masks of one face at one size under one linear device matrix.
+// The masks of one face at one size under one linear device matrix. cairo is
+// reached through contexts only (never its scaled fonts directly): the thread
+// sanitizer, told to leave cairo's insides alone, then sees its locking whole.
 class FaceCache {
 public:
-    FaceCache(cairo_font_face_t* face, double size, const cairo_matrix_t& linear) : fLinear(linear) {
-        cairo_matrix_t fontMatrix;
-        cairo_matrix_init_scale(&fontMatrix, size, size);
-        fFont = cairo_scaled_font_create(face, &fontMatrix, &fLinear, Unhinted());
+    FaceCache(cairo_font_face_t* face, double size, const cairo_matrix_t& linear)
+        : fFace(cairo_font_face_reference(face)), fSize(size), fLinear(linear) {
+        cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cairo_t* cr = Context(scratch, 0, 0);
+        cairo_font_extents_t extents;
+        cairo_font_extents(cr, &extents);
+        fUsable = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(cr);
+        cairo_surface_destroy(scratch);
     }
-    ~FaceCache() { cairo_scaled_font_destroy(fFont); }
+    ~FaceCache() { cairo_font_face_destroy(fFace); }
     FaceCache(const FaceCache&) = delete;
     FaceCache& operator=(const FaceCache&) = delete;
 
-    bool Usable() const { return cairo_scaled_font_status(fFont) == CAIRO_STATUS_SUCCESS; }
+    bool Usable() const { return fUsable; }
 
     // The masks of `count` glyphs, in order; false when one is too large to
     // keep (the run is then left to cairo).
@@ -89,12 +96,31 @@ public:
     }
 
 private:
+    // A context on `surface` with the face at the size, unhinted, under the
+    // linear matrix with the user origin at device (x, y).
+    cairo_t* Context(cairo_surface_t* surface, double x, double y) const {
+        cairo_t* cr = cairo_create(surface);
+        cairo_matrix_t at = fLinear;
+        at.x0 = x, at.y0 = y;
+        cairo_set_matrix(cr, &at);
+        cairo_set_font_face(cr, fFace);
+        cairo_set_font_size(cr, fSize);
+        cairo_set_font_options(cr, Unhinted());
+        return cr;
+    }
+
     // The glyph drawn by cairo with its origin on a whole device pixel, as
     // its glyph drawing puts it; nil when it is too large to keep.
     std::unique_ptr<GlyphMask> Render(unsigned long index) const {
         cairo_glyph_t glyph{index, 0, 0};
         cairo_text_extents_t e{};
-        cairo_scaled_font_glyph_extents(fFont, &glyph, 1, &e);
+        {
+            cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+            cairo_t* cr = Context(scratch, 0, 0);
+            cairo_glyph_extents(cr, &glyph, 1, &e);
+            cairo_destroy(cr);
+            cairo_surface_destroy(scratch);
+        }
         auto mask = std::make_unique<GlyphMask>();
         if (!(e.width > 0 && e.height > 0)) return mask;   // a space: nothing to show
         double xs[4] = {e.x_bearing, e.x_bearing + e.width, e.x_bearing, e.x_bearing + e.width};
@@ -107,11 +133,7 @@ private:
         mask->width = static_cast<int>(x1 - x0), mask->height = static_cast<int>(y1 - y0);
 
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, mask->width, mask->height);
-        cairo_t* cr = cairo_create(surface);
-        cairo_matrix_t at = fLinear;
-        at.x0 = -x0, at.y0 = -y0;
-        cairo_set_matrix(cr, &at);
-        cairo_set_scaled_font(cr, fFont);
+        cairo_t* cr = Context(surface, -x0, -y0);
         cairo_show_glyphs(cr, &glyph, 1);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
@@ -127,8 +149,10 @@ private:
         return drawn ? std::move(mask) : nullptr;
     }
 
+    cairo_font_face_t* fFace;
+    double fSize;
     cairo_matrix_t fLinear;
-    cairo_scaled_font_t* fFont = nullptr;
+    bool fUsable = false;
     std::shared_mutex fMutex;
     std::unordered_map<unsigned long, std::unique_ptr<GlyphMask>> fMasks;
 };

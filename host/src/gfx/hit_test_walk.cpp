@@ -431,7 +431,7 @@ private:
         else if (IsSplineClass(cls)) {
             result = h->HandleSplineItem(&helper, this);
             InterfacePtr<IMainItemTOPData> top(static_cast<IMainItemTOPData*>(fDB->Instantiate(uid, IID_IMAINITEMTOPDATA)));
-            if (!result && top) result = h->HandleTOPItem(&helper, this);
+            if (!result && top && top->GetTOPUID() != kInvalidUID) result = h->HandleTOPItem(&helper, this);
         } else if (cls == kGroupItemBoss) result = h->HandleGroupItem(&helper, this);
         else if (cls == kGuideItemBoss) result = h->HandleGuideItem(&helper, this);
         else if (cls == kImageItemBoss) result = h->HandleImageItem(&helper, this);

@@ -73,9 +73,13 @@ public:
     }
 
     IDataBase* GetDataBase() const override { return fDataBase; }
+    // A concrete selection belongs to one document: those of the old one
+    // deselect and shut down, and the new document's are made when needed.
     void SetDataBase(IDataBase* database) override {
         if (database == fDataBase) return;
         for (auto it = fConcrete.rbegin(); it != fConcrete.rend(); ++it) it->csb->DeselectAll();
+        Shutdown();
+        fMade = false;
         fDataBase = database;
     }
     UIDRef GetOwnerRef() const override { return UIDRef(fDataBase, kInvalidUID); }
@@ -122,11 +126,11 @@ private:
         else entry.csb->Deactivate();
     }
 
-    // The concrete selections are made once, the first time they are needed:
-    // each factory is asked, in the registry's order, for those it makes for
-    // a layout view's selection.
+    // The concrete selections are made once the view shows a document, the
+    // first time they are needed: each factory is asked, in the registry's
+    // order, for those it makes for a layout view's selection.
     void EnsureMade() {
-        if (fMade) return;
+        if (fMade || !fDataBase) return;
         fMade = true;
         InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), IID_ISERVICEREGISTRY);
         if (!registry) return;

@@ -5,6 +5,9 @@
 #include "../om/host_implementation.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
+#include "sel/concrete_selection.h"
+#include "sel/selection.h"
+#include "sel/selection_messages.h"
 #include "widgets/control_view.h"
 
 namespace qvh::detail {
@@ -13,6 +16,16 @@ namespace {
 class SelectionHighlightSuite final : public CZQUnknown<ISelectionHighlightSuite>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
+
+    void DrawSelection(IGraphicsContext* context, const ZQRect& contentArea) override {
+        InterfacePtr<ISelectionManager> manager(fBoss, IID_ISELECTIONMANAGER);
+        if (!manager || !context) return;
+        for (ClassID csbClass : manager->GetConcreteSelectionClasses()) {
+            InterfacePtr<IConcreteSelection> csb(manager->QueryConcreteSelectionBoss(csbClass));
+            InterfacePtr<ISelectionHighlighter> highlighter(csb.get(), IID_ISELECTIONHIGHLIGHTER);
+            if (highlighter) highlighter->Draw(context, contentArea);
+        }
+    }
 
     void ViewActivationChanged(IControlView* view) override {
         if (!view) {

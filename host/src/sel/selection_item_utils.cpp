@@ -8,6 +8,8 @@
 #include "ids/host_class_ids.h"
 #include "runtime/alloc.h"
 
+#include <unordered_map>
+
 namespace qvh::detail {
 namespace {
 
@@ -64,8 +66,20 @@ public:
 
     void ReduceToSpread(UID root, UIDList* items) const override {
         if (!items) return;
-        for (int32_t i = items->Length() - 1; i >= 0; --i)
-            if (GetRootUID(items->GetRef(i)) != root) items->Remove(i);
+        // Items share their parents (a spread layer, a group): each parent's
+        // spread is found once.
+        std::unordered_map<UID, UID> spreadOfParent;
+        UIDList kept(items->GetDataBase());
+        for (int32_t i = 0; i < items->Length(); ++i) {
+            InterfacePtr<IHierarchy> hierarchy(items->GetRef(i), IID_IHIERARCHY);
+            if (!hierarchy) continue;
+            const UID parent = hierarchy->GetParentUID();
+            auto known = spreadOfParent.find(parent);
+            if (known == spreadOfParent.end())
+                known = spreadOfParent.emplace(parent, hierarchy->GetSpreadUID()).first;
+            if (known->second == root) kept.Append(items->At(i));
+        }
+        if (kept.Length() != items->Length()) *items = std::move(kept);
     }
 
     void AppendDescendants(const UIDRef& item, const ZQIID& iid, UIDList* list) const override {

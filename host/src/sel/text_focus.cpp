@@ -124,9 +124,11 @@ private:
     }
 };
 
-class FrameTextContainerSource : public CZQUnknown<ITextContainerSource>, public HostAllocated {
+class FrameTextContainerSource : public CZQUnknown<IMainItemTOPData>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
+    UID GetTOPFrameUID() const override { return kInvalidUID; }
+    UID GetTOPUID() const override { return kInvalidUID; }
     ITextContainer* QueryTextContainer() const override {
         return static_cast<ITextContainer*>(fBoss->QueryInterface(IID_ITEXTCONTAINER));
     }
@@ -148,7 +150,7 @@ void Contribute(HostBossContribution& all) {
                            {IID_ITEXTSELECTIONTARGET, kHostTextSelectionTargetImpl}}});
     all.addIns.push_back({kTextStoryBoss, {{IID_ITEXTFOCUSMANAGER, kTextFocusManagerImpl}}});
     all.addIns.push_back({kTextFrameBoss,
-                          {{IID_ITEXTCONTAINERSOURCE, kFrameTextContainerSourceImpl},
+                          {{IID_IMAINITEMTOPDATA, kFrameTextContainerSourceImpl},
                            {IID_ITEXTCONTAINER, kFrameTextContainerImpl}}});
 }
 HostBossContributorRegistrar gRegistrar(&Contribute);

@@ -1,6 +1,7 @@
 #include "toolkit/ui_window.h"
 
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../files/atomic_file.h"
 #include "../files/png_file.h"
 #include "runtime/assert.h"
 #include "runtime/event_loop.h"
@@ -472,19 +474,34 @@ bool Screenshot(const UI_Window& window, const std::string& path, std::string* e
         return false;
     }
     cairo_surface_flush(surface);
-    // Opened here, so that a failure says the system's reason.
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        if (error) *error = std::strerror(errno);
-        return false;
-    }
-    std::string why;
-    const bool written = qvh::detail::WritePNGFile(surface, file, &why);
-    const int writeError = std::ferror(file) ? errno : 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        if (error) *error = !written ? why : writeError ? std::strerror(writeError) : std::strerror(errno);
-        std::remove(path.c_str());  // no half-written picture stays
+    // Written whole or not at all: a picture that cannot be finished leaves
+    // an older one at the name as it was, and nothing planted at the name
+    // (a link, a pipe) takes the picture elsewhere.
+    std::string failure;
+    const bool written = qvh::detail::WriteFileAtomically(
+        path,
+        [&](int fd, std::string* why) {
+            const int copy = ::dup(fd);
+            FILE* file = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
+            if (!file) {
+                const int saved = errno;
+                if (copy >= 0) ::close(copy);
+                errno = saved;
+                return false;
+            }
+            const bool encoded = qvh::detail::WritePNGFile(surface, file, why);
+            const int writeError = std::ferror(file) ? errno : 0;
+            const bool closed = std::fclose(file) == 0;
+            if (encoded && closed) return true;
+            if (writeError) {
+                errno = writeError;
+                why->clear();
+            }
+            return false;
+        },
+        &failure);
+    if (!written) {
+        if (error) *error = failure;
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include "runtime/assert.h"
 #include "runtime/event_loop.h"
 #include "toolkit/ui_window.h"
+#include "toolkit/window_input.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
@@ -60,11 +61,6 @@ namespace {
 
 using qelui::ui::UI_Window;
 
-// A second press of button 1 within this time (X server
-// milliseconds) and distance of the first is a double click, a third a
-// triple click.
-constexpr Time kMultiClickTime = 500;
-constexpr int kMultiClickDistance = 4;
 // The most X events one input stage handles, so that a flood of events
 // cannot keep a turn from ending.
 constexpr int kMaxEventsPerTurn = 256;
@@ -77,10 +73,8 @@ struct XWindow {
     int width = 0;                       // the X11 window's size as last asked for or told (pixels)
     int height = 0;
     std::string title;
-    // Multi-click tracking of button 1.
-    Time lastPress = 0;
-    int lastX = 0, lastY = 0;
-    int clicks = 0;
+    // Its input: click series, the host's input state, the dispatch.
+    std::unique_ptr<qvh::WindowInput> input;
 };
 
 struct Connection {
@@ -293,56 +287,37 @@ char16_t CharacterOf(KeySym sym) {
     }
 }
 
-void SetModifiers(QLEvent& event, unsigned state) {
-    event.shift = (state & ShiftMask) ? 1 : 0;
-    event.command = (state & ControlMask) ? 1 : 0;
-    event.optionAlt = (state & Mod1Mask) ? 1 : 0;
+qvh::InputModifiers ModifiersOf(unsigned state) {
+    qvh::InputModifiers modifiers;
+    modifiers.shift = (state & ShiftMask) != 0;
+    modifiers.command = (state & ControlMask) != 0;  // Command is Control
+    modifiers.optionAlt = (state & Mod1Mask) != 0;   // Option/Alt is Alt
+    return modifiers;
 }
 
-// The global point of a window pixel: window units through the content's
-// window origin.
-POINT GlobalOf(const UI_Window& ui, int x, int y) {
+// The window point of an X11 window pixel (device pixels through the
+// window's scale factor).
+ZQPoint WindowPointOf(const UI_Window& ui, int x, int y) {
     const double scale = ui.GetScaleFactor();
-    ZQPoint point{std::floor(x / scale), std::floor(y / scale)};
-    if (IControlView* content = ui.GetContentView()) point = content->WindowToGlobal(point);
-    return POINT{static_cast<LONG>(point.x), static_cast<LONG>(point.y)};
+    return ZQPoint{std::floor(x / scale), std::floor(y / scale)};
 }
 
-// Dispatches `event` into the window; the window (and `w`) may be gone
-// afterwards.
-void Deliver(UI_Window* ui, QLEvent& event, Window id) {
-    event.hWnd = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
-    ui->DispatchEvent(&event);
-}
-
+// Each handler below hands the event to the window's input, which
+// dispatches it; the window (and `w`) may be gone afterwards.
 void OnButton(XWindow& w, const XButtonEvent& e, bool press) {
-    UI_Window* ui = w.ui;
-    QLEvent event;
-    event.global = GlobalOf(*ui, e.x, e.y);
-    SetModifiers(event, e.state);
-    qvh::test::SetGlobalMouseLocation(event.global);
+    const ZQPoint point = WindowPointOf(*w.ui, e.x, e.y);
+    const qvh::InputModifiers modifiers = ModifiersOf(e.state);
+    using Button = qvh::WindowInput::Button;
     switch (e.button) {
         case Button1:
-            if (press) {
-                const bool again = w.clicks > 0 && e.time - w.lastPress <= kMultiClickTime &&
-                                   std::abs(e.x - w.lastX) <= kMultiClickDistance &&
-                                   std::abs(e.y - w.lastY) <= kMultiClickDistance;
-                w.clicks = again && w.clicks < 3 ? w.clicks + 1 : 1;
-                w.lastPress = e.time;
-                w.lastX = e.x;
-                w.lastY = e.y;
-                event.type = w.clicks == 1   ? IEvent::kLButtonDn
-                             : w.clicks == 2 ? IEvent::kButtonDblClk
-                                             : IEvent::kButtonTrplClk;
-            } else {
-                event.type = IEvent::kLButtonUp;
-                event.buttonReleased = 1;
-            }
+        case Button3: {
+            const Button button = e.button == Button1 ? Button::kLeft : Button::kRight;
+            if (press)
+                w.input->Press(button, point, modifiers, static_cast<int64_t>(e.time));
+            else
+                w.input->Release(button, point, modifiers, static_cast<int64_t>(e.time));
             break;
-        case Button3:
-            event.type = press ? IEvent::kRButtonDn : IEvent::kRButtonUp;
-            event.buttonReleased = press ? 0 : 1;
-            break;
+        }
         // The wheel: one notch a press; positive away from the user (up)
         // and to the left, as the host's handlers read it.
         case Button4:
@@ -350,38 +325,37 @@ void OnButton(XWindow& w, const XButtonEvent& e, bool press) {
         case 6:
         case 7:
             if (!press) return;
-            event.type = IEvent::kMouseWheel;
-            event.wheel = e.button == Button4 ? ZQPoint{0, 1}
-                          : e.button == Button5 ? ZQPoint{0, -1}
-                          : e.button == 6       ? ZQPoint{1, 0}
-                                                : ZQPoint{-1, 0};
+            w.input->Wheel(point, modifiers,
+                           e.button == Button4   ? ZQPoint{0, 1}
+                           : e.button == Button5 ? ZQPoint{0, -1}
+                           : e.button == 6       ? ZQPoint{1, 0}
+                                                 : ZQPoint{-1, 0},
+                           static_cast<int64_t>(e.time));
             break;
         default:
             return;  // the middle button: no host event
     }
-    Deliver(ui, event, w.id);
 }
 
 void OnMotion(XWindow& w, const XMotionEvent& e) {
-    QLEvent event;
-    event.type = (e.state & Button1Mask) ? IEvent::kMouseDrag : IEvent::kMouseMove;
-    event.global = GlobalOf(*w.ui, e.x, e.y);
-    SetModifiers(event, e.state);
-    qvh::test::SetGlobalMouseLocation(event.global);
-    Deliver(w.ui, event, w.id);
+    w.input->Move(WindowPointOf(*w.ui, e.x, e.y), ModifiersOf(e.state), (e.state & Button1Mask) != 0,
+                  static_cast<int64_t>(e.time));
 }
 
 void OnKey(XWindow& w, XKeyEvent& e, bool press) {
-    QLEvent event;
-    event.type = press ? IEvent::kKeyDown : IEvent::kKeyUp;
-    event.virtualKey = VirtualKeyOf(XLookupKeysym(&e, 0));
+    const int32 virtualKey = VirtualKeyOf(XLookupKeysym(&e, 0));
     KeySym typed = NoSymbol;
     char buffer[16];
     XLookupString(&e, buffer, sizeof buffer, &typed, nullptr);
-    event.character = CharacterOf(typed);
-    event.global = GetGlobalMouseLocation();
-    SetModifiers(event, e.state);
-    Deliver(w.ui, event, w.id);
+    w.input->Key(press, virtualKey, CharacterOf(typed), ModifiersOf(e.state), static_cast<int64_t>(e.time));
+}
+
+// The window no longer has the keyboard: the releases of the keys held now
+// go to another window, so nothing counts as held any more.
+void OnFocusOut(const XFocusChangeEvent& e) {
+    // Grabs (a window manager's, a menu's) hand the keyboard back.
+    if (e.mode == NotifyGrab || e.mode == NotifyUngrab) return;
+    qvh::ReleaseAllKeys();
 }
 
 void OnConfigure(XWindow& w, const XConfigureEvent& e) {
@@ -439,6 +413,9 @@ void Handle(XEvent& event) {
         case KeyPress:
         case KeyRelease:
             OnKey(*w, event.xkey, event.type == KeyPress);
+            break;
+        case FocusOut:
+            OnFocusOut(event.xfocus);
             break;
         case ClientMessage:
             if (event.xclient.message_type == gConnection->wmProtocols &&
@@ -551,9 +528,10 @@ void WindowCreated(UI_Window& ui) {
                                 static_cast<unsigned>(w->height), 0, BlackPixel(d, screen), WhitePixel(d, screen));
     XSelectInput(d, w->id,
                  ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                     KeyPressMask | KeyReleaseMask);
+                     KeyPressMask | KeyReleaseMask | FocusChangeMask);
     XSetWMProtocols(d, w->id, &gConnection->wmDelete, 1);
     SetTitle(*w, kDefaultTitle);
+    w->input = std::make_unique<qvh::WindowInput>(ui, reinterpret_cast<void*>(static_cast<uintptr_t>(w->id)));
     w->surface = cairo_xlib_surface_create(d, w->id, DefaultVisual(d, screen), w->width, w->height);
     XMapWindow(d, w->id);
     XFlush(d);

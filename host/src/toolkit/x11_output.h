@@ -9,11 +9,13 @@
 // The image surface stays the window's truth: the X11 window only shows it.
 //
 // X events are read on the event loop's input stage, without blocking, and
-// become host events dispatched through UI_Window::DispatchEvent as any
-// other input: buttons 1 and 3 (down, up; a quick second and third press of
-// button 1 are a double and a triple click), motion (a drag while button 1
-// is held), the wheel (buttons 4 to 7), keys (XLookupKeysym to virtual
-// keys). A size change of the X11 window resizes the window through its
+// go through the window's input (toolkit/window_input.h), the road the
+// played script takes too: buttons 1 and 3 (down, up; a quick second and
+// third press of button 1 are a double and a triple click), motion (a drag
+// while button 1 is held), the wheel (buttons 4 to 7), keys (XLookupKeysym
+// to virtual keys), each with the modifiers of the X event's state, which
+// become the host's held keys. When the window loses the keyboard (focus
+// out, not a grab) no key counts as held any more. A size change of the X11 window resizes the window through its
 // presentation when it has one, and the window manager's close request
 // closes that presentation.
 //
@@ -123,6 +125,9 @@ public:
                     unsigned long time = 0);
     bool SendMotion(unsigned long window, int x, int y, unsigned state = 0);
     bool SendKey(unsigned long window, bool press, unsigned long keysym, unsigned state = 0);
+    // The window loses the keyboard to another window (`grab`: to a grab,
+    // which gives it back).
+    bool SendFocusOut(unsigned long window, bool grab = false);
     // The window manager's close request (WM_PROTOCOLS / WM_DELETE_WINDOW).
     bool SendCloseRequest(unsigned long window);
     // Resizes the window as a user would through the window manager.

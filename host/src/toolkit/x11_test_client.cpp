@@ -22,6 +22,7 @@ bool X11TestClient::SendButton(unsigned long, bool, unsigned, int, int, unsigned
 bool X11TestClient::SendMotion(unsigned long, int, int, unsigned) { return false; }
 bool X11TestClient::SendKey(unsigned long, bool, unsigned long, unsigned) { return false; }
 bool X11TestClient::SendCloseRequest(unsigned long) { return false; }
+bool X11TestClient::SendFocusOut(unsigned long, bool) { return false; }
 bool X11TestClient::ResizeWindow(unsigned long, int, int) { return false; }
 bool X11TestClient::Remap(unsigned long) { return false; }
 bool X11TestClient::Send(unsigned long, long, void*) { return false; }
@@ -183,6 +184,18 @@ bool X11TestClient::SendKey(unsigned long window, bool press, unsigned long keys
     e.keycode = code;
     e.same_screen = True;
     return Send(window, press ? KeyPressMask : KeyReleaseMask, &event);
+}
+
+bool X11TestClient::SendFocusOut(unsigned long window, bool grab) {
+    if (!fDisplay) return false;
+    XEvent event{};
+    XFocusChangeEvent& e = event.xfocus;
+    e.type = FocusOut;
+    e.display = D(fDisplay);
+    e.window = window;
+    e.mode = grab ? NotifyGrab : NotifyNormal;
+    e.detail = NotifyNonlinear;
+    return Send(window, FocusChangeMask, &event);
 }
 
 bool X11TestClient::SendCloseRequest(unsigned long window) {

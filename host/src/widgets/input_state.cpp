@@ -144,6 +144,18 @@ void qvh::test::SetMouseButtonDown(uint32_t button, bool down) {
     }
 }
 
+void qvh::ReleaseAllKeys() {
+    Utils<IHostInputState> state;
+    if (state) state->keys.clear();
+}
+
+void qvh::ReleaseAllButtons() {
+    Utils<IHostInputState> state;
+    if (!state) return;
+    state->buttons = 0;
+    state->released = true;
+}
+
 void qvh::test::ClearInputState() {
     Utils<IHostInputState> state;
     if (!state) return;

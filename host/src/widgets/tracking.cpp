@@ -406,6 +406,7 @@ public:
         return static_cast<int32>(fTriples.size());
     }
     bool16 InstallTracker(ClassID context, ClassID type, ClassID trackerClass) override {
+        Build();  // a triple entered now is not replaced by the registers' later
         fTriples[{context, type}] = trackerClass;
         bool carries = false;
         for (const auto& entry : qvh::BossDefinitions::Resolve(trackerClass))

@@ -1,6 +1,7 @@
 // Painting a window through its node tree onto the headless surface: the
 // paint phase of the event loop, invalid areas from widgets, scale factors,
 // hidden widgets, the drawer's state, and PNG screenshots.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cairo.h>
@@ -10,8 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "files/document_file.h"
 #include "runtime/event_loop.h"
 #include "src/files/png_file.h"
 #include "session/application.h"
@@ -249,7 +252,45 @@ TEST_F(ToolkitPaintTest, ScreenshotWritesAPngOfTheSurface) {
     cairo_surface_destroy(read);
     std::remove(path.c_str());
     EXPECT_FALSE(qelui::ui::Screenshot(window, "/nonexistent-dir/x.png", &error));
-    EXPECT_EQ(error, "No such file or directory") << "the system's reason, without the path the caller names";
+    EXPECT_EQ(error, "opening its folder /nonexistent-dir: No such file or directory")
+        << "the step and the system's reason, without the path the caller names";
+}
+
+TEST_F(ToolkitPaintTest, AScreenshotIsWrittenWholeOrNotAtAllAndOnlyAsARegularFile) {
+    UI_Window window(64, 48);
+    window.SetContentView(panel.get());
+    window.Paint();
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / ("toolkit_shots_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    auto text = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::string error;
+    // A picture that cannot be finished leaves the file at the name as it was.
+    const fs::path old = folder / "old.png";
+    std::ofstream(old) << "the picture before";
+    {
+        qvh::test::ScopedSaveFault fault(qvh::test::SaveStep::kRename, EXDEV);
+        EXPECT_FALSE(qelui::ui::Screenshot(window, old.string(), &error));
+    }
+    EXPECT_EQ(error, "replacing the old file: Invalid cross-device link");
+    EXPECT_EQ(text(old), "the picture before");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no file left over";
+    // A named pipe is not written (it would block until someone read it).
+    const fs::path pipe = folder / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(qelui::ui::Screenshot(window, pipe.string(), &error));
+    EXPECT_EQ(error, "it is not a regular file");
+    // Through a symbolic link the file it names gets the picture; the link stays.
+    const fs::path link = folder / "link.png";
+    fs::create_symlink("old.png", link);
+    ASSERT_TRUE(qelui::ui::Screenshot(window, link.string(), &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(text(old).substr(1, 3), "PNG");
+    fs::remove_all(folder);
 }
 
 TEST_F(ToolkitPaintTest, HeldScreenUpdatesDropInvalidations) {

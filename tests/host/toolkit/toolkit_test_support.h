@@ -4,6 +4,7 @@
 // handler that records events and can take the key focus.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "toolkit/ui_node.h"
 #include "toolkit/ui_window.h"
 #include "widgets/event_handler.h"
+#include "widgets/input_state.h"
 #include "widgets/hosted_widget.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/widget_parent.h"
@@ -140,5 +142,91 @@ protected:
         RecordingPanel::Log().clear();
     }
 };
+
+// --- a widget that hears every event -----------------------------------------
+
+// What the input widget's handler received, with the host's input state at
+// that moment.
+struct Received {
+    IEvent::EventType type = IEvent::kNull;
+    POINT global{};
+    ZQPoint wheel{};
+    int32 virtualKey = 0;
+    char16_t character = 0;
+    bool shift = false, command = false, optionAlt = false, released = false;
+    // The input state while the event was handled.
+    bool shiftHeld = false, commandHeld = false, optionHeld = false, spaceHeld = false, buttonDown = false;
+    POINT mouse{};
+};
+
+inline std::vector<Received>& Log() {
+    static std::vector<Received> log;
+    return log;
+}
+
+// Handles every event it is given, and takes the key focus.
+class AllEventsHandler : public CEventHandler {
+public:
+    using CEventHandler::CEventHandler;
+    bool16 LButtonDn(IEvent* e) override { return Note(e); }
+    bool16 LButtonUp(IEvent* e) override { return Note(e); }
+    bool16 RButtonDn(IEvent* e) override { return Note(e); }
+    bool16 RButtonUp(IEvent* e) override { return Note(e); }
+    bool16 ButtonDblClk(IEvent* e) override { return Note(e); }
+    bool16 ButtonTrplClk(IEvent* e) override { return Note(e); }
+    bool16 MouseMove(IEvent* e) override { return Note(e); }
+    bool16 MouseDrag(IEvent* e) override { return Note(e); }
+    bool16 MouseWheel(IEvent* e) override { return Note(e); }
+    bool16 KeyDown(IEvent* e) override { return Note(e); }
+    bool16 KeyUp(IEvent* e) override { return Note(e); }
+    bool16 CanHaveKeyFocus() const override { return 1; }
+
+private:
+    bool16 Note(IEvent* e) {
+        Received r;
+        r.type = e->GetType();
+        r.global = e->GlobalWhere();
+        e->GetMouseWheelAmount(r.wheel, 0);
+        r.virtualKey = e->GetVirtualKey();
+        r.character = e->GetChar();
+        r.shift = e->ShiftKeyDown();
+        r.command = e->CmdKeyDown();
+        r.optionAlt = e->OptionAltKeyDown();
+        r.released = e->IsMouseButtonReleased();
+        r.shiftHeld = IsShiftKeyPressed();
+        r.commandHeld = IsCommandKeyPressed();
+        r.optionHeld = IsOptionAltKeyPressed();
+        r.spaceHeld = IsSpaceKeyPressed();
+        r.buttonDown = IsMouseButtonDown();
+        r.mouse = GetGlobalMouseLocation();
+        Log().push_back(r);
+        if (onEvent) onEvent(r);
+        return 1;
+    }
+
+public:
+    // Called after each event is noted (tests start timers or trackers there).
+    static inline std::function<void(const Received&)> onEvent;
+};
+
+constexpr PluginID kInputTestPlugin{0xF0CE41};
+constexpr ImplementationID kAllEventsHandlerImpl{0xF0CE41};
+constexpr ClassID kInputWidgetBoss{0xF0CE41};
+
+// A widget boss that paints red (PaintWidget) and hears every event,
+// defined for the time of `scopes`.
+inline void DefineInputWidget(qvh::test::BossScopes& scopes) {
+    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+    ASSERT_TRUE(om);
+    if (!qvh::FindImplementation(kAllEventsHandlerImpl))
+        om->RegisterImplementation(kInputTestPlugin, kAllEventsHandlerImpl, &CreateImplementation<AllEventsHandler>,
+                                   &DestroyImplementation<AllEventsHandler>, &SizeOfImplementation<AllEventsHandler>,
+                                   nullptr, nullptr, nullptr);
+    scopes.Define({{kInputWidgetBoss,
+                    std::nullopt,
+                    {{IID_ICONTROLVIEW, kPaintWidgetImpl},
+                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                     {IID_IEVENTHANDLER, kAllEventsHandlerImpl}}}});
+}
 
 } // namespace toolkit_test

@@ -21,6 +21,7 @@
 #include "doc/document.h"
 #include "doc/document_model.h"
 #include "runtime/event_loop.h"
+#include "toolkit/input_script.h"
 #include "toolkit_test_support.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
@@ -108,72 +109,6 @@ private:
     pid_t fPid = -1;
     int fNumber = -1;
 };
-
-// What the recording handler received.
-struct Received {
-    IEvent::EventType type = IEvent::kNull;
-    POINT global{};
-    ZQPoint wheel{};
-    int32 virtualKey = 0;
-    char16_t character = 0;
-    bool shift = false, command = false, optionAlt = false, released = false;
-};
-
-std::vector<Received>& Log() {
-    static std::vector<Received> log;
-    return log;
-}
-
-// Handles every event it is given, and takes the key focus.
-class AllEventsHandler : public CEventHandler {
-public:
-    using CEventHandler::CEventHandler;
-    bool16 LButtonDn(IEvent* e) override { return Note(e); }
-    bool16 LButtonUp(IEvent* e) override { return Note(e); }
-    bool16 RButtonDn(IEvent* e) override { return Note(e); }
-    bool16 RButtonUp(IEvent* e) override { return Note(e); }
-    bool16 ButtonDblClk(IEvent* e) override { return Note(e); }
-    bool16 ButtonTrplClk(IEvent* e) override { return Note(e); }
-    bool16 MouseMove(IEvent* e) override { return Note(e); }
-    bool16 MouseDrag(IEvent* e) override { return Note(e); }
-    bool16 MouseWheel(IEvent* e) override { return Note(e); }
-    bool16 KeyDown(IEvent* e) override { return Note(e); }
-    bool16 KeyUp(IEvent* e) override { return Note(e); }
-    bool16 CanHaveKeyFocus() const override { return 1; }
-
-private:
-    bool16 Note(IEvent* e) {
-        Received r;
-        r.type = e->GetType();
-        r.global = e->GlobalWhere();
-        e->GetMouseWheelAmount(r.wheel, 0);
-        r.virtualKey = e->GetVirtualKey();
-        r.character = e->GetChar();
-        r.shift = e->ShiftKeyDown();
-        r.command = e->CmdKeyDown();
-        r.optionAlt = e->OptionAltKeyDown();
-        r.released = e->IsMouseButtonReleased();
-        Log().push_back(r);
-        return 1;
-    }
-};
-
-constexpr PluginID kX11TestPlugin{0xF0CE41};
-constexpr ImplementationID kAllEventsHandlerImpl{0xF0CE41};
-constexpr ClassID kInputWidgetBoss{0xF0CE41};
-
-void DefineInputWidget(qvh::test::BossScopes& scopes) {
-    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
-    ASSERT_TRUE(om);
-    if (!qvh::FindImplementation(kAllEventsHandlerImpl))
-        om->RegisterImplementation(kX11TestPlugin, kAllEventsHandlerImpl, &CreateImplementation<AllEventsHandler>,
-                                   &DestroyImplementation<AllEventsHandler>, &SizeOfImplementation<AllEventsHandler>, nullptr, nullptr, nullptr);
-    scopes.Define({{kInputWidgetBoss,
-                    std::nullopt,
-                    {{IID_ICONTROLVIEW, kPaintWidgetImpl},
-                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-                     {IID_IEVENTHANDLER, kAllEventsHandlerImpl}}}});
-}
 
 // A host on a fresh Xvfb, and a second client on the same server.
 class X11WindowTest : public qvh::test::HostTest {
@@ -401,6 +336,124 @@ TEST_F(X11WindowTest, QuickSecondAndThirdPressesAreDoubleAndTripleClicks) {
         ASSERT_TRUE(client->SendButton(id, true, 1, p.x, 20, 0, p.time));
         ASSERT_TRUE(PumpUntil([] { return !Log().empty(); }));
         EXPECT_EQ(Log()[0].type, p.type) << "press at " << p.time;
+    }
+}
+
+TEST_F(X11WindowTest, TheXEventsStateIsTheHostsHeldKeysAndALostKeyboardLetsThemGo) {
+    UI_Window window(120, 90);
+    window.SetContentView(panel.get());
+    host().GetEventLoop().RunUntilIdle();
+    const unsigned long id = x11::NativeWindowOf(window);
+    ASSERT_NE(id, 0u);
+    InterfacePtr<IKeyFocusHandler> focus(QueryKeyFocusHandler(nullptr));
+    InterfacePtr<IEventHandler> handler(input.get(), IID_IEVENTHANDLER);
+    ASSERT_TRUE(focus && handler && focus->SetKeyFocus(handler.get(), 1));
+    constexpr unsigned long kKeyControl = 0xFFE3, kKeySpace = 0x0020;
+    struct Case {
+        const char* what;
+        std::function<bool()> send;
+        IEvent::EventType type;
+        bool command, space, button;  // held while the event was handled
+    };
+    const Case cases[] = {
+        {"control down", [&] { return client->SendKey(id, true, kKeyControl); }, IEvent::kKeyDown, true, false, false},
+        {"press with control", [&] { return client->SendButton(id, true, 1, 20, 20, kControlMask); },
+         IEvent::kLButtonDn, true, false, true},
+        {"release", [&] { return client->SendButton(id, false, 1, 20, 20, kControlMask | kButton1Mask); },
+         IEvent::kLButtonUp, true, false, false},
+        {"space down", [&] { return client->SendKey(id, true, kKeySpace, kControlMask); }, IEvent::kKeyDown, true,
+         true, false},
+        // Space is not a modifier of the X state: it stays held until its release.
+        {"motion", [&] { return client->SendMotion(id, 30, 30, kControlMask); }, IEvent::kMouseMove, true, true, false},
+        {"control up", [&] { return client->SendKey(id, false, kKeyControl, kControlMask); }, IEvent::kKeyUp, false,
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log().clear();
+        ASSERT_TRUE(c.send());
+        ASSERT_TRUE(PumpUntil([] { return !Log().empty(); })) << "no host event";
+        EXPECT_EQ(Log()[0].type, c.type);
+        EXPECT_EQ(Log()[0].commandHeld, c.command);
+        EXPECT_EQ(Log()[0].spaceHeld, c.space);
+        EXPECT_EQ(Log()[0].buttonDown, c.button);
+    }
+    EXPECT_TRUE(IsSpaceKeyPressed());
+    // A grab takes the keyboard only for a while: the keys stay held.
+    ASSERT_TRUE(client->SendFocusOut(id, true));
+    ASSERT_TRUE(client->SendKey(id, true, kKeyE));  // a marker after it
+    ASSERT_TRUE(PumpUntil([] { return Log().size() > 1; }));
+    EXPECT_TRUE(IsSpaceKeyPressed());
+    // Another window takes the keyboard: its releases go there, so nothing
+    // counts as held here any more.
+    ASSERT_TRUE(client->SendFocusOut(id));
+    ASSERT_TRUE(PumpUntil([] { return !IsSpaceKeyPressed(); })) << "space stayed held";
+    EXPECT_FALSE(IsVirtualKeyPressed(69));
+}
+
+TEST_F(X11WindowTest, APlayedScriptReachesTheWidgetsAsTheSameEventsAsTheXWindowsInput) {
+    UI_Window window(120, 90);
+    window.SetContentView(panel.get());
+    host().GetEventLoop().RunUntilIdle();
+    const unsigned long id = x11::NativeWindowOf(window);
+    ASSERT_NE(id, 0u);
+    InterfacePtr<IKeyFocusHandler> focus(QueryKeyFocusHandler(nullptr));
+    InterfacePtr<IEventHandler> handler(input.get(), IID_IEVENTHANDLER);
+    ASSERT_TRUE(focus && handler && focus->SetKeyFocus(handler.get(), 1));
+    // A person holds each modifier with its key: the key's press comes with
+    // the state before it, its release with the state that holds it.
+    constexpr unsigned long kShiftL = 0xFFE1, kControlL = 0xFFE3, kAltL = 0xFFE9;
+    const std::vector<std::function<bool()>> sent = {
+        [&] { return client->SendKey(id, true, kShiftL); },
+        [&] { return client->SendButton(id, true, 1, 20, 25, kShiftMask); },
+        [&] { return client->SendKey(id, false, kShiftL, kShiftMask | kButton1Mask); },
+        [&] { return client->SendKey(id, true, kShiftL, kButton1Mask); },
+        [&] { return client->SendMotion(id, 30, 30, kShiftMask | kButton1Mask); },
+        [&] { return client->SendKey(id, false, kShiftL, kShiftMask | kButton1Mask); },
+        [&] { return client->SendButton(id, false, 1, 30, 30, kButton1Mask); },
+        [&] { return client->SendKey(id, true, kControlL); },
+        [&] { return client->SendKey(id, true, kAltL, kControlMask); },
+        [&] { return client->SendButton(id, true, 3, 40, 20, kControlMask | kMod1Mask); },
+        [&] { return client->SendButton(id, false, 3, 40, 20, kControlMask | kMod1Mask); },
+        [&] { return client->SendKey(id, false, kAltL, kControlMask | kMod1Mask); },
+        [&] { return client->SendKey(id, false, kControlL, kControlMask); },
+        [&] { return client->SendKey(id, true, kShiftL); },
+        [&] { return client->SendKey(id, true, kKeyE, kShiftMask); },
+        [&] { return client->SendKey(id, false, kKeyE, kShiftMask); },
+        [&] { return client->SendKey(id, false, kShiftL, kShiftMask); },
+    };
+    Log().clear();
+    qvh::test::SetGlobalMouseLocation({0, 0});
+    for (const auto& send : sent) {
+        const size_t before = Log().size();
+        ASSERT_TRUE(send());
+        ASSERT_TRUE(PumpUntil([&] { return Log().size() > before; })) << "no host event";
+    }
+    const std::vector<Received> fromX11 = Log();
+
+    Log().clear();
+    qvh::test::SetGlobalMouseLocation({0, 0});
+    std::string error;
+    auto script = qvh::InputScript::Parse(
+        "down 20,25 shift\nmove 30,30 shift\nup 30,30\nright-click 40,20 command option\nkey e shift\n", "same.txt",
+        &error);
+    ASSERT_TRUE(script) << error;
+    auto failure = script->Play(window, nullptr);
+    ASSERT_FALSE(failure) << failure->message;
+    const std::vector<Received> played = Log();
+
+    ASSERT_EQ(played.size(), fromX11.size());
+    for (size_t i = 0; i < played.size(); ++i) {
+        SCOPED_TRACE("event " + std::to_string(i + 1));
+        const Received &a = fromX11[i], &b = played[i];
+        EXPECT_EQ(a.type, b.type);
+        EXPECT_EQ(a.global, b.global);
+        EXPECT_EQ(a.virtualKey, b.virtualKey);
+        EXPECT_EQ(a.character, b.character);
+        EXPECT_EQ(std::tie(a.shift, a.command, a.optionAlt, a.released), std::tie(b.shift, b.command, b.optionAlt, b.released));
+        EXPECT_EQ(std::tie(a.shiftHeld, a.commandHeld, a.optionHeld, a.spaceHeld, a.buttonDown),
+                  std::tie(b.shiftHeld, b.commandHeld, b.optionHeld, b.spaceHeld, b.buttonDown));
+        EXPECT_EQ(a.mouse, b.mouse);
     }
 }
 

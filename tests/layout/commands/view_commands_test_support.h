@@ -15,6 +15,7 @@
 #include "ids/host_iids.h"
 #include "ids/host_impl_ids.h"
 #include "om/registry.h"
+#include "session/view_mode.h"
 #include "testkit/boss_builder.h"
 
 namespace view_commands_test {
@@ -62,5 +63,17 @@ struct ItemsDocument {
         return qvh::model::AddItem(document, qvh::model::SpreadLayerFor(document, spreads[index], layer, false), spec);
     }
 };
+
+// The view-mode command for `view` and `document` (nil: none).
+inline InterfacePtr<ICommand> NewSetViewMode(IDocument* document, ILayoutControlData* view, int16 mode) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetPreviewPrefsCmdBoss));
+    if (!command) return command;
+    InterfacePtr<ILayoutCmdData> layout(command.get(), IID_ILAYOUTCMDDATA);
+    IDataBase* db = document ? document->GetDataBase() : nullptr;
+    layout->Set(db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull, view);
+    InterfacePtr<IPreviewPrefs> prefs(command.get(), IID_IPREVIEWPREFS);
+    prefs->SetViewMode(mode);
+    return command;
+}
 
 } // namespace view_commands_test

@@ -32,18 +32,13 @@ constexpr ClassID kViewModeTestWidgetBoss{0xF0E771};
 void DefineBosses(qvh::test::BossScopes& scopes) {
     scopes.Define({
         qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kSetPreviewPrefsCmdBoss),
-        {kViewModeTestWidgetBoss,
-         std::nullopt,
-         {{IID_ICONTROLVIEW, kHostControlViewImpl},
-          {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-          {IID_IPANORAMA, kHostPanoramaImpl},
-          {IID_ISUBJECT, kHostSubjectImpl},
-          {IID_IPREVIEWPREFS, kPreviewPrefsImpl},
-          {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-          {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-          {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-          {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
-          {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl}}},
+        layout_ui_utils_test::LayoutWidgetAs(kViewModeTestWidgetBoss)
+            .Only({IID_ICONTROLVIEW, IID_IWIDGETPARENT, IID_IPANORAMA, IID_ISUBJECT, IID_IPREVIEWPREFS,
+                   IID_IVIEWUNDOSUPPORT, IID_ILAYOUTCONTROLLER, IID_ILAYOUTCONTROLDATA, IID_ILAYOUTCONTROLVIEWHELPER,
+                   IID_ISNAPTOINVALHANDLERHELPER})
+            .Swap({{IID_ICONTROLVIEW, kHostControlViewImpl},
+                   {IID_IPANORAMA, kHostPanoramaImpl},
+                   {IID_IPREVIEWPREFS, kPreviewPrefsImpl}}),
     });
 }
 
@@ -56,16 +51,7 @@ protected:
     }
 };
 
-InterfacePtr<ICommand> NewSetPreviewPrefs(IDocument* document, ILayoutControlData* view, int16 mode) {
-    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetPreviewPrefsCmdBoss));
-    if (!command) return command;
-    InterfacePtr<ILayoutCmdData> layout(command.get(), IID_ILAYOUTCMDDATA);
-    IDataBase* db = document ? document->GetDataBase() : nullptr;
-    layout->Set(db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull, view);
-    InterfacePtr<IPreviewPrefs> prefs(command.get(), IID_IPREVIEWPREFS);
-    prefs->SetViewMode(mode);
-    return command;
-}
+using view_commands_test::NewSetViewMode;
 
 int16 ViewModeOf(ILayoutControlData* view) {
     InterfacePtr<IPreviewPrefs> prefs(view, IID_IPREVIEWPREFS);
@@ -81,12 +67,12 @@ TEST_F(ViewModeCommandsTest, EachModeGoesToTheViewAndIsNamed) {
     Widget w;
     w.data->SetDocument(doc.document);
     for (int16 mode : {int16{3}, int16{1}, int16{2}, int16{0}}) {
-        InterfacePtr<ICommand> command(NewSetPreviewPrefs(doc.document, w.data.get(), mode));
+        InterfacePtr<ICommand> command(NewSetViewMode(doc.document, w.data.get(), mode));
         ASSERT_TRUE(command);
         EXPECT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
         EXPECT_EQ(ViewModeOf(w.data.get()), mode);
     }
-    InterfacePtr<ICommand> command(NewSetPreviewPrefs(nullptr, w.data.get(), 1));
+    InterfacePtr<ICommand> command(NewSetViewMode(nullptr, w.data.get(), 1));
     EXPECT_EQ(command->GetName(), "SetPreviewPrefsCmd");
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u);
     w.data->SetDocument(nullptr);
@@ -98,7 +84,7 @@ TEST_F(ViewModeCommandsTest, AModeOutOfRangeIsReportedAndChangesNothing) {
     before->SetViewMode(IPreviewPrefs::kBleed);
     for (int16 mode : {int16{4}, int16{100}, int16{-1}}) {
         qvh::AssertionLog::Clear();
-        InterfacePtr<ICommand> command(NewSetPreviewPrefs(nullptr, w.data.get(), mode));
+        InterfacePtr<ICommand> command(NewSetViewMode(nullptr, w.data.get(), mode));
         CmdUtils::ProcessCommand(command.get());
         EXPECT_EQ(qvh::AssertionLog::Count("Bad value for new preview setting, SetPreviewPrefsCmd::Do"), 1) << mode;
         EXPECT_EQ(ViewModeOf(w.data.get()), IPreviewPrefs::kBleed) << mode;
@@ -118,7 +104,7 @@ TEST_F(ViewModeCommandsTest, WithoutADocumentTheSessionWorkspaceAndTheViewHearOf
     workspaceSubject->AttachObserver(&onWorkspace, IID_IPREVIEWPREFS, IID_IOBSERVER);
     viewSubject->AttachObserver(&onView, IID_IPREVIEWPREFS, IID_IOBSERVER);
 
-    InterfacePtr<ICommand> command(NewSetPreviewPrefs(nullptr, w.data.get(), IPreviewPrefs::kSlug));
+    InterfacePtr<ICommand> command(NewSetViewMode(nullptr, w.data.get(), IPreviewPrefs::kSlug));
     EXPECT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
     EXPECT_EQ(ViewModeOf(w.data.get()), IPreviewPrefs::kSlug);
 
@@ -132,7 +118,7 @@ TEST_F(ViewModeCommandsTest, WithoutADocumentTheSessionWorkspaceAndTheViewHearOf
 }
 
 TEST_F(ViewModeCommandsTest, ACommandWithoutAViewStillSetsNothingElseAndDoesNotFail) {
-    InterfacePtr<ICommand> command(NewSetPreviewPrefs(nullptr, nullptr, IPreviewPrefs::kPreview));
+    InterfacePtr<ICommand> command(NewSetViewMode(nullptr, nullptr, IPreviewPrefs::kPreview));
     EXPECT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u);
 }

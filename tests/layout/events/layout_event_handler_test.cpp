@@ -44,6 +44,9 @@ constexpr ImplementationID kRefusingPermissionImpl{0xF0E904};
 constexpr ImplementationID kPermittingPermissionImpl{0xF0E905};
 constexpr ImplementationID kContextMenuSuiteImpl{0xF0E906};
 constexpr ImplementationID kSpreadStepComponentImpl{0xF0E907};
+constexpr ImplementationID kToolChangeRecorderImpl{0xF0E908};
+constexpr ImplementationID kRefusingTrackerImpl{0xF0E909};
+constexpr ClassID kRefusingTrackerBoss{0xF0E909};
 constexpr ClassID kRefusingTool{0xF0E901};
 constexpr ClassID kPermittingTool{0xF0E902};
 constexpr ClassID kCreationTool{0xF0E903};
@@ -70,7 +73,34 @@ struct Permission : CZQUnknown<IToolCommandPermission>, qvh::HostAllocated {
 struct LayoutContextMenu : CZQUnknown<IContextMenuSuite>, qvh::HostAllocated {
     using CZQUnknown::CZQUnknown;
     bool16 IsContextMenuAvailable() override { return 1; }
-    ZQString GetContextMenuName() override { return ZQString(std::string("RtMouseLayout")); }
+    ZQString GetContextMenuName() override { return ZQString("RtMouseLayout"); }
+};
+
+// The tools a selection was told of, with their views.
+std::vector<std::pair<ClassID, IControlView*>>& ToolChanges() {
+    static std::vector<std::pair<ClassID, IControlView*>> changes;
+    return changes;
+}
+struct ToolChangeRecorder : CZQUnknown<IToolChangeSuite>, qvh::HostAllocated {
+    using CZQUnknown::CZQUnknown;
+    void ToolChanged(ITool* tool, IControlView* view) override {
+        ToolChanges().emplace_back(tool ? ::GetClass(tool) : ClassID{0}, view);
+    }
+    void ToolChangeFinished() override {}
+};
+
+// A tracker that will not begin; counts the aborts it is asked for.
+struct RefusingTracker : CTracker {
+    using CTracker::CTracker;
+    bool16 DoBeginTracking(IEvent*) override { return 0; }
+    void AbortTracking(IEvent* e) override {
+        ++Aborts();
+        CTracker::AbortTracking(e);
+    }
+    static int& Aborts() {
+        static int aborts = 0;
+        return aborts;
+    }
 };
 
 // Serves the two spread steps, always enabled.
@@ -121,6 +151,10 @@ protected:
         RegisterTestImplementation<Permission<true>>(om.get(), kPermittingPermissionImpl);
         RegisterTestImplementation<LayoutContextMenu>(om.get(), kContextMenuSuiteImpl);
         RegisterTestImplementation<SpreadStepComponent>(om.get(), kSpreadStepComponentImpl);
+        RegisterTestImplementation<ToolChangeRecorder>(om.get(), kToolChangeRecorderImpl);
+        RegisterTestImplementation<RefusingTracker>(om.get(), kRefusingTrackerImpl);
+        RefusingTracker::Aborts() = 0;
+        ToolChanges().clear();
         bosses = std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{
             {kRefusingTool,
              std::nullopt,
@@ -131,6 +165,7 @@ protected:
              {{IID_ITOOL, kRefusingToolImpl}, {IID_ITOOLCOMMANDPERMISSION, kPermittingPermissionImpl}},
              "PermittingTool"},
             {kCreationTool, std::nullopt, {{IID_ITOOL, kCreationToolImpl}}, "CreationTool"},
+            {kRefusingTrackerBoss, std::nullopt, {{IID_ITRACKER, kRefusingTrackerImpl}}, "RefusingTracker"},
             {kSpreadStepComponent, std::nullopt, {{IID_IACTIONCOMPONENT, kSpreadStepComponentImpl}}},
             // A host tool that refuses the Command override.
             {ClassID{99600},
@@ -313,6 +348,22 @@ TEST_F(LayoutEventHandlerTest, APressTakesTheKeyFocusAnnouncesTheTrackerAndSends
     EXPECT_EQ(qvh::ReportedInputEvents().size(), 1u);
 }
 
+TEST_F(LayoutEventHandlerTest, ATrackerThatWillNotBeginIsAbortedAndThePressIsNotTracked) {
+    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+    factory->InstallTracker(kLayoutWidgetBoss, kScaleToolBoss, kRefusingTrackerBoss);
+    Utils<IToolboxUtils>()->SetActiveTool(kScaleToolBoss);
+    QLEvent press = Press();
+    EXPECT_FALSE(layout->StartTracking(&press));
+    EXPECT_EQ(RefusingTracker::Aborts(), 1);
+    EXPECT_FALSE(InterfacePtr<ITracker>(qvh::QueryRunningTracker()));
+    EXPECT_FALSE(IsDragOrTrackInProgress());
+    // The next press is not taken for one during a drag.
+    QLEvent again = Press();
+    EXPECT_FALSE(handler->LButtonDn(&again));
+    EXPECT_EQ(RefusingTracker::Aborts(), 2);
+    EXPECT_TRUE(started.empty());
+}
+
 TEST_F(LayoutEventHandlerTest, ACreationToolOnAHiddenActiveLayerAsksFirstCancelTracksNothingOKShowsTheLayer) {
     InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
     factory->InstallTracker(kLayoutWidgetBoss, kCreationTool, kMoveTrackerBoss);
@@ -416,6 +467,38 @@ TEST_F(ContextMenuTest, ARightClickShowsTheSelectionsContextMenuAtThePointer) {
     EXPECT_TRUE(handler->RButtonDn(&right));
     EXPECT_EQ(qvh::Menus::ShownContextMenus().size(), 1u);
     qvh::test::SetTouchMode(false);
+}
+
+// The view's selection hears of tool changes.
+class ToolChangeTest : public LayoutEventHandlerTest {
+protected:
+    void BeforeOpen() override {
+        suite = std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{
+            qvh::test::DefinitionWithSwaps(kAbstractSelectionBoss, {{IID_ITOOLCHANGESUITE, kToolChangeRecorderImpl}})});
+    }
+};
+
+TEST_F(ToolChangeTest, ASelectionToolLentByCommandIsAToolChangeTheSelectionHears) {
+    Utils<IToolboxUtils> toolbox;
+    ASSERT_TRUE(toolbox->SetActiveTool(kScaleToolBoss));
+    QLEvent first = Press();
+    ASSERT_TRUE(handler->LButtonDn(&first));  // the scale tool's own press: no change
+    EndRunningTracker();
+    EXPECT_TRUE(ToolChanges().empty());
+    qvh::test::SetVirtualKeyPressed(kVirtualKeyControl, true);
+    QLEvent lent = Press();
+    lent.command = 1;
+    ASSERT_TRUE(handler->LButtonDn(&lent));
+    EndRunningTracker();
+    ASSERT_EQ(ToolChanges().size(), 1u);
+    EXPECT_EQ(ToolChanges()[0].first, kPointerToolBoss);
+    EXPECT_EQ(ToolChanges()[0].second, widget);
+    // With the selection tool active nothing is lent.
+    ASSERT_TRUE(toolbox->SetActiveTool(kPointerToolBoss));
+    QLEvent own = Press();
+    own.command = 1;
+    ASSERT_TRUE(handler->LButtonDn(&own));
+    EXPECT_EQ(ToolChanges().size(), 1u);
 }
 
 } // namespace

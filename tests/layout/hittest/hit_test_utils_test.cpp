@@ -10,6 +10,7 @@
 #include "hittest/VisibilityHitDrawEventHandler.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "sel/selection.h"
+#include "sel/selection_suites.h"
 #include "sel/selection_ids.h"
 #include "doc/adornments.h"
 #include "session/view_mode.h"
@@ -25,10 +26,20 @@ std::set<UID>& Selected() {
     static std::set<UID> selected;
     return selected;
 }
-class TestSelectionQuerySuite : public CZQUnknown<ISelectionQuerySuite>, public qvh::HostAllocated {
+class TestSelectionQuerySuite : public CZQUnknown<ISelectionDataSuite>, public qvh::HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
     bool16 IsItemSelected(IZQUnknown* item) override { return Selected().count(GetUID(item)) ? 1 : 0; }
+    // Only whether an item is selected is asked by the hit tests.
+    ZQRect GetSelectionBounds(IControlView*) override { return {}; }
+    ZQRect GetSelectionViewBounds(IControlView*) override { return {}; }
+    HRGN GetSelectionViewRegion(IControlView*) override { return nullptr; }
+    ZQPoint GetSelectionCenter(IControlView*) override { return {}; }
+    ZQPoint GetSelectionViewCenter(IControlView*) override { return {}; }
+    bool16 HasSelection() override { return Selected().empty() ? 0 : 1; }
+    int32_t GetSelectionCount() override { return static_cast<int32_t>(Selected().size()); }
+    void GetSelectedItems(UIDList&) override {}
+    ZQRect GetHandleBounds(IControlView*, const ZQMatrix&) override { return {}; }
 };
 constexpr ImplementationID kTestSelectionQuerySuiteImpl{0xF0EB01};
 
@@ -131,7 +142,7 @@ protected:
                                        &CreateImplementation<TestSelectionQuerySuite>,
                                        &DestroyImplementation<TestSelectionQuerySuite>,
                                        &SizeOfImplementation<TestSelectionQuerySuite>, nullptr, nullptr, nullptr);
-        fBosses.AddIn(kAbstractSelectionBoss, {{IID_ISELECTIONQUERYSUITE, kTestSelectionQuerySuiteImpl}});
+        fBosses.AddIn(kAbstractSelectionBoss, {{IID_ISELECTIONDATASUITE, kTestSelectionQuerySuiteImpl}});
         Selected().clear();
     }
     void TearDown() override {

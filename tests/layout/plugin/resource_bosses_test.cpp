@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "files/resource_file.h"
+#include "widgets/panorama.h"
+#include "widgets/widget_ids.h"
 #include "om/registry.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
@@ -47,6 +49,42 @@ TEST_F(ResourceBossesTest, TheLayoutWidgetsBossIsTheResourcesWithTheSwapsMade) {
 TEST_F(ResourceBossesTest, AClassTheResourcesLackFailsTheTest) {
     EXPECT_NONFATAL_FAILURE(qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, ClassID{0xF0E0FF}),
                             "defines no class");
+}
+
+// A test class made from the widget keeps the interfaces it names in the
+// module's order, whatever order it names them in, and a swapped-in
+// interface the widget lacks comes last.
+TEST_F(ResourceBossesTest, ABuiltClassKeepsTheModulesOrderAndItsImplementations) {
+    constexpr ClassID kTestWidget{0xF0E0F1};
+    constexpr ZQIID kExtraIID{0xF0E0F2};
+    const qvh::BossDefinition built =
+        qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss)
+            .As(kTestWidget)
+            .Only({IID_IPANORAMA, IID_ICONTROLVIEW, IID_ILAYOUTRENDERER})
+            .Swap({{IID_ILAYOUTRENDERER, kFakeRendererImpl}, {kExtraIID, kFakeRendererImpl}});
+    EXPECT_EQ(built.classID, kTestWidget);
+    const qvh::BossDefinition real = qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss);
+    auto implOf = [&](ZQIID iid) {
+        for (const qvh::InterfaceEntry& e : real.interfaces)
+            if (e.iid == iid) return e.impl;
+        return ImplementationID{0};
+    };
+    ASSERT_EQ(built.interfaces.size(), 4u);
+    EXPECT_EQ(built.interfaces[0].iid, IID_ICONTROLVIEW);
+    EXPECT_EQ(built.interfaces[0].impl, implOf(IID_ICONTROLVIEW));
+    EXPECT_EQ(built.interfaces[1].iid, IID_IPANORAMA);
+    EXPECT_EQ(built.interfaces[1].impl, implOf(IID_IPANORAMA));
+    EXPECT_EQ(built.interfaces[2].iid, IID_ILAYOUTRENDERER);
+    EXPECT_EQ(built.interfaces[2].impl, kFakeRendererImpl);
+    EXPECT_EQ(built.interfaces[3].iid, kExtraIID);
+}
+
+TEST_F(ResourceBossesTest, KeepingOrLeavingOutAnInterfaceTheClassLacksFailsTheTest) {
+    constexpr ZQIID kMissingIID{0xF0E0F3};
+    EXPECT_NONFATAL_FAILURE(qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss).Only({kMissingIID}),
+                            "to keep");
+    EXPECT_NONFATAL_FAILURE(
+        qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss).Without({kMissingIID}), "to leave out");
 }
 
 } // namespace

@@ -125,10 +125,12 @@ TEST_F(LayoutSelectionSuiteTest, TheKeyObjectIsOneOfSeveralSelectedItems) {
     suite->SetKeyObject(UIDRef(db, d));
     EXPECT_EQ(target->GetKeyObject(), UIDRef(db, b));
     EXPECT_EQ(qvh::AssertionLog::Size(), 1u);
-    // The key-object mark goes out with the next change of the selection.
-    suite->SelectPageItems(List({a}), Selection::kReplace, 0);
+    // The key-object mark went out once, with its change.
     ASSERT_EQ(recorder->broadcasts.size(), 1u);
     EXPECT_EQ(recorder->broadcasts[0], (std::vector<uint32_t>{kKeyObjectChangeKey.Get()}));
+    suite->SelectPageItems(List({a}), Selection::kReplace, 0);
+    ASSERT_EQ(recorder->broadcasts.size(), 2u);
+    EXPECT_EQ(recorder->broadcasts[1], std::vector<uint32_t>{});
     // The key object left with its item.
     EXPECT_EQ(target->GetKeyObject(), kInvalidUIDRef);
     // With one item selected, action 3 clears the key object.

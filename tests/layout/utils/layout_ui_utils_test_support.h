@@ -35,6 +35,7 @@
 #include "om/utils.h"
 #include "runtime/assert.h"
 #include "session/active_context.h"
+#include "testkit/boss_builder.h"
 #include "testkit/testkit.h"
 #include "widgets/control_view.h"
 #include "widgets/panel_control_data.h"
@@ -43,6 +44,12 @@
 #include "widgets/widget_parent.h"
 
 namespace layout_ui_utils_test {
+
+// The plug-in's layout widget, as its resources define it, as the test's
+// class `testClass`; the test names the interfaces it keeps and swaps.
+inline qvh::test::BossBuilder LayoutWidgetAs(ClassID testClass) {
+    return qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss).As(testClass);
+}
 
 // A layout widget of one pane.
 constexpr ClassID kUtilsTestLayoutWidgetBoss{0xF0E701};
@@ -84,17 +91,12 @@ inline void DefineLayoutUIUtils(qvh::test::BossScopes& scopes) {
                                    &SizeOfImplementation<StandInOpenLayoutCmd>, nullptr, nullptr, nullptr);
     scopes.AddIn(kUtilsBoss, {{IID_ILAYOUTUIUTILS, kLayoutUIUtilsImpl}});
     scopes.Define({
-        {kUtilsTestLayoutWidgetBoss,
-         std::nullopt,
-         {{IID_ICONTROLVIEW, kHostControlViewImpl},
-          {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-          {IID_IPANORAMA, kHostPanoramaImpl},
-          {IID_ISUBJECT, kHostSubjectImpl},
-          {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-          {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-          {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-          {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
-          {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl}}},
+        // A layout view on the host's control view and panorama.
+        LayoutWidgetAs(kUtilsTestLayoutWidgetBoss)
+            .Only({IID_ICONTROLVIEW, IID_IWIDGETPARENT, IID_IPANORAMA, IID_ISUBJECT, IID_IVIEWUNDOSUPPORT,
+                   IID_ILAYOUTCONTROLLER, IID_ILAYOUTCONTROLDATA, IID_ILAYOUTCONTROLVIEWHELPER,
+                   IID_ISNAPTOINVALHANDLERHELPER})
+            .Swap({{IID_ICONTROLVIEW, kHostControlViewImpl}, {IID_IPANORAMA, kHostPanoramaImpl}}),
         {kUtilsTestWindowBoss,
          std::nullopt,
          {{IID_ICONTROLVIEW, kHostControlViewImpl},

@@ -33,6 +33,7 @@
 #include "layout_view_test_support.h"  // prints RECTs
 #include "om/boss.h"
 #include "om/registry.h"
+#include "testkit/boss_builder.h"
 #include "om/session.h"
 #include "sel/selection.h"
 #include "sel/selection_ids.h"
@@ -166,21 +167,17 @@ void RegisterTestImplementation(IObjectModel* om, ImplementationID id) {
                                &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
 }
 
+// The plug-in's layout widget, as its resources define it, without the
+// interfaces that draw and observe the document, and with the host's view
+// mode setting in place of the layout's preview.
 inline std::vector<qvh::InterfaceEntry> LayoutWidgetInterfaces() {
-    return {{IID_ICONTROLVIEW, kQLLayoutControlViewImpl},
-            {IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
-            {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-            {IID_IEVENTHANDLER, kHostEventHandlerImpl},
-            {IID_IPAINTPASSNOTICE, kPaintPassNoticeImpl},
-            {IID_ISUBJECT, kHostSubjectImpl},
-            {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-            {IID_IVIEWSELECTION, kViewSelectionImpl},
-            {IID_IPREVIEWPREFS, kPreviewPrefsImpl},
-            {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-            {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-            {IID_IPANORAMA, kQLLayoutPanoramaImpl},
-            {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
-            {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl}};
+    return qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss)
+        .Only({IID_ICONTROLVIEW, IID_IPANELCONTROLDATA, IID_IWIDGETPARENT, IID_IEVENTHANDLER, IID_IPAINTPASSNOTICE,
+               IID_ISUBJECT, IID_IVIEWUNDOSUPPORT, IID_IVIEWSELECTION, IID_IPREVIEWPREFS, IID_ILAYOUTCONTROLLER,
+               IID_ILAYOUTCONTROLDATA, IID_IPANORAMA, IID_ILAYOUTCONTROLVIEWHELPER, IID_ISNAPTOINVALHANDLERHELPER})
+        .Swap({{IID_IPREVIEWPREFS, kPreviewPrefsImpl}})
+        .Build()
+        .interfaces;
 }
 
 // Registrations outlive hosts: made once per process; the definitions are

@@ -5,7 +5,7 @@
 // The fixture: two spreads with a page of 600 x 400 each, at y 0 and y 500,
 // so the bounds are x 0..600, y -36..936 at scale 1 (36 screen units above
 // and below). The view is 400 x 300 window pixels at (0, 0).
-#include "../utils/layout_ui_utils_test_support.h"
+#include "scrolling_view_test_support.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,23 +52,6 @@ void WatchScrollMark() {
     });
 }
 
-void DefinePanoramaBosses(qvh::test::BossScopes& scopes) {
-    scopes.Define({{kPanoramaTestLayoutWidgetBoss,
-                    std::nullopt,
-                    {{IID_ICONTROLVIEW, kHostControlViewImpl},
-                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-                     {IID_ISUBJECT, kHostSubjectImpl},
-                     {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-                     {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-                     {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-                     {IID_IPANORAMA, kQLLayoutPanoramaImpl}}}});
-}
-
-RECT BoxOf(HRGN region) {
-    RECT box{};
-    GetRgnBox(region, &box);
-    return box;
-}
 
 std::vector<RECT> RectsOf(HRGN region) {
     std::vector<RECT> rects;
@@ -78,38 +61,17 @@ std::vector<RECT> RectsOf(HRGN region) {
 
 constexpr RECT kWholeView{0, 0, 400, 300};
 
-class PanoramaTest : public LayoutUIUtilsTest {
+class PanoramaTest : public ScrollingViewTest {
 protected:
     void SetUp() override {
-        LayoutUIUtilsTest::SetUp();
-        DefinePanoramaBosses(fBosses);
+        ScrollingViewTest::SetUp();
+        fBosses.Define({ScrollingViewDefinition(kPanoramaTestLayoutWidgetBoss)});
         SetScrollFlags(0);
         WatchScrollMark();
         MarkSeen() = false;
-        liveRegions = qvh::test::LiveRegionCount();
-        f = MakeSpreads("Panorama", {{0, 0}, {0, 500}}, {600, 400});
-        data = InterfacePtr<ILayoutControlData>(CreateObject2<ILayoutControlData>(kPanoramaTestLayoutWidgetBoss));
-        ASSERT_TRUE(data);
-        data->SetDocument(f.document);
-        data->SetSpread(f.Ref(f.spreads[0]), 0, 0);
-        view = InterfacePtr<IControlView>(data.get(), IID_ICONTROLVIEW);
-        controller = InterfacePtr<ILayoutController>(data.get(), IID_ILAYOUTCONTROLLER);
-        panorama = InterfacePtr<IPanorama>(data.get(), IID_IPANORAMA);
-        ASSERT_TRUE(view && controller && panorama);
+        MakeFixtureSpreads("Panorama");
+        MakeView(kPanoramaTestLayoutWidgetBoss);
         layoutPanorama = static_cast<QLLayoutPanorama*>(panorama.get());
-        view->SetFrame({0, 0, 400, 300}, 0);
-    }
-    void TearDown() override {
-        panorama.reset();
-        controller.reset();
-        view.reset();
-        if (data) {
-            data->DetachFromDocument();
-            if (data->GetDocument()) data->SetDocument(nullptr);
-        }
-        data.reset();
-        EXPECT_EQ(qvh::test::LiveRegionCount(), liveRegions) << "regions leaked";
-        LayoutUIUtilsTest::TearDown();
     }
 
     // Zooms and centres, then forgets what that invalidated.
@@ -117,11 +79,6 @@ protected:
         panorama->ScalePanorama(scale, scale);
         panorama->ScrollViewCenterTo(center, 0);
         Painted();
-    }
-    void Painted() {
-        controller->ClearContentRegion();
-        controller->ClearOverlayRegion();
-        static_cast<AbstractControlView*>(view.get())->ClearInvalidations();
     }
     RECT ContentBox() const {
         HRGN region = controller->CopyContentRegion();
@@ -158,13 +115,7 @@ protected:
         }
     }
 
-    SpreadFixture f;
-    InterfacePtr<ILayoutControlData> data;
-    InterfacePtr<IControlView> view;
-    InterfacePtr<ILayoutController> controller;
-    InterfacePtr<IPanorama> panorama;
     QLLayoutPanorama* layoutPanorama = nullptr;
-    int liveRegions = 0;
 };
 
 TEST_F(PanoramaTest, TheBoundsAreTheSpreadsOnThePasteboard) {

@@ -6,7 +6,7 @@
 // the first spread holds twelve 20 x 20 rectangles along y 10, the second
 // two. The view is 400 x 300 window pixels at (0, 0) showing x 0..400,
 // y 0..300 at 100%, so window pixels and content units coincide.
-#include "../utils/layout_ui_utils_test_support.h"
+#include "scrolling_view_test_support.h"
 
 #include <algorithm>
 
@@ -24,37 +24,17 @@ namespace {
 
 constexpr ClassID kScrollingTestWidgetBoss{0xF0E7C1};
 
-void DefineScrollingBosses(qvh::test::BossScopes& scopes) {
-    scopes.Define({{kScrollingTestWidgetBoss,
-                    std::nullopt,
-                    {{IID_ICONTROLVIEW, kHostControlViewImpl},
-                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-                     {IID_ISUBJECT, kHostSubjectImpl},
-                     {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-                     {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-                     {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-                     {IID_IPANORAMA, kQLLayoutPanoramaImpl},
-                     {IID_ILAYOUTSCROLLINGINFO, kWLayoutScrollingInfoImpl}}}});
-}
-
-RECT BoxOf(HRGN region) {
-    RECT box{};
-    GetRgnBox(region, &box);
-    return box;
-}
-
-class ScrollingInfoTest : public LayoutUIUtilsTest {
+class ScrollingInfoTest : public ScrollingViewTest {
 protected:
     void SetUp() override {
-        LayoutUIUtilsTest::SetUp();
-        DefineScrollingBosses(fBosses);
+        ScrollingViewTest::SetUp();
+        fBosses.Define({ScrollingViewDefinition(kScrollingTestWidgetBoss, {IID_ILAYOUTSCROLLINGINFO})});
         flags = qvh::test::HostScrollDrawFlags();
         ASSERT_TRUE(flags);
         flags->SetScrollFlags(0);
         flags->SetLayoutDrawFlags(0);
-        liveRegions = qvh::test::LiveRegionCount();
 
-        f = MakeSpreads("Scrolling", {{0, 0}, {0, 500}}, {600, 400});
+        MakeFixtureSpreads("Scrolling");
         {
             qvh::model::BuildingScope building(f.document);
             const UID docLayer = qvh::model::AddLayer(f.document, "Items");
@@ -70,42 +50,21 @@ protected:
                 }
             }
         }
-        data = InterfacePtr<ILayoutControlData>(CreateObject2<ILayoutControlData>(kScrollingTestWidgetBoss));
-        ASSERT_TRUE(data);
-        data->SetDocument(f.document);
-        data->SetSpread(f.Ref(f.spreads[0]), 0, 0);
-        view = InterfacePtr<IControlView>(data.get(), IID_ICONTROLVIEW);
-        controller = InterfacePtr<ILayoutController>(data.get(), IID_ILAYOUTCONTROLLER);
-        panorama = InterfacePtr<IPanorama>(data.get(), IID_IPANORAMA);
+        MakeView(kScrollingTestWidgetBoss);
         info = InterfacePtr<ILayoutScrollingInfo>(data.get(), IID_ILAYOUTSCROLLINGINFO);
-        ASSERT_TRUE(view && controller && panorama && info);
+        ASSERT_TRUE(info);
         impl = dynamic_cast<LayoutScrollingInfo*>(info.get());
         ASSERT_TRUE(impl);
-        view->SetFrame({0, 0, 400, 300}, 0);
         panorama->ScrollViewCenterTo({200, 150}, 0);
         ASSERT_EQ(view->GetContentBounds_(), (ZQRect{0, 0, 400, 300}));
         Painted();
     }
-    void TearDown() override {
+    void ReleaseView() override {
         impl = nullptr;
         info.reset();
-        panorama.reset();
-        controller.reset();
-        view.reset();
-        if (data) {
-            data->DetachFromDocument();
-            if (data->GetDocument()) data->SetDocument(nullptr);
-        }
-        data.reset();
-        EXPECT_EQ(qvh::test::LiveRegionCount(), liveRegions) << "regions leaked";
-        LayoutUIUtilsTest::TearDown();
+        ScrollingViewTest::ReleaseView();
     }
 
-    void Painted() {
-        controller->ClearContentRegion();
-        controller->ClearOverlayRegion();
-        static_cast<AbstractControlView*>(view.get())->ClearInvalidations();
-    }
     // Every rectangle the view was asked to paint since the last Painted.
     std::vector<RECT> Asked() const {
         std::vector<RECT> out;
@@ -122,13 +81,7 @@ protected:
     }
 
     CScrollDrawFlagsUtils* flags = nullptr;
-    int liveRegions = 0;
-    SpreadFixture f;
     std::vector<UID> items[2];
-    InterfacePtr<ILayoutControlData> data;
-    InterfacePtr<IControlView> view;
-    InterfacePtr<ILayoutController> controller;
-    InterfacePtr<IPanorama> panorama;
     InterfacePtr<ILayoutScrollingInfo> info;
     LayoutScrollingInfo* impl = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "view/LayoutControlData.h"
 #include "view/LayoutStateInvalHandler.h"
+#include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIPluginIDs.h"
@@ -36,6 +37,7 @@
 #include "ids/host_class_ids.h"
 #include "ids/host_impl_ids.h"
 #include "om/boss.h"
+#include "testkit/boss_builder.h"
 #include "om/registry.h"
 #include "om/session.h"
 #include "runtime/alloc.h"
@@ -166,32 +168,29 @@ inline void DefineViewStateBosses(qvh::test::BossScopes& scopes) {
     RegisterTestImplementation<RecordingLayoutAction>(om.get(), kTestLayoutActionImpl);
     RegisterTestImplementation<TestSnapTo>(om.get(), kTestSnapToImpl);
     scopes.Define({
-            // As the plug-in's layout widget boss, with recorders standing in
-            // for the observers other parts of the plug-in bring.
-            {kTestLayoutWidgetBoss,
-             std::nullopt,
-             {{IID_ICONTROLVIEW, kHostControlViewImpl},
-              {IID_ISUBJECT, kHostSubjectImpl},
-              {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-              {IID_IVIEWSELECTION, kViewSelectionImpl},
-              {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-              {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-              {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
-              {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl},
-              {IID_ILAYOUTHIERARCHYOBSERVER, kTestHierarchyObserverImpl},
-              {IID_ILAYOUTPAGEITEMOBSERVER, kTestPageItemObserverImpl},
-              {IID_IREFERENCEPOINTSPREADOBSERVER, kTestReferencePointObserverImpl},
-              {IID_IPATHSELECTIONDOCOBSERVER, kTestPathSelectionObserverImpl},
-              {kWorkspacePrefsObserverIID, kTestWorkspacePrefsObserverImpl},
-              {IID_ILAYOUTINVALOBSERVER, kTestInvalObserverImpl}}},
-            {kTestActionProviderA,
-             std::nullopt,
-             {{IID_ISERVICEPROVIDER, kTestServiceProviderImpl}, {IID_ILAYOUTACTION, kTestLayoutActionImpl}}},
-            {kTestActionProviderB,
-             std::nullopt,
-             {{IID_ISERVICEPROVIDER, kTestServiceProviderImpl}, {IID_ILAYOUTACTION, kTestLayoutActionImpl}}},
-            {kTestProviderWithoutAction, std::nullopt, {{IID_ISERVICEPROVIDER, kTestServiceProviderImpl}}},
-            {kTestSnapToBoss, std::nullopt, {{kTestSnapToIID, kTestSnapToImpl}}},
+        // The plug-in's layout widget boss on the host's control view,
+        // with recorders in place of its observers and of those other
+        // parts of the plug-in bring.
+        qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss)
+            .As(kTestLayoutWidgetBoss)
+            .Only({IID_ICONTROLVIEW, IID_ISUBJECT, IID_IVIEWUNDOSUPPORT, IID_IVIEWSELECTION, IID_ILAYOUTCONTROLLER,
+                   IID_ILAYOUTCONTROLDATA, IID_ILAYOUTCONTROLVIEWHELPER, IID_ISNAPTOINVALHANDLERHELPER,
+                   IID_ILAYOUTHIERARCHYOBSERVER, IID_ILAYOUTPAGEITEMOBSERVER, IID_ILAYOUTINVALOBSERVER})
+            .Swap({{IID_ICONTROLVIEW, kHostControlViewImpl},
+                   {IID_ILAYOUTHIERARCHYOBSERVER, kTestHierarchyObserverImpl},
+                   {IID_ILAYOUTPAGEITEMOBSERVER, kTestPageItemObserverImpl},
+                   {IID_ILAYOUTINVALOBSERVER, kTestInvalObserverImpl},
+                   {IID_IREFERENCEPOINTSPREADOBSERVER, kTestReferencePointObserverImpl},
+                   {IID_IPATHSELECTIONDOCOBSERVER, kTestPathSelectionObserverImpl},
+                   {kWorkspacePrefsObserverIID, kTestWorkspacePrefsObserverImpl}}),
+        {kTestActionProviderA,
+         std::nullopt,
+         {{IID_ISERVICEPROVIDER, kTestServiceProviderImpl}, {IID_ILAYOUTACTION, kTestLayoutActionImpl}}},
+        {kTestActionProviderB,
+         std::nullopt,
+         {{IID_ISERVICEPROVIDER, kTestServiceProviderImpl}, {IID_ILAYOUTACTION, kTestLayoutActionImpl}}},
+        {kTestProviderWithoutAction, std::nullopt, {{IID_ISERVICEPROVIDER, kTestServiceProviderImpl}}},
+        {kTestSnapToBoss, std::nullopt, {{kTestSnapToIID, kTestSnapToImpl}}},
     });
 }
 

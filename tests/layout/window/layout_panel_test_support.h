@@ -107,19 +107,20 @@ void RegisterTestImplementation(IObjectModel* om, ImplementationID id) {
                                &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
 }
 
+// The plug-in's layout widget, as its resources define it, with the
+// toolkit's control view, the panorama `panorama`, and a wheel handler and
+// document observer that record.
 inline std::vector<qvh::InterfaceEntry> LayoutWidgetInterfaces(ImplementationID panorama) {
-    return {{IID_ICONTROLVIEW, kHostToolkitControlViewImpl},
-            {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-            {IID_ISUBJECT, kHostSubjectImpl},
-            {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-            {IID_IVIEWSELECTION, kViewSelectionImpl},
-            {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-            {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-            {IID_IPANORAMA, panorama},
-            {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
-            {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl},
-            {IID_IEVENTHANDLER, kRecordingWheelHandlerImpl},
-            {IID_ILAYOUTHIERARCHYOBSERVER, kPaneDocumentObserverImpl}};
+    return layout_ui_utils_test::LayoutWidgetAs(kLayoutWidgetBoss)
+        .Only({IID_ICONTROLVIEW, IID_IWIDGETPARENT, IID_ISUBJECT, IID_IVIEWUNDOSUPPORT, IID_IVIEWSELECTION,
+               IID_ILAYOUTCONTROLLER, IID_ILAYOUTCONTROLDATA, IID_IPANORAMA, IID_ILAYOUTCONTROLVIEWHELPER,
+               IID_ISNAPTOINVALHANDLERHELPER, IID_IEVENTHANDLER, IID_ILAYOUTHIERARCHYOBSERVER})
+        .Swap({{IID_ICONTROLVIEW, kHostToolkitControlViewImpl},
+               {IID_IPANORAMA, panorama},
+               {IID_IEVENTHANDLER, kRecordingWheelHandlerImpl},
+               {IID_ILAYOUTHIERARCHYOBSERVER, kPaneDocumentObserverImpl}})
+        .Build()
+        .interfaces;
 }
 
 // Registrations outlive hosts: made once per process; the definitions are

@@ -74,13 +74,25 @@ void DefineWindowBosses(qvh::test::BossScopes& scopes) {
 // A host on a manual clock with the layout utility service.
 class PresentationModeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { StartHost(true); }
+    // A new host: its utilities boss is made from the definitions as they
+    // stand now (an implementation a boss already made stays until it goes).
+    void RestartHost() {
+        if (impl) impl->StopMousePollTimer();
+        impl = nullptr;
+        utils.reset();
+        fHost.reset();
+        StartHost(false);
+    }
+    // `defineBosses`: the window's bosses for the test's time (a restart
+    // keeps those the test defined).
+    void StartHost(bool defineBosses) {
         qvh::AssertionLog::Clear();
         qvh::HostConfig config;
         config.printAssertions = false;
         config.clock = &fClock;
         fHost = std::make_unique<qvh::Host>(config);
-        DefineWindowBosses(fBosses);
+        if (defineBosses) DefineWindowBosses(fBosses);
         utils.reset(static_cast<ILayoutUIUtils*>(UtilsBoss::QueryUtils(IID_ILAYOUTUIUTILS)));
         ASSERT_TRUE(utils);
         impl = dynamic_cast<LayoutUIUtilsImpl*>(utils.get());
@@ -386,6 +398,9 @@ public:
     }
     uint32 GetColorIdentifier(UID color, IDocument*) override { return color.Get() + 1000; }
     std::array<ZQReal, 3> GetColorRGB(const UIDRef&) override { return {0, 0, 0}; }
+    std::array<ZQReal, 3> GetThemeUIColorRGB(int32) override { return {0, 0, 0}; }
+    std::array<ZQReal, 3> GetUIColorRGB(IDataBase*, uint32) override { return {0, 0, 0}; }
+    std::array<ZQReal, 3> GetTintRGB(const std::array<ZQReal, 3>& rgb, ZQReal) override { return rgb; }
 };
 constexpr ImplementationID kTestColorUtilsImpl{0xF0E9A5};
 
@@ -400,10 +415,11 @@ uint32 SessionBackgroundColor() {
     return color ? color->GetColorIdentifier() : 0xFFFFFFFF;
 }
 
-TEST_F(PresentationModeTest, WithoutAColourUtilityNoBackgroundColourIsSelected) {
-    // The application defines none; a test that adds one takes it away at its end.
-    ASSERT_FALSE(UtilsBossHasColorUtils());
-    ASSERT_FALSE(Utils<IColorUtils>());
+TEST_F(PresentationModeTest, TheHostsColourUtilityNamesNoColourForAKindSoNoBackgroundColourIsSelected) {
+    // The host's utility defines no colour kinds; a test that swaps in its
+    // own takes it away at its end.
+    ASSERT_TRUE(UtilsBossHasColorUtils());
+    ASSERT_FALSE(dynamic_cast<TestColorUtils*>(Utils<IColorUtils>().get()));
     ItemsDocument doc("NoColours");
     PresentationWindow w(doc.document);
     utils->SelectPresentationBackgroundColor(8, w.window.get());
@@ -415,6 +431,7 @@ TEST_F(PresentationModeTest, SelectingABackgroundColourTellsTheSessionOnlyWhenIt
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     presentation_test::Register<TestColorUtils>(om.get(), kTestColorUtilsImpl);
     fBosses.AddIn(kUtilsBoss, {{IID_ICOLORUTILS, kTestColorUtilsImpl}});
+    RestartHost();
     Utils<IColorUtils> colors;
     ASSERT_TRUE(dynamic_cast<TestColorUtils*>(colors.get()));
     ItemsDocument doc("Colours");

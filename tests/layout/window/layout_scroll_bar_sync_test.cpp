@@ -6,7 +6,7 @@
 // The fixture: two spreads with a page of 600 x 400 each, at y 0 and y 500,
 // so the pasteboard is x 0..600, y -36..936 at 100%. The view is 400 x 300
 // window pixels at (0, 0).
-#include "../utils/layout_ui_utils_test_support.h"
+#include "../view/scrolling_view_test_support.h"
 
 #include <climits>
 #include <cmath>
@@ -27,25 +27,12 @@ constexpr ClassID kSyncTestWidgetBoss{0xF0E7D1};
 constexpr ClassID kSyncTestWidgetWithoutInfoBoss{0xF0E7D2};
 constexpr ClassID kSyncTestSyncBoss{0xF0E7D3};
 
-std::vector<qvh::InterfaceEntry> WidgetInterfaces(bool withInfo) {
-    std::vector<qvh::InterfaceEntry> entries = {{IID_ICONTROLVIEW, kHostControlViewImpl},
-                                                {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-                                                {IID_ISUBJECT, kHostSubjectImpl},
-                                                {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-                                                {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-                                                {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-                                                {IID_IPANORAMA, kQLLayoutPanoramaImpl}};
-    if (withInfo) entries.push_back({IID_ILAYOUTSCROLLINGINFO, kWLayoutScrollingInfoImpl});
-    return entries;
-}
-
+// The widgets as views that scroll (one with the scrolling information),
+// and the plug-in's sync, as its resources define them.
 void DefineSyncBosses(qvh::test::BossScopes& scopes) {
-    scopes.Define({{kSyncTestWidgetBoss, std::nullopt, WidgetInterfaces(true)},
-                   {kSyncTestWidgetWithoutInfoBoss, std::nullopt, WidgetInterfaces(false)},
-                   {kSyncTestSyncBoss,
-                    std::nullopt,
-                    {{IID_ISCROLLBARPANORAMASYNC, kScrollBarLayoutSyncImpl},
-                     {IID_IOBSERVER, kWScrollBarLayoutSyncObserverImpl}}}});
+    scopes.Define({ScrollingViewDefinition(kSyncTestWidgetBoss, {IID_ILAYOUTSCROLLINGINFO}),
+                   ScrollingViewDefinition(kSyncTestWidgetWithoutInfoBoss),
+                   qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kScrollBarLayoutSyncBoss).As(kSyncTestSyncBoss)});
 }
 
 class ScrollBarSyncTest : public LayoutUIUtilsTest {

@@ -7,6 +7,7 @@
 
 #include "utils/ILayoutViewUtils.h"
 #include "subj/subject.h"
+#include "subj/subject_inspection.h"
 #include "testkit/subject_spy.h"
 #include "layout_open_window_test_support.h"
 #include "widgets/panorama.h"
@@ -189,9 +190,16 @@ TEST_F(WindowFlowTest, TheSecondPaneStartsWhereTheFirstStands) {
               view->GetContentToWindowMatrix().Transform(ZQPoint{10, 20}).y);
     // The pane shows the document it is attached to.
     InterfacePtr<ISubject> subject(document, IID_ISUBJECT);
-    EXPECT_EQ(qvh::test::SubjectSpy(subject.get()).CountFor(ZQIID{11306}), 2u) << "each pane's hierarchy observer";
+    // (The panes' selections watch the same protocol under their own IID.)
+    auto hierarchyObservers = [&] {
+        size_t count = 0;
+        for (const auto& attachment : qvh::test::SubjectSpy(subject.get()).Attachments())
+            count += attachment.protocol == ZQIID{11306} && attachment.observerIID == IID_ILAYOUTHIERARCHYOBSERVER;
+        return count;
+    };
+    EXPECT_EQ(hierarchyObservers(), 2u) << "each pane's hierarchy observer";
     viewUtils->UnsplitWindow(window);
-    EXPECT_EQ(qvh::test::SubjectSpy(subject.get()).CountFor(ZQIID{11306}), 1u);
+    EXPECT_EQ(hierarchyObservers(), 1u);
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }
 

@@ -30,18 +30,11 @@ constexpr ClassID kWindowTestLayoutWidgetBoss{0xF0EF01};
 // presentation and a document window's interfaces: those it lacks are added
 // to it (it may stand in with only some of them), for the test's time.
 inline void DefineLayoutWindows(qvh::test::BossScopes& scopes) {
-    scopes.Define({{kWindowTestLayoutWidgetBoss,
-                    std::nullopt,
-                    {{IID_ICONTROLVIEW, kHostControlViewImpl},
-                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-                     {IID_IPANORAMA, kHostPanoramaImpl},
-                     {IID_ISUBJECT, kHostSubjectImpl},
-                     {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-                     {IID_IVIEWSELECTION, kViewSelectionImpl},
-                     {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-                     {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-                     {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
-                     {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl}}}});
+    scopes.Define({layout_ui_utils_test::LayoutWidgetAs(kWindowTestLayoutWidgetBoss)
+                       .Only({IID_ICONTROLVIEW, IID_IWIDGETPARENT, IID_IPANORAMA, IID_ISUBJECT, IID_IVIEWUNDOSUPPORT,
+                              IID_IVIEWSELECTION, IID_ILAYOUTCONTROLLER, IID_ILAYOUTCONTROLDATA,
+                              IID_ILAYOUTCONTROLVIEWHELPER, IID_ISNAPTOINVALHANDLERHELPER})
+                       .Swap({{IID_ICONTROLVIEW, kHostControlViewImpl}, {IID_IPANORAMA, kHostPanoramaImpl}})});
     std::vector<qvh::InterfaceEntry> wanted = {{IID_IDOCUMENTPRESENTATION, kLayoutPresentationImpl}};
     for (const qvh::InterfaceEntry& entry : DocumentWindowInterfaces()) wanted.push_back(entry);
     std::vector<qvh::InterfaceEntry> missing;

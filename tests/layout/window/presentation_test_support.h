@@ -80,20 +80,13 @@ inline void DefinePresentationBosses(qvh::test::BossScopes& scopes) {
     Register<CountingController>(om.get(), kCountingControllerImpl);
     Register<RecordingDocumentUIStateCmd>(om.get(), kRecordingDocumentUIStateCmdImpl);
     scopes.Define({
-        {kPresentationTestWidgetBoss,
-         std::nullopt,
-         {{IID_ICONTROLVIEW, kHostControlViewImpl},
-          {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-          {IID_IPANORAMA, kHostPanoramaImpl},
-          {IID_ISUBJECT, kHostSubjectImpl},
-          {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-          {IID_IVIEWSELECTION, kViewSelectionImpl},
-          {IID_IPREVIEWPREFS, kLayoutPreviewImpl},
-          {IID_ILAYOUTCONTROLLER, kCountingControllerImpl},
-          {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-          {IID_ILAYOUTCONTROLVIEWHELPER, kLayoutControlViewHelperImpl},
-          {IID_ISNAPTOINVALHANDLERHELPER, kSnapToInvalHandlerHelperImpl},
-          {IID_ILAYOUTVIEWOBSERVER, kLayoutViewObserverImpl}}},
+        layout_ui_utils_test::LayoutWidgetAs(kPresentationTestWidgetBoss)
+            .Only({IID_ICONTROLVIEW, IID_IWIDGETPARENT, IID_IPANORAMA, IID_ISUBJECT, IID_IVIEWUNDOSUPPORT,
+                   IID_IVIEWSELECTION, IID_IPREVIEWPREFS, IID_ILAYOUTCONTROLLER, IID_ILAYOUTCONTROLDATA,
+                   IID_ILAYOUTCONTROLVIEWHELPER, IID_ISNAPTOINVALHANDLERHELPER, IID_ILAYOUTVIEWOBSERVER})
+            .Swap({{IID_ICONTROLVIEW, kHostControlViewImpl},
+                   {IID_IPANORAMA, kHostPanoramaImpl},
+                   {IID_ILAYOUTCONTROLLER, kCountingControllerImpl}}),
         qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kSetPreviewPrefsCmdBoss),
         {kUpdateDocumentUIStateCmdBoss, std::nullopt, {{IID_ICOMMAND, kRecordingDocumentUIStateCmdImpl}}},
     });
@@ -132,16 +125,6 @@ struct TestView {
     InterfacePtr<IObserver> observer{data.get(), IID_ILAYOUTVIEWOBSERVER};
 };
 
-// The view-mode command for `view` and `document` (nil: none).
-inline InterfacePtr<ICommand> NewSetViewMode(IDocument* document, ILayoutControlData* view, int16 mode) {
-    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetPreviewPrefsCmdBoss));
-    if (!command) return command;
-    InterfacePtr<ILayoutCmdData> layout(command.get(), IID_ILAYOUTCMDDATA);
-    IDataBase* db = document ? document->GetDataBase() : nullptr;
-    layout->Set(db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull, view);
-    InterfacePtr<IPreviewPrefs> prefs(command.get(), IID_IPREVIEWPREFS);
-    prefs->SetViewMode(mode);
-    return command;
-}
+using view_commands_test::NewSetViewMode;
 
 } // namespace presentation_test

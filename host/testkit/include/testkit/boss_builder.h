@@ -30,6 +30,38 @@ BossDefinition DefinitionWithSwaps(ClassID classID, const std::vector<InterfaceE
 // now with the add-in's interfaces.
 std::vector<BossDefinition> ModuleDefinitions(const std::string& resourceFile);
 
+// A test's class made from a class of a module's resource file, so that the
+// interfaces it keeps are implemented as the module implements them:
+//
+//   BossBuilder(resources, kLayoutWidgetBoss).As(kTestWidgetBoss)
+//       .Only({IID_ICONTROLVIEW, IID_ILAYOUTCONTROLDATA})
+//       .Swap({{IID_IPANORAMA, kRecordingPanoramaImpl}})
+//
+// The interfaces stay in the module's order (the host makes them in that
+// order and destroys them in the reverse one); a swapped-in interface the
+// class lacks comes last. Asking for an interface the class lacks (Only,
+// Without) fails the calling test.
+class BossBuilder {
+public:
+    BossBuilder(const std::string& resourceFile, ClassID real);
+
+    // Defined under the test's class ID instead of the module's.
+    BossBuilder& As(ClassID testClass);
+    // Keeps only these of the class's interfaces.
+    BossBuilder& Only(const std::vector<ZQIID>& iids);
+    // Leaves these of the class's interfaces out.
+    BossBuilder& Without(const std::vector<ZQIID>& iids);
+    // Implements each interface by the entry's implementation instead (an
+    // interface the class lacks is added).
+    BossBuilder& Swap(const std::vector<InterfaceEntry>& swaps);
+
+    BossDefinition Build() const { return fDefinition; }
+    operator BossDefinition() const { return fDefinition; }
+
+private:
+    BossDefinition fDefinition;
+};
+
 // The boss definitions of a test, for the test's time: any number of sets,
 // each defined from the call on (ScopedBossDefinitions) and taken away in
 // the reverse order they were given, at Clear or with the object. Sets that

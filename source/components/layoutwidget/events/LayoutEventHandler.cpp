@@ -15,9 +15,9 @@
 #include "om/utils.h"
 #include "runtime/assert.h"
 #include "runtime/zq_string.h"
-#include "sel/selection_suites.h"
 #include "sel/context_selection.h"
 #include "sel/selection.h"
+#include "sel/selection_suites.h"
 #include "session/active_context.h"
 #include "session/alerts.h"
 #include "session/application.h"
@@ -58,6 +58,14 @@ constexpr ZQIID IID_ICLICKPOINTRECEIVER{119553};
 uint8_t LocaleHighByte() { return static_cast<uint8_t>(WLocaleSetting::GetLocale().GetLocaleWord() >> 8); }
 
 ClassID ClassOf(IZQUnknown* object) { return object ? ::GetClass(object) : ClassID{0}; }
+
+// The selection of the session's active context, with a reference; nil when none.
+ISelectionManager* ActiveSelectionManager() {
+    ISession* session = GetExecutionContextSession();
+    IActiveContext* context = session ? session->GetActiveContext() : nullptr;
+    InterfacePtr<IZQUnknown> selection(context ? context->QueryContextInterface(IID_ICONTEXTSELECTION) : nullptr);
+    return selection ? static_cast<ISelectionManager*>(selection->QueryInterface(IID_ISELECTIONMANAGER)) : nullptr;
+}
 
 ITool* QueryActiveTool() {
     Utils<IToolboxUtils> toolbox;
@@ -260,8 +268,18 @@ ITracker* LayoutEventHandler::QueryTracker(IEvent* e) {
     if (!snapTo && !widgetContext) QV_ASSERT_FAIL("Missing SnapTo in LayoutEventHandler::QueryTracker()");
 
     tracker->SetupTracker(view.get(), snapTo.get(), itemContext.get());
-    // (A temporary change to a selection tool would be told to the
-    // selection's tool change suite, which no selection carries yet.)
+
+    // A tool lent for this press only is a temporary tool change: the
+    // selection is told, so it can adapt as to any change of tool.
+    if (typeTool && typeTool->GetToolType() == kPointerToolBoss) {
+        InterfacePtr<ITool> active(QueryActiveTool());
+        if (ClassOf(active.get()) != ClassOf(typeTool.get())) {
+            InterfacePtr<ISelectionManager> selection(ActiveSelectionManager());
+            InterfacePtr<IToolChangeSuite> toolChange(
+                selection ? static_cast<IToolChangeSuite*>(selection->QuerySuite(IID_ITOOLCHANGESUITE)) : nullptr);
+            if (toolChange) toolChange->ToolChanged(typeTool.get(), view.get());
+        }
+    }
     return tracker.forget();
 }
 
@@ -299,8 +317,9 @@ bool16 LayoutEventHandler::RButtonDn(IEvent* e) {
     }
     ISession* session = GetExecutionContextSession();
     IActiveContext* context = session ? session->GetActiveContext() : nullptr;
-    InterfacePtr<IZQUnknown> selection(context ? context->QueryContextInterface(IID_ICONTEXTSELECTION) : nullptr);
-    InterfacePtr<IContextMenuSuite> suite(selection.get(), IID_ICONTEXTMENUSUITE);
+    InterfacePtr<ISelectionManager> selection(ActiveSelectionManager());
+    InterfacePtr<IContextMenuSuite> suite(
+        selection ? static_cast<IContextMenuSuite*>(selection->QuerySuite(IID_ICONTEXTMENUSUITE)) : nullptr);
     const std::string name = suite ? suite->GetContextMenuName().GetUTF8String() : std::string();
     if (name.empty()) return 0;
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);

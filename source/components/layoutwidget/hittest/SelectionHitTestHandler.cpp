@@ -8,6 +8,7 @@
 #include "gfx/graphics_port.h"
 #include "om/utils.h"
 #include "sel/selection.h"
+#include "sel/selection_suites.h"
 #include "widgets/control_view.h"
 
 QV_REGISTER_IMPLEMENTATION(SelectionHitTestHandler, kSelectionHitTestHandlerImpl)
@@ -42,7 +43,7 @@ void SelectionHitTestHandler::InitHandler(GraphicsData* data, IShape* shape) {
     if (!controlData || !selectionUtils) return;
     InterfacePtr<ISelectionManager> manager(selectionUtils->QueryViewSelectionManager(controlData.get()));
     if (!manager) return;
-    fSuite = static_cast<ISelectionQuerySuite*>(selectionUtils->QuerySuite(IID_ISELECTIONQUERYSUITE, manager.get()));
+    fSuite = static_cast<ISelectionDataSuite*>(selectionUtils->QuerySuite(IID_ISELECTIONDATASUITE, manager.get()));
 }
 
 void SelectionHitTestHandler::TerminateHandler() {

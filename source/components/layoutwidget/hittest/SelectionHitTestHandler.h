@@ -10,7 +10,7 @@
 // when it returns; the flags are clear between walks.
 #include "hittest/HitTestHandlers.h"
 
-class ISelectionQuerySuite;
+class ISelectionDataSuite;
 
 class SelectionHitTestHandler : public HitTestHandlerCommon {
 public:
@@ -47,7 +47,7 @@ private:
     bool16 IsItemSelected(IShape* shape) const;
     void DropSuite();
 
-    ISelectionQuerySuite* fSuite = nullptr;   // one reference while a walk uses it
+    ISelectionDataSuite* fSuite = nullptr;   // one reference while a walk uses it
 };
 
 // A pointer handler for items that carry event actions: a frame counts only

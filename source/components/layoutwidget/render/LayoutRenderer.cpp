@@ -37,6 +37,8 @@
 #include "om/session.h"
 #include "om/utils.h"
 #include "runtime/timer.h"
+#include "sel/selection.h"
+#include "sel/selection_highlight.h"
 #include "session/gpu_prefs.h"
 #include "session/usage_log.h"
 #include "session/workspace.h"
@@ -575,10 +577,13 @@ void LayoutRenderer::InvalidateRest(int32 index, const UIDList& spreads, const Z
 }
 
 void LayoutRenderer::DrawPanelOverlay(IGraphicsContext* context, ISelectionManager* selection, HRGN region) {
-    // The selection feedback (the selection's highlights, handles and the
-    // panel-overlay widget's drawing) comes with the selection work; until
-    // then a view's overlay draws nothing.
-    (void)context;
-    (void)selection;
-    (void)region;
+    // The panel-overlay widget, which would draw instead, does not exist in
+    // the host: the selection draws its feedback for the region's area.
+    if (!context || !selection) return;
+    InterfacePtr<ISelectionHighlightSuite> highlight(selection, IID_ISELECTIONHIGHLIGHTSUITE);
+    if (!highlight) return;
+    RECT box{};
+    if (region) GetRgnBox(region, &box);
+    const ZQRect area = context->GetViewToContentTransform().Transform(ToZQRect(box));
+    highlight->DrawSelection(context, area);
 }

@@ -96,6 +96,9 @@ void MarkPending(IConcreteSelection* csb, const ZQIID& key) {
     if (it != list.end() && it->first == key) return;
     pending->PrepareForChange();
     InsertSuiteEntry(pending->GetSuiteList(), key);
+    // Handed on at once, so that it goes out with the change it belongs to
+    // (at the end of the outermost change) rather than with the next one.
+    csb->BroadcastPendingChange();
 }
 
 namespace {

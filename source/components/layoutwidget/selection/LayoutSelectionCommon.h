@@ -34,7 +34,8 @@ void SendHighlight(IConcreteSelection* csb, const UIDList& deselected, const UID
 // The change broadcast after the item list changed: the target closes its
 // change, the text cache follows, the pending change goes to the broadcaster.
 void BroadcastChange(IConcreteSelection* csb);
-// Adds `key` (with empty suite data) to the CSB's pending change unless present.
+// Adds `key` (with empty suite data) to the CSB's pending change unless
+// present, and hands the pending change to the broadcaster.
 void MarkPending(IConcreteSelection* csb, const ZQIID& key);
 
 void RunSelectFilters(UIDList& items, int32_t& action, UIDList& current, IConcreteSelection* csb);

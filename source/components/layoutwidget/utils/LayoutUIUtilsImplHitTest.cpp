@@ -19,6 +19,7 @@
 #include "om/utils.h"
 #include "runtime/assert.h"
 #include "sel/selection.h"
+#include "sel/selection_suites.h"
 #include "sel/selection_ids.h"
 #include "session/workspace.h"
 #include "ids/host_class_ids.h"
@@ -244,12 +245,12 @@ UIDRef LayoutUIUtilsImpl::FindFrontAdornedItem(IControlView* view, const ZQPoint
     if (!view || !AdornmentSearchAllowed(view)) return {};
     InterfacePtr<ILayoutControlData> controlData(view, IID_ILAYOUTCONTROLDATA);
     IDataBase* db = controlData->GetDocument()->GetDataBase();
-    InterfacePtr<ISelectionQuerySuite> suite;
+    InterfacePtr<ISelectionDataSuite> suite;
     Utils<ISelectionUtils> selectionUtils;
     InterfacePtr<ISelectionManager> manager(selectionUtils ? selectionUtils->QueryViewSelectionManager(controlData.get())
                                                            : nullptr);
     if (manager)
-        suite.reset(static_cast<ISelectionQuerySuite*>(selectionUtils->QuerySuite(IID_ISELECTIONQUERYSUITE, manager.get())));
+        suite.reset(static_cast<ISelectionDataSuite*>(selectionUtils->QuerySuite(IID_ISELECTIONDATASUITE, manager.get())));
     if (selectedOnly && !suite) return {};
     NonMarkingZEBGraphicsContext context(view);
     const ZQPoint windowPoint = context.GetTransform().Transform(point);

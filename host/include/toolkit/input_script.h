@@ -1,0 +1,148 @@
+#pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
+// A played script of input: a plain-text file of mouse, key, tool, wait and
+// snapshot lines that a window takes as if a person made them. The events go
+// through the window's input (toolkit/window_input.h), the road the X11
+// window's input takes, and the event loop runs between them: after each
+// event until it is idle (due timers, scheduled commands, tasks,
+// notifications, idle tasks, the paint), and through `wait` lines for that
+// long on its clock (with a manual clock, at once and timer by timer).
+//
+// The format, one line each (blank lines and `#` comments are skipped;
+// words are separated by spaces, a word in double quotes may hold spaces,
+// \" and \\):
+//
+//   down POINT [MODIFIER...]          the (left) button goes down at POINT
+//   move POINT [MODIFIER...]          the pointer moves (a drag while down)
+//   up POINT [MODIFIER...]            the button goes up
+//   click POINT [MODIFIER...]         down and up
+//   double-click POINT [MODIFIER...]  two clicks
+//   right-click POINT [MODIFIER...]   the right button goes down and up
+//   key KEY [MODIFIER...]             the key goes down and up
+//   keydown KEY / keyup KEY           the key goes down and stays held / up
+//   tool NAME                         makes the toolbox's tool NAME (any case) active
+//   wait MS                           lets MS milliseconds (0 to 3600000) pass
+//   snapshot FILE                     writes what the window shows as a PNG
+//
+// POINT is X,Y in window pixels from the window's left top (whole numbers),
+// or `pasteboard X,Y` in the pasteboard coordinates of the window's layout
+// view (points, as the rulers count them), taken where the view stands when
+// the line plays. MODIFIER is shift, command (Control on Linux; also cmd,
+// ctrl), option (Alt; also alt): its key goes down (a key event) before the
+// line's events and up after them, unless a keydown holds it. KEY is a
+// letter, a digit, escape, return, tab, backspace, delete, space, left,
+// right, up, down, home, end, pageup, pagedown, f1 to f12, shift, command,
+// option, or one of = - , . / ; ' [ ] \ `. Keys and modifiers are read
+// without regard to case. A key held with keydown is held for every event
+// until its keyup (shift, command and option then count as modifiers of
+// every event).
+//
+// Two presses at one place with no wait between them are a double click, as
+// from a mouse: put a wait of more than WindowInput::kMultiClickMs between
+// them for two single clicks.
+//
+// Reading checks the whole script before anything plays: a line that cannot
+// be read is one error, "NAME:LINE: reason". So are a down while the
+// button is down, an up or a keyup of what is not down, a keydown of a key
+// held already, and a script that ends with the button or a key down.
+//
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ids/id_type.h"
+#include "runtime/geometry.h"
+#include "toolkit/window_input.h"
+
+class IControlView;
+namespace qelui::ui {
+class UI_Window;
+}
+
+namespace qvh {
+
+class InputScript {
+public:
+    // The longest script read from a file.
+    static constexpr size_t kMaxBytes = 1 << 20;
+    static constexpr int64_t kMaxWaitMs = 3600000;
+
+    enum class Action { kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot };
+
+    struct Line {
+        int number = 0;  // counted from 1
+        Action action = Action::kWait;
+        // Pointer lines: the point, in window pixels or on the pasteboard.
+        bool pasteboard = false;
+        ZQPoint point{0, 0};
+        InputModifiers modifiers;
+        // Key lines: the key and the character it types.
+        int32_t virtualKey = 0;
+        char16_t character = 0;
+        // Key lines: the key's name; tool lines: the tool's; snapshots: the file.
+        std::string name;
+        int64_t waitMs = 0;
+
+        bool IsPointer() const;
+        // Whether the line presses a button (down, click, double-click, right-click).
+        bool Presses() const;
+        // The line as the script would write it, escaped for a report:
+        // "click pasteboard 120.5,-30 shift".
+        std::string Describe() const;
+    };
+
+    // Reads `text`; `name` names the script in errors. Nothing on failure,
+    // and `error` is "NAME:LINE: reason".
+    static std::optional<InputScript> Parse(std::string_view text, const std::string& name, std::string* error);
+    // Reads the regular file `path` (at most kMaxBytes): "PATH: reason"
+    // when it cannot be read, else as Parse.
+    static std::optional<InputScript> Read(const std::string& path, std::string* error);
+
+    const std::string& Name() const { return fName; }
+    const std::vector<Line>& Lines() const { return fLines; }
+
+    // What playing a line did, told after the line.
+    struct Played {
+        const Line* line = nullptr;
+        // Pointer lines: the window point the line played at.
+        ZQPoint windowPoint{0, 0};
+        // Lines that press: the trackers the presses started, in order (their
+        // boss class and its name).
+        struct Tracker {
+            ClassID trackerClass{0};
+            std::string className;
+        };
+        std::vector<Tracker> trackers;
+        // Snapshots: the picture's size in device pixels.
+        int32_t width = 0, height = 0;
+    };
+    struct Failure {
+        int line = 0;
+        // "NAME:LINE: reason".
+        std::string message;
+        // The script asked for what cannot be (a tool that does not exist, a
+        // pasteboard point without a layout view); else the system failed
+        // (a snapshot that could not be written, the window gone).
+        bool scriptFault = false;
+    };
+
+    // Plays every line into `window`, whose layout view `layoutView` (may
+    // be nil: pasteboard points then fail) turns pasteboard points into
+    // window points; `played` is told after each line. Stops at the first
+    // line that fails, with what failed; nothing when every line played.
+    // Keys and the button the script holds are let go at a failure.
+    std::optional<Failure> Play(qelui::ui::UI_Window& window, IControlView* layoutView,
+                                const std::function<void(const Played&)>& played = {}) const;
+
+private:
+    std::string fName;
+    std::vector<Line> fLines;
+};
+
+} // namespace qvh
+QVHOST_PUBLIC_END

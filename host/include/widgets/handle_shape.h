@@ -1,0 +1,232 @@
+#pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
+// Selection handles of page items: the handle shape interface (5835), the
+// bases plug-ins derive their handle shapes from, the path utilities that
+// find an item's handle shape, and the handle drawing utility.
+//
+// A handle shape draws into the port of a drawing's GraphicsData (the
+// selection feedback pass of a view, or a non-marking context for geometry):
+//
+//   InterfacePtr<IHandleShape> shape(Utils<IPathUtils>()->QueryHandleShape(0, itemRef));
+//   if (shape) shape->DrawHandleShape(&gd, concreteSelection, nullptr, 0);
+//
+// Coordinates: the port's current matrix when a shape is asked to draw is
+// the drawing's content (pasteboard) to window matrix; a shape moves it to
+// the item's inner coordinates itself (TransformFromRoot) and restores the
+// port before it returns. Handle squares are sized in window pixels, so they
+// look the same at every zoom; outlines are hairlines.
+//
+// Host shapes (the classes below, on the page item bosses):
+// - every page item that carries IHandleShape gets the rectangle form: its
+//   bounding box (path bounds) outlined, eight filled handle squares of side
+//   kHandleSize on its corners and edge middles, in the colour of its layer;
+// - items with paths (rectangles, ovals, polygons, paths, graphic and text
+//   frames) also carry the path form under IID_IPATHHANDLESHAPE: the paths
+//   outlined and, while points are selected, a square on every anchor point
+//   and a small centre point;
+// - both draw the item's other shapes after their own: its text wrap's and
+//   text insets' (IID_ISTANDOFFHANDLESHAPE, IID_ITEXTINSETHANDLESHAPE on the
+//   item) and, while points are selected, its content's clipping path
+//   (IID_ICLIPHANDLESHAPE on its children); their painted bounds count in
+//   the item's.
+// The plug-in may give a class its own shapes through its resources.
+//
+// Main thread only.
+#include <vector>
+
+#include "doc/page_item.h"
+#include "doc/uid.h"
+#include "ids/id_type.h"
+#include "om/unknown.h"
+#include "runtime/geometry.h"
+#include "sel/layout_target.h"  // PointSelector
+
+struct GraphicsData;
+class IControlView;
+class IGraphicsPort;
+class IRasterPort;
+
+constexpr ZQIID IID_IHANDLESHAPE{5835};
+// The path form of an item's handles (direct selection, path points).
+// Host-chosen (handle shapes: 0xF03D00-0xF03DFF).
+constexpr ZQIID IID_IPATHHANDLESHAPE{0xF03D01};
+// The handle shapes a page item carries besides its own: the clipping path
+// of a placed graphic, the text wrap and the text insets of a frame.
+constexpr ZQIID IID_ICLIPHANDLESHAPE{0xF03D02};
+constexpr ZQIID IID_ISTANDOFFHANDLESHAPE{0xF03D03};
+constexpr ZQIID IID_ITEXTINSETHANDLESHAPE{0xF03D04};
+constexpr ZQIID IID_IPATHUTILS{11321};
+constexpr ZQIID IID_IHANDLEDRAWINGUTILS{23043};
+
+constexpr ImplementationID kRectHandleShapeImpl{0xF03D01};
+constexpr ImplementationID kPathHandleShapeImpl{0xF03D02};
+constexpr ImplementationID kPathUtilsImpl{0xF03D03};
+constexpr ImplementationID kHandleDrawingUtilsImpl{0xF03D04};
+
+// The side of a handle square (window pixels), and how far the painted
+// handles reach beyond an item's box on every side.
+constexpr ZQReal kHandleSize = 5.0;
+constexpr ZQReal kHandleReach = kHandleSize / 2 + 1;
+
+// The handle points of a rectangle (or the corners of a quadrilateral), as
+// the resize trackers and handle shapes number them.
+namespace HandlePoints {
+enum PointIndex : int32 {
+    kTopMiddle = 0,
+    kLeftMiddle = 1,
+    kBottomMiddle = 2,
+    kRightMiddle = 3,
+    kLeftTop = 4,
+    kRightTop = 5,
+    kRightBottom = 6,
+    kLeftBottom = 7,
+    kCenter = 8,
+};
+// The plain loop index 0-8 as a point index (the same numbers).
+constexpr PointIndex IndexToPointIndex(int32 i) { return static_cast<PointIndex>(i); }
+constexpr bool IsMiddle(PointIndex p) { return p <= kRightMiddle; }
+// The point of `r` that `p` names; (0, 0) for an index outside 0-8.
+ZQPoint GetPoint(const ZQRect& r, PointIndex p);
+} // namespace HandlePoints
+
+// The x scale of a matrix: the length of its x axis.
+inline ZQReal MatrixXScale(const ZQMatrix& m) { return std::sqrt(m.a * m.a + m.b * m.b); }
+
+class IHandleShape : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IHANDLESHAPE;
+    // s3: the shape's outline and handles in the colour of the item's layer,
+    // unless HandlesDisabled. `concreteSelection` (any interface of the
+    // selection drawing, or nil) and `pathPoints` (its path-point selection,
+    // or nil) say what is selected; `flags` are the drawing's.
+    virtual void DrawHandleShape(GraphicsData* gd, IZQUnknown* concreteSelection, IZQUnknown* pathPoints,
+                                 uint32 flags) = 0;
+    // s4: the outline alone (the rollover of a path).
+    virtual void DrawControlPointPath(GraphicsData* gd, uint32 flags) = 0;
+    // s5: whether `windowRect` (window pixels) touches a handle or the
+    // outline; a hit on a handle fills `selector` (-1, the handle's number, 1).
+    virtual bool16 HitTest(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector, bool16 pathOnly) = 0;
+    // s8: the window area the handles paint under `pasteboardToWindow`: the
+    // outline's box grown by kHandleReach and rounded outwards; empty for an
+    // item without geometry.
+    virtual ZQRect GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) = 0;
+    // s9: marks GetPaintedHandleBounds of the drawing's matrix for
+    // painting again, through the data's invalidation target (else its view).
+    virtual void Inval(GraphicsData* gd, const ClassID& changeClass, int32 value) = 0;
+    // s12, s13: the handles, the outline, in the item's inner coordinates
+    // (the port already transformed and coloured).
+    virtual void DrawHandlesImmediate(GraphicsData* gd, IZQUnknown* concreteSelection, uint32 flags) = 0;
+    virtual void DrawPathImmediate(GraphicsData* gd, uint32 flags) = 0;
+    // s15, s16: the hit tests of the handles and of the outline.
+    virtual bool16 HitTestHandlesImmediate(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector) = 0;
+    virtual bool16 HitTestPathImmediate(GraphicsData* gd, const ZQRect& windowRect) = 0;
+    // s17: the port's colour for the handles of layer `layer` (a spread
+    // layer's UID; 0: none).
+    virtual void SetHandleColor(GraphicsData* gd, UID layer) = 0;
+    // s29: adds the centre point's path (path form only).
+    virtual void CreateCenterAnchorPath(GraphicsData* gd) = 0;
+    // s31: adds the outline to the port's current path, inner coordinates.
+    virtual void CreateControlPath(GraphicsData* gd) = 0;
+};
+
+// The base of every handle shape: the drawing order of DrawHandleShape, the
+// painted bounds, the invalidation, the layer colour and the hit tests on
+// window rectangles. Its boss is the page item.
+class CHandleShape : public CZQUnknown<IHandleShape> {
+public:
+    explicit CHandleShape(IZQUnknown* boss) : CZQUnknown(boss) {}
+
+    void DrawHandleShape(GraphicsData* gd, IZQUnknown* concreteSelection, IZQUnknown* pathPoints,
+                         uint32 flags) override;
+    void DrawControlPointPath(GraphicsData* gd, uint32 flags) override;
+    bool16 HitTest(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector, bool16 pathOnly) override;
+    ZQRect GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) override;
+    void Inval(GraphicsData* gd, const ClassID& changeClass, int32 value) override;
+    void DrawHandlesImmediate(GraphicsData* gd, IZQUnknown* concreteSelection, uint32 flags) override;
+    void DrawPathImmediate(GraphicsData* gd, uint32 flags) override;
+    bool16 HitTestHandlesImmediate(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector) override;
+    bool16 HitTestPathImmediate(GraphicsData* gd, const ZQRect& windowRect) override;
+    void SetHandleColor(GraphicsData* gd, UID layer) override;
+    void CreateCenterAnchorPath(GraphicsData*) override {}
+    void CreateControlPath(GraphicsData* gd) override;
+
+    // Whether the handles are not drawn for this drawing: the item is gone
+    // from its database, or the drawing has no port.
+    virtual bool16 HandlesDisabled(GraphicsData* gd, uint32 flags);
+    // Concatenates the item's inner-to-pasteboard matrix to the port's
+    // matrix; false when the item has no transform (the port is unchanged).
+    bool TransformFromRoot(IGraphicsPort* port) const;
+    // The item's box (path bounds, inner coordinates); empty without one.
+    ZQRect InnerBounds() const;
+    // The item's inner coordinates to the pasteboard.
+    ZQMatrix InnerToPasteboard() const;
+    // The item as a reference, and the spread layer it lies on (0: none).
+    UIDRef ItemRef() const;
+    UID LayerUID() const;
+    // The points of the handle squares DrawHandlesImmediate draws, in inner
+    // coordinates.
+    virtual std::vector<ZQPoint> HandlePointsInner() const;
+};
+
+// The rectangle form: the box and eight handles.
+class CRectHandleShape : public CHandleShape {
+public:
+    using CHandleShape::CHandleShape;
+};
+
+// The path form: the item's paths (its box when it has none) and, while the
+// drawing's concrete selection selects points (its IPathPointSelection is
+// in path-selection mode), a square on every anchor point (the wrap's and
+// the insets' points show whenever their paths do). The same base shows the other paths of an item:
+// its text wrap (the box grown by the wrap's offsets, doc/text_wrap.h) and
+// its text insets (the box shrunk by them), as the kind it is made with says.
+class PathHandleShape : public CHandleShape {
+public:
+    enum PathKind { kItemPaths, kStandOffPath, kTextInsetPath };
+    explicit PathHandleShape(IZQUnknown* boss, PathKind kind = kItemPaths) : CHandleShape(boss), fKind(kind) {}
+    void CreateControlPath(GraphicsData* gd) override;
+    void DrawHandlesImmediate(GraphicsData* gd, IZQUnknown* concreteSelection, uint32 flags) override;
+    void CreateCenterAnchorPath(GraphicsData* gd) override;
+    std::vector<ZQPoint> HandlePointsInner() const override;
+    ZQRect GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) override;
+    bool16 HitTestPathImmediate(GraphicsData* gd, const ZQRect& windowRect) override;
+
+    struct Path {
+        std::vector<ZQPathPoint> points;
+        bool open = false;
+    };
+    // The paths the shape shows, in inner coordinates.
+    std::vector<Path> ControlPaths() const;
+
+private:
+    PathKind fKind;
+};
+
+// 11321 on the utilities boss.
+class IPathUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IPATHUTILS;
+    // s37: the handle shape of `item`, a reference added: with `pathForm`
+    // its path form when it has one, else its IHandleShape; nil when it has
+    // neither.
+    virtual IHandleShape* QueryHandleShape(bool16 pathForm, const UIDRef& item) = 0;
+    // s40: the cursor index of a handle of the selection box (the point
+    // index, turned by the octants the item's transform rotates it when
+    // `transform` is given); -1 for a selector that names no handle.
+    virtual int32 GetHandleCursorIndex(const PointSelector& selector, IZQUnknown* transform) = 0;
+};
+
+// 23043 on the utilities boss: handle squares added to a port's current path
+// (window pixels: the callers set the identity matrix first).
+class IHandleDrawingUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IHANDLEDRAWINGUTILS;
+    // s5: one square of half-size `halfSize` centred on floor(point).
+    virtual void AddHandle(IGraphicsPort* port, const ZQPoint& windowPoint, ZQReal halfSize) = 0;
+    // s8: the squares of side `size` at the eight handle points of `box`
+    // under `innerToWindow`, each centred on the rounded-down point.
+    virtual void AddRectHandles(IRasterPort* raster, IGraphicsPort* port, const ZQMatrix& innerToWindow,
+                                const ZQRect& box, ZQReal size, int32 flags) = 0;
+};
+QVHOST_PUBLIC_END

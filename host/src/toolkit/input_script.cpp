@@ -1,0 +1,730 @@
+// A played script of input (see toolkit/input_script.h).
+#include "toolkit/input_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "../files/regular_file.h"
+#include "runtime/event_loop.h"
+#include "runtime/message_text.h"
+#include "toolkit/ui_window.h"
+#include "widgets/control_view.h"
+#include "widgets/input_state.h"
+#include "widgets/tools.h"
+#include "widgets/tracking.h"
+#include "om/utils.h"
+
+namespace qvh {
+
+namespace {
+
+using Line = InputScript::Line;
+using Action = InputScript::Action;
+
+// The largest coordinates a line may give: far beyond any window and any
+// pasteboard, small enough that every point converts to screen pixels.
+constexpr double kMaxWindowPixels = 100000;
+constexpr double kMaxPasteboard = 10000000;
+
+struct Verb {
+    const char* word;
+    Action action;
+};
+constexpr Verb kVerbs[] = {
+    {"down", Action::kDown},       {"move", Action::kMove},
+    {"up", Action::kUp},           {"click", Action::kClick},
+    {"double-click", Action::kDoubleClick}, {"right-click", Action::kRightClick},
+    {"key", Action::kKey},         {"keydown", Action::kKeyDown},
+    {"keyup", Action::kKeyUp},     {"tool", Action::kTool},
+    {"wait", Action::kWait},       {"snapshot", Action::kSnapshot},
+};
+constexpr const char* kVerbList =
+    "down, move, up, click, double-click, right-click, key, keydown, keyup, tool, wait or snapshot";
+constexpr const char* kPointForm = "X,Y in window pixels or pasteboard X,Y";
+
+const char* WordOf(Action action) {
+    for (const Verb& v : kVerbs)
+        if (v.action == action) return v.word;
+    return "?";
+}
+
+struct KeyInfo {
+    int32_t virtualKey;
+    char16_t character;   // unshifted
+    char16_t shifted;     // with Shift
+};
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The keys a script can name, by their names in lower case.
+const std::map<std::string, KeyInfo>& Keys() {
+    static const auto* keys = [] {
+        auto* map = new std::map<std::string, KeyInfo>;
+        for (char c = 'a'; c <= 'z'; ++c)
+            (*map)[std::string(1, c)] = {static_cast<int32_t>('A' + (c - 'a')), static_cast<char16_t>(c),
+                                         static_cast<char16_t>(c - 'a' + 'A')};
+        static const char kShiftedDigits[] = ")!@#$%^&*(";
+        for (char c = '0'; c <= '9'; ++c)
+            (*map)[std::string(1, c)] = {static_cast<int32_t>(c), static_cast<char16_t>(c),
+                                         static_cast<char16_t>(kShiftedDigits[c - '0'])};
+        for (int i = 1; i <= 12; ++i) (*map)["f" + std::to_string(i)] = {0x70 + i - 1, 0, 0};
+        const std::pair<const char*, KeyInfo> named[] = {
+            {"escape", {kVirtualKeyEscape, 0x1B, 0x1B}},
+            {"return", {0x0D, u'\r', u'\r'}},
+            {"enter", {0x0D, u'\r', u'\r'}},
+            {"tab", {0x09, u'\t', u'\t'}},
+            {"backspace", {0x08, u'\b', u'\b'}},
+            {"delete", {0x2E, 0, 0}},
+            {"space", {kVirtualKeySpace, u' ', u' '}},
+            {"left", {0x25, 0, 0}},
+            {"up", {0x26, 0, 0}},
+            {"right", {0x27, 0, 0}},
+            {"down", {0x28, 0, 0}},
+            {"home", {0x24, 0, 0}},
+            {"end", {0x23, 0, 0}},
+            {"pageup", {0x21, 0, 0}},
+            {"pagedown", {0x22, 0, 0}},
+            {"shift", {kVirtualKeyShift, 0, 0}},
+            {"command", {kVirtualKeyControl, 0, 0}},
+            {"cmd", {kVirtualKeyControl, 0, 0}},
+            {"ctrl", {kVirtualKeyControl, 0, 0}},
+            {"option", {kVirtualKeyAlt, 0, 0}},
+            {"alt", {kVirtualKeyAlt, 0, 0}},
+            {";", {0xBA, u';', u':'}},
+            {"=", {0xBB, u'=', u'+'}},
+            {",", {0xBC, u',', u'<'}},
+            {"-", {0xBD, u'-', u'_'}},
+            {".", {0xBE, u'.', u'>'}},
+            {"/", {0xBF, u'/', u'?'}},
+            {"`", {0xC0, u'`', u'~'}},
+            {"[", {0xDB, u'[', u'{'}},
+            {"\\", {0xDC, u'\\', u'|'}},
+            {"]", {0xDD, u']', u'}'}},
+            {"'", {0xDE, u'\'', u'"'}},
+        };
+        for (const auto& [name, info] : named) (*map)[name] = info;
+        return map;
+    }();
+    return *keys;
+}
+
+// The canonical name of a key number, for reports.
+std::string KeyName(int32_t virtualKey) {
+    switch (virtualKey) {
+        case kVirtualKeyShift: return "shift";
+        case kVirtualKeyControl: return "command";
+        case kVirtualKeyAlt: return "option";
+        case 0x0D: return "return";
+        default: break;
+    }
+    for (const auto& [name, info] : Keys())
+        if (info.virtualKey == virtualKey) return name;
+    return std::to_string(virtualKey);
+}
+
+// Sets the modifier of `word` in `modifiers`; false when the word names none.
+bool ReadModifier(const std::string& word, InputModifiers& modifiers) {
+    const std::string lower = Lower(word);
+    if (lower == "shift") {
+        modifiers.shift = true;
+    } else if (lower == "command" || lower == "cmd" || lower == "ctrl") {
+        modifiers.command = true;
+    } else if (lower == "option" || lower == "alt") {
+        modifiers.optionAlt = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+InputModifiers Union(InputModifiers a, const InputModifiers& b) {
+    a.shift = a.shift || b.shift;
+    a.command = a.command || b.command;
+    a.optionAlt = a.optionAlt || b.optionAlt;
+    return a;
+}
+
+// A plain decimal number: an optional minus, digits, and (when `fraction`)
+// a point and digits; nothing else.
+bool ReadNumber(std::string_view text, bool fraction, double& value) {
+    size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    const size_t digits = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == digits || i - digits > 12) return false;
+    if (fraction && i < text.size() && text[i] == '.') {
+        const size_t after = ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        if (i == after || i - after > 12) return false;
+    }
+    if (i != text.size()) return false;
+    value = std::strtod(std::string(text).c_str(), nullptr);
+    return std::isfinite(value);
+}
+
+// Splits a line into words; `error` says what is wrong when it cannot.
+bool Words(std::string_view line, std::vector<std::string>& words, std::string& error) {
+    size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        std::string word;
+        if (c == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\') {
+                    if (i >= line.size() || (line[i] != '"' && line[i] != '\\')) {
+                        error = "in a quoted word only \\\" and \\\\ may follow a backslash";
+                        return false;
+                    }
+                    d = line[i++];
+                }
+                word.push_back(d);
+            }
+            if (!closed) {
+                error = "a quoted word that does not end";
+                return false;
+            }
+            if (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+                error = "a quoted word runs into " + QuoteForMessage(line.substr(i, 20));
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') word.push_back(line[i++]);
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+// The script's state as the lines so far leave it, for the checks that
+// need it.
+struct Held {
+    int buttonLine = 0;                 // the line whose down holds the button, 0: up
+    std::map<int32_t, int> keys;        // virtual key -> the line that held it
+};
+
+class Reader {
+public:
+    Reader(const std::string& name, std::string* error) : fName(name), fError(error) {}
+
+    bool Fail(int line, const std::string& reason) {
+        if (fError) *fError = EscapeForMessage(fName, 4096) + ":" + std::to_string(line) + ": " + reason;
+        return false;
+    }
+    bool Fail(const std::string& reason) {
+        if (fError) *fError = EscapeForMessage(fName, 4096) + ": " + reason;
+        return false;
+    }
+
+    bool ReadLine(int number, std::string_view text, std::vector<Line>& lines) {
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (ValidUTF8(text) != text) return Fail(number, "the line is not UTF-8 text");
+        for (unsigned char c : text)
+            if ((c < 0x20 && c != '\t') || c == 0x7F) return Fail(number, "the line holds a control character");
+        std::vector<std::string> words;
+        std::string why;
+        if (!Words(text, words, why)) return Fail(number, why);
+        if (words.empty()) return true;
+
+        Line line;
+        line.number = number;
+        const std::string verb = Lower(words[0]);
+        const Verb* found = std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const Verb& v) { return verb == v.word; });
+        if (found == std::end(kVerbs))
+            return Fail(number, QuoteForMessage(words[0]) + " is not an input line: " + kVerbList);
+        line.action = found->action;
+        const std::string& word = words[0];
+        size_t next = 1;
+        switch (line.action) {
+            case Action::kDown:
+            case Action::kMove:
+            case Action::kUp:
+            case Action::kClick:
+            case Action::kDoubleClick:
+            case Action::kRightClick: {
+                if (!ReadPoint(number, word, words, next, line)) return false;
+                for (; next < words.size(); ++next)
+                    if (!ReadModifier(words[next], line.modifiers))
+                        return Fail(number, QuoteForMessage(words[next]) +
+                                                " is not a modifier: shift, command or option");
+                break;
+            }
+            case Action::kKey:
+            case Action::kKeyDown:
+            case Action::kKeyUp: {
+                if (next >= words.size())
+                    return Fail(number, word + " wants a key: a letter, a digit, escape, return, space, ...");
+                const std::string key = Lower(words[next]);
+                const auto it = Keys().find(key);
+                if (it == Keys().end())
+                    return Fail(number, QuoteForMessage(words[next]) +
+                                            " is not a key: a letter, a digit, escape, return, tab, backspace, delete, "
+                                            "space, left, right, up, down, home, end, pageup, pagedown, f1 to f12, "
+                                            "shift, command, option, or one of = - , . / ; ' [ ] \\ `");
+                line.virtualKey = it->second.virtualKey;
+                line.name = KeyName(line.virtualKey);
+                ++next;
+                if (line.action == Action::kKey) {
+                    for (; next < words.size(); ++next)
+                        if (!ReadModifier(words[next], line.modifiers))
+                            return Fail(number, QuoteForMessage(words[next]) +
+                                                    " is not a modifier: shift, command or option");
+                }
+                const bool shifted = line.modifiers.shift || fHeld.keys.count(kVirtualKeyShift);
+                line.character = shifted ? it->second.shifted : it->second.character;
+                break;
+            }
+            case Action::kTool:
+                if (next >= words.size() || words[next].empty()) return Fail(number, "tool wants a tool's name");
+                line.name = words[next++];
+                break;
+            case Action::kWait: {
+                double ms = 0;
+                if (next >= words.size() || !ReadNumber(words[next], false, ms) || ms < 0 ||
+                    ms > static_cast<double>(InputScript::kMaxWaitMs))
+                    return Fail(number, "wait wants milliseconds, a whole number 0 to " +
+                                            std::to_string(InputScript::kMaxWaitMs) +
+                                            (next < words.size() ? ", got " + QuoteForMessage(words[next]) : ""));
+                line.waitMs = static_cast<int64_t>(ms);
+                ++next;
+                break;
+            }
+            case Action::kSnapshot:
+                if (next >= words.size() || words[next].empty())
+                    return Fail(number, "snapshot wants the name of a PNG file");
+                line.name = words[next++];
+                break;
+        }
+        if (next < words.size())
+            return Fail(number, "unexpected " + QuoteForMessage(words[next]) + " after " + Lower(word) +
+                                    (line.name.empty() ? "" : " " + QuoteForMessage(line.name)));
+        if (!Check(line)) return false;
+        lines.push_back(std::move(line));
+        return true;
+    }
+
+    // The checks at the end of the script.
+    bool Finish() {
+        if (fHeld.buttonLine)
+            return Fail(fHeld.buttonLine, "the script ends with the button down: an up is missing");
+        if (!fHeld.keys.empty()) {
+            const auto& [key, line] = *fHeld.keys.begin();
+            return Fail(line, "the script ends with " + KeyName(key) + " held down: a keyup is missing");
+        }
+        return true;
+    }
+
+private:
+    bool ReadPoint(int number, const std::string& verb, const std::vector<std::string>& words, size_t& next, Line& line) {
+        if (next < words.size() && Lower(words[next]) == "pasteboard") {
+            line.pasteboard = true;
+            ++next;
+        }
+        if (next >= words.size()) return Fail(number, Lower(verb) + " wants a point: " + kPointForm);
+        const std::string& text = words[next++];
+        const size_t comma = text.find(',');
+        double x = 0, y = 0;
+        const bool fraction = line.pasteboard;
+        if (comma == std::string::npos || !ReadNumber(std::string_view(text).substr(0, comma), fraction, x) ||
+            !ReadNumber(std::string_view(text).substr(comma + 1), fraction, y)) {
+            double ignored = 0;
+            const bool fractional = !line.pasteboard && comma != std::string::npos &&
+                                    ReadNumber(std::string_view(text).substr(0, comma), true, ignored) &&
+                                    ReadNumber(std::string_view(text).substr(comma + 1), true, ignored);
+            if (fractional)
+                return Fail(number, QuoteForMessage(text) +
+                                        ": window pixels are whole numbers (pasteboard X,Y takes fractions)");
+            return Fail(number, QuoteForMessage(text) + " is not a point: " + kPointForm);
+        }
+        const double limit = line.pasteboard ? kMaxPasteboard : kMaxWindowPixels;
+        if (std::abs(x) > limit || std::abs(y) > limit)
+            return Fail(number, QuoteForMessage(text) + ": the point lies too far out (" +
+                                    (line.pasteboard ? "pasteboard coordinates up to 10000000" : "window pixels up to 100000") +
+                                    " either way)");
+        line.point = ZQPoint{x, y};
+        return true;
+    }
+
+    bool Check(const Line& line) {
+        switch (line.action) {
+            case Action::kDown:
+                if (fHeld.buttonLine)
+                    return Fail(line.number, "down while the button is down since line " +
+                                                 std::to_string(fHeld.buttonLine) + ": an up is missing");
+                fHeld.buttonLine = line.number;
+                break;
+            case Action::kUp:
+                if (!fHeld.buttonLine) return Fail(line.number, "up while the button is not down: a down is missing");
+                fHeld.buttonLine = 0;
+                break;
+            case Action::kClick:
+            case Action::kDoubleClick:
+                if (fHeld.buttonLine)
+                    return Fail(line.number, WordOf(line.action) + std::string(" while the button is down since line ") +
+                                                 std::to_string(fHeld.buttonLine) + ": an up is missing");
+                break;
+            case Action::kKeyDown:
+                if (fHeld.keys.count(line.virtualKey))
+                    return Fail(line.number, "keydown " + line.name + " while it is down since line " +
+                                                 std::to_string(fHeld.keys[line.virtualKey]));
+                fHeld.keys[line.virtualKey] = line.number;
+                break;
+            case Action::kKeyUp:
+                if (!fHeld.keys.count(line.virtualKey))
+                    return Fail(line.number, "keyup " + line.name + " while it is not down: a keydown is missing");
+                fHeld.keys.erase(line.virtualKey);
+                break;
+            case Action::kKey:
+                if (fHeld.keys.count(line.virtualKey))
+                    return Fail(line.number, "key " + line.name + " while it is down since line " +
+                                                 std::to_string(fHeld.keys[line.virtualKey]));
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+
+    std::string fName;
+    std::string* fError;
+    Held fHeld;
+};
+
+std::string Number(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+} // namespace
+
+bool Line::IsPointer() const {
+    switch (action) {
+        case Action::kDown:
+        case Action::kMove:
+        case Action::kUp:
+        case Action::kClick:
+        case Action::kDoubleClick:
+        case Action::kRightClick: return true;
+        default: return false;
+    }
+}
+
+bool Line::Presses() const { return IsPointer() && action != Action::kMove && action != Action::kUp; }
+
+std::string Line::Describe() const {
+    std::string text = WordOf(action);
+    if (IsPointer()) {
+        text += pasteboard ? " pasteboard " : " ";
+        text += Number(point.x) + "," + Number(point.y);
+    } else if (action == Action::kWait) {
+        text += " " + std::to_string(waitMs);
+    } else if (!name.empty()) {
+        text += " " + (action == Action::kKey || action == Action::kKeyDown || action == Action::kKeyUp
+                           ? name
+                           : QuoteForMessage(name, 4096));
+    }
+    if (modifiers.shift) text += " shift";
+    if (modifiers.command) text += " command";
+    if (modifiers.optionAlt) text += " option";
+    return text;
+}
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& name, std::string* error) {
+    Reader reader(name, error);
+    InputScript script;
+    script.fName = name;
+    int number = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        ++number;
+        if (!reader.ReadLine(number, text.substr(start, end - start), script.fLines)) return std::nullopt;
+        start = end + 1;
+    }
+    if (!reader.Finish()) return std::nullopt;
+    return script;
+}
+
+std::optional<InputScript> InputScript::Read(const std::string& path, std::string* error) {
+    std::string text, reason;
+    if (!detail::ReadRegularFile(path, kMaxBytes, &text, &reason)) {
+        if (error) *error = EscapeForMessage(path, 4096) + ": " + reason;
+        return std::nullopt;
+    }
+    return Parse(text, path, error);
+}
+
+// --- playing --------------------------------------------------------------------
+
+namespace {
+
+// Makes the toolbox's tool named `name` (without regard to case) active;
+// false and `why` when the toolbox has none of that name.
+bool SelectTool(const std::string& name, std::string* why) {
+    Utils<IToolboxUtils> toolbox;
+    if (!toolbox) {
+        *why = "no toolbox to choose the tool " + QuoteForMessage(name) + " from";
+        return false;
+    }
+    const std::string wanted = Lower(name);
+    for (ClassID toolClass : toolbox->GetToolClasses()) {
+        InterfacePtr<ITool> tool(toolbox->QueryTool(toolClass));
+        if (!tool) continue;
+        const std::string toolName = tool->GetName();
+        if (Lower(toolName) == wanted) {
+            if (toolbox->SetActiveTool(toolClass)) return true;
+            *why = "the tool " + QuoteForMessage(toolName) + " cannot be made active";
+            return false;
+        }
+    }
+    *why = "no tool named " + QuoteForMessage(name);
+    return false;
+}
+
+bool IsOpen(const qelui::ui::UI_Window* window) {
+    const auto all = qelui::ui::UI_Window::AllWindows();
+    return std::find(all.begin(), all.end(), window) != all.end();
+}
+
+class Player {
+public:
+    Player(const InputScript& script, qelui::ui::UI_Window& window, IControlView* view)
+        : fScript(script), fWindow(&window), fView(view), fInput(window), fLoop(EventLoop::Current()) {}
+
+    std::optional<InputScript::Failure> Run(const std::function<void(const InputScript::Played&)>& played) {
+        if (!fLoop) return Failure(0, "no event loop runs (no host)", false);
+        for (const Line& line : fScript.Lines()) {
+            InputScript::Played result;
+            result.line = &line;
+            if (auto failure = PlayLine(line, result)) {
+                LetGo();
+                return failure;
+            }
+            if (played) played(result);
+        }
+        return std::nullopt;
+    }
+
+private:
+    InputScript::Failure Failure(int line, const std::string& reason, bool scriptFault) const {
+        InputScript::Failure failure;
+        failure.line = line;
+        failure.message = EscapeForMessage(fScript.Name(), 4096) + ":" + std::to_string(line) + ": " + reason;
+        failure.scriptFault = scriptFault;
+        return failure;
+    }
+
+    InputModifiers HeldModifiers() const {
+        InputModifiers held;
+        held.shift = fKeys.count(kVirtualKeyShift) > 0;
+        held.command = fKeys.count(kVirtualKeyControl) > 0;
+        held.optionAlt = fKeys.count(kVirtualKeyAlt) > 0;
+        return held;
+    }
+
+    int64_t Now() const { return fLoop->GetClock().NowMs(); }
+
+    // Runs the loop after an event; false when the window has gone.
+    bool Settle() {
+        fLoop->RunUntilIdle();
+        return IsOpen(fWindow);
+    }
+
+    std::optional<InputScript::Failure> PlayLine(const Line& line, InputScript::Played& result) {
+        const InputModifiers modifiers = Union(HeldModifiers(), line.modifiers);
+        using Button = WindowInput::Button;
+        if (line.IsPointer()) {
+            ZQPoint point = line.point;
+            if (line.pasteboard) {
+                if (!fView) return Failure(line.number, "a pasteboard point, but the window has no layout view", true);
+                fView->ContentToWindowTransform(point);
+            }
+            result.windowPoint = point;
+            // The trackers the presses start are heard of from the host's
+            // tracking machinery while the line plays.
+            SetTrackerStartedListener([&result](const TrackerStarted& started) {
+                result.trackers.push_back({started.trackerClass, started.className});
+            });
+            struct StopListening {
+                ~StopListening() { SetTrackerStartedListener({}); }
+            } stopListening;
+            bool open = PressModifiers(line.modifiers);
+            switch (open ? line.action : Action::kWait) {
+                case Action::kDown:
+                    fInput.Press(Button::kLeft, point, modifiers, Now());
+                    fButton = true;
+                    fLast = point;
+                    open = Settle();
+                    break;
+                case Action::kMove:
+                    fInput.Move(point, modifiers, fButton, Now());
+                    fLast = point;
+                    open = Settle();
+                    break;
+                case Action::kUp:
+                    fInput.Release(Button::kLeft, point, modifiers, Now());
+                    fButton = false;
+                    open = Settle();
+                    break;
+                case Action::kClick:
+                case Action::kDoubleClick:
+                    for (int i = 0; open && i < (line.action == Action::kClick ? 1 : 2); ++i) {
+                        fInput.Press(Button::kLeft, point, modifiers, Now());
+                        open = Settle() && (fInput.Release(Button::kLeft, point, modifiers, Now()), Settle());
+                    }
+                    break;
+                case Action::kRightClick:
+                    fInput.Press(Button::kRight, point, modifiers, Now());
+                    open = Settle() && (fInput.Release(Button::kRight, point, modifiers, Now()), Settle());
+                    break;
+                default:
+                    break;
+            }
+            if (!open || !ReleaseModifiers(line.modifiers)) return Gone(line);
+            return std::nullopt;
+        }
+        switch (line.action) {
+            case Action::kKey:
+                if (!PressModifiers(line.modifiers)) return Gone(line);
+                fInput.Key(true, line.virtualKey, line.character, modifiers, Now());
+                if (!Settle() || (fInput.Key(false, line.virtualKey, line.character, modifiers, Now()), !Settle()) ||
+                    !ReleaseModifiers(line.modifiers))
+                    return Gone(line);
+                break;
+            case Action::kKeyDown:
+                fInput.Key(true, line.virtualKey, line.character, modifiers, Now());
+                fKeys[line.virtualKey] = line.character;
+                if (!Settle()) return Gone(line);
+                break;
+            case Action::kKeyUp:
+                fInput.Key(false, line.virtualKey, line.character, HeldModifiers(), Now());
+                fKeys.erase(line.virtualKey);
+                if (!Settle()) return Gone(line);
+                break;
+            case Action::kTool: {
+                std::string why;
+                if (!SelectTool(line.name, &why)) return Failure(line.number, why, true);
+                if (!Settle()) return Gone(line);
+                break;
+            }
+            case Action::kWait:
+                fLoop->RunFor(line.waitMs);
+                if (!IsOpen(fWindow)) return Gone(line);
+                break;
+            case Action::kSnapshot: {
+                if (!Settle()) return Gone(line);
+                std::string error;
+                if (!qelui::ui::Screenshot(*fWindow, line.name, &error))
+                    return Failure(line.number, "snapshot " + EscapeForMessage(line.name, 4096) + ": " + error, false);
+                result.width = fWindow->GetPixelWidth();
+                result.height = fWindow->GetPixelHeight();
+                break;
+            }
+            default:
+                break;
+        }
+        return std::nullopt;
+    }
+
+    InputScript::Failure Gone(const Line& line) {
+        fWindow = nullptr;
+        return Failure(line.number, WordOf(line.action) + std::string(": the window has closed"), false);
+    }
+
+    // The modifier keys a line names that are not held already go down
+    // before its events and up after them, as a person presses them: each
+    // key's event carries the modifiers held before it goes down, and with
+    // it until it is up (as an X server tells them). False when the window
+    // has closed.
+    struct ModifierKey {
+        int32_t virtualKey;
+        bool InputModifiers::*held;
+    };
+    static constexpr ModifierKey kModifierKeys[] = {{kVirtualKeyShift, &InputModifiers::shift},
+                                                    {kVirtualKeyControl, &InputModifiers::command},
+                                                    {kVirtualKeyAlt, &InputModifiers::optionAlt}};
+
+    bool PressModifiers(const InputModifiers& wanted) {
+        InputModifiers now = HeldModifiers();
+        for (const ModifierKey& key : kModifierKeys) {
+            if (!(wanted.*key.held) || now.*key.held) continue;
+            fInput.Key(true, key.virtualKey, 0, now, Now());
+            now.*key.held = true;
+            if (!Settle()) return false;
+        }
+        return true;
+    }
+    bool ReleaseModifiers(const InputModifiers& wanted) {
+        const InputModifiers kept = HeldModifiers();
+        InputModifiers now = Union(kept, wanted);
+        for (auto it = std::rbegin(kModifierKeys); it != std::rend(kModifierKeys); ++it) {
+            if (!(wanted.*it->held) || kept.*it->held) continue;
+            fInput.Key(false, it->virtualKey, 0, now, Now());
+            now.*it->held = false;
+            if (!Settle()) return false;
+        }
+        return true;
+    }
+
+    // A play that stops lets go of what it holds, as a person would; when
+    // the window has gone, the host's state lets go without events.
+    void LetGo() {
+        if (!fWindow || !IsOpen(fWindow)) {
+            if (fButton) ReleaseAllButtons();
+            if (!fKeys.empty()) ReleaseAllKeys();
+            return;
+        }
+        if (fButton) {
+            fInput.Release(WindowInput::Button::kLeft, fLast, HeldModifiers(), Now());
+            fButton = false;
+            if (!Settle()) return;
+        }
+        while (!fKeys.empty()) {
+            const auto [key, character] = *fKeys.begin();
+            fInput.Key(false, key, character, HeldModifiers(), Now());
+            fKeys.erase(fKeys.begin());
+            if (!Settle()) return;
+        }
+    }
+
+    const InputScript& fScript;
+    qelui::ui::UI_Window* fWindow;
+    IControlView* fView;
+    WindowInput fInput;
+    EventLoop* fLoop;
+    bool fButton = false;
+    ZQPoint fLast{0, 0};
+    std::map<int32_t, char16_t> fKeys;  // held by keydown
+};
+
+} // namespace
+
+std::optional<InputScript::Failure> InputScript::Play(qelui::ui::UI_Window& window, IControlView* layoutView,
+                                                      const std::function<void(const Played&)>& played) const {
+    Player player(*this, window, layoutView);
+    return player.Run(played);
+}
+
+} // namespace qvh

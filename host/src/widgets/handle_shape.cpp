@@ -1,0 +1,490 @@
+// The handle shape bases, the host's rectangle and path forms on the page
+// items, the path utilities (11321) and the handle drawing utility (23043).
+#include "widgets/handle_shape.h"
+
+#include <cmath>
+
+#include "../om/host_bosses.h"
+#include "../om/host_implementation.h"
+#include "doc/database.h"
+#include "doc/page_item.h"
+#include "doc/spread.h"
+#include "doc/text_wrap.h"
+#include "gfx/graphics_data.h"
+#include "gfx/graphics_port.h"
+#include "gfx/view_port.h"
+#include "ids/host_class_ids.h"
+#include "om/utils.h"
+#include "runtime/alloc.h"
+#include "session/color_utils.h"
+#include "widgets/control_view.h"
+
+ZQPoint HandlePoints::GetPoint(const ZQRect& r, PointIndex p) {
+    const ZQReal mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
+    switch (p) {
+    case kTopMiddle: return {mx, r.top};
+    case kLeftMiddle: return {r.left, my};
+    case kBottomMiddle: return {mx, r.bottom};
+    case kRightMiddle: return {r.right, my};
+    case kLeftTop: return {r.left, r.top};
+    case kRightTop: return {r.right, r.top};
+    case kRightBottom: return {r.right, r.bottom};
+    case kLeftBottom: return {r.left, r.bottom};
+    case kCenter: return {mx, my};
+    }
+    return {};
+}
+
+namespace {
+
+// A port state saved for a scope.
+class PortState {
+public:
+    explicit PortState(IGraphicsPort* port) : fPort(port) {
+        if (fPort) fPort->Save();
+    }
+    ~PortState() {
+        if (fPort) fPort->Restore();
+    }
+    PortState(const PortState&) = delete;
+    PortState& operator=(const PortState&) = delete;
+
+private:
+    IGraphicsPort* fPort;
+};
+
+ZQRect RoundOut(const ZQRect& r) {
+    return {std::floor(r.left), std::floor(r.top), std::ceil(r.right), std::ceil(r.bottom)};
+}
+
+// The squares of side `size` centred on the rounded-down window points.
+void AddSquares(IGraphicsPort* port, const std::vector<ZQPoint>& windowPoints, ZQReal size) {
+    for (const ZQPoint& p : windowPoints)
+        port->AddRectToPath({std::floor(p.x) - size / 2, std::floor(p.y) - size / 2, std::floor(p.x) + size / 2,
+                             std::floor(p.y) + size / 2});
+}
+
+std::vector<ZQPoint> RectHandlePoints(const ZQRect& box) {
+    std::vector<ZQPoint> points;
+    for (int32 i = 0; i < 8; ++i) points.push_back(HandlePoints::GetPoint(box, HandlePoints::IndexToPointIndex(i)));
+    return points;
+}
+
+} // namespace
+
+// --- CHandleShape ---------------------------------------------------------------------
+
+UIDRef CHandleShape::ItemRef() const { return GetUIDRef(fBoss); }
+
+UID CHandleShape::LayerUID() const {
+    InterfacePtr<IHierarchy> hierarchy(fBoss, IID_IHIERARCHY);
+    return hierarchy ? hierarchy->GetLayerUID() : kInvalidUID;
+}
+
+ZQRect CHandleShape::InnerBounds() const {
+    InterfacePtr<IGeometry> geometry(fBoss, IID_IGEOMETRY);
+    return geometry ? geometry->GetPathBoundingBox() : ZQRect{};
+}
+
+ZQMatrix CHandleShape::InnerToPasteboard() const {
+    InterfacePtr<ITransform> transform(fBoss, IID_ITRANSFORM);
+    return transform ? InnerToPasteboardMatrix(transform.get()) : ZQMatrix{};
+}
+
+bool CHandleShape::TransformFromRoot(IGraphicsPort* port) const {
+    InterfacePtr<ITransform> transform(fBoss, IID_ITRANSFORM);
+    if (!transform || !port) return false;
+    port->Concat(InnerToPasteboardMatrix(transform.get()));
+    return true;
+}
+
+bool16 CHandleShape::HandlesDisabled(GraphicsData* gd, uint32) {
+    if (!gd || !gd->graphicsPort) return 1;
+    const UIDRef ref = ItemRef();
+    return ref.GetDataBase() && ref.GetDataBase()->IsValidUID(ref.GetUID()) ? 0 : 1;
+}
+
+void CHandleShape::SetHandleColor(GraphicsData* gd, UID layer) {
+    if (!gd || !gd->graphicsPort || layer == kInvalidUID) return;
+    IDataBase* db = ItemRef().GetDataBase();
+    InterfacePtr<ISpreadLayer> spreadLayer(db ? static_cast<ISpreadLayer*>(db->Instantiate(layer, IID_ISPREADLAYER))
+                                              : nullptr);
+    Utils<IColorUtils> colors;
+    if (!spreadLayer || !colors) return;
+    const auto rgb = colors->GetUIColorRGB(db, spreadLayer->GetUIColor());
+    gd->graphicsPort->SetRGBColor(rgb[0], rgb[1], rgb[2]);
+}
+
+void CHandleShape::DrawHandleShape(GraphicsData* gd, IZQUnknown* concreteSelection, IZQUnknown*, uint32 flags) {
+    if (HandlesDisabled(gd, flags)) return;
+    IGraphicsPort* port = gd->graphicsPort;
+    PortState state(port);
+    TransformFromRoot(port);
+    SetHandleColor(gd, LayerUID());
+    DrawPathImmediate(gd, flags);
+    DrawHandlesImmediate(gd, concreteSelection, flags);
+}
+
+void CHandleShape::DrawControlPointPath(GraphicsData* gd, uint32 flags) {
+    if (HandlesDisabled(gd, flags)) return;
+    PortState state(gd->graphicsPort);
+    TransformFromRoot(gd->graphicsPort);
+    SetHandleColor(gd, LayerUID());
+    DrawPathImmediate(gd, flags);
+}
+
+void CHandleShape::CreateControlPath(GraphicsData* gd) {
+    if (!gd || !gd->graphicsPort) return;
+    const ZQRect box = InnerBounds();
+    if (box.Width() < 0 || box.Height() < 0) return;
+    gd->graphicsPort->AddRectToPath(box);
+}
+
+void CHandleShape::DrawPathImmediate(GraphicsData* gd, uint32) {
+    if (!gd || !gd->graphicsPort) return;
+    IGraphicsPort* port = gd->graphicsPort;
+    port->SetLineWidth(0);
+    port->NewPath();
+    CreateControlPath(gd);
+    port->Stroke();
+}
+
+std::vector<ZQPoint> CHandleShape::HandlePointsInner() const { return RectHandlePoints(InnerBounds()); }
+
+void CHandleShape::DrawHandlesImmediate(GraphicsData* gd, IZQUnknown*, uint32) {
+    if (!gd || !gd->graphicsPort) return;
+    IGraphicsPort* port = gd->graphicsPort;
+    // The squares are window pixels whatever the zoom: the points go through
+    // the port's matrix, the squares are added under the identity.
+    const ZQMatrix innerToWindow = port->GetCurrentMatrix();
+    std::vector<ZQPoint> points = HandlePointsInner();
+    for (ZQPoint& p : points) p = innerToWindow.Transform(p);
+    PortState state(port);
+    port->SetCurrentMatrix(ZQMatrix{});
+    port->NewPath();
+    AddSquares(port, points, kHandleSize);
+    port->Fill();
+}
+
+ZQRect CHandleShape::GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) {
+    InterfacePtr<IGeometry> geometry(fBoss, IID_IGEOMETRY);
+    if (!geometry) return {};
+    const ZQRect box = (InnerToPasteboard() * pasteboardToWindow).Transform(InnerBounds());
+    return RoundOut(box.Inset(-kHandleReach, -kHandleReach));
+}
+
+void CHandleShape::Inval(GraphicsData* gd, const ClassID&, int32) {
+    if (!gd) return;
+    const ZQRect area = GetPaintedHandleBounds(gd->contentToWindow);
+    if (area.IsEmpty()) return;
+    if (gd->invalidationTarget) {
+        gd->invalidationTarget->InvalidateRect(&area, true);
+    } else if (gd->controlView) {
+        const RECT r{static_cast<LONG>(area.left), static_cast<LONG>(area.top), static_cast<LONG>(area.right),
+                     static_cast<LONG>(area.bottom)};
+        gd->controlView->InvalidateRect(&r);
+    }
+}
+
+bool16 CHandleShape::HitTestHandlesImmediate(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector) {
+    if (!gd) return 0;
+    const ZQMatrix innerToWindow = InnerToPasteboard() * gd->contentToWindow;
+    const std::vector<ZQPoint> points = HandlePointsInner();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const ZQPoint p = innerToWindow.Transform(points[i]);
+        const ZQRect square{std::floor(p.x) - kHandleSize / 2, std::floor(p.y) - kHandleSize / 2,
+                            std::floor(p.x) + kHandleSize / 2, std::floor(p.y) + kHandleSize / 2};
+        if (square.left <= windowRect.right && windowRect.left <= square.right && square.top <= windowRect.bottom &&
+            windowRect.top <= square.bottom) {
+            if (selector) *selector = {-1, static_cast<int32>(i), 1, selector->extra};
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool16 CHandleShape::HitTestPathImmediate(GraphicsData* gd, const ZQRect& windowRect) {
+    if (!gd) return 0;
+    // The box's edges under the drawing's matrix, against the rectangle.
+    const ZQMatrix innerToWindow = InnerToPasteboard() * gd->contentToWindow;
+    const ZQRect box = InnerBounds();
+    const ZQPoint c[4] = {innerToWindow.Transform(ZQPoint{box.left, box.top}),
+                          innerToWindow.Transform(ZQPoint{box.right, box.top}),
+                          innerToWindow.Transform(ZQPoint{box.right, box.bottom}),
+                          innerToWindow.Transform(ZQPoint{box.left, box.bottom})};
+    const ZQPoint centre = windowRect.GetCenter();
+    const ZQReal reach = std::max(windowRect.Width(), windowRect.Height()) / 2;
+    for (int i = 0; i < 4; ++i) {
+        const ZQPoint a = c[i], b = c[(i + 1) % 4];
+        const ZQReal dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        ZQReal t = len2 > 0 ? ((centre.x - a.x) * dx + (centre.y - a.y) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const ZQReal ex = a.x + t * dx - centre.x, ey = a.y + t * dy - centre.y;
+        if (std::sqrt(ex * ex + ey * ey) <= reach) return 1;
+    }
+    return 0;
+}
+
+bool16 CHandleShape::HitTest(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector, bool16 pathOnly) {
+    // Hit tests need no port: the data's matrix is enough.
+    const UIDRef ref = ItemRef();
+    if (!gd || !ref.GetDataBase() || !ref.GetDataBase()->IsValidUID(ref.GetUID())) return 0;
+    if (!pathOnly && HitTestHandlesImmediate(gd, windowRect, selector)) return 1;
+    return HitTestPathImmediate(gd, windowRect);
+}
+
+// --- PathHandleShape ----------------------------------------------------------------
+
+namespace {
+
+PathHandleShape::Path RectPath(const ZQRect& r) {
+    PathHandleShape::Path path;
+    for (const ZQPoint& p : {ZQPoint{r.left, r.top}, ZQPoint{r.right, r.top}, ZQPoint{r.right, r.bottom},
+                             ZQPoint{r.left, r.bottom}})
+        path.points.push_back(ZQPathPoint::Corner(p));
+    return path;
+}
+
+} // namespace
+
+std::vector<PathHandleShape::Path> PathHandleShape::ControlPaths() const {
+    std::vector<Path> result;
+    if (fKind == kStandOffPath) {
+        InterfacePtr<IStandOffData> standOff(fBoss, IID_ISTANDOFFDATA);
+        const ZQRect box = standOff ? standOff->GetStandOffBounds() : ZQRect{};
+        if (!box.IsEmpty()) result.push_back(RectPath(box));
+        return result;
+    }
+    if (fKind == kTextInsetPath) {
+        InterfacePtr<IInsetData> insets(fBoss, IID_IINSETDATA);
+        InterfacePtr<ITextFrameInsetForm> form(fBoss, IID_ITEXTFRAMEINSETFORM);
+        if (!insets) return result;
+        ZQRect in{insets->GetInset(), insets->GetInset(), insets->GetInset(), insets->GetInset()};
+        if (form && form->UsesInsetRect(0)) in = insets->GetInsetRect();
+        const ZQRect box = InnerBounds();
+        const ZQRect inner{box.left + in.left, box.top + in.top, box.right - in.right, box.bottom - in.bottom};
+        if (!inner.IsEmpty()) result.push_back(RectPath(inner));
+        return result;
+    }
+    InterfacePtr<IPathGeometry> paths(fBoss, IID_IPATHGEOMETRY);
+    if (!paths || paths->GetNumPaths() == 0) {
+        result.push_back(RectPath(InnerBounds()));
+        return result;
+    }
+    for (int32 p = 0; p < paths->GetNumPaths(); ++p) {
+        Path path;
+        path.open = paths->IsPathOpen(p) != 0;
+        for (int32 i = 0; i < paths->GetNumPoints(p); ++i) path.points.push_back(paths->GetPathPoint(p, i));
+        result.push_back(std::move(path));
+    }
+    return result;
+}
+
+void PathHandleShape::CreateControlPath(GraphicsData* gd) {
+    if (!gd || !gd->graphicsPort) return;
+    IGraphicsPort* port = gd->graphicsPort;
+    for (const Path& path : ControlPaths()) {
+        const size_t n = path.points.size();
+        if (n == 0) continue;
+        port->MoveTo(path.points[0].anchor.x, path.points[0].anchor.y);
+        const size_t segments = path.open ? n - 1 : n;
+        for (size_t i = 1; i <= segments; ++i) {
+            const ZQPathPoint& previous = path.points[i - 1];
+            const ZQPathPoint& next = path.points[i % n];
+            if (previous.right == previous.anchor && next.left == next.anchor)
+                port->LineTo(next.anchor.x, next.anchor.y);
+            else
+                port->CurveTo(previous.right.x, previous.right.y, next.left.x, next.left.y, next.anchor.x, next.anchor.y);
+        }
+        if (!path.open) port->ClosePath();
+    }
+}
+
+std::vector<ZQPoint> PathHandleShape::HandlePointsInner() const {
+    std::vector<ZQPoint> points;
+    for (const Path& path : ControlPaths())
+        for (const ZQPathPoint& p : path.points) points.push_back(p.anchor);
+    return points;
+}
+
+namespace {
+// Whether the selection drawing selects points rather than whole items.
+bool InPathSelectionMode(IZQUnknown* concreteSelection) {
+    InterfacePtr<IPathPointSelection> points(concreteSelection, IID_IPATHPOINTSELECTION);
+    return points && points->GetPathSelectionMode();
+}
+} // namespace
+
+void PathHandleShape::DrawHandlesImmediate(GraphicsData* gd, IZQUnknown* concreteSelection, uint32 flags) {
+    (void)flags;
+    // An item's own points show only while points, not whole items, are
+    // selected; the points of its wrap and insets whenever they show.
+    if (!gd || !gd->graphicsPort) return;
+    if (fKind == kItemPaths && !InPathSelectionMode(concreteSelection)) return;
+    IGraphicsPort* port = gd->graphicsPort;
+    const ZQMatrix innerToWindow = port->GetCurrentMatrix();
+    std::vector<ZQPoint> points = HandlePointsInner();
+    for (ZQPoint& p : points) p = innerToWindow.Transform(p);
+    PortState state(port);
+    port->SetCurrentMatrix(ZQMatrix{});
+    port->NewPath();
+    AddSquares(port, points, kHandleSize - 1);
+    port->Fill();
+    port->SetCurrentMatrix(innerToWindow);
+    port->NewPath();
+    CreateCenterAnchorPath(gd);
+    port->Fill();
+}
+
+void PathHandleShape::CreateCenterAnchorPath(GraphicsData* gd) {
+    if (!gd || !gd->graphicsPort) return;
+    IGraphicsPort* port = gd->graphicsPort;
+    const ZQPoint c = port->GetCurrentMatrix().Transform(InnerBounds().GetCenter());
+    PortState state(port);
+    port->SetCurrentMatrix(ZQMatrix{});
+    port->AddRectToPath({std::floor(c.x) - 1.5, std::floor(c.y) - 1.5, std::floor(c.x) + 1.5, std::floor(c.y) + 1.5});
+}
+
+ZQRect PathHandleShape::GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) {
+    InterfacePtr<IGeometry> geometry(fBoss, IID_IGEOMETRY);
+    if (!geometry) return {};
+    const ZQMatrix m = InnerToPasteboard() * pasteboardToWindow;
+    // Curves stay inside their control points; the centre point inside the box.
+    ZQRect box = m.Transform(InnerBounds());
+    bool any = false;
+    for (const Path& path : ControlPaths())
+        for (const ZQPathPoint& point : path.points)
+            for (const ZQPoint& q : {point.anchor, point.left, point.right}) {
+                const ZQPoint w = m.Transform(q);
+                const ZQRect dot{w.x, w.y, w.x, w.y};
+                box = any || fKind == kItemPaths
+                          ? ZQRect{std::min(box.left, dot.left), std::min(box.top, dot.top),
+                                   std::max(box.right, dot.right), std::max(box.bottom, dot.bottom)}
+                          : dot;
+                any = true;
+            }
+    if (!any && fKind != kItemPaths) return {};
+    return RoundOut(box.Inset(-kHandleReach, -kHandleReach));
+}
+
+bool16 PathHandleShape::HitTestPathImmediate(GraphicsData* gd, const ZQRect& windowRect) {
+    if (!gd) return 0;
+    const ZQMatrix m = InnerToPasteboard() * gd->contentToWindow;
+    const ZQPoint centre = windowRect.GetCenter();
+    const ZQReal reach = std::max(windowRect.Width(), windowRect.Height()) / 2;
+    for (const Path& path : ControlPaths()) {
+        const size_t n = path.points.size();
+        const size_t segments = path.open ? (n ? n - 1 : 0) : n;
+        for (size_t i = 0; i < segments; ++i) {
+            const ZQPoint a = m.Transform(path.points[i].anchor), b = m.Transform(path.points[(i + 1) % n].anchor);
+            const ZQReal dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+            ZQReal t = len2 > 0 ? ((centre.x - a.x) * dx + (centre.y - a.y) * dy) / len2 : 0;
+            t = std::clamp(t, 0.0, 1.0);
+            if (std::hypot(a.x + t * dx - centre.x, a.y + t * dy - centre.y) <= reach) return 1;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+// The item's other handle shapes: its text wrap's and its text insets' on
+// the item itself, and, while points are selected, the clipping paths of
+// its content (the children's).
+std::vector<InterfacePtr<IHandleShape>> OtherShapes(IZQUnknown* item, bool withContent) {
+    std::vector<InterfacePtr<IHandleShape>> shapes;
+    for (ZQIID iid : {IID_ISTANDOFFHANDLESHAPE, IID_ITEXTINSETHANDLESHAPE})
+        if (InterfacePtr<IHandleShape> shape(item, iid); shape) shapes.push_back(std::move(shape));
+    if (!withContent) return shapes;
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    const UIDRef ref = GetUIDRef(item);
+    for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i)
+        if (InterfacePtr<IHandleShape> clip(UIDRef(ref.GetDataBase(), hierarchy->GetChildUID(i)), IID_ICLIPHANDLESHAPE);
+            clip)
+            shapes.push_back(std::move(clip));
+    return shapes;
+}
+
+// The item's own handles, then its other shapes' (over them).
+template <typename Base>
+class ItemHandleShape final : public Base, public qvh::HostAllocated {
+public:
+    explicit ItemHandleShape(IZQUnknown* boss) : Base(boss) {}
+    void DrawHandleShape(GraphicsData* gd, IZQUnknown* concreteSelection, IZQUnknown* pathPoints,
+                         uint32 flags) override {
+        Base::DrawHandleShape(gd, concreteSelection, pathPoints, flags);
+        for (auto& shape : OtherShapes(this->fBoss, InPathSelectionMode(concreteSelection)))
+            shape->DrawHandleShape(gd, concreteSelection, pathPoints, flags);
+    }
+    ZQRect GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) override {
+        ZQRect bounds = Base::GetPaintedHandleBounds(pasteboardToWindow);
+        for (auto& shape : OtherShapes(this->fBoss, true))
+            bounds = bounds.Union(shape->GetPaintedHandleBounds(pasteboardToWindow));
+        return bounds;
+    }
+};
+using RectItemHandleShape = ItemHandleShape<CRectHandleShape>;
+using PathItemHandleShape = ItemHandleShape<PathHandleShape>;
+
+// --- The utilities -----------------------------------------------------------------
+
+class PathUtils final : public CZQUnknown<IPathUtils>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    IHandleShape* QueryHandleShape(bool16 pathForm, const UIDRef& item) override {
+        if (!item.GetDataBase() || item.GetUID() == kInvalidUID) return nullptr;
+        if (pathForm)
+            if (auto* shape = static_cast<IHandleShape*>(InstantiateRef(item, IID_IPATHHANDLESHAPE))) return shape;
+        return static_cast<IHandleShape*>(InstantiateRef(item, IID_IHANDLESHAPE));
+    }
+    int32 GetHandleCursorIndex(const PointSelector& selector, IZQUnknown* transform) override {
+        if (selector.point < 0 || selector.point > 8) return -1;
+        if (selector.point == 8 || !transform) return selector.point;
+        InterfacePtr<ITransform> t(transform, IID_ITRANSFORM);
+        if (!t) return selector.point;
+        // The handles in the order they go round the box, turned by whole
+        // octants of the item's rotation.
+        static constexpr int32 kRound[8] = {4, 0, 5, 3, 6, 2, 7, 1};
+        int32 at = 0;
+        while (kRound[at] != selector.point) ++at;
+        const ZQMatrix m = InnerToPasteboardMatrix(t.get());
+        const ZQReal degrees = std::atan2(m.b, m.a) * 180.0 / M_PI;
+        const int32 octants = static_cast<int32>(std::lround(degrees / 45.0));
+        return kRound[((at + octants) % 8 + 8) % 8];
+    }
+};
+
+class HandleDrawingUtils final : public CZQUnknown<IHandleDrawingUtils>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    void AddHandle(IGraphicsPort* port, const ZQPoint& p, ZQReal halfSize) override {
+        if (!port) return;
+        port->AddRectToPath(
+            {std::floor(p.x) - halfSize, std::floor(p.y) - halfSize, std::floor(p.x) + halfSize, std::floor(p.y) + halfSize});
+    }
+    void AddRectHandles(IRasterPort*, IGraphicsPort* port, const ZQMatrix& innerToWindow, const ZQRect& box,
+                        ZQReal size, int32) override {
+        if (!port) return;
+        std::vector<ZQPoint> points = RectHandlePoints(box);
+        for (ZQPoint& p : points) p = innerToWindow.Transform(p);
+        AddSquares(port, points, size);
+    }
+};
+
+void Contribute(qvh::detail::HostBossContribution& contribution) {
+    qvh::detail::RegisterHostImplementation<RectItemHandleShape>(kRectHandleShapeImpl);
+    qvh::detail::RegisterHostImplementation<PathItemHandleShape>(kPathHandleShapeImpl);
+    qvh::detail::RegisterHostImplementation<PathUtils>(kPathUtilsImpl);
+    qvh::detail::RegisterHostImplementation<HandleDrawingUtils>(kHandleDrawingUtilsImpl);
+    contribution.addIns.push_back(
+        {kUtilsBoss, {{IID_IPATHUTILS, kPathUtilsImpl}, {IID_IHANDLEDRAWINGUTILS, kHandleDrawingUtilsImpl}}});
+    // Groups get theirs from the layout plug-in; guides have no path form.
+    for (ClassID c : {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss, kPathItemBoss, kImageFrameBoss,
+                      kTextFrameBoss})
+        contribution.addIns.push_back(
+            {c, {{IID_IHANDLESHAPE, kRectHandleShapeImpl}, {IID_IPATHHANDLESHAPE, kPathHandleShapeImpl}}});
+    contribution.addIns.push_back({kGuideItemBoss, {{IID_IHANDLESHAPE, kRectHandleShapeImpl}}});
+}
+qvh::detail::HostBossContributorRegistrar gHandleShapes(&Contribute);
+
+} // namespace

@@ -1,0 +1,454 @@
+#include "handles/SelectionBoxHandleShapeSuiteLayoutCSB.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "handles/HandleDrawing.h"
+#include "public/interfaces/ILayoutControlData.h"
+#include "public/interfaces/ILayoutController.h"
+#include "public/interfaces/ILayoutUIUtils.h"
+#include "public/libs/publiclib/plugins/ImplementationRegistration.h"
+#include "public/ids/LayoutUIImplementationIDs.h"
+#include "utils/LayoutRectConversions.h"
+#include "utils/NonMarkingZEBGraphicsContext.h"
+#include "doc/database.h"
+#include "doc/document.h"
+#include "doc/item_shape.h"
+#include "doc/page_item.h"
+#include "doc/spread.h"
+#include "gfx/graphics_data.h"
+#include "gfx/graphics_port.h"
+#include "om/utils.h"
+#include "runtime/assert.h"
+#include "sel/layout_target.h"
+#include "session/color_utils.h"
+#include "widgets/control_view.h"
+#include "widgets/handle_shape.h"
+
+QV_REGISTER_IMPLEMENTATION(SelectionBoxHandleShapeSuiteLayoutCSB, kSelectionBoxHandleShapeSuiteLayoutCSBImpl)
+
+namespace {
+
+using handles::kTolerance;
+
+constexpr ZQReal kDrawnHandleSide = 5.0;
+constexpr ZQReal kDrawnTouchHandleSide = 8.0;
+constexpr ZQReal kHitHandleSide = 5.0;
+constexpr ZQReal kHitTouchHandleSide = 12.0;
+constexpr ZQReal kInnerHitReach = 2.0;
+// Theme colours: the box's neutral colour and the fill of its handles.
+constexpr int32 kThemeBoxColor = 0;
+constexpr int32 kThemeHandleFill = 36;
+
+ZQReal DrawnSide() { return handles::TouchModeOn() ? kDrawnTouchHandleSide : kDrawnHandleSide; }
+ZQReal HitSide() { return handles::TouchModeOn() ? kHitTouchHandleSide : kHitHandleSide; }
+
+bool HasLayoutControlData(IControlView* view) {
+    InterfacePtr<ILayoutControlData> data(view, IID_ILAYOUTCONTROLDATA);
+    return data.get() != nullptr;
+}
+
+bool PolygonContains(const ZQPolygon4& q, const ZQPoint& p) {
+    if (q.IsEmpty()) return false;
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const ZQPoint a = q.p[i], b = q.p[(i + 1) % 4];
+        const ZQReal cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (std::abs(cross) < kTolerance) continue;
+        const int s = cross > 0 ? 1 : -1;
+        if (sign == 0) sign = s;
+        else if (s != sign) return false;
+    }
+    return true;
+}
+
+ZQPolygon4 Mapped(const ZQPolygon4& q, const ZQMatrix& m) {
+    ZQPolygon4 out = q;
+    for (ZQPoint& p : out.p) p = m.Transform(p);
+    return out;
+}
+
+// The inclusive rectangle test (touching counts).
+bool IntersectOrAbut(const ZQRect& a, const ZQRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+ZQReal Distance(const ZQPoint& a, const ZQPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The distance from p to the line through a and b.
+ZQReal LineDistance(const ZQPoint& p, const ZQPoint& a, const ZQPoint& b) {
+    const ZQReal len = Distance(a, b);
+    if (len < kTolerance) return Distance(p, a);
+    return std::abs((b.x - a.x) * (a.y - p.y) - (a.x - p.x) * (b.y - a.y)) / len;
+}
+
+// The edge e (0-3) of a polygon, as the middle of index e names it.
+void EdgeEnds(const ZQPolygon4& q, int32 e, ZQPoint& a, ZQPoint& b) {
+    static constexpr int kEnds[4][2] = {{0, 1}, {0, 3}, {3, 2}, {1, 2}};
+    a = q.p[kEnds[e][0]];
+    b = q.p[kEnds[e][1]];
+}
+
+// Whether the single item is a line: its box has no height or no width;
+// vertical (true) lines take the left and right middles, horizontal lines
+// the top and bottom ones... the handles at the line's two ends.
+bool IsLine(const UIDList& items, bool* vertical) {
+    if (items.Length() != 1) return false;
+    InterfacePtr<IPathGeometry> paths(items.GetRef(0), IID_IPATHGEOMETRY);
+    InterfacePtr<IGeometry> geometry(items.GetRef(0), IID_IGEOMETRY);
+    if (!paths || !geometry || paths->GetNumPaths() != 1 || paths->GetNumPoints(0) != 2 || !paths->IsPathOpen(0))
+        return false;
+    const ZQRect box = geometry->GetPathBoundingBox();
+    *vertical = box.Width() < kTolerance;
+    return box.Width() < kTolerance || box.Height() < kTolerance;
+}
+
+} // namespace
+
+UIDList SelectionBoxHandleShapeSuiteLayoutCSB::Items() const {
+    InterfacePtr<ILayoutTarget> target(fBoss, IID_ILAYOUTTARGET);
+    return target ? target->GetItemList(0, 0) : UIDList{};
+}
+
+ZQPoint SelectionBoxHandleShapeSuiteLayoutCSB::GetPoint(const ZQPolygon4& q, int32 index) {
+    auto mid = [](const ZQPoint& a, const ZQPoint& b) { return ZQPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+    switch (index) {
+    case 0: return mid(q.p[0], q.p[1]);
+    case 1: return mid(q.p[0], q.p[3]);
+    case 2: return mid(q.p[3], q.p[2]);
+    case 3: return mid(q.p[1], q.p[2]);
+    case 4: return q.p[0];
+    case 5: return q.p[1];
+    case 6: return q.p[2];
+    case 7: return q.p[3];
+    case 8: return mid(q.p[0], q.p[2]);
+    default: break;
+    }
+    QV_ASSERT_FAIL("Invalid PointIndex in ZQPolygon4Extras::GetPoint");
+    return {};
+}
+
+ZQPolygon4 SelectionBoxHandleShapeSuiteLayoutCSB::PolygonOf(const UIDList& items) {
+    if (items.Length() == 1) {
+        InterfacePtr<IGeometry> geometry(items.GetRef(0), IID_IGEOMETRY);
+        if (!geometry) {
+            QV_ASSERT_FAIL("No geometry on selected item?");
+            return {};
+        }
+        const ZQRect box = Geometry::GetBounds(geometry.get(), Geometry::ResolvePreferredBounds(0));
+        InterfacePtr<ITransform> transform(items.GetRef(0), IID_ITRANSFORM);
+        return Mapped(ZQPolygon4::FromRect(box), transform ? InnerToPasteboardMatrix(transform.get()) : ZQMatrix{});
+    }
+    ZQRect bounds;
+    for (int32 i = 0; i < items.Length(); ++i) {
+        InterfacePtr<IShape> shape(items.GetRef(i), IID_ISHAPE);
+        if (shape) bounds = bounds.Union(shape->GetPaintedBounds(ZQMatrix{}));
+    }
+    return ZQPolygon4::FromRect(bounds);
+}
+
+ZQPolygon4 SelectionBoxHandleShapeSuiteLayoutCSB::GetSelectionBoxPolygon(GraphicsData* gd) {
+    if (!gd) return {};
+    return PolygonOf(Items());
+}
+
+bool16 SelectionBoxHandleShapeSuiteLayoutCSB::IsSelectionBoxShown(GraphicsData* gd) {
+    if (!gd || !HasLayoutControlData(gd->controlView) || fHidden || !handles::SelectionToolExists()) return 0;
+    Utils<ILayoutUIUtils> layout;
+    if (layout && layout->GetPathSelectionMode() && !handles::TransformToolActive()) return 0;
+    return Items().Length() >= 2 ? 1 : 0;
+}
+
+ErrorCode SelectionBoxHandleShapeSuiteLayoutCSB::SetSelectionBoxHidden(GraphicsData* gd, bool16 hidden) {
+    if (!gd || !HasLayoutControlData(gd->controlView)) return kFailure;
+    if ((hidden != 0) == fHidden) return kSuccess;
+    fHidden = hidden != 0;
+    // The selection tool's hover state (its observer and event watcher) is
+    // the tools' work; the host has no selection tool to tell yet.
+    HRGN region = GetInvalRegion(gd);
+    InterfacePtr<ILayoutController> controller(gd->controlView, IID_ILAYOUTCONTROLLER);
+    if (region && controller) controller->InvalidateOverlayRegion(region, true);
+    handles::DeleteRegion(region);
+    return kSuccess;
+}
+
+HRGN SelectionBoxHandleShapeSuiteLayoutCSB::GetInvalRegionWithItems(GraphicsData* gd, const UIDList& more) {
+    UIDList items = Items();
+    if (!more.IsEmpty()) {
+        if (!items.GetDataBase()) items = UIDList(more.GetDataBase());
+        for (UID uid : more.Items())
+            if (!items.Contains(uid)) items.Append(uid);
+    }
+    return MakeInvalRegion(gd, items);
+}
+
+HRGN SelectionBoxHandleShapeSuiteLayoutCSB::MakeInvalRegion(GraphicsData* gd, const UIDList& items) {
+    if (!gd || items.Length() <= 1) return nullptr;
+    const ZQPolygon4 polygon = PolygonOf(items);
+    if (polygon.IsEmpty()) return nullptr;
+    const ZQRect B = gd->contentToWindow.Transform(ZQRect{polygon.p[0].x, polygon.p[0].y, polygon.p[2].x, polygon.p[2].y});
+    const ZQReal d = DrawnSide() / 2 + 1;
+    ZQRect outer = handles::RoundOut(B.Inset(-d, -d));
+    const ZQRect clip = gd->controlView ? ToZQRect(gd->controlView->GetBBox()) : ZQRect{-32768, -32768, 32767, 32767};
+    outer = handles::Intersection(outer, clip);
+    if (outer.IsEmpty()) return nullptr;
+    HRGN region = handles::RectRegion(outer);
+    // The inner part rounded inwards, so that the ring covers every pixel
+    // the outline and the handles touch.
+    const ZQRect in = B.Inset(d, d);
+    const RECT inner{static_cast<LONG>(std::ceil(in.left)), static_cast<LONG>(std::ceil(in.top)),
+                     static_cast<LONG>(std::floor(in.right)), static_cast<LONG>(std::floor(in.bottom))};
+    if (region && inner.left < inner.right && inner.top < inner.bottom) {
+        HRGN hole = CreateRectRgnIndirect(&inner);
+        if (hole) {
+            CombineRgn(region, region, hole, RGN_DIFF);
+            handles::DeleteRegion(hole);
+        }
+    }
+    return region;
+}
+
+// --- Drawing ------------------------------------------------------------------------
+
+void SelectionBoxHandleShapeSuiteLayoutCSB::SetBoxColor(GraphicsData* gd, bool16 halfTint) {
+    Utils<IColorUtils> colors;
+    if (!gd || !gd->graphicsPort || !colors) return;
+    std::array<ZQReal, 3> rgb = colors->GetThemeUIColorRGB(kThemeBoxColor);
+    // The layers of the selection: the colour of the topmost one (the
+    // highest in the document's layer list).
+    const UIDList items = Items();
+    IDataBase* db = items.GetDataBase();
+    InterfacePtr<ILayerList> layers(db ? InterfacePtr<ILayerList>(UIDRef(db, db->GetRootUID()), IID_ILAYERLIST)
+                                       : InterfacePtr<ILayerList>());
+    int32 topIndex = -1;
+    UID topLayer = kInvalidUID;
+    for (int32 i = 0; layers && i < items.Length(); ++i) {
+        InterfacePtr<IHierarchy> hierarchy(items.GetRef(i), IID_IHIERARCHY);
+        InterfacePtr<ISpreadLayer> spreadLayer(hierarchy ? UIDRef(db, hierarchy->GetLayerUID()) : UIDRef{},
+                                               IID_ISPREADLAYER);
+        if (!spreadLayer) continue;
+        const int32 index = layers->GetLayerIndex(spreadLayer->GetDocLayerUID());
+        if (index > topIndex) {
+            topIndex = index;
+            topLayer = spreadLayer->GetDocLayerUID();
+        }
+    }
+    InterfacePtr<IDocumentLayer> layer(UIDRef(db, topLayer), IID_IDOCUMENTLAYER);
+    if (layer) rgb = colors->GetUIColorRGB(db, layer->GetUIColor());
+    if (halfTint) rgb = colors->GetTintRGB(rgb, 0.5);
+    gd->graphicsPort->SetRGBColor(rgb[0], rgb[1], rgb[2]);
+}
+
+ErrorCode SelectionBoxHandleShapeSuiteLayoutCSB::DrawBox(GraphicsData* gd, uint32, bool16 outline) {
+    InterfacePtr<IPathPointSelection> points(this, IID_IPATHPOINTSELECTION);
+    if (!gd || !gd->graphicsPort || !HasLayoutControlData(gd->controlView) || !points || fHidden) return kFailure;
+    handles::PortStateSaver state(gd->graphicsPort);
+    if (Items().Length() > 1) {
+        if (outline) {
+            SetBoxColor(gd, 1);
+            DrawOutline(gd);
+        } else {
+            SetBoxColor(gd, 0);
+            DrawHandles(gd, 0);
+        }
+    }
+    // The touch handle comes with touch mode's adornments.
+    return kSuccess;
+}
+
+void SelectionBoxHandleShapeSuiteLayoutCSB::DrawHandles(GraphicsData* gd, uint32) {
+    const ZQPolygon4 polygon = GetSelectionBoxPolygon(gd);
+    IGraphicsPort* port = gd->graphicsPort;
+    if (polygon.IsEmpty() || !port) return;
+    const ZQReal s = DrawnSide();
+    port->NewPath();
+    const ZQMatrix M = port->GetCurrentMatrix();
+    port->SetCurrentMatrix(ZQMatrix{});
+    port->SetLineWidth(0);
+    for (int32 i = 0; i < 8; ++i) {
+        const ZQPoint P = M.Transform(GetPoint(polygon, HandlePoints::IndexToPointIndex(i)));
+        port->AddRectToPath({std::floor(P.x) - s / 2, std::floor(P.y) - s / 2, std::floor(P.x) + s / 2,
+                             std::floor(P.y) + s / 2});
+    }
+    {
+        handles::PortStateSaver fill(port);
+        if (Utils<IColorUtils> colors; colors) {
+            const auto white = colors->GetThemeUIColorRGB(kThemeHandleFill);
+            port->SetRGBColor(white[0], white[1], white[2]);
+        }
+        // Fill consumes the path: it is laid out again for the stroke.
+        port->Fill();
+    }
+    for (int32 i = 0; i < 8; ++i) {
+        const ZQPoint P = M.Transform(GetPoint(polygon, HandlePoints::IndexToPointIndex(i)));
+        port->AddRectToPath({std::floor(P.x) - s / 2, std::floor(P.y) - s / 2, std::floor(P.x) + s / 2,
+                             std::floor(P.y) + s / 2});
+    }
+    port->Stroke();
+    port->SetCurrentMatrix(M);
+}
+
+void SelectionBoxHandleShapeSuiteLayoutCSB::DrawOutline(GraphicsData* gd) {
+    const ZQPolygon4 polygon = GetSelectionBoxPolygon(gd);
+    IGraphicsPort* port = gd->graphicsPort;
+    if (polygon.IsEmpty() || !port) return;
+    port->SetLineWidth(0);
+    port->NewPath();
+    port->MoveTo(polygon.p[0].x, polygon.p[0].y);
+    for (int i = 1; i < 4; ++i) port->LineTo(polygon.p[i].x, polygon.p[i].y);
+    port->ClosePath();
+    port->Stroke();
+}
+
+// --- Hit tests ----------------------------------------------------------------------
+
+bool16 SelectionBoxHandleShapeSuiteLayoutCSB::HitTestHandle(GraphicsData* gd, const ZQRect& hitRect,
+                                                            const ZQPoint& handlePoint, int32) {
+    const ZQPoint w = gd->contentToWindow.Transform(handlePoint);
+    const ZQReal half = HitSide() / 2;
+    return IntersectOrAbut(ZQRect{w.x - half, w.y - half, w.x + half, w.y + half}, hitRect) ? 1 : 0;
+}
+
+bool16 SelectionBoxHandleShapeSuiteLayoutCSB::HitTestEdge(GraphicsData* gd, const ZQPoint& a, const ZQPoint& b,
+                                                          const ZQPoint& w, int32 edge, int16 tolerance) {
+    const ZQPoint wa = gd->contentToWindow.Transform(a), wb = gd->contentToWindow.Transform(b);
+    if (!(LineDistance(w, wa, wb) < tolerance - kTolerance)) return 0;
+    auto between = [](ZQReal v, ZQReal p, ZQReal q) {
+        return std::min(p, q) + kTolerance < v && v < std::max(p, q) - kTolerance;
+    };
+    if (edge == 0 || edge == 2) return between(w.x, wa.x, wb.x) ? 1 : 0;
+    if (edge == 1 || edge == 3) return between(w.y, wa.y, wb.y) ? 1 : 0;
+    return 1;
+}
+
+bool16 SelectionBoxHandleShapeSuiteLayoutCSB::HitTestFrame(IControlView* view, const ZQPoint& point, uint32* hitKind,
+                                                           int16 tolerance) {
+    if (!view || !handles::SelectionToolExists()) return 0;
+    NonMarkingZEBGraphicsContext context(view);
+    handles::ScopedGraphicsData gd(context.GetContext());
+    const ZQPoint Q = gd->contentToWindow.Transform(point);
+    const ZQPolygon4 polygon = GetSelectionBoxPolygon(gd.get());
+    if (polygon.IsEmpty()) return 0;
+    if (handles::TransformToolActive()) {
+        if (hitKind) *hitKind = PolygonContains(Mapped(polygon, gd->contentToWindow), Q) ? 0 : 1;
+        return 1;
+    }
+    for (int32 e = 0; e < 4; ++e) {
+        ZQPoint a, b;
+        EdgeEnds(polygon, e, a, b);
+        if (HitTestEdge(gd.get(), a, b, Q, e, tolerance)) {
+            if (hitKind) *hitKind = kSelectionBoxHitBody;
+            return 1;
+        }
+    }
+    if (hitKind) *hitKind = kSelectionBoxHitOutside;
+    return 0;
+}
+
+bool16 SelectionBoxHandleShapeSuiteLayoutCSB::HitTest(IControlView* view, const ZQPoint& P, PointSelector* selector,
+                                                      uint32* hitKind, void*, int16 rotationTolerance,
+                                                      int16 lineHandleTolerance) {
+    if (!view || !handles::SelectionToolExists()) return 0;
+    NonMarkingZEBGraphicsContext context(view);
+    handles::ScopedGraphicsData gd(context.GetContext());
+    const ZQPolygon4 polygon = GetSelectionBoxPolygon(gd.get());
+    if (polygon.IsEmpty()) return 0;
+    const ZQPoint W = gd->contentToWindow.Transform(P);
+    auto around = [&W](ZQReal r) { return ZQRect{W.x - r, W.y - r, W.x + r, W.y + r}; };
+    const ZQRect RA = around(rotationTolerance), RB = around(lineHandleTolerance), RC = around(kInnerHitReach);
+    // The touch handle comes with touch mode's adornments.
+    bool vertical = false;
+    const bool line = IsLine(Items(), &vertical);
+    const int32 e1 = vertical ? 1 : 0, e2 = vertical ? 3 : 2;
+    const ZQPoint E1 = GetPoint(polygon, e1), E2 = GetPoint(polygon, e2);
+    auto hit = [&](int32 i, uint32 kind) {
+        if (selector) *selector = PointSelector{0, i, 1, selector->extra};
+        if (hitKind) *hitKind = kind;
+        return 1;
+    };
+    for (int32 i = 0; i <= 8; ++i) {
+        const HandlePoints::PointIndex pi = HandlePoints::IndexToPointIndex(i);
+        if (pi == HandlePoints::kCenter) continue;
+        if (line && i != e1 && i != e2) continue;
+        const ZQPoint h = GetPoint(polygon, pi);
+        const bool hA = HitTestHandle(gd.get(), RA, h, pi);
+        const bool hB = HitTestHandle(gd.get(), line ? RB : RC, h, pi);
+        if (hB) return hit(i, kSelectionBoxHitHandle);
+        if (!hA) continue;
+        if (line) {
+            if (std::max(Distance(P, E1), Distance(P, E2)) - Distance(E1, E2) > kTolerance)
+                return hit(i, kSelectionBoxHitRotation);
+        } else if (!HandlePoints::IsMiddle(pi) && !PolygonContains(polygon, P)) {
+            return hit(i, kSelectionBoxHitRotation);
+        }
+    }
+    if (handles::TransformToolActive() && !PolygonContains(polygon, P)) {
+        for (int32 e = 0; e < 4; ++e) {
+            ZQPoint a, b;
+            EdgeEnds(polygon, e, a, b);
+            if (HitTestEdge(gd.get(), a, b, W, e, rotationTolerance))
+                return hit(HandlePoints::IndexToPointIndex(e), kSelectionBoxHitHandle);
+        }
+    }
+    return 0;
+}
+
+CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, const ZQPoint&, PointSelector* selector,
+                                                           const uint32* hitKind) {
+    CursorSpec none;
+    if (!view) return none;
+    auto cursor = [](int32 id) {
+        CursorSpec spec;
+        spec.cursorID = id;
+        return spec;
+    };
+    // The rotation cursor comes from a host utility (99587) the host does
+    // not have yet: no cursor.
+    const uint32 kind = hitKind ? *hitKind : kSelectionBoxHitOutside;
+    switch (kind) {
+    case kSelectionBoxHitTouchHandle: return cursor(276);
+    case kSelectionBoxHitRotation: return none;
+    case kSelectionBoxHitHandle: {
+        Utils<IPathUtils> paths;
+        const UIDList items = Items();
+        InterfacePtr<IZQUnknown> transform(items.Length() == 1 ? InterfacePtr<IZQUnknown>(items.GetRef(0), IID_ITRANSFORM)
+                                                               : InterfacePtr<IZQUnknown>());
+        const int32 index = paths && selector ? paths->GetHandleCursorIndex(*selector, transform.get()) : -1;
+        switch (index) {
+        case 0:
+        case 2: return cursor(277);
+        case 1:
+        case 3: return cursor(278);
+        case 4:
+        case 6: return cursor(280);
+        case 5:
+        case 7: return cursor(279);
+        case 8: return cursor(276);
+        default: return none;
+        }
+    }
+    case kSelectionBoxHitOutside: return handles::TransformToolActive() ? none : none;
+    case kSelectionBoxHitBody:
+        if (handles::TransformToolActive()) return cursor(276);
+        // The Option/Alt key's state comes with the host's key input: not held.
+        return cursor(314);
+    default:
+        QV_ASSERT_FAIL("Unknown hitPos on SelectionBox");
+        return none;
+    }
+}
+
+ITracker* SelectionBoxHandleShapeSuiteLayoutCSB::QueryTracker(IControlView* view, const ZQPoint&,
+                                                              PointSelector* selector, const uint32* hitKind,
+                                                              const UIDList*) {
+    if (!view) {
+        QV_ASSERT_FAIL("Missing view in order to create tracker");
+        return nullptr;
+    }
+    if (!handles::SelectionToolExists()) return nullptr;
+    if (hitKind && *hitKind == kSelectionBoxHitHandle && selector && (selector->path < 0 || selector->point > 8))
+        QV_ASSERT_FAIL("Bad point index!");
+    // The trackers come from the session's tracker factory, which the host
+    // does not have yet: no tracker.
+    return nullptr;
+}

@@ -1,0 +1,230 @@
+// qvhost open --play: a script of input played into the layout window as a
+// person runs it from a shell. A script that cannot be read is one error
+// before anything opens; a line that cannot be carried out stops the play
+// there; each press says what it started; a snapshot is what the window
+// shows, the same picture --out writes of the same state.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "testkit/picture.h"
+#include "testkit/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using qvh::test::ProgramRun;
+
+fs::path Samples() { return fs::path(QV_TEST_SAMPLES_DIR); }
+std::string Brochure() { return (Samples() / "brochure.qvdoc.json").string(); }
+
+class QvhostPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fFolder = fs::temp_directory_path() / ("qvhost-play-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(fFolder);
+        fs::create_directories(fFolder);
+    }
+    void TearDown() override { fs::remove_all(fFolder); }
+
+    // Writes `text` as the script `name` in the test's folder.
+    std::string Script(const std::string& text, const std::string& name = "play.txt") {
+        const fs::path path = fFolder / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    std::string In(const std::string& name) const { return (fFolder / name).string(); }
+
+    fs::path fFolder;
+};
+
+TEST_F(QvhostPlay, AScriptThatCannotBeReadIsOneErrorAndNothingOpens) {
+    struct Case {
+        std::string arguments;  // after "open BROCHURE"
+        std::string error;      // the one line on stderr
+    };
+    const std::string script = In("play.txt");
+    Script("# clicks\nclick 10,10\nclick 10;10\n");
+    Script("down 1,1\n", "held.txt");
+    Script("snapshot " + In("missing/a.png") + "\n", "nofolder.txt");
+    Script("wait 5\nsnapshot " + fFolder.string() + "\n", "folder.txt");
+    const Case cases[] = {
+        {"--play " + script,
+         "qvhost: " + script + ":3: \"10;10\" is not a point: X,Y in window pixels or pasteboard X,Y\n"},
+        {"--play " + In("held.txt"),
+         "qvhost: " + In("held.txt") + ":1: the script ends with the button down: an up is missing\n"},
+        {"--play " + In("nofolder.txt"), "qvhost: " + In("nofolder.txt") + ":1: snapshot " + In("missing/a.png") +
+                                             ": cannot write into " + In("missing") + ": No such file or directory\n"},
+        {"--play " + In("folder.txt"),
+         "qvhost: " + In("folder.txt") + ":2: snapshot " + fFolder.string() + ": it is a folder\n"},
+        {"--play " + In("absent.txt"),
+         "qvhost: " + In("absent.txt") + ": cannot read the file: No such file or directory\n"},
+        {"--play " + fFolder.string(), "qvhost: " + fFolder.string() + ": cannot read the file: it is a folder\n"},
+        {"--play", "qvhost: --play wants the name of a script file, got nothing\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " " + c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.error);
+        EXPECT_EQ(run.out, "");  // nothing loaded, nothing opened
+    }
+    ProgramRun load = qvh::test::RunQvhost("load --play " + script);
+    EXPECT_EQ(load.status, 2);
+    EXPECT_EQ(load.err, "qvhost: --play is an option of open, not of load\n");
+}
+
+TEST_F(QvhostPlay, ASnapshotIsWhatTheWindowShowsTheSamePictureOutWritesOfTheSameState) {
+    const std::string script = Script("click 500,380\nwait 200\nsnapshot " + In("snapshot.png") + "\n");
+    ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --scale 1.5 --play " + script + " --out " +
+                                          In("out.png"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("play: line 3: snapshot \"" + In("snapshot.png") + "\": wrote 1536x1152 pixels\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("qvhost: played " + script + "\n"), std::string::npos) << run.out;
+    qvh::test::Picture snapshot(In("snapshot.png")), out(In("out.png"));
+    ASSERT_TRUE(snapshot.Ok() && out.Ok());
+    ASSERT_EQ(snapshot.Width(), 1536);
+    ASSERT_EQ(snapshot.Height(), 1152);
+    ASSERT_EQ(out.Width(), snapshot.Width());
+    ASSERT_EQ(out.Height(), snapshot.Height());
+    EXPECT_EQ(snapshot.Differences(out), 0);
+    // The window shows the document: pages and items, not a blank surface.
+    EXPECT_TRUE(snapshot.HasInk(0, 0, snapshot.Width(), snapshot.Height()));
+}
+
+TEST_F(QvhostPlay, EachPressIsReportedWithWhereItWentAndPasteboardPointsWithTheirWindowPoint) {
+    // The brochure's window opens fitted to its first page, with the view
+    // centred on the pasteboard point (0, 396).
+    const std::string script = Script(
+        "move 20,20\n"
+        "click 500,380 shift\n"
+        "wait 600\n"
+        "right-click 500,380\n"
+        "key z command\n"
+        "snapshot " + In("a.png") + "\n"
+        "double-click pasteboard 0,396\n");
+    ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " + script);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // Only presses and snapshots are reported, in line order, after the window opened.
+    std::regex line("play: line ([0-9]+): ([^:]+)(: .*)?\n");
+    std::vector<std::string> reported;
+    for (std::sregex_iterator it(run.out.begin(), run.out.end(), line), end; it != end; ++it)
+        reported.push_back((*it)[1].str() + " " + (*it)[2].str());
+    const std::vector<std::string> expected = {
+        "2 click 500,380 shift",
+        "4 right-click 500,380",
+        "6 snapshot \"" + In("a.png") + "\"",
+    };
+    ASSERT_GE(reported.size(), 4u) << run.out;
+    EXPECT_EQ(std::vector<std::string>(reported.begin(), reported.begin() + 3), expected) << run.out;
+    // A pasteboard point is said with the window point it fell on: the
+    // view's centre lies in the window's middle, give or take the rulers and
+    // scroll bars.
+    std::smatch centre;
+    ASSERT_TRUE(std::regex_search(run.out, centre,
+                                  std::regex("play: line 7: double-click pasteboard 0,396 \\(window ([0-9]+),([0-9]+)\\): ")))
+        << run.out;
+    EXPECT_NEAR(std::stoi(centre[1].str()), 512, 20);
+    EXPECT_NEAR(std::stoi(centre[2].str()), 384, 20);
+    EXPECT_LT(run.out.find("window: \"Brochure"), run.out.find("play: line 2"));
+    EXPECT_LT(run.out.find("play: line 7"), run.out.find("qvhost: played"));
+}
+
+TEST_F(QvhostPlay, ALineThatCannotBeCarriedOutStopsThePlayThereAndNothingIsWritten) {
+    const std::string script = Script("click 500,380\ntool \"no such tool\"\nsnapshot " + In("never.png") + "\n");
+    ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " + script + " --out " + In("out.png") +
+                                          " --save " + In("saved.qvdoc.json"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "qvhost: " + script + ":2: no tool named \"no such tool\"\n"
+                       "qvhost: --save " + In("saved.qvdoc.json") + ": not saved, the play stopped\n");
+    EXPECT_NE(run.out.find("play: line 1: click 500,380: "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("play: line 3"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("qvhost: played"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("qvhost: closed the layout window\n"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(In("never.png")));
+    EXPECT_FALSE(fs::exists(In("out.png")));
+    EXPECT_FALSE(fs::exists(In("saved.qvdoc.json")));
+}
+
+// The trackers presses start, as the layout view's event handler chooses
+// them from the active tool, the last selection tool and the keys held; the
+// place pressed (an item, the empty pasteboard, the page) does not change the
+// choice. The brochure opens on its first page, which spans the pasteboard
+// from (-306, 0) to (306, 792); its image frame's picture sits at
+// (-270, 96)-(-200, 140).
+TEST_F(QvhostPlay, PressesStartTheTrackersTheToolAndTheKeysChoose) {
+    struct Press {
+        std::string lines;    // lines before the press and the press itself
+        std::string tracker;  // what the press line reports
+    };
+    const Press presses[] = {
+        // The selection tool is active as the window opens.
+        {"click pasteboard -240,115", "PointerTracker (118797)"},  // on the image
+        {"click pasteboard -450,300", "PointerTracker (118797)"},  // on the empty pasteboard
+        {"click pasteboard 0,650", "PointerTracker (118797)"},     // on the empty page
+        {"keydown space\nclick pasteboard 10,600", "GrabberHandTracker (118822)"},
+        {"keyup space\nclick pasteboard 20,550 command option", "PointerTracker (118797)"},
+        {"tool DirectSelectTool\nclick pasteboard -240,115", "DirectSelectTracker (118809)"},
+        {"click pasteboard -450,300 command option", "DirectSelectTracker (118809)"},
+        {"tool ScaleTool\nclick pasteboard 0,650", "ScaleTracker (118841)"},
+        // Command lends the pointer to the last selection tool; with Option
+        // that is the group selection.
+        {"click pasteboard 10,600 command", "DirectSelectTracker (118809)"},
+        {"click pasteboard 20,550 command option", "GroupSelectTracker (118811)"},
+    };
+    std::string text;
+    for (const Press& p : presses) text += p.lines + "\n";
+    text += "snapshot " + In("after.png") + "\n";
+    const std::string script = Script(text);
+    ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " + script);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    // Each press line's report, in order.
+    std::vector<std::string> reported;
+    std::regex pressLine("play: line [0-9]+: click [^:]*: (.*)\n");
+    for (std::sregex_iterator it(run.out.begin(), run.out.end(), pressLine), end; it != end; ++it)
+        reported.push_back((*it)[1].str());
+    ASSERT_EQ(reported.size(), std::size(presses)) << run.out;
+    for (size_t i = 0; i < std::size(presses); ++i) {
+        SCOPED_TRACE(presses[i].lines);
+        // The first tracker is the one the press chose (it may hand on to others).
+        EXPECT_EQ(reported[i].substr(0, presses[i].tracker.size()), presses[i].tracker) << reported[i];
+    }
+    // Tool lines say so; the snapshot is what the window shows at the end.
+    EXPECT_NE(run.out.find(": tool \"ScaleTool\"\n"), std::string::npos) << run.out;
+    qvh::test::Picture after(In("after.png"));
+    ASSERT_TRUE(after.Ok());
+    EXPECT_EQ(after.Width(), 1024);
+    EXPECT_EQ(after.Height(), 768);
+    EXPECT_TRUE(after.HasInk(0, 0, after.Width(), after.Height()));
+}
+
+TEST_F(QvhostPlay, TheSampleScriptsPlayOnTheBrochure) {
+    // Run from the test's folder, where the scripts' snapshots go.
+    size_t scripts = 0;
+    for (const auto& entry : fs::directory_iterator(Samples() / "play")) {
+        if (entry.path().extension() != ".txt") continue;
+        ++scripts;
+        SCOPED_TRACE(entry.path().string());
+        ProgramRun run = qvh::test::RunProgram("cd " + fFolder.string() + " && " + std::string(QV_TEST_BIN_DIR) +
+                                               "/qvhost open " + Brochure() + " --play " + entry.path().string());
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.err, "");
+        std::smatch snapshot;
+        ASSERT_TRUE(std::regex_search(run.out, snapshot, std::regex("snapshot \"([^\"]+)\": wrote 1024x768 pixels\n")))
+            << run.out;
+        EXPECT_TRUE(qvh::test::Picture((fFolder / snapshot[1].str()).string()).Ok());
+    }
+    EXPECT_GE(scripts, 2u);
+}
+
+} // namespace

@@ -1,0 +1,288 @@
+// The layout selection drawn over the view: what the highlighter draws for
+// each kind of selection (as recorded port calls), the overlay areas a
+// select and a deselect invalidate, and the window's pixels after a
+// deselect.
+#include "handles_test_support.h"
+
+#include "utils/NonMarkingZEBGraphicsContext.h"
+
+#include <cmath>
+
+namespace handles_test {
+namespace {
+
+using qvh::test::PortCall;
+using qvh::test::RecordingPort;
+
+constexpr double kLightBlue[3] = {0.31, 0.60, 1.00};  // the first layer's colour
+constexpr double kRed[3] = {1.00, 0.15, 0.15};        // the second's
+
+bool HasColor(const RecordingPort& port, double r, double g, double b) {
+    for (const PortCall& call : port.CallsNamed("SetRGBColor"))
+        if (std::abs(call.args[0] - r) < 1e-6 && std::abs(call.args[1] - g) < 1e-6 && std::abs(call.args[2] - b) < 1e-6)
+            return true;
+    return false;
+}
+
+// The squares of side `side` among the rectangles added to paths.
+int Squares(const RecordingPort& port, double side) {
+    int n = 0;
+    for (const PortCall& call : port.CallsNamed("AddRectToPath"))
+        if (std::abs(call.args[2] - call.args[0] - side) < 1e-9 && std::abs(call.args[3] - call.args[1] - side) < 1e-9) ++n;
+    return n;
+}
+
+double Zoom(IControlView* view) { return MatrixXScale(view->GetContentToWindowMatrix()); }
+
+class SelectionDrawingTest : public HandlesTest {};
+
+TEST_F(SelectionDrawingTest, OneItemShowsItsOutlineAndEightHandlesInItsLayersColour) {
+    Select(List({fItems.a}));
+    RecordingPort port;
+    Record(port);
+    EXPECT_TRUE(HasColor(port, kLightBlue[0], kLightBlue[1], kLightBlue[2])) << port.Text();
+    EXPECT_EQ(Squares(port, kHandleSize), 8) << port.Text();
+    EXPECT_GE(port.CallsNamed("Stroke").size(), 1u);
+    EXPECT_GE(port.CallsNamed("Fill").size(), 1u);
+    EXPECT_TRUE(port.CallsNamed("SetDash").empty());
+    // An item on the second layer takes that layer's colour.
+    Select(List({fItems.c}));
+    RecordingPort second;
+    Record(second);
+    EXPECT_TRUE(HasColor(second, kRed[0], kRed[1], kRed[2])) << second.Text();
+    EXPECT_FALSE(HasColor(second, kLightBlue[0], kLightBlue[1], kLightBlue[2]));
+}
+
+TEST_F(SelectionDrawingTest, TheKeyObjectIsOutlinedFourDevicePixelsWideOnlyWhileItIsSelected) {
+    const double fourPixels = 4.0 / Zoom(view);
+    auto keyOutlines = [&](const RecordingPort& port) {
+        int n = 0;
+        for (const PortCall& call : port.CallsNamed("SetLineWidth"))
+            if (std::abs(call.args[0] - fourPixels) < 1e-9) ++n;
+        return n;
+    };
+    Select(List({fItems.a}));
+    fTarget->SetKeyObject(Ref(fItems.a));
+    RecordingPort selected;
+    Record(selected);
+    EXPECT_EQ(keyOutlines(selected), 1) << selected.Text();
+    // Another selection: the key object is no longer among the items.
+    Select(List({fItems.c}));
+    RecordingPort outside;
+    Record(outside);
+    EXPECT_EQ(keyOutlines(outside), 0) << outside.Text();
+}
+
+TEST_F(SelectionDrawingTest, SeveralItemsShowTheSelectionBoxWithEightWhiteHandlesAndAHalfTintOutline) {
+    Select(List({fItems.a, fItems.b}));
+    RecordingPort port;
+    Record(port);
+    // The outline in half the layer colour, the handles filled white.
+    EXPECT_TRUE(HasColor(port, 1 - 0.5 * (1 - kLightBlue[0]), 1 - 0.5 * (1 - kLightBlue[1]), 1.0)) << port.Text();
+    EXPECT_TRUE(HasColor(port, 1, 1, 1));
+    // Two rounds of eight squares: filled, then laid out again and stroked.
+    EXPECT_EQ(Squares(port, kHandleSize), 16) << port.Text();
+    // The items show no handles of their own (only their outlines and centres).
+    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB.get(), IID_ISELECTIONBOXHANDLESHAPESUITE);
+    NonMarkingZEBGraphicsContext context(view);
+    EXPECT_TRUE(box->IsSelectionBoxShown(context.GetGraphicsData()));
+    Select(List({fItems.a}));
+    EXPECT_FALSE(box->IsSelectionBoxShown(context.GetGraphicsData()));
+}
+
+TEST_F(SelectionDrawingTest, AGroupIsOutlinedInDashesOverAWhiteLine) {
+    Select(List({fItems.group}));
+    RecordingPort port;
+    Record(port);
+    const auto dashes = port.CallsNamed("SetDash");
+    ASSERT_EQ(dashes.size(), 1u) << port.Text();
+    const double sx = Zoom(view);
+    ASSERT_EQ(dashes[0].args.size(), 4u);  // count, phase, entries
+    EXPECT_NEAR(dashes[0].args[0], 2, 1e-9);
+    EXPECT_NEAR(dashes[0].args[1], 0, 1e-9);
+    EXPECT_NEAR(dashes[0].args[2], 2.0 / sx, 1e-9);
+    EXPECT_NEAR(dashes[0].args[3], 4.0 / sx, 1e-9);
+    EXPECT_TRUE(HasColor(port, 1, 1, 1));
+    EXPECT_EQ(Squares(port, kHandleSize), 8);
+}
+
+TEST_F(SelectionDrawingTest, TextWrapInsetAndClipPathsShowInColoursOfTheirOwn) {
+    {
+        qvh::model::BuildingScope building(fDocument);
+        InterfacePtr<IStandOffData> wrap(Ref(fItems.b), IID_ISTANDOFFDATA);
+        ASSERT_TRUE(wrap);
+        wrap->Set(1, {6, 6, 6, 6});
+        InterfacePtr<IInsetData> insets(Ref(fItems.text), IID_IINSETDATA);
+        ASSERT_TRUE(insets);
+        insets->SetInset(4);
+    }
+    Select(List({fItems.b}));
+    RecordingPort wrap;
+    Record(wrap);
+    EXPECT_TRUE(HasColor(wrap, 1 - 0.5 * (1 - kLightBlue[0]), 1 - 0.5 * (1 - kLightBlue[1]), 1.0)) << wrap.Text();
+    Select(List({fItems.text}));
+    RecordingPort inset;
+    Record(inset);
+    EXPECT_TRUE(HasColor(inset, 1.0, 1 - 0.5 * (1 - kRed[1]), 1 - 0.5 * (1 - kRed[2]))) << inset.Text();
+    // While points are selected, a graphic frame shows its graphic's clipping
+    // path in the complement of the layer colour.
+    fPoints->SetPathSelectionMode(1);
+    Select(List({fItems.image}));
+    RecordingPort clip;
+    Record(clip);
+    EXPECT_TRUE(HasColor(clip, 1 - kLightBlue[0], 1 - kLightBlue[1], 0.0)) << clip.Text();
+    fPoints->SetPathSelectionMode(0);
+    RecordingPort noClip;
+    Record(noClip);
+    EXPECT_FALSE(HasColor(noClip, 1 - kLightBlue[0], 1 - kLightBlue[1], 0.0));
+}
+
+TEST_F(SelectionDrawingTest, ZeroInsetsShowNoInsetPathAndASwitchedOffWrapNoHandles) {
+    // The anchor squares of a path form are a pixel smaller than handles.
+    const double anchor = kHandleSize - 1;
+    Select(List({fItems.text}));
+    RecordingPort none;
+    Record(none);
+    EXPECT_EQ(Squares(none, anchor), 0) << none.Text();
+    {
+        qvh::model::BuildingScope building(fDocument);
+        InterfacePtr<ITextFrameInsetForm> form(Ref(fItems.text), IID_ITEXTFRAMEINSETFORM);
+        InterfacePtr<IInsetData> insets(Ref(fItems.text), IID_IINSETDATA);
+        form->SetUsesInsetRect(1);
+        insets->SetInsetRect({0, 0, 0.01, 0});
+    }
+    RecordingPort inset;
+    Record(inset);
+    EXPECT_EQ(Squares(inset, anchor), 4) << inset.Text();
+    {
+        qvh::model::BuildingScope building(fDocument);
+        InterfacePtr<IStandOffData> wrap(Ref(fItems.text), IID_ISTANDOFFDATA);
+        wrap->Set(1, {3, 3, 3, 3});
+    }
+    RecordingPort wrapped;
+    Record(wrapped);
+    EXPECT_EQ(Squares(wrapped, anchor), 8) << wrapped.Text();
+    {
+        qvh::model::BuildingScope building(fDocument);
+        InterfacePtr<IStandOffData>(Ref(fItems.text), IID_ISTANDOFFDATA)->SetHandleShapeOff(1);
+    }
+    // The switch is the item's stand-off's: the insets, a kind of stand-off
+    // shape, lose their handles with the wrap's (the outlines stay).
+    RecordingPort off;
+    Record(off);
+    EXPECT_EQ(Squares(off, anchor), 0) << off.Text();
+    EXPECT_EQ(off.CallsNamed("MoveTo").size(), 2u);
+}
+
+// --- Invalidation and pixels ------------------------------------------------------------
+
+// The region of the handles' painted bounds of `items` in `view`, both forms.
+HRGN PaintedHandles(IControlView* view, const UIDList& items) {
+    HRGN all = CreateRectRgn(0, 0, 0, 0);
+    Utils<IPathUtils> paths;
+    for (int32 i = 0; i < items.Length(); ++i)
+        for (bool16 form : {0, 1}) {
+            InterfacePtr<IHandleShape> shape(paths->QueryHandleShape(form, items.GetRef(i)));
+            if (!shape) continue;
+            const ZQRect r = shape->GetPaintedHandleBounds(view->GetContentToWindowMatrix());
+            HRGN part = CreateRectRgn(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right),
+                                      static_cast<int>(r.bottom));
+            CombineRgn(all, all, part, RGN_OR);
+            DeleteObject(part);
+        }
+    return all;
+}
+
+struct InvalCase {
+    const char* name;
+    std::vector<int> before;  // indexes into the fixture's items
+    std::vector<int> after;
+};
+
+class InvalidationTest : public HandlesTest, public ::testing::WithParamInterface<InvalCase> {
+protected:
+    UID Item(int i) const {
+        const UID all[] = {fItems.a, fItems.b, fItems.c, fItems.group, fItems.text};
+        return all[i];
+    }
+    UIDList ListOf(const std::vector<int>& indexes) const {
+        UIDList list(DB());
+        for (int i : indexes) list.Append(Item(i));
+        return list;
+    }
+};
+
+TEST_P(InvalidationTest, TheOverlayAreasEqualThePaintedHandlesAndEveryChangedPixelIsInThem) {
+    const InvalCase& c = GetParam();
+    Select(ListOf(c.before));
+    Paint();
+    Settle();
+    const std::vector<unsigned char> before = Pixels();
+    Select(ListOf(c.after));
+    HRGN overlay = Overlay();
+    // What the change touched: the items of both selections, and the box
+    // ring when either showed a box.
+    UIDList touched = ListOf(c.before);
+    const UIDList after = ListOf(c.after);
+    for (UID u : after.Items())
+        if (!touched.Contains(u)) touched.Append(u);
+    HRGN expected = PaintedHandles(view, touched);
+    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB.get(), IID_ISELECTIONBOXHANDLESHAPESUITE);
+    NonMarkingZEBGraphicsContext context(view);
+    // The box of the selection now, and the box before (the selection now
+    // joined with what left it).
+    for (const std::vector<int>* side : {&c.before, &c.after}) {
+        if (side->size() < 2) continue;
+        UIDList left(DB());
+        const UIDList items = ListOf(*side), now = Selected();
+        for (UID u : items.Items())
+            if (!now.Contains(u)) left.Append(u);
+        HRGN ring = box->GetInvalRegionWithItems(context.GetGraphicsData(), left);
+        if (ring) CombineRgn(expected, expected, ring, RGN_OR);
+        DeleteObject(ring);
+    }
+    EXPECT_TRUE(EqualRgn(overlay, expected)) << c.name << ": " << RectsText(overlay) << " vs " << RectsText(expected);
+    Paint();
+    const std::vector<unsigned char> now = Pixels();
+    ASSERT_EQ(before.size(), now.size());
+    const int width = SurfaceWidth();
+    int changed = 0, outside = 0;
+    for (size_t i = 0; i < before.size(); i += 4)
+        if (std::memcmp(&before[i], &now[i], 4) != 0) {
+            ++changed;
+            const int x = static_cast<int>((i / 4) % width), y = static_cast<int>((i / 4) / width);
+            if (!PtInRegion(overlay, x - WindowOrigin().x, y - WindowOrigin().y)) ++outside;
+        }
+    EXPECT_GT(changed, 0) << c.name;
+    EXPECT_EQ(outside, 0) << c.name;
+    DeleteObject(overlay);
+    DeleteObject(expected);
+}
+
+const InvalCase kInvalCases[] = {
+    {"SelectOne", {}, {0}},
+    {"DeselectOne", {0}, {}},
+    {"SelectTwoShowsTheBox", {}, {0, 1}},
+    {"DeselectOneOfTwo", {0, 1}, {0}},
+    {"ReplaceByAnotherLayer", {0}, {2}},
+    {"SelectAGroupAndAFrame", {}, {3, 4}},
+};
+INSTANTIATE_TEST_SUITE_P(Changes, InvalidationTest, ::testing::ValuesIn(kInvalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SelectionDrawingTest, AfterADeselectTheWindowsPixelsAreThoseBeforeTheSelectByteForByte) {
+    const std::vector<unsigned char> before = Pixels();
+    Select(List({fItems.a, fItems.b, fItems.group, fItems.text, fItems.c}));
+    fTarget->SetKeyObject(Ref(fItems.b));
+    Paint();
+    const std::vector<unsigned char> selected = Pixels();
+    EXPECT_NE(selected, before);
+    Select(List({fItems.group}));
+    Paint();
+    Deselect(List({fItems.group}));
+    Paint();
+    EXPECT_EQ(Pixels(), before);
+}
+
+} // namespace
+} // namespace handles_test
