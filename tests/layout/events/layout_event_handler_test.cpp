@@ -43,6 +43,7 @@ constexpr ImplementationID kCreationToolImpl{0xF0E903};
 constexpr ImplementationID kRefusingPermissionImpl{0xF0E904};
 constexpr ImplementationID kPermittingPermissionImpl{0xF0E905};
 constexpr ImplementationID kContextMenuSuiteImpl{0xF0E906};
+constexpr ImplementationID kNoContextMenuSuiteImpl{0xF0E90F};
 constexpr ImplementationID kSpreadStepComponentImpl{0xF0E907};
 constexpr ImplementationID kToolChangeRecorderImpl{0xF0E908};
 constexpr ImplementationID kRefusingTrackerImpl{0xF0E909};
@@ -68,6 +69,13 @@ template <bool kAllow>
 struct Permission : CZQUnknown<IToolCommandPermission>, qvh::HostAllocated {
     using CZQUnknown::CZQUnknown;
     bool16 AllowsCommandOverride(int16 value) override { return AskedValues().push_back(value), kAllow; }
+};
+
+// A selection that offers no context menu.
+struct NoContextMenu : CZQUnknown<IContextMenuSuite>, qvh::HostAllocated {
+    using CZQUnknown::CZQUnknown;
+    bool16 IsContextMenuAvailable() override { return 0; }
+    ZQString GetContextMenuName() override { return ZQString(); }
 };
 
 struct LayoutContextMenu : CZQUnknown<IContextMenuSuite>, qvh::HostAllocated {
@@ -150,6 +158,7 @@ protected:
         RegisterTestImplementation<Permission<false>>(om.get(), kRefusingPermissionImpl);
         RegisterTestImplementation<Permission<true>>(om.get(), kPermittingPermissionImpl);
         RegisterTestImplementation<LayoutContextMenu>(om.get(), kContextMenuSuiteImpl);
+        RegisterTestImplementation<NoContextMenu>(om.get(), kNoContextMenuSuiteImpl);
         RegisterTestImplementation<SpreadStepComponent>(om.get(), kSpreadStepComponentImpl);
         RegisterTestImplementation<ToolChangeRecorder>(om.get(), kToolChangeRecorderImpl);
         RegisterTestImplementation<RefusingTracker>(om.get(), kRefusingTrackerImpl);
@@ -435,7 +444,20 @@ TEST_F(LayoutEventHandlerTest, InPresentationModeClicksStepTheSpreads) {
     Utils<IPresentationModeUtils>()->SetPresentationMode(0, window);
 }
 
-TEST_F(LayoutEventHandlerTest, ASelectionWithoutAContextMenuShowsNone) {
+// The layout selection names its menu; here the view's selection answers
+// first, and names none.
+class NoContextMenuTest : public LayoutEventHandlerTest {
+protected:
+    void BeforeOpen() override {
+        suite = std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{
+            qvh::test::DefinitionWithSwaps(kAbstractSelectionBoss, {{IID_ICONTEXTMENUSUITE, kNoContextMenuSuiteImpl}})});
+    }
+};
+
+TEST_F(NoContextMenuTest, ASelectionWithoutAContextMenuShowsNone) {
+    QLEvent left = Press();
+    handler->LButtonDn(&left);
+    EndRunningTracker();
     QLEvent right = Press(IEvent::kRButtonDn);
     EXPECT_FALSE(handler->RButtonDn(&right));
     EXPECT_TRUE(qvh::Menus::ShownContextMenus().empty());
