@@ -11,7 +11,6 @@
 #include "sel/concrete_selection.h"
 #include "sel/layout_target.h"
 #include "sel/selection_item_utils.h"
-#include "doc/main_item_top_data.h"
 #include "sel/text_focus.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutTextCache, kLayoutTextCacheImpl)
