@@ -100,10 +100,14 @@ public:
     // The background the paint clears to first (0xRRGGBB).
     void SetBackgroundColor(uint32_t rgb) { fBackground = rgb; }
 
-    // Pointer events go to the topmost node under the event's point that
-    // receives events, then to its widget's event handler; when that one
-    // leaves the event unhandled, to its ancestors' in turn. Key events go
-    // to the key-focus holder's handler. Answers whether one handled it.
+    // Pointer events go to the handlers of the widgets on the way from the
+    // topmost node under the event's point that receives events up to the
+    // window's content, until one handles the event. A press (any button
+    // down, double and triple clicks too) goes that way downwards: a panel's
+    // handler sees it before its children's, and one that declines passes
+    // it on. Every other pointer event goes upwards: the widget under the
+    // point first, then its ancestors in turn. Key events go to the
+    // key-focus holder's handler. Answers whether one handled it.
     bool DispatchEvent(IEvent* event);
 
 private:

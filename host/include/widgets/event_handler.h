@@ -4,8 +4,9 @@ QVHOST_PUBLIC_BEGIN
 // Events, event handlers and the keyboard focus.
 //
 // A widget's boss carries its event handler (IEventHandler, 264). Pointer
-// events reach the handler of the widget under the point; key events the
-// handler that holds the key focus. Each slot answers whether it handled the
+// events reach the handlers of the widget under the point and of its
+// ancestors (a press the panels' first, see UI_Window::DispatchEvent); key
+// events the handler that holds the key focus. Each slot answers whether it handled the
 // event (a 16-bit boolean).
 //
 // The key focus is kept by the application (interfaces 267 and 1731 on its

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "../files/atomic_file.h"
 #include "../files/png_file.h"
@@ -90,6 +91,12 @@ void SyncChildren(IControlView* view, UI_Node* node) {
             stale.push_back(c);
     }
     for (UI_Node* c : stale) node->UI_RemoveChild(c);
+}
+
+// A button going down, the later clicks of a series included.
+bool IsPress(IEvent::EventType type) {
+    return type == IEvent::kLButtonDn || type == IEvent::kRButtonDn || type == IEvent::kButtonDblClk ||
+           type == IEvent::kButtonTrplClk;
 }
 
 } // namespace
@@ -453,13 +460,25 @@ bool UI_Window::DispatchEvent(IEvent* event) {
     SynchronizeNodes();
     const POINT g = event->GlobalWhere();
     const ZQPoint w = fContent->GlobalToWindow(ZQPoint{static_cast<ZQReal>(g.x), static_cast<ZQReal>(g.y)});
-    UI_Node* node = fRoot->UI_FindNodeAt({static_cast<float>(w.x), static_cast<float>(w.y)});
-    for (; node; node = node->UI_GetParentNode()) {
+    // The handlers of the enabled widgets from the one under the point up to
+    // the window's content, held so that a handler that changes the tree
+    // leaves the rest of the dispatch sound.
+    std::vector<InterfacePtr<IEventHandler>> chain;
+    for (UI_Node* node = fRoot->UI_FindNodeAt({static_cast<float>(w.x), static_cast<float>(w.y)}); node;
+         node = node->UI_GetParentNode()) {
         if (node->UI_IsDisabled()) continue;
         IControlView* widget = ql_utils::GetWidgetFromUI_Node(node);
         if (!widget) continue;
         InterfacePtr<IEventHandler> handler(widget, IID_IEVENTHANDLER);
-        if (handler && DeliverEvent(handler.get(), event)) {
+        if (handler) chain.push_back(std::move(handler));
+    }
+    // A press goes down: each panel's handler sees it before its children's,
+    // and one that declines passes it on towards the widget under the point
+    // (a layout pane decides whether the press only switches to it). Every
+    // other pointer event goes up from the widget under the point.
+    if (IsPress(type)) std::reverse(chain.begin(), chain.end());
+    for (const InterfacePtr<IEventHandler>& handler : chain) {
+        if (DeliverEvent(handler.get(), event)) {
             event->SetUI_DoEventHandledState(1);
             return true;
         }

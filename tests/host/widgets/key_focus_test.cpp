@@ -104,7 +104,7 @@ TEST_F(KeyFocusTest, WidgetStateQueryAnswersZeroUnlessSet) {
     EXPECT_TRUE(As<QLHostedWidgetView>(a.get())->Get_UI_Node()->UI_IsDisabled());
 }
 
-TEST_F(KeyFocusTest, WindowDeliversPointerEventsToTheTopmostWidgetAndUpItsParents) {
+TEST_F(KeyFocusTest, WindowDeliversPressesDownFromThePanelAndOtherPointerEventsUpFromTheTopmostWidget) {
     auto panel = NewView(kRecordingPanelBoss);
     panel->SetFrame({0, 0, 100, 100}, 0);
     Add(panel.get(), a.get(), {10, 10, 50, 50});
@@ -112,18 +112,35 @@ TEST_F(KeyFocusTest, WindowDeliversPointerEventsToTheTopmostWidgetAndUpItsParent
     qelui::ui::UI_Window window(100, 100);
     window.SetContentView(panel.get());
     const POINT origin = As<AbstractControlView>(panel.get())->GetWindowScreenOrigin();
+    // A press the panel handles never reaches the widget under the point.
     QLEvent click(IEvent::kLButtonDn, POINT{origin.x + 40, origin.y + 40});
     HandlerOf(panel.get())->handledType = IEvent::kLButtonDn;
     EXPECT_TRUE(window.DispatchEvent(&click));
+    EXPECT_EQ(HandlerOf(panel.get())->events, (std::vector<IEvent::EventType>{IEvent::kLButtonDn}));
+    EXPECT_TRUE(HandlerOf(b.get())->events.empty());
+    EXPECT_TRUE(click.GetUI_DoEventHandledState());
+    // One the panel declines goes on to the topmost widget under the point.
+    HandlerOf(panel.get())->handledType = IEvent::kNull;
+    HandlerOf(b.get())->handledType = IEvent::kLButtonDn;
+    QLEvent again(IEvent::kLButtonDn, POINT{origin.x + 40, origin.y + 40});
+    EXPECT_TRUE(window.DispatchEvent(&again));
+    EXPECT_EQ(HandlerOf(panel.get())->events.size(), 2u);
     EXPECT_EQ(HandlerOf(b.get())->events, (std::vector<IEvent::EventType>{IEvent::kLButtonDn}));
     EXPECT_TRUE(HandlerOf(a.get())->events.empty());  // under b
-    EXPECT_EQ(HandlerOf(panel.get())->events.size(), 1u);  // b left it unhandled
-    EXPECT_TRUE(click.GetUI_DoEventHandledState());
-    // A handled event stops at the widget that handled it.
+    // A wheel goes up: the widget under the point first, and a handled
+    // event stops at the widget that handled it.
+    HandlerOf(panel.get())->handledType = IEvent::kMouseWheel;
     HandlerOf(a.get())->handledType = IEvent::kMouseWheel;
     QLEvent wheel(IEvent::kMouseWheel, POINT{origin.x + 15, origin.y + 15});
     EXPECT_TRUE(window.DispatchEvent(&wheel));
-    EXPECT_EQ(HandlerOf(panel.get())->events.size(), 1u);
+    EXPECT_EQ(HandlerOf(a.get())->events, (std::vector<IEvent::EventType>{IEvent::kMouseWheel}));
+    EXPECT_EQ(HandlerOf(panel.get())->events.size(), 2u);
+    // One the widget declines goes on to the panel.
+    HandlerOf(a.get())->handledType = IEvent::kNull;
+    QLEvent unwanted(IEvent::kMouseWheel, POINT{origin.x + 15, origin.y + 15});
+    EXPECT_TRUE(window.DispatchEvent(&unwanted));
+    EXPECT_EQ(HandlerOf(a.get())->events.size(), 2u);
+    EXPECT_EQ(HandlerOf(panel.get())->events.back(), IEvent::kMouseWheel);
     // Key events go to the focus holder.
     InterfacePtr<IEventHandler> ha(a.get(), IID_IEVENTHANDLER);
     ASSERT_TRUE(focus->SetKeyFocus(ha.get(), 1));
