@@ -316,7 +316,6 @@ bool16 LayoutEventHandler::RButtonDn(IEvent* e) {
         return 1;
     }
     ISession* session = GetExecutionContextSession();
-    IActiveContext* context = session ? session->GetActiveContext() : nullptr;
     InterfacePtr<ISelectionManager> selection(ActiveSelectionManager());
     InterfacePtr<IContextMenuSuite> suite(
         selection ? static_cast<IContextMenuSuite*>(selection->QuerySuite(IID_ICONTEXTMENUSUITE)) : nullptr);
