@@ -60,6 +60,20 @@ bool16 HitTestHandlerCommon::StrokeTest(const SplineFacts& facts) {
     return facts.path && Port() ? facts.path->StrokeHitTest(Port(), fHitRect) : 0;
 }
 
+bool16 HitTestHandlerCommon::WalkChildrenInFill(IVisitorHelper* helper, IBaseVisitor* visitor,
+                                                const SplineFacts& facts) {
+    IGraphicsPort* graphicsPort = Port();
+    if (graphicsPort) graphicsPort->Save();
+    bool16 childHit = 0;
+    if (facts.hasContent || FillTest(facts)) {
+        if (graphicsPort) graphicsPort->NewPath();
+        childHit = visitor ? visitor->WalkChildren(helper) : 0;
+    }
+    if (graphicsPort) graphicsPort->Restore();
+    InitAssociatedData();
+    return childHit;
+}
+
 bool16 HitTestHandlerCommon::FillTest(const SplineFacts& facts) {
     IGraphicsPort* port = Port();
     IHitTestQuery* query = Query();

@@ -45,6 +45,10 @@ protected:
     bool16 SecondPathTest(const SplineFacts& facts);
     // The item's bounds (IGeometry) as a rectangle path, query slot 20.
     bool16 GeometryBoundsTest(IShape* shape);
+    // Walks an item's children inside the port's saved state: an item with
+    // content always, one without only when its filled area is hit. Answers
+    // whether a child was hit; the handler's data is read anew afterwards.
+    bool16 WalkChildrenInFill(IVisitorHelper* helper, IBaseVisitor* visitor, const SplineFacts& facts);
 
     // Walks the children with a hit list of their own; answers whether a
     // child was hit. `childrenHit` receives the children's entries.

@@ -56,16 +56,7 @@ bool16 PageItemActionHitTestHandler::HandleSplineItem(IVisitorHelper* helper, IB
     const SplineFacts facts = ReadSplineFacts(helper);
     if (facts.path) {
         if (facts.childCount > 0) {
-            IGraphicsPort* graphicsPort = Port();
-            if (graphicsPort) graphicsPort->Save();
-            bool16 childHit = 0;
-            if (facts.hasContent || FillTest(facts)) {
-                if (graphicsPort) graphicsPort->NewPath();
-                childHit = visitor ? visitor->WalkChildren(helper) : 0;
-            }
-            if (graphicsPort) graphicsPort->Restore();
-            InitAssociatedData();
-            if (childHit) return childHit;
+            if (const bool16 childHit = WalkChildrenInFill(helper, visitor, facts)) return childHit;
         }
         if ((facts.fillWanted && FillTest(facts)) || StrokeTest(facts) || SecondPathTest(facts)) {
             RecordItem(item);

@@ -50,17 +50,7 @@ bool16 SolidHitTestHandlerImpl::FilledAreaTest(IVisitorHelper* helper, IBaseVisi
             return 1;
         }
         if (facts.childCount > 0) {
-            IGraphicsPort* graphicsPort = Port();
-            if (graphicsPort) graphicsPort->Save();
-            bool16 childHit = 0;
-            // Without content the children are walked only inside the item's fill.
-            if (facts.hasContent || FillTest(facts)) {
-                if (graphicsPort) graphicsPort->NewPath();
-                childHit = visitor ? visitor->WalkChildren(helper) : 0;
-            }
-            if (graphicsPort) graphicsPort->Restore();
-            InitAssociatedData();
-            if (childHit) return childHit;
+            if (const bool16 childHit = WalkChildrenInFill(helper, visitor, facts)) return childHit;
         }
         if (FillTest(facts) || SecondPathTest(facts)) {
             RecordItem(item);
