@@ -1,5 +1,6 @@
 // A played script of input (see toolkit/input_script.h).
 #include "toolkit/input_script.h"
+#include "om/registry.h"
 
 #include <algorithm>
 #include <cctype>
@@ -480,8 +481,9 @@ std::optional<InputScript> InputScript::Read(const std::string& path, std::strin
 
 namespace {
 
-// Makes the toolbox's tool named `name` (without regard to case) active;
-// false and `why` when the toolbox has none of that name.
+// Makes the toolbox's tool named `name` (without regard to case) active: a
+// tool's own name ("Selection Tool") or its class's ("PointerTool"); false
+// and `why` when the toolbox has none of that name.
 bool SelectTool(const std::string& name, std::string* why) {
     Utils<IToolboxUtils> toolbox;
     if (!toolbox) {
@@ -493,7 +495,7 @@ bool SelectTool(const std::string& name, std::string* why) {
         InterfacePtr<ITool> tool(toolbox->QueryTool(toolClass));
         if (!tool) continue;
         const std::string toolName = tool->GetName();
-        if (Lower(toolName) == wanted) {
+        if (Lower(toolName) == wanted || Lower(qvh::BossDefinitions::ClassName(toolClass)) == wanted) {
             if (toolbox->SetActiveTool(toolClass)) return true;
             *why = "the tool " + QuoteForMessage(toolName) + " cannot be made active";
             return false;
