@@ -333,6 +333,8 @@ void PrintPlayed(const qvh::InputScript::Played& played) {
             what += (i ? ", " : "") + TrackerText({played.trackers[i].trackerClass, played.trackers[i].className});
     } else if (line.action == Action::kSnapshot) {
         what += ": wrote " + std::to_string(played.width) + "x" + std::to_string(played.height) + " pixels";
+    } else if (line.action == Action::kMenu) {
+        what += ": " + played.menuResult;
     } else if (line.action != Action::kTool) {
         return;  // moves, releases, keys and waits say nothing
     }
