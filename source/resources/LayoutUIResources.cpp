@@ -102,6 +102,11 @@ const std::vector<Boss> kBosses = {
          // The observer of the view's selection that hands its highlight
          // messages to the selection's highlighters.
          {118842, kLayoutSelectionHighlightObserverImpl},
+         // What a gesture shows: the tracking feedback kind, the point of
+         // the fingers in the window, and whether a magnify zooms the view.
+         {IID_IINTDATA.Get(), kIntDataImpl},
+         {IID_IPOINTDATA.Get(), kPointDataImpl},
+         {5685, kBoolDataImpl},
      }},
     // A pane of a layout window: the panel view (first, as the widget is made
     // as a view) with the host's children and widget parent, its event
