@@ -296,7 +296,8 @@ void LayoutEventHandler::DirectionalGesture(IEvent* e) {
             const ZQPoint nowhere{-32767, -32767};
             actions->UpdateActionStates(context, list, nowhere, nullptr);
             for (int32 i = 0; i < list.Length(); ++i) {
-                if (list.GetNthActionState(i) & 1) {
+                // The host's enabled bit (session/action_manager.h).
+                if (list.GetNthActionState(i) & kActionEnabled) {
                     actions->PerformAction(context, list.GetNthAction(i), nowhere, nullptr);
                     break;
                 }
