@@ -4,6 +4,7 @@
 
 #include "handles/SelectionBoxHandleShapeSuiteLayoutCSB.h"
 #include "utils/NonMarkingZEBGraphicsContext.h"
+#include "widgets/resize_tracking.h"
 
 #include <cmath>
 #include <limits>
@@ -151,9 +152,10 @@ TEST_F(HandleHitTest, TheBoxCursorFollowsTheHitKindAndHandle) {
         uint32 kind;
         int32 cursor;
     };
-    // The rotation cursor comes from a host utility the host does not have.
+    // Just outside a corner: the rotation cursor about the box's centre.
     for (const KindCase& c : {KindCase{kSelectionBoxHitBody, 314}, KindCase{kSelectionBoxHitTouchHandle, 276},
-                              KindCase{kSelectionBoxHitRotation, -2}, KindCase{kSelectionBoxHitOutside, -2}}) {
+                              KindCase{kSelectionBoxHitRotation, kRotateCursor},
+                              KindCase{kSelectionBoxHitOutside, -2}}) {
         PointSelector selector{0, 4, 1, 0};
         EXPECT_EQ(box->GetCursor(view, {}, &selector, &c.kind).cursorID, c.cursor) << "kind " << c.kind;
     }

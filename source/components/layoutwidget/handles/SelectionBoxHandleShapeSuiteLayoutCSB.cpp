@@ -23,7 +23,9 @@
 #include "sel/layout_target.h"
 #include "session/color_utils.h"
 #include "widgets/control_view.h"
+#include "session/presentation_mode.h"
 #include "widgets/handle_shape.h"
+#include "widgets/resize_tracking.h"
 
 QV_REGISTER_IMPLEMENTATION(SelectionBoxHandleShapeSuiteLayoutCSB, kSelectionBoxHandleShapeSuiteLayoutCSBImpl)
 
@@ -393,8 +395,8 @@ bool16 SelectionBoxHandleShapeSuiteLayoutCSB::HitTest(IControlView* view, const 
     return 0;
 }
 
-CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, const ZQPoint&, PointSelector* selector,
-                                                           const uint32* hitKind) {
+CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, const ZQPoint& point,
+                                                           PointSelector* selector, const uint32* hitKind) {
     CursorSpec none;
     if (!view) return none;
     auto cursor = [](int32 id) {
@@ -402,12 +404,21 @@ CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, 
         spec.cursorID = id;
         return spec;
     };
-    // The rotation cursor comes from a host utility (99587) the host does
-    // not have yet: no cursor.
+    // The rotation cursor shows turning about the box's centre.
+    auto rotation = [&] {
+        Utils<IRotationCursorUtils> rotate;
+        const ZQPolygon4 polygon = PolygonOf(Items());
+        if (!rotate || polygon.IsEmpty()) return none;
+        const ZQPoint centre{(polygon.p[0].x + polygon.p[2].x) / 2, (polygon.p[0].y + polygon.p[2].y) / 2};
+        return cursor(rotate->GetRotationCursor(point, centre));
+    };
     const uint32 kind = hitKind ? *hitKind : kSelectionBoxHitOutside;
     switch (kind) {
     case kSelectionBoxHitTouchHandle: return cursor(276);
-    case kSelectionBoxHitRotation: return none;
+    case kSelectionBoxHitRotation: {
+        Utils<ITouchModeUtils> touch;
+        return touch && touch->IsTouchModeOn() ? none : rotation();
+    }
     case kSelectionBoxHitHandle: {
         Utils<IPathUtils> paths;
         const UIDList items = Items();
@@ -427,7 +438,7 @@ CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, 
         default: return none;
         }
     }
-    case kSelectionBoxHitOutside: return handles::TransformToolActive() ? none : none;
+    case kSelectionBoxHitOutside: return handles::TransformToolActive() ? rotation() : none;
     case kSelectionBoxHitBody:
         if (handles::TransformToolActive()) return cursor(276);
         // The Option/Alt key's state comes with the host's key input: not held.
