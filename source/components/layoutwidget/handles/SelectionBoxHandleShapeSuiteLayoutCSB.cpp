@@ -26,6 +26,10 @@
 #include "session/presentation_mode.h"
 #include "widgets/handle_shape.h"
 #include "widgets/resize_tracking.h"
+#include "om/session.h"
+#include "public/ids/LayoutUIClassIDs.h"
+#include "widgets/tracking.h"
+#include "widgets/snap_to.h"
 
 QV_REGISTER_IMPLEMENTATION(SelectionBoxHandleShapeSuiteLayoutCSB, kSelectionBoxHandleShapeSuiteLayoutCSBImpl)
 
@@ -449,9 +453,9 @@ CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, 
     }
 }
 
-ITracker* SelectionBoxHandleShapeSuiteLayoutCSB::QueryTracker(IControlView* view, const ZQPoint&,
+ITracker* SelectionBoxHandleShapeSuiteLayoutCSB::QueryTracker(IControlView* view, const ZQPoint& point,
                                                               PointSelector* selector, const uint32* hitKind,
-                                                              const UIDList*) {
+                                                              const UIDList* items) {
     if (!view) {
         QV_ASSERT_FAIL("Missing view in order to create tracker");
         return nullptr;
@@ -459,7 +463,21 @@ ITracker* SelectionBoxHandleShapeSuiteLayoutCSB::QueryTracker(IControlView* view
     if (!handles::SelectionToolExists()) return nullptr;
     if (hitKind && *hitKind == kSelectionBoxHitHandle && selector && (selector->path < 0 || selector->point > 8))
         QV_ASSERT_FAIL("Bad point index!");
-    // The trackers come from the session's tracker factory, which the host
-    // does not have yet: no tracker.
+    const UIDList selected = items ? *items : Items();
+    Utils<ISnapToUtils> snapping;
+    InterfacePtr<IItemContext> context(snapping ? snapping->QueryItemContext(view, point) : nullptr);
+    InterfacePtr<ISnapTo> snapTo(snapping && context ? snapping->QuerySnapTo(context.get()) : nullptr);
+    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+    // A handle resizes what the box holds (the transform tool's handles and
+    // the move and rotation trackers come with their tools).
+    if (hitKind && *hitKind == kSelectionBoxHitHandle && selector && !handles::TransformToolActive() && factory) {
+        constexpr ClassID kHandleContext{25089};
+        InterfacePtr<ITracker> tracker(factory->QueryTracker(kHandleContext, kResizeTrackerType));
+        InterfacePtr<IResizeTrackerData> data(tracker.get(), IID_IRESIZETRACKERDATA);
+        if (!tracker || !data) return nullptr;
+        data->Set(new UIDList(selected), *selector, 1);
+        tracker->SetupTracker(view, snapTo.get(), context.get());
+        return tracker.forget();
+    }
     return nullptr;
 }
