@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,15 @@ protected:
         rect.stroke = ItemColor::RGB(0x101010);
         rect.strokeWeight = 2;
         qvh::test::DocBuilder builder("Resize");
-        builder.Layer("Layer 1").Spread(1, &fSpread, true).Item(rect, &fItem).Rect({400, 100, 500, 300}, &fSecond);
+        builder.Layer("Layer 1");
+        if (MasterPageSize()) {
+            // The first spread's page follows master A's size when they agree.
+            builder.PageSize(*MasterPageSize()).Master("A", 1, &fMaster).PageSize(qvh::model::kDefaultPageSize);
+            builder.PagePolicy(kUseMasterPolicy).Spread(1, &fSpread, false).PagePolicy(1);
+        } else {
+            builder.Spread(1, &fSpread, true);
+        }
+        builder.Item(rect, &fItem).Rect({400, 100, 500, 300}, &fSecond);
         builder.Spread(1, nullptr, true).Rect({100, 100, 200, 200}, &fOther);
         fDocument = builder.Build();
         ASSERT_NE(fDocument, nullptr);
@@ -173,6 +182,10 @@ protected:
         fHost.reset();
     }
     virtual bool ExtendsUtilities() const { return false; }
+    // The size of the master page the first spread's page follows; none:
+    // the page has no master.
+    virtual std::optional<ZQPoint> MasterPageSize() const { return std::nullopt; }
+    static constexpr int32 kUseMasterPolicy = 5;
     virtual void ExtendUtilities() {}
 
     void Settle() {
@@ -304,7 +317,7 @@ protected:
     std::unique_ptr<qvh::Host> fHost;
     IDocument* fDocument = nullptr;
     IDocumentPresentation* fWindow = nullptr;
-    UID fSpread{0}, fItem{0}, fSecond{0}, fOther{0};
+    UID fSpread{0}, fMaster{0}, fItem{0}, fSecond{0}, fOther{0};
     ZQRect fStart;
     size_t fUndoSteps = 0;
     InterfacePtr<ITracker> fTracker;
@@ -697,6 +710,50 @@ TEST_F(PageResizeTrackerTest, APageIsNeverFlippedOrCollapsed) {
     const ZQMatrix m = Matrix(Page());
     EXPECT_GT(m.a, 0);
     EXPECT_GT(m.d, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A page whose master page has its size is resized through the master.
+class MasterPageResizeTest : public PageResizeTrackerTest {
+protected:
+    std::optional<ZQPoint> MasterPageSize() const override { return qvh::model::kDefaultPageSize; }
+    UID MasterPage() const {
+        InterfacePtr<ISpread> master(UIDRef(DB(), fMaster), IID_ISPREAD);
+        return master ? master->GetNthPageUID(0) : kInvalidUID;
+    }
+    ZQPoint SizeOf(UID uid) const {
+        InterfacePtr<IGeometry> geometry(UIDRef(DB(), uid), IID_IGEOMETRY);
+        const ZQRect b = geometry ? geometry->GetPathBoundingBox() : ZQRect{};
+        return {b.Width(), b.Height()};
+    }
+};
+
+TEST_F(MasterPageResizeTest, APageThatFollowsItsMastersSizeIsResizedThroughTheMaster) {
+    const ZQPoint size = PageSize();
+    ASSERT_EQ(SizeOf(MasterPage()), size);
+    const ZQPoint by = DragPage(ZQPoint{60, 40}, true);
+    EXPECT_NEAR(SizeOf(MasterPage()).x, size.x + by.x, kNear);
+    EXPECT_NEAR(SizeOf(MasterPage()).y, size.y + by.y, kNear);
+    EXPECT_EQ(SizeOf(Page()), size);  // the host does not make pages follow their master's size
+    EXPECT_EQ(NewSteps(), std::vector<std::string>{"Resize"});
+    ASSERT_TRUE(qvh::UndoHistory(DB()).Undo());
+    EXPECT_EQ(SizeOf(MasterPage()), size);
+}
+
+class OtherSizeMasterResizeTest : public MasterPageResizeTest {
+protected:
+    std::optional<ZQPoint> MasterPageSize() const override { return ZQPoint{400, 400}; }
+};
+
+TEST_F(OtherSizeMasterResizeTest, APageWhoseMasterHasAnotherSizeIsResizedByItself) {
+    const ZQPoint size = PageSize();
+    const ZQPoint by = DragPage(ZQPoint{60, 40}, true);
+    EXPECT_NEAR(SizeOf(Page()).x, size.x + by.x, kNear);
+    EXPECT_NEAR(SizeOf(Page()).y, size.y + by.y, kNear);
+    EXPECT_EQ(SizeOf(MasterPage()), (ZQPoint{400, 400}));
 }
 
 } // namespace
