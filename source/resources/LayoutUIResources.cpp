@@ -30,6 +30,8 @@
 #include "widgets/tracking.h"
 #include "widgets/move_tracker_data.h"
 #include "widgets/view_hit_test.h"
+#include "widgets/resize_tracking.h"
+#include "widgets/sprite.h"
 #include "widgets/paint_pass.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
@@ -300,6 +302,17 @@ const std::vector<Boss> kBosses = {
     {kScaleTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "ScaleTracker"},
     {kGrabberHandTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "GrabberHandTracker"},
     {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "MoveTracker"},
+    // The resize tracker of placed graphics: the generic item resize
+    // tracker and its sprite, with the host's data they share.
+    {kGraphicItemResizeTrackerBoss,
+     {{IID_ITRACKER.Get(), kGenericItemResizeTrackerImpl},
+      {IID_ISPRITE.Get(), kLayoutSpriteImpl},
+      {IID_IRESIZETRACKERDATA.Get(), kResizeTrackerDataImpl},
+      {IID_IPATHGEOMETRY.Get(), kPathGeometryImpl},
+      {IID_IPOINTDATA.Get(), kPointDataImpl},
+      {IID_IRECTDATA.Get(), kRectDataImpl},
+      {IID_IINTDATA.Get(), kIntDataImpl}},
+     "GraphicItemResizeTracker"},
 };
 
 // A hit-test handler boss: the handler, its hit rectangle and the host's
@@ -383,6 +396,12 @@ const std::vector<Boss> kAddIns = {
     {kTextFrameBoss,
      {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl},
       {IID_ITEXTINSETHANDLESHAPE.Get(), kTextInsetHandleShapeImpl}}},
+    // The trackers and sprites of the host's resize tracker bosses: page
+    // items by their handles, and pages.
+    {kPageItemResizeTrackerBoss,
+     {{IID_ITRACKER.Get(), kGenericItemResizeTrackerImpl}, {IID_ISPRITE.Get(), kLayoutSpriteImpl}}},
+    {kPageResizeTrackerBoss,
+     {{IID_ITRACKER.Get(), kPageResizeTrackerImpl}, {IID_ISPRITE.Get(), kDrawingFeedbackSpriteImpl}}},
 };
 
 json ToJson(const std::vector<Interface>& interfaces) {

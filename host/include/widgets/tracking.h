@@ -395,5 +395,8 @@ void PopTrackerEventHandler(IEventHandler* handler);
 bool DeliverToTrackerHandler(IEvent* event, bool16* handled);
 // Enters the triples of the host's own tools (widgets/tools.h).
 void InstallHostToolTrackers(ITrackerFactory* registry);
+// Enters the triples of the host's resize tracker bosses
+// (widgets/resize_tracking.h).
+void InstallHostResizeTrackers(ITrackerFactory* registry);
 } // namespace qvh::detail
 QVHOST_PUBLIC_END
