@@ -337,6 +337,8 @@ void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view) {
         for (size_t i = 0; i < selected.size(); ++i) what += (i ? ", " : " ") + std::to_string(selected[i]);
     } else if (line.action == Action::kSnapshot) {
         what += ": wrote " + std::to_string(played.width) + "x" + std::to_string(played.height) + " pixels";
+    } else if (line.action == Action::kMenu) {
+        what += ": " + played.menuResult;
     } else if (line.action != Action::kTool) {
         return;  // moves, releases, keys and waits say nothing
     }

@@ -20,6 +20,8 @@
 #include "gfx/draw_options_set_id.h"
 #include "gfx/hit_test.h"
 #include "ids/host_impl_ids.h"
+#include "sel/editing_suites.h"
+#include "sel/scrap.h"
 #include "sel/selection_ids.h"
 #include "sel/text_focus.h"
 #include "public/ids/LayoutUIServiceIDs.h"
@@ -226,6 +228,9 @@ const std::vector<Boss> kBosses = {
          {IID_ITOOLCHANGESUITE.Get(), kToolChangeSuiteLayoutCSBImpl},
          {IID_ICONTEXTMENUSUITE.Get(), kContextMenuSuiteLayoutCSBImpl},
          {IID_IDOCUMENTLAYOUTSUITE.Get(), kDocumentLayoutSuiteLayCSBImpl},
+         {IID_ISCRAPSUITE.Get(), kScrapSuiteLayoutCSBImpl},
+         {IID_IZORDERSELECTIONSUITE.Get(), kZOrderSelectSuiteLayoutCSBImpl},
+         {IID_ISTEPANDREPEATSUITE.Get(), kStepAndRepeatSuiteLayoutCSBImpl},
      }},
     // A saved layout selection: its items and points.
     {kLayoutSelectionSnapshotBoss,

@@ -24,6 +24,11 @@ QVHOST_PUBLIC_BEGIN
 //   tool NAME                         makes the toolbox's tool NAME (any case) active
 //   wait MS                           lets MS milliseconds (0 to 3600000) pass
 //   snapshot FILE                     writes what the window shows as a PNG
+//   menu MENU ITEM [VALUE...]         chooses the item ITEM of the application's
+//                                     menu MENU ("Edit", "Object"; any case), as a
+//                                     person chooses it for the window; an item
+//                                     that opens a dialog takes the VALUEs as
+//                                     what is typed into it (session/edit_menu.h)
 //
 // POINT is X,Y in window pixels from the window's left top (whole numbers),
 // or `pasteboard X,Y` in the pasteboard coordinates of the window's layout
@@ -72,7 +77,7 @@ public:
     static constexpr size_t kMaxBytes = 1 << 20;
     static constexpr int64_t kMaxWaitMs = 3600000;
 
-    enum class Action { kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot };
+    enum class Action { kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot, kMenu };
 
     struct Line {
         int number = 0;  // counted from 1
@@ -84,8 +89,11 @@ public:
         // Key lines: the key and the character it types.
         int32_t virtualKey = 0;
         char16_t character = 0;
-        // Key lines: the key's name; tool lines: the tool's; snapshots: the file.
+        // Key lines: the key's name; tool lines: the tool's; snapshots: the
+        // file; menu lines: the menu.
         std::string name;
+        // Menu lines: the item, then the values.
+        std::vector<std::string> words;
         int64_t waitMs = 0;
 
         bool IsPointer() const;
@@ -120,6 +128,8 @@ public:
         std::vector<Tracker> trackers;
         // Snapshots: the picture's size in device pixels.
         int32_t width = 0, height = 0;
+        // Menu lines: what the item did ("done", "not enabled", ...).
+        std::string menuResult;
     };
     struct Failure {
         int line = 0;

@@ -19,6 +19,8 @@
 #include "widgets/tools.h"
 #include "widgets/tracking.h"
 #include "om/utils.h"
+#include "sel/selection.h"
+#include "session/edit_menu.h"
 
 namespace qvh {
 
@@ -43,9 +45,10 @@ constexpr Verb kVerbs[] = {
     {"key", Action::kKey},         {"keydown", Action::kKeyDown},
     {"keyup", Action::kKeyUp},     {"tool", Action::kTool},
     {"wait", Action::kWait},       {"snapshot", Action::kSnapshot},
+    {"menu", Action::kMenu},
 };
 constexpr const char* kVerbList =
-    "down, move, up, click, double-click, right-click, key, keydown, keyup, tool, wait or snapshot";
+    "down, move, up, click, double-click, right-click, key, keydown, keyup, tool, wait, snapshot or menu";
 constexpr const char* kPointForm = "X,Y in window pixels or pasteboard X,Y";
 
 const char* WordOf(Action action) {
@@ -315,6 +318,12 @@ public:
                     return Fail(number, "snapshot wants the name of a PNG file");
                 line.name = words[next++];
                 break;
+            case Action::kMenu:
+                if (next + 1 >= words.size() || words[next].empty() || words[next + 1].empty())
+                    return Fail(number, "menu wants a menu and one of its items, such as menu Edit Copy");
+                line.name = words[next++];
+                while (next < words.size()) line.words.push_back(words[next++]);
+                break;
         }
         if (next < words.size())
             return Fail(number, "unexpected " + QuoteForMessage(words[next]) + " after " + Lower(word) +
@@ -445,6 +454,7 @@ std::string Line::Describe() const {
                            ? name
                            : QuoteForMessage(name, 4096));
     }
+    for (const std::string& word : words) text += " " + QuoteForMessage(word, 4096);
     if (modifiers.shift) text += " shift";
     if (modifiers.command) text += " command";
     if (modifiers.optionAlt) text += " option";
@@ -503,6 +513,21 @@ bool SelectTool(const std::string& name, std::string* why) {
     }
     *why = "no tool named " + QuoteForMessage(name);
     return false;
+}
+
+// A menu line: its item performed for the layout view's window (through
+// the window's active context), with its values for the item's dialog.
+bool PerformMenuLine(const InputScript::Line& line, IControlView* view, std::string& result, std::string* why) {
+    Utils<ISelectionUtils> selection;
+    IActiveContext* context = view && selection ? selection->MakeViewContextView(view) : nullptr;
+    if (!context) {
+        *why = "menu " + QuoteForMessage(line.name) + ": the window has no layout view to choose it for";
+        return false;
+    }
+    const std::string item = line.words.empty() ? std::string() : line.words[0];
+    const std::vector<std::string> values(line.words.empty() ? line.words.begin() : line.words.begin() + 1,
+                                          line.words.end());
+    return qvh::EditMenu::PerformMenuItem(context, line.name, item, values, &result, why);
 }
 
 bool IsOpen(const qelui::ui::UI_Window* window) {
@@ -628,6 +653,12 @@ private:
             case Action::kTool: {
                 std::string why;
                 if (!SelectTool(line.name, &why)) return Failure(line.number, why, true);
+                if (!Settle()) return Gone(line);
+                break;
+            }
+            case Action::kMenu: {
+                std::string why;
+                if (!PerformMenuLine(line, fView, result.menuResult, &why)) return Failure(line.number, why, true);
                 if (!Settle()) return Gone(line);
                 break;
             }
