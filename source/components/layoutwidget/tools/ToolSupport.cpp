@@ -4,13 +4,13 @@
 #include "cmd/command_data.h"
 #include "doc/database.h"
 #include "doc/document.h"
-#include "doc/lock_utils.h"
 #include "doc/page_item.h"
 #include "gfx/hit_test.h"
 #include "ids/host_class_ids.h"
 #include "om/utils.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "sel/concrete_selection.h"
+#include "sel/scrap.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/tracking.h"
@@ -55,8 +55,9 @@ void SelectOne(ILayoutSelectionSuite* suite, const UIDRef& item, bool16 shift) {
 
 void SelectClickedItem(ILayoutSelectionSuite* suite, const UIDRef& item, bool16 shift) {
     if (item.GetUID() == kInvalidUID) return;
-    Utils<ILockUtils> lock;
-    if (lock) lock->UnlockItems(UIDList(item.GetDataBase(), item.GetUID()));
+    Utils<IItemLockUtils> lock;
+    const UIDList one(item.GetDataBase(), item.GetUID());
+    if (lock && lock->HasLockedItems(one)) lock->UnlockItems(one);
     SelectOne(suite, item, shift);
 }
 
