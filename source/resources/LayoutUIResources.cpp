@@ -110,6 +110,11 @@ const std::vector<Boss> kBosses = {
          // host's hit test of the view the selection trackers ask.
          {IID_IMOVETRACKERDATA.Get(), kMoveTrackerDataImpl},
          {IID_ILAYOUTVIEWHITTEST.Get(), kHostLayoutViewHitTestImpl},
+         // What a gesture shows: the tracking feedback kind, the point of
+         // the fingers in the window, and whether a magnify zooms the view.
+         {IID_IINTDATA.Get(), kIntDataImpl},
+         {IID_IPOINTDATA.Get(), kPointDataImpl},
+         {5685, kBoolDataImpl},
      }},
     // A pane of a layout window: the panel view (first, as the widget is made
     // as a view) with the host's children and widget parent, its event
