@@ -1,11 +1,8 @@
-// The stacking order of page items and the unlocking of locked items.
-#include <algorithm>
-
+// The unlocking of locked items.
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "cmd/command.h"
 #include "cmd/command_data.h"
-#include "doc/arranger.h"
 #include "doc/database.h"
 #include "doc/lock_utils.h"
 #include "doc/page_item.h"
@@ -13,39 +10,6 @@
 #include "ids/host_iids.h"
 #include "om/utils.h"
 #include "subj/subject.h"
-
-Arranger::Arranger(const UIDList& items, int32) : fItems(items) {}
-
-// The item's place from its spread down: the layer's index among the
-// spread's layers, then the index under each parent. Empty when the item is
-// not under a spread.
-std::vector<int32> Arranger::Key(UID item) const {
-    IDataBase* db = fItems.GetDataBase();
-    std::vector<int32> key;
-    if (!db) return key;
-    for (UID at = item; at != kInvalidUID;) {
-        InterfacePtr<IHierarchy> node(static_cast<IHierarchy*>(db->Instantiate(at, IID_IHIERARCHY)));
-        const UID parent = node ? node->GetParentUID() : kInvalidUID;
-        InterfacePtr<IHierarchy> up(static_cast<IHierarchy*>(db->Instantiate(parent, IID_IHIERARCHY)));
-        if (!up) return {};
-        key.insert(key.begin(), up->GetChildIndex(at));
-        const ClassID cls = db->GetClass(parent);
-        if (cls == kSpreadBoss || cls == kMasterSpreadBoss) {
-            key.insert(key.begin(), static_cast<int32>(parent.Get()));
-            return key;
-        }
-        at = parent;
-    }
-    return {};
-}
-
-bool16 Arranger::IsLessThan(UID a, UID b) const {
-    if (a == b || fItems.Location(a) < 0 || fItems.Location(b) < 0) return 0;
-    const std::vector<int32> ka = Key(a), kb = Key(b);
-    if (ka.empty() || kb.empty() || ka.front() != kb.front()) return 0;
-    // A container (a prefix) is drawn before what it holds.
-    return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end()) ? 1 : 0;
-}
 
 namespace {
 
