@@ -26,6 +26,7 @@
 #include "widgets/event_handler.h"
 #include "widgets/tools.h"
 #include "widgets/tracking.h"
+#include "widgets/move_tracking.h"
 #include "widgets/paint_pass.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
@@ -274,7 +275,8 @@ const std::vector<Boss> kBosses = {
     {kRotateTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "RotateTracker"},
     {kScaleTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "ScaleTracker"},
     {kGrabberHandTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "GrabberHandTracker"},
-    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "MoveTracker"},
+    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostMoveTrackerImpl}}, "MoveTracker"},
+    {kGenericItemDDMoveTrackerBoss, {{IID_ITRACKER.Get(), kGenericItemDDMoveTrackerImpl}}, "GenericItemDDMoveTracker"},
 };
 
 // A hit-test handler boss: the handler, its hit rectangle and the host's
