@@ -304,11 +304,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= options.moves; ++i) {
         const RECT before = painted();
         const ZQPoint at{start.x + i * options.stepX, start.y + i * options.stepY};
+        // The frame: the move as the window's input delivers it (the
+        // tracker moves the item, the views invalidate), the event loop run
+        // until idle (it paints the window), and what is left to paint.
         const Clock::time_point t0 = Clock::now();
         input.Move(at, {}, true, now += 16);
+        HRGN invalid = ui->CopyInvalidRegion();   // what the move invalidated
         host.GetEventLoop().RunUntilIdle();
-        HRGN invalid = ui->CopyInvalidRegion();
-        const Clock::time_point t1 = Clock::now();
         qvhost::PaintNow(ui);
         const Clock::time_point t2 = Clock::now();
         const RECT after = painted();
@@ -316,7 +318,6 @@ int main(int argc, char** argv) {
         if (invalid) DeleteObject(invalid);
         const int64_t bounds = UnionArea(before, after);
         frames.push_back(Ms(t2 - t0));
-        (void)t1;
         invalidTotal += invalidArea;
         boundsTotal += bounds;
         ratios.push_back(bounds > 0 ? double(invalidArea) / double(bounds) : 0);

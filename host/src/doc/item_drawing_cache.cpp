@@ -149,7 +149,9 @@ private:
         auto* database = qvh::detail::Database::From(db);
         const uint64_t now = database->ContentGeneration();
         if (entry.generation == now) return true;
-        std::vector<UID> changed;
+        // Every kept item of a spread is checked in turn: one list serves.
+        static std::vector<UID> changed;
+        changed.clear();
         if (!database->ChangedSince(entry.generation, &changed)) return false;
         for (UID uid : changed)
             if (std::binary_search(entry.reads.begin(), entry.reads.end(), uid)) return false;
