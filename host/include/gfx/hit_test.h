@@ -295,6 +295,11 @@ public:
     // s74: a hit on the item's content counts as a hit on the item itself
     // (a text frame: its columns).
     virtual bool16 ContentHitIsItemHit(IZQUnknown* itemHierarchy) = 0;
+    // s33: a group of page items.
+    virtual bool16 IsGroupItem(IZQUnknown* item) = 0;
+    // s57: a page item drawn from a path of its own (a shape, path, image
+    // or text frame); not a group, a guide or a frame's content.
+    virtual bool16 IsPathItem(IZQUnknown* item) = 0;
 };
 
 // 11359 on the utilities boss.
