@@ -2,21 +2,16 @@
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
 // Unlocking a page item from its lock adornment (102153 on the utilities
-// boss), and the set-lock command (kSetLockCmdBoss, 11297) it runs.
-//
-// - The command sets the lock of its items (page items of one document) to
-//   its 4099 value (1 locked, 0 unlocked): one undo step, "Lock" or
-//   "Unlock", inside whatever sequence is open.
-// - Main thread only.
+// boss), through the set-lock command (kSetLockCmdBoss, doc/page_item.h):
+// one undo step named "Unlock", inside whatever sequence is open. Main
+// thread only.
 #include "doc/uid.h"
 #include "ids/id_type.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 
-constexpr ClassID kSetLockCmdBoss{11297};
 constexpr ZQIID IID_IUNLOCKITEMUTILS{102153};
 // Host-chosen.
-constexpr ImplementationID kSetLockCmdImpl{210201};
 constexpr ImplementationID kHostUnlockItemUtilsImpl{210202};
 
 class IUnlockItemUtils : public IZQUnknown {
