@@ -28,6 +28,7 @@
 #include "widgets/event_handler.h"
 #include "widgets/tools.h"
 #include "widgets/tracking.h"
+#include "widgets/move_tracking.h"
 #include "widgets/move_tracker_data.h"
 #include "widgets/view_hit_test.h"
 #include "widgets/resize_tracking.h"
@@ -301,7 +302,8 @@ const std::vector<Boss> kBosses = {
     {kRotateTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "RotateTracker"},
     {kScaleTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "ScaleTracker"},
     {kGrabberHandTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "GrabberHandTracker"},
-    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "MoveTracker"},
+    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostMoveTrackerImpl}}, "MoveTracker"},
+    {kGenericItemDDMoveTrackerBoss, {{IID_ITRACKER.Get(), kGenericItemDDMoveTrackerImpl}}, "GenericItemDDMoveTracker"},
     // The resize tracker of placed graphics: the generic item resize
     // tracker and its sprite, with the host's data they share.
     {kGraphicItemResizeTrackerBoss,

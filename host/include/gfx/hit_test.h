@@ -310,6 +310,12 @@ public:
     virtual bool16 CannotRepeat(const UIDRef& item) = 0;
     // s75: the item lays out its children itself (trait "flexLayout").
     virtual bool16 IsFlexLayoutItem(const UIDRef& item) = 0;
+    // s33: a group of page items.
+    virtual bool16 IsGroupItem(IZQUnknown* item) = 0;
+    // A page item drawn from a path of its own (a shape, path, image or
+    // text frame); not a group, a guide or a frame's content. (The lock
+    // tracker's question; its slot, 57, is CannotRepeat's above.)
+    virtual bool16 IsPathItem(IZQUnknown* item) = 0;
 };
 
 // 11359 on the utilities boss.

@@ -783,7 +783,25 @@ private:
 class SpreadGeometryImpl : public CZQUnknown<IGeometry>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
+    // Measured once for each state of the document: a spread's bounds are
+    // asked for many times a frame, and measuring them walks every item.
     ZQRect GetStrokeBoundingBox() const override {
+        IDataBase* db = ::GetDataBase(fBoss);
+        const uint64_t generation = db && IsLiveDatabase(db) ? Database::From(db)->ContentGeneration() : 0;
+        const uint64_t serial = db && IsLiveDatabase(db) ? Database::From(db)->Serial() : 0;
+        if (generation == 0 || generation != fMeasuredAt || serial != fMeasuredIn) {
+            fStrokeBox = MeasureStrokeBoundingBox();
+            fMeasuredAt = generation;
+            fMeasuredIn = serial;
+        }
+        return fStrokeBox;
+    }
+
+private:
+    mutable ZQRect fStrokeBox;
+    mutable uint64_t fMeasuredAt = 0, fMeasuredIn = 0;
+
+    ZQRect MeasureStrokeBoundingBox() const {
         ZQRect box = GetPathBoundingBox();
         InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
         if (!self) return box;
@@ -801,6 +819,8 @@ public:
         }
         return box;
     }
+
+public:
     ZQRect GetPathBoundingBox() const override {
         ZQRect box;
         InterfacePtr<ISpread> spread(fBoss, IID_ISPREAD);

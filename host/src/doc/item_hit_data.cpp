@@ -126,6 +126,12 @@ public:
     bool16 ContentHitIsItemHit(IZQUnknown* itemHierarchy) override {
         return itemHierarchy && ClassOf(itemHierarchy) == kTextFrameBoss ? 1 : 0;
     }
+    bool16 IsGroupItem(IZQUnknown* item) override { return item && ClassOf(item) == kGroupItemBoss ? 1 : 0; }
+    bool16 IsPathItem(IZQUnknown* item) override {
+        if (!item) return 0;
+        const ClassID c = ClassOf(item);
+        return IsSplineClass(c) || c == kImageFrameBoss || c == kTextFrameBoss ? 1 : 0;
+    }
     void CountItemKinds(const UIDList& items, int32_t, int32_t, void*, void*, void*, int32_t* guides, void*,
                         void*) override {
         if (!guides) return;

@@ -122,6 +122,9 @@ constexpr ClassID kGroupSelectTrackerBoss{118811};
 constexpr ClassID kGrabberHandTrackerBoss{118822};
 constexpr ClassID kScaleTrackerBoss{118841};
 constexpr ClassID kMoveTrackerBoss{118844};
+// The move tracker of page items that may become a drag and drop (the
+// generic page-item context's move tracker).
+constexpr ClassID kGenericItemDDMoveTrackerBoss{118799};
 constexpr ClassID kShearTrackerBoss{118853};
 // The bosses of the four tracker registers (their implementations' numbers).
 constexpr ClassID kLayoutTrackerRegisterBoss{118823};

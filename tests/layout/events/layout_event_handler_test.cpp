@@ -380,7 +380,8 @@ TEST_F(LayoutEventHandlerTest, ATrackerThatWillNotBeginIsAbortedAndThePressIsNot
 
 TEST_F(LayoutEventHandlerTest, ACreationToolOnAHiddenActiveLayerAsksFirstCancelTracksNothingOKShowsTheLayer) {
     InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
-    factory->InstallTracker(kLayoutWidgetBoss, kCreationTool, kMoveTrackerBoss);
+    // A tracker that always begins (the rotate tracker's stand-in).
+    factory->InstallTracker(kLayoutWidgetBoss, kCreationTool, kRotateTrackerBoss);
     Utils<IToolboxUtils>()->SetActiveTool(kCreationTool);
     auto controlData = ControlDataOf(window);
     InterfacePtr<IDocumentLayer> layer(controlData->QueryActiveLayer());
@@ -404,7 +405,7 @@ TEST_F(LayoutEventHandlerTest, ACreationToolOnAHiddenActiveLayerAsksFirstCancelT
     qvh::AlertScript::Set({{"", 1}});
     QLEvent again = Press();
     EXPECT_TRUE(handler->LButtonDn(&again));
-    EXPECT_EQ(started, (std::vector<std::string>{"MoveTracker"}));
+    EXPECT_EQ(started, (std::vector<std::string>{"RotateTracker"}));
     EXPECT_EQ(qvh::AlertScript::Shown().size(), 2u);  // one alert per press
     EXPECT_TRUE(layers->CanTakeNewItems(layer.get()));
     EndRunningTracker();
