@@ -36,6 +36,7 @@
 #include "widgets/widget_ids.h"
 #include "widgets/handle_shape.h"
 #include "widgets/selection_box.h"
+#include "widgets/rollover_state.h"
 #include "runtime/idle_task.h"
 #include "session/gpu_info.h"
 #include "session/view_mode.h"
@@ -102,6 +103,9 @@ const std::vector<Boss> kBosses = {
          // The observer of the view's selection that hands its highlight
          // messages to the selection's highlighters.
          {118842, kLayoutSelectionHighlightObserverImpl},
+         // The view's hover state: the rollover item, rollover on or off,
+         // the handles-shown flag of a text-tool selection.
+         {IID_IROLLOVERSTATE.Get(), kRolloverStateImpl},
      }},
     // A pane of a layout window: the panel view (first, as the widget is made
     // as a view) with the host's children and widget parent, its event
@@ -262,7 +266,9 @@ const std::vector<Boss> kBosses = {
     // marquee), the others track a drag that changes nothing. The rotate tool
     // and the shear tracker are left out: their numbers are taken by the
     // scroll-to-selection command and the non-printing draw service.
-    {kPointerToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "PointerTool"},
+    {kPointerToolBoss,
+     {{IID_ITOOL.Get(), kHostSelectionToolImpl}, {IID_IPOINTERTOOLMOUSEWATCHER.Get(), kPointerToolMouseWatcherImpl}},
+     "PointerTool"},
     {kDirectSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "DirectSelectTool"},
     {kGroupSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "GroupSelectTool"},
     {kScaleToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "ScaleTool"},

@@ -63,3 +63,8 @@ constexpr ZQIID IID_ISELECTIONATTRIBUTEOBSERVER{282};
 // the selected path points changed.
 constexpr ZQIID kKeyObjectChangeKey{118876};
 constexpr ZQIID kPathPointChangeKey{118808};
+
+// The selection tool's hover watcher (an IEventWatcher on the selection
+// tool's boss). The number is the one the selection tool asks for; the path
+// selection data above took it earlier on another boss.
+constexpr ZQIID IID_IPOINTERTOOLMOUSEWATCHER{118831};
