@@ -369,6 +369,31 @@ TEST_F(RolloverTest, TheRolloverToolIsTheSelectionToolUnlessSpaceIsHeld) {
     EXPECT_FALSE(Handles()->IsRolloverSuppressed());
 }
 
+TEST_F(RolloverTest, OnlyTheOversetHandleOfAnOversetFrameHasATip) {
+    // A text frame of its own story, beside the fixture's.
+    InterfacePtr<IHierarchy> sibling(Ref(fItems.text), IID_IHIERARCHY);
+    ASSERT_TRUE(sibling);
+    qvh::model::ItemSpec spec;
+    spec.kind = "text";
+    spec.bounds = {260, 100, 400, 160};
+    spec.story = qvh::model::AddStory(fDocument, "Fits.");
+    const UID textFrame = qvh::model::AddItem(fDocument, sibling->GetParentUID(), spec);
+    ASSERT_NE(textFrame, kInvalidUID);
+    InterfacePtr<ITextStory> story(UIDRef(DB(), spec.story), IID_ITEXTSTORY);
+    ASSERT_TRUE(story);
+    InterfacePtr<IShape> shape(Ref(textFrame), IID_ISHAPE);
+    const PointSelector overset{-1, 1, 1, 0}, other{-1, 0, 1, 0};
+    story->SetText("Fits.");
+    EXPECT_TRUE(Handles()->GetHandleTip(shape.get(), overset).GetUTF8String().empty()) << "the text fits";
+    std::string longText;
+    for (int i = 0; i < 400; ++i) longText += "overflowing words ";
+    story->SetText(longText);
+    EXPECT_EQ(Handles()->GetHandleTip(shape.get(), overset).GetUTF8String(), "kTextOversetTip");
+    EXPECT_TRUE(Handles()->GetHandleTip(shape.get(), other).GetUTF8String().empty()) << "no other handle has a tip";
+    InterfacePtr<IShape> rect(Ref(fItems.a), IID_ISHAPE);
+    EXPECT_TRUE(Handles()->GetHandleTip(rect.get(), overset).GetUTF8String().empty()) << "a rectangle holds no text";
+}
+
 TEST_F(RolloverTest, TextToolHandlesAreShownOnceAndHiddenOnlyWhenShown) {
     InterfacePtr<IRolloverState> state = State();
     ASSERT_TRUE(state);

@@ -32,6 +32,7 @@
 #include "widgets/control_view.h"
 #include "widgets/handle_shape.h"
 #include "widgets/rollover_state.h"
+#include "doc/text_frame_state.h"
 
 QV_REGISTER_IMPLEMENTATION(GenericHandleDrawUtils, kGenericHandleDrawUtilsImpl)
 
@@ -508,9 +509,14 @@ ZQRect GenericHandleDrawUtils::GetAdornmentIconBounds(IZQUnknown* item, const ZQ
     return {p.x, p.y, p.x + I.Width(), p.y + I.Height()};
 }
 
-ZQString GenericHandleDrawUtils::GetHandleTip(IZQUnknown*, const PointSelector& selector) {
-    // Only the overset handle has a tip, and only while its text is overset;
-    // the host sets no text, so no frame is overset yet.
-    if (selector.path == -1 && selector.point == 1) return ZQString{};
-    return ZQString{};
+ZQString GenericHandleDrawUtils::GetHandleTip(IZQUnknown* item, const PointSelector& selector) {
+    // Only the overset handle has a tip, and only while its text is overset.
+    if (selector.path != -1 || selector.point != 1 || !item) return ZQString{};
+    Utils<ITextFrameStateUtils> text;
+    uint32 flags = 0;
+    if (!text || !text->GetTextFrameState(item, &flags) || !(flags & kTextFrameOverset)) return ZQString{};
+    ZQString tip;
+    tip.SetKey("kTextOversetTip");
+    tip.Translate();
+    return tip;
 }
