@@ -43,6 +43,7 @@
 #include "widgets/widget_ids.h"
 #include "widgets/handle_shape.h"
 #include "widgets/selection_box.h"
+#include "widgets/rollover_state.h"
 #include "runtime/idle_task.h"
 #include "session/gpu_info.h"
 #include "session/view_mode.h"
@@ -118,6 +119,9 @@ const std::vector<Boss> kBosses = {
          {IID_IINTDATA.Get(), kIntDataImpl},
          {IID_IPOINTDATA.Get(), kPointDataImpl},
          {5685, kBoolDataImpl},
+         // The view's hover state: the rollover item, rollover on or off,
+         // the handles-shown flag of a text-tool selection.
+         {IID_IROLLOVERSTATE.Get(), kRolloverStateImpl},
      }},
     // A pane of a layout window: the panel view (first, as the widget is made
     // as a view) with the host's children and widget parent, its event
@@ -281,9 +285,12 @@ const std::vector<Boss> kBosses = {
     // marquee), the others track a drag that changes nothing. The rotate tool
     // and the shear tracker are left out: their numbers are taken by the
     // scroll-to-selection command and the non-printing draw service.
-    // The selection tool carries the live-corner state of the selection.
+    // The selection tool carries the live-corner state of the selection and
+    // the hover watcher it starts when it becomes active.
     {kPointerToolBoss,
-     {{IID_ITOOL.Get(), kPointerToolImpl}, {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl}},
+     {{IID_ITOOL.Get(), kPointerToolImpl},
+      {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl},
+      {IID_IPOINTERTOOLMOUSEWATCHER.Get(), kPointerToolMouseWatcherImpl}},
      "PointerTool"},
     {kDirectSelectToolBoss, {{IID_ITOOL.Get(), kDirectSelectToolImpl}}, "DirectSelectTool"},
     {kGroupSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "GroupSelectTool"},

@@ -275,6 +275,11 @@ public:
     static constexpr ZQIID kDefaultIID = IID_IFRAMEDATA;
     // s3: whether the frame is hit anywhere inside (graphic and text frames).
     virtual bool16 IsFillWanted() const = 0;
+    // s5: a graphic frame: a frame that holds (or can hold) a placed item
+    // rather than text.
+    virtual bool16 IsGraphicFrame() const = 0;
+    // s6: the frame holds text (a text frame).
+    virtual bool16 HasTextContent() const = 0;
     // s7: the frame's content (the placed image, the text columns), 0 for none.
     virtual UID GetContentUID() const = 0;
 };
@@ -290,8 +295,26 @@ public:
 class IPageItemTypeUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPAGEITEMTYPEUTILS;
+    // s9: a frame that the hover feedback takes whole when the pointer is
+    // over one of its contents (the trait "wholeRollover").
+    virtual bool16 IsWholeRolloverFrame(IZQUnknown* item) = 0;
+    // s10: a text frame.
+    virtual bool16 IsTextFrame(IZQUnknown* item) = 0;
     // s12: the item is drawn from a path geometry (a spline item).
     virtual bool16 IsSplineItem(IZQUnknown* item) = 0;
+    // s15: a guide (no handles, no rollover of its own).
+    virtual bool16 IsGuide(IZQUnknown* item) = 0;
+    // s24: an item whose rollover hands out a tracker of its own kind (the
+    // trait "ownRolloverTracker").
+    virtual bool16 HasOwnRolloverTracker(IZQUnknown* item) = 0;
+    // s29: a group.
+    virtual bool16 IsGroup(IZQUnknown* item) = 0;
+    // s30: a text column of a text frame (its multi-column item or a column).
+    virtual bool16 IsTextColumn(IZQUnknown* item) = 0;
+    // s45: text set on a path (the trait "textOnPath").
+    virtual bool16 IsTextOnPath(IZQUnknown* item) = 0;
+    // s46: a container other than a group (the trait "container").
+    virtual bool16 IsOtherContainer(IZQUnknown* item) = 0;
     // s74: a hit on the item's content counts as a hit on the item itself
     // (a text frame: its columns).
     virtual bool16 ContentHitIsItemHit(IZQUnknown* itemHierarchy) = 0;
