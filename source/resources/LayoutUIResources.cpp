@@ -227,6 +227,8 @@ const std::vector<Boss> kBosses = {
          {IID_ISTEPANDREPEATSUITE.Get(), kStepAndRepeatSuiteLayoutCSBImpl},
          {IID_ILAYOUTPOLICYSUITE.Get(), kLayoutPolicySuiteLayoutCSBImpl},
          {IID_ISCRIPTSELECTIONSUITE.Get(), kLayoutScriptSuiteImpl},
+         {IID_IFOOTNOTEOPTIONSSUITE.Get(), kFootnoteOptionsLayoutCSBImpl},
+         {IID_IENDNOTEOPTIONSSUITE.Get(), kEndnoteOptionsLayoutCSBImpl},
      }},
     // A saved layout selection: its items and points.
     {kLayoutSelectionSnapshotBoss,
