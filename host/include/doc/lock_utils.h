@@ -22,10 +22,12 @@ public:
     static constexpr ZQIID kDefaultIID = IID_ILOCKUTILS;
     // s3: whether the item is locked itself.
     virtual bool16 CanUnlock(const UIDRef& item) const = 0;
-    virtual void Reserved4() {}
+    // s4: whether `items` hold an item that is locked itself.
+    virtual bool16 HasLockedItems(const UIDList& items) const = 0;
     virtual void Reserved5() {}
     virtual void Reserved6() {}
-    virtual void Reserved7() {}
+    // s7: the same question, asked before items are cleared.
+    virtual bool16 ContainsLockedItem(const UIDList& items) const = 0;
     virtual void Reserved8() {}
     // s9: unlocks the items of `items` that are locked; kSuccess when none is.
     virtual ErrorCode UnlockItems(const UIDList& items) = 0;

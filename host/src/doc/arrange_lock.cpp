@@ -76,6 +76,12 @@ public:
         InterfacePtr<IPageItemData> data(item, IID_IPAGEITEMDATA);
         return data && data->IsLocked() ? 1 : 0;
     }
+    bool16 HasLockedItems(const UIDList& items) const override {
+        for (int32 i = 0; i < items.Length(); ++i)
+            if (CanUnlock(items.GetRef(i))) return 1;
+        return 0;
+    }
+    bool16 ContainsLockedItem(const UIDList& items) const override { return HasLockedItems(items); }
     ErrorCode UnlockItems(const UIDList& items) override {
         UIDList locked(items.GetDataBase());
         for (int32 i = 0; i < items.Length(); ++i)

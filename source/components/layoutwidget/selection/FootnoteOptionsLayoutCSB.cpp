@@ -2,45 +2,19 @@
 
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
-#include "doc/database.h"
-#include "doc/document.h"
-#include "doc/document_status.h"
 #include "om/utils.h"
-#include "runtime/assert.h"
-#include "sel/layout_target.h"
+#include "selection/NoteOptionsCommon.h"
 
 QV_REGISTER_IMPLEMENTATION(FootnoteOptionsLayoutCSB, kFootnoteOptionsLayoutCSBImpl)
 
 namespace {
 // The options preferences of the first selected item, a reference added.
-INoteOptionsPrefs* QueryOptionsPrefs(IZQUnknown* csb) {
-    InterfacePtr<ILayoutTarget> target(csb, IID_ILAYOUTTARGET);
-    const UIDList items = target ? target->GetItemList(1, 0) : UIDList();
-    if (items.IsEmpty()) return nullptr;
-    return static_cast<INoteOptionsPrefs*>(qvh::QueryPreferences(IID_IFOOTNOTEOPTIONSPREFS, items.GetRef(0)));
-}
+INoteOptionsPrefs* QueryOptionsPrefs(IZQUnknown* csb) { return noteoptions::QueryOptionsPrefs(csb, IID_IFOOTNOTEOPTIONSPREFS); }
 } // namespace
 
 FootnoteOptionsLayoutCSB::FootnoteOptionsLayoutCSB(IZQUnknown* boss) : CZQUnknown(boss) {}
 
-bool16 FootnoteOptionsLayoutCSB::CanChangeOptions() {
-    InterfacePtr<ILayoutTarget> target(fBoss, IID_ILAYOUTTARGET);
-    if (!target) {
-        QV_ASSERT_FAIL("layoutTarget");
-        return 0;
-    }
-    const UIDList items = target->GetItemList(1, 0);
-    IDataBase* db = items.GetDataBase();
-    InterfacePtr<IDocument> document(items.IsEmpty() || !db ? nullptr
-                                                            : static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IID_IDOCUMENT)));
-    if (!document) {
-        QV_ASSERT_FAIL("document");
-        return 0;
-    }
-    // The document's status says whether the options may change.
-    InterfacePtr<IDocumentStatus> status(document.get(), IID_IDOCUMENTSTATUS);
-    return status ? status->GetStatusMarksApply() : 1;
-}
+bool16 FootnoteOptionsLayoutCSB::CanChangeOptions() { return noteoptions::CanChangeOptions(fBoss); }
 
 int32 FootnoteOptionsLayoutCSB::GetOption4() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));

@@ -5,6 +5,7 @@
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "cmd/command_data.h"
+#include "doc/lock_utils.h"
 #include "doc/page_item.h"
 #include "gfx/hit_test.h"
 #include "om/session.h"
@@ -79,7 +80,7 @@ bool16 ScrapSuiteLayoutCSB::CanClear() {
     const UIDList items = TargetItems();
     if (items.IsEmpty()) return 0;
     Utils<IItemRemovalUtils> removal;
-    Utils<IItemLockUtils> locks;
+    Utils<ILockUtils> locks;
     if (!removal || !removal->CanDelete(UIDList(items))) return 0;
     if (!locks || locks->ContainsLockedItem(items)) return 0;
     InterfacePtr<IPathSelectionSuite> path = PathSuite();
@@ -202,7 +203,7 @@ ErrorCode ScrapSuiteLayoutCSB::Duplicate(const ZQPoint* offset, IControlView* vi
     if (command) {
         result = CmdUtils::ProcessCommand(command.get());
         const UIDList made = *command->GetItemList();
-        Utils<IItemLockUtils> locks;
+        Utils<ILockUtils> locks;
         if (locks && locks->HasLockedItems(made)) locks->UnlockItems(made);
         Utils<ISelectionUtils> selectionUtils;
         InterfacePtr<ISelectionManager> manager(selectionUtils ? selectionUtils->QueryViewSelectionManager(view)
