@@ -243,6 +243,10 @@ const std::vector<Boss> kBosses = {
          {IID_ISCRAPSUITE.Get(), kScrapSuiteLayoutCSBImpl},
          {IID_IZORDERSELECTIONSUITE.Get(), kZOrderSelectSuiteLayoutCSBImpl},
          {IID_ISTEPANDREPEATSUITE.Get(), kStepAndRepeatSuiteLayoutCSBImpl},
+         {IID_ILAYOUTPOLICYSUITE.Get(), kLayoutPolicySuiteLayoutCSBImpl},
+         {IID_ISCRIPTSELECTIONSUITE.Get(), kLayoutScriptSuiteImpl},
+         {IID_IFOOTNOTEOPTIONSSUITE.Get(), kFootnoteOptionsLayoutCSBImpl},
+         {IID_IENDNOTEOPTIONSSUITE.Get(), kEndnoteOptionsLayoutCSBImpl},
      }},
     // A saved layout selection: its items and points.
     {kLayoutSelectionSnapshotBoss,
@@ -385,6 +389,8 @@ const std::vector<Boss> kAddIns = {
       {IID_IPATHSELECTIONSUITE.Get(), kPathSelectionSuiteImpl}}},
     // A tracker's read access to its own view's selection.
     {kAbstractSelectionBoss, {{IID_ILAYOUTTRACKERACCESS.Get(), kLayoutTrackerAccessImpl}}},
+    // The layout policy suite, combining the concrete selections' answers.
+    {kAbstractSelectionBoss, {{IID_ILAYOUTPOLICYSUITE.Get(), kLayoutPolicySuiteASBImpl}}},
     // The GPU information, on the session, and the GPU utilities.
     {kSessionBoss, {{IID_IZEBGPUINFO.Get(), kZEBGPUInfoImpl}}},
     {kUtilsBoss, {{IID_IGPUUTILS.Get(), kGPUUtilsImpl}}},

@@ -269,6 +269,7 @@ public:
     virtual bool16 PaintedFillHitTest(IGraphicsPort* port, const ZQRect& rect) const = 0;
 };
 
+class ICommand;
 // 5837 on spline items: the frame's content.
 class IFrameData : public IZQUnknown {
 public:
@@ -282,6 +283,15 @@ public:
     virtual bool16 HasTextContent() const = 0;
     // s7: the frame's content (the placed image, the text columns), 0 for none.
     virtual UID GetContentUID() const = 0;
+    // s10: the frame's text kind (`which` is kept as given): 1 for a text
+    // frame, whose path cannot be parted within it, 0 otherwise.
+    virtual int32 GetTextFrameKind(int32 which) const = 0;
+    // s11: whether the item may hold several paths (every spline item but a
+    // text frame).
+    virtual bool16 TakesSeveralPaths() const = 0;
+    // s14: the command that copies the frame's content to the scrap under
+    // `parent`; host choice: a content travels with its frame, so none (nil).
+    virtual ICommand* CreateScrapCopyCommand(const UIDRef& parent) = 0;
 };
 
 // 11290 on spline items: test the painted bounds first.
@@ -353,6 +363,7 @@ public:
 // 11323 on the utilities boss.
 class IControlView;
 class IHierarchy;
+class ICommand;
 class ISpreadPointUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREADPOINTUTILS;

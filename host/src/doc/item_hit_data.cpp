@@ -108,6 +108,9 @@ public:
         InterfacePtr<IHierarchy> hierarchy(fBoss, IID_IHIERARCHY);
         return hierarchy && hierarchy->GetChildCount() > 0 ? hierarchy->GetChildUID(0) : kInvalidUID;
     }
+    int32 GetTextFrameKind(int32) const override { return GetClass() == kTextFrameBoss ? 1 : 0; }
+    bool16 TakesSeveralPaths() const override { return GetClass() == kTextFrameBoss ? 0 : 1; }
+    ICommand* CreateScrapCopyCommand(const UIDRef&) override { return nullptr; }
 
 private:
     ClassID GetClass() const {

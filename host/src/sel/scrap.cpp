@@ -389,12 +389,6 @@ public:
     bool16 GetLock(int32_t) const override { return IsLocked(); }
 };
 
-bool16 AnyLocked(const UIDList& items) {
-    for (UID uid : items.Items())
-        if (auto lock = Get<ILockState>(items.GetDataBase(), uid, IID_ILOCKSTATE); lock && lock->IsLocked()) return 1;
-    return 0;
-}
-
 class ItemRemovalUtils : public CZQUnknown<IItemRemovalUtils>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
