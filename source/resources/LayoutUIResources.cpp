@@ -103,6 +103,14 @@ const std::vector<Boss> kBosses = {
          // messages to the selection's highlighters.
          {118842, kLayoutSelectionHighlightObserverImpl},
      }},
+    // The OpenGL surface of a layout widget: its control view with the
+    // host's children (its overlay) and widget parent.
+    {kLayoutOpenGLWidgetBoss,
+     {
+         {IID_ICONTROLVIEW.Get(), kLayoutOpenGLWidgetImpl},
+         {IID_IPANELCONTROLDATA.Get(), kHostPanelControlDataImpl},
+         {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
+     }},
     // A pane of a layout window: the panel view (first, as the widget is made
     // as a view) with the host's children and widget parent, its event
     // handler and the observer that follows the session's active context
@@ -358,6 +366,8 @@ const std::vector<Boss> kAddIns = {
     {kTextFrameBoss,
      {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl},
       {IID_ITEXTINSETHANDLESHAPE.Get(), kTextInsetHandleShapeImpl}}},
+    // The GPU context data of every document.
+    {kDocBoss, {{IID_IZEBDOCUMENTCTXDATA.Get(), kZEBDocumentCtxDataImpl}}},
 };
 
 json ToJson(const std::vector<Interface>& interfaces) {

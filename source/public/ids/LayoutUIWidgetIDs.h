@@ -16,3 +16,5 @@ constexpr WidgetID kRulerCornerWidgetID{118790};
 constexpr WidgetID kPaneOptionalWidgetID{118917};
 // The OpenGL surface inside the layout widget, where the view draws on the GPU.
 constexpr WidgetID kLayoutOpenGLViewWidgetID{118950};
+// The overlay child of the OpenGL surface (a widget of the host).
+constexpr WidgetID kLayoutOpenGLOverlayWidgetID{118951};
