@@ -18,3 +18,6 @@ constexpr WidgetID kPaneOptionalWidgetID{118917};
 constexpr WidgetID kLayoutOpenGLViewWidgetID{118950};
 // The overlay child of the OpenGL surface (a widget of the host).
 constexpr WidgetID kLayoutOpenGLOverlayWidgetID{118951};
+// The tool-box buttons of the selection and direct selection tools.
+constexpr WidgetID kPointerToolWidgetID{118801};
+constexpr WidgetID kDirectSelectToolWidgetID{118799};
