@@ -516,6 +516,10 @@ TEST_F(GPUPaintTest, TheFirstDocumentsToAskGetContextIDsOneByOne) {
     EXPECT_EQ(second, first + 1);
     EXPECT_EQ(a->GetContextID(), first);
     EXPECT_EQ(b->GetContextID(), second);
+    // An empty list has no first value: reported, and nothing is read.
+    qvh::AssertionLog::Clear();
+    EXPECT_EQ(b->GetFirstValue(), 0u);
+    EXPECT_EQ(qvh::AssertionLog::Size(), 1u);
     b->AppendValue(7);
     b->AppendValue(9);
     EXPECT_EQ(b->GetFirstValue(), 7u);

@@ -15,6 +15,7 @@
 #include "public/interfaces/IZEBDocumentCtxData.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "render/GfxCompositor.h"
+#include "view/QLLayoutControlView.h"
 #include "window/Layout_OS_ViewContainer.h"
 #include "imaging/zeb_procs.h"
 #include "runtime/assert.h"
@@ -26,7 +27,9 @@
 #include "widgets/widget_parent.h"
 #include "win/regions.h"
 
-QV_REGISTER_IMPLEMENTATION(LayoutOpenGLWidget, kLayoutOpenGLWidgetImpl)
+// The widget has no persistent state of its own: the hosted widget's.
+QV_REGISTER_IMPLEMENTATION_WITH(LayoutOpenGLWidget, kLayoutOpenGLWidgetImpl, &ReadWriteHostedWidgetView, nullptr,
+                                nullptr)
 
 using namespace TYV_NT_MT;
 
