@@ -4,6 +4,7 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "cmd/command.h"
+#include "cmd/command_data.h"
 #include "doc/arranger.h"
 #include "doc/database.h"
 #include "doc/lock_utils.h"
@@ -48,27 +49,6 @@ bool16 Arranger::IsLessThan(UID a, UID b) const {
 
 namespace {
 
-class UnlockPageItemsCmd final : public Command {
-public:
-    using Command::Command;
-
-protected:
-    void Do() override {
-        const UIDList* items = GetItemList();
-        for (int32 i = 0; items && i < items->Length(); ++i) {
-            InterfacePtr<IPageItemData> data(items->GetRef(i), IID_IPAGEITEMDATA);
-            if (data && data->IsLocked()) data->SetLocked(0);
-        }
-    }
-    void DoNotify() override {
-        IDataBase* db = GetItemList()->GetDataBase();
-        if (!db) return;
-        InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(db->GetRootUID(), IID_ISUBJECT)));
-        if (subject) subject->ModelChange(db, kUnlockPageItemsCmdBoss, IID_IPAGEITEMDATA, this, nullptr);
-    }
-    std::string CreateName() override { return "Unlock"; }
-};
-
 class LockUtils final : public CZQUnknown<ILockUtils>, public qvh::HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
@@ -76,13 +56,21 @@ public:
         InterfacePtr<IPageItemData> data(item, IID_IPAGEITEMDATA);
         return data && data->IsLocked() ? 1 : 0;
     }
+    bool16 HasLockedItems(const UIDList& items) const override {
+        for (int32 i = 0; i < items.Length(); ++i)
+            if (CanUnlock(items.GetRef(i))) return 1;
+        return 0;
+    }
+    bool16 ContainsLockedItem(const UIDList& items) const override { return HasLockedItems(items); }
     ErrorCode UnlockItems(const UIDList& items) override {
         UIDList locked(items.GetDataBase());
         for (int32 i = 0; i < items.Length(); ++i)
             if (CanUnlock(items.GetRef(i))) locked.Append(items.At(i));
         if (locked.IsEmpty()) return kSuccess;
-        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kUnlockPageItemsCmdBoss));
-        if (!command) return kFailure;
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetLockCmdBoss));
+        InterfacePtr<IIntData> value(command.get(), IID_IINTDATA);
+        if (!command || !value) return kFailure;
+        value->Set(0);
         command->SetItemList(locked);
         return CmdUtils::ProcessCommand(command.get());
     }
@@ -91,10 +79,7 @@ public:
 void ContributeLocking(qvh::detail::HostBossContribution& contribution) {
     using qvh::detail::RegisterHostImplementation;
     RegisterHostImplementation<LockUtils>(kHostLockUtilsImpl);
-    RegisterHostImplementation<UnlockPageItemsCmd>(kUnlockPageItemsCmdImpl);
     contribution.addIns.push_back({kUtilsBoss, {{IID_ILOCKUTILS, kHostLockUtilsImpl}}});
-    contribution.bosses.push_back(
-        {kUnlockPageItemsCmdBoss, std::nullopt, {{IID_ICOMMAND, kUnlockPageItemsCmdImpl}}, "UnlockPageItemsCmdBoss"});
 }
 qvh::detail::HostBossContributorRegistrar gLocking(&ContributeLocking);
 
