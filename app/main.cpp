@@ -318,7 +318,8 @@ bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* prese
 }
 
 // What a line of a played script did, one line on stdout: the trackers a
-// press started, the picture a snapshot wrote, the tool a line chose.
+// press started, the picture a snapshot wrote, the tool a line chose, what
+// the view selects and what the document can undo.
 void PrintPlayed(const qvh::InputScript::Played& played) {
     const qvh::InputScript::Line& line = *played.line;
     using Action = qvh::InputScript::Action;
@@ -333,6 +334,8 @@ void PrintPlayed(const qvh::InputScript::Played& played) {
             what += (i ? ", " : "") + TrackerText({played.trackers[i].trackerClass, played.trackers[i].className});
     } else if (line.action == Action::kSnapshot) {
         what += ": wrote " + std::to_string(played.width) + "x" + std::to_string(played.height) + " pixels";
+    } else if (line.action == Action::kSelection || line.action == Action::kHistory) {
+        what += ": " + played.report;
     } else if (line.action != Action::kTool) {
         return;  // moves, releases, keys and waits say nothing
     }

@@ -220,6 +220,7 @@ const std::vector<Boss> kBosses = {
          {IID_ITOOLCHANGESUITE.Get(), kToolChangeSuiteLayoutCSBImpl},
          {IID_ICONTEXTMENUSUITE.Get(), kContextMenuSuiteLayoutCSBImpl},
          {IID_IDOCUMENTLAYOUTSUITE.Get(), kDocumentLayoutSuiteLayCSBImpl},
+         {IID_ILAYOUTHITTESTSUITE.Get(), kLayoutHitTestSuiteImpl},
      }},
     // A saved layout selection: its items and points.
     {kLayoutSelectionSnapshotBoss,
@@ -256,6 +257,7 @@ const std::vector<Boss> kBosses = {
     {kImageTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kImageTrackerRegisterImpl}}},
     {kEPSTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kEPSTrackerRegisterImpl}}},
     {kGenericTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kGenericTrackerRegisterImpl}}},
+    {kGroupTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kGroupTrackerRegisterImpl}}},
     // The layout's tools and their trackers. Until a tool's own
     // implementation is there, the host's tool base and tracker bases stand
     // in: the selection tools select (their trackers tell a click from a
@@ -268,9 +270,13 @@ const std::vector<Boss> kBosses = {
     {kScaleToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "ScaleTool"},
     {kShearToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "ShearTool"},
     {kGrabberHandToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "GrabberHandTool"},
-    {kPointerTrackerBoss, {{IID_ITRACKER.Get(), kHostSelectionTrackerImpl}}, "PointerTracker"},
-    {kDirectSelectTrackerBoss, {{IID_ITRACKER.Get(), kHostSelectionTrackerImpl}}, "DirectSelectTracker"},
-    {kGroupSelectTrackerBoss, {{IID_ITRACKER.Get(), kHostSelectionTrackerImpl}}, "GroupSelectTracker"},
+    // Until the selection tools' own trackers are there, their presses go
+    // straight to the layout's selection trackers.
+    {kPointerTrackerBoss, {{IID_ITRACKER.Get(), kLayoutSelectionTrackerImpl}}, "PointerTracker"},
+    {kDirectSelectTrackerBoss, {{IID_ITRACKER.Get(), kLayoutSelectionTrackerImpl}}, "DirectSelectTracker"},
+    {kGroupSelectTrackerBoss, {{IID_ITRACKER.Get(), kGroupSelectTrackerImpl}}, "GroupSelectTracker"},
+    // The plain selection of the layout, for the trackers that hand it presses.
+    {kLayoutSelectionTrackerBoss, {{IID_ITRACKER.Get(), kLayoutSelectionTrackerImpl}}, "LayoutSelectionTracker"},
     {kRotateTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "RotateTracker"},
     {kScaleTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "ScaleTracker"},
     {kGrabberHandTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "GrabberHandTracker"},
@@ -338,6 +344,8 @@ const std::vector<Boss> kAddIns = {
       {IID_IPATHSELECTIONSUITE.Get(), kPathSelectionSuiteImpl}}},
     // A tracker's read access to its own view's selection.
     {kAbstractSelectionBoss, {{IID_ILAYOUTTRACKERACCESS.Get(), kLayoutTrackerAccessImpl}}},
+    // The pages under a point of the view.
+    {kAbstractSelectionBoss, {{IID_IPAGEHITTESTSUITE.Get(), kPageHitTestSuiteImpl}}},
     // The GPU information, on the session, and the GPU utilities.
     {kSessionBoss, {{IID_IZEBGPUINFO.Get(), kZEBGPUInfoImpl}}},
     {kUtilsBoss, {{IID_IGPUUTILS.Get(), kGPUUtilsImpl}}},

@@ -24,6 +24,8 @@ QVHOST_PUBLIC_BEGIN
 //   tool NAME                         makes the toolbox's tool NAME (any case) active
 //   wait MS                           lets MS milliseconds (0 to 3600000) pass
 //   snapshot FILE                     writes what the window shows as a PNG
+//   selection                         reports what the layout view's selection holds
+//   history                           reports the document's undo history
 //
 // POINT is X,Y in window pixels from the window's left top (whole numbers),
 // or `pasteboard X,Y` in the pasteboard coordinates of the window's layout
@@ -72,7 +74,7 @@ public:
     static constexpr size_t kMaxBytes = 1 << 20;
     static constexpr int64_t kMaxWaitMs = 3600000;
 
-    enum class Action { kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot };
+    enum class Action { kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot, kSelection, kHistory };
 
     struct Line {
         int number = 0;  // counted from 1
@@ -120,6 +122,9 @@ public:
         std::vector<Tracker> trackers;
         // Snapshots: the picture's size in device pixels.
         int32_t width = 0, height = 0;
+        // Selection and history lines: what the window's layout view selects
+        // and what its document can undo, as the player found it.
+        std::string report;
     };
     struct Failure {
         int line = 0;

@@ -32,8 +32,9 @@ constexpr ZQIID IID_ILAYOUTVIEWOBSERVER{118833};
 // No number is fixed for the floor colour of presentation mode; it takes the
 // number of its implementation.
 constexpr ZQIID IID_IPRESENTATIONMODEFLOORCOLOR{112794};
-// No number is fixed for the control view helper; taken from the plug-in's block.
-constexpr ZQIID IID_ILAYOUTCONTROLVIEWHELPER{119031};
+// The control view helper is the host's layout-view hit test (118801,
+// widgets/layout_view_hit_test.h).
+constexpr ZQIID IID_ILAYOUTCONTROLVIEWHELPER{118801};
 // Nor for the import preview; it takes the number of its implementation.
 constexpr ZQIID IID_IIMPORTPREVIEW{118786};
 // Nor for the snap-to handler's helper; a number no other space of the plug-in uses.
@@ -44,6 +45,12 @@ constexpr ZQIID IID_ILAYOUTDRAWTHREADUTILS{112765};
 // A click that reaches the layout widget of the active pane is broadcast on
 // the layout widget's subject (data: the IEvent) before the widget handles it.
 constexpr ZQIID IID_ILAYOUTCLICKPROTOCOL{118878};
+
+// The hit tests of the layout selection (on the layout concrete selection)
+// and of the pages under a point: no numbers are fixed; they take the
+// numbers of their implementations.
+constexpr ZQIID IID_ILAYOUTHITTESTSUITE{119000};
+constexpr ZQIID IID_IPAGEHITTESTSUITE{112693};
 
 // How a tracker reads the selection of its own view (on the abstract selection).
 constexpr ZQIID IID_ILAYOUTTRACKERACCESS{118830};

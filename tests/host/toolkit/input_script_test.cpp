@@ -102,7 +102,8 @@ TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineA
     };
     const Case cases[] = {
         {"jump 1,2", "play.txt:1: \"jump\" is not an input line: down, move, up, click, double-click, right-click, "
-                     "key, keydown, keyup, tool, wait or snapshot"},
+                     "key, keydown, keyup, tool, wait, snapshot, selection or history"},
+        {"selection now", "play.txt:1: unexpected \"now\" after selection"},
         {"click 1,1\n\nclick", "play.txt:3: click wants a point: X,Y in window pixels or pasteboard X,Y"},
         {"click pasteboard", "play.txt:1: click wants a point: X,Y in window pixels or pasteboard X,Y"},
         {"move 1;2", "play.txt:1: \"1;2\" is not a point: X,Y in window pixels or pasteboard X,Y"},

@@ -24,12 +24,26 @@
 #include "session/color_utils.h"
 #include "widgets/control_view.h"
 #include "widgets/handle_shape.h"
+#include "widgets/move_tracker_data.h"
+#include "widgets/snap_to.h"
+#include "widgets/tracking.h"
+#include "om/session.h"
+#include "public/ids/LayoutUIClassIDs.h"
 
 QV_REGISTER_IMPLEMENTATION(SelectionBoxHandleShapeSuiteLayoutCSB, kSelectionBoxHandleShapeSuiteLayoutCSBImpl)
 
 namespace {
 
 using handles::kTolerance;
+
+// The trackers a press on the box starts: the host's transform-box trackers
+// (rotate, scale, move) while its transform tool is active; the generic move
+// of the selected items otherwise.
+constexpr ClassID kTransformMoveTrackerType{45575};
+constexpr ClassID kTransformRotateTrackerType{45577};
+constexpr ClassID kTransformScaleTrackerType{45579};
+constexpr ClassID kGenericTrackerContext{11279};
+constexpr ClassID kGenericMoveTrackerType{118803};
 
 constexpr ZQReal kDrawnHandleSide = 5.0;
 constexpr ZQReal kDrawnTouchHandleSide = 8.0;
@@ -438,17 +452,53 @@ CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, 
     }
 }
 
-ITracker* SelectionBoxHandleShapeSuiteLayoutCSB::QueryTracker(IControlView* view, const ZQPoint&,
+ITracker* SelectionBoxHandleShapeSuiteLayoutCSB::QueryTracker(IControlView* view, const ZQPoint& point,
                                                               PointSelector* selector, const uint32* hitKind,
-                                                              const UIDList*) {
+                                                              const UIDList* given) {
     if (!view) {
         QV_ASSERT_FAIL("Missing view in order to create tracker");
         return nullptr;
     }
     if (!handles::SelectionToolExists()) return nullptr;
-    if (hitKind && *hitKind == kSelectionBoxHitHandle && selector && (selector->path < 0 || selector->point > 8))
-        QV_ASSERT_FAIL("Bad point index!");
-    // The trackers come from the session's tracker factory, which the host
-    // does not have yet: no tracker.
-    return nullptr;
+    InterfacePtr<ILayoutTarget> target(this, IID_ILAYOUTTARGET);
+    const UIDList items = given ? *given : target ? target->GetItemList(0, 0) : UIDList();
+    Utils<ISnapToUtils> snapUtils;
+    InterfacePtr<IItemContext> context(snapUtils ? snapUtils->QueryItemContext(view, point) : nullptr);
+    InterfacePtr<ISnapTo> snapTo(snapUtils && context ? snapUtils->QuerySnapTo(context.get()) : nullptr);
+    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+    auto make = [&](ClassID contextClass, ClassID type, bool plainSetup) -> ITracker* {
+        ITracker* tracker = factory ? factory->QueryTracker(contextClass, type) : nullptr;
+        if (!tracker) return nullptr;
+        if (plainSetup) tracker->SetupTracker(view, nullptr, nullptr);
+        else tracker->SetupTracker(view, snapTo.get(), context.get());
+        return tracker;
+    };
+    // The box's items go to the move tracker, which moves them together.
+    auto moveData = [&]() {
+        InterfacePtr<IMoveTrackerData> data(view, IID_IMOVETRACKERDATA);
+        if (data) data->Set(new UIDList(items), point, 0, 1, nullptr);
+    };
+    const bool transformTool = handles::TransformToolActive();
+    const uint32 kind = hitKind ? *hitKind : kSelectionBoxHitOutside;
+    switch (kind) {
+    case kSelectionBoxHitRotation:
+        return make(kLayoutWidgetBoss, transformTool ? kTransformRotateTrackerType : kRotateToolBoss, false);
+    case kSelectionBoxHitOutside:
+        return transformTool ? make(kLayoutWidgetBoss, kTransformRotateTrackerType, false) : nullptr;
+    case kSelectionBoxHitHandle:
+        if (selector && (selector->path < 0 || selector->point > 8)) QV_ASSERT_FAIL("Bad point index!");
+        if (transformTool) return make(kLayoutWidgetBoss, kTransformScaleTrackerType, false);
+        // The resize of the box's items needs the resize tracker's data,
+        // which the host's resize trackers do not carry yet: no tracker.
+        return nullptr;
+    case kSelectionBoxHitBody: {
+        if (transformTool) return make(kLayoutWidgetBoss, kTransformMoveTrackerType, false);
+        ITracker* tracker = make(kGenericTrackerContext, kGenericMoveTrackerType, false);
+        if (tracker) moveData();
+        return tracker;
+    }
+    default:
+        // The touch handle's tracker class is not among the host's.
+        return nullptr;
+    }
 }
