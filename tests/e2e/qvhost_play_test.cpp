@@ -156,12 +156,11 @@ TEST_F(QvhostPlay, ALineThatCannotBeCarriedOutStopsThePlayThereAndNothingIsWritt
 }
 
 // The trackers presses start, as the layout view's event handler chooses
-// them from the active tool, the last selection tool and the keys held. A
-// selection tool settles a click on an item at the press (it selects the
-// item) and a group selection hands the press to the move tracker, so the
-// choices are shown on the empty pasteboard. The brochure opens on its first
-// page, which spans the pasteboard from (-306, 0) to (306, 792); its image
-// frame's picture sits at (-270, 96)-(-200, 140).
+// them from the active tool, the last selection tool and the keys held; the
+// place pressed (an item, the empty pasteboard, the page) does not change the
+// choice. The brochure opens on its first page, which spans the pasteboard
+// from (-306, 0) to (306, 792); its image frame's picture sits at
+// (-270, 96)-(-200, 140).
 TEST_F(QvhostPlay, PressesStartTheTrackersTheToolAndTheKeysChoose) {
     struct Press {
         std::string lines;    // lines before the press and the press itself
@@ -169,18 +168,19 @@ TEST_F(QvhostPlay, PressesStartTheTrackersTheToolAndTheKeysChoose) {
     };
     const Press presses[] = {
         // The selection tool is active as the window opens.
-        {"click pasteboard -240,115", "no tracker"},               // on the image: selected
+        {"click pasteboard -240,115", "PointerTracker (118797)"},  // on the image
         {"click pasteboard -450,300", "PointerTracker (118797)"},  // on the empty pasteboard
         {"click pasteboard 0,650", "PointerTracker (118797)"},     // on the empty page
         {"keydown space\nclick pasteboard 10,600", "GrabberHandTracker (118822)"},
-        {"keyup space\nclick pasteboard -450,550 command option", "PointerTracker (118797)"},
-        {"tool DirectSelectTool\nclick pasteboard -240,115", "no tracker"},
-        {"click pasteboard -450,250 command option", "DirectSelectTracker (118809)"},
+        {"keyup space\nclick pasteboard 20,550 command option", "PointerTracker (118797)"},
+        {"tool DirectSelectTool\nclick pasteboard -240,115", "DirectSelectTracker (118809)"},
+        {"click pasteboard -450,300 command option", "DirectSelectTracker (118809)"},
         {"tool ScaleTool\nclick pasteboard 0,650", "ScaleTracker (118841)"},
         // Command lends the pointer to the last selection tool; with Option
-        // that is the group selection.
-        {"click pasteboard -450,600 command", "DirectSelectTracker (118809)"},
-        {"click pasteboard -450,500 command option", "GroupSelectTracker (118811)"},
+        // that is the group selection (on the empty pasteboard: on an item
+        // it hands the press to the move tracker at once).
+        {"click pasteboard 10,600 command", "DirectSelectTracker (118809)"},
+        {"click pasteboard -450,550 command option", "GroupSelectTracker (118811)"},
     };
     std::string text;
     for (const Press& p : presses) text += p.lines + "\n";

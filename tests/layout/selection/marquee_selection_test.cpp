@@ -10,6 +10,7 @@
 #include "../window/layout_open_window_test_support.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/interfaces/ILayoutHitTestSuite.h"
+#include "public/interfaces/IPageHitTestSuite.h"
 #include "doc/database.h"
 #include "doc/page_item.h"
 #include "host/host.h"
@@ -20,6 +21,11 @@
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
 #include "testkit/doc_builder.h"
+#include "widgets/control_view.h"
+#include "widgets/event_handler.h"
+#include "widgets/input_state.h"
+#include "widgets/tools.h"
+#include "widgets/selection_box.h"
 #include "win/document_window.h"
 #include "widgets/tracking.h"
 
@@ -219,6 +225,73 @@ TEST_F(MarqueeTest, TheLastSelectedOfTwoItemsWhoseHandlesMeetWinsTheHandleHit) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(::GetUIDRef(hit.get()).GetUID(), a);
     EXPECT_NE(selector.point, -1);
+}
+
+TEST_F(MarqueeTest, APressOnTheSelectionBoxStartsTheTrackerItsPlaceNames) {
+    suite->SelectPageItems(List({a, b}), Selection::kReplace, Selection::kDontScroll);
+    InterfacePtr<IConcreteSelection> csb(manager->QueryConcreteSelectionBoss(kConcreteLayoutSelectionBoss));
+    InterfacePtr<ISelectionBoxHandleShapeSuite> box(csb.get(), IID_ISELECTIONBOXHANDLESHAPESUITE);
+    ASSERT_TRUE(box);
+    const ZQPoint corner = OnPasteboard({300, 160, 300, 160}).GetCenter();
+    struct Case {
+        uint32 hitKind;
+        ClassID tracker;  // 0: none
+    };
+    const Case cases[] = {
+        // Just outside a corner: the rotation, through the rotate tool's tracker.
+        {kSelectionBoxHitRotation, kRotateTrackerBoss},
+        // Outside the box without the transform tool: nothing.
+        {kSelectionBoxHitOutside, ClassID{0}},
+        // A handle: the resize needs the resize tracker's data, which the
+        // host's trackers do not carry yet.
+        {kSelectionBoxHitHandle, ClassID{0}},
+        // The touch handle's tracker is none of the host's.
+        {kSelectionBoxHitTouchHandle, ClassID{0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hitKind);
+        PointSelector selector{0, 6, 1, 0};
+        InterfacePtr<ITracker> tracker(box->QueryTracker(view, corner, &selector, &c.hitKind, nullptr));
+        EXPECT_EQ(tracker ? ::GetClass(tracker.get()) : ClassID{0}, c.tracker);
+        if (!tracker) continue;
+        InterfacePtr<IControlView> trackerView(tracker->QueryControlView());
+        EXPECT_EQ(trackerView.get(), view);
+    }
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+    // A handle that names no handle point is reported; so is a press without a view.
+    PointSelector bad{0, 9, 1, 0};
+    const uint32 handle = kSelectionBoxHitHandle;
+    InterfacePtr<ITracker> none(box->QueryTracker(view, corner, &bad, &handle, nullptr));
+    EXPECT_EQ(qvh::AssertionLog::Count("Bad point index!"), 1);
+    InterfacePtr<ITracker> noView(box->QueryTracker(nullptr, corner, &bad, &handle, nullptr));
+    EXPECT_FALSE(noView);
+    EXPECT_EQ(qvh::AssertionLog::Count("Missing view in order to create tracker"), 1);
+}
+
+TEST_F(MarqueeTest, ThePageToolIsActiveUnlessCommandIsHeldAndNoPageIsHitWithoutThePageSuite) {
+    InterfacePtr<IPageHitTestSuite> pages(static_cast<IPageHitTestSuite*>(manager->QuerySuite(IID_IPAGEHITTESTSUITE)));
+    ASSERT_TRUE(pages);
+    Utils<IToolboxUtils> toolbox;
+    ASSERT_TRUE(toolbox);
+    EXPECT_FALSE(pages->IsPageToolActive());  // the selection tool
+    ASSERT_TRUE(toolbox->SetActiveTool(ClassID{24326}));
+    EXPECT_TRUE(pages->IsPageToolActive());
+    QLEvent command(IEvent::kKeyDown, POINT{0, 0});
+    command.command = 1;
+    qvh::detail::NoteInputEvent(&command);
+    EXPECT_FALSE(pages->IsPageToolActive());
+    QLEvent released(IEvent::kKeyUp, POINT{0, 0});
+    qvh::detail::NoteInputEvent(&released);
+    EXPECT_TRUE(pages->IsPageToolActive());
+    // Which pages take part is the page suite's to say, which no selection
+    // carries: no page, and the page out value is reset.
+    UIDRef page(::GetDataBase(fDocument), a);
+    EXPECT_EQ(pages->GetPageUnderPoint(view, OnPasteboard({150, 130, 150, 130}).GetCenter(), &page, nullptr, nullptr,
+                                       nullptr, nullptr),
+              kNoPageUnderPoint);
+    EXPECT_EQ(page, UIDRef{});
+    EXPECT_EQ(pages->GetPageUnderPoint(nullptr, ZQPoint{0, 0}, &page, nullptr, nullptr, nullptr, nullptr),
+              kNoPageUnderPoint);
 }
 
 } // namespace

@@ -68,5 +68,7 @@ bool16 LayoutSelectionTracker::DoBeginTracking(IEvent* event) {
     if (suite && item.GetUID() != kInvalidUID)
         suite->SelectPageItems(UIDList(item.GetDataBase(), item.GetUID()), Selection::kReplace,
                                Selection::kDontScroll);
-    return 0;
+    // The item is selected; the host's tracker stays for the press, so that
+    // a drag from the item moves it.
+    return CSelectionTracker::DoBeginTracking(event);
 }
