@@ -20,12 +20,16 @@
 #include "gfx/draw_options_set_id.h"
 #include "gfx/hit_test.h"
 #include "ids/host_impl_ids.h"
+#include "sel/editing_suites.h"
+#include "sel/scrap.h"
 #include "sel/selection_ids.h"
 #include "sel/text_focus.h"
 #include "public/ids/LayoutUIServiceIDs.h"
 #include "widgets/event_handler.h"
 #include "widgets/tools.h"
 #include "widgets/tracking.h"
+#include "widgets/move_tracker_data.h"
+#include "widgets/view_hit_test.h"
 #include "widgets/paint_pass.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
@@ -102,6 +106,15 @@ const std::vector<Boss> kBosses = {
          // The observer of the view's selection that hands its highlight
          // messages to the selection's highlighters.
          {118842, kLayoutSelectionHighlightObserverImpl},
+         // What the view's move tracker carries from the press, and the
+         // host's hit test of the view the selection trackers ask.
+         {IID_IMOVETRACKERDATA.Get(), kMoveTrackerDataImpl},
+         {IID_ILAYOUTVIEWHITTEST.Get(), kHostLayoutViewHitTestImpl},
+         // What a gesture shows: the tracking feedback kind, the point of
+         // the fingers in the window, and whether a magnify zooms the view.
+         {IID_IINTDATA.Get(), kIntDataImpl},
+         {IID_IPOINTDATA.Get(), kPointDataImpl},
+         {5685, kBoolDataImpl},
      }},
     // A pane of a layout window: the panel view (first, as the widget is made
     // as a view) with the host's children and widget parent, its event
@@ -220,6 +233,9 @@ const std::vector<Boss> kBosses = {
          {IID_ITOOLCHANGESUITE.Get(), kToolChangeSuiteLayoutCSBImpl},
          {IID_ICONTEXTMENUSUITE.Get(), kContextMenuSuiteLayoutCSBImpl},
          {IID_IDOCUMENTLAYOUTSUITE.Get(), kDocumentLayoutSuiteLayCSBImpl},
+         {IID_ISCRAPSUITE.Get(), kScrapSuiteLayoutCSBImpl},
+         {IID_IZORDERSELECTIONSUITE.Get(), kZOrderSelectSuiteLayoutCSBImpl},
+         {IID_ISTEPANDREPEATSUITE.Get(), kStepAndRepeatSuiteLayoutCSBImpl},
          {IID_ILAYOUTHITTESTSUITE.Get(), kLayoutHitTestSuiteImpl},
      }},
     // A saved layout selection: its items and points.
@@ -264,16 +280,23 @@ const std::vector<Boss> kBosses = {
     // marquee), the others track a drag that changes nothing. The rotate tool
     // and the shear tracker are left out: their numbers are taken by the
     // scroll-to-selection command and the non-printing draw service.
-    {kPointerToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "PointerTool"},
-    {kDirectSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "DirectSelectTool"},
+    // The selection tool carries the live-corner state of the selection.
+    {kPointerToolBoss,
+     {{IID_ITOOL.Get(), kPointerToolImpl}, {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl}},
+     "PointerTool"},
+    {kDirectSelectToolBoss, {{IID_ITOOL.Get(), kDirectSelectToolImpl}}, "DirectSelectTool"},
     {kGroupSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "GroupSelectTool"},
     {kScaleToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "ScaleTool"},
     {kShearToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "ShearTool"},
     {kGrabberHandToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "GrabberHandTool"},
-    // Until the selection tools' own trackers are there, their presses go
-    // straight to the layout's selection trackers.
-    {kPointerTrackerBoss, {{IID_ITRACKER.Get(), kLayoutSelectionTrackerImpl}}, "PointerTracker"},
-    {kDirectSelectTrackerBoss, {{IID_ITRACKER.Get(), kLayoutSelectionTrackerImpl}}, "DirectSelectTracker"},
+    // The selection tool's tracker, with the flag a caller sets to embed
+    // its click and the answer that the click became a drag on empty space.
+    {kPointerTrackerBoss,
+     {{IID_ITRACKER.Get(), kPointerTrackerImpl},
+      {IID_IEMBEDDEDSELECTIONCLICK.Get(), kBoolDataImpl},
+      {IID_IEMPTYAREADRAG.Get(), kBoolDataImpl}},
+     "PointerTracker"},
+    {kDirectSelectTrackerBoss, {{IID_ITRACKER.Get(), kDirectSelectTrackerImpl}}, "DirectSelectTracker"},
     {kGroupSelectTrackerBoss, {{IID_ITRACKER.Get(), kGroupSelectTrackerImpl}}, "GroupSelectTracker"},
     // The plain selection of the layout, for the trackers that hand it presses.
     {kLayoutSelectionTrackerBoss, {{IID_ITRACKER.Get(), kLayoutSelectionTrackerImpl}}, "LayoutSelectionTracker"},

@@ -155,12 +155,14 @@ TEST_F(QvhostPlay, ALineThatCannotBeCarriedOutStopsThePlayThereAndNothingIsWritt
     EXPECT_FALSE(fs::exists(In("saved.qvdoc.json")));
 }
 
-// The trackers presses start, as the layout view's event handler chooses
-// them from the active tool, the last selection tool and the keys held; the
-// place pressed (an item, the empty pasteboard, the page) does not change the
-// choice. The brochure opens on its first page, which spans the pasteboard
-// from (-306, 0) to (306, 792); its image frame's picture sits at
-// (-270, 96)-(-200, 140).
+// The trackers presses start: the layout view's event handler chooses the
+// tool's tracker from the active tool, the last selection tool and the keys
+// held; the selection tools' trackers then hand a press on an item to its
+// move tracker and leave the empty pasteboard or page to the host's
+// selection tracking. The brochure opens on its first page, which spans the
+// pasteboard from (-306, 0) to (306, 792); its image frame's picture sits at
+// (-270, 96)-(-200, 140), its two-column text frame at (-270, 468)-(270, 720)
+// with the gutter from -9 to 9.
 TEST_F(QvhostPlay, PressesStartTheTrackersTheToolAndTheKeysChoose) {
     struct Press {
         std::string lines;    // lines before the press and the press itself
@@ -168,19 +170,24 @@ TEST_F(QvhostPlay, PressesStartTheTrackersTheToolAndTheKeysChoose) {
     };
     const Press presses[] = {
         // The selection tool is active as the window opens.
-        {"click pasteboard -240,115", "PointerTracker (118797)"},  // on the image
+        {"click pasteboard -240,115", "MoveTracker (118844)"},     // on the image
         {"click pasteboard -450,300", "PointerTracker (118797)"},  // on the empty pasteboard
-        {"click pasteboard 0,650", "PointerTracker (118797)"},     // on the empty page
+        {"click pasteboard 0,650", "PointerTracker (118797)"},     // on the page, in the gutter
         {"keydown space\nclick pasteboard 10,600", "GrabberHandTracker (118822)"},
-        {"keyup space\nclick pasteboard 20,550 command option", "PointerTracker (118797)"},
-        {"tool DirectSelectTool\nclick pasteboard -240,115", "DirectSelectTracker (118809)"},
-        {"click pasteboard -450,300 command option", "DirectSelectTracker (118809)"},
+        // Command selects through to the text frame.
+        {"keyup space\nclick pasteboard 20,550 command option", "MoveTracker (118844)"},
+        {"tool DirectSelectTool\nclick pasteboard -240,115", "MoveTracker (118844)"},
+        // With the direct selection tool Command and Option convert the
+        // direction of path points.
+        {"click pasteboard -450,300 command option", "ConvertDirectionToolTracker"},
         {"tool ScaleTool\nclick pasteboard 0,650", "ScaleTracker (118841)"},
-        // Command lends the pointer to the last selection tool; with Option
-        // that is the group selection (on the empty pasteboard: on an item
-        // it hands the press to the move tracker at once).
-        {"click pasteboard 10,600 command", "DirectSelectTracker (118809)"},
-        {"click pasteboard -450,550 command option", "GroupSelectTracker (118811)"},
+        // Command lends the pointer to the last selection tool, which selects
+        // through; with Option that is the group selection, which selects the
+        // item under the point and hands the press to the move tracker (on
+        // the empty pasteboard it tracks itself).
+        {"click pasteboard 10,600 command", "MoveTracker (118844)"},
+        {"click pasteboard 20,550 command option", "MoveTracker (118844)"},
+        {"click pasteboard -450,500 command option", "GroupSelectTracker (118811)"},
     };
     std::string text;
     for (const Press& p : presses) text += p.lines + "\n";

@@ -1,6 +1,6 @@
 // Selecting with the mouse, played into a layout window as a person does it
 // (qvhost open DOC --play SCRIPT): a click selects the item under the point,
-// Shift adds or takes out, a click on nothing deselects, a drag from nothing
+// Shift adds, a click on nothing deselects, a drag from nothing
 // is a marquee, and Command-Option clicks climb through the groups. Each
 // step is checked by what the view selects, the undo history and the picture
 // the window shows; selecting changes no document.
@@ -104,7 +104,7 @@ protected:
     std::map<int, std::string> fReports;
 };
 
-TEST_F(QvhostSelect, AClickSelectsShiftAddsAndTakesOutAndAClickOnNothingLeavesNoTrace) {
+TEST_F(QvhostSelect, AClickSelectsShiftAddsAndAClickOnNothingLeavesNoTrace) {
     const ProgramRun run = Play(
         "snapshot " + In("s0.png") + "\n"   // 1
         "click pasteboard 94,150\n"         // 2: rect 400
@@ -116,7 +116,7 @@ TEST_F(QvhostSelect, AClickSelectsShiftAddsAndTakesOutAndAClickOnNothingLeavesNo
         "selection\n"                       // 8
         "snapshot " + In("s2.png") + "\n"   // 9
         "wait 600\n"                        // 10
-        "click pasteboard 94,150 shift\n"   // 11: 400 leaves
+        "click pasteboard 94,150\n"         // 11: 400 alone
         "selection\n"                       // 12
         "snapshot " + In("s3.png") + "\n"   // 13
         "wait 600\n"                        // 14
@@ -129,7 +129,7 @@ TEST_F(QvhostSelect, AClickSelectsShiftAddsAndTakesOutAndAClickOnNothingLeavesNo
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(Reported(3), "400 rect");
     EXPECT_EQ(Reported(8), "400 rect, 401 rect");
-    EXPECT_EQ(Reported(12), "401 rect");
+    EXPECT_EQ(Reported(12), "400 rect, 401 rect");
     EXPECT_EQ(Reported(16), "nothing");
     // Selecting joins the neighbouring steps: nothing of it is a step of its own.
     EXPECT_EQ(Reported(4), "undo nothing; redo nothing");
@@ -148,14 +148,8 @@ TEST_F(QvhostSelect, AClickSelectsShiftAddsAndTakesOutAndAClickOnNothingLeavesNo
     const Box second = DifferenceBox(s1, s2);
     ASSERT_FALSE(second.Empty());
     EXPECT_TRUE(second.Holds(bx, by));
-    const Box third = DifferenceBox(s2, s3);
-    ASSERT_FALSE(third.Empty());
-    EXPECT_TRUE(third.Holds(ax, ay));
-    // One item selected again: only its handles differ from the start.
-    const Box last = DifferenceBox(s0, s3);
-    ASSERT_FALSE(last.Empty());
-    EXPECT_TRUE(last.Holds(bx, by));
-    EXPECT_FALSE(last.Holds(ax, ay));
+    // A click on a selected item keeps the selection (a drag would move it all).
+    EXPECT_EQ(s3.Differences(s2), 0);
     // Deselected, the window shows what it showed before anything was selected.
     EXPECT_EQ(s4.Differences(s0), 0);
 

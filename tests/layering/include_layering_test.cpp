@@ -49,6 +49,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/commands",
     "layoutwidget/window",
     "layoutwidget/tracking",
+    "layoutwidget/tools",
     "layoutwidget/events",
     "layoutwidget/plugin",
     "resources",

@@ -295,6 +295,21 @@ public:
     // s74: a hit on the item's content counts as a hit on the item itself
     // (a text frame: its columns).
     virtual bool16 ContentHitIsItemHit(IZQUnknown* itemHierarchy) = 0;
+    // s3: counts the guides among `items` into `*guides` (the other
+    // arguments are kept as callers pass them: 0, 0, nil, nil, nil, the
+    // counter, nil, nil).
+    virtual void CountItemKinds(const UIDList& items, int32_t, int32_t, void*, void*, void*, int32_t* guides, void*,
+                                void*) = 0;
+    // s15: the item is a ruler guide.
+    virtual bool16 IsGuideItem(const UIDRef& item) = 0;
+    // s17: the item's points are not edited one by one (a guide: its
+    // selected points stand for the whole item).
+    virtual bool16 KeepsPointsWhole(IZQUnknown* item) = 0;
+    // s57: the item cannot be stepped and repeated (it carries the trait
+    // "noRepeat").
+    virtual bool16 CannotRepeat(const UIDRef& item) = 0;
+    // s75: the item lays out its children itself (trait "flexLayout").
+    virtual bool16 IsFlexLayoutItem(const UIDRef& item) = 0;
 };
 
 // 11359 on the utilities boss.
@@ -308,6 +323,7 @@ public:
 
 // 11323 on the utilities boss.
 class IControlView;
+class IHierarchy;
 class ISpreadPointUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREADPOINTUTILS;
@@ -316,6 +332,12 @@ public:
     // grown by half the gap between spreads, hold the point; 0 for none, for
     // a view without a document and for a nil view.
     virtual UID GetSpreadUnderPoint(IControlView* view, const ZQPoint& point) = 0;
+    // s5: the object that holds `item` for selection purposes (the
+    // arguments after it are kept as given): its spread, as IHierarchy with
+    // a reference added; nil for nil or an object on no spread.
+    virtual IHierarchy* QuerySelectionContainer(IHierarchy* item, void* context, int32 flag) = 0;
+    // s6: the spread `item` lies on; UIDRef() for nil or none.
+    virtual UIDRef GetItemSpread(IHierarchy* item) = 0;
 };
 
 // The host's base of hit-test handlers: every standard operation, and the

@@ -1,16 +1,18 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// What the in-window move tracker of a layout view carries (118803, on the
-// view's boss, implemented by the plug-in that makes layout views): the items
-// to move, where the press was, the selection-iterate flags of the press, a
-// flag (the items were selected before the press) and an optional second
-// list. The selection trackers fill it (CSelectionTracker::CreateMoveTracker)
-// before the move tracker begins; the move tracker reads it.
+// What the in-window move tracker of a view carries from the press that
+// started it: the items to move, the press point, the selection-iterate
+// flags of the press, one flag and an optional second item list.
 //
-// Main thread only.
-#include <cstdint>
-
+// The layout view's boss carries it (118803): the selection trackers fill it
+// when they hand a press to the move tracker (CSelectionTracker::
+// CreateMoveTracker, widgets/tracking.h), and the move tracker and the
+// rollover feedback read it from the view. The plug-in implements it.
+//
+// - The data owns both lists: it destroys them when Set replaces them and
+//   when it goes. A caller of Set hands over lists made with new.
+// - Main thread only.
 #include "doc/uid.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
@@ -20,10 +22,16 @@ constexpr ZQIID IID_IMOVETRACKERDATA{118803};
 class IMoveTrackerData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IMOVETRACKERDATA;
-    // s3: takes the lists (owned from now on; the ones held before are
-    // freed), the start point (pasteboard), the value and the flag.
-    virtual void Set(UIDList* items, const ZQPoint& start, uint32_t value, bool16 flag, UIDList* second) = 0;
-    // s4: the items Set stored last (kept by the data); nil when none.
+    // s3: frees the lists held, keeps the new ones (either may be nil), the
+    // start point (pasteboard), the flags and the flag; marks the data set.
+    virtual void Set(UIDList* items, const ZQPoint& start, int32 flags, bool16 flag, UIDList* secondItems) = 0;
+    // s4/s5: nil before Set, or when Set was given none.
     virtual const UIDList* GetItemList() const = 0;
+    virtual const UIDList* GetSecondItemList() const = 0;
+    virtual ZQPoint GetStartPoint() const = 0;  // s6
+    virtual int32 GetValue() const = 0;         // s7: the flags
+    virtual bool16 GetFlag() const = 0;         // s8
+    // s9: whether Set ran since the last call; clears the mark.
+    virtual bool16 ExchangeIsSet() = 0;
 };
 QVHOST_PUBLIC_END

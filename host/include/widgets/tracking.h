@@ -25,6 +25,7 @@ QVHOST_PUBLIC_BEGIN
 #include <memory>
 #include <string>
 
+#include "ids/host_class_ids.h"
 #include "ids/id_type.h"
 #include "om/unknown.h"
 #include "runtime/alloc.h"
@@ -35,6 +36,8 @@ QVHOST_PUBLIC_BEGIN
 class IControlView;
 class IEvent;
 class IEventHandler;
+class ILayoutSelectionSuite;
+class UIDList;
 class IItemContext;
 class IPanorama;
 class ISnapTo;
@@ -335,7 +338,7 @@ private:
 // press, a drag from empty space is a marquee, a drag from an item moves.
 //
 // - The press (DoBeginTracking): the item under the start point, found by
-//   the view's hit test (ILayoutViewHitTest) with the tracker's hit-test
+//   the view's hit test (widgets/view_hit_test.h) with the tracker's hit-test
 //   handler class, is selected alone, unless it is selected already (so
 //   that a drag moves the whole selection); with Shift it is added, or
 //   taken out of the selection when it was in it. A press on nothing keeps
@@ -356,7 +359,6 @@ private:
 // selection (each an undoable step that joins its neighbour); a view
 // without them selects nothing.
 class ILayoutSelectionSuite;
-class ILayoutViewHitTest;
 class CSelectionTracker : public CLayoutTracker {
 public:
     using CLayoutTracker::CLayoutTracker;
@@ -365,25 +367,30 @@ public:
     virtual int32 GetHitTestFlags() const { return 1; }
     // 0: nothing is hit.
     virtual ClassID GetHitTestHandlerBossClass() const { return ClassID{0}; }
-    // s39: the move tracker of the view (context kLayoutViewTrackerContext,
-    // type kMoveTrackerType, ids/host_class_ids.h) set up with this tracker's view, snap-to and item
-    // context, its data (the view's IMoveTrackerData) set to the item `item`
-    // names (any interface of a page item's boss), the start point, the flags,
-    // `wasSelected` and the optional second list (owned by the data then);
-    // with a reference; nil when no move tracker is registered. The data is
-    // left alone when the view has none.
-    virtual ITracker* CreateMoveTracker(IZQUnknown* item, const ZQPoint& start, int32 flags, bool16 wasSelected,
-                                        UIDList* second);
-    // s42: a select-through click: the item the tracker's handler class
-    // (a select-through class: it picks the item behind the selected one
-    // under the point) finds is selected, Shift adding it. Answers the
-    // tracker a drag from there is to take: none, the click is done.
+    // s39: the in-window move tracker for a press on `item` (any interface
+    // of a page item): the view's tracker of kMoveTrackerType, set up like
+    // this tracker, with the view's move tracker data (widgets/
+    // move_tracker_data.h) set to the items to move, `start`, `flags`,
+    // `flag` and `secondItems` (owned from here on; freed when no tracker
+    // results). `flag` false and the item not selected: the press selects it
+    // first, added to the selection while Shift is held, else alone. The
+    // items to move are the view's selection after that (the item alone when
+    // the view has no selection data). Nil without a view, an item of a
+    // document, or a move tracker for the view.
+    virtual ITracker* CreateMoveTracker(IZQUnknown* item, const ZQPoint& start, int32 flags, bool16 flag,
+                                        UIDList* secondItems);
+    // s42: select-through at `start`: the items under the point front to
+    // back, a group standing for its members under the point; the one after
+    // the front-most selected one (the first when none is, the first again
+    // after the last) becomes the selection alone, and the answer is its move
+    // tracker. Nil, with the selection unchanged, when nothing lies there or
+    // `suite` is nil.
     virtual ITracker* SelectThrough(IEvent* event, const ZQPoint& start, ILayoutSelectionSuite* suite, int32 flags);
-    // s44: the flags of a select-through: the tracker's with bit 8.
+    // s44
     virtual int32 GetSelectThroughIterateFlags() const { return GetHitTestFlags() | 8; }
-    // s45: whether selecting `item` (any interface of its boss) would change
-    // the selection: it is not selected yet.
-    virtual bool16 IsDifferentSelection(IZQUnknown* item, ILayoutSelectionSuite* suite);
+    // s45: whether a press on `item` changes the selection (it is not
+    // selected; true without a suite).
+    virtual bool16 IsDifferentSelection(IZQUnknown* item, ILayoutSelectionSuite* suite) const;
 
     bool16 DoBeginTracking(IEvent* event) override;
     void DragStarted() override;

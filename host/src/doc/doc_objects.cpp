@@ -764,6 +764,22 @@ private:
     int32_t fPolicy = 1;
 };
 
+class SpreadViewRotationImpl : public CPersistent<ISpreadViewRotation>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    int32_t GetQuarterTurns() const override { return fTurns; }
+    void SetQuarterTurns(int32_t turns) override {
+        const int32_t kept = ((turns % 4) + 4) % 4;
+        if (kept == fTurns) return;
+        PreDirty();
+        fTurns = kept;
+    }
+    void ReadWrite(IZQStream* s) { s->XferInt32(fTurns); }
+
+private:
+    int32_t fTurns = 0;
+};
+
 class SpreadGeometryImpl : public CZQUnknown<IGeometry>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
@@ -1214,6 +1230,7 @@ void Contribute(HostBossContribution& all) {
     RegisterPersistent<PageGeometryImpl>(kPageGeometryImpl);
     RegisterPersistent<AppliedMasterImpl>(kAppliedMasterImpl);
     RegisterPersistent<PageLayoutPolicyImpl>(kPageLayoutPolicyImpl);
+    RegisterPersistent<SpreadViewRotationImpl>(kSpreadViewRotationImpl);
     RegisterPersistent<DocumentLayerImpl>(kDocumentLayerImpl);
     RegisterPersistent<SpreadLayerImpl>(kSpreadLayerImpl);
     RegisterHostImplementation<ItemGeometryImpl>(kItemGeometryImpl);
@@ -1250,7 +1267,8 @@ void Contribute(HostBossContribution& all) {
     std::vector<InterfaceEntry> spread = {{IID_ISPREAD, kSpreadImpl},
                                           {IID_IHIERARCHY, kHierarchyImpl},
                                           {IID_IGEOMETRY, kSpreadGeometryImpl},
-                                          {IID_ITRANSFORM, kTransformImpl}};
+                                          {IID_ITRANSFORM, kTransformImpl},
+                                          {IID_ISPREADVIEWROTATION, kSpreadViewRotationImpl}};
     b.push_back({kSpreadBoss, std::nullopt, spread});
     b.push_back({kMasterSpreadBoss, kSpreadBoss, {{IID_IMASTERSPREAD, kMasterSpreadImpl}}});
     b.push_back({kPageBoss,

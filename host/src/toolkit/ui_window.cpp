@@ -15,6 +15,7 @@
 #include "../files/png_file.h"
 #include "runtime/assert.h"
 #include "runtime/event_loop.h"
+#include "toolkit/gesture_capture.h"
 #include "toolkit/inkloom.h"
 #include "toolkit/ql_utils.h"
 #include "widgets/control_view.h"
@@ -441,6 +442,19 @@ bool UI_Window::DispatchEvent(IEvent* event) {
     if (qvh::detail::WatchEvent(event)) {
         event->SetUI_DoEventHandledState(1);
         return true;
+    }
+    // A captured gesture has its steps, wherever they happen.
+    if (event->GetType() == IEvent::kGesture) {
+        auto* host = dynamic_cast<QLEvent*>(event);
+        GestureCapture* capture = UI_NodeManager::Get(false)->GetGestureCapture();
+        if (capture && host && host->GetPointerEvent()) {
+            // The capture may be let go while it handles the step.
+            capture->RetainObject();
+            const bool handled = capture->DispatchCapturedEvent(host->GetPointerEvent());
+            capture->ReleaseObject();
+            if (handled) event->SetUI_DoEventHandledState(1);
+            return handled;
+        }
     }
     // A running tracker's handler sees every event first.
     bool16 trackerHandled = 0;

@@ -18,8 +18,7 @@
 #include "ids/host_iids.h"
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
-#include "widgets/layout_view_hit_test.h"
-#include "widgets/move_tracker_data.h"
+#include "widgets/view_hit_test.h"
 #include "om/object_model.h"
 #include "om/registry.h"
 #include "om/session.h"
@@ -570,46 +569,8 @@ UIDRef CSelectionTracker::HitItemAt(const ZQPoint& point, ClassID handlerClass) 
     if (!fView || handlerClass == ClassID{0}) return {};
     InterfacePtr<ILayoutViewHitTest> hitTest(fView, IID_ILAYOUTVIEWHITTEST);
     if (!hitTest) return {};
-    const ZQIID geometry = IID_IGEOMETRY;
-    InterfacePtr<IZQUnknown> hit(hitTest->QueryHitTestItemInSpreads(&point, handlerClass, &geometry, kPressHitTolerance));
+    InterfacePtr<IZQUnknown> hit(hitTest->QueryHitItem(point, handlerClass, IID_IGEOMETRY, kPressHitTolerance));
     return hit ? ::GetUIDRef(hit.get()) : UIDRef{};
-}
-
-bool16 CSelectionTracker::IsDifferentSelection(IZQUnknown* item, ILayoutSelectionSuite* suite) {
-    if (!item || !suite) return 1;
-    const UIDRef ref = ::GetUIDRef(item);
-    return ref.GetUID() != kInvalidUID && suite->IsItemSelected(ref.GetUID()) ? 0 : 1;
-}
-
-ITracker* CSelectionTracker::CreateMoveTracker(IZQUnknown* item, const ZQPoint& start, int32 flags,
-                                               bool16 wasSelected, UIDList* second) {
-    std::unique_ptr<UIDList> owned(second);
-    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
-    InterfacePtr<ITracker> tracker(factory ? factory->QueryTracker(kLayoutViewTrackerContext, kMoveTrackerType)
-                                           : nullptr);
-    if (!tracker) return nullptr;
-    tracker->SetupTracker(fView, fSnapTo, fItemContext);
-    InterfacePtr<IMoveTrackerData> data(fView, IID_IMOVETRACKERDATA);
-    if (data) {
-        const UIDRef ref = item ? ::GetUIDRef(item) : UIDRef{};
-        auto items = std::make_unique<UIDList>(ref.GetDataBase());
-        if (ref.GetUID() != kInvalidUID) items->Append(ref.GetUID());
-        data->Set(items.release(), start, static_cast<uint32_t>(flags), wasSelected, owned.release());
-    }
-    return tracker.forget();
-}
-
-ITracker* CSelectionTracker::SelectThrough(IEvent* event, const ZQPoint& start, ILayoutSelectionSuite* suite,
-                                           int32) {
-    if (!suite) return nullptr;
-    // The tracker's handler class for select-through flags collects every
-    // item under the point and picks the one behind the selected one.
-    const UIDRef behind = HitItemAt(start, GetHitTestHandlerBossClass());
-    if (behind.GetUID() == kInvalidUID) return nullptr;
-    const bool shift = event && event->ShiftKeyDown();
-    suite->SelectPageItems(UIDList(behind.GetDataBase(), behind.GetUID()),
-                           shift ? Selection::kAddTo : Selection::kReplace, Selection::kDontScroll);
-    return nullptr;
 }
 
 bool16 CSelectionTracker::DoBeginTracking(IEvent* event) {

@@ -32,9 +32,8 @@ constexpr ZQIID IID_ILAYOUTVIEWOBSERVER{118833};
 // No number is fixed for the floor colour of presentation mode; it takes the
 // number of its implementation.
 constexpr ZQIID IID_IPRESENTATIONMODEFLOORCOLOR{112794};
-// The control view helper is the host's layout-view hit test (118801,
-// widgets/layout_view_hit_test.h).
-constexpr ZQIID IID_ILAYOUTCONTROLVIEWHELPER{118801};
+// No number is fixed for the control view helper; taken from the plug-in's block.
+constexpr ZQIID IID_ILAYOUTCONTROLVIEWHELPER{119031};
 // Nor for the import preview; it takes the number of its implementation.
 constexpr ZQIID IID_IIMPORTPREVIEW{118786};
 // Nor for the snap-to handler's helper; a number no other space of the plug-in uses.
@@ -56,13 +55,14 @@ constexpr ZQIID IID_IPAGEHITTESTSUITE{112693};
 constexpr ZQIID IID_ILAYOUTTRACKERACCESS{118830};
 // The layout selection: the text cache, its focus observer and idle task on
 // the layout concrete selection, the path selection data, the view's
-// observer that deselects locked and hidden items (an observer IID). The
-// path selection data's interface takes the number after its
-// implementation's, which the tracker-access interface has.
+// observer that deselects locked and hidden items (an observer IID). No
+// number is fixed for the path selection data; it takes one that only the
+// implementation space uses (118831, which it had, is the selection tool's
+// mouse watcher's).
 constexpr ZQIID IID_ILAYOUTTEXTCACHE{118853};
 constexpr ZQIID IID_ITEXTCACHEFOCUSOBSERVER{118854};
 constexpr ZQIID IID_ITEXTIDLETASK{118852};
-constexpr ZQIID IID_IPATHSELECTIONDATA{118831};
+constexpr ZQIID IID_IPATHSELECTIONDATA{119030};
 constexpr ZQIID IID_IPAGEITEMDESELECTOBSERVER{118835};
 // The CSB's document observer sits under the observer number itself.
 constexpr ZQIID IID_ISELECTIONATTRIBUTEOBSERVER{282};
@@ -70,3 +70,14 @@ constexpr ZQIID IID_ISELECTIONATTRIBUTEOBSERVER{282};
 // the selected path points changed.
 constexpr ZQIID kKeyObjectChangeKey{118876};
 constexpr ZQIID kPathPointChangeKey{118808};
+
+// The selection tool: the live-corner state on its boss; on the pointer
+// tracker's boss, the flag a caller sets to embed its click in another
+// tool's and the answer that such a click became a drag on empty space.
+constexpr ZQIID IID_ILIVESHAPEDATA{118872};
+constexpr ZQIID IID_IEMBEDDEDSELECTIONCLICK{118888};
+constexpr ZQIID IID_IEMPTYAREADRAG{118889};
+// The selection tool's two hover watchers on its boss (the mouse watcher and
+// the event watcher), which the tool starts when it becomes active.
+constexpr ZQIID IID_IPOINTERTOOLMOUSEWATCHER{118831};
+constexpr ZQIID IID_IPOINTERTOOLEVENTWATCHER{118832};

@@ -59,6 +59,9 @@ TEST(InputScriptReadTest, EveryKindOfLineReadsAsWritten) {
         {"wait 3600000", Action::kWait, "wait 3600000"},
         {"snapshot out/after.png", Action::kSnapshot, "snapshot \"out/after.png\""},
         {"snapshot \"my \\\"best\\\" view.png\"", Action::kSnapshot, "snapshot \"my \\\"best\\\" view.png\""},
+        {"wheel 30,40 0,1", Action::kWheel, "wheel 30,40 0,1"},
+        {"Wheel pasteboard 10.5,-3 -0.5,-2 option shift", Action::kWheel, "wheel pasteboard 10.5,-3 -0.5,-2 shift option"},
+        {"wheel 1,1 100,-100 command", Action::kWheel, "wheel 1,1 100,-100 command"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -75,6 +78,22 @@ TEST(InputScriptReadTest, EveryKindOfLineReadsAsWritten) {
         EXPECT_EQ(line.action, c.action) << c.line;
         EXPECT_EQ(line.Describe(), c.described) << c.line;
     }
+    // A gesture's phases, each with its value, between a begin and an end.
+    auto gesture = Parse("gesture begin 10,10\ngesture rotate 11,10 -12.5\ngesture magnify pasteboard 5,5 0.25\n"
+                         "gesture pan 20,30\ngesture directional 20,30 4\nGESTURE End 20,30\n");
+    ASSERT_TRUE(gesture);
+    const std::pair<int32_t, const char*> phases[] = {
+        {1, "gesture begin 10,10"},     {3, "gesture rotate 11,10 -12.5"},     {4, "gesture magnify pasteboard 5,5 0.25"},
+        {6, "gesture pan 20,30"},       {5, "gesture directional 20,30 4"},    {2, "gesture end 20,30"}};
+    ASSERT_EQ(gesture->Lines().size(), std::size(phases));
+    for (size_t i = 0; i < std::size(phases); ++i) {
+        EXPECT_EQ(gesture->Lines()[i].action, Action::kGesture);
+        EXPECT_EQ(gesture->Lines()[i].gestureKind, phases[i].first);
+        EXPECT_EQ(gesture->Lines()[i].Describe(), phases[i].second);
+        EXPECT_TRUE(gesture->Lines()[i].IsPointer() && !gesture->Lines()[i].Presses());
+    }
+    EXPECT_EQ(gesture->Lines()[1].value, -12.5);
+    EXPECT_EQ(gesture->Lines()[4].value, 4);
     // Keys: the virtual key and the character typed (Shift, from the line
     // or held, types the shifted character).
     auto keys = Parse("key e\nkey e shift\nkey 2 shift\nkey return\nkeydown shift\nkey = \nkeyup shift\nkey f12\n");
@@ -102,8 +121,28 @@ TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineA
     };
     const Case cases[] = {
         {"jump 1,2", "play.txt:1: \"jump\" is not an input line: down, move, up, click, double-click, right-click, "
-                     "key, keydown, keyup, tool, wait, snapshot, selection or history"},
+                     "wheel, gesture, key, keydown, keyup, tool, wait, snapshot, menu, selection or history"},
         {"selection now", "play.txt:1: unexpected \"now\" after selection"},
+        {"menu Edit", "play.txt:1: menu wants a menu and one of its items, such as menu Edit Copy"},
+        {"wheel 1,1", "play.txt:1: wheel wants the notches after the point: DX,DY, each -100 to 100"},
+        {"wheel 1,1 0,101", "play.txt:1: wheel wants the notches after the point: DX,DY, each -100 to 100, got \"0,101\""},
+        {"wheel 1,1 up", "play.txt:1: wheel wants the notches after the point: DX,DY, each -100 to 100, got \"up\""},
+        {"wheel 1,1 0,1 hyper", "play.txt:1: \"hyper\" is not a modifier: shift, command or option"},
+        {"gesture 1,1", "play.txt:1: gesture wants a phase: begin, end, pan, rotate, magnify or directional, got \"1,1\""},
+        {"gesture begin", "play.txt:1: gesture begin wants a point: X,Y in window pixels or pasteboard X,Y"},
+        {"gesture begin 1,1\ngesture rotate 1,1\ngesture end 1,1",
+         "play.txt:2: gesture rotate wants degrees after the point, -360 to 360"},
+        {"gesture begin 1,1\ngesture magnify 1,1 -1\ngesture end 1,1",
+         "play.txt:2: gesture magnify wants the change after the point, above -1 and up to 100, got \"-1\""},
+        {"gesture begin 1,1\ngesture directional 1,1 5\ngesture end 1,1",
+         "play.txt:2: gesture directional wants a direction after the point, 1 to 4, got \"5\""},
+        {"gesture begin 1,1\ngesture pan 1,1 3\ngesture end 1,1", "play.txt:2: unexpected \"3\" after gesture"},
+        {"gesture pan 1,1", "play.txt:1: gesture pan outside a gesture: a gesture begin is missing"},
+        {"gesture end 1,1", "play.txt:1: gesture end outside a gesture: a gesture begin is missing"},
+        {"gesture begin 1,1\ngesture begin 2,2\ngesture end 1,1",
+         "play.txt:2: gesture begin while the gesture of line 1 runs: its end is missing"},
+        {"click 1,1\ngesture begin 1,1\ngesture pan 2,2",
+         "play.txt:2: the script ends inside the gesture begun here: a gesture end is missing"},
         {"click 1,1\n\nclick", "play.txt:3: click wants a point: X,Y in window pixels or pasteboard X,Y"},
         {"click pasteboard", "play.txt:1: click wants a point: X,Y in window pixels or pasteboard X,Y"},
         {"move 1;2", "play.txt:1: \"1;2\" is not a point: X,Y in window pixels or pasteboard X,Y"},

@@ -127,6 +127,9 @@ struct ChoiceCase {
     uint16 locale;
     ClassID type;              // what GetTrackerType says
     const char* tracker;       // the tracker the press starts; nullptr: none
+    // The tracker chosen handed the press to `tracker` (the press itself
+    // answers that nothing of its own tracks).
+    bool handedOver = false;
 };
 
 // The trackers announced on a subject, in order.
@@ -249,8 +252,10 @@ TEST_F(LayoutEventHandlerTest, TheToolTheKeysTheLocaleAndThePermissionChooseTheT
          "DirectSelectTracker"},
         {"Command and Option: group selection", scale, direct, true, false, true, false, us, group,
          "GroupSelectTracker"},
+        // The direct selection tracker hands Command and Option to the
+        // direction of path points.
         {"Command and Option keep the direct selection tool", direct, direct, true, false, true, false, us, direct,
-         "DirectSelectTracker"},
+         "ConvertDirectionToolTracker", true},
         {"Command with a drag starting", scale, direct, true, false, true, true, us, direct, "DirectSelectTracker"},
         {"Command and Space: zoom", scale, pointer, true, true, false, false, us, zoom, "TemporaryZoomToolTracker"},
         {"Space: the hand", scale, pointer, false, true, false, false, us, kGrabberHandToolBoss,
@@ -319,7 +324,7 @@ void LayoutEventHandlerTest::RunCases(std::span<const ChoiceCase> cases) {
         ClassID type{12345};
         EXPECT_EQ(layout->GetTrackerType(type, &press), c.type);
         started.clear();
-        EXPECT_EQ(handler->LButtonDn(&press) != 0, c.tracker != nullptr);
+        EXPECT_EQ(handler->LButtonDn(&press) != 0, c.tracker != nullptr && !c.handedOver);
         EXPECT_EQ(started, c.tracker ? std::vector<std::string>{c.tracker} : std::vector<std::string>{});
         if (c.tracker) {
             InterfacePtr<ITracker> running(qvh::QueryRunningTracker());

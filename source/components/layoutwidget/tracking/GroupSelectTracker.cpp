@@ -24,7 +24,7 @@
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/handle_shape.h"
-#include "widgets/layout_view_hit_test.h"
+#include "widgets/view_hit_test.h"
 
 QV_REGISTER_IMPLEMENTATION(GroupSelectTracker, kGroupSelectTrackerImpl)
 
@@ -180,10 +180,8 @@ bool16 GroupSelectTracker::BeginTracking(IEvent* event) {
             fStartPoint = GlobalToPasteboard(ZQPoint{static_cast<ZQReal>(global.x), static_cast<ZQReal>(global.y)});
         }
         InterfacePtr<ILayoutViewHitTest> viewHit(fView, IID_ILAYOUTVIEWHITTEST);
-        const ZQIID geometry = IID_IGEOMETRY;
-        InterfacePtr<IZQUnknown> hit(viewHit ? viewHit->QueryHitTestItem(&fStartPoint, handlerClass, &geometry,
-                                                                         kTolerance)
-                                             : nullptr);
+        InterfacePtr<IZQUnknown> hit(
+            viewHit ? viewHit->QueryHitItem(fStartPoint, handlerClass, IID_IGEOMETRY, kTolerance) : nullptr);
         item = RefOf(hit.get());
         if (item.GetUID() != kInvalidUID && suite && !suite->IsSelectionEmpty() && shift) {
             // Shift on an item: its selected insides leave the selection.

@@ -10,7 +10,7 @@
 #include "sel/selection_suites.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
-#include "widgets/layout_view_hit_test.h"
+#include "widgets/view_hit_test.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutSelectionTracker, kLayoutSelectionTrackerImpl)
 
@@ -51,10 +51,8 @@ bool16 LayoutSelectionTracker::DoBeginTracking(IEvent* event) {
     // come first; their hit tests are the host's path utilities, which it
     // does not offer: the press goes on to the items.
     InterfacePtr<ILayoutViewHitTest> hitTest(fView, IID_ILAYOUTVIEWHITTEST);
-    const ZQIID geometry = IID_IGEOMETRY;
     InterfacePtr<IZQUnknown> hit(
-        hitTest ? hitTest->QueryHitTestItemInSpreads(&fStartPoint, GetHitTestHandlerBossClass(), &geometry,
-                                                     kPressTolerance)
+        hitTest ? hitTest->QueryHitItemAt(fStartPoint, GetHitTestHandlerBossClass(), IID_IGEOMETRY, kPressTolerance)
                 : nullptr);
     // Nothing hit: the host's selection tracker follows, with its marquee.
     if (!hit) return CSelectionTracker::DoBeginTracking(event);
