@@ -19,6 +19,8 @@
 #include "om/utils.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "runtime/threading.h"
+#include "sel/selection.h"
+#include "sel/selection_suites.h"
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/draw_flags_utils.h"
@@ -227,6 +229,19 @@ int64_t OffscreenBytes(IControlView* view) {
         bytes += BitmapBytes(shared.get());
     }
     return bytes;
+}
+
+std::vector<uint32_t> SelectedItems(IControlView* view) {
+    std::vector<uint32_t> out;
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
+    InterfacePtr<ISelectionDataSuite> data(
+        manager ? static_cast<ISelectionDataSuite*>(manager->QuerySuite(IID_ISELECTIONDATASUITE)) : nullptr);
+    if (!data) return out;
+    UIDList items;
+    data->GetSelectedItems(items);
+    for (int32_t i = 0; i < items.Length(); ++i) out.push_back(items.At(i).Get());
+    return out;
 }
 
 } // namespace qvhost

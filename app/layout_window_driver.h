@@ -32,6 +32,10 @@ IDocumentPresentation* OpenLayoutWindow(IDocument* document);
 IControlView* FrontLayoutView(IDocumentPresentation* presentation);
 qelui::ui::UI_Window* UIWindowOf(IDocumentPresentation* presentation);
 
+// The UIDs of the page items selected in the view's layout selection, in
+// selection order (empty without a selection).
+std::vector<uint32_t> SelectedItems(IControlView* view);
+
 // Multi-threaded drawing (layout draw flag 0x2) on or off on the host's draw
 // flags utility, the other flags kept; false when the host has none.
 bool SetMultiThreadedDrawing(bool on);

@@ -318,8 +318,9 @@ bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* prese
 }
 
 // What a line of a played script did, one line on stdout: the trackers a
-// press started, the picture a snapshot wrote, the tool a line chose.
-void PrintPlayed(const qvh::InputScript::Played& played) {
+// press started and what the view has selected after it, the picture a
+// snapshot wrote, the tool a line chose.
+void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view) {
     const qvh::InputScript::Line& line = *played.line;
     using Action = qvh::InputScript::Action;
     std::string what = "play: line " + std::to_string(line.number) + ": " + line.Describe();
@@ -331,8 +332,13 @@ void PrintPlayed(const qvh::InputScript::Played& played) {
         if (played.trackers.empty()) what += "no tracker";
         for (size_t i = 0; i < played.trackers.size(); ++i)
             what += (i ? ", " : "") + TrackerText({played.trackers[i].trackerClass, played.trackers[i].className});
+        const std::vector<uint32_t> selected = qvhost::SelectedItems(view);
+        what += selected.empty() ? "; nothing selected" : "; selected";
+        for (size_t i = 0; i < selected.size(); ++i) what += (i ? ", " : " ") + std::to_string(selected[i]);
     } else if (line.action == Action::kSnapshot) {
         what += ": wrote " + std::to_string(played.width) + "x" + std::to_string(played.height) + " pixels";
+    } else if (line.action == Action::kMenu) {
+        what += ": " + played.menuResult;
     } else if (line.action != Action::kTool) {
         return;  // moves, releases, keys and waits say nothing
     }
@@ -447,7 +453,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
                 failure.emplace();
                 failure->message = ShownPath(options.playPath) + ": the layout window has no toolkit window to play into";
             } else {
-                failure = options.script->Play(*ui, view, &PrintPlayed);
+                failure = options.script->Play(*ui, view, [view](const qvh::InputScript::Played& p) { PrintPlayed(p, view); });
             }
             if (failure) {
                 std::fprintf(stderr, "qvhost: %s\n", failure->message.c_str());

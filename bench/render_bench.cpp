@@ -15,8 +15,11 @@
 //     ours on one thread and on as many threads;
 //   - the process's peak resident memory and the bytes of the view's offscreens.
 // Whichever path the renderer takes (simple or cached) is measured and named.
+// First, at 1920x1080: a wheel zoom step and a gesture pan step, from the
+// input event to the painted frame, against a plain program doing the same
+// step (--input: only these).
 //
-//   render_bench [--frames N] [--items N] [--quick] [--size WxH] [--scale S] [--keep DIR]
+//   render_bench [--frames N] [--items N] [--quick] [--input] [--size WxH] [--scale S] [--keep DIR]
 //
 // The draw threads follow the processors the process may run on, so
 // `taskset -c 0-3 render_bench` measures 4 threads.
@@ -46,6 +49,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_spread.h"
 #include "doc/doc_utils.h"
 #include "doc/document.h"
 #include "doc/documents.h"
@@ -58,6 +62,7 @@
 #include "runtime/event_loop.h"
 #include "runtime/threading.h"
 #include "toolkit/ui_window.h"
+#include "toolkit/window_input.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
 #include "win/document_window.h"
@@ -67,184 +72,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// --- The generated spread ------------------------------------------------
-
-constexpr double kPageWidth = 612, kPageHeight = 792;
-constexpr int kPages = 2;
-// The host's plain text (its drawing manager): DejaVu Sans, 12 points on a
-// 14.4 point leading.
-constexpr const char* kFaceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr double kTextSize = 12, kTextLeading = 14.4;
-
-struct Rgb {
-    double r = 0, g = 0, b = 0;
-    std::string Hex() const {
-        char text[8];
-        std::snprintf(text, sizeof text, "#%02x%02x%02x", int(std::lround(r * 255)), int(std::lround(g * 255)),
-                      int(std::lround(b * 255)));
-        return text;
-    }
-};
-
-struct PathPoint {
-    double x, y, leftX, leftY, rightX, rightY;
-};
-
-struct BenchItem {
-    enum Kind { kRect, kEllipse, kPath, kText, kImage } kind = kRect;
-    double left = 0, top = 0, right = 0, bottom = 0;  // spread coordinates
-    bool filled = false;
-    Rgb fill, stroke;
-    double strokeWeight = 0;  // 0: none
-    std::vector<PathPoint> points;  // kPath: a closed curve
-    int story = -1;                 // kText: index into the stories
-};
-
-struct BenchDocument {
-    std::vector<BenchItem> items;
-    std::vector<std::string> stories;
-    fs::path folder, file, image;
-};
-
-// A fixed sequence, so that every run draws the same spread.
-class Random {
-public:
-    double Next() {
-        fState = fState * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<double>(fState >> 11) / static_cast<double>(1ull << 53);
-    }
-    double Between(double low, double high) { return low + (high - low) * Next(); }
-
-private:
-    uint64_t fState = 0x5EEDu;
-};
-
-Rgb RandomColor(Random& random) {
-    // Colours that survive a round trip through "#rrggbb" unchanged.
-    auto channel = [&] { return std::round(random.Between(0, 255)) / 255.0; };
-    Rgb c;
-    c.r = channel();
-    c.g = channel();
-    c.b = channel();
-    return c;
-}
-
-std::string RandomText(Random& random) {
-    static const char* const words[] = {"harbour", "cliffs", "islands", "boats", "dinner", "weather",
-                                        "walk",    "coast",  "light",   "tide",  "north",  "market",
-                                        "seven",   "friday", "morning", "salt",  "wind",   "gull"};
-    std::string text;
-    const int count = 6 + static_cast<int>(random.Between(0, 14));
-    for (int i = 0; i < count; ++i) {
-        if (i) text += ' ';
-        text += words[static_cast<size_t>(random.Between(0, std::size(words) - 0.001))];
-    }
-    return text;
-}
-
-void WriteImage(const fs::path& path) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 48, 32);
-    cairo_t* cr = cairo_create(surface);
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 48, 32);
-    cairo_pattern_add_color_stop_rgb(gradient, 0, 0.95, 0.55, 0.2);
-    cairo_pattern_add_color_stop_rgb(gradient, 1, 0.2, 0.35, 0.7);
-    cairo_set_source(cr, gradient);
-    cairo_paint(cr);
-    cairo_pattern_destroy(gradient);
-    cairo_set_source_rgb(cr, 1, 1, 0.8);
-    cairo_arc(cr, 34, 10, 6, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-}
-
-BenchDocument Generate(int count, const fs::path& folder) {
-    BenchDocument doc;
-    doc.folder = folder;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    doc.file = folder / "bench.qvdoc.json";
-    doc.image = folder / "bench.png";
-    WriteImage(doc.image);
-    Random random;
-    const double width = kPageWidth * kPages;
-    for (int i = 0; i < count; ++i) {
-        BenchItem item;
-        item.kind = static_cast<BenchItem::Kind>(i % 5);
-        const double w = random.Between(24, item.kind == BenchItem::kText ? 180 : 120);
-        const double h = random.Between(20, item.kind == BenchItem::kText ? 90 : 100);
-        item.left = std::round(random.Between(8, width - w - 8));
-        item.top = std::round(random.Between(8, kPageHeight - h - 8));
-        item.right = item.left + std::round(w);
-        item.bottom = item.top + std::round(h);
-        item.fill = RandomColor(random);
-        item.stroke = RandomColor(random);
-        switch (item.kind) {
-        case BenchItem::kRect:
-        case BenchItem::kEllipse:
-            item.filled = true;
-            item.strokeWeight = random.Next() < 0.5 ? 0 : std::round(random.Between(1, 4));
-            break;
-        case BenchItem::kPath: {
-            item.filled = true;
-            item.strokeWeight = 1;
-            // A closed blob through the middles of the box's sides.
-            const double cx = (item.left + item.right) / 2, cy = (item.top + item.bottom) / 2;
-            const double rx = (item.right - item.left) / 2, ry = (item.bottom - item.top) / 2, k = 0.55;
-            item.points = {{cx, item.top, cx - rx * k, item.top, cx + rx * k, item.top},
-                           {item.right, cy, item.right, cy - ry * k, item.right, cy + ry * k},
-                           {cx, item.bottom, cx + rx * k * 0.3, item.bottom, cx - rx * k * 0.3, item.bottom},
-                           {item.left, cy, item.left, cy + ry * k, item.left, cy - ry * k}};
-            break;
-        }
-        case BenchItem::kText:
-            item.story = static_cast<int>(doc.stories.size());
-            doc.stories.push_back(RandomText(random));
-            break;
-        case BenchItem::kImage:
-            item.strokeWeight = 1;
-            break;
-        }
-        doc.items.push_back(item);
-    }
-
-    nlohmann::ordered_json items = nlohmann::ordered_json::array();
-    for (const BenchItem& item : doc.items) {
-        nlohmann::ordered_json j;
-        static const char* const kinds[] = {"rect", "ellipse", "path", "text", "image"};
-        j["kind"] = kinds[item.kind];
-        j["layer"] = 10;
-        if (item.kind == BenchItem::kPath) {
-            nlohmann::ordered_json points = nlohmann::ordered_json::array();
-            for (const PathPoint& p : item.points) points.push_back({p.x, p.y, p.leftX, p.leftY, p.rightX, p.rightY});
-            j["points"] = points;
-            j["closed"] = true;
-        } else {
-            j["bounds"] = {item.left, item.top, item.right, item.bottom};
-        }
-        if (item.kind == BenchItem::kText) j["story"] = 1000 + item.story;
-        if (item.kind == BenchItem::kImage) j["image"] = doc.image.filename().string();
-        if (item.filled) j["fill"] = item.fill.Hex();
-        if (item.strokeWeight > 0) j["stroke"] = {{"color", item.stroke.Hex()}, {"weight", item.strokeWeight}};
-        items.push_back(j);
-    }
-    nlohmann::ordered_json stories = nlohmann::ordered_json::array();
-    for (size_t i = 0; i < doc.stories.size(); ++i)
-        stories.push_back({{"uid", 1000 + static_cast<int>(i)}, {"text", doc.stories[i]}});
-    nlohmann::ordered_json file = {{"format", "quorvane-document"},
-                                   {"version", 1},
-                                   {"name", "Bench"},
-                                   {"pageSize", {kPageWidth, kPageHeight}},
-                                   {"pagesPerSpread", kPages},
-                                   {"layers", {{{"uid", 10}, {"name", "Items"}}}},
-                                   {"stories", stories},
-                                   {"spreads", {{{"uid", 100}, {"pages", {nlohmann::ordered_json::object(),
-                                                                          nlohmann::ordered_json::object()}},
-                                                 {"items", items}}}}};
-    std::ofstream(doc.file) << file.dump(1) << "\n";
-    return doc;
-}
+using namespace bench_spread;
 
 // --- The fair baseline: the same items drawn with cairo directly ---------
 //
@@ -699,6 +527,7 @@ struct Options {
     int frames = 10;
     int items = 2000;
     bool quick = false;
+    bool input = false;         // --input: only the wheel zoom and gesture pan steps
     int width = 0, height = 0;  // --size: only the cases of this window size
     float scale = 0;            // --scale: only the cases of this scale
     std::string keep;  // folder to write the document and pictures to; empty: a temporary one, removed
@@ -885,6 +714,172 @@ HandOver MeasureHandOver(qvh::Host& host, IDocument* document, const DirectDrawi
     return out;
 }
 
+// --- Input: a wheel zoom step and a gesture pan step ------------------------
+//
+// The time from the input event to the painted frame, on all draw threads at
+// 1920x1080: the event dispatched through the window's input, the loop run
+// until it is idle, the window painted. The baseline is what a plain program
+// does for the same step at its best, with the same items: for a zoom the
+// whole view drawn again with cairo (bands on as many threads); for a pan
+// the window's pixels moved by the step and only the strips the move
+// uncovers drawn.
+
+struct InputTimes {
+    int steps = 0;
+    double median = 0, p95 = 0, baseMedian = 0, baseP95 = 0;
+    double pixelsMoved = 0;  // pan: window pixels per step
+    double scrollMedian = 0, scrollP95 = 0;  // pan: the view's own scroll by the same steps
+    double scrollPart = 0, idlePart = 0, paintPart = 0;  // its mean parts: the scroll call, the loop, the paint
+};
+
+double Percentile(std::vector<double> times, double fraction) {
+    if (times.empty()) return 0;
+    std::sort(times.begin(), times.end());
+    const size_t i = std::min(times.size() - 1, static_cast<size_t>(std::ceil(fraction * times.size())) - 1);
+    return times[i];
+}
+
+// Moves the rows and columns of `area` of `surface` by (dx, dy) device
+// pixels, as a window's contents are blitted.
+void Blit(cairo_surface_t* surface, const cairo_rectangle_t& area, int dx, int dy) {
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int x0 = static_cast<int>(area.x), y0 = static_cast<int>(area.y);
+    const int w = static_cast<int>(area.width) - std::abs(dx), h = static_cast<int>(area.height) - std::abs(dy);
+    if (w <= 0 || h <= 0) return;
+    auto row = [&](int y) { return data + static_cast<size_t>(y) * stride; };
+    if (dy > 0)
+        for (int y = h - 1; y >= 0; --y)
+            std::memmove(row(y0 + y + dy) + (x0 + std::max(dx, 0)) * 4, row(y0 + y) + (x0 + std::max(-dx, 0)) * 4, w * 4);
+    else
+        for (int y = 0; y < h; ++y)
+            std::memmove(row(y0 + y) + (x0 + std::max(dx, 0)) * 4, row(y0 + y - dy) + (x0 + std::max(-dx, 0)) * 4, w * 4);
+    cairo_surface_mark_dirty(surface);
+}
+
+std::pair<InputTimes, InputTimes> MeasureInput(qvh::Host& host, IDocument* document, const DirectDrawing& direct,
+                                               const Options& options) {
+    InputTimes zoom, pan;
+    qelui::ui::UI_Window::SetDefaultScaleFactor(1);
+    qvhost::SetMultiThreadedDrawing(true);
+    IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
+    if (!presentation) return {zoom, pan};
+    if (DocumentPresentation* window = DocumentPresentation::From(presentation)) window->SetSize(ZQPoint{1920, 1080});
+    host.GetEventLoop().RunUntilIdle();
+    IControlView* view = qvhost::FrontLayoutView(presentation);
+    qelui::ui::UI_Window* ui = qvhost::UIWindowOf(presentation);
+    const std::vector<ZQRect> spreads = qvhost::SpreadBounds(document);
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    if (!view || !ui || spreads.empty() || !panorama) return {zoom, pan};
+    qvhost::ShowSpread(view, spreads[0], true);
+    qvhost::PaintWholeViewAgain(view, ui);
+    host.GetEventLoop().RunUntilIdle();
+    qvh::WindowInput input(*ui);
+    const RECT box = view->GetBBox();
+    const cairo_rectangle_t area{double(box.left), double(box.top), double(box.right - box.left),
+                                 double(box.bottom - box.top)};
+    const ZQPoint middle{std::floor((box.left + box.right) / 2.0), std::floor((box.top + box.bottom) / 2.0)};
+    auto now = [&] { return host.GetEventLoop().GetClock().NowMs(); };
+    auto settle = [&] {
+        host.GetEventLoop().RunUntilIdle();
+        qvhost::PaintNow(ui);
+    };
+    cairo_surface_t* reference = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ui->GetPixelWidth(), ui->GetPixelHeight());
+    InterfacePtr<ISpreadList> spreadList(document, IID_ISPREADLIST);
+    InterfacePtr<ISpread> spread(spreadList->QueryNthSpread(0));
+    Utils<IBoundsUtils> bounds;
+    const ZQRect firstPage =
+        bounds->GetBounds(UIDRef(document->GetDataBase(), spread->GetNthPageUID(0)), kPasteboardSpace, ZQMatrix{}, 0);
+    auto deviceMatrix = [&] {
+        const ZQMatrix m = ZQMatrix::Translation(firstPage.left, firstPage.top) * view->GetContentToWindowMatrix();
+        return cairo_matrix_t{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    };
+    const int steps = std::max(20, options.frames * 4);
+    const int threads = std::max(1, qvhost::LastDrawPath(view, document).workers + 1);
+    BandPool pool(threads);
+    direct.DrawInBands(reference, deviceMatrix(), area, threads, pool);
+
+    // Zoom: in and out by one step of the ladder about a point off the
+    // centre, turn about, each step timed; the baseline draws the view at
+    // the zoom the step reached.
+    const ZQPoint pointer{middle.x - 300, middle.y + 120};
+    std::vector<double> ours, base;
+    for (int i = 0; i < steps; ++i) {
+        const double in = (i / 2) % 2 == 0 ? 1 : -1;
+        ours.push_back(Milliseconds([&] {
+            input.Wheel(pointer, qvh::InputModifiers{false, false, true}, ZQPoint{0, in}, now());
+            settle();
+        }));
+        const cairo_matrix_t m = deviceMatrix();
+        base.push_back(Milliseconds([&] { direct.DrawInBands(reference, m, area, threads, pool); }));
+    }
+    zoom.steps = steps;
+    zoom.median = Percentile(ours, 0.5), zoom.p95 = Percentile(ours, 0.95);
+    zoom.baseMedian = Percentile(base, 0.5), zoom.baseP95 = Percentile(base, 0.95);
+
+    // Pan: at twice the fitted zoom, the fingers move 24 units a step to the
+    // left and back; only the steps the throttle lets through move the view,
+    // and those are timed.
+    qvhost::ZoomView(view, panorama->GetXScaleFactor(1) * 2);
+    settle();
+    ours.clear();
+    base.clear();
+    ZQPoint fingers = middle;
+    input.Gesture(1, fingers, 0, {}, now());
+    settle();
+    input.Gesture(6, fingers, 0, {}, now());
+    settle();
+    double moved = 0;
+    int passed = 0;
+    for (int i = 0; passed < steps && i < steps * 4; ++i) {
+        const double dx = (i / 16) % 2 == 0 ? -24 : 24;
+        fingers.x += dx;
+        const ZQPoint before = panorama->GetViewCenter();
+        const double ms = Milliseconds([&] {
+            input.Gesture(6, fingers, 0, {}, now());
+            settle();
+        });
+        const ZQPoint after = panorama->GetViewCenter();
+        if (after.x == before.x && after.y == before.y) continue;
+        ++passed;
+        ours.push_back(ms);
+        const int pixels = static_cast<int>(std::lround((after.x - before.x) * panorama->GetXScaleFactor(1)));
+        moved += std::abs(pixels);
+        // The plain program: the pixels moved, the uncovered strip drawn.
+        const cairo_matrix_t m = deviceMatrix();
+        base.push_back(Milliseconds([&] {
+            Blit(reference, area, -pixels, 0);
+            const cairo_rectangle_t strip{pixels > 0 ? area.x + area.width - pixels : area.x, area.y,
+                                          double(std::abs(pixels)), area.height};
+            direct.Draw(reference, m, strip);
+        }));
+    }
+    input.Gesture(2, fingers, 0, {}, now());
+    settle();
+    // The same moves made by the panorama directly, without the gesture:
+    // what the view's scroll costs by itself.
+    std::vector<double> scrolls;
+    for (int i = 0; i < steps; ++i) {
+        const double dx = (i / 8) % 2 == 0 ? 24 : -24;
+        double scroll = 0, idle = 0, paint = 0;
+        scroll = Milliseconds([&] { panorama->ScrollBy(ZQPoint{dx, 0}, 1, nullptr); });
+        idle = Milliseconds([&] { host.GetEventLoop().RunUntilIdle(); });
+        paint = Milliseconds([&] { qvhost::PaintNow(ui); });
+        pan.scrollPart += scroll / steps, pan.idlePart += idle / steps, pan.paintPart += paint / steps;
+        scrolls.push_back(scroll + idle + paint);
+    }
+    pan.scrollMedian = Percentile(scrolls, 0.5), pan.scrollP95 = Percentile(scrolls, 0.95);
+    pan.steps = passed;
+    pan.median = Percentile(ours, 0.5), pan.p95 = Percentile(ours, 0.95);
+    pan.baseMedian = Percentile(base, 0.5), pan.baseP95 = Percentile(base, 0.95);
+    pan.pixelsMoved = passed ? moved / passed : 0;
+    cairo_surface_destroy(reference);
+    presentation->ClosePresentation(1);
+    host.GetEventLoop().RunUntilIdle();
+    return {zoom, pan};
+}
+
 bool ParseInt(const char* text, int low, int high, int& value) {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
@@ -895,10 +890,11 @@ bool ParseInt(const char* text, int low, int high, int& value) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: render_bench [--frames N] [--items N] [--quick] [--size WxH] [--scale S] [--keep DIR]\n"
+                 "usage: render_bench [--frames N] [--items N] [--quick] [--input] [--size WxH] [--scale S] [--keep DIR]\n"
                  "  --frames N  steady frames measured per case (default 10; first frames: a third)\n"
                  "  --items N   items on the spread (default 2000)\n"
                  "  --quick     1920x1080 at scale 1 only\n"
+                 "  --input     only a wheel zoom step and a gesture pan step, event to painted frame\n"
                  "  --size WxH  only the cases of that window size (1920x1080 or 3840x2160)\n"
                  "  --scale S   only the cases of that scale (1 or 2)\n"
                  "  --keep DIR  write the document and, per case, our picture and cairo's into DIR\n");
@@ -918,6 +914,8 @@ int main(int argc, char** argv) {
             if (!ParseInt(argv[++i], 1, 200000, options.items)) return Usage();
         } else if (std::strcmp(argv[i], "--quick") == 0) {
             options.quick = true;
+        } else if (std::strcmp(argv[i], "--input") == 0) {
+            options.input = true;
         } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2) return Usage();
         } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
@@ -950,6 +948,33 @@ int main(int argc, char** argv) {
         return 1;
     }
     const uint32_t concurrency = QVThreading::GetHardwareConcurrency();
+    {
+        const auto [zoom, pan] = MeasureInput(host, document, direct, options);
+        std::printf("render_bench: input on one spread of %d items at 1920x1080, all draw threads: from the event "
+                    "to the painted frame (ms; the baseline: a plain cairo program doing the same step at its best)\n",
+                    options.items);
+        std::printf("%-22s %5s | %8s %8s | %8s %8s | %6s\n", "step", "steps", "median", "p95", "base med", "base p95",
+                    "goal");
+        std::printf("%-22s %5d | %8.1f %8.1f | %8.1f %8.1f | %6s\n", "wheel zoom", zoom.steps, zoom.median, zoom.p95,
+                    zoom.baseMedian, zoom.baseP95, "50");
+        std::printf("%-22s %5d | %8.1f %8.1f | %8.1f %8.1f | %6s\n", "gesture pan", pan.steps, pan.median, pan.p95,
+                    pan.baseMedian, pan.baseP95, "16");
+        std::printf("(pan: %.0f window pixels moved a step, the rest of the view blitted; the panorama's own scroll by "
+                    "the same steps, without the gesture: median %.1f, p95 %.1f)\n",
+                    pan.pixelsMoved, pan.scrollMedian, pan.scrollP95);
+        std::printf("(the panorama's scroll, mean parts: the scroll call %.1f, the loop until idle %.1f, the paint %.1f)\n",
+                    pan.scrollPart, pan.idlePart, pan.paintPart);
+        std::printf("goals: zoom step p95 at most 50 ms: %s; pan step p95 at most 16 ms: %s\n\n",
+                    zoom.p95 <= 50 ? "met" : "not met", pan.p95 <= 16 ? "met" : "not met");
+        std::fflush(stdout);
+    }
+    if (options.input) {
+        qvh::CloseDocument(document);
+        host.Shutdown();
+        std::error_code removed;
+        if (options.keep.empty()) fs::remove_all(folder, removed);
+        return 0;
+    }
     std::printf("render_bench: one spread of %d items (rectangles, ellipses, paths, text frames, images), "
                 "%d steady frames a case, %u processors allowed (machine: %u hardware threads)\n",
                 options.items, options.frames, concurrency, std::thread::hardware_concurrency());

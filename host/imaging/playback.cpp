@@ -179,6 +179,11 @@ private:
 
     void DrawGroup(const Group& group, const Matrix& parentToDevice) {
         const Matrix toDevice = Then(group.matrix, parentToDevice);
+        // A group wholly off the area is passed over as its leaves would
+        // be one by one (its bounds hold theirs): a small area of a large
+        // recording walks only the groups that reach it.
+        if (group.groupKind != GroupKind::kGreekable && (PaintsNothing(group.bounds) || Culled(group.bounds, toDevice)))
+            return;
         switch (group.groupKind) {
         case GroupKind::kPlain:
             DrawChildren(group, toDevice);
@@ -217,6 +222,8 @@ private:
         }
         }
     }
+
+    static bool PaintsNothing(const Box& b) { return !(b.right >= b.left && b.bottom >= b.top); }
 
     // Off the area, with two device pixels to spare for antialiased edges.
     bool Culled(const Box& bounds, const Matrix& toDevice) const {

@@ -43,6 +43,7 @@ QV_IMAGING_EXPORT int32_t QVImaging_RecordGreekable(TYVObjectPtr parent, double 
                                                     const QVImagingMatrix* userToGroup, TYVObjectPtr* text,
                                                     TYVObjectPtr* greek);
 QV_IMAGING_EXPORT int32_t QVImaging_RecordFinish(TYVObjectPtr group);
+QV_IMAGING_EXPORT int32_t QVImaging_RecordAppend(TYVObjectPtr group, TYVObjectPtr graphic);
 QV_IMAGING_EXPORT int64_t QVImaging_RecordLeafCount(TYVObjectPtr group);
 QV_IMAGING_EXPORT int64_t QVImaging_RecordBytes(TYVObjectPtr group);
 QV_IMAGING_EXPORT int32_t QVImaging_RecordGlyphs(TYVObjectPtr group, void* face, double size,

@@ -379,6 +379,17 @@ int32_t QVImaging_RecordFinish(TYVObjectPtr group) {
     return 1;
 }
 
+int32_t QVImaging_RecordAppend(TYVObjectPtr group, TYVObjectPtr graphic) {
+    Group* g = GroupOf(group, true);
+    Graphic* child = GraphicOf(graphic, true);
+    if (!g || !child) {
+        QV_ASSERT_FAIL("QVImaging_RecordAppend: %p into %p: not a graphic into a graphic group",
+                       static_cast<void*>(graphic), static_cast<void*>(group));
+        return 0;
+    }
+    return AppendChild(*g, *child) ? 1 : 0;
+}
+
 int64_t QVImaging_RecordLeafCount(TYVObjectPtr group) {
     Group* g = GroupOf(group, true);
     if (!g) {

@@ -20,12 +20,19 @@
 #include "gfx/draw_options_set_id.h"
 #include "gfx/hit_test.h"
 #include "ids/host_impl_ids.h"
+#include "sel/editing_suites.h"
+#include "sel/scrap.h"
 #include "sel/selection_ids.h"
 #include "sel/text_focus.h"
 #include "public/ids/LayoutUIServiceIDs.h"
 #include "widgets/event_handler.h"
 #include "widgets/tools.h"
 #include "widgets/tracking.h"
+#include "widgets/move_tracking.h"
+#include "widgets/move_tracker_data.h"
+#include "widgets/view_hit_test.h"
+#include "widgets/resize_tracking.h"
+#include "widgets/sprite.h"
 #include "widgets/paint_pass.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
@@ -103,6 +110,15 @@ const std::vector<Boss> kBosses = {
          // The observer of the view's selection that hands its highlight
          // messages to the selection's highlighters.
          {118842, kLayoutSelectionHighlightObserverImpl},
+         // What the view's move tracker carries from the press, and the
+         // host's hit test of the view the selection trackers ask.
+         {IID_IMOVETRACKERDATA.Get(), kMoveTrackerDataImpl},
+         {IID_ILAYOUTVIEWHITTEST.Get(), kHostLayoutViewHitTestImpl},
+         // What a gesture shows: the tracking feedback kind, the point of
+         // the fingers in the window, and whether a magnify zooms the view.
+         {IID_IINTDATA.Get(), kIntDataImpl},
+         {IID_IPOINTDATA.Get(), kPointDataImpl},
+         {5685, kBoolDataImpl},
          // The view's hover state: the rollover item, rollover on or off,
          // the handles-shown flag of a text-tool selection.
          {IID_IROLLOVERSTATE.Get(), kRolloverStateImpl},
@@ -224,6 +240,13 @@ const std::vector<Boss> kBosses = {
          {IID_ITOOLCHANGESUITE.Get(), kToolChangeSuiteLayoutCSBImpl},
          {IID_ICONTEXTMENUSUITE.Get(), kContextMenuSuiteLayoutCSBImpl},
          {IID_IDOCUMENTLAYOUTSUITE.Get(), kDocumentLayoutSuiteLayCSBImpl},
+         {IID_ISCRAPSUITE.Get(), kScrapSuiteLayoutCSBImpl},
+         {IID_IZORDERSELECTIONSUITE.Get(), kZOrderSelectSuiteLayoutCSBImpl},
+         {IID_ISTEPANDREPEATSUITE.Get(), kStepAndRepeatSuiteLayoutCSBImpl},
+         {IID_ILAYOUTPOLICYSUITE.Get(), kLayoutPolicySuiteLayoutCSBImpl},
+         {IID_ISCRIPTSELECTIONSUITE.Get(), kLayoutScriptSuiteImpl},
+         {IID_IFOOTNOTEOPTIONSSUITE.Get(), kFootnoteOptionsLayoutCSBImpl},
+         {IID_IENDNOTEOPTIONSSUITE.Get(), kEndnoteOptionsLayoutCSBImpl},
      }},
     // A saved layout selection: its items and points.
     {kLayoutSelectionSnapshotBoss,
@@ -266,21 +289,43 @@ const std::vector<Boss> kBosses = {
     // marquee), the others track a drag that changes nothing. The rotate tool
     // and the shear tracker are left out: their numbers are taken by the
     // scroll-to-selection command and the non-printing draw service.
+    // The selection tool carries the live-corner state of the selection and
+    // the hover watcher it starts when it becomes active.
     {kPointerToolBoss,
-     {{IID_ITOOL.Get(), kHostSelectionToolImpl}, {IID_IPOINTERTOOLMOUSEWATCHER.Get(), kPointerToolMouseWatcherImpl}},
+     {{IID_ITOOL.Get(), kPointerToolImpl},
+      {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl},
+      {IID_IPOINTERTOOLMOUSEWATCHER.Get(), kPointerToolMouseWatcherImpl}},
      "PointerTool"},
-    {kDirectSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "DirectSelectTool"},
+    {kDirectSelectToolBoss, {{IID_ITOOL.Get(), kDirectSelectToolImpl}}, "DirectSelectTool"},
     {kGroupSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "GroupSelectTool"},
     {kScaleToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "ScaleTool"},
     {kShearToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "ShearTool"},
     {kGrabberHandToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "GrabberHandTool"},
-    {kPointerTrackerBoss, {{IID_ITRACKER.Get(), kHostSelectionTrackerImpl}}, "PointerTracker"},
-    {kDirectSelectTrackerBoss, {{IID_ITRACKER.Get(), kHostSelectionTrackerImpl}}, "DirectSelectTracker"},
+    // The selection tool's tracker, with the flag a caller sets to embed
+    // its click and the answer that the click became a drag on empty space.
+    {kPointerTrackerBoss,
+     {{IID_ITRACKER.Get(), kPointerTrackerImpl},
+      {IID_IEMBEDDEDSELECTIONCLICK.Get(), kBoolDataImpl},
+      {IID_IEMPTYAREADRAG.Get(), kBoolDataImpl}},
+     "PointerTracker"},
+    {kDirectSelectTrackerBoss, {{IID_ITRACKER.Get(), kDirectSelectTrackerImpl}}, "DirectSelectTracker"},
     {kGroupSelectTrackerBoss, {{IID_ITRACKER.Get(), kHostSelectionTrackerImpl}}, "GroupSelectTracker"},
     {kRotateTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "RotateTracker"},
     {kScaleTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "ScaleTracker"},
     {kGrabberHandTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "GrabberHandTracker"},
-    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "MoveTracker"},
+    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostMoveTrackerImpl}}, "MoveTracker"},
+    {kGenericItemDDMoveTrackerBoss, {{IID_ITRACKER.Get(), kGenericItemDDMoveTrackerImpl}}, "GenericItemDDMoveTracker"},
+    // The resize tracker of placed graphics: the generic item resize
+    // tracker and its sprite, with the host's data they share.
+    {kGraphicItemResizeTrackerBoss,
+     {{IID_ITRACKER.Get(), kGenericItemResizeTrackerImpl},
+      {IID_ISPRITE.Get(), kLayoutSpriteImpl},
+      {IID_IRESIZETRACKERDATA.Get(), kResizeTrackerDataImpl},
+      {IID_IPATHGEOMETRY.Get(), kPathGeometryImpl},
+      {IID_IPOINTDATA.Get(), kPointDataImpl},
+      {IID_IRECTDATA.Get(), kRectDataImpl},
+      {IID_IINTDATA.Get(), kIntDataImpl}},
+     "GraphicItemResizeTracker"},
 };
 
 // A hit-test handler boss: the handler, its hit rectangle and the host's
@@ -344,6 +389,8 @@ const std::vector<Boss> kAddIns = {
       {IID_IPATHSELECTIONSUITE.Get(), kPathSelectionSuiteImpl}}},
     // A tracker's read access to its own view's selection.
     {kAbstractSelectionBoss, {{IID_ILAYOUTTRACKERACCESS.Get(), kLayoutTrackerAccessImpl}}},
+    // The layout policy suite, combining the concrete selections' answers.
+    {kAbstractSelectionBoss, {{IID_ILAYOUTPOLICYSUITE.Get(), kLayoutPolicySuiteASBImpl}}},
     // The GPU information, on the session, and the GPU utilities.
     {kSessionBoss, {{IID_IZEBGPUINFO.Get(), kZEBGPUInfoImpl}}},
     {kUtilsBoss, {{IID_IGPUUTILS.Get(), kGPUUtilsImpl}}},
@@ -364,6 +411,12 @@ const std::vector<Boss> kAddIns = {
     {kTextFrameBoss,
      {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl},
       {IID_ITEXTINSETHANDLESHAPE.Get(), kTextInsetHandleShapeImpl}}},
+    // The trackers and sprites of the host's resize tracker bosses: page
+    // items by their handles, and pages.
+    {kPageItemResizeTrackerBoss,
+     {{IID_ITRACKER.Get(), kGenericItemResizeTrackerImpl}, {IID_ISPRITE.Get(), kLayoutSpriteImpl}}},
+    {kPageResizeTrackerBoss,
+     {{IID_ITRACKER.Get(), kPageResizeTrackerImpl}, {IID_ISPRITE.Get(), kDrawingFeedbackSpriteImpl}}},
 };
 
 json ToJson(const std::vector<Interface>& interfaces) {

@@ -155,12 +155,14 @@ TEST_F(QvhostPlay, ALineThatCannotBeCarriedOutStopsThePlayThereAndNothingIsWritt
     EXPECT_FALSE(fs::exists(In("saved.qvdoc.json")));
 }
 
-// The trackers presses start, as the layout view's event handler chooses
-// them from the active tool, the last selection tool and the keys held; the
-// place pressed (an item, the empty pasteboard, the page) does not change the
-// choice. The brochure opens on its first page, which spans the pasteboard
-// from (-306, 0) to (306, 792); its image frame's picture sits at
-// (-270, 96)-(-200, 140).
+// The trackers presses start: the layout view's event handler chooses the
+// tool's tracker from the active tool, the last selection tool and the keys
+// held; the selection tools' trackers then hand a press on an item to its
+// move tracker and leave the empty pasteboard or page to the host's
+// selection tracking. The brochure opens on its first page, which spans the
+// pasteboard from (-306, 0) to (306, 792); its image frame's picture sits at
+// (-270, 96)-(-200, 140), its two-column text frame at (-270, 468)-(270, 720)
+// with the gutter from -9 to 9.
 TEST_F(QvhostPlay, PressesStartTheTrackersTheToolAndTheKeysChoose) {
     struct Press {
         std::string lines;    // lines before the press and the press itself
@@ -168,17 +170,20 @@ TEST_F(QvhostPlay, PressesStartTheTrackersTheToolAndTheKeysChoose) {
     };
     const Press presses[] = {
         // The selection tool is active as the window opens.
-        {"click pasteboard -240,115", "PointerTracker (118797)"},  // on the image
+        {"click pasteboard -240,115", "MoveTracker (118844)"},     // on the image
         {"click pasteboard -450,300", "PointerTracker (118797)"},  // on the empty pasteboard
-        {"click pasteboard 0,650", "PointerTracker (118797)"},     // on the empty page
+        {"click pasteboard 0,650", "PointerTracker (118797)"},     // on the page, in the gutter
         {"keydown space\nclick pasteboard 10,600", "GrabberHandTracker (118822)"},
-        {"keyup space\nclick pasteboard 20,550 command option", "PointerTracker (118797)"},
-        {"tool DirectSelectTool\nclick pasteboard -240,115", "DirectSelectTracker (118809)"},
-        {"click pasteboard -450,300 command option", "DirectSelectTracker (118809)"},
+        // Command selects through to the text frame.
+        {"keyup space\nclick pasteboard 20,550 command option", "MoveTracker (118844)"},
+        {"tool DirectSelectTool\nclick pasteboard -240,115", "MoveTracker (118844)"},
+        // With the direct selection tool Command and Option convert the
+        // direction of path points.
+        {"click pasteboard -450,300 command option", "ConvertDirectionToolTracker"},
         {"tool ScaleTool\nclick pasteboard 0,650", "ScaleTracker (118841)"},
-        // Command lends the pointer to the last selection tool; with Option
-        // that is the group selection.
-        {"click pasteboard 10,600 command", "DirectSelectTracker (118809)"},
+        // Command lends the pointer to the last selection tool, which selects
+        // through; with Option that is the group selection.
+        {"click pasteboard 10,600 command", "MoveTracker (118844)"},
         {"click pasteboard 20,550 command option", "GroupSelectTracker (118811)"},
     };
     std::string text;
@@ -206,6 +211,37 @@ TEST_F(QvhostPlay, PressesStartTheTrackersTheToolAndTheKeysChoose) {
     EXPECT_EQ(after.Width(), 1024);
     EXPECT_EQ(after.Height(), 768);
     EXPECT_TRUE(after.HasInk(0, 0, after.Width(), after.Height()));
+}
+
+// Wheel and gesture lines move the view as a person's wheel and fingers do;
+// what the window shows afterwards is what --out writes of the same state.
+TEST_F(QvhostPlay, TheWheelAndGesturesMoveTheViewAndTheSnapshotIsWhatOutWrites) {
+    const std::string script = Script("snapshot " + In("opened.png") + "\n"
+                                      "wheel 500,380 0,1 option\n"
+                                      "wheel 500,380 0,1 option\n"
+                                      "wheel 500,380 0,-1\n"
+                                      "gesture begin 600,400\n"
+                                      "gesture magnify 600,400 0.5\n"
+                                      "gesture end 600,400\n"
+                                      "gesture begin 600,400\n"
+                                      "gesture pan 600,400\n"
+                                      "gesture pan 550,380\n"
+                                      "gesture pan 500,360\n"
+                                      "gesture end 500,360\n"
+                                      "snapshot " + In("moved.png") + "\n");
+    ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " + script + " --out " + In("out.png"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    // Wheel and gesture lines say nothing; the snapshots do.
+    std::regex line("play: line ([0-9]+): ");
+    std::vector<std::string> reported;
+    for (std::sregex_iterator it(run.out.begin(), run.out.end(), line), end; it != end; ++it)
+        reported.push_back((*it)[1].str());
+    EXPECT_EQ(reported, (std::vector<std::string>{"1", "13"})) << run.out;
+    qvh::test::Picture opened(In("opened.png")), moved(In("moved.png")), out(In("out.png"));
+    ASSERT_TRUE(opened.Ok() && moved.Ok() && out.Ok());
+    EXPECT_GT(opened.Differences(moved), 0);
+    EXPECT_EQ(moved.Differences(out), 0);
 }
 
 TEST_F(QvhostPlay, TheSampleScriptsPlayOnTheBrochure) {

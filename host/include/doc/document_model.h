@@ -113,6 +113,15 @@ std::string KindOfClass(ClassID classID);
 // The spread layer of `spread` for a document layer's items or guides.
 UID SpreadLayerFor(IDocument* document, UID spread, UID documentLayer, bool guides);
 
+// Copies page items (with their children, and the story of a text frame)
+// under `parent`, a spread layer or group of the same or another database,
+// last in its children, each moved by `offset` in the parent's coordinates.
+// References to objects that were not copied stay within one database and
+// are dropped between two (a swatch colour becomes its RGB value). Answers
+// the copies in the order of `items` (empty when the parent is not there).
+// Recorded for undo like AddItem.
+UIDList CopyItems(const UIDList& items, const UIDRef& parent, const ZQPoint& offset = {0, 0});
+
 // Reads the pixel size of a PNG file after checking the whole of it (a
 // regular file, a PNG whose checksums hold and whose data is all there, of at
 // most the host's pixel limit); false and why (`reason`) when it cannot be used.

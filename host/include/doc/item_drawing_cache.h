@@ -17,7 +17,12 @@ QVHOST_PUBLIC_BEGIN
 // content generation moves on with every write, new or deleted object, undo,
 // redo and rollback), so a change anywhere in the document makes every
 // entry of every cache of that document stale; a stale entry's graphic is
-// let go when it is next asked for. Pages invalidate their spread's cache
+// let go when it is next asked for. A page item's own graphic, which the
+// drawing manager keeps while it records a spread into a recording port
+// that keeps item graphics (gfx/recording_port.h), is different: it stays
+// valid until one of the objects its drawing read changes, so that a spread
+// recorded again after one item changed takes the other items' graphics as
+// they were. Invalidate, Purge and Sweep drop it with the rest. Pages invalidate their spread's cache
 // as page items do. A cache's counts go with its object (document close).
 #include <cstdint>
 

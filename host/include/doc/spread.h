@@ -38,6 +38,18 @@ public:
 // 5122: present only on master spreads, where it marks them and names them.
 // The same number also serves as a master's drawing context (spread UID,
 // transform, page UID); no caller needs that yet, so it is not built.
+// 210600 on spreads: the quarter turns (0 to 3, counter-clockwise as seen)
+// a spread is shown with. Set by the transform command when it turns a spread
+// (cmd/command_data.h); undoable as any change of the document.
+constexpr ZQIID IID_ISPREADVIEWROTATION{210600};
+class ISpreadViewRotation : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISPREADVIEWROTATION;
+    virtual int32_t GetQuarterTurns() const = 0;
+    // Any whole number; kept as 0 to 3.
+    virtual void SetQuarterTurns(int32_t turns) = 0;
+};
+
 class IMasterSpread : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IMASTERSPREAD;

@@ -269,6 +269,7 @@ public:
     virtual bool16 PaintedFillHitTest(IGraphicsPort* port, const ZQRect& rect) const = 0;
 };
 
+class ICommand;
 // 5837 on spline items: the frame's content.
 class IFrameData : public IZQUnknown {
 public:
@@ -282,6 +283,15 @@ public:
     virtual bool16 HasTextContent() const = 0;
     // s7: the frame's content (the placed image, the text columns), 0 for none.
     virtual UID GetContentUID() const = 0;
+    // s10: the frame's text kind (`which` is kept as given): 1 for a text
+    // frame, whose path cannot be parted within it, 0 otherwise.
+    virtual int32 GetTextFrameKind(int32 which) const = 0;
+    // s11: whether the item may hold several paths (every spline item but a
+    // text frame).
+    virtual bool16 TakesSeveralPaths() const = 0;
+    // s14: the command that copies the frame's content to the scrap under
+    // `parent`; host choice: a content travels with its frame, so none (nil).
+    virtual ICommand* CreateScrapCopyCommand(const UIDRef& parent) = 0;
 };
 
 // 11290 on spline items: test the painted bounds first.
@@ -318,6 +328,27 @@ public:
     // s74: a hit on the item's content counts as a hit on the item itself
     // (a text frame: its columns).
     virtual bool16 ContentHitIsItemHit(IZQUnknown* itemHierarchy) = 0;
+    // s3: counts the guides among `items` into `*guides` (the other
+    // arguments are kept as callers pass them: 0, 0, nil, nil, nil, the
+    // counter, nil, nil).
+    virtual void CountItemKinds(const UIDList& items, int32_t, int32_t, void*, void*, void*, int32_t* guides, void*,
+                                void*) = 0;
+    // s15: the item is a ruler guide.
+    virtual bool16 IsGuideItem(const UIDRef& item) = 0;
+    // s17: the item's points are not edited one by one (a guide: its
+    // selected points stand for the whole item).
+    virtual bool16 KeepsPointsWhole(IZQUnknown* item) = 0;
+    // s57: the item cannot be stepped and repeated (it carries the trait
+    // "noRepeat").
+    virtual bool16 CannotRepeat(const UIDRef& item) = 0;
+    // s75: the item lays out its children itself (trait "flexLayout").
+    virtual bool16 IsFlexLayoutItem(const UIDRef& item) = 0;
+    // s33: a group of page items.
+    virtual bool16 IsGroupItem(IZQUnknown* item) = 0;
+    // A page item drawn from a path of its own (a shape, path, image or
+    // text frame); not a group, a guide or a frame's content. (The lock
+    // tracker's question; its slot, 57, is CannotRepeat's above.)
+    virtual bool16 IsPathItem(IZQUnknown* item) = 0;
 };
 
 // 11359 on the utilities boss.
@@ -331,6 +362,8 @@ public:
 
 // 11323 on the utilities boss.
 class IControlView;
+class IHierarchy;
+class ICommand;
 class ISpreadPointUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREADPOINTUTILS;
@@ -339,6 +372,12 @@ public:
     // grown by half the gap between spreads, hold the point; 0 for none, for
     // a view without a document and for a nil view.
     virtual UID GetSpreadUnderPoint(IControlView* view, const ZQPoint& point) = 0;
+    // s5: the object that holds `item` for selection purposes (the
+    // arguments after it are kept as given): its spread, as IHierarchy with
+    // a reference added; nil for nil or an object on no spread.
+    virtual IHierarchy* QuerySelectionContainer(IHierarchy* item, void* context, int32 flag) = 0;
+    // s6: the spread `item` lies on; UIDRef() for nil or none.
+    virtual UIDRef GetItemSpread(IHierarchy* item) = 0;
 };
 
 // The host's base of hit-test handlers: every standard operation, and the

@@ -25,6 +25,8 @@ QVHOST_PUBLIC_BEGIN
 // the recorded clips (without one, a box far larger than any drawing). The
 // drawing manager's region (SetRegion) is not recorded. Refusals are the
 // raster port's, with the same texts.
+#include <cstdint>
+
 #include "ids/id_type.h"
 #include "imaging/imaging_procs.h"
 #include "om/unknown.h"
@@ -53,5 +55,12 @@ public:
     // `graphic` nil: record (the default). The port keeps its own count.
     virtual void UseCachedGraphic(TYVObjectPtr graphic) = 0;
     virtual bool16 IsUsingCachedGraphic() const = 0;
+    // `keep` true: while a spread is drawn into the port, each page item of
+    // its layers is recorded as a graphic of its own and kept in the item's
+    // drawing cache (doc/item_drawing_cache.h) under `drawOptions`; an item
+    // whose kept graphic is still valid is not recorded again, its graphic
+    // is placed as it was. A change of one item then costs that item's
+    // recording, not the spread's. Init turns it off.
+    virtual void KeepItemGraphics(bool16 keep, uint64_t drawOptions) = 0;
 };
 QVHOST_PUBLIC_END

@@ -61,6 +61,10 @@ constexpr ClassID kTransformPageItemsCmdBoss{11332};
 // Host-chosen.
 constexpr ClassID kSetFillColorCmdBoss{0xF01050};
 
+// The tracker type of the in-window move of page items (the selection
+// trackers hand a press on an item to it).
+constexpr ClassID kMoveTrackerType{118885};
+
 // Messages (class-ID space) of the notices undo and redo send.
 constexpr ClassID kUndoMessage{0xF01F01};
 constexpr ClassID kRedoMessage{0xF01F02};

@@ -42,6 +42,7 @@ constexpr ImplementationID kMasterSpreadImpl{0xF01034};
 constexpr ImplementationID kPageGeometryImpl{0xF01040};
 constexpr ImplementationID kAppliedMasterImpl{0xF01041};
 constexpr ImplementationID kPageLayoutPolicyImpl{0xF01042};
+constexpr ImplementationID kSpreadViewRotationImpl{210602};
 constexpr ImplementationID kDocumentLayerImpl{0xF01050};
 constexpr ImplementationID kSpreadLayerImpl{0xF01051};
 constexpr ImplementationID kItemGeometryImpl{0xF01060};

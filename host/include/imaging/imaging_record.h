@@ -109,6 +109,10 @@ typedef int32_t (*QVImagingRecordGlyphsProc)(TYVObjectPtr group, void* face, dou
                                              const QVImagingMatrix* userToGroup, const QVImagingColor* color);
 // Finalises the group and everything under it (FinalizeGroup).
 typedef int32_t (*QVImagingRecordFinishProc)(TYVObjectPtr group);
+// Appends `graphic` (a group or leaf, finalised or not, which may belong to
+// other groups too: a count is taken) to the group being recorded; 0 when
+// `group` is finalised or the graphic contains it.
+typedef int32_t (*QVImagingRecordAppendProc)(TYVObjectPtr group, TYVObjectPtr graphic);
 // Leaves under the group (groups not counted), for tests and measurements.
 typedef int64_t (*QVImagingRecordLeafCountProc)(TYVObjectPtr group);
 // The bytes the group and everything under it hold (nodes, paths, dashes,
@@ -120,7 +124,7 @@ typedef int64_t (*QVImagingRecordBytesProc)(TYVObjectPtr group);
 // "QVImaging_RecordHairline", "QVImaging_RecordHairlineFrame",
 // "QVImaging_RecordGuide", "QVImaging_RecordGreekable",
 // "QVImaging_RecordFinish", "QVImaging_RecordLeafCount", "QVImaging_RecordBytes",
-// "QVImaging_RecordGlyphs".
+// "QVImaging_RecordGlyphs", "QVImaging_RecordAppend".
 
 } // extern "C"
 
@@ -141,6 +145,9 @@ struct RecordingProcs {
     QVImagingRecordBytesProc bytes = nullptr;
     // Nil in a table of a test's own: text is then recorded as outlines.
     QVImagingRecordGlyphsProc glyphs = nullptr;
+    // Nil in a table of a test's own: page items are then recorded afresh
+    // with their spread every time (no item's graphic is kept).
+    QVImagingRecordAppendProc append = nullptr;
 };
 
 // The library's recording procedures, looked up once; nil (reported) when

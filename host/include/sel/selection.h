@@ -85,9 +85,10 @@ public:
     // context, no reference added (the window keeps it). Nil when the view is
     // in no window with a context; a nil `view` is reported and answers nil.
     virtual IActiveContext* MakeViewContextView(IZQUnknown* view) = 0;
-    // s5: the suite `suite` of the selection `manager` (its abstract
-    // selection boss's interface), a reference added; nil for a nil manager
-    // or a suite the selection does not carry.
+    // s5: the suite `suite` of the selection `manager` as its QuerySuite
+    // finds it (the abstract selection's own, else a concrete selection's
+    // taking part), a reference added; nil for a nil manager or a suite the
+    // selection does not carry.
     virtual IZQUnknown* QuerySuite(ZQIID suite, ISelectionManager* manager) = 0;
 };
 

@@ -25,6 +25,8 @@ QVHOST_PUBLIC_BEGIN
 // - The background colour identifier is 0 until set; setting it stores the
 //   value and nothing else (the caller broadcasts the change).
 // - Main thread only.
+#include <string>
+
 #include "ids/id_type.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
@@ -32,6 +34,10 @@ QVHOST_PUBLIC_BEGIN
 constexpr ZQIID IID_ITOUCHMODEUTILS{91228};
 constexpr ZQIID IID_IPRESENTATIONMODEUTILS{91141};
 constexpr ZQIID IID_IPRESENTATIONBACKGROUNDCOLOR{118897};
+// On the session boss: the zoom the touch gestures report while they zoom
+// the view (an IIntData, cmd/command_data.h): a percentage, 100 near the
+// actual size, 2 near the zoom that fits the page. 0 until set.
+constexpr ZQIID IID_IZOOMREADOUT{118879};
 // Broadcast on the session's subject, protocol IID_IPRESENTATIONBACKGROUNDCOLOR,
 // when the presentation background colour changes.
 constexpr ClassID kPresentationBackgroundColorChangedMsg{112794};
@@ -48,6 +54,10 @@ public:
     // Whether touch mode is on; while it is, windows neither enter nor leave
     // the presentation mode.
     virtual bool16 IsTouchModeOn() const = 0;
+    // Writes the usage event (group, event) of a touch interaction to the
+    // session's usage log (session/usage_log.h), with an empty value; only
+    // while usage logging is on.
+    virtual void WriteUsageEvent(const std::string& group, const std::string& event) = 0;
 };
 
 // On the utilities boss.

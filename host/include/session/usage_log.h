@@ -56,14 +56,44 @@ struct UsageLogGroupEvent {
     friend bool operator==(const UsageLogGroupEvent&, const UsageLogGroupEvent&) = default;
 };
 
+// An event record of the session's event-record logging: four texts (in
+// the order given) and key-value fields, handed by value to
+// SDMUsageLoggingManager::LogUsageEvent.
+struct UsageLogRecord {
+    std::vector<std::string> texts;
+    std::vector<std::pair<std::string, std::string>> fields;  // in the order added
+    bool always = false;         // LogUsageEvent's flag
+    bool loggingWasOn = false;
+    friend bool operator==(const UsageLogRecord&, const UsageLogRecord&) = default;
+};
+
 // The recorder of the session's usage-log service (empty, and setting does
 // nothing, when the session has none or a test replaced it).
 namespace UsageLog {
 std::vector<UsageLogEvent> Events();
 std::vector<UsageLogGroupEvent> GroupEvents();
+std::vector<UsageLogRecord> Records();
 void ClearEvents();
 void SetLoggingOn(bool on);
 } // namespace UsageLog
 
 } // namespace qvh
+
+class QVSDMEvent {
+public:
+    QVSDMEvent(const std::string& a, const std::string& b, const std::string& c, const std::string& d)
+        : fRecord{{a, b, c, d}, {}, false, false} {}
+    void AddSDMData(const std::string& key, const std::string& value) { fRecord.fields.emplace_back(key, value); }
+    const qvh::UsageLogRecord& Record() const { return fRecord; }
+
+private:
+    qvh::UsageLogRecord fRecord;
+};
+
+class SDMUsageLoggingManager {
+public:
+    static SDMUsageLoggingManager& GetInstance();
+    // Records the event (with `always`, whether or not logging is on).
+    void LogUsageEvent(QVSDMEvent event, bool always);
+};
 QVHOST_PUBLIC_END

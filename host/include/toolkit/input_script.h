@@ -19,11 +19,23 @@ QVHOST_PUBLIC_BEGIN
 //   click POINT [MODIFIER...]         down and up
 //   double-click POINT [MODIFIER...]  two clicks
 //   right-click POINT [MODIFIER...]   the right button goes down and up
+//   wheel POINT DX,DY [MODIFIER...]   the wheel turns DX notches to the left and
+//                                     DY away from the user (-100 to 100 each,
+//                                     fractions allowed) with the pointer at POINT
+//   gesture PHASE POINT [VALUE]       one step of a touch gesture with the fingers
+//                                     at POINT: begin, end, pan, rotate DEGREES,
+//                                     magnify CHANGE (the relative change of the
+//                                     step, above -1) or directional N (1 to 4)
 //   key KEY [MODIFIER...]             the key goes down and up
 //   keydown KEY / keyup KEY           the key goes down and stays held / up
 //   tool NAME                         makes the toolbox's tool NAME (any case) active
 //   wait MS                           lets MS milliseconds (0 to 3600000) pass
 //   snapshot FILE                     writes what the window shows as a PNG
+//   menu MENU ITEM [VALUE...]         chooses the item ITEM of the application's
+//                                     menu MENU ("Edit", "Object"; any case), as a
+//                                     person chooses it for the window; an item
+//                                     that opens a dialog takes the VALUEs as
+//                                     what is typed into it (session/edit_menu.h)
 //
 // POINT is X,Y in window pixels from the window's left top (whole numbers),
 // or `pasteboard X,Y` in the pasteboard coordinates of the window's layout
@@ -38,6 +50,9 @@ QVHOST_PUBLIC_BEGIN
 // until its keyup (shift, command and option then count as modifiers of
 // every event).
 //
+// For the wheel the modifiers are its flags as the views read them: option
+// zooms, command swaps the axes, shift takes the larger step.
+//
 // Two presses at one place with no wait between them are a double click, as
 // from a mouse: put a wait of more than WindowInput::kMultiClickMs between
 // them for two single clicks.
@@ -45,7 +60,9 @@ QVHOST_PUBLIC_BEGIN
 // Reading checks the whole script before anything plays: a line that cannot
 // be read is one error, "NAME:LINE: reason". So are a down while the
 // button is down, an up or a keyup of what is not down, a keydown of a key
-// held already, and a script that ends with the button or a key down.
+// held already, a gesture step outside a gesture's begin and end, a begin
+// inside one, and a script that ends with the button or a key down or inside
+// a gesture.
 //
 // Main thread only.
 #include <cstdint>
@@ -72,7 +89,10 @@ public:
     static constexpr size_t kMaxBytes = 1 << 20;
     static constexpr int64_t kMaxWaitMs = 3600000;
 
-    enum class Action { kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot };
+    enum class Action {
+        kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
+        kWheel, kGesture, kMenu
+    };
 
     struct Line {
         int number = 0;  // counted from 1
@@ -84,10 +104,20 @@ public:
         // Key lines: the key and the character it types.
         int32_t virtualKey = 0;
         char16_t character = 0;
-        // Key lines: the key's name; tool lines: the tool's; snapshots: the file.
+        // Key lines: the key's name; tool lines: the tool's; snapshots: the
+        // file; menu lines: the menu.
         std::string name;
+        // Menu lines: the item, then the values.
+        std::vector<std::string> words;
         int64_t waitMs = 0;
+        // Wheel lines: the notches (x to the left, y away from the user).
+        ZQPoint wheel{0, 0};
+        // Gesture lines: IEvent's gesture kind and the step's value
+        // (degrees, the magnify change or the direction).
+        int32_t gestureKind = 0;
+        double value = 0;
 
+        // Lines with a point (the pointer lines, wheel and gesture lines).
         bool IsPointer() const;
         // Whether the line presses a button (down, click, double-click, right-click).
         bool Presses() const;
@@ -120,6 +150,8 @@ public:
         std::vector<Tracker> trackers;
         // Snapshots: the picture's size in device pixels.
         int32_t width = 0, height = 0;
+        // Menu lines: what the item did ("done", "not enabled", ...).
+        std::string menuResult;
     };
     struct Failure {
         int line = 0;

@@ -24,6 +24,7 @@ class Inkloom;
 
 namespace qelui::ui {
 class UI_Window;
+class GestureCapture;
 }
 
 namespace qelcore::utility {
@@ -273,8 +274,20 @@ public:
     UI_Node* GetKeyboardFocus() const { return fFocus.get(); }
     void SetKeyboardFocus(UI_Node* node) { fFocus = WeakPtr<UI_Node>(node); }
 
+    // The gesture capture (toolkit/gesture_capture.h): the manager holds a
+    // reference on the capture it is given (nil is refused) and lets go of
+    // the one it held. Only one gesture is captured at a time: beginning
+    // another ends the held one first.
+    void BeginGestureCapture(GestureCapture* capture);
+    // The capture held, no reference added; nil when none.
+    GestureCapture* GetGestureCapture() const { return fGesture; }
+    // Lets the held capture go (its End runs first); `handled` is what the
+    // asking event's handling answers, passed on for the callers' sake.
+    void EndGestureCapture(bool handled);
+
 private:
     WeakPtr<UI_Node> fFocus;
+    GestureCapture* fGesture = nullptr;  // one reference
 };
 
 } // namespace qelui::ui

@@ -46,6 +46,9 @@ public:
 
     // `native`: what the events carry as their window handle (GetHWnd).
     explicit WindowInput(qelui::ui::UI_Window& window, void* native = nullptr);
+    ~WindowInput();
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
 
     // The global point of a window point.
     POINT GlobalOf(const ZQPoint& windowPoint) const;
@@ -61,6 +64,14 @@ public:
     // The wheel turns by `amount` notches (x: positive to the left; y:
     // positive away from the user).
     bool Wheel(const ZQPoint& windowPoint, const InputModifiers& modifiers, const ZQPoint& amount, int64_t timeMs);
+    // One step of a touch gesture at `windowPoint`: `kind` is IEvent's
+    // gesture kind (1 begin, 2 end, 3 rotate by `value` degrees, 4 magnify
+    // by the relative change `value`, 5 directional in the direction
+    // `value` (1 to 4), 6 pan). The event is a WM_GESTURE message whose
+    // gesture information holds the point; it carries the toolkit's gesture
+    // event (toolkit/gesture_capture.h).
+    bool Gesture(int32_t kind, const ZQPoint& windowPoint, double value, const InputModifiers& modifiers,
+                 int64_t timeMs);
     // A key goes down or up: its virtual key and the character it types (0
     // when none), at the pointer's place.
     bool Key(bool down, int32_t virtualKey, char16_t character, const InputModifiers& modifiers, int64_t timeMs);

@@ -20,11 +20,32 @@ QVHOST_PUBLIC_BEGIN
 #include "win/regions.h"
 
 class IControlView;
+namespace qelui::ui {
+struct PointerEvent;
+}
 
 constexpr ZQIID IID_IEVENTHANDLER{264};
 constexpr ZQIID IID_IKEYFOCUSHANDLER{267};
 constexpr ZQIID IID_IKEYFOCUSPOLICY{1731};
 constexpr ZQIID IID_IWIDGETSTATEQUERY{91167};
+
+// The operating system's message an event came from: its number, its
+// lParam and the window it was sent to. Gesture events come as WM_GESTURE
+// (win/gestures.h), whose lParam is the gesture-information handle that
+// GetGestureInfo reads; other events carry message 0.
+class OS_Event {
+public:
+    OS_Event() = default;
+    OS_Event(uint32_t msg, uint64_t lParam, void* hWnd) : fMsg(msg), fLParam(lParam), fHWnd(hWnd) {}
+    uint32_t GetMsg() const { return fMsg; }
+    uint64_t GetLParam() const { return fLParam; }
+    void* GetHWnd() const { return fHWnd; }
+
+private:
+    uint32_t fMsg = 0;
+    uint64_t fLParam = 0;
+    void* fHWnd = nullptr;
+};
 
 // One input event. The host's events are QLEvent objects.
 class IEvent {
@@ -96,6 +117,8 @@ public:
     // The modifier keys held, as kShiftModifier | kCommandModifier | ...
     enum Modifier : uint32_t { kShiftModifier = 0x1, kCommandModifier = 0x2, kOptionAltModifier = 0x4 };
     virtual uint32_t GetModifiers() const = 0;
+    // The operating system's message of the event (s30).
+    virtual OS_Event GetOSEvent() const = 0;
 };
 
 // The host's event: every field set by whoever makes it.
@@ -103,6 +126,10 @@ class QLEvent : public IEvent, public qvh::HostAllocated {
 public:
     QLEvent() = default;
     QLEvent(EventType type, POINT global) : type(type), global(global) {}
+    // The host event of a toolkit pointer event (`node`: the node it is for,
+    // may be nil): its kind, point, time, message and gesture step; the
+    // event carries the pointer event.
+    QLEvent(qelui::ui::PointerEvent* pointerEvent, void* node);
 
     bool16 OptionAltKeyDown() const override { return optionAlt; }
     bool16 CmdKeyDown() const override { return command; }
@@ -132,6 +159,10 @@ public:
     uint32_t GetModifiers() const override {
         return (shift ? kShiftModifier : 0u) | (command ? kCommandModifier : 0u) | (optionAlt ? kOptionAltModifier : 0u);
     }
+    OS_Event GetOSEvent() const override { return osEvent; }
+    // The toolkit's pointer event this event carries (gesture steps carry
+    // one: toolkit/gesture_capture.h); nil when none. Not owned.
+    qelui::ui::PointerEvent* GetPointerEvent() const { return pointer; }
 
     EventType type = kNull;
     POINT global{0, 0};
@@ -150,6 +181,8 @@ public:
     int32 clickCount = 0;  // 0: as the type says
     ZQPoint window{0, 0};
     uint32_t time = 0;
+    OS_Event osEvent;
+    qelui::ui::PointerEvent* pointer = nullptr;
 };
 
 class IEventHandler : public IZQUnknown {

@@ -220,6 +220,17 @@ public:
     // index, turned by the octants the item's transform rotates it when
     // `transform` is given); -1 for a selector that names no handle.
     virtual int32 GetHandleCursorIndex(const PointSelector& selector, IZQUnknown* transform) = 0;
+    // s27: whether the item can be selected point by point rather than only
+    // as a whole (it has path geometry and is no guide).
+    virtual bool16 IsPointSelectable(const UIDRef& item) = 0;
+    // s29: narrows `pointItems` (items with selected points) to the items
+    // that still exist in their database; `targetItems` (the layout
+    // target's) is read only.
+    virtual void NarrowPointItems(const UIDList& targetItems, UIDList* pointItems) = 0;
+    // s32: whether `selectors` hold every anchor of every path of the item.
+    virtual bool16 CoversWholeItem(IPathGeometry* geometry, const std::vector<PointSelector>& selectors) = 0;
+    // s34: whether `selectors` hold every anchor of path `path`.
+    virtual bool16 CoversWholePath(IPathGeometry* geometry, int32 path, const std::vector<PointSelector>& selectors) = 0;
 };
 
 // 23043 on the utilities boss: handle squares added to a port's current path

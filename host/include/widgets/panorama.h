@@ -84,6 +84,10 @@ public:
     // One scroll step in content units. GetScrollFactor() times
     // 4 window pixels on each axis.
     virtual ZQPoint GetPanoramaDelta() const = 0;
+    // The larger step (a wheel turned with Shift) in content units: the
+    // view's width and height less one step on each axis, so that a step
+    // of the old view stays in sight; one step when the view is not larger.
+    virtual ZQPoint GetPanoramaPageDelta() const = 0;
     // How far to scroll while a drag holds the mouse at content point `point`
     // (auto-scrolling near the view's edges). The base panorama
     // does not auto-scroll and answers (0, 0).
@@ -139,6 +143,7 @@ public:
     void ScalePanorama(const ZQReal& xScale, const ZQReal& yScale) override { SetScaleFactors(xScale, yScale); }
     int16 GetNearestValueBasedOnScaleFactor(int16 pixels) const override;
     ZQPoint GetPanoramaDelta() const override;
+    ZQPoint GetPanoramaPageDelta() const override;
     ZQPoint GetAutoScrollDelta(const ZQPoint&) const override { return {0.0, 0.0}; }
     void SetPrimaryPanorama(IPanorama* primary) override;
     IPanorama* GetPrimaryPanorama() const override { return fPrimary.get(); }

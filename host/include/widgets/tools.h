@@ -29,6 +29,7 @@ QVHOST_PUBLIC_BEGIN
 #include "win/windows.h"
 
 class IEvent;
+class IZQStream;
 
 // Host-chosen (tools: 0xF0F500-0xF0F5FF).
 constexpr ZQIID IID_ITOOL{0xF0F501};
@@ -80,6 +81,12 @@ public:
     virtual int32 GetScriptID() const = 0;
     virtual std::string GetToolHint() const = 0;
     virtual void SetToolHint(const std::string& hint) = 0;
+    // s18: the user asked for the tool's options (a double click on its
+    // button).
+    virtual void DisplayOptions() = 0;
+    // The tool-box button InitWidget made (0 and an empty frame until then).
+    virtual WidgetID GetButtonWidgetID() const = 0;
+    virtual ZQRect GetButtonFrame() const = 0;
 };
 
 // The host's tool base: type and kind flags as constructed, the name its
@@ -104,10 +111,25 @@ public:
     int32 GetScriptID() const override { return 0; }
     std::string GetToolHint() const override { return fHint; }
     void SetToolHint(const std::string& hint) override { fHint = hint; }
+    void DisplayOptions() override {}
+    WidgetID GetButtonWidgetID() const override { return fButton; }
+    ZQRect GetButtonFrame() const override { return fButtonFrame; }
     // Hint text from up to six parts, joined by spaces (empty parts left out).
     static std::string BuildHintString(const std::string& a, const std::string& b = {}, const std::string& c = {},
                                        const std::string& d = {}, const std::string& e = {},
                                        const std::string& f = {});
+    // The same from six translation keys, each translated first (a key the
+    // translation table lacks stands for itself).
+    static std::string BuildHintStringFromKeys(const std::string& a, const std::string& b, const std::string& c,
+                                               const std::string& d, const std::string& e, const std::string& f);
+    // The tool-box button: its widget ID and frame (the host's default
+    // button frame when `frame` is nil). `arg` and `plugin` name the
+    // resource the button's icon comes from.
+    void InitWidget(WidgetID widget, int32 arg, PluginID plugin, const ZQRect* frame);
+    // The host's default frame of a tool-box button.
+    static constexpr ZQRect kDefaultButtonFrame{0, 0, 24, 24};
+    // The base's persistent state: the name, the hint and the action.
+    void ReadWrite(IZQStream* stream, ImplementationID id);
 
 protected:
     ClassID fToolType = kMainToolType;
@@ -116,6 +138,8 @@ protected:
     std::string fName;
     std::string fHint;
     bool16 fSelected = 0;
+    WidgetID fButton{0};
+    ZQRect fButtonFrame{0, 0, 0, 0};
 };
 
 // 1704 on a tool: whether a press with Command held may lend the pointer to

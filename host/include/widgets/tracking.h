@@ -25,6 +25,7 @@ QVHOST_PUBLIC_BEGIN
 #include <memory>
 #include <string>
 
+#include "ids/host_class_ids.h"
 #include "ids/id_type.h"
 #include "om/unknown.h"
 #include "runtime/alloc.h"
@@ -34,6 +35,8 @@ QVHOST_PUBLIC_BEGIN
 class IControlView;
 class IEvent;
 class IEventHandler;
+class ILayoutSelectionSuite;
+class UIDList;
 class IItemContext;
 class IPanorama;
 class ISnapTo;
@@ -338,6 +341,30 @@ public:
     virtual int32 GetHitTestFlags() const { return 1; }
     // 0: nothing is hit.
     virtual ClassID GetHitTestHandlerBossClass() const { return ClassID{0}; }
+    // s39: the in-window move tracker for a press on `item` (any interface
+    // of a page item): the view's tracker of kMoveTrackerType, set up like
+    // this tracker, with the view's move tracker data (widgets/
+    // move_tracker_data.h) set to the items to move, `start`, `flags`,
+    // `flag` and `secondItems` (owned from here on; freed when no tracker
+    // results). `flag` false and the item not selected: the press selects it
+    // first, added to the selection while Shift is held, else alone. The
+    // items to move are the view's selection after that (the item alone when
+    // the view has no selection data). Nil without a view, an item of a
+    // document, or a move tracker for the view.
+    virtual ITracker* CreateMoveTracker(IZQUnknown* item, const ZQPoint& start, int32 flags, bool16 flag,
+                                        UIDList* secondItems);
+    // s42: select-through at `start`: the items under the point front to
+    // back, a group standing for its members under the point; the one after
+    // the front-most selected one (the first when none is, the first again
+    // after the last) becomes the selection alone, and the answer is its move
+    // tracker. Nil, with the selection unchanged, when nothing lies there or
+    // `suite` is nil.
+    virtual ITracker* SelectThrough(IEvent* event, const ZQPoint& start, ILayoutSelectionSuite* suite, int32 flags);
+    // s44
+    virtual int32 GetSelectThroughIterateFlags() const { return GetHitTestFlags() | 8; }
+    // s45: whether a press on `item` changes the selection (it is not
+    // selected; true without a suite).
+    virtual bool16 IsDifferentSelection(IZQUnknown* item, ILayoutSelectionSuite* suite) const;
     // Whether this press dragged out a marquee rather than clicked.
     bool16 IsMarquee() const { return IsDragStarted(); }
 };
@@ -371,5 +398,8 @@ void PopTrackerEventHandler(IEventHandler* handler);
 bool DeliverToTrackerHandler(IEvent* event, bool16* handled);
 // Enters the triples of the host's own tools (widgets/tools.h).
 void InstallHostToolTrackers(ITrackerFactory* registry);
+// Enters the triples of the host's resize tracker bosses
+// (widgets/resize_tracking.h).
+void InstallHostResizeTrackers(ITrackerFactory* registry);
 } // namespace qvh::detail
 QVHOST_PUBLIC_END

@@ -12,6 +12,7 @@
 #include "doc/document.h"
 #include "doc/document_model.h"
 #include "doc/page_item.h"
+#include "doc/spread.h"
 #include "ids/host_class_ids.h"
 #include "ids/host_impl_ids.h"
 #include "subj/subject.h"
@@ -52,6 +53,18 @@ public:
     int32_t GetKind() const override { return fKind; }
     UIDRef GetOwner() const override { return fOwner; }
     Transform::CoordinateSpace GetCoordinateSpace() const override { return fSpace; }
+    int32_t GetConstraint(const UIDRef& item, ZQRect& rect, UIDRef& owner) const override {
+        rect = ZQRect{};
+        owner = UIDRef::gNull;
+        if (fKind != 3) return 0;
+        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+        if (!hierarchy || hierarchy->GetSpreadUID() == kInvalidUID) return 0;
+        owner = UIDRef(item.GetDataBase(), hierarchy->GetSpreadUID());
+        InterfacePtr<IGeometry> spread(owner, IID_IGEOMETRY);
+        if (!spread) return 0;
+        rect = spread->GetPathBoundingBox().Inset(-kPasteboardMargin, -kPasteboardMargin);
+        return 2;
+    }
 
 private:
     int32_t fKind = 0;
@@ -84,6 +97,17 @@ constexpr ZQReal kTolerance = 1e-9;
 bool IsTranslation(const ZQMatrix& m) {
     return std::fabs(m.a - 1) < kTolerance && std::fabs(m.b) < kTolerance && std::fabs(m.c) < kTolerance &&
            std::fabs(m.d - 1) < kTolerance;
+}
+
+// The quarter turns (0 to 3, counter-clockwise as seen on the y-down
+// pasteboard) of a matrix whose linear part is one; -1 for any other.
+int32_t QuarterTurns(const ZQMatrix& m) {
+    const ZQMatrix turns[4] = {{1, 0, 0, 1, 0, 0}, {0, -1, 1, 0, 0, 0}, {-1, 0, 0, -1, 0, 0}, {0, 1, -1, 0, 0, 0}};
+    for (int32_t i = 0; i < 4; ++i)
+        if (std::fabs(m.a - turns[i].a) < kTolerance && std::fabs(m.b - turns[i].b) < kTolerance &&
+            std::fabs(m.c - turns[i].c) < kTolerance && std::fabs(m.d - turns[i].d) < kTolerance)
+            return i;
+    return -1;
 }
 
 // An item's inner coordinates to the coordinates of `kind`.
@@ -128,10 +152,22 @@ protected:
             ZQMatrix matrix;
         };
         std::vector<Change> changes;
+        std::vector<std::pair<InterfacePtr<ISpreadViewRotation>, int32_t>> turns;
         std::set<UID> seen;
         bool movesPages = false;
         for (UID uid : GetItemList()->Items()) {
             if (!seen.insert(uid).second) continue;
+            // A spread is not moved or reshaped: it is shown turned by the
+            // quarter turns of the value (about its centre, so where it
+            // lies stays).
+            InterfacePtr<ISpreadViewRotation> rotation(
+                static_cast<ISpreadViewRotation*>(db->Instantiate(uid, IID_ISPREADVIEWROTATION)));
+            if (rotation) {
+                const int32_t quarters = QuarterTurns(value.matrix);
+                if (quarters <= 0) return Fail(UIDText(uid) + " is a spread, and a spread can only be turned by quarter turns");
+                turns.emplace_back(std::move(rotation), quarters);
+                continue;
+            }
             const bool page = db->GetClass(uid) == kPageBoss;
             InterfacePtr<IPageItemData> item(static_cast<IPageItemData*>(db->Instantiate(uid, IID_IPAGEITEMDATA)));
             InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(uid, IID_ITRANSFORM)));
@@ -157,6 +193,7 @@ protected:
         }
         qvh::TellPageItemChange(this, kTransformPageItemsCmdBoss, kPageItemTransformProtocol);  // where they were
         for (Change& change : changes) change.transform->SetInnerToParentMatrix(change.matrix);
+        for (auto& [rotation, quarters] : turns) rotation->SetQuarterTurns(rotation->GetQuarterTurns() + quarters);
         // A moved page leaves the spread's items where they are
         // (callers move those with the page themselves); the spreads are placed
         // again, since the pages' bounds decide where each spread lies.

@@ -116,6 +116,7 @@ PersistentBoss* Database::Find(UID uid) const {
 
 IZQUnknown* Database::Instantiate(UID uid, ZQIID id) {
     if (fClosing) return nullptr;
+    if (fCollector) fCollector->Note(uid);
     PersistentBoss* boss = Find(uid);
     return boss ? boss->QueryInterface(id) : nullptr;
 }
@@ -625,6 +626,26 @@ void qvh::detail::Database::NoteContentChange(UID uid) {
     ++fContentGeneration;
     fChanges.emplace_back(fContentGeneration, uid);
     if (fChanges.size() > kKeptChanges) fChanges.pop_front();
+}
+
+qvh::detail::ReadCollector::ReadCollector(IDataBase* database) {
+    if (!database || !IsLiveDatabase(database)) return;
+    fDatabase = Database::From(database);
+    fOuter = fDatabase->fCollector;
+    fDatabase->fCollector = this;
+}
+
+qvh::detail::ReadCollector::~ReadCollector() {
+    if (!fDatabase) return;
+    fDatabase->fCollector = fOuter;
+    if (fOuter) fOuter->Note(fReads);
+}
+
+std::vector<UID> qvh::detail::ReadCollector::Reads() const {
+    std::vector<UID> reads = fReads;
+    std::sort(reads.begin(), reads.end());
+    reads.erase(std::unique(reads.begin(), reads.end()), reads.end());
+    return reads;
 }
 
 bool qvh::detail::Database::ChangedSince(uint64_t generation, std::vector<UID>* changed) const {

@@ -19,6 +19,30 @@ namespace qvh::detail {
 
 class Database;
 
+// Notes the objects asked for by UID (Instantiate) while it lives: what a
+// drawing read, so that a cache of the drawing knows which changes make it
+// stale. Collectors of one database nest; what an inner one notes, the
+// outer ones note too. Main thread only.
+class ReadCollector {
+public:
+    // Nil or a database that is not this host's: nothing is noted.
+    explicit ReadCollector(IDataBase* database);
+    ~ReadCollector();
+    ReadCollector(const ReadCollector&) = delete;
+    ReadCollector& operator=(const ReadCollector&) = delete;
+    void Note(UID uid) { fReads.push_back(uid); }
+    // Reads made earlier that what is collected now relies on (a layout
+    // kept from another item's drawing).
+    void Note(const std::vector<UID>& uids) { fReads.insert(fReads.end(), uids.begin(), uids.end()); }
+    // What was noted so far, sorted, each UID once.
+    std::vector<UID> Reads() const;
+
+private:
+    Database* fDatabase = nullptr;
+    ReadCollector* fOuter = nullptr;
+    std::vector<UID> fReads;
+};
+
 // The persistent data of one object: its class and, for each implementation
 // with a readWrite hook, the bytes that hook wrote.
 struct ObjectImage {
@@ -244,6 +268,8 @@ private:
     std::deque<std::pair<uint64_t, UID>> fChanges;
     void NoteContentChange(UID uid);
     uint64_t fPageStructureGeneration = 1;
+    friend class ReadCollector;
+    ReadCollector* fCollector = nullptr;   // the innermost
 };
 
 // Whether `database` is a database of this host that has not been destroyed

@@ -775,10 +775,44 @@ private:
     int32_t fPolicy = 1;
 };
 
+class SpreadViewRotationImpl : public CPersistent<ISpreadViewRotation>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    int32_t GetQuarterTurns() const override { return fTurns; }
+    void SetQuarterTurns(int32_t turns) override {
+        const int32_t kept = ((turns % 4) + 4) % 4;
+        if (kept == fTurns) return;
+        PreDirty();
+        fTurns = kept;
+    }
+    void ReadWrite(IZQStream* s) { s->XferInt32(fTurns); }
+
+private:
+    int32_t fTurns = 0;
+};
+
 class SpreadGeometryImpl : public CZQUnknown<IGeometry>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
+    // Measured once for each state of the document: a spread's bounds are
+    // asked for many times a frame, and measuring them walks every item.
     ZQRect GetStrokeBoundingBox() const override {
+        IDataBase* db = ::GetDataBase(fBoss);
+        const uint64_t generation = db && IsLiveDatabase(db) ? Database::From(db)->ContentGeneration() : 0;
+        const uint64_t serial = db && IsLiveDatabase(db) ? Database::From(db)->Serial() : 0;
+        if (generation == 0 || generation != fMeasuredAt || serial != fMeasuredIn) {
+            fStrokeBox = MeasureStrokeBoundingBox();
+            fMeasuredAt = generation;
+            fMeasuredIn = serial;
+        }
+        return fStrokeBox;
+    }
+
+private:
+    mutable ZQRect fStrokeBox;
+    mutable uint64_t fMeasuredAt = 0, fMeasuredIn = 0;
+
+    ZQRect MeasureStrokeBoundingBox() const {
         ZQRect box = GetPathBoundingBox();
         InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
         if (!self) return box;
@@ -796,6 +830,8 @@ public:
         }
         return box;
     }
+
+public:
     ZQRect GetPathBoundingBox() const override {
         ZQRect box;
         InterfacePtr<ISpread> spread(fBoss, IID_ISPREAD);
@@ -1225,6 +1261,7 @@ void Contribute(HostBossContribution& all) {
     RegisterPersistent<PageGeometryImpl>(kPageGeometryImpl);
     RegisterPersistent<AppliedMasterImpl>(kAppliedMasterImpl);
     RegisterPersistent<PageLayoutPolicyImpl>(kPageLayoutPolicyImpl);
+    RegisterPersistent<SpreadViewRotationImpl>(kSpreadViewRotationImpl);
     RegisterPersistent<DocumentLayerImpl>(kDocumentLayerImpl);
     RegisterPersistent<SpreadLayerImpl>(kSpreadLayerImpl);
     RegisterHostImplementation<ItemGeometryImpl>(kItemGeometryImpl);
@@ -1261,7 +1298,8 @@ void Contribute(HostBossContribution& all) {
     std::vector<InterfaceEntry> spread = {{IID_ISPREAD, kSpreadImpl},
                                           {IID_IHIERARCHY, kHierarchyImpl},
                                           {IID_IGEOMETRY, kSpreadGeometryImpl},
-                                          {IID_ITRANSFORM, kTransformImpl}};
+                                          {IID_ITRANSFORM, kTransformImpl},
+                                          {IID_ISPREADVIEWROTATION, kSpreadViewRotationImpl}};
     b.push_back({kSpreadBoss, std::nullopt, spread});
     b.push_back({kMasterSpreadBoss, kSpreadBoss, {{IID_IMASTERSPREAD, kMasterSpreadImpl}}});
     b.push_back({kPageBoss,

@@ -10,6 +10,10 @@
 //   cache then answers nil and lets the graphic go. Coarse, but it never
 //   answers a drawing of what the document no longer shows; a steady view
 //   (no change) reuses its graphics.
+// - A page item's own graphic (item_drawing_cache_internal.h) is kept apart
+//   from the entries above, by what its drawing read rather than by the
+//   whole document's generation: a change of one item leaves the other
+//   items' graphics standing.
 // - Invalidate, Purge and Sweep drop every entry; Invalidate of an object
 //   that lies on a spread (a page item, a page) also invalidates that
 //   spread's (or master spread's) cache, since the spread's graphic shows
@@ -21,12 +25,15 @@
 // Main thread only.
 #include "doc/item_drawing_cache.h"
 
+#include <algorithm>
+
 #include <map>
 
 #include "../gfx/recording_port.h"
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "database_internal.h"
+#include "item_drawing_cache_internal.h"
 #include "doc/database.h"
 #include "doc/page_item.h"
 #include "ids/host_class_ids.h"
@@ -94,11 +101,62 @@ public:
 
     void Sweep() override { DropAll(); }
 
+    TYVObjectPtr FindItemGraphic(uint64_t drawOptions, const ZQMatrix& placement) {
+        auto found = fItemEntries.find(drawOptions);
+        if (found == fItemEntries.end()) return nullptr;
+        ItemEntry& entry = found->second;
+        if (entry.placement != placement || !StillValid(entry)) {
+            ReleaseImagingObject(entry.graphic);
+            fItemEntries.erase(found);
+            return nullptr;
+        }
+        RetainImagingObject(entry.graphic);
+        return entry.graphic;
+    }
+
+    void KeepItemGraphic(uint64_t drawOptions, TYVObjectPtr graphic, const ZQMatrix& placement,
+                         std::vector<UID> reads) {
+        if (!graphic) return;
+        RetainImagingObject(graphic);
+        ItemEntry& entry = fItemEntries[drawOptions];
+        ReleaseImagingObject(entry.graphic);
+        entry = ItemEntry{graphic, Generation(), placement, std::move(reads)};
+    }
+
 private:
     void DropAll() {
         auto entries = std::move(fEntries);
         fEntries.clear();
         for (auto& [word, entry] : entries) ReleaseImagingObject(entry.graphic);
+        auto items = std::move(fItemEntries);
+        fItemEntries.clear();
+        for (auto& [word, entry] : items) ReleaseImagingObject(entry.graphic);
+    }
+
+    struct ItemEntry {
+        TYVObjectPtr graphic = nullptr;   // counted
+        uint64_t generation = 0;          // checked up to here
+        ZQMatrix placement;
+        std::vector<UID> reads;           // sorted
+    };
+
+    // Whether none of what the entry's drawing read changed since it was
+    // last checked; a valid entry is then checked up to now, so that the
+    // next check reads only the changes after this one.
+    bool StillValid(ItemEntry& entry) const {
+        IDataBase* db = GetUIDRef(fBoss).GetDataBase();
+        if (!db || !qvh::detail::IsLiveDatabase(db)) return false;
+        auto* database = qvh::detail::Database::From(db);
+        const uint64_t now = database->ContentGeneration();
+        if (entry.generation == now) return true;
+        // Every kept item of a spread is checked in turn: one list serves.
+        static std::vector<UID> changed;
+        changed.clear();
+        if (!database->ChangedSince(entry.generation, &changed)) return false;
+        for (UID uid : changed)
+            if (std::binary_search(entry.reads.begin(), entry.reads.end(), uid)) return false;
+        entry.generation = now;
+        return true;
     }
 
     struct Entry {
@@ -114,7 +172,15 @@ private:
     }
 
     std::map<uint64_t, Entry> fEntries;
+    std::map<uint64_t, ItemEntry> fItemEntries;
 };
+
+ItemDrawingCache* HostCacheOf(IDataBase* database, UID item) {
+    if (!database || item == kInvalidUID) return nullptr;
+    InterfacePtr<IItemDrawingCache> cache(
+        static_cast<IItemDrawingCache*>(database->Instantiate(item, IID_IITEMDRAWINGCACHE)));
+    return dynamic_cast<ItemDrawingCache*>(cache.get());   // the boss keeps it
+}
 
 void Contribute(qvh::detail::HostBossContribution& contribution) {
     qvh::detail::RegisterHostImplementation<ItemDrawingCache>(kItemDrawingCacheImpl);
@@ -126,5 +192,17 @@ void Contribute(qvh::detail::HostBossContribution& contribution) {
 qvh::detail::HostBossContributorRegistrar gItemDrawingCacheContributor(&Contribute);
 
 } // namespace
+
+TYVObjectPtr qvh::detail::FindItemGraphic(IDataBase* database, UID item, uint64_t drawOptions,
+                                          const ZQMatrix& placement) {
+    ItemDrawingCache* cache = HostCacheOf(database, item);
+    return cache ? cache->FindItemGraphic(drawOptions, placement) : nullptr;
+}
+
+void qvh::detail::KeepItemGraphic(IDataBase* database, UID item, uint64_t drawOptions, TYVObjectPtr graphic,
+                                  const ZQMatrix& placement, std::vector<UID> reads) {
+    if (ItemDrawingCache* cache = HostCacheOf(database, item))
+        cache->KeepItemGraphic(drawOptions, graphic, placement, std::move(reads));
+}
 
 void qvh::test::SetItemDrawingCachePurgeObserver(ItemDrawingCachePurgeObserver observer) { gPurgeObserver = observer; }

@@ -200,6 +200,9 @@ public:
         InterfacePtr<IHierarchy> hierarchy(fBoss, IID_IHIERARCHY);
         return hierarchy && hierarchy->GetChildCount() > 0 ? hierarchy->GetChildUID(0) : kInvalidUID;
     }
+    int32 GetTextFrameKind(int32) const override { return GetClass() == kTextFrameBoss ? 1 : 0; }
+    bool16 TakesSeveralPaths() const override { return GetClass() == kTextFrameBoss ? 0 : 1; }
+    ICommand* CreateScrapCopyCommand(const UIDRef&) override { return nullptr; }
 
 private:
     ClassID GetClass() const {
@@ -241,6 +244,33 @@ public:
     bool16 IsOtherContainer(IZQUnknown* item) override { return HasTrait(item, "container"); }
     bool16 ContentHitIsItemHit(IZQUnknown* itemHierarchy) override {
         return itemHierarchy && ClassOf(itemHierarchy) == kTextFrameBoss ? 1 : 0;
+    }
+    bool16 IsGroupItem(IZQUnknown* item) override { return item && ClassOf(item) == kGroupItemBoss ? 1 : 0; }
+    bool16 IsPathItem(IZQUnknown* item) override {
+        if (!item) return 0;
+        const ClassID c = ClassOf(item);
+        return IsSplineClass(c) || c == kImageFrameBoss || c == kTextFrameBoss ? 1 : 0;
+    }
+    void CountItemKinds(const UIDList& items, int32_t, int32_t, void*, void*, void*, int32_t* guides, void*,
+                        void*) override {
+        if (!guides) return;
+        *guides = 0;
+        for (int32_t i = 0; i < items.Length(); ++i)
+            if (IsGuideItem(items.GetRef(i))) ++*guides;
+    }
+    bool16 IsGuideItem(const UIDRef& item) override {
+        return item.GetDataBase() && item.GetDataBase()->GetClass(item.GetUID()) == kGuideItemBoss ? 1 : 0;
+    }
+    bool16 KeepsPointsWhole(IZQUnknown* item) override { return item && ClassOf(item) == kGuideItemBoss ? 1 : 0; }
+    bool16 CannotRepeat(const UIDRef& item) override { return HasTrait(item, "noRepeat"); }
+    bool16 IsFlexLayoutItem(const UIDRef& item) override { return HasTrait(item, "flexLayout"); }
+
+private:
+    static bool16 HasTrait(const UIDRef& item, const char* trait) {
+        IDataBase* db = item.GetDataBase();
+        InterfacePtr<IPageItemData> data(
+            db ? static_cast<IPageItemData*>(db->Instantiate(item.GetUID(), IID_IPAGEITEMDATA)) : nullptr);
+        return data && data->HasTrait(trait) ? 1 : 0;
     }
 };
 
@@ -285,6 +315,17 @@ public:
             if (point.x >= r.left && point.x <= r.right && point.y >= r.top && point.y <= r.bottom) return spread;
         }
         return kInvalidUID;
+    }
+    IHierarchy* QuerySelectionContainer(IHierarchy* item, void*, int32) override {
+        const UIDRef spread = GetItemSpread(item);
+        return spread.GetDataBase() ? static_cast<IHierarchy*>(spread.GetDataBase()->Instantiate(spread.GetUID(), IID_IHIERARCHY))
+                                    : nullptr;
+    }
+    UIDRef GetItemSpread(IHierarchy* item) override {
+        IDataBase* db = item ? ::GetDataBase(item) : nullptr;
+        const UID spread = item ? item->GetSpreadUID() : kInvalidUID;
+        if (!db || spread == kInvalidUID || ::GetUID(item) == spread) return UIDRef();
+        return UIDRef(db, spread);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 #include <string>
 
+#include "imaging/imaging_procs.h"
 #include "runtime/geometry.h"
 
 class IGraphicsPort;
@@ -80,6 +81,20 @@ public:
     virtual GreekablePart BeginGreekable(ZQReal textSize, ZQReal threshold) = 0;
     virtual void GreekBoxes() = 0;
     virtual void EndGreekable() = 0;
+
+    // Page items' own graphics: a recording painter can keep what each item
+    // recorded as a graphic of its own and place a kept one again instead of
+    // recording the item anew. Painters over pixels keep none.
+    // Whether it keeps them, and under which draw-options word.
+    virtual bool KeepsItemGraphics(uint64_t* drawOptions) const { return false; }
+    // Places a kept graphic where the item would be drawn; false when it
+    // cannot (the item is then drawn).
+    virtual bool DrawKeptGraphic(TYVObjectPtr graphic) { return false; }
+    // What is drawn from BeginItemGraphic to EndItemGraphic becomes one
+    // graphic, placed where drawing went before; EndItemGraphic answers it
+    // with a count for the caller (nil when nothing was recorded).
+    virtual void BeginItemGraphic() {}
+    virtual TYVObjectPtr EndItemGraphic() { return nullptr; }
 };
 
 // The painter over a port (gfx/graphics_port.h). Text is shown as glyphs on

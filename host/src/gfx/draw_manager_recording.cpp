@@ -54,6 +54,11 @@ public:
     void GreekBoxes() override { fSink->SwitchToGreek(); }
     void EndGreekable() override { fSink->EndGreekable(); }
 
+    bool KeepsItemGraphics(uint64_t* drawOptions) const override { return fSink->ItemGraphicsWord(drawOptions); }
+    bool DrawKeptGraphic(TYVObjectPtr graphic) override { return fSink->AppendGraphic(graphic); }
+    void BeginItemGraphic() override { fSink->BeginItemGraphic(); }
+    TYVObjectPtr EndItemGraphic() override { return fSink->EndItemGraphic(); }
+
 private:
     PortPainter fDirect;
     RecordingSink* fSink;

@@ -8,14 +8,21 @@
 #include "doc/page_item.h"
 #include "doc/spread.h"
 #include "doc/swatches.h"
+#include "../doc/database_internal.h"
+#include "../doc/item_drawing_cache_internal.h"
 #include "draw_manager_internal.h"
 #include "gfx/draw_events.h"
 #include "gfx/draw_manager.h"
 #include "ids/host_class_ids.h"
+#include "recording_port.h"
 
 namespace qvh::gfx::detail {
 
 namespace {
+
+using ::qvh::detail::FindItemGraphic;
+using ::qvh::detail::KeepItemGraphic;
+using ::qvh::detail::ReadCollector;
 
 template <typename T>
 InterfacePtr<T> Get(IDataBase* db, UID uid, ZQIID id = T::kDefaultIID) {
@@ -104,8 +111,11 @@ private:
     }
 
     // Draws, clipped to the page, the items (or guides) of each master page
-    // of its chain, that master page laid over the page.
+    // of its chain, that master page laid over the page. (A master item
+    // shows on several pages, each under its own placement: it keeps no
+    // graphic of its own.)
     void DrawMasterOnPage(UID page, bool guides) {
+        ++fNotKept;
         ZQRect bounds = PageBounds(fDB, page);
         for (const MasterPage& master : MasterChain(fDB, page)) {
             auto hierarchy = Get<IHierarchy>(fDB, master.spread);
@@ -120,6 +130,7 @@ private:
             DrawLayers(hierarchy.get(), guides);
             fPainter.Restore();
         }
+        --fNotKept;
     }
 
     // ---- layers and items
@@ -158,12 +169,53 @@ private:
             fResult.interrupted = true;
             return;
         }
+        // An item of a layer (not a group's member, not a master's) drawn
+        // into a recording keeps its graphic: what it records, the draw
+        // events' drawing included, is placed again while nothing it read
+        // changed. The excluded items leave holes in groups; while some are
+        // excluded every item is recorded afresh.
+        uint64_t drawOptions = 0;
+        const bool keep = fNotKept == 0 && fSettings.excluded.empty() && fPainter.KeepsItemGraphics(&drawOptions);
+        if (!keep) {
+            ++fNotKept;
+            DrawItemNow(uid, data.get());
+            --fNotKept;
+            return;
+        }
+        const ZQMatrix placement = fPainter.GetMatrix();
+        if (TYVObjectPtr kept = FindItemGraphic(fDB, uid, drawOptions, placement)) {
+            const bool placed = fPainter.DrawKeptGraphic(kept);
+            ReleaseImagingObject(kept);
+            if (placed) {
+                ++fResult.itemsDrawn;
+                return;
+            }
+        }
+        std::vector<UID> reads;
+        TYVObjectPtr graphic = nullptr;
+        {
+            ReadCollector collector(fDB);
+            collector.Note(uid);
+            fCollector = &collector;
+            ++fNotKept;
+            fPainter.BeginItemGraphic();
+            DrawItemNow(uid, data.get());
+            graphic = fPainter.EndItemGraphic();
+            --fNotKept;
+            fCollector = nullptr;
+            reads = collector.Reads();
+        }
+        if (graphic) KeepItemGraphic(fDB, uid, drawOptions, graphic, placement, std::move(reads));
+        ReleaseImagingObject(graphic);
+    }
+
+    void DrawItemNow(UID uid, IPageItemData* data) {
         auto shape = Get<IShape>(fDB, uid);
         if (Send(kBeforeItemDrawEvent, shape.get())) return;
         ++fResult.itemsDrawn;
         fPainter.Save();
         fPainter.Concat(ParentMatrix(fDB, uid));
-        if (!Send(kBeforeItemContentDrawEvent, shape.get())) Paint(uid, data.get());
+        if (!Send(kBeforeItemContentDrawEvent, shape.get())) Paint(uid, data);
         fPainter.Restore();
         Send(kAfterItemDrawEvent, shape.get());
     }
@@ -261,8 +313,15 @@ private:
         if (!columns || !columnsHierarchy) return;
         UID story = columns->GetStoryUID();
         auto found = fLayouts.find(story);
-        if (found == fLayouts.end()) found = fLayouts.emplace(story, LayoutStory(fDB, story)).first;
-        const auto& layout = found->second;
+        if (found == fLayouts.end()) {
+            // What the layout read, for each frame of the story that takes it.
+            ReadCollector collector(fDB);
+            auto layout = LayoutStory(fDB, story);
+            found = fLayouts.emplace(story, StoryLayout{std::move(layout), collector.Reads()}).first;
+        } else if (fCollector) {
+            fCollector->Note(found->second.reads);
+        }
+        const auto& layout = found->second.lines;
 
         ZQReal ascent = 0, descent = 0;
         FaceExtents(kTextSize, &ascent, &descent);
@@ -315,7 +374,15 @@ private:
     IDataBase* fDB;
     const WalkSettings& fSettings;
     WalkResult fResult;
-    std::map<UID, std::map<UID, std::vector<TextLine>>> fLayouts;
+    struct StoryLayout {
+        std::map<UID, std::vector<TextLine>> lines;
+        std::vector<UID> reads;
+    };
+    std::map<UID, StoryLayout> fLayouts;
+    // Above zero: the items drawn now keep no graphic of their own (members
+    // of a group or an item being kept, a master's items, a painter over pixels).
+    int fNotKept = 0;
+    ReadCollector* fCollector = nullptr;   // of the item being kept
 };
 
 } // namespace

@@ -175,6 +175,7 @@ public:
     // A recording has no pixels (IRasterPort::GetImagePort).
     static TYVObjectPtr ImagePortOf(IZQUnknown*) { return nullptr; }
     ~RecordingGraphicsPort() {
+        for (const ItemMark& mark : fItemMarks) ReleaseImagingObject(mark.graphic);
         ReleaseImagingObject(fRoot);
         ReleaseImagingObject(fCached);
     }
@@ -188,6 +189,9 @@ public:
         fSaved.clear();
         fPath.Clear();
         fGreekables.clear();
+        for (const ItemMark& mark : fItemMarks) ReleaseImagingObject(mark.graphic);
+        fItemMarks.clear();
+        fKeepItems = false;
         fProcs = gTestProcs ? gTestProcs : qvh::imaging::Recording();
         if (fProcs) fRoot = fProcs->newGroup(nullptr);
         fState.group = fRoot;
@@ -213,6 +217,10 @@ public:
         fCached = graphic;
     }
     bool16 IsUsingCachedGraphic() const { return fCached ? 1 : 0; }
+    void KeepItemGraphics(bool16 keep, uint64_t drawOptions) {
+        fKeepItems = keep != 0;
+        fItemWord = drawOptions;
+    }
 
     // --- IRasterPort, IViewPort ---
     void SetRasterMatrix(const ZQMatrix& m) {
@@ -429,6 +437,34 @@ public:
         fGreekables.pop_back();
     }
 
+    bool ItemGraphicsWord(uint64_t* drawOptions) const override {
+        if (!fKeepItems || !fProcs || !fProcs->append) return false;
+        *drawOptions = fItemWord;
+        return true;
+    }
+    bool AppendGraphic(TYVObjectPtr graphic) override {
+        if (!Recording()) return true;
+        return fProcs->append && fProcs->append(fState.group, graphic) != 0;
+    }
+    void BeginItemGraphic() override {
+        ItemMark mark{fState.group, nullptr};
+        if (Recording() && fProcs->append) mark.graphic = fProcs->newGroup(nullptr);
+        if (mark.graphic) fState.group = mark.graphic;
+        fItemMarks.push_back(mark);
+    }
+    TYVObjectPtr EndItemGraphic() override {
+        if (!Check(!fItemMarks.empty(), "IGraphicsPort: the end of an item's graphic without its start")) return nullptr;
+        const ItemMark mark = fItemMarks.back();
+        fItemMarks.pop_back();
+        fState.group = mark.parent;
+        if (!mark.graphic) return nullptr;
+        if (!fProcs->append(mark.parent, mark.graphic)) {
+            ReleaseImagingObject(mark.graphic);
+            return nullptr;
+        }
+        return mark.graphic;
+    }
+
 private:
     // Whether drawing is recorded now: a recording is open and not finished,
     // no cached graphic stands in for it, and drawing goes to a group.
@@ -498,6 +534,13 @@ private:
     std::vector<RecState> fSaved;
     Path fPath;
     std::vector<Greekable> fGreekables;
+    struct ItemMark {
+        TYVObjectPtr parent;    // where drawing went before
+        TYVObjectPtr graphic;   // counted; nil: nothing recorded
+    };
+    std::vector<ItemMark> fItemMarks;
+    bool fKeepItems = false;
+    uint64_t fItemWord = 0;
 };
 
 RecordingGraphicsPort* PortOf(IZQUnknown* boss) {
@@ -526,6 +569,9 @@ public:
     bool16 IsUsingCachedGraphic() const override {
         RecordingGraphicsPort* port = PortOf(fBoss);
         return port ? port->IsUsingCachedGraphic() : 0;
+    }
+    void KeepItemGraphics(bool16 keep, uint64_t drawOptions) override {
+        if (RecordingGraphicsPort* port = PortOf(fBoss)) port->KeepItemGraphics(keep, drawOptions);
     }
 };
 

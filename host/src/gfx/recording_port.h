@@ -72,6 +72,19 @@ public:
     virtual void BeginGreekable(ZQReal textSize) = 0;
     virtual void SwitchToGreek() = 0;
     virtual void EndGreekable() = 0;
+    // Page items' own graphics (IRecordingPortCache::KeepItemGraphics):
+    // whether they are kept, under which draw-options word; false also when
+    // the recording procedures cannot place a graphic again.
+    virtual bool ItemGraphicsWord(uint64_t* drawOptions) const = 0;
+    // Places `graphic` in the group drawing goes to; true also when nothing
+    // is recorded here (a cached graphic stands in, or under an empty clip).
+    virtual bool AppendGraphic(TYVObjectPtr graphic) = 0;
+    // What is recorded from BeginItemGraphic to EndItemGraphic goes into a
+    // new group, which EndItemGraphic places where drawing went before and
+    // answers with a count for the caller (nil when nothing is recorded).
+    // Pairs nest; each pair is called at one state depth.
+    virtual void BeginItemGraphic() = 0;
+    virtual TYVObjectPtr EndItemGraphic() = 0;
 
 protected:
     ~RecordingSink() = default;

@@ -30,6 +30,7 @@ const RecordingProcs* Load() {
     all = Find(procs.leafCount, "QVImaging_RecordLeafCount") && all;
     all = Find(procs.bytes, "QVImaging_RecordBytes") && all;
     all = Find(procs.glyphs, "QVImaging_RecordGlyphs") && all;
+    all = Find(procs.append, "QVImaging_RecordAppend") && all;
     return all ? &procs : nullptr;
 }
 

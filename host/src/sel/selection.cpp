@@ -235,7 +235,9 @@ public:
     }
 
     IZQUnknown* QuerySuite(ZQIID suite, ISelectionManager* manager) override {
-        return manager ? manager->QueryInterface(suite) : nullptr;
+        // The suites of the concrete selections count as the selection's own
+        // (the selection-box and selection-data suites live there).
+        return manager ? manager->QuerySuite(suite) : nullptr;
     }
 };
 

@@ -187,7 +187,10 @@ HostBossContributorRegistrar gGPUActionComponents(&ContributeGPUActionComponents
 
 } // namespace
 
+void InstallEditMenus();  // session/edit_menu.cpp
+
 void InstallHostMenus() {
+    InstallEditMenus();
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IActionManager> actions(application ? application->QueryActionManager() : nullptr);

@@ -8,7 +8,10 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "ids/host_class_ids.h"
+#include "ids/host_impl_ids.h"
+#include "om/session.h"
 #include "om/utils.h"
+#include "session/usage_log.h"
 #include "runtime/alloc.h"
 
 namespace qvh::detail {
@@ -18,6 +21,10 @@ class HostTouchModeUtils final : public CZQUnknown<ITouchModeUtils>, public Host
 public:
     using CZQUnknown::CZQUnknown;
     bool16 IsTouchModeOn() const override { return fOn ? 1 : 0; }
+    void WriteUsageEvent(const std::string& group, const std::string& event) override {
+        InterfacePtr<IUsageLogService> log(GetExecutionContextSession(), IID_IUSAGELOGSERVICE);
+        if (log && log->IsLoggingOn()) log->Log(group, event, "", 0);
+    }
     void Set(bool on) { fOn = on; }
 
 private:
@@ -76,7 +83,9 @@ void ContributePresentationMode(HostBossContribution& contribution) {
     contribution.addIns.push_back({kUtilsBoss,
                                    {{IID_ITOUCHMODEUTILS, kTouchModeUtilsImpl},
                                     {IID_IPRESENTATIONMODEUTILS, kPresentationModeUtilsImpl}}});
-    contribution.addIns.push_back({kSessionBoss, {{IID_IPRESENTATIONBACKGROUNDCOLOR, kPresentationBackgroundColorImpl}}});
+    contribution.addIns.push_back({kSessionBoss,
+                                   {{IID_IPRESENTATIONBACKGROUNDCOLOR, kPresentationBackgroundColorImpl},
+                                    {IID_IZOOMREADOUT, kIntDataImpl}}});
 }
 HostBossContributorRegistrar gPresentationMode(&ContributePresentationMode);
 

@@ -37,6 +37,7 @@ public:
     bool fOn = false;  // Off until a test or the host's configuration turns it on.
     std::vector<UsageLogEvent> fEvents;
     std::vector<UsageLogGroupEvent> fGroupEvents;
+    std::vector<UsageLogRecord> fRecords;
 };
 
 // The recorder of the current session, or nil (no session, or a test put another service there).
@@ -68,7 +69,13 @@ void ClearEvents() {
     if (auto* recorder = detail::SessionRecorder()) {
         recorder->fEvents.clear();
         recorder->fGroupEvents.clear();
+        recorder->fRecords.clear();
     }
+}
+
+std::vector<UsageLogRecord> Records() {
+    auto* recorder = detail::SessionRecorder();
+    return recorder ? recorder->fRecords : std::vector<UsageLogRecord>{};
 }
 
 void SetLoggingOn(bool on) {
@@ -76,3 +83,17 @@ void SetLoggingOn(bool on) {
 }
 
 } // namespace qvh::UsageLog
+
+SDMUsageLoggingManager& SDMUsageLoggingManager::GetInstance() {
+    static SDMUsageLoggingManager manager;
+    return manager;
+}
+
+void SDMUsageLoggingManager::LogUsageEvent(QVSDMEvent event, bool always) {
+    auto* recorder = qvh::detail::SessionRecorder();
+    if (!recorder || (!always && !recorder->fOn)) return;
+    qvh::UsageLogRecord record = event.Record();
+    record.always = always;
+    record.loggingWasOn = recorder->fOn;
+    recorder->fRecords.push_back(std::move(record));
+}

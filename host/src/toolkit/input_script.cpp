@@ -1,5 +1,6 @@
 // A played script of input (see toolkit/input_script.h).
 #include "toolkit/input_script.h"
+#include "om/registry.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,12 +13,15 @@
 #include "../files/regular_file.h"
 #include "runtime/event_loop.h"
 #include "runtime/message_text.h"
+#include "toolkit/ui_node.h"
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
 #include "widgets/tools.h"
 #include "widgets/tracking.h"
 #include "om/utils.h"
+#include "sel/selection.h"
+#include "session/edit_menu.h"
 
 namespace qvh {
 
@@ -42,9 +46,28 @@ constexpr Verb kVerbs[] = {
     {"key", Action::kKey},         {"keydown", Action::kKeyDown},
     {"keyup", Action::kKeyUp},     {"tool", Action::kTool},
     {"wait", Action::kWait},       {"snapshot", Action::kSnapshot},
+    {"wheel", Action::kWheel},     {"gesture", Action::kGesture},
+    {"menu", Action::kMenu},
 };
 constexpr const char* kVerbList =
-    "down, move, up, click, double-click, right-click, key, keydown, keyup, tool, wait or snapshot";
+    "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot or menu";
+
+// The phases of a gesture line, as IEvent numbers them.
+struct Phase {
+    const char* word;
+    int32_t kind;
+    bool value;  // the line gives a value after the point
+};
+constexpr Phase kPhases[] = {{"begin", 1}, {"end", 2},         {"rotate", 3, true},
+                             {"magnify", 4, true}, {"directional", 5, true}, {"pan", 6}};
+constexpr double kMaxWheelNotches = 100;
+constexpr double kMaxDegrees = 360;
+
+const char* PhaseWord(int32_t kind) {
+    for (const Phase& p : kPhases)
+        if (p.kind == kind) return p.word;
+    return "?";
+}
 constexpr const char* kPointForm = "X,Y in window pixels or pasteboard X,Y";
 
 const char* WordOf(Action action) {
@@ -220,6 +243,7 @@ bool Words(std::string_view line, std::vector<std::string>& words, std::string& 
 // need it.
 struct Held {
     int buttonLine = 0;                 // the line whose down holds the button, 0: up
+    int gestureLine = 0;                // the line whose begin runs a gesture, 0: none
     std::map<int32_t, int> keys;        // virtual key -> the line that held it
 };
 
@@ -269,6 +293,51 @@ public:
                                                 " is not a modifier: shift, command or option");
                 break;
             }
+            case Action::kWheel: {
+                if (!ReadPoint(number, word, words, next, line)) return false;
+                const std::string notches = next < words.size() ? words[next] : std::string();
+                const size_t comma = notches.find(',');
+                double dx = 0, dy = 0;
+                if (comma == std::string::npos || !ReadNumber(std::string_view(notches).substr(0, comma), true, dx) ||
+                    !ReadNumber(std::string_view(notches).substr(comma + 1), true, dy) ||
+                    std::abs(dx) > kMaxWheelNotches || std::abs(dy) > kMaxWheelNotches)
+                    return Fail(number, "wheel wants the notches after the point: DX,DY, each -100 to 100" +
+                                            (notches.empty() ? std::string() : ", got " + QuoteForMessage(notches)));
+                line.wheel = ZQPoint{dx, dy};
+                ++next;
+                for (; next < words.size(); ++next)
+                    if (!ReadModifier(words[next], line.modifiers))
+                        return Fail(number, QuoteForMessage(words[next]) +
+                                                " is not a modifier: shift, command or option");
+                break;
+            }
+            case Action::kGesture: {
+                const std::string phase = next < words.size() ? Lower(words[next]) : std::string();
+                const Phase* p = std::find_if(std::begin(kPhases), std::end(kPhases),
+                                              [&](const Phase& q) { return phase == q.word; });
+                if (p == std::end(kPhases))
+                    return Fail(number, "gesture wants a phase: begin, end, pan, rotate, magnify or directional" +
+                                            (phase.empty() ? std::string() : ", got " + QuoteForMessage(words[next])));
+                ++next;
+                line.gestureKind = p->kind;
+                if (!ReadPoint(number, "gesture " + phase, words, next, line)) return false;
+                if (p->value) {
+                    double value = 0;
+                    const bool read = next < words.size() && ReadNumber(words[next], p->kind != 5, value);
+                    const bool ok = read && (p->kind == 3   ? std::abs(value) <= kMaxDegrees
+                                             : p->kind == 4 ? value > -1 && value <= 100
+                                                            : value >= 1 && value <= 4);
+                    if (!ok)
+                        return Fail(number, "gesture " + phase +
+                                                (p->kind == 3   ? " wants degrees after the point, -360 to 360"
+                                                 : p->kind == 4 ? " wants the change after the point, above -1 and up to 100"
+                                                                : " wants a direction after the point, 1 to 4") +
+                                                (next < words.size() ? ", got " + QuoteForMessage(words[next]) : ""));
+                    line.value = value;
+                    ++next;
+                }
+                break;
+            }
             case Action::kKey:
             case Action::kKeyDown:
             case Action::kKeyUp: {
@@ -314,6 +383,12 @@ public:
                     return Fail(number, "snapshot wants the name of a PNG file");
                 line.name = words[next++];
                 break;
+            case Action::kMenu:
+                if (next + 1 >= words.size() || words[next].empty() || words[next + 1].empty())
+                    return Fail(number, "menu wants a menu and one of its items, such as menu Edit Copy");
+                line.name = words[next++];
+                while (next < words.size()) line.words.push_back(words[next++]);
+                break;
         }
         if (next < words.size())
             return Fail(number, "unexpected " + QuoteForMessage(words[next]) + " after " + Lower(word) +
@@ -325,6 +400,8 @@ public:
 
     // The checks at the end of the script.
     bool Finish() {
+        if (fHeld.gestureLine)
+            return Fail(fHeld.gestureLine, "the script ends inside the gesture begun here: a gesture end is missing");
         if (fHeld.buttonLine)
             return Fail(fHeld.buttonLine, "the script ends with the button down: an up is missing");
         if (!fHeld.keys.empty()) {
@@ -399,6 +476,19 @@ private:
                     return Fail(line.number, "key " + line.name + " while it is down since line " +
                                                  std::to_string(fHeld.keys[line.virtualKey]));
                 break;
+            case Action::kGesture:
+                if (line.gestureKind == 1) {
+                    if (fHeld.gestureLine)
+                        return Fail(line.number, "gesture begin while the gesture of line " +
+                                                     std::to_string(fHeld.gestureLine) + " runs: its end is missing");
+                    fHeld.gestureLine = line.number;
+                } else if (!fHeld.gestureLine) {
+                    return Fail(line.number, std::string("gesture ") + PhaseWord(line.gestureKind) +
+                                                 " outside a gesture: a gesture begin is missing");
+                } else if (line.gestureKind == 2) {
+                    fHeld.gestureLine = 0;
+                }
+                break;
             default:
                 break;
         }
@@ -425,18 +515,26 @@ bool Line::IsPointer() const {
         case Action::kUp:
         case Action::kClick:
         case Action::kDoubleClick:
-        case Action::kRightClick: return true;
+        case Action::kRightClick:
+        case Action::kWheel:
+        case Action::kGesture: return true;
         default: return false;
     }
 }
 
-bool Line::Presses() const { return IsPointer() && action != Action::kMove && action != Action::kUp; }
+bool Line::Presses() const {
+    return IsPointer() && action != Action::kMove && action != Action::kUp && action != Action::kWheel &&
+           action != Action::kGesture;
+}
 
 std::string Line::Describe() const {
     std::string text = WordOf(action);
+    if (action == Action::kGesture) text += std::string(" ") + PhaseWord(gestureKind);
     if (IsPointer()) {
         text += pasteboard ? " pasteboard " : " ";
         text += Number(point.x) + "," + Number(point.y);
+        if (action == Action::kWheel) text += " " + Number(wheel.x) + "," + Number(wheel.y);
+        if (action == Action::kGesture && (gestureKind >= 3 && gestureKind <= 5)) text += " " + Number(value);
     } else if (action == Action::kWait) {
         text += " " + std::to_string(waitMs);
     } else if (!name.empty()) {
@@ -444,6 +542,7 @@ std::string Line::Describe() const {
                            ? name
                            : QuoteForMessage(name, 4096));
     }
+    for (const std::string& word : words) text += " " + QuoteForMessage(word, 4096);
     if (modifiers.shift) text += " shift";
     if (modifiers.command) text += " command";
     if (modifiers.optionAlt) text += " option";
@@ -480,8 +579,9 @@ std::optional<InputScript> InputScript::Read(const std::string& path, std::strin
 
 namespace {
 
-// Makes the toolbox's tool named `name` (without regard to case) active;
-// false and `why` when the toolbox has none of that name.
+// Makes the toolbox's tool named `name` (without regard to case) active: a
+// tool's own name ("Selection Tool") or its class's ("PointerTool"); false
+// and `why` when the toolbox has none of that name.
 bool SelectTool(const std::string& name, std::string* why) {
     Utils<IToolboxUtils> toolbox;
     if (!toolbox) {
@@ -493,7 +593,7 @@ bool SelectTool(const std::string& name, std::string* why) {
         InterfacePtr<ITool> tool(toolbox->QueryTool(toolClass));
         if (!tool) continue;
         const std::string toolName = tool->GetName();
-        if (Lower(toolName) == wanted) {
+        if (Lower(toolName) == wanted || Lower(qvh::BossDefinitions::ClassName(toolClass)) == wanted) {
             if (toolbox->SetActiveTool(toolClass)) return true;
             *why = "the tool " + QuoteForMessage(toolName) + " cannot be made active";
             return false;
@@ -501,6 +601,21 @@ bool SelectTool(const std::string& name, std::string* why) {
     }
     *why = "no tool named " + QuoteForMessage(name);
     return false;
+}
+
+// A menu line: its item performed for the layout view's window (through
+// the window's active context), with its values for the item's dialog.
+bool PerformMenuLine(const InputScript::Line& line, IControlView* view, std::string& result, std::string* why) {
+    Utils<ISelectionUtils> selection;
+    IActiveContext* context = view && selection ? selection->MakeViewContextView(view) : nullptr;
+    if (!context) {
+        *why = "menu " + QuoteForMessage(line.name) + ": the window has no layout view to choose it for";
+        return false;
+    }
+    const std::string item = line.words.empty() ? std::string() : line.words[0];
+    const std::vector<std::string> values(line.words.empty() ? line.words.begin() : line.words.begin() + 1,
+                                          line.words.end());
+    return qvh::EditMenu::PerformMenuItem(context, line.name, item, values, &result, why);
 }
 
 bool IsOpen(const qelui::ui::UI_Window* window) {
@@ -599,6 +714,16 @@ private:
                     fInput.Press(Button::kRight, point, modifiers, Now());
                     open = Settle() && (fInput.Release(Button::kRight, point, modifiers, Now()), Settle());
                     break;
+                case Action::kWheel:
+                    fInput.Wheel(point, modifiers, line.wheel, Now());
+                    open = Settle();
+                    break;
+                case Action::kGesture:
+                    fInput.Gesture(line.gestureKind, point, line.value, modifiers, Now());
+                    fGesture = line.gestureKind != 2;
+                    fGesturePoint = point;
+                    open = Settle();
+                    break;
                 default:
                     break;
             }
@@ -626,6 +751,12 @@ private:
             case Action::kTool: {
                 std::string why;
                 if (!SelectTool(line.name, &why)) return Failure(line.number, why, true);
+                if (!Settle()) return Gone(line);
+                break;
+            }
+            case Action::kMenu: {
+                std::string why;
+                if (!PerformMenuLine(line, fView, result.menuResult, &why)) return Failure(line.number, why, true);
                 if (!Settle()) return Gone(line);
                 break;
             }
@@ -692,9 +823,15 @@ private:
     // the window has gone, the host's state lets go without events.
     void LetGo() {
         if (!fWindow || !IsOpen(fWindow)) {
+            if (fGesture) qelui::ui::UI_NodeManager::Get(false)->EndGestureCapture(false);
             if (fButton) ReleaseAllButtons();
             if (!fKeys.empty()) ReleaseAllKeys();
             return;
+        }
+        if (fGesture) {
+            fInput.Gesture(2, fGesturePoint, 0, HeldModifiers(), Now());
+            fGesture = false;
+            if (!Settle()) return;
         }
         if (fButton) {
             fInput.Release(WindowInput::Button::kLeft, fLast, HeldModifiers(), Now());
@@ -716,6 +853,8 @@ private:
     EventLoop* fLoop;
     bool fButton = false;
     ZQPoint fLast{0, 0};
+    bool fGesture = false;  // a gesture runs
+    ZQPoint fGesturePoint{0, 0};
     std::map<int32_t, char16_t> fKeys;  // held by keydown
 };
 

@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "toolkit/gesture_capture.h"
 #include "toolkit/ui_window.h"
+#include "win/gestures.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
@@ -11,6 +13,10 @@
 namespace qvh {
 
 WindowInput::WindowInput(qelui::ui::UI_Window& window, void* native) : fWindow(&window), fNative(native) {}
+
+// The window a gesture message goes to: the native one, headless the
+// toolkit window itself.
+WindowInput::~WindowInput() { UnregisterClientWindow(fNative ? fNative : fWindow); }
 
 POINT WindowInput::GlobalOf(const ZQPoint& windowPoint) const {
     ZQPoint point = windowPoint;
@@ -75,6 +81,38 @@ bool WindowInput::Wheel(const ZQPoint& windowPoint, const InputModifiers& modifi
     event.type = IEvent::kMouseWheel;
     event.wheel = amount;
     return Send(event, &windowPoint, modifiers, timeMs);
+}
+
+bool WindowInput::Gesture(int32_t kind, const ZQPoint& windowPoint, double value, const InputModifiers& modifiers,
+                          int64_t timeMs) {
+    void* target = fNative ? fNative : static_cast<void*>(fWindow);
+    const POINT origin = GlobalOf(ZQPoint{0, 0});
+    RegisterClientWindow(target, origin);
+    const POINT global = GlobalOf(windowPoint);
+
+    GESTUREINFO info;
+    info.dwID = static_cast<DWORD>(kind);
+    info.hwndTarget = target;
+    info.ptsLocation = POINTS{static_cast<int16_t>(global.x - origin.x), static_cast<int16_t>(global.y - origin.y)};
+    const HGESTUREINFO handle = RegisterGestureInfo(info);
+
+    qelui::ui::GestureEvent pointer;
+    pointer.position = qelui::ui::PointF{static_cast<float>(windowPoint.x), static_cast<float>(windowPoint.y)};
+    pointer.screenX = global.x;
+    pointer.screenY = global.y;
+    pointer.osMessage = WM_GESTURE;
+    pointer.osLParam = handle;
+    pointer.osWindow = target;
+    pointer.time = static_cast<uint32_t>(timeMs);
+    pointer.gestureKind = kind;
+    if (kind == IEvent::kGestureRotate) pointer.degrees = static_cast<float>(value);
+    if (kind == IEvent::kGestureMagnify) pointer.magnify = static_cast<float>(value);
+    if (kind == IEvent::kGestureDirectional) pointer.direction = static_cast<int32_t>(value);
+
+    QLEvent event(&pointer, nullptr);
+    const bool handled = Send(event, &windowPoint, modifiers, timeMs);
+    ForgetGestureInfo(handle);
+    return handled;
 }
 
 bool WindowInput::Key(bool down, int32_t virtualKey, char16_t character, const InputModifiers& modifiers,

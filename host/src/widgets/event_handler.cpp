@@ -8,6 +8,7 @@
 #include "ids/host_class_ids.h"
 #include "om/session.h"
 #include "session/application.h"
+#include "toolkit/gesture_capture.h"
 #include "toolkit/ui_node.h"
 #include "widgets/control_view.h"
 #include "widgets/hosted_widget.h"
@@ -132,6 +133,22 @@ void ContributeEventHandling(qvh::detail::HostBossContribution& contribution) {
 qvh::detail::HostBossContributorRegistrar gEventHandlingContributor(&ContributeEventHandling);
 
 } // namespace
+
+QLEvent::QLEvent(qelui::ui::PointerEvent* pointerEvent, void*) {
+    pointer = pointerEvent;
+    if (!pointerEvent) return;
+    type = pointerEvent->isGesture ? kGesture : kMouseMove;
+    global = POINT{pointerEvent->screenX, pointerEvent->screenY};
+    window = ZQPoint{pointerEvent->position.x, pointerEvent->position.y};
+    time = pointerEvent->time;
+    osEvent = OS_Event(pointerEvent->osMessage, pointerEvent->osLParam, pointerEvent->osWindow);
+    if (pointerEvent->isGesture) {
+        gesture = static_cast<GestureKind>(pointerEvent->gestureKind);
+        degrees = pointerEvent->degrees;
+        magnify = pointerEvent->magnify;
+        direction = pointerEvent->direction;
+    }
+}
 
 bool16 DeliverEvent(IEventHandler* handler, IEvent* e) {
     if (!handler || !e) return 0;

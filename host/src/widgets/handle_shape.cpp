@@ -487,6 +487,34 @@ public:
         const int32 octants = static_cast<int32>(std::lround(degrees / 45.0));
         return kRound[((at + octants) % 8 + 8) % 8];
     }
+    bool16 IsPointSelectable(const UIDRef& item) override {
+        if (!item.GetDataBase() || item.GetUID() == kInvalidUID) return 0;
+        if (item.GetDataBase()->GetClass(item.GetUID()) == kGuideItemBoss) return 0;
+        InterfacePtr<IPathGeometry> geometry(static_cast<IPathGeometry*>(InstantiateRef(item, IID_IPATHGEOMETRY)));
+        return geometry ? 1 : 0;
+    }
+    void NarrowPointItems(const UIDList&, UIDList* pointItems) override {
+        if (!pointItems || !pointItems->GetDataBase()) return;
+        for (int32 i = pointItems->Length() - 1; i >= 0; --i)
+            if (!pointItems->GetDataBase()->IsValidUID(pointItems->At(i))) pointItems->Remove(i);
+    }
+    bool16 CoversWholeItem(IPathGeometry* geometry, const std::vector<PointSelector>& selectors) override {
+        if (!geometry || geometry->GetNumPaths() == 0) return 0;
+        for (int32 p = 0; p < geometry->GetNumPaths(); ++p)
+            if (!CoversWholePath(geometry, p, selectors)) return 0;
+        return 1;
+    }
+    bool16 CoversWholePath(IPathGeometry* geometry, int32 path, const std::vector<PointSelector>& selectors) override {
+        if (!geometry || path < 0 || path >= geometry->GetNumPaths()) return 0;
+        for (int32 i = 0; i < geometry->GetNumPoints(path); ++i) {
+            const PointSelector anchor{path, i, PointSelector::kAnchorPoint, 0};
+            bool found = false;
+            for (const PointSelector& s : selectors)
+                if (s.path == anchor.path && s.point == anchor.point && s.kind == anchor.kind) found = true;
+            if (!found) return 0;
+        }
+        return 1;
+    }
 };
 
 class HandleDrawingUtils final : public CZQUnknown<IHandleDrawingUtils>, public qvh::HostAllocated {

@@ -267,6 +267,16 @@ ZQPoint CPanorama::GetPanoramaDelta() const {
     return {pixels / fXScale, pixels / fYScale};
 }
 
+ZQPoint CPanorama::GetPanoramaPageDelta() const {
+    const ZQPoint step = GetPanoramaDelta();
+    InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
+    if (!view) return step;
+    const ZQRect frame = view->GetFrame();
+    const ZQReal width = std::fabs(frame.Width()) / fXScale - step.x;
+    const ZQReal height = std::fabs(frame.Height()) / fYScale - step.y;
+    return {width > step.x ? width : step.x, height > step.y ? height : step.y};
+}
+
 int16 CPanorama::GetNearestValueBasedOnScaleFactor(int16 pixels) const {
     InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
     const double factor = QV::os_utils::GetViewScaleFactorReal(view.get());

@@ -14,6 +14,8 @@
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
 #include "widgets/tracking.h"
+#include "runtime/zq_string.h"
+#include "doc/stream.h"
 
 const std::vector<HostToolClass> kHostToolClasses = {
     {ClassID{7681}, "TemporaryZoomTool"}, {ClassID{9477}, "HostTool9477"},     {ClassID{24326}, "PageTool"},
@@ -216,4 +218,29 @@ bool qvh::detail::WatchEvent(IEvent* event) {
         if (watcher->WatchEvent(event)) return true;
     }
     return false;
+}
+
+std::string CTool::BuildHintStringFromKeys(const std::string& a, const std::string& b, const std::string& c,
+                                           const std::string& d, const std::string& e, const std::string& f) {
+    auto translated = [](const std::string& key) {
+        ZQString text;
+        text.SetKey(key);
+        text.Translate();
+        return text.GetUTF8String();
+    };
+    return BuildHintString(translated(a), translated(b), translated(c), translated(d), translated(e), translated(f));
+}
+
+void CTool::InitWidget(WidgetID widget, int32, PluginID, const ZQRect* frame) {
+    fButton = widget;
+    fButtonFrame = frame ? *frame : kDefaultButtonFrame;
+}
+
+void CTool::ReadWrite(IZQStream* stream, ImplementationID) {
+    if (!stream) return;
+    stream->XferString(fName);
+    stream->XferString(fHint);
+    uint32_t action = fAction.Get();
+    stream->XferUInt32(action);
+    if (stream->IsReading()) fAction = ActionID{action};
 }

@@ -1,5 +1,7 @@
 #include "win/windows.h"
 
+#include "win/gestures.h"
+
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
@@ -75,9 +77,11 @@ HMODULE GetModuleHandleW(LPCWSTR moduleName) {
 }
 
 FARPROC GetProcAddress(HMODULE module, const char* procName) {
-    // The stand-in provides none of the procedures callers look up at run
-    // time yet (SetCriticalSectionSpinCount has no meaning for our locks).
-    (void)procName;
+    // Of the procedures callers look up at run time the stand-in provides
+    // the gesture information (SetCriticalSectionSpinCount has no meaning
+    // for our locks).
+    if (module == &gUser32Token && procName && std::string(procName) == "GetGestureInfo")
+        return reinterpret_cast<FARPROC>(&GetGestureInfo);
     if (module != &gKernel32Token && module != &gUser32Token) SetLastError(ERROR_INVALID_HANDLE);
     else SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;

@@ -5,3 +5,7 @@
 // Go to the previous or next spread (master spreads while a master is shown).
 constexpr ActionID kGoToPreviousSpreadActionID{118817};
 constexpr ActionID kGoToNextSpreadActionID{118818};
+// The two scroll actions a directional touch gesture falls back to when the
+// spread cannot be stepped (up, down).
+constexpr ActionID kLayoutScrollVariant1ActionID{118815};
+constexpr ActionID kLayoutScrollVariant2ActionID{118816};

@@ -112,7 +112,7 @@ constexpr ClassID kBleedModeToolID{118877};
 constexpr ClassID kSlugModeToolID{118878};
 // Tracker types that name no tool.
 constexpr ClassID kResizeTrackerType{118802};
-constexpr ClassID kMoveTrackerType{118885};
+// kMoveTrackerType (118885) is the host's: ids/host_class_ids.h.
 // The layout's trackers.
 constexpr ClassID kRotateTrackerBoss{118796};
 constexpr ClassID kPointerTrackerBoss{118797};
@@ -122,6 +122,9 @@ constexpr ClassID kGroupSelectTrackerBoss{118811};
 constexpr ClassID kGrabberHandTrackerBoss{118822};
 constexpr ClassID kScaleTrackerBoss{118841};
 constexpr ClassID kMoveTrackerBoss{118844};
+// The move tracker of page items that may become a drag and drop (the
+// generic page-item context's move tracker).
+constexpr ClassID kGenericItemDDMoveTrackerBoss{118799};
 constexpr ClassID kShearTrackerBoss{118853};
 // The bosses of the four tracker registers (their implementations' numbers).
 constexpr ClassID kLayoutTrackerRegisterBoss{118823};

@@ -49,13 +49,14 @@ constexpr ZQIID IID_ILAYOUTCLICKPROTOCOL{118878};
 constexpr ZQIID IID_ILAYOUTTRACKERACCESS{118830};
 // The layout selection: the text cache, its focus observer and idle task on
 // the layout concrete selection, the path selection data, the view's
-// observer that deselects locked and hidden items (an observer IID). The
-// path selection data's interface takes the number after its
-// implementation's, which the tracker-access interface has.
+// observer that deselects locked and hidden items (an observer IID). No
+// number is fixed for the path selection data; it takes one that only the
+// implementation space uses (118831, which it had, is the selection tool's
+// mouse watcher's).
 constexpr ZQIID IID_ILAYOUTTEXTCACHE{118853};
 constexpr ZQIID IID_ITEXTCACHEFOCUSOBSERVER{118854};
 constexpr ZQIID IID_ITEXTIDLETASK{118852};
-constexpr ZQIID IID_IPATHSELECTIONDATA{118831};
+constexpr ZQIID IID_IPATHSELECTIONDATA{119030};
 constexpr ZQIID IID_IPAGEITEMDESELECTOBSERVER{118835};
 // The CSB's document observer sits under the observer number itself.
 constexpr ZQIID IID_ISELECTIONATTRIBUTEOBSERVER{282};
@@ -63,8 +64,20 @@ constexpr ZQIID IID_ISELECTIONATTRIBUTEOBSERVER{282};
 // the selected path points changed.
 constexpr ZQIID kKeyObjectChangeKey{118876};
 constexpr ZQIID kPathPointChangeKey{118808};
+// The layout policy suite, on the abstract selection and on each concrete
+// selection; the spread selection's suite and its layout target.
+constexpr ZQIID IID_ILAYOUTPOLICYSUITE{118865};
+constexpr ZQIID IID_ISPREADSELECTIONSUITE{118869};
+constexpr ZQIID IID_ISPREADLAYOUTTARGET{118870};
 
-// The selection tool's hover watcher (an IEventWatcher on the selection
-// tool's boss). The number is the one the selection tool asks for; the path
-// selection data above took it earlier on another boss.
+
+// The selection tool: the live-corner state on its boss; on the pointer
+// tracker's boss, the flag a caller sets to embed its click in another
+// tool's and the answer that such a click became a drag on empty space.
+constexpr ZQIID IID_ILIVESHAPEDATA{118872};
+constexpr ZQIID IID_IEMBEDDEDSELECTIONCLICK{118888};
+constexpr ZQIID IID_IEMPTYAREADRAG{118889};
+// The selection tool's two hover watchers on its boss (the mouse watcher and
+// the event watcher), which the tool starts when it becomes active.
 constexpr ZQIID IID_IPOINTERTOOLMOUSEWATCHER{118831};
+constexpr ZQIID IID_IPOINTERTOOLEVENTWATCHER{118832};

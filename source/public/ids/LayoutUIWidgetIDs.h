@@ -16,3 +16,6 @@ constexpr WidgetID kRulerCornerWidgetID{118790};
 constexpr WidgetID kPaneOptionalWidgetID{118917};
 // The OpenGL surface inside the layout widget, where the view draws on the GPU.
 constexpr WidgetID kLayoutOpenGLViewWidgetID{118950};
+// The tool-box buttons of the selection and direct selection tools.
+constexpr WidgetID kPointerToolWidgetID{118801};
+constexpr WidgetID kDirectSelectToolWidgetID{118799};

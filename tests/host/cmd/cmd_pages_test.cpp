@@ -186,6 +186,34 @@ TEST_F(PagesCommandTest, TransformMovesAPageInSpreadCoordinatesAndUndoTakesItBac
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }
 
+TEST_F(PagesCommandTest, TransformTurnsASpreadByQuarterTurnsAndUndoTakesItBack) {
+    qvh::UndoHistory history(d.db);
+    InterfacePtr<ISpreadViewRotation> rotation(
+        static_cast<ISpreadViewRotation*>(d.db->Instantiate(d.spread1, IID_ISPREADVIEWROTATION)));
+    ASSERT_TRUE(rotation);
+    const ZQMatrix rect = MatrixOf(d.db, d.rect1);
+    // Counter-clockwise as seen: the pasteboard's y runs down.
+    const ZQMatrix quarter{0, -1, 1, 0, 0, 0}, back{0, 1, -1, 0, 0, 0}, half{-1, 0, 0, -1, 0, 0};
+    const std::pair<ZQMatrix, int32_t> steps[] = {{quarter, 1}, {quarter, 2}, {half, 0}, {back, 3}};
+    for (const auto& [turn, expected] : steps) {
+        ASSERT_EQ(TransformItems(UIDList(d.db, d.spread1), Transform::PasteboardCoordinates(), InnerOrigin(), turn),
+                  kSuccess)
+            << ErrorUtils::ZQGetErrorString();
+        EXPECT_EQ(rotation->GetQuarterTurns(), expected);
+    }
+    EXPECT_EQ(MatrixOf(d.db, d.rect1), rect) << "the spread's items stay where they are";
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(rotation->GetQuarterTurns(), 0);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(rotation->GetQuarterTurns(), 2);
+    // Anything but a quarter turn is refused.
+    EXPECT_EQ(TransformItems(UIDList(d.db, d.spread1), Transform::PasteboardCoordinates(), InnerOrigin(),
+                             ZQMatrix::Scaling(2, 2)),
+              kFailure);
+    EXPECT_EQ(rotation->GetQuarterTurns(), 2);
+    ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
+}
+
 TEST_F(PagesCommandTest, TransformAppliesTheValueInTheSpaceAndAboutTheOriginItNames) {
     // A 10 x 10 rectangle at the inner origin of a group scaled by 2: in its
     // spread it covers (0, 0, 20, 20).
@@ -261,10 +289,12 @@ TEST_F(PagesCommandTest, TransformRefusesWhatItCannotDoAndChangesNothing) {
         const char* error;
     } cases[] = {
         {"no items", UIDList(d.db), spread, InnerOrigin(), move, 2, "no items given"},
-        {"a spread", UIDList(d.db, d.spread1), spread, InnerOrigin(), move, 2, "is not a page or a page item"},
+        {"a spread", UIDList(d.db, d.spread1), spread, InnerOrigin(), move, 2,
+         "is a spread, and a spread can only be turned by quarter turns"},
         {"a layer", UIDList(d.db, d.layer), spread, InnerOrigin(), move, 2, "is not a page or a page item"},
         {"a deleted UID", UIDList(d.db, UID{9999}), spread, InnerOrigin(), move, 2, "is not a page or a page item"},
-        {"an item, then a spread", rectThenSpread, spread, InnerOrigin(), move, 2, "is not a page or a page item"},
+        {"an item, then a spread", rectThenSpread, spread, InnerOrigin(), move, 2,
+         "is a spread, and a spread can only be turned by quarter turns"},
         {"an unknown mode", UIDList(d.db, d.rect1), spread, InnerOrigin(), move, 1, "unknown transform mode 1"},
         {"an unknown space", UIDList(d.db, d.rect1), {7, {}}, InnerOrigin(), move, 2,
          "unknown coordinate space kind 7"},

@@ -26,6 +26,11 @@
 #include "imaging/zeb_procs.h"
 #include "../imaging/imaging_playback_support.h"
 #include "../imaging/imaging_support.h"
+#include "cmd/command.h"
+#include "cmd/command_data.h"
+#include "cmd/undo_history.h"
+#include "doc/item_drawing_cache.h"
+#include "ids/host_class_ids.h"
 #include "om/object_model.h"
 #include "testkit/doc_builder.h"
 #include "win/regions.h"
@@ -385,6 +390,72 @@ TEST_F(RecordingPortBossTest, WhileACachedGraphicIsGivenNothingIsRecordedAndItIs
     EXPECT_EQ(gWatch.Count("fill"), 4);
     Release(recorded);
     Release(kept);  // the port kept its own count while it held it
+}
+
+// The watched procedures, and page items kept as graphics of their own
+// ("place": a kept graphic placed again).
+const imaging::RecordingProcs kKeepingProcs = [] {
+    imaging::RecordingProcs p = kWatchedProcs;
+    p.append = [](TYVObjectPtr group, TYVObjectPtr graphic) {
+        const int32_t done = Library().append(group, graphic);
+        if (done) gWatch.Note("place", group);
+        return done;
+    };
+    return p;
+}();
+
+TEST_F(RecordingPortBossTest, AnItemIsRecordedOnceAndPlacedAgainUntilWhatItsDrawingReadChanges) {
+    SetRecordingProcs(&kKeepingProcs);
+    SmallSpread s = SmallSpread::Make();
+    constexpr uint64_t kWord = 0x200000001ull;
+    // One recording of the spread with its items kept; what was recorded anew.
+    auto record = [&](bool keep = true) {
+        gWatch.log.clear();
+        InterfacePtr<IRecordingPort> port = NewRecordingPort();
+        InterfacePtr<IRecordingPortCache> cache(port.get(), IID_IRECORDINGPORTCACHE);
+        cache->KeepItemGraphics(keep, kWord);
+        Release(Record(port.get(), s.db, s.spread));
+    };
+    auto move = [&](UID item, ZQPoint by) {
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kMoveCmdBoss));
+        command->SetItemList(UIDList(s.db, item));
+        InterfacePtr<IMoveCmdData>(command.get(), IID_IMOVECMDDATA)->Set(by, 0);
+        ASSERT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
+    };
+    // Everything the first time: the page, the master's band (a master item
+    // keeps no graphic: it shows on several pages), the blue square.
+    record();
+    EXPECT_EQ(gWatch.Count("fill"), 4);
+    EXPECT_EQ(gWatch.Count("stroke"), 1);
+    EXPECT_EQ(gWatch.Count("glyphs"), 1);
+    EXPECT_EQ(gWatch.Count("guide"), 1);
+    // Unchanged: the four items of the spread's layers are placed as kept.
+    record();
+    EXPECT_EQ(gWatch.Count("fill"), 2);
+    EXPECT_EQ(gWatch.Count("stroke") + gWatch.Count("glyphs") + gWatch.Count("guide"), 0);
+    EXPECT_EQ(gWatch.Count("place"), 4);
+    // One item moved: that one alone is recorded again; so after undo and redo.
+    move(s.blue, {5, 0});
+    record();
+    EXPECT_EQ(gWatch.Count("fill"), 3);
+    EXPECT_EQ(gWatch.Count("stroke") + gWatch.Count("glyphs"), 0);
+    qvh::UndoHistory history(s.db);
+    ASSERT_TRUE(history.Undo());
+    record();
+    EXPECT_EQ(gWatch.Count("fill"), 3);
+    ASSERT_TRUE(history.Redo());
+    record();
+    EXPECT_EQ(gWatch.Count("fill"), 3);
+    EXPECT_EQ(gWatch.Count("stroke"), 0);
+    // What the cache is told is stale is recorded again.
+    InterfacePtr<IItemDrawingCache>(UIDRef(s.db, s.outlined), IID_IITEMDRAWINGCACHE)->Invalidate();
+    record();
+    EXPECT_EQ(gWatch.Count("fill"), 2);
+    EXPECT_EQ(gWatch.Count("stroke"), 1);
+    // A port told not to keep them records every item.
+    record(false);
+    EXPECT_EQ(gWatch.Count("fill"), 4);
+    EXPECT_EQ(gWatch.Count("place"), 0);
 }
 
 TEST_F(RecordingPortBossTest, ClipsAreGroupsThatRestoreAndPopClipClose) {

@@ -18,12 +18,14 @@
 #include "runtime/event_loop.h"
 #include "runtime/timer.h"
 #include "testkit/picture.h"
+#include "toolkit/gesture_capture.h"
 #include "toolkit/input_script.h"
 #include "toolkit/window_input.h"
 #include "toolkit_test_support.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
 #include "widgets/tracking.h"
+#include "win/gestures.h"
 
 namespace {
 
@@ -59,6 +61,9 @@ TEST(InputScriptReadTest, EveryKindOfLineReadsAsWritten) {
         {"wait 3600000", Action::kWait, "wait 3600000"},
         {"snapshot out/after.png", Action::kSnapshot, "snapshot \"out/after.png\""},
         {"snapshot \"my \\\"best\\\" view.png\"", Action::kSnapshot, "snapshot \"my \\\"best\\\" view.png\""},
+        {"wheel 30,40 0,1", Action::kWheel, "wheel 30,40 0,1"},
+        {"Wheel pasteboard 10.5,-3 -0.5,-2 option shift", Action::kWheel, "wheel pasteboard 10.5,-3 -0.5,-2 shift option"},
+        {"wheel 1,1 100,-100 command", Action::kWheel, "wheel 1,1 100,-100 command"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -75,6 +80,22 @@ TEST(InputScriptReadTest, EveryKindOfLineReadsAsWritten) {
         EXPECT_EQ(line.action, c.action) << c.line;
         EXPECT_EQ(line.Describe(), c.described) << c.line;
     }
+    // A gesture's phases, each with its value, between a begin and an end.
+    auto gesture = Parse("gesture begin 10,10\ngesture rotate 11,10 -12.5\ngesture magnify pasteboard 5,5 0.25\n"
+                         "gesture pan 20,30\ngesture directional 20,30 4\nGESTURE End 20,30\n");
+    ASSERT_TRUE(gesture);
+    const std::pair<int32_t, const char*> phases[] = {
+        {1, "gesture begin 10,10"},     {3, "gesture rotate 11,10 -12.5"},     {4, "gesture magnify pasteboard 5,5 0.25"},
+        {6, "gesture pan 20,30"},       {5, "gesture directional 20,30 4"},    {2, "gesture end 20,30"}};
+    ASSERT_EQ(gesture->Lines().size(), std::size(phases));
+    for (size_t i = 0; i < std::size(phases); ++i) {
+        EXPECT_EQ(gesture->Lines()[i].action, Action::kGesture);
+        EXPECT_EQ(gesture->Lines()[i].gestureKind, phases[i].first);
+        EXPECT_EQ(gesture->Lines()[i].Describe(), phases[i].second);
+        EXPECT_TRUE(gesture->Lines()[i].IsPointer() && !gesture->Lines()[i].Presses());
+    }
+    EXPECT_EQ(gesture->Lines()[1].value, -12.5);
+    EXPECT_EQ(gesture->Lines()[4].value, 4);
     // Keys: the virtual key and the character typed (Shift, from the line
     // or held, types the shifted character).
     auto keys = Parse("key e\nkey e shift\nkey 2 shift\nkey return\nkeydown shift\nkey = \nkeyup shift\nkey f12\n");
@@ -102,7 +123,27 @@ TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineA
     };
     const Case cases[] = {
         {"jump 1,2", "play.txt:1: \"jump\" is not an input line: down, move, up, click, double-click, right-click, "
-                     "key, keydown, keyup, tool, wait or snapshot"},
+                     "wheel, gesture, key, keydown, keyup, tool, wait, snapshot or menu"},
+        {"menu Edit", "play.txt:1: menu wants a menu and one of its items, such as menu Edit Copy"},
+        {"wheel 1,1", "play.txt:1: wheel wants the notches after the point: DX,DY, each -100 to 100"},
+        {"wheel 1,1 0,101", "play.txt:1: wheel wants the notches after the point: DX,DY, each -100 to 100, got \"0,101\""},
+        {"wheel 1,1 up", "play.txt:1: wheel wants the notches after the point: DX,DY, each -100 to 100, got \"up\""},
+        {"wheel 1,1 0,1 hyper", "play.txt:1: \"hyper\" is not a modifier: shift, command or option"},
+        {"gesture 1,1", "play.txt:1: gesture wants a phase: begin, end, pan, rotate, magnify or directional, got \"1,1\""},
+        {"gesture begin", "play.txt:1: gesture begin wants a point: X,Y in window pixels or pasteboard X,Y"},
+        {"gesture begin 1,1\ngesture rotate 1,1\ngesture end 1,1",
+         "play.txt:2: gesture rotate wants degrees after the point, -360 to 360"},
+        {"gesture begin 1,1\ngesture magnify 1,1 -1\ngesture end 1,1",
+         "play.txt:2: gesture magnify wants the change after the point, above -1 and up to 100, got \"-1\""},
+        {"gesture begin 1,1\ngesture directional 1,1 5\ngesture end 1,1",
+         "play.txt:2: gesture directional wants a direction after the point, 1 to 4, got \"5\""},
+        {"gesture begin 1,1\ngesture pan 1,1 3\ngesture end 1,1", "play.txt:2: unexpected \"3\" after gesture"},
+        {"gesture pan 1,1", "play.txt:1: gesture pan outside a gesture: a gesture begin is missing"},
+        {"gesture end 1,1", "play.txt:1: gesture end outside a gesture: a gesture begin is missing"},
+        {"gesture begin 1,1\ngesture begin 2,2\ngesture end 1,1",
+         "play.txt:2: gesture begin while the gesture of line 1 runs: its end is missing"},
+        {"click 1,1\ngesture begin 1,1\ngesture pan 2,2",
+         "play.txt:2: the script ends inside the gesture begun here: a gesture end is missing"},
         {"click 1,1\n\nclick", "play.txt:3: click wants a point: X,Y in window pixels or pasteboard X,Y"},
         {"click pasteboard", "play.txt:1: click wants a point: X,Y in window pixels or pasteboard X,Y"},
         {"move 1;2", "play.txt:1: \"1;2\" is not a point: X,Y in window pixels or pasteboard X,Y"},
@@ -335,6 +376,96 @@ TEST_F(InputScriptPlayTest, EachLineReachesTheWidgetAsEventsWithTheHostsInputSta
     EXPECT_FALSE(IsShiftKeyPressed() || IsCommandKeyPressed() || IsOptionAltKeyPressed() || IsSpaceKeyPressed() ||
                  IsMouseButtonDown());
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
+
+// A gesture capture that notes the steps it is given and what the gesture
+// information of each step's message says.
+class NotingCapture : public qelui::ui::GestureCapture {
+public:
+    using GestureCapture::GestureCapture;
+    struct Step {
+        int32_t kind;
+        POINT global;       // the pointer event's screen point
+        POINT information;  // the gesture information's point on the screen
+    };
+    bool DispatchCapturedEvent(qelui::ui::PointerEvent* event) override {
+        Step step{event->gestureKind, POINT{event->screenX, event->screenY}, POINT{-1, -1}};
+        GESTUREINFO info;
+        auto read = reinterpret_cast<GetGestureInfoProc>(GetProcAddress(GetModuleHandleW(u"user32.dll"), "GetGestureInfo"));
+        if (event->osMessage == WM_GESTURE && read && read(event->osLParam, &info)) {
+            POINT origin{0, 0};
+            ClientToScreen(event->osWindow, &origin);
+            step.information = POINT{info.ptsLocation.x + origin.x, info.ptsLocation.y + origin.y};
+        }
+        handles.push_back(event->osLParam);
+        steps.push_back(step);
+        return true;
+    }
+    std::vector<Step> steps;
+    std::vector<uint64_t> handles;
+};
+
+TEST_F(InputScriptPlayTest, WheelAndGestureLinesReachTheWidgetOrTheGesturesCapture) {
+    Play("wheel 20,25 0,1 option\n"
+         "wheel 30,30 -2,0.5 command shift\n"
+         "gesture begin 20,20\n"
+         "gesture pan 30,30\n"
+         "gesture end 30,30\n");
+    struct Expected {
+        IEvent::EventType type;
+        int x, y;
+        ZQPoint wheel;
+        const char* flags;
+        int32 gesture;
+    };
+    const Expected expected[] = {
+        {IEvent::kMouseWheel, 20, 25, {0, 1}, "o", 0},  {IEvent::kMouseWheel, 30, 30, {-2, 0.5}, "sc", 0},
+        {IEvent::kGesture, 20, 20, {0, 0}, "", 1},       {IEvent::kGesture, 30, 30, {0, 0}, "", 6},
+        {IEvent::kGesture, 30, 30, {0, 0}, "", 2},
+    };
+    std::vector<Received> events;
+    for (const Received& r : Log())
+        if (r.type == IEvent::kMouseWheel || r.type == IEvent::kGesture) events.push_back(r);
+    std::string types;
+    for (const Received& r : Log()) types += std::to_string(r.type) + " ";
+    ASSERT_EQ(events.size(), std::size(expected)) << types;
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE("event " + std::to_string(i + 1));
+        EXPECT_EQ(events[i].type, expected[i].type);
+        EXPECT_EQ(events[i].global, Global(expected[i].x, expected[i].y));
+        EXPECT_EQ(events[i].wheel.x, expected[i].wheel.x);
+        EXPECT_EQ(events[i].wheel.y, expected[i].wheel.y);
+        EXPECT_EQ(std::string(events[i].shift ? "s" : "") + (events[i].command ? "c" : "") + (events[i].optionAlt ? "o" : ""),
+                  expected[i].flags);
+        EXPECT_EQ(events[i].gestureKind, expected[i].gesture);
+    }
+
+    // While a capture is held, every step goes to it wherever it happens,
+    // and the step's gesture information is readable while it is handled.
+    Log().clear();
+    auto* capture = new NotingCapture(nullptr, nullptr);
+    qelui::ui::UI_NodeManager::Get(false)->BeginGestureCapture(capture);
+    Play("gesture begin 20,20\ngesture rotate 70,50 15\ngesture end 100,80\n");
+    EXPECT_TRUE(Log().empty()) << "the widgets hear nothing of a captured gesture";
+    ASSERT_EQ(capture->steps.size(), 3u);
+    const std::pair<int32_t, POINT> steps[] = {{1, Global(20, 20)}, {3, Global(70, 50)}, {2, Global(100, 80)}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        EXPECT_EQ(capture->steps[i].kind, steps[i].first);
+        EXPECT_EQ(capture->steps[i].global, steps[i].second);
+        EXPECT_EQ(capture->steps[i].information, steps[i].second);
+    }
+    // The information lives as long as its event's dispatch.
+    GESTUREINFO info;
+    SetLastError(0);
+    EXPECT_FALSE(GetGestureInfo(capture->handles[0], &info));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    // Ending the capture lets go of the manager's reference.
+    EXPECT_EQ(capture->GetRefCount(), 2);
+    qelui::ui::UI_NodeManager::Get(false)->EndGestureCapture(false);
+    EXPECT_EQ(qelui::ui::UI_NodeManager::Get(false)->GetGestureCapture(), nullptr);
+    EXPECT_TRUE(capture->HasEnded());
+    EXPECT_EQ(capture->GetRefCount(), 1);
+    capture->ReleaseObject();
 }
 
 TEST_F(InputScriptPlayTest, PressesCloseInTimeAndPlaceAreOneClickSeries) {

@@ -127,6 +127,9 @@ struct ChoiceCase {
     uint16 locale;
     ClassID type;              // what GetTrackerType says
     const char* tracker;       // the tracker the press starts; nullptr: none
+    // The tracker chosen handed the press to `tracker` (the press itself
+    // answers that nothing of its own tracks).
+    bool handedOver = false;
 };
 
 // The trackers announced on a subject, in order.
@@ -249,8 +252,10 @@ TEST_F(LayoutEventHandlerTest, TheToolTheKeysTheLocaleAndThePermissionChooseTheT
          "DirectSelectTracker"},
         {"Command and Option: group selection", scale, direct, true, false, true, false, us, group,
          "GroupSelectTracker"},
+        // The direct selection tracker hands Command and Option to the
+        // direction of path points.
         {"Command and Option keep the direct selection tool", direct, direct, true, false, true, false, us, direct,
-         "DirectSelectTracker"},
+         "ConvertDirectionToolTracker", true},
         {"Command with a drag starting", scale, direct, true, false, true, true, us, direct, "DirectSelectTracker"},
         {"Command and Space: zoom", scale, pointer, true, true, false, false, us, zoom, "TemporaryZoomToolTracker"},
         {"Space: the hand", scale, pointer, false, true, false, false, us, kGrabberHandToolBoss,
@@ -319,7 +324,7 @@ void LayoutEventHandlerTest::RunCases(std::span<const ChoiceCase> cases) {
         ClassID type{12345};
         EXPECT_EQ(layout->GetTrackerType(type, &press), c.type);
         started.clear();
-        EXPECT_EQ(handler->LButtonDn(&press) != 0, c.tracker != nullptr);
+        EXPECT_EQ(handler->LButtonDn(&press) != 0, c.tracker != nullptr && !c.handedOver);
         EXPECT_EQ(started, c.tracker ? std::vector<std::string>{c.tracker} : std::vector<std::string>{});
         if (c.tracker) {
             InterfacePtr<ITracker> running(qvh::QueryRunningTracker());
@@ -375,7 +380,8 @@ TEST_F(LayoutEventHandlerTest, ATrackerThatWillNotBeginIsAbortedAndThePressIsNot
 
 TEST_F(LayoutEventHandlerTest, ACreationToolOnAHiddenActiveLayerAsksFirstCancelTracksNothingOKShowsTheLayer) {
     InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
-    factory->InstallTracker(kLayoutWidgetBoss, kCreationTool, kMoveTrackerBoss);
+    // A tracker that always begins (the rotate tracker's stand-in).
+    factory->InstallTracker(kLayoutWidgetBoss, kCreationTool, kRotateTrackerBoss);
     Utils<IToolboxUtils>()->SetActiveTool(kCreationTool);
     auto controlData = ControlDataOf(window);
     InterfacePtr<IDocumentLayer> layer(controlData->QueryActiveLayer());
@@ -399,7 +405,7 @@ TEST_F(LayoutEventHandlerTest, ACreationToolOnAHiddenActiveLayerAsksFirstCancelT
     qvh::AlertScript::Set({{"", 1}});
     QLEvent again = Press();
     EXPECT_TRUE(handler->LButtonDn(&again));
-    EXPECT_EQ(started, (std::vector<std::string>{"MoveTracker"}));
+    EXPECT_EQ(started, (std::vector<std::string>{"RotateTracker"}));
     EXPECT_EQ(qvh::AlertScript::Shown().size(), 2u);  // one alert per press
     EXPECT_TRUE(layers->CanTakeNewItems(layer.get()));
     EndRunningTracker();

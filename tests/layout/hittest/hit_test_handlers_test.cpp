@@ -71,7 +71,7 @@ enum class Family {
     kSolidLocked,      // the host's spline test, locked items and layers hit
     kSolidMasterLocked,
     kOutline,          // outlines only
-    kSelection,        // only what is selected (nothing is)
+    kSelection,        // only what is selected (nothing is), and guides
 };
 
 using Hits = std::vector<UID>;
@@ -84,7 +84,9 @@ Hits Expected(Family f, At at) {
                           f == Family::kSolidLocked || f == Family::kSolidMasterLocked;
     const bool masterHit = f == Family::kDirectMaster || f == Family::kDirectMasterLocked ||
                            f == Family::kSolidMaster || f == Family::kSolidMasterLocked;
-    if (f == Family::kSelection) return {};
+    // Nothing is selected; guides are the base handler's, which hits them
+    // whatever the selection.
+    if (f == Family::kSelection) return at == At::kGuide ? Hits{kGuide} : Hits{};
     switch (at) {
     case At::kFilled:
     case At::kOverlap:

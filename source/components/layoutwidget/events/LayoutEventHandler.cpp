@@ -7,6 +7,7 @@
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
+#include "tracking/LayoutGestureCapture.h"
 #include "cmd/command.h"
 #include "cmd/command_data.h"
 #include "doc/spread.h"
@@ -140,8 +141,21 @@ Choice ChooseTrackerType(IEvent* e, bool forQuery) {
 
 } // namespace
 
-LayoutEventHandler::LayoutEventHandler(IZQUnknown* boss) : QLControlEventHandler(boss) {}
-LayoutEventHandler::~LayoutEventHandler() = default;
+// Looks the gesture-information procedure up once per process
+// (LayoutEventHandlerGestures.cpp).
+void LayoutEventHandlerLookUpGestureInfo();
+
+LayoutEventHandler::LayoutEventHandler(IZQUnknown* boss) : QLControlEventHandler(boss) {
+    LayoutEventHandlerLookUpGestureInfo();
+}
+
+LayoutEventHandler::~LayoutEventHandler() {
+    // A gesture still captured for this handler ends with it.
+    if (LayoutGestureCapture* capture = CurrentCapture(); capture && capture->fEventHandler == this)
+        qelui::ui::UI_NodeManager::Get(false)->EndGestureCapture(false);
+    if (fGestureCmdSequence) CmdUtils::EndCommandSequence(fGestureCmdSequence);
+    if (fGestureTarget) fGestureTarget->Release();
+}
 
 bool16 LayoutEventHandler::StepSpread(bool16 previous) {
     Utils<ILayoutUIUtils> utils;

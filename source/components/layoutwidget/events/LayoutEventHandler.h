@@ -18,9 +18,24 @@
 //   on the host tools 99600 or 99594: 99601; else the active tool's class.
 // A creation tool on a hidden or locked active layer asks first (OK shows
 // and unlocks the layer, Cancel tracks nothing).
+//
+// The wheel scrolls the view, or with its zoom flag zooms it about the
+// pointer (LayoutEventHandlerWheel.cpp). Touch gestures rotate or scale
+// the selected items or turn and zoom the document view, pan it, or step
+// through the spreads (LayoutEventHandlerGestures.cpp, LayoutGestureSteps.cpp):
+// the handler takes a gesture capture at the gesture's begin, which brings
+// it every step until the end.
+#include "cmd/command.h"
+#include "cmd/command_data.h"
+#include "doc/uid.h"
+#include "sel/transform_suite.h"
 #include "widgets/event_handler.h"
 
 class ITracker;
+class LayoutGestureCapture;
+namespace qelui::ui {
+class UI_Node;
+}
 
 class LayoutEventHandler : public QLControlEventHandler {
 public:
@@ -31,7 +46,9 @@ public:
     bool16 RButtonDn(IEvent* e) override;
     bool16 ButtonDblClk(IEvent* e) override;
     bool16 ButtonTrplClk(IEvent* e) override;
+    bool16 MouseWheel(IEvent* e) override;
     bool16 TabletEvent(IEvent* e) override;
+    bool16 GestureEvent(IEvent* e) override;
     bool16 MultiTouchEvent(IEvent* e) override;
     bool16 CanHaveKeyFocus() const override { return 1; }
 
@@ -51,5 +68,60 @@ private:
     // the user agreed to show and unlock it.
     bool ActiveLayerAllowsCreation(IZQUnknown* tool);
 
+    // --- Gestures (their state below).
+    bool16 BeginGesture(IEvent* e);
+    bool16 EndGesture(IEvent* e);
+    void ResetGesture();
+    bool16 FailGesture(IEvent* e, ErrorCode code);
+    // The point of the fingers on the screen.
+    void GetGesturePoint(POINT& out, IEvent* e) const;
+    void StartGestureCapture(IEvent* e);
+    // The node of the view (borrowed), nil without one.
+    qelui::ui::UI_Node* QueryGestureNode() const;
+    bool FindContentTarget(IEvent* e, UIDRef& target);
+    // The selected items that have a shape; true when there are any.
+    bool GetSelectedShapeItems(UIDList& items) const;
+    void DirectionalGesture(IEvent* e);
+    // The node manager's capture when it is this view's kind, else nil.
+    static LayoutGestureCapture* CurrentCapture();
+
+    bool16 RotateGestureStep(IEvent* e);
+    bool16 MagnifyGestureStep(IEvent* e);
+    bool16 PanGestureStep(IEvent* e);
+    bool16 FinishDocumentMagnify();
+    bool16 FinishDocumentPan();
+    // Zoom percentages of panorama scales and back (1.0 = 100 %).
+    double& ZoomScaleToPercent(double& out, const double& scale) const;
+    double& ZoomPercentToScale(double& out, const double& factor) const;
+    bool16 IsNearActualSize(double percent) const;
+    bool16 IsNearFitPage(double percent) const;
+    // The scale at which the visible page fits the view, or -1.0.
+    double& GetFitPageScale(double& out) const;
+    bool16 SuppressesGestureSprite() const;
+    // Zooms the view to `scale` keeping the content under `global` where
+    // it is when the content overflows the view both ways, else through the
+    // zoom command about the view's centre.
+    void ZoomAboutPoint(double scale, const POINT& global);
+
+    void CreateGestureSpriteForItems(const UIDList& items);
+    void CreateGestureSpriteForItem(const UIDRef& item);
+    void DestroyGestureSprite();
+    void RefreshGestureSprite();
+
     bool16 fPresentationLeftClick = 1;
+    // The gesture's state. (A rotation takes no modal cursor: the host's
+    // session gives no tracking feedback of its own.)
+    ICommandSequence* fGestureCmdSequence = nullptr;
+    ZQPoint fMagnifyCentre{0, 0};
+    const Transform::ReferencePoint fGestureReference{};
+    ITransformSuite* fGestureTarget = nullptr;
+    float fGestureAngle = 0;
+    uint8_t fRotateAllowed = 1;
+    uint8_t fMagnifyAllowed = 1;
+    uint8_t fGestureFresh = 0;
+    uint8_t fMagnifyFirstStep = 1;
+    uint8_t fPanAllowed = 1;
+    float fSnapAngle = -1.0f;
+    float fSnapBase = 0;
+    UID fGestureStartPage{0};
 };

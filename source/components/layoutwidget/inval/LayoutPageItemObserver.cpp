@@ -4,6 +4,7 @@
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "inval/LayoutObserverDrawingData.h"
+#include "public/interfaces/IGenericHandleDrawUtils.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "cmd/command.h"
@@ -13,6 +14,10 @@
 #include "doc/page_item.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
+#include "sel/selection.h"
+#include "sel/selection_ids.h"
+#include "sel/selection_suites.h"
+#include "widgets/control_view.h"
 
 QV_REGISTER_IMPLEMENTATION(CLayoutPageItemObserver, kLayoutPageItemObserverImpl)
 
@@ -96,6 +101,30 @@ void CLayoutPageItemObserver::ItemsOfDocumentChanged(const ClassID& change, cons
         }
         if (utils && shape) utils->InvalidateItemCache(shape.get());
     }
+    InvalidateSelectedHandles(change, *items);
+}
+
+// The handles of the changed items that this view shows selected follow
+// them: where they were (told before the change) and where they are
+// (after) is drawn again, or a moved item would leave its handles behind.
+void CLayoutPageItemObserver::InvalidateSelectedHandles(const ClassID& change, const UIDList& items) {
+    InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+    Utils<ISelectionUtils> selections;
+    InterfacePtr<ISelectionManager> manager(selections && view ? selections->QueryViewSelectionManager(view.get())
+                                                               : nullptr);
+    InterfacePtr<ISelectionDataSuite> selection(
+        manager ? static_cast<ISelectionDataSuite*>(manager->QuerySuite(IID_ISELECTIONDATASUITE)) : nullptr);
+    Utils<IGenericHandleDrawUtils> handles;
+    if (!selection || !handles || selection->GetSelectionCount() == 0) return;
+    UIDList selected(items.GetDataBase());
+    for (int32 i = 0; i < items.Length(); ++i) {
+        InterfacePtr<IZQUnknown> item(items.GetRef(i), IID_IHIERARCHY);
+        if (item && selection->IsItemSelected(item.get())) selected.Append(items.At(i));
+    }
+    if (selected.IsEmpty()) return;
+    // Both forms: the box with its handles and the path form.
+    handles->InvalItemHandles(view.get(), selected, change, 0, 0);
+    handles->InvalItemHandles(view.get(), selected, change, 0, 1);
 }
 
 void CLayoutPageItemObserver::ItemChanged(const ClassID& change, ISubject* subject, const ZQIID& protocol,

@@ -5,6 +5,7 @@
 // subject: each changed item on a spread the view shows invalidates its area
 // in the view through its shape, and every changed item's cached drawing is
 // dropped. It draws nothing itself.
+#include "doc/uid.h"
 #include "subj/observer.h"
 
 class CLayoutPageItemObserver : public CObserver {
@@ -18,6 +19,8 @@ private:
     void ItemsOfDocumentChanged(const ClassID& change, const ZQIID& protocol, void* changedBy, bool16 selectionFlag);
     // The page item whose subject is `subject` changed.
     void ItemChanged(const ClassID& change, ISubject* subject, const ZQIID& protocol, bool16 selectionFlag);
+    // The selection handles of the items of `items` this view shows selected.
+    void InvalidateSelectedHandles(const ClassID& change, const UIDList& items);
     // Whether the spread `spread` of the view's document is shown in the view.
     bool IsSpreadShown(IDataBase* db, UID spread);
 };

@@ -216,6 +216,9 @@ SpreadGraphic CreateSpreadGraphic(IZQUnknown* boss, const UIDList& excluded, con
     if (portCache) {
         TYVRef cached = TYVRef::Adopt(itemCache ? itemCache->GetCachedGraphic(drawOptions) : nullptr);
         portCache->UseCachedGraphic(cached.Get());
+        // A spread recorded again after a change takes the graphics its
+        // unchanged items kept: one moved item costs that item's recording.
+        if (!cached && itemCache) portCache->KeepItemGraphics(1, drawOptions);
     }
 
     InterfacePtr<IDrawManager> drawing(qvh::gfx::QueryDrawManager(&context));

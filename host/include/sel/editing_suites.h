@@ -1,0 +1,131 @@
+#pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
+// Suites through which the host and its clients edit and query a selection,
+// beside the scrap suite (sel/scrap.h): stepping through the stacking
+// order, step and repeat, footnote and endnote options, scripting; and the
+// abstract selection's IIntegratorSuiteTarget, which hands a suite of the
+// abstract selection the same suite of every concrete selection taking part.
+// Concrete selections carry the suites (the plug-in implements them); a
+// selection without one answers nil.
+#include <string>
+#include <vector>
+
+#include "cmd/command.h"
+#include "doc/uid.h"
+#include "om/unknown.h"
+#include "runtime/geometry.h"
+#include "win/presentation.h"
+
+class IDataBase;
+
+class IControlView;
+
+// Host-chosen numbers: the suites callers name without a number.
+constexpr ZQIID IID_IZORDERSELECTIONSUITE{210530};
+constexpr ZQIID IID_ISTEPANDREPEATSUITE{210531};
+constexpr ZQIID IID_IINTEGRATORSUITETARGET{210532};
+constexpr ZQIID IID_ISCRIPTSELECTIONSUITE{210533};
+constexpr ZQIID IID_ISELECTIONEXTENSION{210534};
+constexpr ImplementationID kIntegratorSuiteTargetImpl{210535};
+constexpr ImplementationID kScriptObjectImpl{210536};
+// What selecting script objects answers when they lie in several
+// containers, or (mode 1) in another container than the selection's.
+constexpr ErrorCode kNotInOneContainerError = 1287;
+constexpr ErrorCode kNotInSelectionContainerError = 1288;
+constexpr ZQIID IID_IFOOTNOTEOPTIONSSUITE{496};
+constexpr ZQIID IID_IENDNOTEOPTIONSSUITE{67331};
+
+// The point that names no point, (2^1023, 2^1023): a collection by point
+// without it takes every item.
+constexpr ZQPoint kUnsetZOrderPoint{8.98846567431158e307, 8.98846567431158e307};
+inline bool IsUnsetZOrderPoint(const ZQPoint& p) {
+    auto near = [](double a, double b) { return a - b <= 1e-8 && b - a <= 1e-8; };
+    return near(p.x, kUnsetZOrderPoint.x) && near(p.y, kUnsetZOrderPoint.y);
+}
+
+// Stepping through overlapping items: the item above or below the selected
+// one among those under a point (or in a rectangle, or all items of the
+// view's spread with the unset point and an empty rectangle), the top or
+// bottom one, the frame of a content, the content of a frame, a sibling.
+class IZOrderSelectionSuite : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IZORDERSELECTIONSUITE;
+    virtual bool16 CanSelectAbove(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;   // s3
+    virtual bool16 CanSelectBelow(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;   // s4
+    virtual bool16 CanSelectTop(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;     // s5
+    virtual bool16 CanSelectBottom(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;  // s6
+    virtual bool16 CanSelectParent(IControlView* view) = 0;                                                   // s7
+    virtual bool16 CanSelectChild(IControlView* view) = 0;                                                    // s8
+    virtual bool16 CanSelectSibling(IControlView* view, int32 direction) = 0;                                  // s9
+    virtual ErrorCode SelectAbove(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;   // s10
+    virtual ErrorCode SelectBelow(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;   // s11
+    virtual ErrorCode SelectTop(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;     // s12
+    virtual ErrorCode SelectBottom(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;  // s13
+    virtual ErrorCode SelectParent(IControlView* view) = 0;                                                   // s14
+    virtual ErrorCode SelectChild(IControlView* view) = 0;                                                    // s15
+    virtual ErrorCode SelectSibling(IControlView* view, int32 direction) = 0;                                  // s16
+};
+
+// Repeating the selection: copies of it, count times (or in a grid), each
+// step moved by the offset.
+class IStepAndRepeatSuite : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISTEPANDREPEATSUITE;
+    virtual bool16 CanStepAndRepeat() = 0;              // s3
+    virtual bool16 CanRepeatWithGuideFlagSet() = 0;     // s4
+    virtual bool16 CanRepeatWithGuideFlagClear() = 0;   // s5
+    // s6: whether the farthest copy of every item still meets its spread.
+    // `offset` points at two reals (horizontal, vertical).
+    virtual bool16 IsRepeatOnSpread(const ZQReal* offset, int32 count, int32 gridCount) = 0;
+    virtual ErrorCode StepAndRepeat(const ZQReal* offset, int32 count, int32 gridCount, int32 value) = 0;  // s7
+    virtual ErrorCode SelectRepeatedItems(const UIDList& items) = 0;  // s8
+};
+
+// On the abstract selection: the same suite of each concrete selection.
+class IIntegratorSuiteTarget : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IINTEGRATORSUITETARGET;
+    // s3: the interface `iid` of every concrete selection taking part that
+    // carries it, in the order the selection takes them, each with a
+    // reference added; the caller owns the list and releases them.
+    virtual std::vector<IZQUnknown*>* GetCSBSuites(const ZQIID& iid) = 0;
+};
+
+// 30467 on page items, spreads and pages: the object as scripts see it.
+constexpr ZQIID IID_ISCRIPT{30467};
+class IScript : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISCRIPT;
+    // s16: the database of the object for a scripting request (its own).
+    virtual IDataBase* GetDataBase(IScriptRequestData* context) = 0;
+};
+
+// A concrete selection's scripting: its items as script objects, and
+// selecting items named by script objects.
+class IScriptSelectionSuite : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISCRIPTSELECTIONSUITE;
+    virtual ErrorCode GetSelectionScriptObjects(ScriptObjectList& objects) = 0;  // s3
+    virtual ErrorCode GetKeyScriptObject(ScriptObjectList& objects) = 0;         // s4
+    // s5: selects the items of `objects` it takes (they leave the list) in
+    // the layout target of `receiver`, for `mode` (1: only within the
+    // current selection's container).
+    virtual ErrorCode SelectScriptObjects(ScriptObjectList& objects, IScriptRequestData* context,
+                                          IZQUnknown* receiver, int32 mode) = 0;
+};
+
+// What a selection tells the suites that extend it.
+class ISelectionExtension : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISELECTIONEXTENSION;
+    virtual void Startup() = 0;                                   // s3
+    virtual void SelectionAttributeChanged(void* broadcastData) = 0;  // s4
+    // s5: a suite of another selection asked for through this one (seven
+    // arguments; the seventh is the object asked, whose s4 answers the suite).
+    virtual void HandleIntegratorSuiteMessage(void*, void*, void*, void* fourth, void*, void*, IZQUnknown* asked) = 0;
+    virtual int32 SelectionChanged() = 0;                         // s6
+    virtual void SelectionIdle() = 0;                             // s7
+    virtual void Shutdown() = 0;                                  // s8
+};
+QVHOST_PUBLIC_END

@@ -1,0 +1,37 @@
+#pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
+// What the in-window move tracker of a view carries from the press that
+// started it: the items to move, the press point, the selection-iterate
+// flags of the press, one flag and an optional second item list.
+//
+// The layout view's boss carries it (118803): the selection trackers fill it
+// when they hand a press to the move tracker (CSelectionTracker::
+// CreateMoveTracker, widgets/tracking.h), and the move tracker and the
+// rollover feedback read it from the view. The plug-in implements it.
+//
+// - The data owns both lists: it destroys them when Set replaces them and
+//   when it goes. A caller of Set hands over lists made with new.
+// - Main thread only.
+#include "doc/uid.h"
+#include "om/unknown.h"
+#include "runtime/geometry.h"
+
+constexpr ZQIID IID_IMOVETRACKERDATA{118803};
+
+class IMoveTrackerData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IMOVETRACKERDATA;
+    // s3: frees the lists held, keeps the new ones (either may be nil), the
+    // start point (pasteboard), the flags and the flag; marks the data set.
+    virtual void Set(UIDList* items, const ZQPoint& start, int32 flags, bool16 flag, UIDList* secondItems) = 0;
+    // s4/s5: nil before Set, or when Set was given none.
+    virtual const UIDList* GetItemList() const = 0;
+    virtual const UIDList* GetSecondItemList() const = 0;
+    virtual ZQPoint GetStartPoint() const = 0;  // s6
+    virtual int32 GetValue() const = 0;         // s7: the flags
+    virtual bool16 GetFlag() const = 0;         // s8
+    // s9: whether Set ran since the last call; clears the mark.
+    virtual bool16 ExchangeIsSet() = 0;
+};
+QVHOST_PUBLIC_END

@@ -1,0 +1,96 @@
+// The transform suite of the abstract selection (see sel/transform_suite.h).
+#include "sel/transform_suite.h"
+
+#include <cmath>
+
+#include "../om/host_bosses.h"
+#include "../om/host_implementation.h"
+#include "doc/doc_utils.h"
+#include "doc/page_item.h"
+#include "ids/host_class_ids.h"
+#include "ids/host_iids.h"
+#include "om/utils.h"
+#include "runtime/alloc.h"
+#include "sel/layout_target.h"
+#include "sel/selection.h"
+
+namespace qvh::detail {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class TransformSuite final : public CZQUnknown<ITransformSuite>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+
+    int32_t GetSelectionKind() const override { return Items().IsEmpty() ? 0 : 1; }
+
+    bool16 CanTransform(const Transform::CoordinateSpace&, int32_t) const override {
+        const UIDList items = Items();
+        if (items.IsEmpty()) return 0;
+        for (UID uid : items.Items()) {
+            InterfacePtr<IPageItemData> item(
+                static_cast<IPageItemData*>(items.GetDataBase()->Instantiate(uid, IID_IPAGEITEMDATA)));
+            if (!item || item->IsLocked()) return 0;
+        }
+        return 1;
+    }
+
+    void GetRotationAngles(const Transform::CoordinateSpace&, std::vector<double>& angles) const override {
+        angles.clear();
+        const UIDList items = Items();
+        for (UID uid : items.Items()) {
+            InterfacePtr<ITransform> transform(
+                static_cast<ITransform*>(items.GetDataBase()->Instantiate(uid, IID_ITRANSFORM)));
+            if (!transform) continue;
+            const ZQMatrix m = transform->GetInnerToPasteboardMatrix();
+            // The pasteboard's y runs down: a turn counter-clockwise as seen
+            // lifts the x axis, which makes b negative.
+            double degrees = std::atan2(-m.b, m.a) * 180.0 / kPi;
+            if (degrees < 0) degrees += 360.0;
+            // Within a rounding error of a whole turn is no turn.
+            if (degrees > 360.0 - 1e-9) degrees = 0.0;
+            angles.push_back(degrees);
+        }
+    }
+
+    ErrorCode Transform(const Transform::CoordinateSpace& space, const Transform::ReferencePoint& reference,
+                        const Transform::TransformValue& value, int32_t copy) override {
+        const UIDList items = Items();
+        if (items.IsEmpty() || copy != 0) return kFailure;
+        ZQPoint origin = reference.point;
+        if (reference.kind == 2) {
+            Utils<IBoundsUtils> bounds;
+            const ZQRect box = bounds ? bounds->GetBounds(items, reference.space.kind, reference.space.matrix, 1) : ZQRect{};
+            origin = ZQPoint{box.left + reference.point.x * box.Width(), box.top + reference.point.y * box.Height()};
+        }
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTransformPageItemsCmdBoss));
+        if (!command) return kFailure;
+        command->SetItemList(items);
+        InterfacePtr<ITransformCmdData> data(command.get(), IID_ITRANSFORMCMDDATA);
+        InterfacePtr<IBoundsConstraintCmdData> constraint(command.get(), IID_IBOUNDSCONSTRAINTCMDDATA);
+        if (!data) return kFailure;
+        data->Set(space, Transform::TransformOrigin{reference.space, origin}, value, 2);
+        if (constraint) constraint->Set(0, nullptr, space);
+        return CmdUtils::ProcessCommand(command.get());
+    }
+
+private:
+    // The page items of the selection's layout target, in selection order.
+    UIDList Items() const {
+        InterfacePtr<ISelectionManager> manager(fBoss, IID_ISELECTIONMANAGER);
+        InterfacePtr<ILayoutTarget> target(
+            manager ? static_cast<ILayoutTarget*>(manager->QuerySuite(IID_ILAYOUTTARGET)) : nullptr);
+        return target ? target->GetItemList() : UIDList();
+    }
+};
+
+void Contribute(HostBossContribution& all) {
+    RegisterHostImplementation<TransformSuite>(kTransformSuiteImpl);
+    all.addIns.push_back({kAbstractSelectionBoss, {{IID_ITRANSFORMSUITE, kTransformSuiteImpl}}});
+}
+
+HostBossContributorRegistrar gRegistrar(&Contribute);
+
+} // namespace
+} // namespace qvh::detail

@@ -1,0 +1,315 @@
+// The Edit menu and the Object menu's Select items (session/edit_menu.h).
+#include "session/edit_menu.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "../doc/database_internal.h"
+#include "../om/host_bosses.h"
+#include "../om/host_implementation.h"
+#include "cmd/undo_history.h"
+#include "doc/document.h"
+#include "doc/page_item.h"
+#include "om/session.h"
+#include "om/utils.h"
+#include "sel/editing_suites.h"
+#include "sel/scrap.h"
+#include "sel/selection.h"
+#include "sel/selection_suites.h"
+#include "session/action_manager.h"
+#include "session/active_context.h"
+#include "session/application.h"
+#include "session/menu_manager.h"
+#include "widgets/control_view.h"
+#include "widgets/widget_ids.h"
+
+namespace qvh::EditMenu {
+namespace {
+
+constexpr ImplementationID kEditActionComponentImpl{210538};
+
+struct Item {
+    ActionID action;
+    const char* menu;
+    const char* name;
+    ZQReal position;
+};
+const Item kItems[] = {
+    {kUndoAction, "Edit", "Undo", 10},
+    {kRedoAction, "Edit", "Redo", 20},
+    {kCutAction, "Edit", "Cut", 100},
+    {kCopyAction, "Edit", "Copy", 110},
+    {kPasteAction, "Edit", "Paste", 120},
+    {kClearAction, "Edit", "Clear", 130},
+    {kDuplicateAction, "Edit", "Duplicate", 200},
+    {kStepAndRepeatAction, "Edit", "Step and Repeat...", 210},
+    {kSelectAllAction, "Edit", "Select All", 300},
+    {kDeselectAllAction, "Edit", "Deselect All", 310},
+    {kSelectTopAction, "Object", "Select First Object Above", 500},
+    {kSelectAboveAction, "Object", "Select Next Object Above", 510},
+    {kSelectBelowAction, "Object", "Select Next Object Below", 520},
+    {kSelectBottomAction, "Object", "Select Last Object Below", 530},
+};
+
+std::string MenuPath(const char* menu) { return std::string("Main:&") + menu; }
+
+// Compared as a person reads a menu: case, "&" and a trailing "..." aside.
+std::string Plain(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+    while (!text.empty() && text.back() == '.') text.pop_back();
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The values typed into the next dialog an item opens, and what the last
+// item did.
+std::vector<std::string> gDialogValues;
+std::string gLastResult;
+
+// What an item acts on: the context's front view and its selection.
+struct Target {
+    InterfacePtr<IControlView> view;
+    InterfacePtr<ISelectionManager> manager;
+    IDataBase* db = nullptr;
+    template <typename T>
+    InterfacePtr<T> Suite(ZQIID iid) const {
+        return InterfacePtr<T>(manager ? static_cast<T*>(manager->QuerySuite(iid)) : nullptr);
+    }
+};
+Target TargetOf(IActiveContext* context) {
+    Target target;
+    if (!context) return target;
+    target.view.reset(static_cast<IControlView*>(context->QueryContextInterface(IID_ICONTROLVIEW)));
+    Utils<ISelectionUtils> utils;
+    if (target.view && utils) target.manager.reset(utils->QueryViewSelectionManager(target.view.get()));
+    target.db = target.manager ? target.manager->GetDataBase() : nullptr;
+    return target;
+}
+
+InterfacePtr<IHierarchy> CurrentSpread(IDataBase* db) {
+    if (!db) return InterfacePtr<IHierarchy>();
+    InterfacePtr<IDocument> document(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IID_IDOCUMENT)));
+    InterfacePtr<ICurrentSpread> current(document.get(), IID_ICURRENTSPREAD);
+    InterfacePtr<ISpreadList> spreads(document.get(), IID_ISPREADLIST);
+    UID spread = current ? current->GetCurrentSpreadUID() : kInvalidUID;
+    if ((spread == kInvalidUID || (spreads && spreads->GetSpreadIndex(spread) < 0)) && spreads)
+        spread = spreads->GetNthSpreadUID(0);
+    return InterfacePtr<IHierarchy>(spread == kInvalidUID ? nullptr
+                                                          : static_cast<IHierarchy*>(db->Instantiate(spread, IID_IHIERARCHY)));
+}
+
+// The step-and-repeat dialog's values: count, dx, dy (a row) or rows,
+// columns, dx, dy (a grid).
+struct Repeat {
+    int32 count = 0, grid = -1;
+    ZQReal offset[2] = {0, 0};
+};
+bool ReadRepeat(const std::vector<std::string>& values, Repeat* repeat, std::string* why) {
+    std::vector<double> numbers;
+    for (const std::string& v : values) {
+        char* end = nullptr;
+        const double d = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end) {
+            *why = "Step and Repeat wants numbers, got \"" + v + "\"";
+            return false;
+        }
+        numbers.push_back(d);
+    }
+    if (numbers.size() != 3 && numbers.size() != 4) {
+        *why = "Step and Repeat wants the count and the offset (3 values) or rows, columns and the offset (4 values)";
+        return false;
+    }
+    const bool grid = numbers.size() == 4;
+    for (size_t i = 0; i < (grid ? 2u : 1u); ++i)
+        if (numbers[i] < 0 || numbers[i] > 1000 || numbers[i] != static_cast<int32>(numbers[i])) {
+            *why = "Step and Repeat wants whole counts from 0 to 1000";
+            return false;
+        }
+    repeat->count = static_cast<int32>(numbers[0]);
+    repeat->grid = grid ? static_cast<int32>(numbers[1]) : -1;
+    repeat->offset[0] = numbers[grid ? 2 : 1];
+    repeat->offset[1] = numbers[grid ? 3 : 2];
+    return true;
+}
+
+bool CanDo(ActionID action, const Target& t) {
+    if (!t.manager) return false;
+    InterfacePtr<IClipboardController> clipboard(qvh::Scrap::QueryClipboard());
+    auto scrap = t.Suite<IScrapSuite>(IID_ISCRAPSUITE);
+    auto zorder = t.Suite<IZOrderSelectionSuite>(IID_IZORDERSELECTIONSUITE);
+    auto select = t.Suite<ILayoutSelectionSuite>(IID_ILAYOUTSELECTIONSUITE);
+    const ZQRect none{};
+    if (action == kUndoAction) return t.db && qvh::UndoHistory(t.db).CanUndo();
+    if (action == kRedoAction) return t.db && qvh::UndoHistory(t.db).CanRedo();
+    if (action == kCutAction) return scrap && scrap->CanCut(clipboard.get());
+    if (action == kCopyAction) return scrap && scrap->CanCopy(clipboard.get());
+    if (action == kPasteAction) return scrap && scrap->CanPaste(clipboard.get());
+    if (action == kClearAction) return scrap && scrap->CanClear();
+    if (action == kDuplicateAction) return scrap && scrap->CanDuplicate();
+    if (action == kStepAndRepeatAction) {
+        auto repeat = t.Suite<IStepAndRepeatSuite>(IID_ISTEPANDREPEATSUITE);
+        return repeat && select && !select->IsSelectionEmpty() && repeat->CanStepAndRepeat();
+    }
+    if (action == kSelectAllAction) return select && CurrentSpread(t.db);
+    if (action == kDeselectAllAction) return select && !select->IsSelectionEmpty();
+    if (action == kSelectTopAction) return zorder && zorder->CanSelectTop(t.view.get(), 0, kUnsetZOrderPoint, none);
+    if (action == kSelectAboveAction) return zorder && zorder->CanSelectAbove(t.view.get(), 0, kUnsetZOrderPoint, none);
+    if (action == kSelectBelowAction) return zorder && zorder->CanSelectBelow(t.view.get(), 0, kUnsetZOrderPoint, none);
+    if (action == kSelectBottomAction) return zorder && zorder->CanSelectBottom(t.view.get(), 0, kUnsetZOrderPoint, none);
+    return false;
+}
+
+// The page items made since `first` that are not inside another one made.
+UIDList MadeSince(IDataBase* db, UID first) {
+    UIDList made(db);
+    auto* database = qvh::detail::Database::From(db);
+    for (uint32 u = first.Get(); database && u < database->NextFreeUID().Get(); ++u) {
+        InterfacePtr<IPageItemData> data(static_cast<IPageItemData*>(db->Instantiate(UID{u}, IID_IPAGEITEMDATA)));
+        InterfacePtr<IHierarchy> node(data.get(), IID_IHIERARCHY);
+        if (node && node->GetParentUID().Get() < first.Get()) made.Append(UID{u});
+    }
+    return made;
+}
+
+ErrorCode Do(ActionID action, const Target& t) {
+    InterfacePtr<IClipboardController> clipboard(qvh::Scrap::QueryClipboard());
+    auto scrap = t.Suite<IScrapSuite>(IID_ISCRAPSUITE);
+    auto zorder = t.Suite<IZOrderSelectionSuite>(IID_IZORDERSELECTIONSUITE);
+    auto select = t.Suite<ILayoutSelectionSuite>(IID_ILAYOUTSELECTIONSUITE);
+    const ZQRect none{};
+    if (action == kUndoAction) return qvh::UndoHistory(t.db).Undo() ? kSuccess : kFailure;
+    if (action == kRedoAction) return qvh::UndoHistory(t.db).Redo() ? kSuccess : kFailure;
+    if (!scrap && (action == kCutAction || action == kCopyAction || action == kPasteAction || action == kClearAction ||
+                   action == kDuplicateAction))
+        return kFailure;
+    if (action == kCutAction) return scrap->Cut(clipboard.get());
+    if (action == kCopyAction) return scrap->Copy(clipboard.get());
+    if (action == kPasteAction) return scrap->Paste(clipboard.get(), t.view.get(), 0);
+    if (action == kClearAction) {
+        SequencePtr sequence;
+        sequence->SetName("Clear");
+        return scrap->Clear();
+    }
+    if (action == kDuplicateAction) return scrap->Duplicate(nullptr, t.view.get(), 1);
+    if (action == kStepAndRepeatAction) {
+        Repeat repeat;
+        std::string why;
+        if (!ReadRepeat(gDialogValues, &repeat, &why)) return kCancel;
+        auto suite = t.Suite<IStepAndRepeatSuite>(IID_ISTEPANDREPEATSUITE);
+        auto* database = qvh::detail::Database::From(t.db);
+        if (!suite || !database) return kFailure;
+        SequencePtr sequence;
+        sequence->SetName("Step and Repeat");
+        const UID first = database->NextFreeUID();
+        const ErrorCode result = suite->StepAndRepeat(repeat.offset, repeat.count, repeat.grid, 0);
+        if (result == kSuccess) suite->SelectRepeatedItems(MadeSince(t.db, first));
+        return result;
+    }
+    if (action == kSelectAllAction) {
+        auto spread = CurrentSpread(t.db);
+        if (!select || !spread) return kFailure;
+        select->SelectAll(spread.get(), 0, Selection::kDontScroll);
+        return kSuccess;
+    }
+    if (action == kDeselectAllAction) {
+        if (select) select->DeselectAll();
+        return select ? kSuccess : kFailure;
+    }
+    if (!zorder) return kFailure;
+    if (action == kSelectTopAction) return zorder->SelectTop(t.view.get(), 0, kUnsetZOrderPoint, none);
+    if (action == kSelectAboveAction) return zorder->SelectAbove(t.view.get(), 0, kUnsetZOrderPoint, none);
+    if (action == kSelectBelowAction) return zorder->SelectBelow(t.view.get(), 0, kUnsetZOrderPoint, none);
+    if (action == kSelectBottomAction) return zorder->SelectBottom(t.view.get(), 0, kUnsetZOrderPoint, none);
+    return kFailure;
+}
+
+class EditActionComponent final : public CActionComponent, public qvh::HostAllocated {
+public:
+    using CActionComponent::CActionComponent;
+    void UpdateActionStates(IActiveContext* context, ActionStateList& list, const ZQPoint&, IZQUnknown*) override {
+        const Target target = TargetOf(context);
+        for (int32 i = 0; i < list.Length(); ++i)
+            list.SetNthActionState(i, CanDo(list.GetNthAction(i), target) ? kActionEnabled : 0);
+    }
+    void DoAction(IActiveContext* context, ActionID action, const ZQPoint&, IZQUnknown*) override {
+        const ErrorCode result = Do(action, TargetOf(context));
+        // What the user was told went wrong is theirs to read; the menu
+        // leaves no error behind for the next command.
+        ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
+        gLastResult = result == kSuccess ? "done" : result == kCancel ? "cancelled" : "failed";
+    }
+};
+
+void Contribute(qvh::detail::HostBossContribution& all) {
+    qvh::detail::RegisterHostImplementation<EditActionComponent>(kEditActionComponentImpl);
+    all.bosses.push_back({kEditActionComponentBoss, std::nullopt, {{IID_IACTIONCOMPONENT, kEditActionComponentImpl}}});
+}
+qvh::detail::HostBossContributorRegistrar gRegistrar(&Contribute);
+
+InterfacePtr<IActionManager> Actions() {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    return InterfacePtr<IActionManager>(application ? application->QueryActionManager() : nullptr);
+}
+
+} // namespace
+
+bool PerformMenuItem(IActiveContext* context, const std::string& menu, const std::string& item,
+                     const std::vector<std::string>& values, std::string* result, std::string* why) {
+    const Item* found = nullptr;
+    bool menuFound = false;
+    for (const Item& entry : kItems) {
+        if (Plain(entry.menu) != Plain(menu)) continue;
+        menuFound = true;
+        if (Plain(entry.name) == Plain(item)) found = &entry;
+    }
+    if (!found) {
+        *why = menuFound ? "the " + menu + " menu has no item \"" + item + "\"" : "no menu \"" + menu + "\"";
+        return false;
+    }
+    if (found->action == kStepAndRepeatAction) {
+        Repeat repeat;
+        if (!ReadRepeat(values, &repeat, why)) return false;
+    } else if (!values.empty()) {
+        *why = std::string(found->name) + " opens no dialog to type values into";
+        return false;
+    }
+    auto actions = Actions();
+    if (!actions || !actions->IsActionIDRegistered(found->action)) {
+        *why = "the application has no " + std::string(found->menu) + " menu";
+        return false;
+    }
+    ActionStateList states;
+    states.AddAction(found->action);
+    actions->UpdateActionStates(context, states);
+    if (!(states.GetNthActionState(0) & kActionEnabled)) {
+        *result = "not enabled";
+        return true;
+    }
+    gDialogValues = values;
+    gLastResult.clear();
+    actions->PerformAction(context, found->action);
+    gDialogValues.clear();
+    *result = gLastResult.empty() ? "done" : gLastResult;
+    return true;
+}
+
+} // namespace qvh::EditMenu
+
+namespace qvh::detail {
+
+// Called with the host's other menus, once the application's managers exist.
+void InstallEditMenus() {
+    auto actions = qvh::EditMenu::Actions();
+    InterfacePtr<IMenuManager> menus(actions.get(), IID_IMENUMANAGER);
+    if (!actions || !menus) return;
+    for (const auto& item : qvh::EditMenu::kItems) {
+        if (actions->IsActionIDRegistered(item.action)) continue;
+        if (actions->AddAction(qvh::EditMenu::kEditActionComponentBoss, item.action, item.name,
+                               std::string("KBSCE ") + item.menu + " menu"))
+            menus->AddMenuItem(item.action, qvh::EditMenu::MenuPath(item.menu), item.position);
+    }
+}
+
+} // namespace qvh::detail

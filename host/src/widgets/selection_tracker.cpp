@@ -1,0 +1,232 @@
+// What the selection trackers share of the host: the hit test of a layout
+// view, the hand-over of a press to the move tracker, select-through.
+#include <memory>
+
+#include "../om/host_bosses.h"
+#include "../om/host_implementation.h"
+#include "cmd/command_data.h"
+#include "doc/database.h"
+#include "doc/item_shape.h"
+#include "doc/page_item.h"
+#include "gfx/draw_events.h"
+#include "gfx/graphics_context.h"
+#include "gfx/graphics_data.h"
+#include "gfx/graphics_port.h"
+#include "gfx/hit_test.h"
+#include "ids/host_class_ids.h"
+#include "ids/host_iids.h"
+#include "om/object_model.h"
+#include "om/session.h"
+#include "om/utils.h"
+#include "sel/selection.h"
+#include "sel/selection_suites.h"
+#include "widgets/control_view.h"
+#include "widgets/event_handler.h"
+#include "widgets/input_state.h"
+#include "widgets/move_tracker_data.h"
+#include "widgets/tracking.h"
+#include "widgets/view_hit_test.h"
+
+namespace {
+
+// Half the side of the rectangle tested around a point without tolerance.
+constexpr ZQReal kPointHalfSize = 0.001;
+
+IDataBase* ViewDataBase(IZQUnknown* view) {
+    InterfacePtr<IViewSelection> selection(view, IID_IVIEWSELECTION);
+    return selection ? selection->GetDataBase() : nullptr;
+}
+
+// One walk of a handler over `items` (in the order given) at a pasteboard
+// point of `view`: the hits the handler recorded.
+UIDList Walk(IControlView* view, IDataBase* db, const UIDList& items, const ZQPoint& point, ClassID handlerClass,
+             int32 tolerance, bool collectAll) {
+    UIDList hits(db);
+    if (!view || !db || handlerClass == ClassID{0}) return hits;
+    InterfacePtr<IViewPort> port(qvh::gfx::CreateNonMarkingPort());
+    InterfacePtr<IGraphicsPort> graphicsPort(port.get(), IID_IGRAPHICSPORT);
+    InterfacePtr<IDrwEvtDispatcher> dispatcher(GetExecutionContextSession(), IID_IDRWEVTDISPATCHER);
+    ZEBGraphicsContextWith<QLZEBAcquireCoordSys, QLZEBAcquireClip> context(port.get(), view, nullptr);
+    GraphicsData data;
+    data.context = &context;
+    data.graphicsPort = graphicsPort.get();
+    data.controlView = view;
+    data.contentToWindow = context.GetContentToViewTransform();
+    data.drawEventDispatcher = dispatcher.get();
+
+    InterfacePtr<IHitTestDriver> driver(CreateObject2<IHitTestDriver>(kHitTestDriverBoss));
+    InterfacePtr<IBaseHandler> handler(CreateObject2<IBaseHandler>(handlerClass));
+    InterfacePtr<IBaseSelectionHandlerData> area(handler.get(), IID_IBASESELECTIONHANDLERDATA);
+    InterfacePtr<IUIDListData> result(handler.get(), IID_IUIDLISTDATA);
+    if (!driver || !handler || !area || !result) return hits;
+    const ZQPoint p = data.contentToWindow.Transform(point);
+    const ZQReal half = tolerance > 0 ? static_cast<ZQReal>(tolerance) : kPointHalfSize;
+    driver->Setup(db, handler.get(), collectAll ? kHitTestCollectAll : 0);
+    area->SetHitRect({p.x - half, p.y - half, p.x + half, p.y + half});
+    result->Set(UIDList(db));
+    for (int32 i = 0; i < items.Length(); ++i) {
+        InterfacePtr<IShape> shape(static_cast<IShape*>(db->Instantiate(items.At(i), IID_ISHAPE)));
+        InterfacePtr<IHitTestVisit> entry(shape.get(), IID_IHITTESTVISIT);
+        if (!entry) continue;
+        handler->InitHandler(&data, shape.get());
+        const bool16 hit = entry->Visit(driver.get());
+        handler->TerminateHandler();
+        if (hit && !collectAll) break;
+    }
+    driver->Setup(nullptr, nullptr, 0);
+    if (const UIDList* list = result->GetItemList()) hits = *list;
+    return hits;
+}
+
+// The spread of the view's document under the point, as a one-item list
+// (empty when none).
+UIDList SpreadUnder(IControlView* view, IDataBase* db, const ZQPoint& point) {
+    UIDList spread(db);
+    Utils<ISpreadPointUtils> spreads;
+    const UID uid = spreads && view ? spreads->GetSpreadUnderPoint(view, point) : kInvalidUID;
+    if (uid != kInvalidUID) spread.Append(uid);
+    return spread;
+}
+
+class LayoutViewHitTest final : public CZQUnknown<ILayoutViewHitTest>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    IZQUnknown* QueryHitItem(const ZQPoint& point, ClassID handlerClass, const ZQIID& resultIID,
+                             int32 tolerance) override {
+        InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+        IDataBase* db = ViewDataBase(this);
+        if (!view || !db) return nullptr;
+        const UIDList hits = Walk(view.get(), db, SpreadUnder(view.get(), db, point), point, handlerClass, tolerance,
+                                  false);
+        // A first-hit walk records the item it settled on last.
+        return hits.IsEmpty() ? nullptr : db->Instantiate(hits.At(hits.Length() - 1), resultIID);
+    }
+    IZQUnknown* QueryHitItemAt(const ZQPoint& point, ClassID handlerClass, const ZQIID& resultIID,
+                               int32 flags) override {
+        return QueryHitItem(point, handlerClass, resultIID, flags);
+    }
+    UIDList HitItems(const ZQPoint& point, ClassID handlerClass, int32 tolerance) override {
+        InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+        IDataBase* db = ViewDataBase(this);
+        if (!view || !db) return UIDList(db);
+        return Walk(view.get(), db, SpreadUnder(view.get(), db, point), point, handlerClass, tolerance, true);
+    }
+};
+
+void ContributeViewHitTest(qvh::detail::HostBossContribution&) {
+    qvh::detail::RegisterHostImplementation<LayoutViewHitTest>(kHostLayoutViewHitTestImpl);
+}
+qvh::detail::HostBossContributorRegistrar gViewHitTest(&ContributeViewHitTest);
+
+// The layout selection suite of the view's selection, a reference added.
+ILayoutSelectionSuite* QueryViewSelectionSuite(IControlView* view) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
+    return manager ? static_cast<ILayoutSelectionSuite*>(manager->QuerySuite(IID_ILAYOUTSELECTIONSUITE)) : nullptr;
+}
+
+// The items of the view's layout selection, when the view's selection can
+// say (its selection data suite).
+bool ViewSelectedItems(IControlView* view, UIDList& items) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
+    InterfacePtr<ISelectionDataSuite> data(
+        manager ? static_cast<ISelectionDataSuite*>(manager->QuerySuite(IID_ISELECTIONDATASUITE)) : nullptr);
+    if (!data) return false;
+    data->GetSelectedItems(items);
+    return true;
+}
+
+// What a hit on `uid` selects: the text frame whose column was hit (its
+// content stands for it), else the item itself.
+UID SelectableItem(IDataBase* db, UID uid) {
+    Utils<IPageItemTypeUtils> types;
+    if (!types) return uid;
+    InterfacePtr<IHierarchy> node(static_cast<IHierarchy*>(db->Instantiate(uid, IID_IHIERARCHY)));
+    for (InterfacePtr<IHierarchy> up(node ? node->QueryParent() : nullptr); up; up.reset(up->QueryParent()))
+        if (types->ContentHitIsItemHit(up.get())) return ::GetUID(up.get());
+    return uid;
+}
+
+// The members of the group `group` under the point, front to back, each
+// group among them standing for its own members in turn; `group` itself
+// when none of its members is hit.
+void MembersUnder(IControlView* view, IDataBase* db, UID group, const ZQPoint& point, ClassID handlerClass,
+                  int32 tolerance, UIDList& out) {
+    InterfacePtr<IHierarchy> node(static_cast<IHierarchy*>(db->Instantiate(group, IID_IHIERARCHY)));
+    InterfacePtr<IPageItemData> kind(static_cast<IPageItemData*>(db->Instantiate(group, IID_IPAGEITEMDATA)));
+    // Only groups open up: a frame's content is not an item of its own here.
+    const int32 count = node && kind && kind->GetKind() == "group" ? node->GetChildCount() : 0;
+    bool any = false;
+    for (int32 i = count - 1; i >= 0; --i) {
+        UIDList child(db);
+        child.Append(node->GetChildUID(i));
+        if (Walk(view, db, child, point, handlerClass, tolerance, false).IsEmpty()) continue;
+        any = true;
+        MembersUnder(view, db, child.At(0), point, handlerClass, tolerance, out);
+    }
+    const UID selectable = SelectableItem(db, group);
+    if (!any && !out.Contains(selectable)) out.Append(selectable);
+}
+
+} // namespace
+
+bool16 CSelectionTracker::IsDifferentSelection(IZQUnknown* item, ILayoutSelectionSuite* suite) const {
+    if (!suite || !item) return 1;
+    return suite->IsItemSelected(::GetUID(item)) ? 0 : 1;
+}
+
+ITracker* CSelectionTracker::CreateMoveTracker(IZQUnknown* item, const ZQPoint& start, int32 flags, bool16 flag,
+                                               UIDList* secondItems) {
+    std::unique_ptr<UIDList> second(secondItems);
+    const UIDRef ref = item ? ::GetUIDRef(item) : UIDRef::gNull;
+    if (!fView || !ref.GetDataBase() || ref.GetUID() == kInvalidUID) return nullptr;
+    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+    InterfacePtr<ITracker> tracker(factory ? factory->QueryTracker(::GetClass(fView), kMoveTrackerType) : nullptr);
+    if (!tracker) return nullptr;
+
+    InterfacePtr<ILayoutSelectionSuite> suite(QueryViewSelectionSuite(fView));
+    if (!flag && suite && !suite->IsItemSelected(ref.GetUID())) {
+        UIDList one(ref.GetDataBase());
+        one.Append(ref.GetUID());
+        suite->SelectPageItems(one, IsShiftKeyPressed() ? Selection::kAddTo : Selection::kReplace,
+                               Selection::kDontScroll);
+    }
+    auto items = std::make_unique<UIDList>(ref.GetDataBase());
+    if (!ViewSelectedItems(fView, *items) || items->IsEmpty() || !items->Contains(ref.GetUID())) {
+        // A press that left the item out of the selection (a Shift-press on
+        // a selected item takes it out on release) still moves what is selected.
+        if (items->IsEmpty()) items->Append(ref.GetUID());
+    }
+    InterfacePtr<IMoveTrackerData> data(fView, IID_IMOVETRACKERDATA);
+    if (data) data->Set(items.release(), start, flags, flag, second.release());
+    tracker->SetupTracker(fView, fSnapTo, fItemContext);
+    return tracker.forget();
+}
+
+ITracker* CSelectionTracker::SelectThrough(IEvent*, const ZQPoint& start, ILayoutSelectionSuite* suite,
+                                           int32 flags) {
+    InterfacePtr<ILayoutViewHitTest> hitTest(fView, IID_ILAYOUTVIEWHITTEST);
+    IDataBase* db = ViewDataBase(fView);
+    if (!suite || !hitTest || !db) return nullptr;
+    const ClassID handlerClass = GetHitTestHandlerBossClass();
+    constexpr int32 kTolerance = 2;
+    UIDList candidates(db);
+    const UIDList hits = hitTest->HitItems(start, handlerClass, kTolerance);
+    for (int32 i = 0; i < hits.Length(); ++i) {
+        if (candidates.Contains(hits.At(i))) continue;
+        MembersUnder(fView, db, hits.At(i), start, handlerClass, kTolerance, candidates);
+    }
+    if (candidates.IsEmpty()) return nullptr;
+    int32 next = 0;
+    for (int32 i = 0; i < candidates.Length(); ++i)
+        if (suite->IsItemSelected(candidates.At(i))) {
+            next = (i + 1) % candidates.Length();
+            break;
+        }
+    UIDList chosen(db);
+    chosen.Append(candidates.At(next));
+    suite->SelectPageItems(chosen, Selection::kReplace, Selection::kDontScroll);
+    InterfacePtr<IZQUnknown> item(db->Instantiate(chosen.At(0), IID_IHIERARCHY));
+    return CreateMoveTracker(item.get(), start, flags, 1, nullptr);
+}

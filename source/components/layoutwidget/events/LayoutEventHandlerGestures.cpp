@@ -1,0 +1,316 @@
+// Touch gestures on the layout view: the begin and end of a gesture, the
+// capture that brings the handler every step, the directional gesture, and
+// what the end of a gesture leaves behind (in touch mode the zoom snaps and
+// the usage events). The rotate, magnify and pan steps are in
+// LayoutGestureSteps.cpp.
+#include "events/LayoutEventHandler.h"
+
+#include "public/ids/LayoutUIActionIDs.h"
+#include "public/includes/ZQRealHelpers.h"
+#include "public/interfaces/ILayoutControlData.h"
+#include "public/interfaces/ILayoutScrollingInfo.h"
+#include "public/interfaces/ILayoutUIUtils.h"
+#include "tracking/LayoutGestureCapture.h"
+#include "cmd/command.h"
+#include "cmd/command_data.h"
+#include "doc/item_shape.h"
+#include "om/session.h"
+#include "om/utils.h"
+#include "runtime/assert.h"
+#include "sel/layout_target.h"
+#include "sel/selection.h"
+#include "session/action_manager.h"
+#include "session/active_context.h"
+#include "session/application.h"
+#include "session/presentation_mode.h"
+#include "widgets/control_view.h"
+#include "widgets/hosted_widget.h"
+#include "widgets/panorama.h"
+#include "win/gestures.h"
+
+namespace {
+
+// The usage events of gestures in touch mode.
+constexpr const char* kGestureUsageGroup = "TWSGestures";
+// The tracking feedback the view shows (its integer data): none.
+constexpr int32 kNoGestureFeedback = 0;
+
+// The host's page actions the directional gesture tries before the spread
+// actions.
+constexpr ActionID kHostNextPageActionID{24335};
+constexpr ActionID kHostPreviousPageActionID{24336};
+
+// The procedure that reads a gesture message's information: looked up once,
+// by the first handler made, and kept for the process.
+GetGestureInfoProc gGetGestureInfo = nullptr;
+
+bool TouchModeOn() {
+    Utils<ITouchModeUtils> touch;
+    return touch && touch->IsTouchModeOn();
+}
+
+void WriteGestureUsage(const char* event) {
+    Utils<ITouchModeUtils> touch;
+    if (touch) touch->WriteUsageEvent(kGestureUsageGroup, event);
+}
+
+} // namespace
+
+void LayoutEventHandlerLookUpGestureInfo() {
+    if (gGetGestureInfo) return;
+    HMODULE user32 = GetModuleHandleW(u"user32.dll");
+    if (user32) gGetGestureInfo = reinterpret_cast<GetGestureInfoProc>(GetProcAddress(user32, "GetGestureInfo"));
+}
+
+LayoutGestureCapture* LayoutEventHandler::CurrentCapture() {
+    return dynamic_cast<LayoutGestureCapture*>(qelui::ui::UI_NodeManager::Get(false)->GetGestureCapture());
+}
+
+bool16 LayoutEventHandler::GestureEvent(IEvent* e) {
+    if (!e) return 1;
+    // (The host has no setting that turns gestures off: every gesture is taken.)
+    const IEvent::GestureKind kind = e->GetGestureKind();
+    if (kind == IEvent::kGestureBegin || kind == IEvent::kGestureEnd) {
+        if (kind == IEvent::kGestureBegin) BeginGesture(e);
+        else EndGesture(e);
+        e->SetUI_DoEventHandledState(1);
+        return 1;
+    }
+    InterfacePtr<IPanorama> panorama(fBoss, IID_IPANORAMA);
+    if (panorama && kind == IEvent::kGestureRotate) return RotateGestureStep(e);
+    if (panorama && kind == IEvent::kGestureMagnify) return MagnifyGestureStep(e);
+    if (kind == IEvent::kGestureDirectional) {
+        DirectionalGesture(e);
+        e->SetUI_DoEventHandledState(1);
+        return 1;
+    }
+    if (panorama && kind == IEvent::kGesturePan) return PanGestureStep(e);
+    e->SetUI_DoEventHandledState(1);
+    return 1;
+}
+
+bool16 LayoutEventHandler::BeginGesture(IEvent* e) {
+    // A sequence still open belongs to a gesture that never ended. Left
+    // open, every later change would join it and nothing after it could be
+    // undone on its own: it is ended, keeping what it did.
+    if (fGestureCmdSequence) {
+        QV_ASSERT_FAIL("fGestureCmdSequence == nil");
+        CmdUtils::EndCommandSequence(fGestureCmdSequence);
+        fGestureCmdSequence = nullptr;
+    }
+    fRotateAllowed = fMagnifyAllowed = fGestureFresh = fMagnifyFirstStep = 1;
+    fGestureAngle = 0;
+    fPanAllowed = 1;
+    fSnapAngle = -1.0f;
+    fSnapBase = 0;
+    Utils<ILayoutUIUtils> utils;
+    fGestureStartPage = utils ? utils->GetFrontVisiblePageUID() : UID{0};
+
+    // While the gesture moves the view, the view records what changes
+    // instead of drawing it at once.
+    InterfacePtr<ILayoutScrollingInfo> scrolling(fBoss, IID_ILAYOUTSCROLLINGINFO);
+    if (scrolling) scrolling->SetRecording(1);
+
+    StartGestureCapture(e);
+    InterfacePtr<IIntData> readOut(GetExecutionContextSession(), IID_IZOOMREADOUT);
+    if (readOut) readOut->Set(100);
+    return 1;
+}
+
+void LayoutEventHandler::StartGestureCapture(IEvent* e) {
+    auto* host = dynamic_cast<QLEvent*>(e);
+    const qelui::ui::GestureEvent* gesture =
+        host ? qelui::ui::GestureEvent::GetGestureEventForPointerEvent(host->GetPointerEvent()) : nullptr;
+    if (!gesture) return;
+    auto* capture = new LayoutGestureCapture(QueryGestureNode(), gesture, this);
+
+    UIDRef content;
+    if (FindContentTarget(e, content)) capture->fContentItem = content.GetUID();
+
+    const bool touch = TouchModeOn();
+    if (capture->fContentItem != UID{0}) {
+        if (touch) CreateGestureSpriteForItem(content);
+    } else {
+        UIDList items;
+        if (GetSelectedShapeItems(items)) {
+            // (Without the session's tracking feedback the sprite shows it.)
+            if (touch) CreateGestureSpriteForItems(items);
+        } else if (touch) {
+            CreateGestureSpriteForItem(kInvalidUIDRef);
+        }
+    }
+    qelui::ui::UI_NodeManager::Get(false)->BeginGestureCapture(capture);
+    capture->ReleaseObject();  // the node manager holds it now
+}
+
+bool16 LayoutEventHandler::EndGesture(IEvent*) {
+    LayoutGestureCapture* capture = CurrentCapture();
+    if (TouchModeOn() && capture) {
+        const bool document = capture->fGestureSubjectType == LayoutGestureCapture::kGestureSubjectType_Document;
+        switch (capture->fCurrentGesture) {
+        case LayoutGestureCapture::kGestureMagnify:
+            if (document) {
+                FinishDocumentMagnify();
+                WriteGestureUsage("GesMagnifyDoc");
+            } else {
+                WriteGestureUsage("GesMagnifyItem");
+            }
+            break;
+        case LayoutGestureCapture::kGesturePan:
+            if (document) {
+                FinishDocumentPan();
+                WriteGestureUsage("GesPanDoc");
+            }
+            break;
+        case LayoutGestureCapture::kGestureRotate:
+            WriteGestureUsage(document ? "GesRotateDoc" : "GesRotateItem");
+            break;
+        default:
+            break;
+        }
+    }
+    qelui::ui::UI_NodeManager::Get(false)->EndGestureCapture(false);
+    ResetGesture();
+    InterfacePtr<ILayoutScrollingInfo> scrolling(fBoss, IID_ILAYOUTSCROLLINGINFO);
+    if (scrolling) scrolling->SetRecording(0);
+    return 1;
+}
+
+void LayoutEventHandler::ResetGesture() {
+    if (fGestureCmdSequence) {
+        CmdUtils::EndCommandSequence(fGestureCmdSequence);
+        fGestureCmdSequence = nullptr;
+    }
+    InterfacePtr<IIntData> feedback(fBoss, IID_IINTDATA);
+    if (feedback) feedback->Set(kNoGestureFeedback);
+    if (fGestureTarget) {
+        fGestureTarget->Release();
+        fGestureTarget = nullptr;
+    }
+    fRotateAllowed = fMagnifyAllowed = fGestureFresh = fMagnifyFirstStep = 1;
+    fGestureAngle = 0;
+    fPanAllowed = 1;
+    fSnapAngle = -1.0f;
+    fSnapBase = 0;
+    fGestureStartPage = UID{0};
+    if (TouchModeOn()) DestroyGestureSprite();
+}
+
+bool16 LayoutEventHandler::FailGesture(IEvent*, ErrorCode) {
+    qelui::ui::UI_NodeManager::Get(false)->EndGestureCapture(false);
+    ResetGesture();
+    // The gesture's failure was the user's to see while it ran; it does not
+    // hold up the next command.
+    if (!ErrorUtils::ZQGetErrorString().empty()) ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
+    // The view stops recording, as at any end of a gesture.
+    InterfacePtr<ILayoutScrollingInfo> scrolling(fBoss, IID_ILAYOUTSCROLLINGINFO);
+    if (scrolling) scrolling->SetRecording(0);
+    return 1;
+}
+
+void LayoutEventHandler::GetGesturePoint(POINT& out, IEvent* e) const {
+    out = e ? e->GlobalWhere() : POINT{0, 0};
+    if (!e) return;
+    const OS_Event os = e->GetOSEvent();
+    if (os.GetMsg() != WM_GESTURE) {
+        QV_ASSERT_FAIL("osEvent.GetMsg() == WM_GESTURE");
+        return;
+    }
+    GESTUREINFO info;
+    info.cbSize = sizeof(GESTUREINFO);
+    if (!gGetGestureInfo || !gGetGestureInfo(os.GetLParam(), &info)) return;
+    POINT origin{0, 0};
+    ClientToScreen(os.GetHWnd(), &origin);
+    out = POINT{info.ptsLocation.x + origin.x, info.ptsLocation.y + origin.y};
+}
+
+qelui::ui::UI_Node* LayoutEventHandler::QueryGestureNode() const {
+    InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
+    auto* hosted = dynamic_cast<QLHostedWidgetView*>(view.get());
+    qelui::ui::UI_Node* node = hosted ? hosted->Get_UI_Node() : nullptr;
+    QV_ASSERT_MSG(node != nullptr, "node != NULL");
+    return node;
+}
+
+bool LayoutEventHandler::FindContentTarget(IEvent*, UIDRef&) {
+    // The content of a frame under the fingers is found through the layout
+    // hit-test suite of the view's selection; until a selection carries
+    // that suite no content is found, and a magnify acts on the document.
+    return false;
+}
+
+bool LayoutEventHandler::GetSelectedShapeItems(UIDList& items) const {
+    Utils<ISelectionUtils> selection;
+    InterfacePtr<ISelectionManager> manager(selection ? selection->QueryViewSelectionManager(fBoss) : nullptr);
+    InterfacePtr<ILayoutTarget> target(manager ? static_cast<ILayoutTarget*>(manager->QuerySuite(IID_ILAYOUTTARGET))
+                                               : nullptr);
+    items = target ? target->GetItemList(0, 0) : UIDList();
+    IDataBase* database = items.GetDataBase();
+    for (int32 i = items.Length() - 1; i >= 0; --i) {
+        InterfacePtr<IZQUnknown> shape(database ? database->Instantiate(items[i], IID_ISHAPE) : nullptr);
+        if (!shape) items.Remove(i);
+    }
+    return !items.IsEmpty();
+}
+
+void LayoutEventHandler::DirectionalGesture(IEvent* e) {
+    fRotateAllowed = fMagnifyAllowed = fPanAllowed = 0;
+    if (LayoutGestureCapture* capture = CurrentCapture(); capture && capture->IsUnclaimed())
+        capture->Claim(LayoutGestureCapture::kGestureDirectional, LayoutGestureCapture::kGestureSubjectType_Document, 0);
+
+    const int32 direction = e->GetGestureDirection();
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IActionManager> actions(application ? application->QueryActionManager() : nullptr);
+    if (actions) {
+        InterfacePtr<IPanorama> panorama(fBoss, IID_IPANORAMA);
+        InterfacePtr<IControlView> view(panorama.get(), IID_ICONTROLVIEW);
+        InterfacePtr<ILayoutControlData> controlData(view.get(), IID_ILAYOUTCONTROLDATA);
+        const UIDRef spread = controlData ? controlData->GetSpreadRef() : UIDRef::gNull;
+        if (spread.GetDataBase() && spread.GetUID() != kInvalidUID) {
+            // The host's documents all bind left to right: directions 1 and 2
+            // are never swapped.
+            const bool swap = false;
+            ActionStateList list;
+            switch (direction) {
+            case 1:
+                list.AddAction(swap ? kHostNextPageActionID : kHostPreviousPageActionID);
+                list.AddAction(swap ? kGoToNextSpreadActionID : kGoToPreviousSpreadActionID);
+                break;
+            case 2:
+                list.AddAction(swap ? kHostPreviousPageActionID : kHostNextPageActionID);
+                list.AddAction(swap ? kGoToPreviousSpreadActionID : kGoToNextSpreadActionID);
+                break;
+            case 3:
+                list.AddAction(kGoToPreviousSpreadActionID);
+                list.AddAction(kLayoutScrollVariant2ActionID);
+                break;
+            case 4:
+                list.AddAction(kGoToNextSpreadActionID);
+                list.AddAction(kLayoutScrollVariant1ActionID);
+                break;
+            default:
+                break;
+            }
+            IActiveContext* context = session->GetActiveContext();
+            const ZQPoint nowhere{-32767, -32767};
+            actions->UpdateActionStates(context, list, nowhere, nullptr);
+            for (int32 i = 0; i < list.Length(); ++i) {
+                // The host's enabled bit (session/action_manager.h).
+                if (list.GetNthActionState(i) & kActionEnabled) {
+                    actions->PerformAction(context, list.GetNthAction(i), nowhere, nullptr);
+                    break;
+                }
+            }
+        }
+    }
+    fGestureFresh = 0;
+}
+
+// The gesture's feedback sprite (the sprite interface of the handler's
+// boss) follows the items while the fingers move them. The layout widget
+// carries no sprite yet: nothing is drawn.
+void LayoutEventHandler::CreateGestureSpriteForItems(const UIDList&) {}
+void LayoutEventHandler::CreateGestureSpriteForItem(const UIDRef&) {}
+void LayoutEventHandler::DestroyGestureSprite() {}
+void LayoutEventHandler::RefreshGestureSprite() {}

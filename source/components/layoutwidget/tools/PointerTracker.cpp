@@ -1,0 +1,285 @@
+#include "tools/PointerTracker.h"
+
+#include <algorithm>
+#include <array>
+
+#include "cmd/command_data.h"
+#include "doc/arranger.h"
+#include "doc/database.h"
+#include "gfx/hit_test.h"
+#include "ids/host_iids.h"
+#include "om/object_model.h"
+#include "om/utils.h"
+#include "public/ids/LayoutUIClassIDs.h"
+#include "public/ids/LayoutUIImplementationIDs.h"
+#include "public/ids/LayoutUIInterfaceIDs.h"
+#include "public/interfaces/IGenericHandleDrawUtils.h"
+#include "public/interfaces/ILayoutTrackerAccess.h"
+#include "public/interfaces/ILayoutUIUtils.h"
+#include "public/libs/publiclib/plugins/ImplementationRegistration.h"
+#include "tools/ToolSupport.h"
+#include "widgets/control_view.h"
+#include "widgets/event_handler.h"
+#include "widgets/input_services.h"
+#include "widgets/input_state.h"
+#include "widgets/tools.h"
+#include "widgets/view_hit_test.h"
+
+QV_REGISTER_IMPLEMENTATION(PointerTracker, kPointerTrackerImpl)
+
+namespace {
+
+// The tools of other plug-ins under which a press runs in rollover-tool mode.
+constexpr std::array<uint32_t, 6> kRolloverToolClasses = {119041, 119042, 119555, 119573, 1005588, 1005594};
+// The rollover tracker a press in rollover-tool mode may hand to.
+constexpr ClassID kRolloverContext{551};
+constexpr ClassID kRolloverTrackerType{119555};
+constexpr int32 kSelectThroughBit = 8;
+
+bool16 ReadBool(IZQUnknown* boss, ZQIID iid) {
+    InterfacePtr<IBoolData> data(boss, iid);
+    return data ? data->GetBool() : 0;
+}
+void WriteBool(IZQUnknown* boss, ZQIID iid, bool16 value) {
+    InterfacePtr<IBoolData> data(boss, iid);
+    if (data) data->Set(value);
+}
+
+// Whether `below` lies below `above` in stacking order.
+bool16 LiesBelow(const UIDRef& below, const UIDRef& above) {
+    if (below.GetUID() == kInvalidUID || above.GetUID() == kInvalidUID || below.GetDataBase() != above.GetDataBase())
+        return 0;
+    UIDList both(below.GetDataBase(), below.GetUID());
+    both.Append(above.GetUID());
+    return Arranger(both, 0).IsLessThan(below.GetUID(), above.GetUID());
+}
+
+bool InRolloverToolMode() {
+    Utils<IToolboxUtils> toolbox;
+    InterfacePtr<ITool> tool(toolbox ? toolbox->QueryActiveTool(kPointerToolBoss) : nullptr);
+    if (!tool) return false;
+    const uint32_t cls = ::GetClass(tool.get()).Get();
+    return std::find(kRolloverToolClasses.begin(), kRolloverToolClasses.end(), cls) != kRolloverToolClasses.end();
+}
+
+} // namespace
+
+int32 PointerTracker::GetHitTestFlags() const {
+    return IsShiftKeyPressed() && IsCommandKeyPressed() && !IsOptionAltKeyPressed() ? 521 : 1;
+}
+
+ClassID PointerTracker::GetHitTestHandlerBossClass() const {
+    return (GetHitTestFlags() & kSelectThroughBit) ? kPtrSelectThroughHitTestHandlerBoss : kPtrHitTestHandlerBoss;
+}
+
+bool16 PointerTracker::BeginTracking(IEvent* event) {
+    if (!event) return 0;
+    bool16 result = 0;
+    InterfacePtr<ITracker> sub(ChooseSubTracker(event, result));
+    if (!sub) return result;
+    tools::HandOver(this, sub.forget(), event);
+    return 0;
+}
+
+ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
+    result = 0;
+    // 1. The press point.
+    RecordPoint(event, true);
+    ZQPoint start = GetBeginPasteboard();
+    IControlView* view = fView;
+    const bool16 shift = event->ShiftKeyDown(), command = event->CmdKeyDown(), option = event->OptionAltKeyDown();
+
+    // 2. The view's selection and its suites.
+    tools::PressContext context(view);
+    ILayoutSelectionSuite* suite = context.layoutSuite.get();
+
+    // 3. Flags and handler class, with select-through when the event says so.
+    int32 flags = GetHitTestFlags();
+    ClassID handlerClass = GetHitTestHandlerBossClass();
+    if (shift && command && !option) {
+        flags |= kSelectThroughBit;
+        handlerClass = kPtrSelectThroughHitTestHandlerBoss;
+    }
+
+    // 4. Rollover-tool mode.
+    const bool rolloverMode = InRolloverToolMode();
+
+    // 5. The answer to an embedding caller starts as "no drag on empty space".
+    WriteBool(this, IID_IEMPTYAREADRAG, 0);
+
+    Utils<ILayoutUIUtils> layoutUtils;
+    // 7. The lock icon of a selected item.
+    if (layoutUtils && view) {
+        const UIDRef locked = layoutUtils->FindItemAtPoint(view, start, 1);
+        if (locked.GetUID() != kInvalidUID) {
+            tools::SelectClickedItem(suite, locked, shift);
+            return nullptr;
+        }
+    }
+    // 8. The lock icon of any item, for later.
+    const UIDRef lockHit = layoutUtils && view ? layoutUtils->FindItemAtPoint(view, start, 0) : UIDRef::gNull;
+    // 9. The alt-text icon of a selected item.
+    if (layoutUtils && view) {
+        const UIDRef alt = layoutUtils->FindAltTextItemAtPoint(view, start, 1);
+        if (alt.GetUID() != kInvalidUID) {
+            tools::ActivateAltTextIcon(suite, alt, shift, option);
+            return nullptr;
+        }
+    }
+    // 10. The alt-text icon of any item, for later.
+    const UIDRef altHit = layoutUtils && view ? layoutUtils->FindAltTextItemAtPoint(view, start, 0) : UIDRef::gNull;
+
+    // 14. Whether the press starts a drag.
+    bool16 drag = 0;
+    IsUserStartingDrag(event, drag);
+
+    InterfacePtr<ITracker> sub;
+    // 16. Select-through: Command without Shift, no drag.
+    if (command && !shift && !drag) sub.reset(SelectThrough(event, start, suite, flags));
+
+    // 17. The handles of the selection box.
+    PointSelector selector{-1, -1, 1};
+    if (!sub && context.selectionBox && view) {
+        uint32 handle = 0;
+        if (context.selectionBox->HitTest(view, start, &selector, &handle, nullptr, 10, 6))
+            sub.reset(context.selectionBox->QueryTracker(view, start, &selector, &handle, nullptr));
+    }
+
+    // 18. Whether another tool embeds this click.
+    const bool16 embedded = ReadBool(this, IID_IEMBEDDEDSELECTIONCLICK);
+
+    Utils<IGenericHandleDrawUtils> handleUtils;
+    // 19. The rollover branch.
+    if (!sub && flags == 1 && handleUtils && view) {
+        Utils<IEventValueUtils> eventValues;
+        const uint16 value = eventValues ? static_cast<uint16>(eventValues->GetEventValue(event)) : uint16{0};
+        if (embedded || handleUtils->IsRolloverToolActive(value)) {
+            IGeometry* frameRaw = nullptr;
+            IGeometry* contentRaw = nullptr;
+            bool16 inGrabZone = 0;
+            handleUtils->FindRolloverTarget(view, start, &frameRaw, &contentRaw, &inGrabZone);
+            InterfacePtr<IGeometry> frame(frameRaw), content(contentRaw);
+            const UIDRef frameRef = frame ? ::GetUIDRef(frame.get()) : UIDRef::gNull;
+            if (frame) {
+                if (lockHit.GetUID() != kInvalidUID && (lockHit == frameRef || LiesBelow(frameRef, lockHit))) {
+                    tools::SelectClickedItem(suite, lockHit, shift);
+                    return nullptr;
+                }
+                if (altHit.GetUID() != kInvalidUID && (altHit == frameRef || LiesBelow(frameRef, altHit))) {
+                    tools::ActivateAltTextIcon(suite, altHit, shift, option);
+                    return nullptr;
+                }
+            }
+            if (content)
+                tools::MakeClickedSpreadCurrent(this, view, event,
+                                                frame ? frameRef : ::GetUIDRef(content.get()), start);
+            if (frame || content) {
+                if (inGrabZone) {
+                    InterfacePtr<IGeometry> grabbed(handleUtils->QueryRolloverContent(content ? content.get()
+                                                                                              : frame.get()));
+                    const bool selectedOk = !embedded || (suite && grabbed && suite->IsItemSelected(::GetUID(grabbed.get())));
+                    if (grabbed && selectedOk) {
+                        UIDList* second = nullptr;
+                        InterfacePtr<ISelectionDataSuite> data(
+                            context.manager ? static_cast<ISelectionDataSuite*>(
+                                                  context.manager->QuerySuite(IID_ISELECTIONDATASUITE))
+                                            : nullptr);
+                        if (data && data->HasSelection()) {
+                            auto selected = std::make_unique<UIDList>(::GetUIDRef(grabbed.get()).GetDataBase());
+                            data->GetSelectedItems(*selected);
+                            // The content moves with the rest of the selection
+                            // when the selection holds more than the content.
+                            UIDList others(selected->GetDataBase());
+                            for (int32 i = 0; i < selected->Length(); ++i)
+                                if (selected->At(i) != ::GetUID(grabbed.get())) others.Append(selected->At(i));
+                            if (!others.IsEmpty()) second = selected.release();
+                        }
+                        sub.reset(CreateMoveTracker(grabbed.get(), start, flags,
+                                                    !IsDifferentSelection(grabbed.get(), suite), second));
+                    }
+                } else if (frame) {
+                    if (embedded && suite && !suite->IsItemSelected(frameRef.GetUID())) {
+                        if (!drag) {
+                            suite->SelectPageItems(UIDList(frameRef), Selection::kReplace, Selection::kDontScroll);
+                            return nullptr;
+                        }
+                    } else {
+                        sub.reset(CreateMoveTracker(frame.get(), start, flags,
+                                                    !IsDifferentSelection(frame.get(), suite), nullptr));
+                    }
+                }
+            }
+        }
+    }
+
+    // 20. The item branch.
+    if (!sub) {
+        // 1. The frame of the selection box.
+        if (context.selectionBox && view) {
+            uint32 handle = 0;
+            if (context.selectionBox->HitTestFrame(view, start, &handle, 4))
+                sub.reset(context.selectionBox->QueryTracker(view, start, &selector, &handle, nullptr));
+        }
+        if (!sub && !embedded) {
+            // 4. The spread under the press becomes current.
+            tools::MakeClickedSpreadCurrent(this, view, event, UIDRef::gNull, start);
+            // 5. The item under the press.
+            InterfacePtr<ILayoutViewHitTest> hitTest(view, IID_ILAYOUTVIEWHITTEST);
+            const ClassID itemClass =
+                (flags & kSelectThroughBit) ? kPtrSelectThroughHitTestHandlerBoss : kPtrHitTestHandlerBoss;
+            InterfacePtr<IGeometry> item(
+                hitTest ? static_cast<IGeometry*>(hitTest->QueryHitItem(start, itemClass, IID_IGEOMETRY, 2)) : nullptr);
+            const bool commandNoOption = command && !option;
+            if (!item) {
+                // 6. Nothing: a rollover tracker, in rollover-tool mode.
+                if (rolloverMode && commandNoOption && handleUtils) {
+                    UIDRef none = UIDRef::gNull;
+                    sub.reset(handleUtils->QueryRolloverTracker(event, view, none, UIDRef::gNull, kRolloverContext,
+                                                                kRolloverTrackerType));
+                }
+            } else {
+                const UIDRef itemRef = ::GetUIDRef(item.get());
+                // 7. A lock or alt-text icon in front of the item wins.
+                if (LiesBelow(itemRef, lockHit)) {
+                    tools::SelectClickedItem(suite, lockHit, shift);
+                    return nullptr;
+                }
+                if (LiesBelow(itemRef, altHit)) {
+                    tools::ActivateAltTextIcon(suite, altHit, shift, option);
+                    return nullptr;
+                }
+                // 9. A rollover tracker for the item, in rollover-tool mode.
+                if (rolloverMode && commandNoOption && handleUtils) {
+                    UIDRef rolled = itemRef;
+                    sub.reset(handleUtils->QueryRolloverTracker(event, view, rolled, UIDRef::gNull, kRolloverContext,
+                                                                kRolloverTrackerType));
+                }
+                // 11. The move tracker for the item.
+                if (!sub)
+                    sub.reset(CreateMoveTracker(item.get(), start, flags, !IsDifferentSelection(item.get(), suite),
+                                                nullptr));
+            }
+        }
+    }
+
+    if (sub) return sub.forget();
+    // 21. Nothing took the press.
+    if (lockHit.GetUID() != kInvalidUID) {
+        tools::SelectClickedItem(suite, lockHit, shift);
+        return nullptr;
+    }
+    if (altHit.GetUID() != kInvalidUID) {
+        tools::ActivateAltTextIcon(suite, altHit, shift, option);
+        return nullptr;
+    }
+    if (!embedded) {
+        result = CSelectionTracker::BeginTracking(event);
+        return nullptr;
+    }
+    if (!drag) {
+        if (suite && !suite->IsSelectionEmpty()) suite->DeselectAll();
+    } else {
+        WriteBool(this, IID_IEMPTYAREADRAG, 1);
+    }
+    return nullptr;
+}

@@ -1,0 +1,111 @@
+#include "tools/ToolSupport.h"
+
+#include "cmd/command.h"
+#include "cmd/command_data.h"
+#include "doc/database.h"
+#include "doc/document.h"
+#include "doc/lock_utils.h"
+#include "doc/page_item.h"
+#include "gfx/hit_test.h"
+#include "ids/host_class_ids.h"
+#include "om/utils.h"
+#include "public/interfaces/ILayoutControlData.h"
+#include "sel/concrete_selection.h"
+#include "sel/scrap.h"
+#include "widgets/control_view.h"
+#include "widgets/event_handler.h"
+#include "widgets/tracking.h"
+
+namespace tools {
+
+PressContext::PressContext(IControlView* view) {
+    Utils<ISelectionUtils> utils;
+    if (!utils || !view) return;
+    manager.reset(utils->QueryViewSelectionManager(view));
+    if (!manager) return;
+    layoutSuite.reset(static_cast<ILayoutSelectionSuite*>(utils->QuerySuite(IID_ILAYOUTSELECTIONSUITE, manager.get())));
+    pathSuite.reset(static_cast<IPathSelectionSuite*>(utils->QuerySuite(IID_IPATHSELECTIONSUITE, manager.get())));
+    selectionBox.reset(static_cast<ISelectionBoxHandleShapeSuite*>(
+        utils->QuerySuite(IID_ISELECTIONBOXHANDLESHAPESUITE, manager.get())));
+}
+
+namespace {
+
+// Only the layout selection of page items takes part from here on. Handing
+// the list over deselects, so a selection that already works with that one
+// class keeps what it has (a Shift-click adds to it).
+void KeepOnlyLayoutSelection(ISelectionManager* manager) {
+    const std::vector<ClassID> layoutOnly = {kConcreteLayoutSelectionBoss};
+    if (manager && manager->GetConcreteSelectionClasses() != layoutOnly)
+        manager->SetConcreteSelectionClasses(layoutOnly);
+}
+
+ISelectionManager* QueryManagerOf(ILayoutSelectionSuite* suite) {
+    return suite ? static_cast<ISelectionManager*>(suite->QueryInterface(IID_ISELECTIONMANAGER)) : nullptr;
+}
+
+void SelectOne(ILayoutSelectionSuite* suite, const UIDRef& item, bool16 shift) {
+    const UIDList list(item.GetDataBase(), item.GetUID());
+    if (!suite || list.IsEmpty() || item.GetUID() == kInvalidUID) return;
+    InterfacePtr<ISelectionManager> manager(QueryManagerOf(suite));
+    KeepOnlyLayoutSelection(manager.get());
+    suite->SelectPageItems(list, shift ? Selection::kAddTo : Selection::kReplace, Selection::kDontScroll);
+}
+
+} // namespace
+
+void SelectClickedItem(ILayoutSelectionSuite* suite, const UIDRef& item, bool16 shift) {
+    if (item.GetUID() == kInvalidUID) return;
+    Utils<ILockUtils> lock;
+    const UIDList one(item.GetDataBase(), item.GetUID());
+    if (lock && lock->HasLockedItems(one)) lock->UnlockItems(one);
+    SelectOne(suite, item, shift);
+}
+
+void ActivateAltTextIcon(ILayoutSelectionSuite* suite, const UIDRef& item, bool16 shift, bool16 option) {
+    SelectOne(suite, item, shift);
+    // The alt-text panel is the application's; this host has none, so an
+    // Option-click selects and goes no further (no usage event either: the
+    // panel was not brought up).
+    (void)option;
+}
+
+bool MakeClickedSpreadCurrent(ITracker* tracker, IControlView* view, IEvent* event, const UIDRef& item,
+                              ZQPoint& start) {
+    InterfacePtr<ILayoutControlData> controlData(view, IID_ILAYOUTCONTROLDATA);
+    IDocument* document = controlData ? controlData->GetDocument() : nullptr;
+    IDataBase* db = document ? document->GetDataBase() : nullptr;
+    if (!db || !tracker || !event) return false;
+    UID spread = kInvalidUID;
+    if (item.GetUID() != kInvalidUID) {
+        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+        spread = hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID;
+    } else {
+        Utils<ISpreadPointUtils> spreads;
+        spread = spreads ? spreads->GetSpreadUnderPoint(view, start) : kInvalidUID;
+    }
+    if (spread == kInvalidUID || spread == controlData->GetSpreadRef().GetUID()) return false;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetSpreadCmdBoss));
+    InterfacePtr<ILayoutCmdData> data(command.get(), IID_ILAYOUTCMDDATA);
+    if (!command || !data) return false;
+    data->Set(::GetUIDRef(document), controlData.get());
+    command->SetItemList(UIDList(db, spread));
+    CmdUtils::ProcessCommand(command.get());
+    const POINT g = event->GlobalWhere();
+    start = tracker->GlobalToPasteboard(ZQPoint{static_cast<ZQReal>(g.x), static_cast<ZQReal>(g.y)});
+    return true;
+}
+
+void HandOver(CTracker* owner, ITracker* sub, IEvent* event) {
+    if (!sub) return;
+    InterfacePtr<IControlView> view(sub->QueryControlView());
+    if (!view && owner) {
+        InterfacePtr<IControlView> own(owner->QueryControlView());
+        sub->SetupTracker(own.get(), owner->GetSnapTo(), owner->GetItemContext());
+    }
+    // A sub-tracker that begins belongs to the tracking machinery from then
+    // on (it keeps the reference); one that does not is let go.
+    if (!sub->BeginTracking(event)) sub->Release();
+}
+
+} // namespace tools

@@ -1,0 +1,50 @@
+#pragma once
+// What the selection tools' trackers share: the objects a press looks up
+// once (the view's selection and its suites), the click on a lock icon, the
+// click on an alt-text icon, and making the clicked spread the view's
+// current one.
+#include "doc/uid.h"
+#include "om/unknown.h"
+#include "runtime/geometry.h"
+#include "sel/selection.h"
+#include "sel/selection_suites.h"
+#include "widgets/selection_box.h"
+
+class IControlView;
+class IEvent;
+class CTracker;
+class ITracker;
+
+namespace tools {
+
+// The view's selection manager and the suites a press asks; any may be nil.
+struct PressContext {
+    explicit PressContext(IControlView* view);
+    InterfacePtr<ISelectionManager> manager;
+    InterfacePtr<ILayoutSelectionSuite> layoutSuite;
+    InterfacePtr<IPathSelectionSuite> pathSuite;
+    InterfacePtr<ISelectionBoxHandleShapeSuite> selectionBox;
+};
+
+// Unlocks the item, keeps only the layout selection active and selects the
+// item (added with `shift`, else alone).
+void SelectClickedItem(ILayoutSelectionSuite* suite, const UIDRef& item, bool16 shift);
+
+// A click on the alt-text icon of `item`: the item is selected (added with
+// `shift`); with `option` the alt-text panel is brought up or focused, as far
+// as the application has one.
+void ActivateAltTextIcon(ILayoutSelectionSuite* suite, const UIDRef& item, bool16 shift, bool16 option);
+
+// Makes the spread of `item` (or, without one, the spread under `start`) the
+// view's current spread; true when it changed, and then `start` is the
+// event's point again in the view's pasteboard coordinates.
+bool MakeClickedSpreadCurrent(ITracker* tracker, IControlView* view, IEvent* event, const UIDRef& item,
+                              ZQPoint& start);
+
+// Hands the press to `sub` (its reference is handed over; set up with the
+// view, snap-to and item context of `owner` when it has no view yet): one
+// that begins belongs to the tracking machinery, one that does not is
+// released. Nil is fine.
+void HandOver(CTracker* owner, ITracker* sub, IEvent* event);
+
+} // namespace tools

@@ -1,0 +1,203 @@
+// The selection tool's tracker on the hit-test fixture: what a press hands
+// over to (or does itself, or leaves to the host's selection tracking) from
+// the keys, what lies under the point and the embedded flag; the flags and
+// handler classes it hits with; what the move tracker data holds after.
+#include <gtest/gtest.h>
+
+#include "tools_test_support.h"
+#include "cmd/command_data.h"
+#include "cmd/undo_history.h"
+#include "doc/page_item.h"
+#include "public/ids/LayoutUIInterfaceIDs.h"
+#include "public/interfaces/ILayoutControlData.h"
+
+namespace {
+
+using namespace tools_test;
+using hit_test_fixture::kBlue;
+using hit_test_fixture::kGroup;
+using hit_test_fixture::kMember;
+using hit_test_fixture::kSecondSpreadRect;
+using hit_test_fixture::kSpread1;
+using hit_test_fixture::kSpread2;
+using hit_test_fixture::kTop;
+using hit_test_fixture::kUnfilled;
+
+// Where 212 (top layer) lies over 200; inside 200; on the left edge of 201
+// (it has no fill); inside 204 of the group; the empty page.
+constexpr ZQPoint kOverlap{225, 175}, kOnBlue{120, 100}, kOnUnfilled{300, 120}, kOnMember{330, 280},
+    kEmptyPage{550, 320};
+
+struct Case {
+    const char* name;
+    std::vector<UID> before;      // selected before the press
+    ZQPoint at;                   // on the first spread
+    uint32_t keys;
+    std::vector<std::string> started;  // trackers that began
+    std::vector<UID> after;       // selected after the press
+    int32 flags;                  // the move data's flags; 0: the data was not set
+    bool16 flag;                  // the move data's flag
+    std::vector<UID> moved;       // the move data's items
+    bool16 answer;                // BeginTracking's answer
+};
+
+class PointerTrackerTest : public ToolPressTest {};
+
+TEST_F(PointerTrackerTest, APressHandsOverFromTheKeysAndWhatLiesUnderThePoint) {
+    const Case cases[] = {
+        {"an unselected item: selected alone, moved", {}, kOnBlue, kNone, {"MoveTracker"}, {kBlue}, 1, 0, {kBlue}, 0},
+        {"a selected item: the selection stays and moves", {kBlue, kUnfilled}, kOnBlue, kNone, {"MoveTracker"},
+         {kBlue, kUnfilled}, 1, 1, {kBlue, kUnfilled}, 0},
+        {"Shift adds the item and moves both", {kBlue}, kOnUnfilled, kShift, {"MoveTracker"}, {kBlue, kUnfilled}, 1, 0,
+         {kBlue, kUnfilled}, 0},
+        {"a group is pressed as a whole", {}, kOnMember, kNone, {"MoveTracker"}, {kGroup}, 1, 0, {kGroup}, 0},
+        {"the front item of two is the one pressed", {}, kOverlap, kNone, {"MoveTracker"}, {kTop}, 1, 0, {kTop}, 0},
+        {"empty page: the host's selection tracking", {kBlue}, kEmptyPage, kNone, {"PointerTracker"}, {kBlue}, 0, 0,
+         {}, 1},
+        {"Command selects through into the group", {}, kOnMember, kCommand, {"MoveTracker"}, {kMember}, 1, 1,
+         {kMember}, 0},
+        {"Command on two items: the front one first", {}, kOverlap, kCommand, {"MoveTracker"}, {kTop}, 1, 1, {kTop}, 0},
+        {"Command again: the one behind", {kTop}, kOverlap, kCommand, {"MoveTracker"}, {kBlue}, 1, 1, {kBlue}, 0},
+        {"Command after the last: the front one again", {kBlue}, kOverlap, kCommand, {"MoveTracker"}, {kTop}, 1, 1,
+         {kTop}, 0},
+        {"Command on the empty page: the host's tracking", {}, kEmptyPage, kCommand, {"PointerTracker"}, {}, 0, 0, {},
+         1},
+        {"Shift and Command: select-through flags, no select-through step", {}, kOnBlue, kShift | kCommand,
+         {"MoveTracker"}, {kBlue}, 521, 0, {kBlue}, 0},
+        {"Shift, Command and Option: plain flags", {}, kOnBlue, kShift | kCommand | kOption, {"MoveTracker"},
+         {kBlue}, 1, 0, {kBlue}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(c.before);
+        MoveData()->ExchangeIsSet();
+        EXPECT_EQ(Press(c.at, c.keys), c.answer);
+        EXPECT_EQ(started, c.started);
+        EXPECT_EQ(Selection(), c.after);
+        const bool set = MoveData()->ExchangeIsSet();
+        EXPECT_EQ(set, c.flags != 0);
+        if (set) {
+            EXPECT_EQ(MoveData()->GetValue(), c.flags);
+            EXPECT_EQ(MoveData()->GetFlag(), c.flag);
+            EXPECT_EQ(ListOf(MoveData()->GetItemList()), c.moved);
+            EXPECT_EQ(MoveData()->GetSecondItemList(), nullptr);
+            const ZQPoint p = MoveData()->GetStartPoint(), want = OnPasteboard(kSpread1, c.at);
+            EXPECT_NEAR(p.x, want.x, 1.0);
+            EXPECT_NEAR(p.y, want.y, 1.0);
+        }
+    }
+}
+
+TEST_F(PointerTrackerTest, TheFlagsAndHandlerClassFollowTheKeysHeldAndTheEventAddsSelectThrough) {
+    struct Keys {
+        uint32_t held;
+        int32 flags;
+        ClassID handler;
+    };
+    const Keys table[] = {
+        {kNone, 1, kPtrHitTestHandlerBoss},
+        {kShift, 1, kPtrHitTestHandlerBoss},
+        {kCommand, 1, kPtrHitTestHandlerBoss},
+        {kShift | kCommand, 521, kPtrSelectThroughHitTestHandlerBoss},
+        {kShift | kCommand | kOption, 1, kPtrHitTestHandlerBoss},
+    };
+    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+    InterfacePtr<ITracker> tracker(factory->QueryTracker(kLayoutWidgetBoss, kPointerToolBoss));
+    auto* pointer = dynamic_cast<CSelectionTracker*>(tracker.get());
+    ASSERT_TRUE(pointer);
+    for (const Keys& k : table) {
+        SCOPED_TRACE(k.held);
+        qvh::test::SetVirtualKeyPressed(kVirtualKeyShift, k.held & kShift);
+        qvh::test::SetVirtualKeyPressed(kVirtualKeyControl, k.held & kCommand);
+        qvh::test::SetVirtualKeyPressed(kVirtualKeyAlt, k.held & kOption);
+        EXPECT_EQ(pointer->GetHitTestFlags(), k.flags);
+        EXPECT_EQ(pointer->GetHitTestHandlerBossClass(), k.handler);
+    }
+    // Only the event reports Shift and Command: the press adds select-through
+    // to the keyboard's plain flags (9).
+    Press(kOnBlue, kShift | kCommand, kSpread1, kPointerToolBoss, /*eventOnly=*/true);
+    EXPECT_EQ(MoveData()->GetValue(), 9);
+}
+
+TEST_F(PointerTrackerTest, AnEmbeddedClickOnEmptySpaceClearsTheSelectionOrReportsADrag) {
+    for (bool drag : {false, true}) {
+        SCOPED_TRACE(drag ? "a drag" : "a click");
+        Select({kBlue});
+        InterfacePtr<ITracker> tracker;
+        ITracker* raw = nullptr;
+        // The drawing tool's way: the flag set around BeginTracking.
+        InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+        tracker.reset(factory->QueryTracker(kLayoutWidgetBoss, kPointerToolBoss));
+        InterfacePtr<IBoolData> embedded(tracker.get(), IID_IEMBEDDEDSELECTIONCLICK);
+        InterfacePtr<IBoolData> emptyDrag(tracker.get(), IID_IEMPTYAREADRAG);
+        ASSERT_TRUE(embedded && emptyDrag);
+        emptyDrag->Set(1);  // cleared by every press
+        embedded->Set(1);
+        QLEvent press(IEvent::kLButtonDn, GlobalAt(kSpread1, kEmptyPage));
+        press.buttons = IEvent::kLeftButton;
+        qvh::test::SetMouseButtonDown(IEvent::kLeftButton, true);
+        qvh::test::SetGlobalMouseLocation(POINT{press.global.x + (drag ? 5 : 0), press.global.y});
+        tracker->SetupTracker(view, nullptr, nullptr);
+        started.clear();
+        EXPECT_FALSE(tracker->BeginTracking(&press));
+        embedded->Set(0);
+        (void)raw;
+        EXPECT_TRUE(started.empty());
+        EXPECT_EQ(emptyDrag->GetBool(), drag ? 1 : 0);
+        EXPECT_EQ(Selection(), drag ? std::vector<UID>{kBlue} : std::vector<UID>{});
+    }
+}
+
+TEST_F(PointerTrackerTest, APressOnAnotherSpreadMakesItCurrentBeforeTheItemIsPressed) {
+    InterfacePtr<ILayoutControlData> data(view, IID_ILAYOUTCONTROLDATA);
+    ASSERT_EQ(data->GetSpreadRef().GetUID(), kSpread1);
+    Press({150, 150}, kNone, kSpread2);
+    EXPECT_EQ(data->GetSpreadRef().GetUID(), kSpread2);
+    EXPECT_EQ(started, std::vector<std::string>{"MoveTracker"});
+    EXPECT_EQ(Selection(), std::vector<UID>{kSecondSpreadRect});
+}
+
+TEST_F(PointerTrackerTest, ALockIconUnlocksAndSelectsItsItemWhenItLiesInFront) {
+    // 212 (top layer, in front) and 200 (under it) both show their lock icon.
+    InterfacePtr<IPageItemData> top(static_cast<IPageItemData*>(db->Instantiate(kTop, IID_IPAGEITEMDATA)));
+    ASSERT_TRUE(top);
+    top->SetLocked(1);
+    Adorn(kTop, kLockAdornment);
+    Adorn(kBlue, kLockAdornment);
+    Select({kUnfilled});
+    // A lock icon under the point of an item in front of the item hit.
+    EXPECT_FALSE(Press(kOverlap));
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(Selection(), std::vector<UID>{kTop});
+    EXPECT_FALSE(top->IsLocked());
+    // With Shift the item is added.
+    Select({kUnfilled});
+    top->SetLocked(1);
+    EXPECT_FALSE(Press(kOverlap, kShift));
+    EXPECT_EQ(Selection(), (std::vector<UID>{kUnfilled, kTop}));
+    // The lock icon of a selected item wins before anything else.
+    Select({kBlue});
+    EXPECT_FALSE(Press(kOnBlue));
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(Selection(), std::vector<UID>{kBlue});
+}
+
+TEST_F(PointerTrackerTest, AnAltTextIconOfASelectedItemSelectsItAloneOrAddsItWithShift) {
+    Adorn(kBlue, kAltTextOverlayAdornmentBoss);
+    // The icon of an unselected item that is the item pressed: the press is
+    // the item's (its move tracker selects it).
+    Select({kUnfilled});
+    EXPECT_FALSE(Press(kOnBlue, kShift));
+    EXPECT_EQ(started, std::vector<std::string>{"MoveTracker"});
+    EXPECT_EQ(Selection(), (std::vector<UID>{kUnfilled, kBlue}));
+    // The icon of a selected item: the click action, no tracker.
+    EXPECT_FALSE(Press(kOnBlue, kOption));
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(Selection(), std::vector<UID>{kBlue});
+    Select({kUnfilled, kBlue});
+    EXPECT_FALSE(Press(kOnBlue, kShift));
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(Selection(), (std::vector<UID>{kUnfilled, kBlue}));
+}
+
+} // namespace
