@@ -56,17 +56,23 @@
 #include "doc/spread.h"
 #include "gfx/offscreen.h"
 #include "gfx/past_sides.h"
+#include "gfx/draw_options_set_id.h"
 #include "host/host.h"
+#include "imaging/imaging_host.h"
 #include "layout_window_driver.h"
 #include "om/utils.h"
 #include "runtime/event_loop.h"
 #include "runtime/threading.h"
+#include "session/gpu_prefs.h"
+#include "session/workspace.h"
 #include "toolkit/ui_window.h"
 #include "toolkit/window_input.h"
 #include "widgets/control_view.h"
+#include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
+#include "win/windows_system.h"
 
 namespace {
 
@@ -905,6 +911,79 @@ double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
 
 } // namespace
 
+// --- The GPU path ------------------------------------------------------------------
+
+// The view on its OpenGL surface: frames drawn through the imaging library's
+// compositor on OpenGL and read back into the window.
+struct GPURow {
+    int width = 0, height = 0;
+    bool onGPU = false;
+    double first = 0;      // nothing recorded yet
+    double steady = 0;     // the spread's graphics kept
+    double readBack = 0;   // of a steady frame: the composition read back and presented
+    double upload = 0;     // of a steady frame: the layer's pixels uploaded and composited
+    double readBackMB = 0; // of a steady frame
+};
+
+void AllowGPU(bool allowed) {
+    InterfacePtr<IGPUPrefs> prefs(static_cast<IGPUPrefs*>(QuerySessionPreferences(IID_IGPUPREFS)));
+    if (prefs) prefs->SetGPUDrawingAllowed(allowed ? 1 : 0);
+}
+
+GPURow MeasureGPU(qvh::Host& host, IDocument* document, int width, int height, const Options& options) {
+    GPURow row;
+    row.width = width;
+    row.height = height;
+    qelui::ui::UI_Window::SetDefaultScaleFactor(1);
+    qvhost::SetMultiThreadedDrawing(true);
+    AllowGPU(true);
+    IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
+    AllowGPU(false);
+    if (!presentation) return row;
+    if (DocumentPresentation* window = DocumentPresentation::From(presentation))
+        window->SetSize(ZQPoint{static_cast<ZQReal>(width), static_cast<ZQReal>(height)});
+    host.GetEventLoop().RunUntilIdle();
+    IControlView* view = qvhost::FrontLayoutView(presentation);
+    qelui::ui::UI_Window* ui = qvhost::UIWindowOf(presentation);
+    const std::vector<ZQRect> spreads = qvhost::SpreadBounds(document);
+    if (!view || !ui || spreads.empty()) return row;
+    qvhost::ShowSpread(view, spreads[0], true);
+    host.GetEventLoop().RunUntilIdle();
+    InterfacePtr<IPanelControlData> panel(view, IID_IPANELCONTROLDATA);
+    IControlView* surface = panel ? panel->FindWidget(WidgetID{118950}) : nullptr;
+    row.onGPU = surface && surface->IsVisible(0);
+    if (!row.onGPU) {
+        presentation->ClosePresentation(1);
+        host.GetEventLoop().RunUntilIdle();
+        return row;
+    }
+    // A frame: the whole view's content invalid (a change of the view's
+    // draw-options set redraws it all; two sets take turns so that both
+    // keep their recorded graphics), then the paint.
+    InterfacePtr<IDrawOptionsSetID> setID(view, IID_IDRAWOPTIONSSETID);
+    int32 turn = 0;
+    auto frame = [&] {
+        if (setID) setID->SetDrawOptionsSetID(1 + (turn++ & 1), 1);
+        qvhost::PaintNow(ui);
+    };
+    row.first = Median(std::max(1, options.frames / 3), [&] {
+        qvhost::ForgetSpreadGraphics(document);
+        frame();
+    });
+    frame();
+    frame();
+    qvh::test::GetCompositorStats(true);
+    row.steady = Median(options.frames, frame);
+    const qvh::test::CompositorStats stats = qvh::test::GetCompositorStats(true);
+    const double frames = options.frames;
+    row.readBack = stats.readBackNanos / 1e6 / frames;
+    row.upload = stats.uploadNanos / 1e6 / frames;
+    row.readBackMB = stats.readBackBytes / 1048576.0 / frames;
+    presentation->ClosePresentation(1);
+    host.GetEventLoop().RunUntilIdle();
+    return row;
+}
+
 int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -937,10 +1016,17 @@ int main(int argc, char** argv) {
     const DirectDrawing emptyDirect(empty);
 
     qvh::HostConfig config;
+    // A screen on which the GPU report can allow the GPU: the GPU path's
+    // rows use it, the processor's rows are kept on the processor.
+    config.screenWidth = 2560;
+    config.screenHeight = 1440;
     qvh::Host host(config);
     for (auto& r : host.LoadPlugins(qvh::DefaultPluginFolder()))
         if (!r.loaded) std::fprintf(stderr, "render_bench: %s: not loaded: %s\n", r.file.c_str(), r.reason.c_str());
+    // The GPU sniffer the plug-in started writes its report first.
+    qvh::WaitForChildProcesses(std::chrono::milliseconds(5000));
     host.RunStartupServices();
+    AllowGPU(false);
     std::string error;
     IDocument* document = qvh::OpenDocument(doc.file.string(), &error);
     if (!document) {
@@ -1014,6 +1100,23 @@ int main(int argc, char** argv) {
                     row.copy, row.PeakExtra(), row.Budget(), row.offscreens, row.windowSurface, row.recording,
                     Ratio(row.PeakExtra(), row.Budget()), row.oursAll - row.allCut, row.zoomedAll,
                     row.zoomedAll - row.zoomedAllCut);
+        std::fflush(stdout);
+    }
+    std::printf("\nGPU path (the view's OpenGL surface through the compositor; medians in ms; read-back and upload: "
+                "their share of a steady frame). OpenGL here is Mesa's llvmpipe, a software renderer: this measures "
+                "the GPU path's overhead (recording, compositing, read-back), not a GPU's speed.\n");
+    std::printf("%-10s %-9s %8s %8s %9s %8s %9s\n", "size", "drawn on", "first", "steady", "read-back", "upload",
+                "MB back");
+    for (const Case& c : cases) {
+        if (c.scale != 1) continue;
+        const GPURow g = MeasureGPU(host, document, c.width, c.height, options);
+        if (!g.onGPU) {
+            std::printf("%4dx%-5d %-9s (the GPU report's judgement or the view did not allow the GPU)\n", g.width,
+                        g.height, "processor");
+            continue;
+        }
+        std::printf("%4dx%-5d %-9s %8.1f %8.1f %9.2f %8.2f %9.1f\n", g.width, g.height, "GPU", g.first, g.steady,
+                    g.readBack, g.upload, g.readBackMB);
         std::fflush(stdout);
     }
     qvh::CloseDocument(document);

@@ -123,6 +123,14 @@ const std::vector<Boss> kBosses = {
          // the handles-shown flag of a text-tool selection.
          {IID_IROLLOVERSTATE.Get(), kRolloverStateImpl},
      }},
+    // The OpenGL surface of a layout widget: its control view with the
+    // host's children (its overlay) and widget parent.
+    {kLayoutOpenGLWidgetBoss,
+     {
+         {IID_ICONTROLVIEW.Get(), kLayoutOpenGLWidgetImpl},
+         {IID_IPANELCONTROLDATA.Get(), kHostPanelControlDataImpl},
+         {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
+     }},
     // A pane of a layout window: the panel view (first, as the widget is made
     // as a view) with the host's children and widget parent, its event
     // handler and the observer that follows the session's active context
@@ -417,6 +425,8 @@ const std::vector<Boss> kAddIns = {
      {{IID_ITRACKER.Get(), kGenericItemResizeTrackerImpl}, {IID_ISPRITE.Get(), kLayoutSpriteImpl}}},
     {kPageResizeTrackerBoss,
      {{IID_ITRACKER.Get(), kPageResizeTrackerImpl}, {IID_ISPRITE.Get(), kDrawingFeedbackSpriteImpl}}},
+    // The GPU context data of every document.
+    {kDocBoss, {{IID_IZEBDOCUMENTCTXDATA.Get(), kZEBDocumentCtxDataImpl}}},
 };
 
 json ToJson(const std::vector<Interface>& interfaces) {
