@@ -222,7 +222,7 @@ ClassID ClassOf(IZQUnknown* object) {
     return ref.GetDataBase() ? ref.GetDataBase()->GetClass(ref.GetUID()) : ClassID{0};
 }
 
-bool16 HasTrait(IZQUnknown* item, const char* trait) {
+bool16 ItemHasTrait(IZQUnknown* item, const char* trait) {
     InterfacePtr<IPageItemData> data(item, IID_IPAGEITEMDATA);
     return data && data->HasTrait(trait) ? 1 : 0;
 }
@@ -231,17 +231,16 @@ class PageItemTypeUtils final : public CZQUnknown<IPageItemTypeUtils>, public Ho
 public:
     using CZQUnknown::CZQUnknown;
     bool16 IsSplineItem(IZQUnknown* item) override { return item && IsSplineClass(ClassOf(item)) ? 1 : 0; }
-    bool16 IsWholeRolloverFrame(IZQUnknown* item) override { return HasTrait(item, "wholeRollover"); }
+    bool16 IsWholeRolloverFrame(IZQUnknown* item) override { return ItemHasTrait(item, "wholeRollover"); }
     bool16 IsTextFrame(IZQUnknown* item) override { return item && ClassOf(item) == kTextFrameBoss ? 1 : 0; }
-    bool16 IsGuide(IZQUnknown* item) override { return item && ClassOf(item) == kGuideItemBoss ? 1 : 0; }
-    bool16 HasOwnRolloverTracker(IZQUnknown* item) override { return HasTrait(item, "ownRolloverTracker"); }
+    bool16 HasOwnRolloverTracker(IZQUnknown* item) override { return ItemHasTrait(item, "ownRolloverTracker"); }
     bool16 IsGroup(IZQUnknown* item) override { return item && ClassOf(item) == kGroupItemBoss ? 1 : 0; }
     bool16 IsTextColumn(IZQUnknown* item) override {
         const ClassID c = item ? ClassOf(item) : ClassID{0};
         return c == kMultiColumnItemBoss || c == kColumnFrameBoss ? 1 : 0;
     }
-    bool16 IsTextOnPath(IZQUnknown* item) override { return HasTrait(item, "textOnPath"); }
-    bool16 IsOtherContainer(IZQUnknown* item) override { return HasTrait(item, "container"); }
+    bool16 IsTextOnPath(IZQUnknown* item) override { return ItemHasTrait(item, "textOnPath"); }
+    bool16 IsOtherContainer(IZQUnknown* item) override { return ItemHasTrait(item, "container"); }
     bool16 ContentHitIsItemHit(IZQUnknown* itemHierarchy) override {
         return itemHierarchy && ClassOf(itemHierarchy) == kTextFrameBoss ? 1 : 0;
     }

@@ -1,10 +1,9 @@
-// The hover state of a layout view, the interface switches of hover
-// feedback and the lock state of page items.
+// The hover state of a layout view and the interface switches of hover
+// feedback.
 #include "widgets/rollover_state.h"
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
-#include "doc/lock_state.h"
 #include "doc/page_item.h"
 #include "ids/host_class_ids.h"
 #include "runtime/alloc.h"
@@ -50,34 +49,10 @@ private:
     bool16 fHandles = 1;
 };
 
-class LockState final : public CZQUnknown<ILockState>, public HostAllocated {
-public:
-    using CZQUnknown::CZQUnknown;
-    bool16 IsLocked() const override {
-        InterfacePtr<IPageItemData> data(fBoss, IID_IPAGEITEMDATA);
-        return data && data->IsLocked() ? 1 : 0;
-    }
-    bool16 GetLocked(int32 which) const override {
-        if (IsLocked()) return 1;
-        if (which == 0) return 0;
-        InterfacePtr<IHierarchy> hierarchy(fBoss, IID_IHIERARCHY);
-        for (InterfacePtr<IHierarchy> at(hierarchy ? hierarchy->QueryParent() : nullptr); at;
-             at = InterfacePtr<IHierarchy>(at->QueryParent())) {
-            InterfacePtr<IPageItemData> data(at.get(), IID_IPAGEITEMDATA);
-            if (data && data->IsLocked()) return 1;
-        }
-        return 0;
-    }
-};
-
 void Contribute(HostBossContribution& all) {
     RegisterHostImplementation<RolloverState>(kRolloverStateImpl);
     RegisterHostImplementation<InterfacePrefsUtils>(kInterfacePrefsUtilsImpl);
-    RegisterHostImplementation<LockState>(kLockStateImpl);
     all.addIns.push_back({kUtilsBoss, {{IID_IINTERFACEPREFSUTILS, kInterfacePrefsUtilsImpl}}});
-    for (ClassID c : {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss, kPathItemBoss, kGroupItemBoss,
-                      kImageFrameBoss, kImageItemBoss, kTextFrameBoss})
-        all.addIns.push_back({c, {{IID_ILOCKSTATE, kLockStateImpl}}});
 }
 HostBossContributorRegistrar gRegistrar(&Contribute);
 
