@@ -14,7 +14,7 @@
 // packed R-tree of the items' bounds and the even-odd test of the point
 // against the item found (the big path's 100,000 edges when it is that).
 //
-//   hover_bench [--moves N]
+//   hover_bench [--moves N] [--row page|item|path]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -131,8 +131,11 @@ struct Row {
 
 int main(int argc, char** argv) {
     int moves = 400;
-    for (int i = 1; i + 1 < argc; ++i)
+    std::string only;  // --row page|item|path: that row alone
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--moves") == 0) moves = std::max(10, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--row") == 0) only = argv[i + 1];
+    }
     qvh::HostConfig config;
     config.printAssertions = false;
     qvh::Host host(config);
@@ -210,14 +213,14 @@ int main(int argc, char** argv) {
     std::printf("%-30s %6s %10s %10s %10s %9s %12s %12s\n", "moves", "count", "median", "p99", "worst", "repainted",
                 "pixels", "plain (us)");
     std::uniform_real_distribution<double> anywhere(10, kPage - 10);
-    {
+    if (only.empty() || only == "page") {
         Row row;
         std::vector<ZQPoint> points;
         for (int i = 0; i < moves; ++i) points.push_back({anywhere(random), anywhere(random)});
         for (const ZQPoint& p : points) moveTo(p, row);
         row.Print("across the page", plain(points));
     }
-    {
+    if (only.empty() || only == "item") {
         // Over one rectangle, one pixel at a time: nothing changes.
         const ZQRect r = scene.rects[scene.rects.size() / 3];
         Row warm, row;
@@ -227,7 +230,7 @@ int main(int argc, char** argv) {
         for (const ZQPoint& p : points) moveTo(p, row);
         row.Print("within one item", plain(points));
     }
-    {
+    if (only.empty() || only == "path") {
         // Inside the big path, away from the rectangles where possible.
         const ZQPoint c = scene.starBox.GetCenter();
         Row warm, row;

@@ -312,8 +312,6 @@ public:
     virtual bool16 IsTextFrame(IZQUnknown* item) = 0;
     // s12: the item is drawn from a path geometry (a spline item).
     virtual bool16 IsSplineItem(IZQUnknown* item) = 0;
-    // s15: a guide (no handles, no rollover of its own).
-    virtual bool16 IsGuide(IZQUnknown* item) = 0;
     // s24: an item whose rollover hands out a tracker of its own kind (the
     // trait "ownRolloverTracker").
     virtual bool16 HasOwnRolloverTracker(IZQUnknown* item) = 0;
@@ -333,7 +331,7 @@ public:
     // counter, nil, nil).
     virtual void CountItemKinds(const UIDList& items, int32_t, int32_t, void*, void*, void*, int32_t* guides, void*,
                                 void*) = 0;
-    // s15: the item is a ruler guide.
+    // s15: the item is a ruler guide (no handles, no rollover of its own).
     virtual bool16 IsGuideItem(const UIDRef& item) = 0;
     // s17: the item's points are not edited one by one (a guide: its
     // selected points stand for the whole item).

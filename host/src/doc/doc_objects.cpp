@@ -155,7 +155,18 @@ ZQRect PathBounds(const std::vector<ZQPathPoint>& points, bool open) {
     for (size_t i = 0; i + 1 < n || (!open && n > 1 && i < n); ++i) {
         const ZQPathPoint& a = points[i];
         const ZQPathPoint& b = points[(i + 1) % n];
-        AddCubic(box, any, a.anchor, a.right, b.left, b.anchor);
+        // A segment whose control points lie within its ends' box stays in
+        // that box (a curve keeps to the hull of its points): its ends are
+        // enough, and straight segments, the most common, take no root finding.
+        const ZQReal l = std::min(a.anchor.x, b.anchor.x), r = std::max(a.anchor.x, b.anchor.x);
+        const ZQReal t = std::min(a.anchor.y, b.anchor.y), btm = std::max(a.anchor.y, b.anchor.y);
+        auto inside = [&](const ZQPoint& c) { return c.x >= l && c.x <= r && c.y >= t && c.y <= btm; };
+        if (inside(a.right) && inside(b.left)) {
+            AddCubic(box, any, a.anchor, a.anchor, a.anchor, a.anchor);
+            AddCubic(box, any, b.anchor, b.anchor, b.anchor, b.anchor);
+        } else {
+            AddCubic(box, any, a.anchor, a.right, b.left, b.anchor);
+        }
     }
     return box;
 }

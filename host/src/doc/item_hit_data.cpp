@@ -3,6 +3,8 @@
 // and the utilities that classify items (11320) and say whether one is
 // hidden (11359).
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
@@ -32,6 +34,59 @@ public:
     using CZQUnknown::CZQUnknown;
     bool16 Visit(IBaseVisitor* visitor) override { return visitor ? visitor->VisitNode(fBoss) : 0; }
 };
+
+// The item's paths in view units when every segment is straight (the
+// common case of long paths: polygons and traced outlines): edges as point
+// pairs, the closing edge of each closed subpath included; nothing when a
+// segment is curved (those go through the port's own path).
+bool StraightEdges(IPathGeometry* path, const ZQMatrix& m, std::vector<std::pair<ZQPoint, ZQPoint>>& edges,
+                   bool closeOpen) {
+    for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
+        const int32_t n = path->GetNumPoints(p);
+        if (n == 0) continue;
+        const bool open = path->IsPathOpen(p) != 0;
+        ZQPathPoint prev = path->GetPathPoint(p, 0);
+        const ZQPathPoint first = prev;
+        ZQPoint at = m.Transform(first.anchor);
+        const ZQPoint start = at;
+        for (int32_t i = 1; i <= n; ++i) {
+            if (i == n && open && !closeOpen) break;
+            const ZQPathPoint next = i == n ? first : path->GetPathPoint(p, i);
+            if (!(prev.right == prev.anchor && next.left == next.anchor)) return false;
+            const ZQPoint to = i == n ? start : m.Transform(next.anchor);
+            edges.push_back({at, to});
+            at = to;
+            prev = next;
+        }
+    }
+    return true;
+}
+
+ZQReal SegmentRectDistance(const ZQPoint& a, const ZQPoint& b, const ZQRect& r) {
+    // Zero when the segment meets the rectangle; else the least distance
+    // from the segment to the rectangle's edges or from its ends to it.
+    auto inside = [&](const ZQPoint& p) { return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom; };
+    if (inside(a) || inside(b)) return 0;
+    auto segDist = [](const ZQPoint& p, const ZQPoint& s0, const ZQPoint& s1) {
+        const ZQReal dx = s1.x - s0.x, dy = s1.y - s0.y, len2 = dx * dx + dy * dy;
+        ZQReal t = len2 > 0 ? ((p.x - s0.x) * dx + (p.y - s0.y) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        return std::hypot(s0.x + t * dx - p.x, s0.y + t * dy - p.y);
+    };
+    auto cross = [](const ZQPoint& o, const ZQPoint& p, const ZQPoint& q) {
+        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+    };
+    const ZQPoint c[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+    ZQReal best = 1e300;
+    for (int i = 0; i < 4; ++i) {
+        const ZQPoint& e0 = c[i];
+        const ZQPoint& e1 = c[(i + 1) % 4];
+        const ZQReal d1 = cross(a, b, e0), d2 = cross(a, b, e1), d3 = cross(e0, e1, a), d4 = cross(e0, e1, b);
+        if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0))) return 0;
+        best = std::min({best, segDist(e0, a, b), segDist(a, e0, e1), segDist(b, e0, e1)});
+    }
+    return best;
+}
 
 class PathHitTest final : public CZQUnknown<IPathHitTest>, public HostAllocated {
 public:
@@ -64,6 +119,23 @@ public:
         InterfacePtr<IPageItemData> data(fBoss, IID_IPAGEITEMDATA);
         const bool painted = data && data->GetStrokeColor().kind != ItemColor::kNone;
         const ZQReal weight = painted ? data->GetStrokeWeight() : 0;
+        // Straight paths are tested on their edges directly, each edge
+        // rejected by its box first: a path of many points costs one pass.
+        InterfacePtr<IPathGeometry> path(fBoss, IID_IPATHGEOMETRY);
+        std::vector<std::pair<ZQPoint, ZQPoint>> edges;
+        const ZQMatrix m = query->GetCurrentMatrix();
+        if (path && StraightEdges(path.get(), m, edges, false)) {
+            const ZQReal scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+            const ZQReal half = std::max(weight * scale, 1.0) / 2;
+            const ZQRect reach{rect.left - half, rect.top - half, rect.right + half, rect.bottom + half};
+            for (const auto& [a, b] : edges) {
+                if (std::max(a.x, b.x) < reach.left || std::min(a.x, b.x) > reach.right ||
+                    std::max(a.y, b.y) < reach.top || std::min(a.y, b.y) > reach.bottom)
+                    continue;
+                if (SegmentRectDistance(a, b, rect) <= half) return 1;
+            }
+            return 0;
+        }
         port->NewPath();
         PutPathIntoPort(port);
         const bool16 hit = query->StrokeHitTest(rect, weight);
@@ -79,6 +151,26 @@ public:
         bool closed = false;
         for (int32_t p = 0; p < path->GetNumPaths(); ++p) closed = closed || !path->IsPathOpen(p);
         if (!closed) return 0;
+        std::vector<std::pair<ZQPoint, ZQPoint>> edges;
+        if (StraightEdges(path.get(), query->GetCurrentMatrix(), edges, true)) {
+            // An edge in the rectangle, or the rectangle's centre inside by
+            // the non-zero winding rule.
+            const ZQReal px = (rect.left + rect.right) / 2, py = (rect.top + rect.bottom) / 2;
+            int winding = 0;
+            for (const auto& [a, b] : edges) {
+                if (!(std::max(a.x, b.x) < rect.left || std::min(a.x, b.x) > rect.right ||
+                      std::max(a.y, b.y) < rect.top || std::min(a.y, b.y) > rect.bottom) &&
+                    SegmentRectDistance(a, b, rect) <= 0)
+                    return 1;
+                const ZQReal side = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
+                if (a.y <= py) {
+                    if (b.y > py && side > 0) ++winding;
+                } else if (b.y <= py && side < 0) {
+                    --winding;
+                }
+            }
+            return winding != 0 ? 1 : 0;
+        }
         port->NewPath();
         PutPathIntoPort(port);
         const bool16 hit = query->FillHitTest(rect);
@@ -130,7 +222,7 @@ ClassID ClassOf(IZQUnknown* object) {
     return ref.GetDataBase() ? ref.GetDataBase()->GetClass(ref.GetUID()) : ClassID{0};
 }
 
-bool16 HasTrait(IZQUnknown* item, const char* trait) {
+bool16 ItemHasTrait(IZQUnknown* item, const char* trait) {
     InterfacePtr<IPageItemData> data(item, IID_IPAGEITEMDATA);
     return data && data->HasTrait(trait) ? 1 : 0;
 }
@@ -139,17 +231,16 @@ class PageItemTypeUtils final : public CZQUnknown<IPageItemTypeUtils>, public Ho
 public:
     using CZQUnknown::CZQUnknown;
     bool16 IsSplineItem(IZQUnknown* item) override { return item && IsSplineClass(ClassOf(item)) ? 1 : 0; }
-    bool16 IsWholeRolloverFrame(IZQUnknown* item) override { return HasTrait(item, "wholeRollover"); }
+    bool16 IsWholeRolloverFrame(IZQUnknown* item) override { return ItemHasTrait(item, "wholeRollover"); }
     bool16 IsTextFrame(IZQUnknown* item) override { return item && ClassOf(item) == kTextFrameBoss ? 1 : 0; }
-    bool16 IsGuide(IZQUnknown* item) override { return item && ClassOf(item) == kGuideItemBoss ? 1 : 0; }
-    bool16 HasOwnRolloverTracker(IZQUnknown* item) override { return HasTrait(item, "ownRolloverTracker"); }
+    bool16 HasOwnRolloverTracker(IZQUnknown* item) override { return ItemHasTrait(item, "ownRolloverTracker"); }
     bool16 IsGroup(IZQUnknown* item) override { return item && ClassOf(item) == kGroupItemBoss ? 1 : 0; }
     bool16 IsTextColumn(IZQUnknown* item) override {
         const ClassID c = item ? ClassOf(item) : ClassID{0};
         return c == kMultiColumnItemBoss || c == kColumnFrameBoss ? 1 : 0;
     }
-    bool16 IsTextOnPath(IZQUnknown* item) override { return HasTrait(item, "textOnPath"); }
-    bool16 IsOtherContainer(IZQUnknown* item) override { return HasTrait(item, "container"); }
+    bool16 IsTextOnPath(IZQUnknown* item) override { return ItemHasTrait(item, "textOnPath"); }
+    bool16 IsOtherContainer(IZQUnknown* item) override { return ItemHasTrait(item, "container"); }
     bool16 ContentHitIsItemHit(IZQUnknown* itemHierarchy) override {
         return itemHierarchy && ClassOf(itemHierarchy) == kTextFrameBoss ? 1 : 0;
     }

@@ -1,10 +1,9 @@
-// The hover state of a layout view, the interface switches of hover
-// feedback and the lock state of page items.
+// The hover state of a layout view and the interface switches of hover
+// feedback.
 #include "widgets/rollover_state.h"
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
-#include "doc/lock_state.h"
 #include "doc/page_item.h"
 #include "ids/host_class_ids.h"
 #include "runtime/alloc.h"

@@ -7,7 +7,6 @@
 
 #include "handles/RolloverSupport.h"
 #include "public/ids/LayoutUIClassIDs.h"
-#include "doc/lock_state.h"
 #include "widgets/input_state.h"
 #include "widgets/event_handler.h"
 #include "widgets/rollover_state.h"

@@ -154,7 +154,7 @@ bool16 GenericHandleDrawUtils::HitTestRolloverItem(IControlView* view, const POI
             result = 1;
         }
     } else {
-        if (!IsNilRef(current) && !IsNilRef(cand) && !(types && types->IsGuide(hit.get()))) {
+        if (!IsNilRef(current) && !IsNilRef(cand) && !(types && types->IsGuideItem(GetUIDRef(hit.get())))) {
             InterfacePtr<IShape> currentShape(current, IID_ISHAPE);
             const bool candOwn = types && types->HasOwnRolloverTracker(hit.get());
             const bool currentOwn = types && currentShape && types->HasOwnRolloverTracker(currentShape.get());
@@ -196,7 +196,7 @@ ITracker* GenericHandleDrawUtils::QueryRolloverTracker(IEvent* event, IControlVi
         if (!HitTestRolloverItem(view, where, flags, requireAll, item)) return nullptr;
     } else {
         InterfacePtr<IShape> shape(item, IID_ISHAPE);
-        const bool guide = types && shape && types->IsGuide(shape.get());
+        const bool guide = types && shape && types->IsGuideItem(GetUIDRef(shape.get()));
         if (!guide) {
             if (!HitTestRolloverItem(view, where, flags, requireNone, item)) return nullptr;
         } else {
@@ -240,7 +240,7 @@ ITracker* GenericHandleDrawUtils::QueryRolloverTracker(IEvent* event, IControlVi
         bool flag = false;
         if (types && itemShape && types->HasOwnRolloverTracker(itemShape.get())) {
             tracker.reset(factory->QueryTracker(kItemContextClass, kOwnRolloverTrackerType));
-        } else if (!(types && itemShape && types->IsGuide(itemShape.get()))) {
+        } else if (!(types && itemShape && types->IsGuideItem(GetUIDRef(itemShape.get())))) {
             InterfacePtr<ISelectionDataSuite> data(
                 static_cast<ISelectionDataSuite*>(QuerySuiteOf(view, IID_ISELECTIONDATASUITE)));
             InterfacePtr<IShape> otherShape(other, IID_ISHAPE);
