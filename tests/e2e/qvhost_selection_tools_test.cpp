@@ -120,10 +120,13 @@ TEST_F(QvhostSelectionTools, TheDirectSelectionToolTakesAMemberAndHandsOptionToT
     const std::vector<std::string> expected = {
         "MoveTracker (118844); selected 131",
         "MoveTracker (118844); selected 132",
-        "GroupSelectTracker (118811); selected 132",
-        "ConvertDirectionToolTracker (15791627); selected 132",
-        // The empty page: the host's selection tracking.
-        "DirectSelectTracker (118809); selected 132",
+        // Option: the group selection climbs from the selected member to
+        // the group around it and hands the press to the move tracker.
+        "MoveTracker (118844); selected 131, 132",
+        "ConvertDirectionToolTracker (15791627); selected 131, 132",
+        // The empty page: the host's selection tracking, whose click on
+        // nothing deselects.
+        "DirectSelectTracker (118809); nothing selected",
     };
     EXPECT_EQ(presses, expected) << fRun.out;
 }

@@ -40,8 +40,11 @@ public:
         fClasses = classes;
         fListHanded = true;
         EnsureMade();
-        // Whatever was selected goes, then the listed ones take part.
-        for (auto it = fConcrete.rbegin(); it != fConcrete.rend(); ++it) it->csb->DeselectAll();
+        // What the classes left out hold goes; the listed ones keep theirs
+        // and take part (a tool that works with page items keeps the items
+        // selected, so a Shift-click adds to them).
+        for (auto it = fConcrete.rbegin(); it != fConcrete.rend(); ++it)
+            if (!TakesPart(it->csbClass)) it->csb->DeselectAll();
         for (Entry& entry : fConcrete) SetActive(entry, TakesPart(entry.csbClass));
     }
 

@@ -21,6 +21,7 @@
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
 #include "testkit/doc_builder.h"
+#include "widgets/resize_tracking.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
@@ -242,9 +243,8 @@ TEST_F(MarqueeTest, APressOnTheSelectionBoxStartsTheTrackerItsPlaceNames) {
         {kSelectionBoxHitRotation, kRotateTrackerBoss},
         // Outside the box without the transform tool: nothing.
         {kSelectionBoxHitOutside, ClassID{0}},
-        // A handle: the resize needs the resize tracker's data, which the
-        // host's trackers do not carry yet.
-        {kSelectionBoxHitHandle, ClassID{0}},
+        // A handle: the resize of the box's items.
+        {kSelectionBoxHitHandle, kPageItemResizeTrackerBoss},
         // The touch handle's tracker is none of the host's.
         {kSelectionBoxHitTouchHandle, ClassID{0}},
     };

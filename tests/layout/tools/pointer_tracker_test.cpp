@@ -184,11 +184,11 @@ TEST_F(PointerTrackerTest, ALockIconUnlocksAndSelectsItsItemWhenItLiesInFront) {
 
 TEST_F(PointerTrackerTest, AnAltTextIconOfASelectedItemSelectsItAloneOrAddsItWithShift) {
     Adorn(kBlue, kAltTextOverlayAdornmentBoss);
-    // The icon of an unselected item that is the item pressed: the press is
-    // the item's (its move tracker selects it).
+    // The icon of an unselected item under the rollover of the item
+    // pressed: the icon's click action, Shift adding the item.
     Select({kUnfilled});
     EXPECT_FALSE(Press(kOnBlue, kShift));
-    EXPECT_EQ(started, std::vector<std::string>{"MoveTracker"});
+    EXPECT_TRUE(started.empty());
     EXPECT_EQ(Selection(), (std::vector<UID>{kUnfilled, kBlue}));
     // The icon of a selected item: the click action, no tracker.
     EXPECT_FALSE(Press(kOnBlue, kOption));

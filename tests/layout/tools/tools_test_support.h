@@ -120,7 +120,11 @@ protected:
         }
         return fSuite.get();
     }
+    // Selecting ends the drag a press left running first: a move tracker's
+    // sequence, rolled back when it is aborted, would take the new
+    // selection back with it.
     void Select(std::vector<UID> items) {
+        EndRunningTracker();
         UIDList list(db);
         for (UID u : items) list.Append(u);
         if (items.empty()) Suite()->DeselectAll();
