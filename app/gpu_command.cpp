@@ -129,6 +129,12 @@ void AwaitGPUSniffer() {
     }
 }
 
+void ChooseDrawingUnit(bool gpu) {
+    // The session's GPU preference: the layout views of new windows follow it.
+    InterfacePtr<IGPUPrefs> prefs(static_cast<IGPUPrefs*>(QuerySessionPreferences(IID_IGPUPREFS)));
+    if (prefs) prefs->SetGPUDrawingAllowed(gpu ? 1 : 0);
+}
+
 std::string DescribeDrawingUnit(IControlView* view) {
     InterfacePtr<IPanelControlData> panel(view, IID_IPANELCONTROLDATA);
     IControlView* surface = panel ? panel->FindWidget(kLayoutOpenGLViewWidgetID) : nullptr;

@@ -19,6 +19,10 @@ namespace qvhost {
 // about how it ended.
 void AwaitGPUSniffer();
 
+// `--gpu on|off`, before a window opens: the session's GPU preference allows
+// GPU drawing (used where the GPU report's judgement allows it) or not.
+void ChooseDrawingUnit(bool gpu);
+
 // "the GPU" or "the processor (reason)": how `view` draws now.
 std::string DescribeDrawingUnit(IControlView* view);
 

@@ -45,6 +45,7 @@ void PrintHelp() {
         "       qvhost [--plugins DIR] open FILE [--size WxH] [--scale S] [--zoom PERCENT] [--spread N]\n"
         "                                  [--mt on|off] [--play SCRIPT] [--out FILE.png] [--timings]\n"
         "                                  [--save FILE] [--display :N] [--seconds N] [--screen WxH]\n"
+        "                                  [--gpu on|off]\n"
         "       qvhost [--plugins DIR] gpu [--screen WxH]\n"
         "  load   load every *.vpln of the plug-ins folder, run the start-up services,\n"
         "         print the load report, shut down and unload\n"
@@ -84,6 +85,9 @@ void PrintHelp() {
         "  --screen WxH    the primary screen's size in pixels the host reports (default\n"
         "                  1920x1080); the GPU is used only on a screen whose longer side is\n"
         "                  above 2000 pixels\n"
+        "  --gpu on|off    draw the layout view on the GPU (OpenGL, through EGL) where the GPU\n"
+        "                  report's judgement allows it, or on the processor (default: as the\n"
+        "                  judgement decides); \"draw: on\" says which one drew\n"
         "  --plugins DIR   the plug-ins folder (default: plugins beside qvhost)\n"
         "  --help          print this and exit\n"
         "Wrong arguments are named in one line on stderr and qvhost exits with 2.\n");
@@ -153,6 +157,7 @@ struct OpenOptions {
     std::optional<qvh::InputScript> script;  // read from playPath before anything opens
     int32_t spread = 0;   // counted from 1; 0: as the window opens
     bool multiThreaded = true;
+    int gpu = -1;          // --gpu: 1 on, 0 off, -1 as the judgement decides
     bool timings = false;  // print where the time goes
     ZQPoint screen{qvh::kDefaultScreenWidth, qvh::kDefaultScreenHeight};  // HostConfig::screenWidth, screenHeight
 };
@@ -364,6 +369,9 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
         host.Shutdown();
         return 1;
     }
+    // Asked about the GPU: its report is there before the judgement, as it
+    // is by the time a user opens a window.
+    if (options.gpu >= 0) qvhost::AwaitGPUSniffer();
     host.RunStartupServices();
     if (!qvhost::SetMultiThreadedDrawing(options.multiThreaded))
         std::fprintf(stderr, "qvhost: the host has no draw flags utility: --mt changes nothing\n");
@@ -402,6 +410,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
         return 2;
     }
 
+    if (options.gpu >= 0) qvhost::ChooseDrawingUnit(options.gpu == 1);
     IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
     int status = 0;
     bool played = true;  // false when a script stopped: nothing is written of a half-played document
@@ -562,7 +571,7 @@ int Parse(int argc, char** argv, Arguments& args) {
         }
         static const char* const kTakesValue[] = {"--plugins", "--size",    "--scale",   "--zoom",    "--spread",
                                                   "--mt",      "--out",     "--save",    "--display", "--seconds",
-                                                  "--screen",  "--play"};
+                                                  "--screen",  "--play",    "--gpu"};
         if (std::find_if(std::begin(kTakesValue), std::end(kTakesValue),
                          [&](const char* o) { return word == o; }) == std::end(kTakesValue))
             return Refuse("unknown option " + Quoted(word) + " (qvhost --help lists the options)");
@@ -593,6 +602,9 @@ int Parse(int argc, char** argv, Arguments& args) {
         } else if (word == "--mt") {
             if (value != "on" && value != "off") return Refuse("--mt wants on or off, " + got);
             args.options.multiThreaded = value == "on";
+        } else if (word == "--gpu") {
+            if (value != "on" && value != "off") return Refuse("--gpu wants on or off, " + got);
+            args.options.gpu = value == "on" ? 1 : 0;
         } else if (word == "--out") {
             if (value.empty()) return Refuse("--out wants the name of a PNG file, " + got);
             args.options.out = value;

@@ -15,8 +15,11 @@
 //     ours on one thread and on as many threads;
 //   - the process's peak resident memory and the bytes of the view's offscreens.
 // Whichever path the renderer takes (simple or cached) is measured and named.
+// First, at 1920x1080: a wheel zoom step and a gesture pan step, from the
+// input event to the painted frame, against a plain program doing the same
+// step (--input: only these).
 //
-//   render_bench [--frames N] [--items N] [--quick] [--size WxH] [--scale S] [--keep DIR]
+//   render_bench [--frames N] [--items N] [--quick] [--input] [--size WxH] [--scale S] [--keep DIR]
 //
 // The draw threads follow the processors the process may run on, so
 // `taskset -c 0-3 render_bench` measures 4 threads.
@@ -53,16 +56,23 @@
 #include "doc/spread.h"
 #include "gfx/offscreen.h"
 #include "gfx/past_sides.h"
+#include "gfx/draw_options_set_id.h"
 #include "host/host.h"
+#include "imaging/imaging_host.h"
 #include "layout_window_driver.h"
 #include "om/utils.h"
 #include "runtime/event_loop.h"
 #include "runtime/threading.h"
+#include "session/gpu_prefs.h"
+#include "session/workspace.h"
 #include "toolkit/ui_window.h"
+#include "toolkit/window_input.h"
 #include "widgets/control_view.h"
+#include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
+#include "win/windows_system.h"
 
 namespace {
 
@@ -523,6 +533,7 @@ struct Options {
     int frames = 10;
     int items = 2000;
     bool quick = false;
+    bool input = false;         // --input: only the wheel zoom and gesture pan steps
     int width = 0, height = 0;  // --size: only the cases of this window size
     float scale = 0;            // --scale: only the cases of this scale
     std::string keep;  // folder to write the document and pictures to; empty: a temporary one, removed
@@ -709,6 +720,172 @@ HandOver MeasureHandOver(qvh::Host& host, IDocument* document, const DirectDrawi
     return out;
 }
 
+// --- Input: a wheel zoom step and a gesture pan step ------------------------
+//
+// The time from the input event to the painted frame, on all draw threads at
+// 1920x1080: the event dispatched through the window's input, the loop run
+// until it is idle, the window painted. The baseline is what a plain program
+// does for the same step at its best, with the same items: for a zoom the
+// whole view drawn again with cairo (bands on as many threads); for a pan
+// the window's pixels moved by the step and only the strips the move
+// uncovers drawn.
+
+struct InputTimes {
+    int steps = 0;
+    double median = 0, p95 = 0, baseMedian = 0, baseP95 = 0;
+    double pixelsMoved = 0;  // pan: window pixels per step
+    double scrollMedian = 0, scrollP95 = 0;  // pan: the view's own scroll by the same steps
+    double scrollPart = 0, idlePart = 0, paintPart = 0;  // its mean parts: the scroll call, the loop, the paint
+};
+
+double Percentile(std::vector<double> times, double fraction) {
+    if (times.empty()) return 0;
+    std::sort(times.begin(), times.end());
+    const size_t i = std::min(times.size() - 1, static_cast<size_t>(std::ceil(fraction * times.size())) - 1);
+    return times[i];
+}
+
+// Moves the rows and columns of `area` of `surface` by (dx, dy) device
+// pixels, as a window's contents are blitted.
+void Blit(cairo_surface_t* surface, const cairo_rectangle_t& area, int dx, int dy) {
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int x0 = static_cast<int>(area.x), y0 = static_cast<int>(area.y);
+    const int w = static_cast<int>(area.width) - std::abs(dx), h = static_cast<int>(area.height) - std::abs(dy);
+    if (w <= 0 || h <= 0) return;
+    auto row = [&](int y) { return data + static_cast<size_t>(y) * stride; };
+    if (dy > 0)
+        for (int y = h - 1; y >= 0; --y)
+            std::memmove(row(y0 + y + dy) + (x0 + std::max(dx, 0)) * 4, row(y0 + y) + (x0 + std::max(-dx, 0)) * 4, w * 4);
+    else
+        for (int y = 0; y < h; ++y)
+            std::memmove(row(y0 + y) + (x0 + std::max(dx, 0)) * 4, row(y0 + y - dy) + (x0 + std::max(-dx, 0)) * 4, w * 4);
+    cairo_surface_mark_dirty(surface);
+}
+
+std::pair<InputTimes, InputTimes> MeasureInput(qvh::Host& host, IDocument* document, const DirectDrawing& direct,
+                                               const Options& options) {
+    InputTimes zoom, pan;
+    qelui::ui::UI_Window::SetDefaultScaleFactor(1);
+    qvhost::SetMultiThreadedDrawing(true);
+    IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
+    if (!presentation) return {zoom, pan};
+    if (DocumentPresentation* window = DocumentPresentation::From(presentation)) window->SetSize(ZQPoint{1920, 1080});
+    host.GetEventLoop().RunUntilIdle();
+    IControlView* view = qvhost::FrontLayoutView(presentation);
+    qelui::ui::UI_Window* ui = qvhost::UIWindowOf(presentation);
+    const std::vector<ZQRect> spreads = qvhost::SpreadBounds(document);
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    if (!view || !ui || spreads.empty() || !panorama) return {zoom, pan};
+    qvhost::ShowSpread(view, spreads[0], true);
+    qvhost::PaintWholeViewAgain(view, ui);
+    host.GetEventLoop().RunUntilIdle();
+    qvh::WindowInput input(*ui);
+    const RECT box = view->GetBBox();
+    const cairo_rectangle_t area{double(box.left), double(box.top), double(box.right - box.left),
+                                 double(box.bottom - box.top)};
+    const ZQPoint middle{std::floor((box.left + box.right) / 2.0), std::floor((box.top + box.bottom) / 2.0)};
+    auto now = [&] { return host.GetEventLoop().GetClock().NowMs(); };
+    auto settle = [&] {
+        host.GetEventLoop().RunUntilIdle();
+        qvhost::PaintNow(ui);
+    };
+    cairo_surface_t* reference = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ui->GetPixelWidth(), ui->GetPixelHeight());
+    InterfacePtr<ISpreadList> spreadList(document, IID_ISPREADLIST);
+    InterfacePtr<ISpread> spread(spreadList->QueryNthSpread(0));
+    Utils<IBoundsUtils> bounds;
+    const ZQRect firstPage =
+        bounds->GetBounds(UIDRef(document->GetDataBase(), spread->GetNthPageUID(0)), kPasteboardSpace, ZQMatrix{}, 0);
+    auto deviceMatrix = [&] {
+        const ZQMatrix m = ZQMatrix::Translation(firstPage.left, firstPage.top) * view->GetContentToWindowMatrix();
+        return cairo_matrix_t{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    };
+    const int steps = std::max(20, options.frames * 4);
+    const int threads = std::max(1, qvhost::LastDrawPath(view, document).workers + 1);
+    BandPool pool(threads);
+    direct.DrawInBands(reference, deviceMatrix(), area, threads, pool);
+
+    // Zoom: in and out by one step of the ladder about a point off the
+    // centre, turn about, each step timed; the baseline draws the view at
+    // the zoom the step reached.
+    const ZQPoint pointer{middle.x - 300, middle.y + 120};
+    std::vector<double> ours, base;
+    for (int i = 0; i < steps; ++i) {
+        const double in = (i / 2) % 2 == 0 ? 1 : -1;
+        ours.push_back(Milliseconds([&] {
+            input.Wheel(pointer, qvh::InputModifiers{false, false, true}, ZQPoint{0, in}, now());
+            settle();
+        }));
+        const cairo_matrix_t m = deviceMatrix();
+        base.push_back(Milliseconds([&] { direct.DrawInBands(reference, m, area, threads, pool); }));
+    }
+    zoom.steps = steps;
+    zoom.median = Percentile(ours, 0.5), zoom.p95 = Percentile(ours, 0.95);
+    zoom.baseMedian = Percentile(base, 0.5), zoom.baseP95 = Percentile(base, 0.95);
+
+    // Pan: at twice the fitted zoom, the fingers move 24 units a step to the
+    // left and back; only the steps the throttle lets through move the view,
+    // and those are timed.
+    qvhost::ZoomView(view, panorama->GetXScaleFactor(1) * 2);
+    settle();
+    ours.clear();
+    base.clear();
+    ZQPoint fingers = middle;
+    input.Gesture(1, fingers, 0, {}, now());
+    settle();
+    input.Gesture(6, fingers, 0, {}, now());
+    settle();
+    double moved = 0;
+    int passed = 0;
+    for (int i = 0; passed < steps && i < steps * 4; ++i) {
+        const double dx = (i / 16) % 2 == 0 ? -24 : 24;
+        fingers.x += dx;
+        const ZQPoint before = panorama->GetViewCenter();
+        const double ms = Milliseconds([&] {
+            input.Gesture(6, fingers, 0, {}, now());
+            settle();
+        });
+        const ZQPoint after = panorama->GetViewCenter();
+        if (after.x == before.x && after.y == before.y) continue;
+        ++passed;
+        ours.push_back(ms);
+        const int pixels = static_cast<int>(std::lround((after.x - before.x) * panorama->GetXScaleFactor(1)));
+        moved += std::abs(pixels);
+        // The plain program: the pixels moved, the uncovered strip drawn.
+        const cairo_matrix_t m = deviceMatrix();
+        base.push_back(Milliseconds([&] {
+            Blit(reference, area, -pixels, 0);
+            const cairo_rectangle_t strip{pixels > 0 ? area.x + area.width - pixels : area.x, area.y,
+                                          double(std::abs(pixels)), area.height};
+            direct.Draw(reference, m, strip);
+        }));
+    }
+    input.Gesture(2, fingers, 0, {}, now());
+    settle();
+    // The same moves made by the panorama directly, without the gesture:
+    // what the view's scroll costs by itself.
+    std::vector<double> scrolls;
+    for (int i = 0; i < steps; ++i) {
+        const double dx = (i / 8) % 2 == 0 ? 24 : -24;
+        double scroll = 0, idle = 0, paint = 0;
+        scroll = Milliseconds([&] { panorama->ScrollBy(ZQPoint{dx, 0}, 1, nullptr); });
+        idle = Milliseconds([&] { host.GetEventLoop().RunUntilIdle(); });
+        paint = Milliseconds([&] { qvhost::PaintNow(ui); });
+        pan.scrollPart += scroll / steps, pan.idlePart += idle / steps, pan.paintPart += paint / steps;
+        scrolls.push_back(scroll + idle + paint);
+    }
+    pan.scrollMedian = Percentile(scrolls, 0.5), pan.scrollP95 = Percentile(scrolls, 0.95);
+    pan.steps = passed;
+    pan.median = Percentile(ours, 0.5), pan.p95 = Percentile(ours, 0.95);
+    pan.baseMedian = Percentile(base, 0.5), pan.baseP95 = Percentile(base, 0.95);
+    pan.pixelsMoved = passed ? moved / passed : 0;
+    cairo_surface_destroy(reference);
+    presentation->ClosePresentation(1);
+    host.GetEventLoop().RunUntilIdle();
+    return {zoom, pan};
+}
+
 bool ParseInt(const char* text, int low, int high, int& value) {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
@@ -719,10 +896,11 @@ bool ParseInt(const char* text, int low, int high, int& value) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: render_bench [--frames N] [--items N] [--quick] [--size WxH] [--scale S] [--keep DIR]\n"
+                 "usage: render_bench [--frames N] [--items N] [--quick] [--input] [--size WxH] [--scale S] [--keep DIR]\n"
                  "  --frames N  steady frames measured per case (default 10; first frames: a third)\n"
                  "  --items N   items on the spread (default 2000)\n"
                  "  --quick     1920x1080 at scale 1 only\n"
+                 "  --input     only a wheel zoom step and a gesture pan step, event to painted frame\n"
                  "  --size WxH  only the cases of that window size (1920x1080 or 3840x2160)\n"
                  "  --scale S   only the cases of that scale (1 or 2)\n"
                  "  --keep DIR  write the document and, per case, our picture and cairo's into DIR\n");
@@ -733,6 +911,79 @@ double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
 
 } // namespace
 
+// --- The GPU path ------------------------------------------------------------------
+
+// The view on its OpenGL surface: frames drawn through the imaging library's
+// compositor on OpenGL and read back into the window.
+struct GPURow {
+    int width = 0, height = 0;
+    bool onGPU = false;
+    double first = 0;      // nothing recorded yet
+    double steady = 0;     // the spread's graphics kept
+    double readBack = 0;   // of a steady frame: the composition read back and presented
+    double upload = 0;     // of a steady frame: the layer's pixels uploaded and composited
+    double readBackMB = 0; // of a steady frame
+};
+
+void AllowGPU(bool allowed) {
+    InterfacePtr<IGPUPrefs> prefs(static_cast<IGPUPrefs*>(QuerySessionPreferences(IID_IGPUPREFS)));
+    if (prefs) prefs->SetGPUDrawingAllowed(allowed ? 1 : 0);
+}
+
+GPURow MeasureGPU(qvh::Host& host, IDocument* document, int width, int height, const Options& options) {
+    GPURow row;
+    row.width = width;
+    row.height = height;
+    qelui::ui::UI_Window::SetDefaultScaleFactor(1);
+    qvhost::SetMultiThreadedDrawing(true);
+    AllowGPU(true);
+    IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
+    AllowGPU(false);
+    if (!presentation) return row;
+    if (DocumentPresentation* window = DocumentPresentation::From(presentation))
+        window->SetSize(ZQPoint{static_cast<ZQReal>(width), static_cast<ZQReal>(height)});
+    host.GetEventLoop().RunUntilIdle();
+    IControlView* view = qvhost::FrontLayoutView(presentation);
+    qelui::ui::UI_Window* ui = qvhost::UIWindowOf(presentation);
+    const std::vector<ZQRect> spreads = qvhost::SpreadBounds(document);
+    if (!view || !ui || spreads.empty()) return row;
+    qvhost::ShowSpread(view, spreads[0], true);
+    host.GetEventLoop().RunUntilIdle();
+    InterfacePtr<IPanelControlData> panel(view, IID_IPANELCONTROLDATA);
+    IControlView* surface = panel ? panel->FindWidget(WidgetID{118950}) : nullptr;
+    row.onGPU = surface && surface->IsVisible(0);
+    if (!row.onGPU) {
+        presentation->ClosePresentation(1);
+        host.GetEventLoop().RunUntilIdle();
+        return row;
+    }
+    // A frame: the whole view's content invalid (a change of the view's
+    // draw-options set redraws it all; two sets take turns so that both
+    // keep their recorded graphics), then the paint.
+    InterfacePtr<IDrawOptionsSetID> setID(view, IID_IDRAWOPTIONSSETID);
+    int32 turn = 0;
+    auto frame = [&] {
+        if (setID) setID->SetDrawOptionsSetID(1 + (turn++ & 1), 1);
+        qvhost::PaintNow(ui);
+    };
+    row.first = Median(std::max(1, options.frames / 3), [&] {
+        qvhost::ForgetSpreadGraphics(document);
+        frame();
+    });
+    frame();
+    frame();
+    qvh::test::GetCompositorStats(true);
+    row.steady = Median(options.frames, frame);
+    const qvh::test::CompositorStats stats = qvh::test::GetCompositorStats(true);
+    const double frames = options.frames;
+    row.readBack = stats.readBackNanos / 1e6 / frames;
+    row.upload = stats.uploadNanos / 1e6 / frames;
+    row.readBackMB = stats.readBackBytes / 1048576.0 / frames;
+    presentation->ClosePresentation(1);
+    host.GetEventLoop().RunUntilIdle();
+    return row;
+}
+
 int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -742,6 +993,8 @@ int main(int argc, char** argv) {
             if (!ParseInt(argv[++i], 1, 200000, options.items)) return Usage();
         } else if (std::strcmp(argv[i], "--quick") == 0) {
             options.quick = true;
+        } else if (std::strcmp(argv[i], "--input") == 0) {
+            options.input = true;
         } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2) return Usage();
         } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
@@ -763,10 +1016,17 @@ int main(int argc, char** argv) {
     const DirectDrawing emptyDirect(empty);
 
     qvh::HostConfig config;
+    // A screen on which the GPU report can allow the GPU: the GPU path's
+    // rows use it, the processor's rows are kept on the processor.
+    config.screenWidth = 2560;
+    config.screenHeight = 1440;
     qvh::Host host(config);
     for (auto& r : host.LoadPlugins(qvh::DefaultPluginFolder()))
         if (!r.loaded) std::fprintf(stderr, "render_bench: %s: not loaded: %s\n", r.file.c_str(), r.reason.c_str());
+    // The GPU sniffer the plug-in started writes its report first.
+    qvh::WaitForChildProcesses(std::chrono::milliseconds(5000));
     host.RunStartupServices();
+    AllowGPU(false);
     std::string error;
     IDocument* document = qvh::OpenDocument(doc.file.string(), &error);
     if (!document) {
@@ -774,6 +1034,33 @@ int main(int argc, char** argv) {
         return 1;
     }
     const uint32_t concurrency = QVThreading::GetHardwareConcurrency();
+    {
+        const auto [zoom, pan] = MeasureInput(host, document, direct, options);
+        std::printf("render_bench: input on one spread of %d items at 1920x1080, all draw threads: from the event "
+                    "to the painted frame (ms; the baseline: a plain cairo program doing the same step at its best)\n",
+                    options.items);
+        std::printf("%-22s %5s | %8s %8s | %8s %8s | %6s\n", "step", "steps", "median", "p95", "base med", "base p95",
+                    "goal");
+        std::printf("%-22s %5d | %8.1f %8.1f | %8.1f %8.1f | %6s\n", "wheel zoom", zoom.steps, zoom.median, zoom.p95,
+                    zoom.baseMedian, zoom.baseP95, "50");
+        std::printf("%-22s %5d | %8.1f %8.1f | %8.1f %8.1f | %6s\n", "gesture pan", pan.steps, pan.median, pan.p95,
+                    pan.baseMedian, pan.baseP95, "16");
+        std::printf("(pan: %.0f window pixels moved a step, the rest of the view blitted; the panorama's own scroll by "
+                    "the same steps, without the gesture: median %.1f, p95 %.1f)\n",
+                    pan.pixelsMoved, pan.scrollMedian, pan.scrollP95);
+        std::printf("(the panorama's scroll, mean parts: the scroll call %.1f, the loop until idle %.1f, the paint %.1f)\n",
+                    pan.scrollPart, pan.idlePart, pan.paintPart);
+        std::printf("goals: zoom step p95 at most 50 ms: %s; pan step p95 at most 16 ms: %s\n\n",
+                    zoom.p95 <= 50 ? "met" : "not met", pan.p95 <= 16 ? "met" : "not met");
+        std::fflush(stdout);
+    }
+    if (options.input) {
+        qvh::CloseDocument(document);
+        host.Shutdown();
+        std::error_code removed;
+        if (options.keep.empty()) fs::remove_all(folder, removed);
+        return 0;
+    }
     std::printf("render_bench: one spread of %d items (rectangles, ellipses, paths, text frames, images), "
                 "%d steady frames a case, %u processors allowed (machine: %u hardware threads)\n",
                 options.items, options.frames, concurrency, std::thread::hardware_concurrency());
@@ -813,6 +1100,23 @@ int main(int argc, char** argv) {
                     row.copy, row.PeakExtra(), row.Budget(), row.offscreens, row.windowSurface, row.recording,
                     Ratio(row.PeakExtra(), row.Budget()), row.oursAll - row.allCut, row.zoomedAll,
                     row.zoomedAll - row.zoomedAllCut);
+        std::fflush(stdout);
+    }
+    std::printf("\nGPU path (the view's OpenGL surface through the compositor; medians in ms; read-back and upload: "
+                "their share of a steady frame). OpenGL here is Mesa's llvmpipe, a software renderer: this measures "
+                "the GPU path's overhead (recording, compositing, read-back), not a GPU's speed.\n");
+    std::printf("%-10s %-9s %8s %8s %9s %8s %9s\n", "size", "drawn on", "first", "steady", "read-back", "upload",
+                "MB back");
+    for (const Case& c : cases) {
+        if (c.scale != 1) continue;
+        const GPURow g = MeasureGPU(host, document, c.width, c.height, options);
+        if (!g.onGPU) {
+            std::printf("%4dx%-5d %-9s (the GPU report's judgement or the view did not allow the GPU)\n", g.width,
+                        g.height, "processor");
+            continue;
+        }
+        std::printf("%4dx%-5d %-9s %8.1f %8.1f %9.2f %8.2f %9.1f\n", g.width, g.height, "GPU", g.first, g.steady,
+                    g.readBack, g.upload, g.readBackMB);
         std::fflush(stdout);
     }
     qvh::CloseDocument(document);

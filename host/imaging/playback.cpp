@@ -739,6 +739,14 @@ TYVErrorPtr PlaybackDraw(DrawingPort& port, const Graphic& graphic) {
     return status == CAIRO_STATUS_SUCCESS ? nullptr : CairoError("DrawGraphic", status);
 }
 
+void PlaybackClipToRects(DrawingPort& port, std::span<const std::array<int32_t, 4>> rects) {
+    if (!port.cr) return;
+    cairo_new_path(port.cr);
+    for (const auto& r : rects)
+        if (r[2] > r[0] && r[3] > r[1]) cairo_rectangle(port.cr, r[0], r[1], r[2] - r[0], r[3] - r[1]);
+    cairo_clip(port.cr);
+}
+
 void PlaybackEnd(DrawingPort& port) {
     if (port.cr) cairo_destroy(port.cr);
     if (port.surface) {

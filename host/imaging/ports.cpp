@@ -2,6 +2,8 @@
 // the object the plug-in attaches its "ZEBPort", "ZEBGStatePort" and
 // "ZEBGraphixPort" method tables to, and plays graphics back into the
 // image's pixels (playback.cpp).
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <string>
@@ -118,12 +120,35 @@ TYVErrorPtr DrawGraphic(TYVObjectPtr handle, TYVObjectPtr graphicHandle) {
     return Remember(*port, PlaybackDraw(*port, *graphic));
 }
 
+TYVErrorPtr StartDrawingArea(TYVObjectPtr handle, const float matrix[6], uint32_t options, TYVObjectPtr changedArea,
+                             int32_t quality, TYVObjectPtr renderOptions, int8_t* draw) {
+    if (draw) *draw = 0;
+    DrawingPort* port = DrawingPortOf(handle);
+    if (!port) return Bad("StartDrawingArea: not a drawing port");
+    if (!draw || !matrix) return Bad("StartDrawingArea: nil matrix or output");
+    Matrix m;
+    if (!MatrixFromFloats(matrix, &m)) return Bad("StartDrawingArea: a matrix that cannot be inverted");
+    const RenderOptions* render = nullptr;
+    if (renderOptions && !(render = RenderOptionsOf(renderOptions))) return Bad("StartDrawingArea: not render options");
+    if (changedArea && !ChangedAreaRects(changedArea)) return Bad("StartDrawingArea: not a changed area");
+    if (port->state != DrawingPort::State::kIdle) return Bad("StartDrawingArea: the port is drawing already");
+    port->flags = static_cast<int32_t>(options);
+    port->quality = quality;
+    return Remember(*port, StartDrawingOnArea(*port, matrix, changedArea, render, draw));
+}
+
 // The flags are accepted and not used.
 TYVErrorPtr EndDrawing(TYVObjectPtr handle, int32_t) {
     DrawingPort* port = DrawingPortOf(handle);
     if (!port) return Bad("EndDrawing: not a drawing port");
     if (port->state == DrawingPort::State::kIdle) return Remember(*port, Bad("EndDrawing: without StartDrawing"));
     PlaybackEnd(*port);
+    if (port->errorAfterDrawing) {
+        // The injected fault: the port reports it afterwards, as a driver
+        // error found while drawing would be.
+        Release(ObjectFromHandle(port->error));
+        port->error = NewCoreError(kGeneralError, "the layer port lost its GPU resources");
+    }
     return nullptr;
 }
 
@@ -191,6 +216,8 @@ const ProcAddress kRasterPortProcs[] = {
     Implements<NewPortProc>(ProcIndex("ZEBNewGraphixRasterPortInterface", "ZEBNewGraphixRasterPortProc"), &NewPort),
     Implements<ZEBGraphixPortStartDrawingProc>(ProcIndex(kGraphix, "ZEBGraphixPortStartDrawingProcV3"), &StartDrawing),
     Implements<ZEBGraphixPortDrawGraphicProc>(ProcIndex(kGraphix, "ZEBGraphixPortDrawGraphicProc"), &DrawGraphic),
+    Implements<ZEBGraphixPortStartDrawingAreaProc>(ProcIndex(kGraphix, "ZEBGraphixPortStartDrawingAreaProcV4"),
+                                                   &StartDrawingArea),
     Implements<ZEBGraphixPortEndDrawingProc>(ProcIndex(kGraphix, "ZEBGraphixPortEndDrawingProc"), &EndDrawing),
     Implements<ZEBGraphixPortSetDrawingMatrixProc>(ProcIndex(kGraphix, "ZEBGraphixPortSetDrawingMatrixProc"),
                                                    &SetDrawingMatrix),
@@ -251,10 +278,40 @@ bool MatrixFromFloats(const float values[6], Matrix* matrix) {
 
 std::span<const ProcAddress> RasterPortProcs() { return kRasterPortProcs; }
 
+TYVErrorPtr StartDrawingOnArea(DrawingPort& port, const float matrix[6], TYVObjectPtr changedArea,
+                               const RenderOptions* options, int8_t* draw) {
+    *draw = 0;
+    const Image* image = port.rasterPort ? port.rasterPort->image : nullptr;
+    if (!image) return NewCoreError(kBadArgument, "StartDrawingArea: the port has no image");
+    for (int i = 0; i < 6; ++i) port.drawingMatrix[i] = matrix[i];
+    std::vector<std::array<int32_t, 4>> rects;
+    if (changedArea) {
+        if (const auto* area = ChangedAreaRects(changedArea)) rects = *area;
+    } else {
+        rects.push_back({image->bounds[0], image->bounds[1], image->bounds[2], image->bounds[3]});
+    }
+    int32_t box[4] = {0, 0, 0, 0};
+    bool any = false;
+    for (const auto& r : rects) {
+        if (r[2] <= r[0] || r[3] <= r[1]) continue;
+        if (!any) {
+            box[0] = r[0], box[1] = r[1], box[2] = r[2], box[3] = r[3];
+            any = true;
+            continue;
+        }
+        box[0] = std::min(box[0], r[0]), box[1] = std::min(box[1], r[1]);
+        box[2] = std::max(box[2], r[2]), box[3] = std::max(box[3], r[3]);
+    }
+    TYVErrorPtr error = PlaybackStart(port, box, options, draw);
+    if (error || !*draw) return error;
+    PlaybackClipToRects(port, rects);
+    return nullptr;
+}
+
 std::span<const ProcAddress> PortProcs() {
     static const std::vector<ProcAddress> procs = [] {
         std::vector<ProcAddress> all;
-        for (auto part : {RasterPortProcs(), RenderOptionsProcs()}) all.insert(all.end(), part.begin(), part.end());
+        for (auto part : {RasterPortProcs(), RenderOptionsProcs(), CompositorProcs()}) all.insert(all.end(), part.begin(), part.end());
         return all;
     }();
     return procs;

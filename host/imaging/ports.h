@@ -9,6 +9,7 @@
 // thread that uses them; nothing here is shared mutable state except the
 // counts, which are atomic. An image list changes only while its owner adds
 // to it (under its own lock).
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -124,6 +125,9 @@ struct DrawingPort : Object {
     // Over exactly the area's pixels of the image.
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
+    // A layer port of a compositor whose fault injection asks for a port
+    // error: EndDrawing leaves an error on the port (compositor.cpp).
+    bool errorAfterDrawing = false;
 };
 DrawingPort* DrawingPortOf(TYVObjectPtr handle, bool quiet = false);
 
@@ -131,6 +135,15 @@ DrawingPort* DrawingPortOf(TYVObjectPtr handle, bool quiet = false);
 TYVErrorPtr PlaybackStart(DrawingPort& port, const int32_t area[4], const RenderOptions* options, int8_t* draw);
 TYVErrorPtr PlaybackDraw(DrawingPort& port, const Graphic& graphic);
 void PlaybackEnd(DrawingPort& port);
+// Clips a drawing port that draws to the union of `rects` (device pixels).
+void PlaybackClipToRects(DrawingPort& port, std::span<const std::array<int32_t, 4>> rects);
+// StartDrawing for the rectangles of a changed area (nil: the whole image).
+TYVErrorPtr StartDrawingOnArea(DrawingPort& port, const float matrix[6], TYVObjectPtr changedArea,
+                               const RenderOptions* options, int8_t* draw);
+
+// Changed areas (compositor.cpp): nil for what is not one.
+struct ChangedArea;
+const std::vector<std::array<int32_t, 4>>* ChangedAreaRects(TYVObjectPtr handle);
 
 // Matrix from six single-precision values {a, b, c, d, tx, ty}; false when
 // one is not finite or the matrix cannot be inverted.
@@ -141,5 +154,6 @@ std::span<const ProcAddress> ImageObjectProcs();
 std::span<const ProcAddress> ColorSpaceProcs();
 std::span<const ProcAddress> RasterPortProcs();
 std::span<const ProcAddress> RenderOptionsProcs();
+std::span<const ProcAddress> CompositorProcs();
 
 } // namespace qvi

@@ -51,6 +51,16 @@ QV_IMAGING_EXPORT int32_t QVImaging_RecordGlyphs(TYVObjectPtr group, void* face,
                                                  const QVImagingMatrix* userToGroup, const QVImagingColor* color);
 
 // Test hooks.
+// The compositor's injected fault (imaging_host.h, qvh::test::CompositorFault).
+QV_IMAGING_EXPORT void QVImaging_TestSetCompositorFault(int32_t fault);
+// Nonzero: the compositors log their calls from now on (the log starts empty).
+QV_IMAGING_EXPORT void QVImaging_TestSetCompositorRecording(int32_t on);
+// The log, one call a line, into `buffer` (cut to `size` with its NUL);
+// answers the size the whole log needs.
+QV_IMAGING_EXPORT int32_t QVImaging_TestCompositorLog(char* buffer, int32_t size);
+// Passes, presents, read-back nanoseconds, read-back bytes, upload
+// nanoseconds, over every compositor; `reset` nonzero sets them to 0 after.
+QV_IMAGING_EXPORT void QVImaging_TestCompositorStats(int64_t stats[5], int32_t reset);
 // Changes the unregister count, as when the library unregisters an interface.
 QV_IMAGING_EXPORT void QVImaging_TestBumpUnregisterCount(void);
 // Nonzero: TYVGetUnregisterCountAddr answers nil from now on; 0: the counter again.

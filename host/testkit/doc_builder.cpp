@@ -38,6 +38,7 @@ DocBuilder& DocBuilder::Master(const std::string& name, int pages, UID* uid, UID
     for (int i = 0; i < pages; ++i) {
         model::PageSpec page;
         page.size = fPageSize;
+        page.layoutPolicy = fPagePolicy;
         if (basePages > 0) {
             page.master = basedOn;
             page.masterPageIndex = std::min(i, basePages - 1);
@@ -62,6 +63,7 @@ DocBuilder& DocBuilder::Spread(int pages, UID* uid, bool noMaster) {
     for (int i = 0; i < pages; ++i) {
         model::PageSpec page;
         page.size = fPageSize;
+        page.layoutPolicy = fPagePolicy;
         if (masterPages > 0) {
             page.master = fMaster;
             page.masterPageIndex = i % masterPages;
@@ -70,6 +72,11 @@ DocBuilder& DocBuilder::Spread(int pages, UID* uid, bool noMaster) {
     }
     fSpread = spread;
     if (uid) *uid = spread;
+    return *this;
+}
+
+DocBuilder& DocBuilder::PagePolicy(int32_t policy) {
+    fPagePolicy = policy;
     return *this;
 }
 

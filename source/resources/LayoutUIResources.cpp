@@ -31,6 +31,8 @@
 #include "widgets/move_tracking.h"
 #include "widgets/move_tracker_data.h"
 #include "widgets/view_hit_test.h"
+#include "widgets/resize_tracking.h"
+#include "widgets/sprite.h"
 #include "widgets/paint_pass.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
@@ -41,6 +43,7 @@
 #include "widgets/widget_ids.h"
 #include "widgets/handle_shape.h"
 #include "widgets/selection_box.h"
+#include "widgets/rollover_state.h"
 #include "runtime/idle_task.h"
 #include "session/gpu_info.h"
 #include "session/view_mode.h"
@@ -116,6 +119,17 @@ const std::vector<Boss> kBosses = {
          {IID_IINTDATA.Get(), kIntDataImpl},
          {IID_IPOINTDATA.Get(), kPointDataImpl},
          {5685, kBoolDataImpl},
+         // The view's hover state: the rollover item, rollover on or off,
+         // the handles-shown flag of a text-tool selection.
+         {IID_IROLLOVERSTATE.Get(), kRolloverStateImpl},
+     }},
+    // The OpenGL surface of a layout widget: its control view with the
+    // host's children (its overlay) and widget parent.
+    {kLayoutOpenGLWidgetBoss,
+     {
+         {IID_ICONTROLVIEW.Get(), kLayoutOpenGLWidgetImpl},
+         {IID_IPANELCONTROLDATA.Get(), kHostPanelControlDataImpl},
+         {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
      }},
     // A pane of a layout window: the panel view (first, as the widget is made
     // as a view) with the host's children and widget parent, its event
@@ -237,6 +251,10 @@ const std::vector<Boss> kBosses = {
          {IID_ISCRAPSUITE.Get(), kScrapSuiteLayoutCSBImpl},
          {IID_IZORDERSELECTIONSUITE.Get(), kZOrderSelectSuiteLayoutCSBImpl},
          {IID_ISTEPANDREPEATSUITE.Get(), kStepAndRepeatSuiteLayoutCSBImpl},
+         {IID_ILAYOUTPOLICYSUITE.Get(), kLayoutPolicySuiteLayoutCSBImpl},
+         {IID_ISCRIPTSELECTIONSUITE.Get(), kLayoutScriptSuiteImpl},
+         {IID_IFOOTNOTEOPTIONSSUITE.Get(), kFootnoteOptionsLayoutCSBImpl},
+         {IID_IENDNOTEOPTIONSSUITE.Get(), kEndnoteOptionsLayoutCSBImpl},
      }},
     // A saved layout selection: its items and points.
     {kLayoutSelectionSnapshotBoss,
@@ -279,9 +297,12 @@ const std::vector<Boss> kBosses = {
     // marquee), the others track a drag that changes nothing. The rotate tool
     // and the shear tracker are left out: their numbers are taken by the
     // scroll-to-selection command and the non-printing draw service.
-    // The selection tool carries the live-corner state of the selection.
+    // The selection tool carries the live-corner state of the selection and
+    // the hover watcher it starts when it becomes active.
     {kPointerToolBoss,
-     {{IID_ITOOL.Get(), kPointerToolImpl}, {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl}},
+     {{IID_ITOOL.Get(), kPointerToolImpl},
+      {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl},
+      {IID_IPOINTERTOOLMOUSEWATCHER.Get(), kPointerToolMouseWatcherImpl}},
      "PointerTool"},
     {kDirectSelectToolBoss, {{IID_ITOOL.Get(), kDirectSelectToolImpl}}, "DirectSelectTool"},
     {kGroupSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "GroupSelectTool"},
@@ -302,6 +323,17 @@ const std::vector<Boss> kBosses = {
     {kGrabberHandTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "GrabberHandTracker"},
     {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostMoveTrackerImpl}}, "MoveTracker"},
     {kGenericItemDDMoveTrackerBoss, {{IID_ITRACKER.Get(), kGenericItemDDMoveTrackerImpl}}, "GenericItemDDMoveTracker"},
+    // The resize tracker of placed graphics: the generic item resize
+    // tracker and its sprite, with the host's data they share.
+    {kGraphicItemResizeTrackerBoss,
+     {{IID_ITRACKER.Get(), kGenericItemResizeTrackerImpl},
+      {IID_ISPRITE.Get(), kLayoutSpriteImpl},
+      {IID_IRESIZETRACKERDATA.Get(), kResizeTrackerDataImpl},
+      {IID_IPATHGEOMETRY.Get(), kPathGeometryImpl},
+      {IID_IPOINTDATA.Get(), kPointDataImpl},
+      {IID_IRECTDATA.Get(), kRectDataImpl},
+      {IID_IINTDATA.Get(), kIntDataImpl}},
+     "GraphicItemResizeTracker"},
 };
 
 // A hit-test handler boss: the handler, its hit rectangle and the host's
@@ -365,6 +397,8 @@ const std::vector<Boss> kAddIns = {
       {IID_IPATHSELECTIONSUITE.Get(), kPathSelectionSuiteImpl}}},
     // A tracker's read access to its own view's selection.
     {kAbstractSelectionBoss, {{IID_ILAYOUTTRACKERACCESS.Get(), kLayoutTrackerAccessImpl}}},
+    // The layout policy suite, combining the concrete selections' answers.
+    {kAbstractSelectionBoss, {{IID_ILAYOUTPOLICYSUITE.Get(), kLayoutPolicySuiteASBImpl}}},
     // The GPU information, on the session, and the GPU utilities.
     {kSessionBoss, {{IID_IZEBGPUINFO.Get(), kZEBGPUInfoImpl}}},
     {kUtilsBoss, {{IID_IGPUUTILS.Get(), kGPUUtilsImpl}}},
@@ -385,6 +419,14 @@ const std::vector<Boss> kAddIns = {
     {kTextFrameBoss,
      {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl},
       {IID_ITEXTINSETHANDLESHAPE.Get(), kTextInsetHandleShapeImpl}}},
+    // The trackers and sprites of the host's resize tracker bosses: page
+    // items by their handles, and pages.
+    {kPageItemResizeTrackerBoss,
+     {{IID_ITRACKER.Get(), kGenericItemResizeTrackerImpl}, {IID_ISPRITE.Get(), kLayoutSpriteImpl}}},
+    {kPageResizeTrackerBoss,
+     {{IID_ITRACKER.Get(), kPageResizeTrackerImpl}, {IID_ISPRITE.Get(), kDrawingFeedbackSpriteImpl}}},
+    // The GPU context data of every document.
+    {kDocBoss, {{IID_IZEBDOCUMENTCTXDATA.Get(), kZEBDocumentCtxDataImpl}}},
 };
 
 json ToJson(const std::vector<Interface>& interfaces) {

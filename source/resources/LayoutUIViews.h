@@ -60,11 +60,14 @@ inline qvh::ViewNode Pane(WidgetID id, bool first) {
                             kBindLeft | kBindTop | kBindRight));
     children.push_back(Node(kHostVerticalRulerBoss, kVerticalRulerWidgetID, {0, b, b, h - b + 1},
                             kBindLeft | kBindTop | kBindBottom));
-    // Inside the layout widget, covering it: the panel overlay and the
-    // region observer (plain widgets that draw nothing).
+    // Inside the layout widget, covering it: the OpenGL surface (hidden
+    // until the view draws on the GPU) with its overlay, the panel overlay
+    // and the region observer (plain widgets that draw nothing).
     const ZQRect inner{0, 0, layoutFrame.Width(), layoutFrame.Height()};
+    qvh::ViewNode openGL = Node(kLayoutOpenGLWidgetBoss, kLayoutOpenGLViewWidgetID, inner, kBindAll, false,
+                                {Node(kHostWidgetBoss, kLayoutOpenGLOverlayWidgetID, inner, kBindAll, false)});
     children.push_back(Node(kLayoutWidgetBoss, kLayoutWidgetID, layoutFrame, kBindAll, true,
-                            {Node(kHostWidgetBoss, kPanelOverlayWidgetID, inner, kBindAll),
+                            {std::move(openGL), Node(kHostWidgetBoss, kPanelOverlayWidgetID, inner, kBindAll),
                              Node(kHostWidgetBoss, kRegionObserverWidgetID, inner, kBindAll)}));
     children.push_back(Node(kLayoutScrollBarBoss, kLayoutVerticalScrollBarWidgetID, {w - b, 0, w, h - b},
                             kBindTop | kBindRight | kBindBottom, true, {}, kVerticalScrollBarRsrcID));

@@ -36,6 +36,7 @@
 #include "win/presentation.h"
 #include "win/regions.h"
 #include "testkit/picture.h"
+#include "toolkit/input_script.h"
 
 namespace {
 
@@ -364,6 +365,116 @@ INSTANTIATE_TEST_SUITE_P(Scales, WindowScrollTest, testing::Values(1.0f, 1.25f, 
                          [](const testing::TestParamInfo<float>& info) {
                              return "x" + std::to_string(static_cast<int>(info.param * 100));
                          });
+
+// The wheel played into the windows as a person turns it: every step
+// scrolls by the panorama's step (Shift: a screenful; Command: sideways)
+// or with Option zooms about the pointer, and what each window shows then
+// is what a fresh drawing at its new zoom and position shows, byte for byte.
+class WindowWheelTest : public WindowOperationsTest {
+public:
+    // Plays `lines` into window `window`; "@" in them stands for the window
+    // point `at` ("X,Y").
+    void Play(int window, std::string lines, ZQPoint at) {
+        const std::string point = std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y));
+        for (size_t i; (i = lines.find('@')) != std::string::npos;) lines.replace(i, 1, point);
+        std::string error;
+        auto script = qvh::InputScript::Parse(lines, "wheel.txt", &error);
+        ASSERT_TRUE(script) << error;
+        auto failure = script->Play(*qvhost::UIWindowOf(fWindows[window]), View(window));
+        EXPECT_FALSE(failure) << failure->message;
+    }
+    // A point of the view `dx`, `dy` window units from its centre.
+    ZQPoint InView(int window, double dx, double dy) const {
+        const RECT box = View(window)->GetBBox();
+        return ZQPoint{std::floor((box.left + box.right) / 2.0 + dx), std::floor((box.top + box.bottom) / 2.0 + dy)};
+    }
+    ZQPoint Under(int window, const ZQPoint& at) const {
+        qelui::ui::UI_Window* ui = qvhost::UIWindowOf(fWindows[window]);
+        ZQPoint global = at;
+        if (IControlView* content = ui->GetContentView()) global = content->WindowToGlobal(at);
+        ZQPoint p = View(window)->GlobalToWindow(global);
+        View(window)->WindowToContentTransform(p);
+        return p;
+    }
+};
+
+#define PLAY(window, lines, dx, dy) \
+    [](LayoutWindowUpdatesTest& base) { \
+        auto& t = static_cast<WindowWheelTest&>(base); \
+        t.Play(window, lines, t.InView(window, dx, dy)); \
+    }
+
+TEST_F(WindowWheelTest, EveryWheelStepShowsWhatAFreshDrawingAtTheNewZoomAndPositionShows) {
+    RunTable({
+        {"zoom in about a point left of the centre", PLAY(0, "wheel @ 0,1 option\n", -120, 40)},
+        {"zoom in again", PLAY(0, "wheel @ 0,1 option\n", -120, 40)},
+        {"scroll down", PLAY(0, "wheel @ 0,-1\n", 0, 0)},
+        {"scroll up two notches", PLAY(0, "wheel @ 0,2\n", 0, 0)},
+        {"scroll sideways", PLAY(0, "wheel @ -1,0\n", 0, 0)},
+        {"scroll sideways by the vertical wheel", PLAY(0, "wheel @ 0,-1 command\n", 0, 0)},
+        {"scroll down a screenful", PLAY(0, "wheel @ 0,-1 shift\n", 0, 0)},
+        {"zoom in two steps", PLAY(1, "wheel @ 0,1 option shift\n", 90, -60)},
+        {"zoom out", PLAY(1, "wheel @ 0,-1 option\n", 90, -60)},
+        {"zoom out until the page fits", PLAY(0, "wheel @ 0,-1 option\nwheel @ 0,-1 option\nwheel @ 0,-1 option\n", 0, 0)},
+    });
+}
+
+// The zoom ladder the wheel steps along (scales at 72 dpi: 1.0 is 100 %).
+double Ladder(double scale, int direction) {
+    const double ladder[] = {0.05, 0.125, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6, 8, 12, 16, 24, 32, 40};
+    if (direction) {
+        for (double step : ladder)
+            if (step > scale + 1e-8) return step;
+        return scale;
+    }
+    for (auto it = std::rbegin(ladder); it != std::rend(ladder); ++it)
+        if (*it < scale - 1e-8) return *it;
+    return scale;
+}
+
+TEST_F(WindowWheelTest, TheWheelZoomsAboutThePointerAndScrollsByThePanoramasSteps) {
+    InterfacePtr<IPanorama> panorama = PanoramaOf(View(0));
+    const ZQPoint at = InView(0, -150, 70);
+    // In: each notch is the next zoom of the ladder, and once the content
+    // overflows the view both ways the point under the pointer stays there.
+    Play(0, "wheel @ 0,1 option\n", at);
+    const double first = panorama->GetXScaleFactor(1);
+    const ZQPoint under = Under(0, at);
+    for (double expected : {Ladder(first, 1), Ladder(Ladder(first, 1), 1)}) {
+        Play(0, "wheel @ 0,1 option\n", at);
+        EXPECT_NEAR(panorama->GetXScaleFactor(1), expected, 1e-9);
+        const ZQPoint now = Under(0, at);
+        EXPECT_NEAR(now.x, under.x, 1.0 / expected);
+        EXPECT_NEAR(now.y, under.y, 1.0 / expected);
+    }
+    // With Shift one more step of the ladder.
+    const double before = panorama->GetXScaleFactor(1);
+    Play(0, "wheel @ 0,-1 option shift\n", at);
+    EXPECT_NEAR(panorama->GetXScaleFactor(1), Ladder(Ladder(before, 0), 0), 1e-9);
+
+    // Scrolling: the step, the screenful, the axes swapped.
+    struct Case {
+        const char* line;
+        bool page;
+        ZQPoint notches;  // the movement of the view's centre in steps
+    };
+    const Case cases[] = {
+        {"wheel @ 0,-1\n", false, {0, 1}},
+        {"wheel @ 0,1\n", false, {0, -1}},
+        {"wheel @ 1,0\n", false, {-1, 0}},
+        {"wheel @ 0,1 command\n", false, {-1, 0}},
+        {"wheel @ 0,-1 shift\n", true, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ZQPoint step = c.page ? panorama->GetPanoramaPageDelta() : panorama->GetPanoramaDelta();
+        const ZQPoint centre = panorama->GetViewCenter();
+        Play(0, c.line, InView(0, 0, 0));
+        EXPECT_NEAR(panorama->GetViewCenter().x - centre.x, std::trunc(step.x) * c.notches.x, 1e-9);
+        EXPECT_NEAR(panorama->GetViewCenter().y - centre.y, std::trunc(step.y) * c.notches.y, 1e-9);
+    }
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
 
 TEST_F(LayoutWindowUpdatesTest, AWindowHoldsItsDocumentObserversUntilItCloses) {
     // The document's subject holds the observers of every open window's

@@ -46,7 +46,7 @@ protected:
     fs::path fRoot;
 };
 
-TEST_F(QvhostGPU, OnALargeScreenTheMachinesReportIsJudgedUsableAndTheViewStaysOnTheProcessor) {
+TEST_F(QvhostGPU, OnALargeScreenTheMachinesReportIsJudgedUsableAndTheViewDrawsOnTheGPU) {
     ProgramRun run = Qvhost("gpu --screen 2560x1440");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
@@ -56,10 +56,8 @@ TEST_F(QvhostGPU, OnALargeScreenTheMachinesReportIsJudgedUsableAndTheViewStaysOn
     EXPECT_NE(run.out.find("vendor \"Mesa/X.org\", 0 displays, 1 card\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("report: card 1: \"llvmpipe"), std::string::npos) << run.out;
     EXPECT_TRUE(Has(run.out, "judgement: GPUOK: the GPU is usable: the report allows the GPU")) << run.out;
-    // The GPU could be used, but a layout view has no OpenGL surface to draw with.
-    EXPECT_TRUE(Has(run.out, "renderer: a new layout window draws on the processor (the layout view has no "
-                             "OpenGL surface)"))
-        << run.out;
+    // The view's OpenGL surface draws through Mesa's llvmpipe.
+    EXPECT_TRUE(Has(run.out, "renderer: a new layout window draws on the GPU")) << run.out;
 }
 
 TEST_F(QvhostGPU, OnTheHostsDefaultScreenTheMonitorIsNotSupportedAndSaysWhy) {

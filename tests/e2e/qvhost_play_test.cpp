@@ -213,6 +213,37 @@ TEST_F(QvhostPlay, PressesStartTheTrackersTheToolAndTheKeysChoose) {
     EXPECT_TRUE(after.HasInk(0, 0, after.Width(), after.Height()));
 }
 
+// Wheel and gesture lines move the view as a person's wheel and fingers do;
+// what the window shows afterwards is what --out writes of the same state.
+TEST_F(QvhostPlay, TheWheelAndGesturesMoveTheViewAndTheSnapshotIsWhatOutWrites) {
+    const std::string script = Script("snapshot " + In("opened.png") + "\n"
+                                      "wheel 500,380 0,1 option\n"
+                                      "wheel 500,380 0,1 option\n"
+                                      "wheel 500,380 0,-1\n"
+                                      "gesture begin 600,400\n"
+                                      "gesture magnify 600,400 0.5\n"
+                                      "gesture end 600,400\n"
+                                      "gesture begin 600,400\n"
+                                      "gesture pan 600,400\n"
+                                      "gesture pan 550,380\n"
+                                      "gesture pan 500,360\n"
+                                      "gesture end 500,360\n"
+                                      "snapshot " + In("moved.png") + "\n");
+    ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " + script + " --out " + In("out.png"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    // Wheel and gesture lines say nothing; the snapshots do.
+    std::regex line("play: line ([0-9]+): ");
+    std::vector<std::string> reported;
+    for (std::sregex_iterator it(run.out.begin(), run.out.end(), line), end; it != end; ++it)
+        reported.push_back((*it)[1].str());
+    EXPECT_EQ(reported, (std::vector<std::string>{"1", "13"})) << run.out;
+    qvh::test::Picture opened(In("opened.png")), moved(In("moved.png")), out(In("out.png"));
+    ASSERT_TRUE(opened.Ok() && moved.Ok() && out.Ok());
+    EXPECT_GT(opened.Differences(moved), 0);
+    EXPECT_EQ(moved.Differences(out), 0);
+}
+
 TEST_F(QvhostPlay, TheSampleScriptsPlayOnTheBrochure) {
     // Run from the test's folder, where the scripts' snapshots go.
     size_t scripts = 0;

@@ -225,6 +225,18 @@ private:
 };
 namespace CmdUtils {
 using SequencePtr = ::SequencePtr;
+// A sequence with no name of its own for the scope: what is done in it is one
+// step (named by its first command), or part of the sequence around it.
+class SequenceContext {
+public:
+    SequenceContext() : fSequence(BeginCommandSequence()) {}
+    ~SequenceContext() { EndCommandSequence(fSequence); }
+    SequenceContext(const SequenceContext&) = delete;
+    SequenceContext& operator=(const SequenceContext&) = delete;
+
+private:
+    ICommandSequence* fSequence;
+};
 }
 
 // An auto-undo sequence on a database for the scope.

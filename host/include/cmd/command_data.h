@@ -34,6 +34,7 @@ QVHOST_PUBLIC_BEGIN
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 
+class ICommand;
 class IControlView;
 
 // The part of a layout view's state that host commands set. A layout view's
@@ -236,6 +237,73 @@ public:
     // UIDRef::gNull without one.
     virtual UIDRef GetOwner() const = 0;
     virtual Transform::CoordinateSpace GetCoordinateSpace() const = 0;
+    // s5: the rectangle that constrains `item` (in the inner coordinates of
+    // `owner`, which it sets) and how: 0 none, 1 the item's bounds must
+    // overlap it, 2 they must lie within it. Host choice: kind 3, which the
+    // resize trackers pass, keeps the item on its spread's pasteboard (the
+    // spread's pages' box grown by kPasteboardMargin on every side; kind 2
+    // with the spread as owner); every other kind constrains nothing.
+    virtual int32_t GetConstraint(const UIDRef& item, ZQRect& rect, UIDRef& owner) const = 0;
+};
+// How far a spread's pasteboard reaches beyond its pages on every side.
+constexpr ZQReal kPasteboardMargin = 500.0;
+
+// ---- resizing, and commands made of commands
+
+// 11304 kResizeCmdBoss (a command class; 11304 is also the transform data's
+// interface ID, another space): data 11287, bounds constraint 2096 (kept);
+// item list: page items, or one page. Resizes the items' common bounds, as
+// the space measures them (the inner space: each item's own path bounds;
+// the pasteboard: the union of the items' path bounds), to the
+// description's width and height (their magnitudes: a flip is the transform
+// command's), keeping the origin's point where it is. A page keeps its
+// place on the pasteboard but for what the origin asks; its items stay.
+// Refused (nothing changes): bounds of no width or height, a size that is
+// not finite or below 1e-6, an unknown space.
+constexpr ClassID kResizeCmdBoss{11304};
+constexpr ZQIID IID_IRESIZECMDDATA{11287};
+// 4119: processes the commands of its list (4111) in order as one step,
+// named by the first; the first failure stops it and undoes what it did.
+constexpr ClassID kCompoundCmdBoss{4119};
+constexpr ZQIID IID_ICOMMANDLISTDATA{4111};
+// Host-chosen (210120-210129).
+constexpr ImplementationID kResizeCmdImpl{210120};
+constexpr ImplementationID kResizeCmdDataImpl{210121};
+constexpr ImplementationID kCompoundCmdImpl{210122};
+constexpr ImplementationID kCommandListDataImpl{210123};
+
+namespace Transform {
+// What a resize makes of the bounds: `value1` the width and `value2` the
+// height in `space`; `flags` are what callers pass (kept; host choice: the
+// resize command reads only the values).
+struct ResizeValue {
+    CoordinateSpace space;
+    uint32_t flags[5] = {0, 0, 0, 0, 0};
+    ZQReal value1 = 0.0, value2 = 0.0;
+    friend bool operator==(const ResizeValue&, const ResizeValue&) = default;
+};
+} // namespace Transform
+
+class IResizeCmdData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IRESIZECMDDATA;
+    // s3: `reserved` and `flag` are kept and change nothing.
+    virtual void Set(const Transform::CoordinateSpace& space, int32_t reserved, const Transform::TransformOrigin& origin,
+                     const Transform::ResizeValue& value, bool16 flag) = 0;
+    virtual Transform::CoordinateSpace GetCoordinateSpace() const = 0;
+    virtual Transform::TransformOrigin GetOrigin() const = 0;
+    virtual Transform::ResizeValue GetValue() const = 0;
+    virtual bool16 GetFlag() const = 0;
+};
+
+class ICommandListData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ICOMMANDLISTDATA;
+    // s3: appends the command (a reference is taken).
+    virtual void Append(ICommand* command) = 0;
+    virtual int32_t Length() const = 0;
+    // Borrowed; nil out of range.
+    virtual ICommand* GetCommand(int32_t index) const = 0;
 };
 
 // ---- view commands

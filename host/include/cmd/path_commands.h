@@ -9,21 +9,34 @@ QVHOST_PUBLIC_BEGIN
 // - kRemovePathPointsCmdBoss (25109): removes `count` points of path `path`
 //   starting at `first` (IPathCmdData). On a closed path the run may go on
 //   over the path's start (indices are taken modulo the point count).
-// - kClosePathCmdBoss (25111): closes path IIntData of each item.
+// - kAddPathCmdBoss (25108): adds the path its IPathCmdData carries (the
+//   points and whether it is open) after each item's paths; the data then
+//   names the added path's index.
+// - kReplacePathPointsCmdBoss (25110): the points of path `path` become the
+//   points IPathCmdData carries (the path keeps its open state).
+// - kOpenPathCmdBoss (25111): opens path IIntData of each item (its closing
+//   segment goes; the points stay).
+// - kClearPathsCmdBoss (25102): removes every path of each item.
 // - kReversePathCmdBoss (25116): reverses every path of each item (the
 //   points' order and their direction points).
 // - kKeepPathCmdBoss (25119): path IIntData becomes the item's only path.
 // - kDeletePathCmdBoss (25121): removes path IIntData of each item.
 // The item list names the items; a path or range an item lacks is reported
 // as an error (1) and changes nothing.
+#include <vector>
+
 #include "cmd/command.h"
+#include "doc/page_item.h"
 #include "ids/id_type.h"
 
 constexpr ZQIID kPathGeometryProtocol{5887};
 constexpr ZQIID IID_IPATHCMDDATA{25089};
 
 constexpr ClassID kRemovePathPointsCmdBoss{25109};
-constexpr ClassID kClosePathCmdBoss{25111};
+constexpr ClassID kOpenPathCmdBoss{25111};
+constexpr ClassID kAddPathCmdBoss{25108};
+constexpr ClassID kReplacePathPointsCmdBoss{25110};
+constexpr ClassID kClearPathsCmdBoss{25102};
 constexpr ClassID kReversePathCmdBoss{25116};
 constexpr ClassID kKeepPathCmdBoss{25119};
 constexpr ClassID kDeletePathCmdBoss{25121};
@@ -35,5 +48,12 @@ public:
     virtual int32_t GetPath() const = 0;        // s7
     virtual int32_t GetFirstPoint() const = 0;  // s8
     virtual int32_t GetCount() const = 0;       // s9
+    // The points of a path to add or to put in place, and whether it is open.
+    virtual void SetPoints(const std::vector<ZQPathPoint>& points, bool16 open) = 0;
+    virtual const std::vector<ZQPathPoint>& GetPoints() const = 0;
+    virtual bool16 IsOpen() const = 0;
+    // After kAddPathCmdBoss: the index of the path it added.
+    virtual void SetAddedPath(int32_t path) = 0;
+    virtual int32_t GetAddedPath() const = 0;
 };
 QVHOST_PUBLIC_END

@@ -12,6 +12,7 @@ QVHOST_PUBLIC_BEGIN
 #include <vector>
 
 #include "doc/uid.h"
+#include "runtime/geometry.h"
 
 class Arranger {
 public:

@@ -58,6 +58,10 @@ public:
     // `index` (a master spread's pages count within its own spread);
     // UINTPTR_MAX when out of range.
     virtual uintptr_t GetDocumentPageIndexValue(uint32_t index, const ISpread* spread) const = 0;
+    // s4: the page that holds `item` (the page of its spread whose bounds
+    // hold the centre of the item's bounds; `flag` is kept as given); 0 for
+    // nil, for an item off every page and for a page or spread itself.
+    virtual void GetPageOfItem(UID* page, IZQUnknown* item, int32_t flag) const = 0;
 };
 
 // 11333: pages and layers of spreads.

@@ -5,7 +5,7 @@ QVHOST_PUBLIC_BEGIN
 //
 // - An item can be unlocked when it is locked itself; an item on a locked
 //   layer stays as it is (its layer is unlocked through the layer check).
-// - Unlocking is one undoable step (kUnlockPageItemsCmdBoss, "Unlock"),
+// - Unlocking is one undoable step (kSetLockCmdBoss with 0, "Unlock"),
 //   inside whatever sequence is open.
 // - Main thread only.
 #include "cmd/command.h"
@@ -15,19 +15,21 @@ QVHOST_PUBLIC_BEGIN
 constexpr ZQIID IID_ILOCKUTILS{11376};
 // Host-chosen.
 constexpr ImplementationID kHostLockUtilsImpl{210302};
-constexpr ImplementationID kUnlockPageItemsCmdImpl{210301};
 
 class ILockUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILOCKUTILS;
     // s3: whether the item is locked itself.
     virtual bool16 CanUnlock(const UIDRef& item) const = 0;
-    virtual void Reserved4() {}
+    // s4: whether the list holds an item that is locked itself.
+    virtual bool16 HasLockedItems(const UIDList& items) const = 0;
     virtual void Reserved5() {}
     virtual void Reserved6() {}
-    virtual void Reserved7() {}
+    // s7: the same question, asked before a clear.
+    virtual bool16 ContainsLockedItem(const UIDList& items) const = 0;
     virtual void Reserved8() {}
-    // s9: unlocks the items of `items` that are locked; kSuccess when none is.
+    // s9: unlocks the items of `items` that are locked (copies of locked
+    // items start unlocked); kSuccess when none is.
     virtual ErrorCode UnlockItems(const UIDList& items) = 0;
 };
 QVHOST_PUBLIC_END

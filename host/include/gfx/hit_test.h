@@ -269,14 +269,29 @@ public:
     virtual bool16 PaintedFillHitTest(IGraphicsPort* port, const ZQRect& rect) const = 0;
 };
 
+class ICommand;
 // 5837 on spline items: the frame's content.
 class IFrameData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IFRAMEDATA;
     // s3: whether the frame is hit anywhere inside (graphic and text frames).
     virtual bool16 IsFillWanted() const = 0;
+    // s5: a graphic frame: a frame that holds (or can hold) a placed item
+    // rather than text.
+    virtual bool16 IsGraphicFrame() const = 0;
+    // s6: the frame holds text (a text frame).
+    virtual bool16 HasTextContent() const = 0;
     // s7: the frame's content (the placed image, the text columns), 0 for none.
     virtual UID GetContentUID() const = 0;
+    // s10: the frame's text kind (`which` is kept as given): 1 for a text
+    // frame, whose path cannot be parted within it, 0 otherwise.
+    virtual int32 GetTextFrameKind(int32 which) const = 0;
+    // s11: whether the item may hold several paths (every spline item but a
+    // text frame).
+    virtual bool16 TakesSeveralPaths() const = 0;
+    // s14: the command that copies the frame's content to the scrap under
+    // `parent`; host choice: a content travels with its frame, so none (nil).
+    virtual ICommand* CreateScrapCopyCommand(const UIDRef& parent) = 0;
 };
 
 // 11290 on spline items: test the painted bounds first.
@@ -290,8 +305,26 @@ public:
 class IPageItemTypeUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPAGEITEMTYPEUTILS;
+    // s9: a frame that the hover feedback takes whole when the pointer is
+    // over one of its contents (the trait "wholeRollover").
+    virtual bool16 IsWholeRolloverFrame(IZQUnknown* item) = 0;
+    // s10: a text frame.
+    virtual bool16 IsTextFrame(IZQUnknown* item) = 0;
     // s12: the item is drawn from a path geometry (a spline item).
     virtual bool16 IsSplineItem(IZQUnknown* item) = 0;
+    // s15: a guide (no handles, no rollover of its own).
+    virtual bool16 IsGuide(IZQUnknown* item) = 0;
+    // s24: an item whose rollover hands out a tracker of its own kind (the
+    // trait "ownRolloverTracker").
+    virtual bool16 HasOwnRolloverTracker(IZQUnknown* item) = 0;
+    // s29: a group.
+    virtual bool16 IsGroup(IZQUnknown* item) = 0;
+    // s30: a text column of a text frame (its multi-column item or a column).
+    virtual bool16 IsTextColumn(IZQUnknown* item) = 0;
+    // s45: text set on a path (the trait "textOnPath").
+    virtual bool16 IsTextOnPath(IZQUnknown* item) = 0;
+    // s46: a container other than a group (the trait "container").
+    virtual bool16 IsOtherContainer(IZQUnknown* item) = 0;
     // s74: a hit on the item's content counts as a hit on the item itself
     // (a text frame: its columns).
     virtual bool16 ContentHitIsItemHit(IZQUnknown* itemHierarchy) = 0;
@@ -330,6 +363,7 @@ public:
 // 11323 on the utilities boss.
 class IControlView;
 class IHierarchy;
+class ICommand;
 class ISpreadPointUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREADPOINTUTILS;

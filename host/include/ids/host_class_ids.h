@@ -60,7 +60,6 @@ constexpr ClassID kNewMasterSpreadCmdBoss{5124};
 constexpr ClassID kTransformPageItemsCmdBoss{11332};
 // Host-chosen.
 constexpr ClassID kSetFillColorCmdBoss{0xF01050};
-constexpr ClassID kUnlockPageItemsCmdBoss{210301};
 
 // The tracker type of the in-window move of page items (the selection
 // trackers hand a press on an item to it).

@@ -76,6 +76,33 @@ QVH_IMAGING_PUBLIC int64_t ImagingLiveAtomCount();
 // SetOption procedure); false when it was never set.
 QVH_IMAGING_PUBLIC bool GetImagingColorEngineOption(uint32_t option, int32_t* value);
 
+// Faults the compositors of the imaging library inject (into every
+// compositor, until set back to kNone):
+enum class CompositorFault : int32_t {
+    kNone = 0,
+    kDecline = 1,           // StartCompositing declines every pass
+    kFullWindow = 2,        // every pass must draw the whole window
+    kPortError = 3,         // layer ports report an error after drawing
+    kCompositorError = 4,   // the compositor reports an error after each pass
+    kNoContext = 5,         // no compositor can be made (no OpenGL context)
+    kLayerPortRefused = 6,  // GetLayerPort answers an error object
+};
+QVH_IMAGING_PUBLIC void SetCompositorFault(CompositorFault fault);
+// The recording compositor: while on, every compositor logs its calls with
+// their arguments ("StartCompositing mode=12 area=[0,0,10,10] offset=nil ->
+// accepted", ...). Switching clears the log.
+QVH_IMAGING_PUBLIC void SetCompositorRecording(bool on);
+QVH_IMAGING_PUBLIC std::vector<std::string> CompositorCalls();
+// Over every compositor since the last reset.
+struct CompositorStats {
+    int64_t passes = 0;
+    int64_t presents = 0;
+    int64_t readBackNanos = 0;
+    int64_t readBackBytes = 0;
+    int64_t uploadNanos = 0;
+};
+QVH_IMAGING_PUBLIC CompositorStats GetCompositorStats(bool reset);
+
 } // namespace test
 } // namespace qvh
 QVHOST_PUBLIC_END

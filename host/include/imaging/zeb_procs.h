@@ -187,6 +187,70 @@ typedef TYVErrorPtr (*ZEBRenderOptionsGetGreekColorProc)(TYVObjectPtr options, f
 typedef TYVErrorPtr (*ZEBRenderOptionsGetColorConvertOptionsProc)(TYVObjectPtr options, TYVObjectPtr* convertOptions);
 typedef float (*ZEBRenderOptionsGetLinearizationGammaProc)(TYVObjectPtr options);   // answers
 
+// StartDrawingArea: as StartDrawing, for the pixels of a changed area (nil:
+// the whole image): the drawing is clipped to its rectangles. `options` is
+// the port-options word, `quality` a value kept.
+typedef TYVErrorPtr (*ZEBGraphixPortStartDrawingAreaProc)(TYVObjectPtr port, const float matrix[6], uint32_t options,
+                                                           TYVObjectPtr changedArea, int32_t quality,
+                                                           TYVObjectPtr renderOptions, int8_t* draw);
+
+// --- "ZEBNewChangedAreaInterface" / "ZEBChangedAreaInterface" ---
+// A changed area: device-pixel rectangles {left, top, right, bottom} in the
+// order added (empty ones are not kept).
+typedef TYVErrorPtr (*ZEBNewChangedAreaProc)(TYVObjectPtr* result, int32_t kind);
+typedef TYVErrorPtr (*ZEBChangedAreaAddDeviceRectProc)(TYVObjectPtr area, const int32_t rect[4]);
+typedef TYVErrorPtr (*ZEBChangedAreaEraseAllProc)(TYVObjectPtr area);
+typedef int32_t (*ZEBChangedAreaNumDeviceRectsProc)(TYVObjectPtr area);   // answers; 0 for what is not an area
+typedef TYVErrorPtr (*ZEBChangedAreaGetNthDeviceRectProc)(TYVObjectPtr area, int32_t index, int32_t rect[4]);
+
+// --- "ZEBNewCompositorInterface" / "ZEBCompositorInterface" ---
+// The compositor of a platform window (qelui::ui::OS_Window's handle): a
+// window-sized composition kept by OpenGL (EGL on Mesa, headless), the
+// layer image the layer ports draw into, and the window's pixels read back
+// and presented into the platform window at the end of each pass.
+typedef TYVErrorPtr (*ZEBNewCompositorWindowProc)(TYVObjectPtr* result, void* platformWindow, int32_t kind,
+                                                  int32_t contextID, void* reserved, TYVObjectPtr colorSpace,
+                                                  int32_t flags, int32_t version);
+// The compositor's error (counted), nil when none; SetTYVError keeps a count.
+typedef TYVErrorPtr (*ZEBCompositorGetTYVErrorProc)(TYVObjectPtr compositor);
+typedef TYVErrorPtr (*ZEBCompositorSetTYVErrorProc)(TYVObjectPtr compositor, TYVErrorPtr error);
+// {left, top, right, bottom} of the window in device pixels.
+typedef TYVErrorPtr (*ZEBCompositorGetBoundsProc)(TYVObjectPtr compositor, int32_t bounds[4]);
+// Opens a pass on `changedArea` with `mode` (12 view paints, 4 feedback).
+// `scrollOffset` (nil: none) moves what the window shows: the pixel at
+// p + offset comes to p. `*flags`: 1 accepted, 2 the whole window must be
+// drawn. A pass that is declined is still ended with EndCompositing.
+typedef TYVErrorPtr (*ZEBCompositorStartCompositingProc)(TYVObjectPtr compositor, int32_t mode, TYVObjectPtr changedArea,
+                                                         const int32_t* scrollOffset, uint32_t* flags);
+// Ends the pass: what it composited (and `changedArea`, nil allowed) is read
+// back and presented.
+typedef TYVErrorPtr (*ZEBCompositorEndCompositingProc)(TYVObjectPtr compositor, TYVObjectPtr changedArea);
+// What the open pass must draw (counted; nil outside a pass): its changed
+// area, the whole window for a full-window pass, the uncovered strips (and
+// the given area) for a scroll.
+typedef TYVErrorPtr (*ZEBCompositorGetChangedAreaProc)(TYVObjectPtr compositor, TYVObjectPtr* area);
+// The OpenGL context (a qvh::gl::Context*, not counted), nil before the
+// first composite or when there is none.
+typedef void* (*ZEBCompositorGetContextProc)(TYVObjectPtr compositor);   // answers
+typedef TYVErrorPtr (*ZEBCompositorResizeWindowProc)(TYVObjectPtr compositor, int32_t flags);
+// The layer port of a ZEB composition, drawing already (clipped to the
+// pass's changed area, identity matrix); counted. Ended by EndZEBCompositing,
+// which composites what it drew.
+typedef TYVErrorPtr (*ZEBCompositorStartZEBCompositingProc)(TYVObjectPtr compositor, TYVObjectPtr* port,
+                                                            int32_t options);
+typedef TYVErrorPtr (*ZEBCompositorEndZEBCompositingProc)(TYVObjectPtr compositor, int32_t flags);
+// A layer port for StartDrawingArea (counted).
+typedef TYVErrorPtr (*ZEBCompositorGetLayerPortProc)(TYVObjectPtr compositor, int32_t kind, void* reserved,
+                                                     TYVObjectPtr colorSpace, void* reserved2, int32_t reserved3,
+                                                     TYVObjectPtr* port);
+// Composites what the layer port drew in its last drawing.
+typedef TYVErrorPtr (*ZEBCompositorCompositeLayerPortProc)(TYVObjectPtr compositor, TYVObjectPtr port, int32_t flags);
+typedef TYVErrorPtr (*ZEBCompositorCacheCompositorImageProc)(TYVObjectPtr compositor);
+// Draws the outline of `path` (device pixels of the window) in XOR over
+// what the pass composited, last. The library draws the outlines of a
+// changed area's rectangles; other paths are taken and draw nothing.
+typedef TYVErrorPtr (*ZEBCompositorXORBlendModeProc)(TYVObjectPtr compositor, TYVObjectPtr path, int32_t mode);
+
 // --- "NIVInterface2" ---
 typedef TYVErrorPtr (*NIVSetOptionProc)(uint32_t option, int32_t value);
 

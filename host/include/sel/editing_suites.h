@@ -17,6 +17,8 @@ QVHOST_PUBLIC_BEGIN
 #include "runtime/geometry.h"
 #include "win/presentation.h"
 
+class IDataBase;
+
 class IControlView;
 
 // Host-chosen numbers: the suites callers name without a number.
@@ -26,6 +28,11 @@ constexpr ZQIID IID_IINTEGRATORSUITETARGET{210532};
 constexpr ZQIID IID_ISCRIPTSELECTIONSUITE{210533};
 constexpr ZQIID IID_ISELECTIONEXTENSION{210534};
 constexpr ImplementationID kIntegratorSuiteTargetImpl{210535};
+constexpr ImplementationID kScriptObjectImpl{210536};
+// What selecting script objects answers when they lie in several
+// containers, or (mode 1) in another container than the selection's.
+constexpr ErrorCode kNotInOneContainerError = 1287;
+constexpr ErrorCode kNotInSelectionContainerError = 1288;
 constexpr ZQIID IID_IFOOTNOTEOPTIONSSUITE{496};
 constexpr ZQIID IID_IENDNOTEOPTIONSSUITE{67331};
 
@@ -83,6 +90,15 @@ public:
     // carries it, in the order the selection takes them, each with a
     // reference added; the caller owns the list and releases them.
     virtual std::vector<IZQUnknown*>* GetCSBSuites(const ZQIID& iid) = 0;
+};
+
+// 30467 on page items, spreads and pages: the object as scripts see it.
+constexpr ZQIID IID_ISCRIPT{30467};
+class IScript : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ISCRIPT;
+    // s16: the database of the object for a scripting request (its own).
+    virtual IDataBase* GetDataBase(IScriptRequestData* context) = 0;
 };
 
 // A concrete selection's scripting: its items as script objects, and

@@ -58,7 +58,6 @@ constexpr ZQIID IID_ISCRAPAPPENDFLAGDATA{3848};
 constexpr ZQIID IID_ISTEPANDREPEATCMDDATA{43521};
 // Utilities reached with UtilsBoss::QueryUtils.
 constexpr ZQIID IID_IITEMREMOVALUTILS{11377};
-constexpr ZQIID IID_IITEMLOCKUTILS{11376};
 constexpr ZQIID IID_IDUPLICATECMDUTILS{11329};
 constexpr ZQIID IID_ITRANSFORMRECORDUTILS{11353};
 // Host-chosen: the clipboard controller and the data handler of a flavour.
@@ -175,18 +174,6 @@ public:
     // s5: whether the items may be duplicated (page items of a document whose
     // parent is a spread layer or a group; not empty).
     virtual bool16 CanDuplicate(const UIDList& items) = 0;
-};
-
-// 11376: the lock state of lists of items.
-class IItemLockUtils : public IZQUnknown {
-public:
-    static constexpr ZQIID kDefaultIID = IID_IITEMLOCKUTILS;
-    // s4: whether the list holds an item that is locked.
-    virtual bool16 HasLockedItems(const UIDList& items) = 0;
-    // s7: whether the list holds a locked item (the test before a clear).
-    virtual bool16 ContainsLockedItem(const UIDList& items) = 0;
-    // s9: unlocks the items (copies of locked items start unlocked).
-    virtual ErrorCode UnlockItems(const UIDList& items) = 0;
 };
 
 class PathSelectionList;

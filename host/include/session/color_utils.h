@@ -43,8 +43,9 @@ public:
     // Red, green, blue (0 to 1) of a colour.
     virtual std::array<ZQReal, 3> GetColorRGB(const UIDRef& color) = 0;
     // s9: the theme's user-interface colour `index`: 0 the selection's
-    // neutral colour (the light blue of the first layer), 36 the fill of
-    // handles (white); any other index answers black.
+    // neutral colour (the light blue of the first layer), 8 the outline of
+    // a content grab zone (blue), 36 the fill of handles (white); any other
+    // index answers black.
     virtual std::array<ZQReal, 3> GetThemeUIColorRGB(int32 index) = 0;
     // s10: the layer colour `uiColor` (a layer's GetUIColor) in the
     // document of `database` (nil allowed: the table is the same).

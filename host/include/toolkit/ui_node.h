@@ -253,10 +253,47 @@ public:
     UI_SubView() = default;
 };
 
+// A node that stands for a platform window of its own (a child window of
+// its top-level window). Headless the platform window is the node itself:
+// what is drawn into it by other means than the node tree (OpenGL) is
+// presented into the top-level window's surface at the node's place.
+class OS_Window : public UI_Node {
+public:
+    // The platform window handle: this node, also before it is in a window
+    // (a platform child window exists with its node). `create` is accepted
+    // for callers that pass it.
+    void* GetPlatformWindow(bool create) const;
+    // The platform window of a handle GetPlatformWindow gave; nil for nil.
+    static OS_Window* FromPlatformWindow(void* handle) { return static_cast<OS_Window*>(handle); }
+    // The size of the platform window in device pixels (its local rectangle
+    // times its window's scale factor); 0 x 0 while in no window.
+    void GetPixelSize(int32_t* width, int32_t* height) const;
+    // Presents device pixels (ARGB32 premultiplied, `stride` bytes a row,
+    // the first one the pixel at `rect`'s left-top) into the rectangle
+    // {left, top, right, bottom} of the platform window (device pixels):
+    // they are copied into the window's surface at the node's place, cut to
+    // the node and the window. Answers whether the node is in a window.
+    bool PresentPixels(const uint32_t* pixels, int32_t stride, const int32_t rect[4]);
+    // Presentations so far (for tests).
+    int32_t GetPresentCount() const { return fPresents; }
+    // A platform window keeps what was presented into it: the top-level
+    // window's paint shows those pixels (within its clip) before the node
+    // draws, as a child window's own pixels stay on the screen. Nothing is
+    // shown until one presentation covered the whole platform window (and
+    // again after a change of its size).
+    void ShowPresentedPixels(inkloom::Inkloom* drawer);
+
+private:
+    int32_t fPresents = 0;
+    std::vector<uint32_t> fPresented;   // device pixels of the node
+    int32_t fPresentedWidth = 0, fPresentedHeight = 0;
+    bool fPresentedWhole = false;
+};
+
 // A node backed by an operating-system view of its own. Headless there is
 // no such view: with `receivesEventsFromOS` false the node behaves as a
 // sub-view.
-class OS_ViewContainer : public UI_Node {
+class OS_ViewContainer : public OS_Window {
 public:
     explicit OS_ViewContainer(bool receivesEventsFromOS = false) : fFromOS(receivesEventsFromOS) {}
     bool UI_ReceivesEventsFromOS() const override { return fFromOS; }

@@ -8,6 +8,7 @@ QVHOST_PUBLIC_BEGIN
 // (HostConfig::x11Display) each window is also shown in an X11 window, which
 // copies the surface after each paint and brings its input back.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,9 +111,43 @@ public:
     // key-focus holder's handler. Answers whether one handled it.
     bool DispatchEvent(IEvent* event);
 
+    // The overlay layer: what is drawn over the content for a while (the
+    // sprites of trackers). Each overlay has window bounds and a painter,
+    // which draws through a drawer whose user space is window units and
+    // whose clip is the bounds. While an overlay is shown the window keeps
+    // the pixels under it, so erasing it puts the content back exactly,
+    // pixel for pixel. A paint or a scroll of the window takes the shown
+    // overlays off first and puts them back over the new content after, so
+    // an overlay never leaves a trace and always lies on what the content
+    // shows now. Overlays stack in the order they were added.
+    using OverlayPainter = std::function<void(inkloom::Inkloom* drawer)>;
+    // A new overlay, not shown; never 0.
+    uint64_t AddOverlay();
+    // Shows the overlay (again) with these bounds and this painter; an
+    // overlay already shown is erased first. Unknown IDs are ignored.
+    void ShowOverlay(uint64_t id, const RECT& windowBounds, OverlayPainter painter);
+    // Puts back the pixels the overlay covered; it stays known.
+    void EraseOverlay(uint64_t id);
+    // Erases and forgets it.
+    void RemoveOverlay(uint64_t id);
+    bool IsOverlayShown(uint64_t id) const;
+    // Its bounds as last shown (window units); empty when not shown.
+    RECT GetOverlayBounds(uint64_t id) const;
+
 private:
     void MakeSurface();
     void PaintRegion(HRGN region);
+    struct Overlay;
+    Overlay* FindOverlay(uint64_t id);
+    void ForgetOverlayPixels();
+    void DeleteOverlays();
+    // Puts the pixels under every shown overlay back (the newest first) /
+    // saves them again and draws the overlays (the oldest first).
+    void TakeOffOverlays();
+    void PutBackOverlays();
+    std::vector<Overlay*> fOverlays;  // owned
+    uint64_t fNextOverlay = 1;
+    bool fOverlaysOff = false;
 
     int32_t fWidth;
     int32_t fHeight;

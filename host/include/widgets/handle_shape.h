@@ -186,6 +186,11 @@ public:
     enum PathKind { kItemPaths, kStandOffPath, kTextInsetPath };
     explicit PathHandleShape(IZQUnknown* boss, PathKind kind = kItemPaths) : CHandleShape(boss), fKind(kind) {}
     void CreateControlPath(GraphicsData* gd) override;
+    // The outline stroked in runs of at most kStrokeRun segments: a stroke's
+    // cost grows faster than its length, and a path of many thousand points
+    // would take seconds as one stroke.
+    void DrawPathImmediate(GraphicsData* gd, uint32 flags) override;
+    static constexpr size_t kStrokeRun = 512;
     void DrawHandlesImmediate(GraphicsData* gd, IZQUnknown* concreteSelection, uint32 flags) override;
     void CreateCenterAnchorPath(GraphicsData* gd) override;
     std::vector<ZQPoint> HandlePointsInner() const override;

@@ -26,6 +26,7 @@ QVHOST_PUBLIC_BEGIN
 #include "om/unknown.h"
 #include "runtime/alloc.h"
 #include "runtime/geometry.h"
+#include "win/windows.h"
 
 class IEvent;
 class IZQStream;
@@ -213,6 +214,25 @@ public:
 protected:
     uint64_t fMask;
     bool16 fWatching = 0;
+};
+
+// A watcher of the pointer at rest over the windows: told of every move of
+// the pointer while no button is held (the X11 window's and a played
+// script's moves alike), as the move arrives, before the widgets see it. It
+// never takes the event. The delay MouseIdle answers is how long the pointer may rest
+// before the watcher is asked again; the host asks on the next move.
+class CIdleMouseWatcher : public CEventWatcher {
+public:
+    explicit CIdleMouseWatcher(IZQUnknown* boss);
+    bool16 WatchEvent(IEvent* event) override;
+    // s6: the pointer rests at `global` (screen pixels); answers a delay in ms.
+    virtual int32 MouseIdle(const POINT& global) = 0;
+    // s7: where the pointer was when watching started.
+    POINT StartingMousePoint() const { return fStart; }
+    void StartWatching() override;
+
+private:
+    POINT fStart{0, 0};
 };
 
 // The host's own tool classes and their names.

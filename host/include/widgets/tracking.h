@@ -132,6 +132,9 @@ constexpr ClassID kAnyTrackerContext{0};
 // The context of a press in a layout view (the class of the view the
 // host's tools work in): the host's tools' trackers are entered for it.
 constexpr ClassID kLayoutViewTrackerContext{118787};
+// The tracker type of a drag that starts on an item's rollover (asked with
+// the item context 551 or the guide context 13057).
+constexpr ClassID kItemDragTrackerType{210400};
 // Tracker timers by class: the mouse-steady timer and the rectangle-resize timer.
 constexpr ClassID kMouseSteadyTimerClass{265};
 constexpr ClassID kRectResizeTimerClass{91148};
@@ -395,5 +398,8 @@ void PopTrackerEventHandler(IEventHandler* handler);
 bool DeliverToTrackerHandler(IEvent* event, bool16* handled);
 // Enters the triples of the host's own tools (widgets/tools.h).
 void InstallHostToolTrackers(ITrackerFactory* registry);
+// Enters the triples of the host's resize tracker bosses
+// (widgets/resize_tracking.h).
+void InstallHostResizeTrackers(ITrackerFactory* registry);
 } // namespace qvh::detail
 QVHOST_PUBLIC_END

@@ -16,7 +16,10 @@ namespace {
 
 constexpr ImplementationID kPathCmdDataImpl{0xF01120};
 constexpr ImplementationID kRemovePathPointsCmdImpl{0xF01121};
-constexpr ImplementationID kClosePathCmdImpl{0xF01122};
+constexpr ImplementationID kOpenPathCmdImpl{0xF01122};
+constexpr ImplementationID kAddPathCmdImpl{210590};
+constexpr ImplementationID kReplacePathPointsCmdImpl{210591};
+constexpr ImplementationID kClearPathsCmdImpl{210592};
 constexpr ImplementationID kReversePathCmdImpl{0xF01123};
 constexpr ImplementationID kKeepPathCmdImpl{0xF01124};
 constexpr ImplementationID kDeletePathCmdImpl{0xF01125};
@@ -32,9 +35,19 @@ public:
     int32_t GetPath() const override { return fPath; }
     int32_t GetFirstPoint() const override { return fFirst; }
     int32_t GetCount() const override { return fCount; }
+    void SetPoints(const std::vector<ZQPathPoint>& points, bool16 open) override {
+        fPoints = points;
+        fOpen = open;
+    }
+    const std::vector<ZQPathPoint>& GetPoints() const override { return fPoints; }
+    bool16 IsOpen() const override { return fOpen; }
+    void SetAddedPath(int32_t path) override { fAdded = path; }
+    int32_t GetAddedPath() const override { return fAdded; }
 
 private:
-    int32_t fPath = 0, fFirst = 0, fCount = 0;
+    int32_t fPath = 0, fFirst = 0, fCount = 0, fAdded = -1;
+    std::vector<ZQPathPoint> fPoints;
+    bool16 fOpen = 1;
 };
 
 using Paths = std::vector<std::vector<ZQPathPoint>>;
@@ -107,7 +120,7 @@ protected:
     std::string CreateName() override { return "Delete Points"; }
 };
 
-class ClosePathCmd : public PathCmd {
+class OpenPathCmd : public PathCmd {
 public:
     using PathCmd::PathCmd;
 
@@ -115,10 +128,53 @@ protected:
     bool Edit(Paths& paths, Opens& open) override {
         int32_t p = PathArgument();
         if (!HasPath(paths, p)) return false;
-        open[static_cast<size_t>(p)] = 0;
+        open[static_cast<size_t>(p)] = 1;
         return true;
     }
-    std::string CreateName() override { return "Close Path"; }
+    std::string CreateName() override { return "Open Path"; }
+};
+
+class AddPathCmd : public PathCmd {
+public:
+    using PathCmd::PathCmd;
+
+protected:
+    bool Edit(Paths& paths, Opens& open) override {
+        InterfacePtr<IPathCmdData> data(fBoss, IID_IPATHCMDDATA);
+        if (!data || data->GetPoints().empty()) return false;
+        paths.push_back(data->GetPoints());
+        open.push_back(data->IsOpen());
+        data->SetAddedPath(static_cast<int32_t>(paths.size()) - 1);
+        return true;
+    }
+    std::string CreateName() override { return "Add Path"; }
+};
+
+class ReplacePathPointsCmd : public PathCmd {
+public:
+    using PathCmd::PathCmd;
+
+protected:
+    bool Edit(Paths& paths, Opens&) override {
+        InterfacePtr<IPathCmdData> data(fBoss, IID_IPATHCMDDATA);
+        if (!data || !HasPath(paths, data->GetPath()) || data->GetPoints().empty()) return false;
+        paths[static_cast<size_t>(data->GetPath())] = data->GetPoints();
+        return true;
+    }
+    std::string CreateName() override { return "Replace Points"; }
+};
+
+class ClearPathsCmd : public PathCmd {
+public:
+    using PathCmd::PathCmd;
+
+protected:
+    bool Edit(Paths& paths, Opens& open) override {
+        paths.clear();
+        open.clear();
+        return true;
+    }
+    std::string CreateName() override { return "Clear Paths"; }
 };
 
 class ReversePathCmd : public PathCmd {
@@ -169,13 +225,19 @@ protected:
 void Contribute(HostBossContribution& all) {
     RegisterHostImplementation<PathCmdData>(kPathCmdDataImpl);
     RegisterHostImplementation<RemovePathPointsCmd>(kRemovePathPointsCmdImpl);
-    RegisterHostImplementation<ClosePathCmd>(kClosePathCmdImpl);
+    RegisterHostImplementation<OpenPathCmd>(kOpenPathCmdImpl);
+    RegisterHostImplementation<AddPathCmd>(kAddPathCmdImpl);
+    RegisterHostImplementation<ReplacePathPointsCmd>(kReplacePathPointsCmdImpl);
+    RegisterHostImplementation<ClearPathsCmd>(kClearPathsCmdImpl);
     RegisterHostImplementation<ReversePathCmd>(kReversePathCmdImpl);
     RegisterHostImplementation<KeepPathCmd>(kKeepPathCmdImpl);
     RegisterHostImplementation<DeletePathCmd>(kDeletePathCmdImpl);
-    all.bosses.push_back({kRemovePathPointsCmdBoss, std::nullopt,
-                          {{IID_ICOMMAND, kRemovePathPointsCmdImpl}, {IID_IPATHCMDDATA, kPathCmdDataImpl}}});
-    for (auto [boss, impl] : {std::pair{kClosePathCmdBoss, kClosePathCmdImpl}, std::pair{kReversePathCmdBoss, kReversePathCmdImpl},
+    for (auto [boss, impl] : {std::pair{kRemovePathPointsCmdBoss, kRemovePathPointsCmdImpl},
+                              std::pair{kAddPathCmdBoss, kAddPathCmdImpl},
+                              std::pair{kReplacePathPointsCmdBoss, kReplacePathPointsCmdImpl}})
+        all.bosses.push_back({boss, std::nullopt, {{IID_ICOMMAND, impl}, {IID_IPATHCMDDATA, kPathCmdDataImpl}}});
+    all.bosses.push_back({kClearPathsCmdBoss, std::nullopt, {{IID_ICOMMAND, kClearPathsCmdImpl}}});
+    for (auto [boss, impl] : {std::pair{kOpenPathCmdBoss, kOpenPathCmdImpl}, std::pair{kReversePathCmdBoss, kReversePathCmdImpl},
                               std::pair{kKeepPathCmdBoss, kKeepPathCmdImpl}, std::pair{kDeletePathCmdBoss, kDeletePathCmdImpl}})
         all.bosses.push_back({boss, std::nullopt, {{IID_ICOMMAND, impl}, {IID_IINTDATA, kIntDataImpl}}});
 }

@@ -53,6 +53,18 @@ public:
     int32_t GetKind() const override { return fKind; }
     UIDRef GetOwner() const override { return fOwner; }
     Transform::CoordinateSpace GetCoordinateSpace() const override { return fSpace; }
+    int32_t GetConstraint(const UIDRef& item, ZQRect& rect, UIDRef& owner) const override {
+        rect = ZQRect{};
+        owner = UIDRef::gNull;
+        if (fKind != 3) return 0;
+        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+        if (!hierarchy || hierarchy->GetSpreadUID() == kInvalidUID) return 0;
+        owner = UIDRef(item.GetDataBase(), hierarchy->GetSpreadUID());
+        InterfacePtr<IGeometry> spread(owner, IID_IGEOMETRY);
+        if (!spread) return 0;
+        rect = spread->GetPathBoundingBox().Inset(-kPasteboardMargin, -kPasteboardMargin);
+        return 2;
+    }
 
 private:
     int32_t fKind = 0;

@@ -86,6 +86,30 @@ public:
 class SpreadValueUtils : public CZQUnknown<ISpreadValueUtils>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
+    void GetPageOfItem(UID* page, IZQUnknown* item, int32_t) const override {
+        if (!page) return;
+        *page = kInvalidUID;
+        InterfacePtr<IHierarchy> node(item, IID_IHIERARCHY);
+        InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+        InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
+        IDataBase* db = item ? ::GetDataBase(item) : nullptr;
+        if (!node || !geometry || !transform || !db || node->GetLayerUID() == kInvalidUID) return;
+        auto spread = Get<ISpread>(db, node->GetSpreadUID(), IID_ISPREAD);
+        if (!spread) return;
+        const ZQRect r = geometry->GetStrokeBoundingBox(transform->GetInnerToSpreadMatrix());
+        const ZQPoint centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        for (int32_t i = 0; i < spread->GetNumPages(); ++i) {
+            const UID uid = spread->GetNthPageUID(i);
+            auto pageGeometry = Get<IGeometry>(db, uid, IID_IGEOMETRY);
+            auto pageTransform = Get<ITransform>(db, uid, IID_ITRANSFORM);
+            if (!pageGeometry || !pageTransform) continue;
+            const ZQRect b = pageGeometry->GetPathBoundingBox(pageTransform->GetInnerToSpreadMatrix());
+            if (centre.x >= b.left && centre.x <= b.right && centre.y >= b.top && centre.y <= b.bottom) {
+                *page = uid;
+                return;
+            }
+        }
+    }
     bool16 IsMasterSpread(IDataBase* database, UID spread) const override {
         return static_cast<bool>(Get<IMasterSpread>(database, spread, IID_IMASTERSPREAD));
     }

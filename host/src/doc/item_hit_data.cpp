@@ -94,12 +94,23 @@ public:
         const ClassID c = GetClass();
         return c == kImageFrameBoss || c == kTextFrameBoss ? 1 : 0;
     }
+    bool16 IsGraphicFrame() const override {
+        const ClassID c = GetClass();
+        if (c == kImageFrameBoss) return 1;
+        if (c == kTextFrameBoss) return 0;
+        InterfacePtr<IHierarchy> hierarchy(fBoss, IID_IHIERARCHY);
+        return hierarchy && hierarchy->GetChildCount() > 0 ? 1 : 0;
+    }
+    bool16 HasTextContent() const override { return GetClass() == kTextFrameBoss ? 1 : 0; }
     UID GetContentUID() const override {
         const ClassID c = GetClass();
         if (c != kImageFrameBoss && c != kTextFrameBoss) return kInvalidUID;
         InterfacePtr<IHierarchy> hierarchy(fBoss, IID_IHIERARCHY);
         return hierarchy && hierarchy->GetChildCount() > 0 ? hierarchy->GetChildUID(0) : kInvalidUID;
     }
+    int32 GetTextFrameKind(int32) const override { return GetClass() == kTextFrameBoss ? 1 : 0; }
+    bool16 TakesSeveralPaths() const override { return GetClass() == kTextFrameBoss ? 0 : 1; }
+    ICommand* CreateScrapCopyCommand(const UIDRef&) override { return nullptr; }
 
 private:
     ClassID GetClass() const {
@@ -119,10 +130,26 @@ ClassID ClassOf(IZQUnknown* object) {
     return ref.GetDataBase() ? ref.GetDataBase()->GetClass(ref.GetUID()) : ClassID{0};
 }
 
+bool16 HasTrait(IZQUnknown* item, const char* trait) {
+    InterfacePtr<IPageItemData> data(item, IID_IPAGEITEMDATA);
+    return data && data->HasTrait(trait) ? 1 : 0;
+}
+
 class PageItemTypeUtils final : public CZQUnknown<IPageItemTypeUtils>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
     bool16 IsSplineItem(IZQUnknown* item) override { return item && IsSplineClass(ClassOf(item)) ? 1 : 0; }
+    bool16 IsWholeRolloverFrame(IZQUnknown* item) override { return HasTrait(item, "wholeRollover"); }
+    bool16 IsTextFrame(IZQUnknown* item) override { return item && ClassOf(item) == kTextFrameBoss ? 1 : 0; }
+    bool16 IsGuide(IZQUnknown* item) override { return item && ClassOf(item) == kGuideItemBoss ? 1 : 0; }
+    bool16 HasOwnRolloverTracker(IZQUnknown* item) override { return HasTrait(item, "ownRolloverTracker"); }
+    bool16 IsGroup(IZQUnknown* item) override { return item && ClassOf(item) == kGroupItemBoss ? 1 : 0; }
+    bool16 IsTextColumn(IZQUnknown* item) override {
+        const ClassID c = item ? ClassOf(item) : ClassID{0};
+        return c == kMultiColumnItemBoss || c == kColumnFrameBoss ? 1 : 0;
+    }
+    bool16 IsTextOnPath(IZQUnknown* item) override { return HasTrait(item, "textOnPath"); }
+    bool16 IsOtherContainer(IZQUnknown* item) override { return HasTrait(item, "container"); }
     bool16 ContentHitIsItemHit(IZQUnknown* itemHierarchy) override {
         return itemHierarchy && ClassOf(itemHierarchy) == kTextFrameBoss ? 1 : 0;
     }

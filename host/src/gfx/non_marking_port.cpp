@@ -103,13 +103,22 @@ public:
         for (const auto* list : {&flat.segments, &flat.closings})
             for (const Segment& s : *list)
                 if (bg::intersects(s, box)) return 1;
-        cairo_matrix_t m;
-        cairo_get_matrix(cr, &m);
-        cairo_identity_matrix(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        const bool inside = cairo_in_fill(cr, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        cairo_set_matrix(cr, &m);
-        return inside ? 1 : 0;
+        // Inside: the non-zero winding number of the rectangle's centre,
+        // counted over the edges already read (one pass; asking cairo would
+        // tessellate the whole path for one point).
+        const double px = (rect.left + rect.right) / 2, py = (rect.top + rect.bottom) / 2;
+        int winding = 0;
+        for (const auto* list : {&flat.segments, &flat.closings})
+            for (const Segment& s : *list) {
+                const double x0 = s.first.x(), y0 = s.first.y(), x1 = s.second.x(), y1 = s.second.y();
+                const double side = (x1 - x0) * (py - y0) - (px - x0) * (y1 - y0);
+                if (y0 <= py) {
+                    if (y1 > py && side > 0) ++winding;
+                } else if (y1 <= py && side < 0) {
+                    --winding;
+                }
+            }
+        return winding != 0 ? 1 : 0;
     }
 
     bool16 RectPathHitTest(const ZQRect& rect) const override { return FillHitTest(rect); }

@@ -19,6 +19,38 @@ Proc Hook(const char* name) {
 
 } // namespace
 
+void SetCompositorFault(CompositorFault fault) {
+    if (auto hook = QVH_IMAGING_HOOK(QVImaging_TestSetCompositorFault)) hook(static_cast<int32_t>(fault));
+}
+
+void SetCompositorRecording(bool on) {
+    if (auto hook = QVH_IMAGING_HOOK(QVImaging_TestSetCompositorRecording)) hook(on ? 1 : 0);
+}
+
+std::vector<std::string> CompositorCalls() {
+    std::vector<std::string> calls;
+    auto hook = QVH_IMAGING_HOOK(QVImaging_TestCompositorLog);
+    if (!hook) return calls;
+    std::string text(static_cast<size_t>(hook(nullptr, 0)), '\0');
+    hook(text.data(), static_cast<int32_t>(text.size()));
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        calls.push_back(text.substr(start, end - start));
+    return calls;
+}
+
+CompositorStats GetCompositorStats(bool reset) {
+    CompositorStats stats;
+    int64_t values[5] = {0, 0, 0, 0, 0};
+    if (auto hook = QVH_IMAGING_HOOK(QVImaging_TestCompositorStats)) hook(values, reset ? 1 : 0);
+    stats.passes = values[0];
+    stats.presents = values[1];
+    stats.readBackNanos = values[2];
+    stats.readBackBytes = values[3];
+    stats.uploadNanos = values[4];
+    return stats;
+}
+
 void BumpImagingUnregisterCount() {
     if (auto hook = QVH_IMAGING_HOOK(QVImaging_TestBumpUnregisterCount)) hook();
 }

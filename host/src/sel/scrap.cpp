@@ -21,6 +21,7 @@
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
 #include "sel/layout_target.h"
+#include "subj/subject.h"
 
 namespace qvh::detail {
 namespace {
@@ -38,7 +39,6 @@ constexpr ImplementationID kStepAndRepeatCmdDataImpl{210519};
 constexpr ImplementationID kLockStateImpl{210520};
 constexpr ImplementationID kSetLockCmdImpl{210521};
 constexpr ImplementationID kItemRemovalUtilsImpl{210522};
-constexpr ImplementationID kItemLockUtilsImpl{210523};
 constexpr ImplementationID kDuplicateCmdUtilsImpl{210524};
 constexpr ImplementationID kTransformRecordUtilsImpl{210525};
 
@@ -364,7 +364,17 @@ protected:
         for (UID uid : items.Items())
             Get<IPageItemData>(items.GetDataBase(), uid, IID_IPAGEITEMDATA)->SetLocked(value->GetInt() ? 1 : 0);
     }
-    std::string CreateName() override { return "Lock"; }
+    // Views redraw what shows the lock (its badge, the handles' colour).
+    void DoNotify() override {
+        IDataBase* db = GetItemList()->GetDataBase();
+        if (!db) return;
+        InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(db->GetRootUID(), IID_ISUBJECT)));
+        if (subject) subject->ModelChange(db, kSetLockCmdBoss, IID_IPAGEITEMDATA, this, nullptr);
+    }
+    std::string CreateName() override {
+        InterfacePtr<IIntData> value(fBoss, IID_IINTDATA);
+        return value && !value->GetInt() ? "Unlock" : "Lock";
+    }
 };
 
 // ---- page items and utilities
@@ -378,12 +388,6 @@ public:
     }
     bool16 GetLock(int32_t) const override { return IsLocked(); }
 };
-
-bool16 AnyLocked(const UIDList& items) {
-    for (UID uid : items.Items())
-        if (auto lock = Get<ILockState>(items.GetDataBase(), uid, IID_ILOCKSTATE); lock && lock->IsLocked()) return 1;
-    return 0;
-}
 
 class ItemRemovalUtils : public CZQUnknown<IItemRemovalUtils>, public HostAllocated {
 public:
@@ -399,22 +403,6 @@ public:
         return CmdUtils::ProcessCommand(command.get());
     }
     bool16 CanDuplicate(const UIDList& items) override { return AllPageItems(items) ? 1 : 0; }
-};
-
-class ItemLockUtils : public CZQUnknown<IItemLockUtils>, public HostAllocated {
-public:
-    using CZQUnknown::CZQUnknown;
-    bool16 HasLockedItems(const UIDList& items) override { return AnyLocked(items); }
-    bool16 ContainsLockedItem(const UIDList& items) override { return AnyLocked(items); }
-    ErrorCode UnlockItems(const UIDList& items) override {
-        if (items.IsEmpty()) return kSuccess;
-        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetLockCmdBoss));
-        InterfacePtr<IIntData> value(command.get(), IID_IINTDATA);
-        if (!command || !value) return kFailure;
-        value->Set(0);
-        command->SetItemList(items);
-        return CmdUtils::ProcessCommand(command.get());
-    }
 };
 
 class DuplicateCmdUtils : public CZQUnknown<IDuplicateCmdUtils>, public HostAllocated {
@@ -475,12 +463,10 @@ void Contribute(HostBossContribution& all) {
     RegisterHostImplementation<LockState>(kLockStateImpl);
     RegisterHostImplementation<SetLockCmd>(kSetLockCmdImpl);
     RegisterHostImplementation<ItemRemovalUtils>(kItemRemovalUtilsImpl);
-    RegisterHostImplementation<ItemLockUtils>(kItemLockUtilsImpl);
     RegisterHostImplementation<DuplicateCmdUtils>(kDuplicateCmdUtilsImpl);
     all.addIns.push_back({kSessionBoss, {{IID_ICLIPBOARDCONTROLLER, kClipboardControllerImpl}}});
     all.addIns.push_back({kUtilsBoss,
                           {{IID_IITEMREMOVALUTILS, kItemRemovalUtilsImpl},
-                           {IID_IITEMLOCKUTILS, kItemLockUtilsImpl},
                            {IID_IDUPLICATECMDUTILS, kDuplicateCmdUtilsImpl},
                            {IID_ITRANSFORMRECORDUTILS, kTransformRecordUtilsImpl}}});
     for (ClassID item : {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss, kPathItemBoss, kImageFrameBoss,

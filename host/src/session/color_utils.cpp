@@ -42,6 +42,7 @@ public:
     RGB GetThemeUIColorRGB(int32 index) override {
         if (index == 0) return kLayerColors[0];
         if (index == 36) return {1.0, 1.0, 1.0};
+        if (index == 8) return {0.0, 0.47, 0.84};  // the grab zone's outline
         return {0, 0, 0};
     }
     RGB GetUIColorRGB(IDataBase*, uint32 uiColor) override { return kLayerColors[uiColor % kLayerColorCount]; }

@@ -67,6 +67,7 @@ void UI_Node::UI_DispatchDraw(inkloom::Inkloom* drawer) {
     if (!drawer) return;
     // The child list may change while a widget draws; hold this node.
     AddRefCount();
+    if (auto* platformWindow = dynamic_cast<OS_Window*>(this)) platformWindow->ShowPresentedPixels(drawer);
     UI_Draw(drawer);
     ReleaseRefCount();
 }

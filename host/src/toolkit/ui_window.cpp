@@ -137,6 +137,7 @@ UI_Window::~UI_Window() {
     fRoot->SetWindow(nullptr);
     fRoot->ReleaseRefCount();
     if (fInvalid) DeleteObject(fInvalid);
+    DeleteOverlays();
     if (fSurface) cairo_surface_destroy(fSurface);
 }
 
@@ -155,6 +156,9 @@ UI_Window* UI_Window::FindForView(const IControlView* view) {
 }
 
 void UI_Window::MakeSurface() {
+    // The saved pixels belong to the old surface: the overlays are drawn
+    // again by the next paint, over the new content.
+    ForgetOverlayPixels();
     if (fSurface) cairo_surface_destroy(fSurface);
     fSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, GetPixelWidth(), GetPixelHeight());
     cairo_t* cr = cairo_create(fSurface);
@@ -292,6 +296,12 @@ void AddDrawnOver(const UI_Node* node, HRGN region) {
 } // namespace
 
 bool UI_Window::ScrollArea(const RECT& area, int32_t dx, int32_t dy, IControlView* owner) {
+    // Overlays stay where they are on the window: off while the pixels move.
+    TakeOffOverlays();
+    struct PutBack {
+        UI_Window* window;
+        ~PutBack() { window->PutBackOverlays(); }
+    } putBack{this};
     const RECT bounds{0, 0, fWidth, fHeight};
     RECT r{};
     if (!IntersectRect(&r, &area, &bounds)) return false;
@@ -387,7 +397,9 @@ bool UI_Window::Paint() {
     SynchronizeNodes();
     HRGN region = fInvalid;
     fInvalid = CreateRectRgn(0, 0, 0, 0);
+    TakeOffOverlays();
     PaintRegion(region);
+    PutBackOverlays();
     // X11 output: the painted part goes to the X11 window.
     RECT painted{};
     GetRgnBox(region, &painted);
@@ -430,6 +442,137 @@ void UI_Window::PaintRegion(HRGN region) {
     }
     cairo_destroy(cr);
     cairo_surface_flush(fSurface);
+}
+
+// ---- the overlay layer
+
+struct UI_Window::Overlay {
+    uint64_t id = 0;
+    bool shown = false;
+    RECT bounds{};  // window units
+    int32_t l = 0, t = 0, r = 0, b = 0;  // the device pixels it covers
+    OverlayPainter painter;
+    std::vector<uint32_t> saved;   // the pixels under it while it is on the surface
+};
+
+void UI_Window::ForgetOverlayPixels() {
+    for (Overlay* overlay : fOverlays) overlay->saved.clear();
+}
+
+void UI_Window::DeleteOverlays() {
+    for (Overlay* overlay : fOverlays) delete overlay;
+    fOverlays.clear();
+}
+
+UI_Window::Overlay* UI_Window::FindOverlay(uint64_t id) {
+    for (Overlay* overlay : fOverlays)
+        if (overlay->id == id) return overlay;
+    return nullptr;
+}
+
+uint64_t UI_Window::AddOverlay() {
+    auto* overlay = new Overlay;
+    overlay->id = fNextOverlay++;
+    fOverlays.push_back(overlay);
+    return overlay->id;
+}
+
+void UI_Window::TakeOffOverlays() {
+    if (fOverlaysOff || !fSurface) return;
+    fOverlaysOff = true;
+    cairo_surface_flush(fSurface);
+    unsigned char* data = cairo_image_surface_get_data(fSurface);
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(fSurface));
+    for (auto it = fOverlays.rbegin(); it != fOverlays.rend(); ++it) {
+        Overlay* o = *it;
+        if (!o->shown || o->saved.empty()) continue;
+        const size_t w = static_cast<size_t>(o->r - o->l);
+        for (int32_t y = o->t; y < o->b; ++y)
+            std::memcpy(data + static_cast<size_t>(y) * stride + static_cast<size_t>(o->l) * 4,
+                        o->saved.data() + static_cast<size_t>(y - o->t) * w, w * 4);
+        o->saved.clear();
+    }
+    cairo_surface_mark_dirty(fSurface);
+}
+
+void UI_Window::PutBackOverlays() {
+    if (!fOverlaysOff || !fSurface) return;
+    fOverlaysOff = false;
+    const int32_t pw = GetPixelWidth(), ph = GetPixelHeight();
+    for (Overlay* o : fOverlays) {
+        if (!o->shown) continue;
+        o->l = std::max<int32_t>(0, static_cast<int32_t>(std::floor(o->bounds.left * fScale)));
+        o->t = std::max<int32_t>(0, static_cast<int32_t>(std::floor(o->bounds.top * fScale)));
+        o->r = std::min<int32_t>(pw, static_cast<int32_t>(std::ceil(o->bounds.right * fScale)));
+        o->b = std::min<int32_t>(ph, static_cast<int32_t>(std::ceil(o->bounds.bottom * fScale)));
+        if (o->r <= o->l || o->b <= o->t) continue;
+        cairo_surface_flush(fSurface);
+        const unsigned char* data = cairo_image_surface_get_data(fSurface);
+        const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(fSurface));
+        const size_t w = static_cast<size_t>(o->r - o->l);
+        o->saved.resize(w * static_cast<size_t>(o->b - o->t));
+        for (int32_t y = o->t; y < o->b; ++y)
+            std::memcpy(o->saved.data() + static_cast<size_t>(y - o->t) * w,
+                        data + static_cast<size_t>(y) * stride + static_cast<size_t>(o->l) * 4, w * 4);
+        if (!o->painter) continue;
+        cairo_t* cr = cairo_create(fSurface);
+        cairo_rectangle(cr, o->l, o->t, o->r - o->l, o->b - o->t);
+        cairo_clip(cr);
+        cairo_scale(cr, fScale, fScale);
+        {
+            inkloom::Inkloom drawer(cr);
+            o->painter(&drawer);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(fSurface);
+    }
+}
+
+void UI_Window::ShowOverlay(uint64_t id, const RECT& windowBounds, OverlayPainter painter) {
+    Overlay* overlay = FindOverlay(id);
+    if (!overlay) return;
+    RECT before = overlay->shown ? overlay->bounds : RECT{};
+    TakeOffOverlays();
+    overlay->shown = true;
+    overlay->bounds = windowBounds;
+    overlay->painter = std::move(painter);
+    PutBackOverlays();
+    RECT changed{};
+    UnionRect(&changed, &before, &windowBounds);
+    qvh::detail::x11::WindowPainted(*this, changed);
+}
+
+void UI_Window::EraseOverlay(uint64_t id) {
+    Overlay* overlay = FindOverlay(id);
+    if (!overlay || !overlay->shown) return;
+    TakeOffOverlays();
+    overlay->shown = false;
+    const RECT before = overlay->bounds;
+    overlay->bounds = RECT{};
+    PutBackOverlays();
+    qvh::detail::x11::WindowPainted(*this, before);
+}
+
+void UI_Window::RemoveOverlay(uint64_t id) {
+    EraseOverlay(id);
+    for (auto it = fOverlays.begin(); it != fOverlays.end(); ++it)
+        if ((*it)->id == id) {
+            delete *it;
+            fOverlays.erase(it);
+            return;
+        }
+}
+
+bool UI_Window::IsOverlayShown(uint64_t id) const {
+    for (const Overlay* overlay : fOverlays)
+        if (overlay->id == id) return overlay->shown;
+    return false;
+}
+
+RECT UI_Window::GetOverlayBounds(uint64_t id) const {
+    for (const Overlay* overlay : fOverlays)
+        if (overlay->id == id && overlay->shown) return overlay->bounds;
+    return RECT{};
 }
 
 bool UI_Window::DispatchEvent(IEvent* event) {

@@ -2,6 +2,7 @@
 // items, the path utilities (11321) and the handle drawing utility (23043).
 #include "widgets/handle_shape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "../om/host_bosses.h"
@@ -297,6 +298,40 @@ void PathHandleShape::CreateControlPath(GraphicsData* gd) {
                 port->CurveTo(previous.right.x, previous.right.y, next.left.x, next.left.y, next.anchor.x, next.anchor.y);
         }
         if (!path.open) port->ClosePath();
+    }
+}
+
+void PathHandleShape::DrawPathImmediate(GraphicsData* gd, uint32 flags) {
+    if (!gd || !gd->graphicsPort) return;
+    const std::vector<Path> paths = ControlPaths();
+    size_t total = 0;
+    for (const Path& path : paths) total += path.points.size();
+    if (total <= kStrokeRun) {
+        CHandleShape::DrawPathImmediate(gd, flags);
+        return;
+    }
+    IGraphicsPort* port = gd->graphicsPort;
+    port->SetLineWidth(0);
+    for (const Path& path : paths) {
+        const size_t n = path.points.size();
+        if (n == 0) continue;
+        const size_t segments = path.open ? n - 1 : n;
+        for (size_t from = 0; from < segments || from == 0; from += kStrokeRun) {
+            port->NewPath();
+            port->MoveTo(path.points[from].anchor.x, path.points[from].anchor.y);
+            const size_t to = std::min(segments, from + kStrokeRun);
+            for (size_t i = from + 1; i <= to; ++i) {
+                const ZQPathPoint& previous = path.points[i - 1];
+                const ZQPathPoint& next = path.points[i % n];
+                if (previous.right == previous.anchor && next.left == next.anchor)
+                    port->LineTo(next.anchor.x, next.anchor.y);
+                else
+                    port->CurveTo(previous.right.x, previous.right.y, next.left.x, next.left.y, next.anchor.x,
+                                  next.anchor.y);
+            }
+            port->Stroke();
+            if (segments == 0) break;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "om/registry.h"
 #include "om/utils.h"
 #include "widgets/event_handler.h"
+#include "widgets/input_state.h"
 #include "widgets/tracking.h"
 #include "runtime/zq_string.h"
 #include "doc/stream.h"
@@ -190,6 +191,18 @@ void CEventWatcher::StopWatching() {
     fWatching = 0;
     Utils<IHostToolboxState> state;
     if (state) std::erase(state->watchers, static_cast<IEventWatcher*>(this));
+}
+
+CIdleMouseWatcher::CIdleMouseWatcher(IZQUnknown* boss) : CEventWatcher(boss, uint64_t{1} << IEvent::kMouseMove) {}
+
+void CIdleMouseWatcher::StartWatching() {
+    fStart = GetGlobalMouseLocation();
+    CEventWatcher::StartWatching();
+}
+
+bool16 CIdleMouseWatcher::WatchEvent(IEvent* event) {
+    if (event && event->GetType() == IEvent::kMouseMove && IsWatching()) MouseIdle(event->GlobalWhere());
+    return 0;
 }
 
 bool qvh::detail::WatchEvent(IEvent* event) {

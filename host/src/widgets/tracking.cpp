@@ -434,6 +434,7 @@ private:
         if (fBuilt) return;
         fBuilt = true;
         qvh::detail::InstallHostToolTrackers(this);
+        qvh::detail::InstallHostResizeTrackers(this);
         for (ClassID cls : qvh::BossDefinitions::ClassesWith(IID_ITRACKERREGISTER)) {
             InterfacePtr<ITrackerRegister> reg(CreateObject2<ITrackerRegister>(cls));
             if (reg) reg->Register(this);

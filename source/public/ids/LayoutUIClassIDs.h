@@ -144,3 +144,6 @@ constexpr ClassID kLayoutSelectionFactoryBoss{118983};
 constexpr ClassID kHiddenLockedSelectionFilterBoss{118834};
 constexpr ClassID kCrossSpreadSelectionFilterBoss{118825};
 constexpr ClassID kParentChildSelectionFilterBoss{118802};
+// The OpenGL surface inside a layout widget (a host-only number: the
+// surface boss has no number of its own elsewhere).
+constexpr ClassID kLayoutOpenGLWidgetBoss{210700};

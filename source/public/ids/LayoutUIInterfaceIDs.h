@@ -64,6 +64,12 @@ constexpr ZQIID IID_ISELECTIONATTRIBUTEOBSERVER{282};
 // the selected path points changed.
 constexpr ZQIID kKeyObjectChangeKey{118876};
 constexpr ZQIID kPathPointChangeKey{118808};
+// The layout policy suite, on the abstract selection and on each concrete
+// selection; the spread selection's suite and its layout target.
+constexpr ZQIID IID_ILAYOUTPOLICYSUITE{118865};
+constexpr ZQIID IID_ISPREADSELECTIONSUITE{118869};
+constexpr ZQIID IID_ISPREADLAYOUTTARGET{118870};
+
 
 // The selection tool: the live-corner state on its boss; on the pointer
 // tracker's boss, the flag a caller sets to embed its click in another

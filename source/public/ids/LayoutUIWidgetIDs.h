@@ -16,6 +16,8 @@ constexpr WidgetID kRulerCornerWidgetID{118790};
 constexpr WidgetID kPaneOptionalWidgetID{118917};
 // The OpenGL surface inside the layout widget, where the view draws on the GPU.
 constexpr WidgetID kLayoutOpenGLViewWidgetID{118950};
+// The overlay child of the OpenGL surface (a widget of the host).
+constexpr WidgetID kLayoutOpenGLOverlayWidgetID{118951};
 // The tool-box buttons of the selection and direct selection tools.
 constexpr WidgetID kPointerToolWidgetID{118801};
 constexpr WidgetID kDirectSelectToolWidgetID{118799};

@@ -7,10 +7,7 @@
 //   Utils<IGenericHandleDrawUtils> handles;
 //   if (handles) handles->DrawItemSelectionHandles(view, itemRef);
 //
-// Stateless; main thread only. Slots in order from s3. The rollover, the
-// content grab zone and the rollover tracker (s6-s8, s14, s15, s20-s23,
-// s25-s29) keep their places; until the rollover feedback is built they
-// draw nothing and answer false or nil.
+// Stateless; main thread only. Slots in order from s3.
 #include <vector>
 
 #include "public/ids/LayoutUIInterfaceIDs.h"
@@ -19,6 +16,7 @@
 #include "runtime/geometry.h"
 #include "runtime/zq_string.h"
 #include "sel/layout_target.h"
+#include "widgets/selection_box.h"  // ZQPolygon4
 #include "win/windows.h"
 
 class IControlView;
@@ -102,7 +100,9 @@ public:
     virtual bool16 IsRolloverToolActive(uint16 flags) = 0;
     virtual void FindRolloverTarget(IControlView* view, const ZQPoint& point, IGeometry** frame, IGeometry** content,
                                     bool16* hitContent) = 0;
-    virtual std::vector<ZQPoint> GetContentRolloverPolygon(IControlView* view, IGeometry* frame) = 0;
+    // s22: the content grab zone of a frame, in pasteboard coordinates
+    // (empty: none).
+    virtual ZQPolygon4 GetContentRolloverPolygon(IControlView* view, IGeometry* frame) = 0;
     virtual bool16 HasRolloverContent(IGeometry* frame) = 0;
     // s24: selects the items through the layout selection suite; adding
     // deselects their handle-carrying ancestors.

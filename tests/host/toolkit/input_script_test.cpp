@@ -18,12 +18,14 @@
 #include "runtime/event_loop.h"
 #include "runtime/timer.h"
 #include "testkit/picture.h"
+#include "toolkit/gesture_capture.h"
 #include "toolkit/input_script.h"
 #include "toolkit/window_input.h"
 #include "toolkit_test_support.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
 #include "widgets/tracking.h"
+#include "win/gestures.h"
 
 namespace {
 
@@ -374,6 +376,96 @@ TEST_F(InputScriptPlayTest, EachLineReachesTheWidgetAsEventsWithTheHostsInputSta
     EXPECT_FALSE(IsShiftKeyPressed() || IsCommandKeyPressed() || IsOptionAltKeyPressed() || IsSpaceKeyPressed() ||
                  IsMouseButtonDown());
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
+
+// A gesture capture that notes the steps it is given and what the gesture
+// information of each step's message says.
+class NotingCapture : public qelui::ui::GestureCapture {
+public:
+    using GestureCapture::GestureCapture;
+    struct Step {
+        int32_t kind;
+        POINT global;       // the pointer event's screen point
+        POINT information;  // the gesture information's point on the screen
+    };
+    bool DispatchCapturedEvent(qelui::ui::PointerEvent* event) override {
+        Step step{event->gestureKind, POINT{event->screenX, event->screenY}, POINT{-1, -1}};
+        GESTUREINFO info;
+        auto read = reinterpret_cast<GetGestureInfoProc>(GetProcAddress(GetModuleHandleW(u"user32.dll"), "GetGestureInfo"));
+        if (event->osMessage == WM_GESTURE && read && read(event->osLParam, &info)) {
+            POINT origin{0, 0};
+            ClientToScreen(event->osWindow, &origin);
+            step.information = POINT{info.ptsLocation.x + origin.x, info.ptsLocation.y + origin.y};
+        }
+        handles.push_back(event->osLParam);
+        steps.push_back(step);
+        return true;
+    }
+    std::vector<Step> steps;
+    std::vector<uint64_t> handles;
+};
+
+TEST_F(InputScriptPlayTest, WheelAndGestureLinesReachTheWidgetOrTheGesturesCapture) {
+    Play("wheel 20,25 0,1 option\n"
+         "wheel 30,30 -2,0.5 command shift\n"
+         "gesture begin 20,20\n"
+         "gesture pan 30,30\n"
+         "gesture end 30,30\n");
+    struct Expected {
+        IEvent::EventType type;
+        int x, y;
+        ZQPoint wheel;
+        const char* flags;
+        int32 gesture;
+    };
+    const Expected expected[] = {
+        {IEvent::kMouseWheel, 20, 25, {0, 1}, "o", 0},  {IEvent::kMouseWheel, 30, 30, {-2, 0.5}, "sc", 0},
+        {IEvent::kGesture, 20, 20, {0, 0}, "", 1},       {IEvent::kGesture, 30, 30, {0, 0}, "", 6},
+        {IEvent::kGesture, 30, 30, {0, 0}, "", 2},
+    };
+    std::vector<Received> events;
+    for (const Received& r : Log())
+        if (r.type == IEvent::kMouseWheel || r.type == IEvent::kGesture) events.push_back(r);
+    std::string types;
+    for (const Received& r : Log()) types += std::to_string(r.type) + " ";
+    ASSERT_EQ(events.size(), std::size(expected)) << types;
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE("event " + std::to_string(i + 1));
+        EXPECT_EQ(events[i].type, expected[i].type);
+        EXPECT_EQ(events[i].global, Global(expected[i].x, expected[i].y));
+        EXPECT_EQ(events[i].wheel.x, expected[i].wheel.x);
+        EXPECT_EQ(events[i].wheel.y, expected[i].wheel.y);
+        EXPECT_EQ(std::string(events[i].shift ? "s" : "") + (events[i].command ? "c" : "") + (events[i].optionAlt ? "o" : ""),
+                  expected[i].flags);
+        EXPECT_EQ(events[i].gestureKind, expected[i].gesture);
+    }
+
+    // While a capture is held, every step goes to it wherever it happens,
+    // and the step's gesture information is readable while it is handled.
+    Log().clear();
+    auto* capture = new NotingCapture(nullptr, nullptr);
+    qelui::ui::UI_NodeManager::Get(false)->BeginGestureCapture(capture);
+    Play("gesture begin 20,20\ngesture rotate 70,50 15\ngesture end 100,80\n");
+    EXPECT_TRUE(Log().empty()) << "the widgets hear nothing of a captured gesture";
+    ASSERT_EQ(capture->steps.size(), 3u);
+    const std::pair<int32_t, POINT> steps[] = {{1, Global(20, 20)}, {3, Global(70, 50)}, {2, Global(100, 80)}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        EXPECT_EQ(capture->steps[i].kind, steps[i].first);
+        EXPECT_EQ(capture->steps[i].global, steps[i].second);
+        EXPECT_EQ(capture->steps[i].information, steps[i].second);
+    }
+    // The information lives as long as its event's dispatch.
+    GESTUREINFO info;
+    SetLastError(0);
+    EXPECT_FALSE(GetGestureInfo(capture->handles[0], &info));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    // Ending the capture lets go of the manager's reference.
+    EXPECT_EQ(capture->GetRefCount(), 2);
+    qelui::ui::UI_NodeManager::Get(false)->EndGestureCapture(false);
+    EXPECT_EQ(qelui::ui::UI_NodeManager::Get(false)->GetGestureCapture(), nullptr);
+    EXPECT_TRUE(capture->HasEnded());
+    EXPECT_EQ(capture->GetRefCount(), 1);
+    capture->ReleaseObject();
 }
 
 TEST_F(InputScriptPlayTest, PressesCloseInTimeAndPlaceAreOneClickSeries) {

@@ -157,6 +157,7 @@ struct Received {
     // The input state while the event was handled.
     bool shiftHeld = false, commandHeld = false, optionHeld = false, spaceHeld = false, buttonDown = false;
     POINT mouse{};
+    int32 gestureKind = 0;
 };
 
 inline std::vector<Received>& Log() {
@@ -177,6 +178,7 @@ public:
     bool16 MouseMove(IEvent* e) override { return Note(e); }
     bool16 MouseDrag(IEvent* e) override { return Note(e); }
     bool16 MouseWheel(IEvent* e) override { return Note(e); }
+    bool16 GestureEvent(IEvent* e) override { return Note(e); }
     bool16 KeyDown(IEvent* e) override { return Note(e); }
     bool16 KeyUp(IEvent* e) override { return Note(e); }
     bool16 CanHaveKeyFocus() const override { return 1; }
@@ -199,6 +201,7 @@ private:
         r.spaceHeld = IsSpaceKeyPressed();
         r.buttonDown = IsMouseButtonDown();
         r.mouse = GetGlobalMouseLocation();
+        r.gestureKind = e->GetGestureKind();
         Log().push_back(r);
         if (onEvent) onEvent(r);
         return 1;

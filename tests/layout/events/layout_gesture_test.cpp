@@ -437,4 +437,59 @@ TEST_F(GestureTest, ABeginWhileAnItemGestureIsStillOpenEndsItsSequenceKeepingWha
     EXPECT_NEAR(ItemAngle(), 0, kTolerance);
 }
 
+// --- The wheel's edges ------------------------------------------------------------
+
+TEST_F(GestureTest, InPresentationModeTheWheelNeitherScrollsNorZooms) {
+    Utils<IPresentationModeUtils> presentation;
+    ASSERT_TRUE(presentation);
+    presentation->SetPresentationMode(1, window);
+    const double scale = Scale();
+    const ZQPoint centre = panorama->GetViewCenter();
+    const auto now = host().GetEventLoop().GetClock().NowMs();
+    EXPECT_TRUE(input->Wheel(Middle(), {}, ZQPoint{0, -3}, now));
+    EXPECT_TRUE(input->Wheel(Middle(), qvh::InputModifiers{false, false, true}, ZQPoint{0, 1}, now));
+    Settle();
+    EXPECT_EQ(Scale(), scale);
+    EXPECT_EQ(panorama->GetViewCenter(), centre);
+    presentation->SetPresentationMode(0, window);
+}
+
+TEST_F(GestureTest, AWheelZoomStopsAtTheEndsOfTheZoomRange) {
+    // A page so tall that the window fits it at 5 %, the least zoom.
+    IDocument* tall = qvh::model::NewDocument("Tall");
+    {
+        qvh::model::BuildingScope building(tall);
+        qvh::model::AddLayer(tall, "Layer 1");
+        const UID spread = qvh::model::AddSpread(tall, qvh::model::SpreadSpec{});
+        qvh::model::PageSpec page;
+        page.size = {600, 20000};
+        qvh::model::AddPage(tall, spread, page);
+    }
+    IDocumentPresentation* tallWindow = Open(tall);
+    ASSERT_TRUE(tallWindow);
+    DocumentPresentation::From(tallWindow)->SetSize({1000, 700});
+    Settle();
+    IControlView* tallView = LayoutWidgetOf(tallWindow, kDocStatusPanelWidgetID);
+    InterfacePtr<IPanorama> tallPanorama(tallView, IID_IPANORAMA);
+    const double fitted = tallPanorama->GetXScaleFactor(1);
+    ASSERT_NEAR(fitted, 0.05, kTolerance);
+    qvh::WindowInput tallInput(*qelui::ui::UI_Window::FindForView(tallView));
+    const RECT box = tallView->GetBBox();
+    const ZQPoint middle{(box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0};
+    auto wheel = [&](double notches, bool step) {
+        tallInput.Wheel(middle, qvh::InputModifiers{step, false, true}, ZQPoint{0, notches},
+                        host().GetEventLoop().GetClock().NowMs());
+        Settle();
+        return tallPanorama->GetXScaleFactor(1);
+    };
+    // Out, with and without the step flag: the ladder has nothing below 5 %.
+    EXPECT_NEAR(wheel(-1, false), 0.05, kTolerance);
+    EXPECT_NEAR(wheel(-1, true), 0.05, kTolerance);
+    // In, step by step to 4000 %, and no further.
+    const double ladder[] = {0.125, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6, 8, 12, 16, 24, 32, 40, 40};
+    for (double expected : ladder) EXPECT_NEAR(wheel(1, false), expected, kTolerance);
+    EXPECT_NEAR(wheel(1, true), 40, kTolerance);
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "handles/SelectionBoxHandleShapeSuiteLayoutCSB.h"
 #include "utils/NonMarkingZEBGraphicsContext.h"
+#include "widgets/resize_tracking.h"
+#include "widgets/tracking.h"
 
 #include <cmath>
 #include <limits>
@@ -151,9 +153,10 @@ TEST_F(HandleHitTest, TheBoxCursorFollowsTheHitKindAndHandle) {
         uint32 kind;
         int32 cursor;
     };
-    // The rotation cursor comes from a host utility the host does not have.
+    // Just outside a corner: the rotation cursor about the box's centre.
     for (const KindCase& c : {KindCase{kSelectionBoxHitBody, 314}, KindCase{kSelectionBoxHitTouchHandle, 276},
-                              KindCase{kSelectionBoxHitRotation, -2}, KindCase{kSelectionBoxHitOutside, -2}}) {
+                              KindCase{kSelectionBoxHitRotation, kRotateCursor},
+                              KindCase{kSelectionBoxHitOutside, -2}}) {
         PointSelector selector{0, 4, 1, 0};
         EXPECT_EQ(box->GetCursor(view, {}, &selector, &c.kind).cursorID, c.cursor) << "kind " << c.kind;
     }
@@ -162,6 +165,27 @@ TEST_F(HandleHitTest, TheBoxCursorFollowsTheHitKindAndHandle) {
     EXPECT_EQ(box->GetCursor(view, {}, &selector, &unknown).cursorID, -2);
     EXPECT_EQ(qvh::AssertionLog::Count("Unknown hitPos on SelectionBox"), 1);
     EXPECT_EQ(box->GetCursor(nullptr, {}, &selector, &unknown).cursorID, -2);
+}
+
+TEST_F(HandleHitTest, AHandleOfTheBoxStartsTheResizeTrackerOfTheBoxsItems) {
+    Select(List({fItems.a, fItems.b}));
+    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB.get(), IID_ISELECTIONBOXHANDLESHAPESUITE);
+    PointSelector selector{0, 6, 1, 0};
+    const uint32 handle = kSelectionBoxHitHandle;
+    InterfacePtr<ITracker> tracker(box->QueryTracker(view, {}, &selector, &handle, nullptr));
+    ASSERT_TRUE(tracker);
+    EXPECT_EQ(GetClass(tracker.get()), kPageItemResizeTrackerBoss);
+    InterfacePtr<IResizeTrackerData> data(tracker.get(), IID_IRESIZETRACKERDATA);
+    ASSERT_TRUE(data && data->GetItemList());
+    EXPECT_EQ(data->GetItemList()->Length(), 2);
+    EXPECT_EQ(data->GetHandle(), selector);
+    InterfacePtr<IControlView> trackerView(tracker->QueryControlView());
+    EXPECT_EQ(trackerView.get(), view);
+    // The box's frame and the rotation zone start no resize.
+    for (uint32 kind : {kSelectionBoxHitBody, kSelectionBoxHitRotation}) {
+        InterfacePtr<ITracker> other(box->QueryTracker(view, {}, &selector, &kind, nullptr));
+        EXPECT_FALSE(other && GetClass(other.get()) == kPageItemResizeTrackerBoss) << kind;
+    }
 }
 
 TEST_F(HandleHitTest, SpecialHandlesAreTheFramesExtraHandlesAndSevenHundred) {

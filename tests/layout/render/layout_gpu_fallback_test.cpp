@@ -6,8 +6,9 @@
 // once, and the view shows byte for byte what the processor draws.
 //
 // The OpenGL surface is a plain widget put where the layout widget's view
-// resource will put it; nothing draws through it, so the GPU compositor is
-// never there: the renderer's calls that would reach it find none.
+// resource puts the real one; nothing draws through it, so the GPU
+// compositor is never there: the renderer's calls that would reach it find
+// none.
 #include <cairo.h>
 
 #include <algorithm>
@@ -38,6 +39,8 @@
 #include "widgets/widget_parent.h"
 #include "win/document_window.h"
 #include "win/windows_system.h"
+#include "public/interfaces/ILayoutController.h"
+#include "widgets/panel_control_data.h"
 
 namespace open_window_test {
 namespace {
@@ -82,6 +85,18 @@ protected:
         InterfacePtr<IWindow> iwindow(window, IID_IWINDOW);
         ui = iwindow ? iwindow->GetUIWindow() : nullptr;
         ASSERT_TRUE(ui);
+        // The view's own OpenGL surface goes: these tests put in a plain
+        // widget of their own, which draws nothing and has no compositor.
+        {
+            InterfacePtr<IPanelControlData> panel(view, IID_IPANELCONTROLDATA);
+            IControlView* own = panel ? panel->FindWidget(kLayoutOpenGLViewWidgetID) : nullptr;
+            ASSERT_TRUE(own);
+            renderer->SetGPUEnabled(0, 1);
+            own->DoAutoDetach();
+            panel->RemoveWidget(own);
+            InterfacePtr<ILayoutController> controller(view, IID_ILAYOUTCONTROLLER);
+            controller->InvalidateContentRegion(nullptr, true);
+        }
         Paint();
         processorPixels = ViewPixels();
         qvh::UsageLog::ClearEvents();
@@ -102,6 +117,9 @@ protected:
         if (!surface || !panel) return 0;
         surface->Hide();
         panel->AddWidget(surface.get(), kLayoutOpenGLViewWidgetID);
+        // The decision was made when the window opened with its own surface
+        // (and then switched off with it): switched on again, then applied.
+        renderer->SetGPUEnabled(1, 1);
         return renderer->InitGPU();
     }
 

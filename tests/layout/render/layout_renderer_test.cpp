@@ -161,6 +161,10 @@ protected:
     void TearDown() override {
         qvh::test::SetInterruptAfterItems(-1);
         qvh::BossDefinitions::ForgetModule("renderer-test-prefs");
+        // The view goes with its window, before the glue that releases what
+        // its compositor holds.
+        renderer.reset();
+        controller.reset();
         OpenWindowTest::TearDown();
     }
 

@@ -63,6 +63,10 @@ using ScrollParam = std::tuple<float, int, bool>;
 class ScrollPixelsTest : public OpenWindowTest, public ::testing::WithParamInterface<ScrollParam> {
 protected:
     void TearDown() override {
+        // The view goes with its window, before the glue that releases what
+        // its compositor holds.
+        panorama.reset();
+        controller.reset();
         OpenWindowTest::TearDown();
         TYV_NT_MT::test::ResetGlueForTesting();
     }

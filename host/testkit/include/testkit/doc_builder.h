@@ -25,6 +25,8 @@ public:
     DocBuilder& operator=(const DocBuilder&) = delete;
 
     DocBuilder& PageSize(ZQPoint size);
+    // The layout policy (1340) of the pages added from now on (1 at first).
+    DocBuilder& PagePolicy(int32_t policy);
     DocBuilder& Layer(const std::string& name, UID* uid = nullptr, bool visible = true, bool locked = false);
     // A master spread of `pages` pages; based on `basedOn`, its pages apply
     // that master's pages (page i the page min(i, last)).
@@ -46,6 +48,7 @@ public:
 private:
     IDocument* fDocument;
     ZQPoint fPageSize = model::kDefaultPageSize;
+    int32_t fPagePolicy = 1;
     UID fSpread{0}, fLayer{0}, fMaster{0};
 };
 

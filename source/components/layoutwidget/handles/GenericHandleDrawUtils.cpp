@@ -31,6 +31,8 @@
 #include "session/application.h"
 #include "widgets/control_view.h"
 #include "widgets/handle_shape.h"
+#include "widgets/rollover_state.h"
+#include "doc/text_frame_state.h"
 
 QV_REGISTER_IMPLEMENTATION(GenericHandleDrawUtils, kGenericHandleDrawUtilsImpl)
 
@@ -291,9 +293,7 @@ void GenericHandleDrawUtils::DrawItemSelectionHandles(IControlView* view, const 
 
 // --- Erasing and invalidating --------------------------------------------------------
 
-namespace {
-
-void InvalidateForeground(IControlView* view, const ZQRect& P, bool16 deferred) {
+void GenericHandleDrawUtils::InvalidateForegroundArea(IControlView* view, const ZQRect& P, bool16 deferred) {
     InterfacePtr<ILayoutController> controller(view, IID_ILAYOUTCONTROLLER);
     if (!controller) return;
     controller->InvalidateOverlayRect(&P, deferred != 0);
@@ -303,8 +303,6 @@ void InvalidateForeground(IControlView* view, const ZQRect& P, bool16 deferred) 
     view->InvalidateRegion(region);
     handles::DeleteRegion(region);
 }
-
-} // namespace
 
 void GenericHandleDrawUtils::EraseItemSelectionHandles(IControlView* view, const UIDRef& item, bool16 deferred,
                                                        bool16 kind) {
@@ -316,7 +314,7 @@ void GenericHandleDrawUtils::EraseItemSelectionHandles(IControlView* view, const
     InterfacePtr<IHandleShape> shape(paths->QueryHandleShape(kind, item));
     if (!shape) return;
     const ZQRect P = shape->GetPaintedHandleBounds(view->GetContentToWindowMatrix());
-    InvalidateForeground(view, P, deferred);
+    InvalidateForegroundArea(view, P, deferred);
 }
 
 void GenericHandleDrawUtils::InvalItemHandles(IControlView* view, const UIDList& items, const ClassID& changeClass,
@@ -336,15 +334,22 @@ void GenericHandleDrawUtils::InvalItemHandles(IControlView* view, const UIDList&
     }
 }
 
-// Both act only while a text tool is active, on the handles-shown flag of
-// the view's rollover state, which comes with the rollover feedback: until
-// then a view has no such flag and nothing is hidden or shown.
-void GenericHandleDrawUtils::HideItemSelectionHandles(IControlView* view, const UIDRef&) {
+// Both act only while a text tool is active: its selection shows the
+// frame's handles on demand, and the view's handles-shown flag says whether
+// they are up.
+void GenericHandleDrawUtils::HideItemSelectionHandles(IControlView* view, const UIDRef& item) {
     if (!view || !handles::TextToolActive()) return;
+    InterfacePtr<IRolloverState> state(view, IID_IROLLOVERSTATE);
+    if (!state || !state->GetHandlesShown()) return;
+    EraseItemSelectionHandles(view, item, 0, 0);
+    state->SetHandlesShown(0);
 }
 
-void GenericHandleDrawUtils::ShowItemSelectionHandles(IControlView* view, const UIDRef&) {
+void GenericHandleDrawUtils::ShowItemSelectionHandles(IControlView* view, const UIDRef& item) {
     if (!view || !handles::TextToolActive()) return;
+    DrawItemSelectionHandles(view, item);
+    InterfacePtr<IRolloverState> state(view, IID_IROLLOVERSTATE);
+    if (state && !state->GetHandlesShown()) state->SetHandlesShown(1);
 }
 
 bool16 GenericHandleDrawUtils::AllItemsHaveHandleShape(const UIDList& items) {
@@ -504,9 +509,14 @@ ZQRect GenericHandleDrawUtils::GetAdornmentIconBounds(IZQUnknown* item, const ZQ
     return {p.x, p.y, p.x + I.Width(), p.y + I.Height()};
 }
 
-ZQString GenericHandleDrawUtils::GetHandleTip(IZQUnknown*, const PointSelector& selector) {
-    // Only the overset handle has a tip, and only while its text is overset;
-    // the host sets no text, so no frame is overset yet.
-    if (selector.path == -1 && selector.point == 1) return ZQString{};
-    return ZQString{};
+ZQString GenericHandleDrawUtils::GetHandleTip(IZQUnknown* item, const PointSelector& selector) {
+    // Only the overset handle has a tip, and only while its text is overset.
+    if (selector.path != -1 || selector.point != 1 || !item) return ZQString{};
+    Utils<ITextFrameStateUtils> text;
+    uint32 flags = 0;
+    if (!text || !text->GetTextFrameState(item, &flags) || !(flags & kTextFrameOverset)) return ZQString{};
+    ZQString tip;
+    tip.SetKey("kTextOversetTip");
+    tip.Translate();
+    return tip;
 }

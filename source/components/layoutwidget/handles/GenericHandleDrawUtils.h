@@ -14,9 +14,6 @@ public:
     void DrawSelectionHandles(IGraphicsContext* context, const UIDRef& item) override;
     void DrawItemSelectionHandles(IControlView* view, const UIDRef& item) override;
     void EraseItemSelectionHandles(IControlView* view, const UIDRef& item, bool16 deferred, bool16 kind) override;
-    void DrawItemRollover(IControlView*, const std::vector<RolloverItem>&) override {}
-    void EraseItemRollover(IControlView*, const std::vector<RolloverItem>&, bool16) override {}
-    bool16 HitTestRolloverItem(IControlView*, const POINT&, const int16&, const bool16&, UIDRef&) override { return 0; }
     bool16 HitTestItemHandles(const UIDRef& item, GraphicsData* gd, const POINT& global,
                               PointSelector* selector) override;
     bool16 HitTestBoundingBoxEdge(const UIDRef& item, GraphicsData* gd, const POINT& global) override;
@@ -24,32 +21,42 @@ public:
                             const int32& tolerance) override;
     int32 GetSpecialHandleKind(const PointSelector& selector) override;
     bool16 IsDocumentOpen(const UIDRef& document) override;
-    ITracker* QueryRolloverTracker(IEvent*, IControlView*, UIDRef&, const UIDRef&, const ClassID&,
-                                   const ClassID&) override {
-        return nullptr;
-    }
-    bool16 IsRolloverSuppressed() override { return 0; }
     void HideItemSelectionHandles(IControlView* view, const UIDRef& item) override;
     void InvalItemHandles(IControlView* view, const UIDList& items, const ClassID& changeClass, int32 value,
                           bool16 kind) override;
     void ShowItemSelectionHandles(IControlView* view, const UIDRef& item) override;
     bool16 AllItemsHaveHandleShape(const UIDList& items) override;
-    bool16 IsRolloverToolActive(uint16) override { return 0; }
-    void FindRolloverTarget(IControlView*, const ZQPoint&, IGeometry**, IGeometry**, bool16* hit) override {
-        if (hit) *hit = 0;
-    }
-    std::vector<ZQPoint> GetContentRolloverPolygon(IControlView*, IGeometry*) override { return {}; }
-    bool16 HasRolloverContent(IGeometry*) override { return 0; }
     void SelectItems(IControlView* view, const UIDList& items, int32 action, int32 flags) override;
-    bool16 IsRolloverContent(IGeometry*) override { return 0; }
-    IGeometry* QueryRolloverContent(IGeometry*) override { return nullptr; }
-    IGeometry* QueryContentFrame(IGeometry*) override { return nullptr; }
-    IGeometry* QueryContentAtPoint(IControlView*, IGeometry*, const ZQPoint&, int32) override { return nullptr; }
-    bool16 HitTestContentAtPoint(IControlView*, IGeometry*, const ZQPoint&) override { return 0; }
     ZQRect GetAdornmentIconBounds(IZQUnknown* item, const ZQMatrix& viewMatrix, const ColorizedIcon* icon) override;
     bool16 IsTooSmallForAdornments(IZQUnknown* item, const ZQMatrix& viewMatrix) override;
     ZQReal GetAdornmentIconFraction(IZQUnknown* item, const ZQMatrix& viewMatrix) override;
     ZQString GetHandleTip(IZQUnknown* item, const PointSelector& selector) override;
+
+    // Rollover feedback.
+    void DrawItemRollover(IControlView* view, const std::vector<RolloverItem>& items) override;
+    void EraseItemRollover(IControlView* view, const std::vector<RolloverItem>& items, bool16 deferred) override;
+    bool16 IsRolloverSuppressed() override;
+    bool16 IsRolloverToolActive(uint16 flags) override;
+    // The rollover item, target and tracker.
+    bool16 HitTestRolloverItem(IControlView* view, const POINT& global, const int16& hitFlags,
+                               const bool16& requireItem, UIDRef& item) override;
+    ITracker* QueryRolloverTracker(IEvent* event, IControlView* view, UIDRef& item, const UIDRef& other,
+                                   const ClassID& context, const ClassID& trackerType) override;
+    void FindRolloverTarget(IControlView* view, const ZQPoint& point, IGeometry** frame, IGeometry** content,
+                            bool16* hitContent) override;
+    // The content grab zone and the content of frames.
+    ZQPolygon4 GetContentRolloverPolygon(IControlView* view, IGeometry* frame) override;
+    bool16 HasRolloverContent(IGeometry* frame) override;
+    bool16 IsRolloverContent(IGeometry* item) override;
+    IGeometry* QueryRolloverContent(IGeometry* frame) override;
+    IGeometry* QueryContentFrame(IGeometry* item) override;
+    IGeometry* QueryContentAtPoint(IControlView* view, IGeometry* frame, const ZQPoint& point, int32 flags) override;
+    bool16 HitTestContentAtPoint(IControlView* view, IGeometry* item, const ZQPoint& point) override;
+
+    // Marks a window rectangle of the view's foreground for redrawing: in
+    // the controller's overlay (with a pending copy when deferred), and at
+    // once in the view unless deferred.
+    static void InvalidateForegroundArea(IControlView* view, const ZQRect& area, bool16 deferred);
 
     // The box and handles of one item into a view port, in window pixels;
     // false when the item lies on no spread layer.

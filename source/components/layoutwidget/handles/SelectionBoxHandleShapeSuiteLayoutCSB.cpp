@@ -23,7 +23,13 @@
 #include "sel/layout_target.h"
 #include "session/color_utils.h"
 #include "widgets/control_view.h"
+#include "session/presentation_mode.h"
 #include "widgets/handle_shape.h"
+#include "widgets/resize_tracking.h"
+#include "om/session.h"
+#include "public/ids/LayoutUIClassIDs.h"
+#include "widgets/tracking.h"
+#include "widgets/snap_to.h"
 
 QV_REGISTER_IMPLEMENTATION(SelectionBoxHandleShapeSuiteLayoutCSB, kSelectionBoxHandleShapeSuiteLayoutCSBImpl)
 
@@ -393,8 +399,8 @@ bool16 SelectionBoxHandleShapeSuiteLayoutCSB::HitTest(IControlView* view, const 
     return 0;
 }
 
-CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, const ZQPoint&, PointSelector* selector,
-                                                           const uint32* hitKind) {
+CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, const ZQPoint& point,
+                                                           PointSelector* selector, const uint32* hitKind) {
     CursorSpec none;
     if (!view) return none;
     auto cursor = [](int32 id) {
@@ -402,12 +408,21 @@ CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, 
         spec.cursorID = id;
         return spec;
     };
-    // The rotation cursor comes from a host utility (99587) the host does
-    // not have yet: no cursor.
+    // The rotation cursor shows turning about the box's centre.
+    auto rotation = [&] {
+        Utils<IRotationCursorUtils> rotate;
+        const ZQPolygon4 polygon = PolygonOf(Items());
+        if (!rotate || polygon.IsEmpty()) return none;
+        const ZQPoint centre{(polygon.p[0].x + polygon.p[2].x) / 2, (polygon.p[0].y + polygon.p[2].y) / 2};
+        return cursor(rotate->GetRotationCursor(point, centre));
+    };
     const uint32 kind = hitKind ? *hitKind : kSelectionBoxHitOutside;
     switch (kind) {
     case kSelectionBoxHitTouchHandle: return cursor(276);
-    case kSelectionBoxHitRotation: return none;
+    case kSelectionBoxHitRotation: {
+        Utils<ITouchModeUtils> touch;
+        return touch && touch->IsTouchModeOn() ? none : rotation();
+    }
     case kSelectionBoxHitHandle: {
         Utils<IPathUtils> paths;
         const UIDList items = Items();
@@ -427,7 +442,7 @@ CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, 
         default: return none;
         }
     }
-    case kSelectionBoxHitOutside: return handles::TransformToolActive() ? none : none;
+    case kSelectionBoxHitOutside: return handles::TransformToolActive() ? rotation() : none;
     case kSelectionBoxHitBody:
         if (handles::TransformToolActive()) return cursor(276);
         // The Option/Alt key's state comes with the host's key input: not held.
@@ -438,9 +453,9 @@ CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, 
     }
 }
 
-ITracker* SelectionBoxHandleShapeSuiteLayoutCSB::QueryTracker(IControlView* view, const ZQPoint&,
+ITracker* SelectionBoxHandleShapeSuiteLayoutCSB::QueryTracker(IControlView* view, const ZQPoint& point,
                                                               PointSelector* selector, const uint32* hitKind,
-                                                              const UIDList*) {
+                                                              const UIDList* items) {
     if (!view) {
         QV_ASSERT_FAIL("Missing view in order to create tracker");
         return nullptr;
@@ -448,7 +463,21 @@ ITracker* SelectionBoxHandleShapeSuiteLayoutCSB::QueryTracker(IControlView* view
     if (!handles::SelectionToolExists()) return nullptr;
     if (hitKind && *hitKind == kSelectionBoxHitHandle && selector && (selector->path < 0 || selector->point > 8))
         QV_ASSERT_FAIL("Bad point index!");
-    // The trackers come from the session's tracker factory, which the host
-    // does not have yet: no tracker.
+    const UIDList selected = items ? *items : Items();
+    Utils<ISnapToUtils> snapping;
+    InterfacePtr<IItemContext> context(snapping ? snapping->QueryItemContext(view, point) : nullptr);
+    InterfacePtr<ISnapTo> snapTo(snapping && context ? snapping->QuerySnapTo(context.get()) : nullptr);
+    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+    // A handle resizes what the box holds (the transform tool's handles and
+    // the move and rotation trackers come with their tools).
+    if (hitKind && *hitKind == kSelectionBoxHitHandle && selector && !handles::TransformToolActive() && factory) {
+        constexpr ClassID kHandleContext{25089};
+        InterfacePtr<ITracker> tracker(factory->QueryTracker(kHandleContext, kResizeTrackerType));
+        InterfacePtr<IResizeTrackerData> data(tracker.get(), IID_IRESIZETRACKERDATA);
+        if (!tracker || !data) return nullptr;
+        data->Set(new UIDList(selected), *selector, 1);
+        tracker->SetupTracker(view, snapTo.get(), context.get());
+        return tracker.forget();
+    }
     return nullptr;
 }

@@ -149,13 +149,14 @@ void LayoutRenderer::ResetGfxCache() {
     InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
     MakeGLContextCurrent();
     SweepDocumentItemCaches(controlData ? controlData->GetDocument() : nullptr);
-    // The compositor and the pixels of the drawing functions come with the
-    // GPU work: there are none to drop yet.
+    // The OpenGL surface hands its compositor over again when it attaches.
+    DropGfxCache();
 }
 
 void LayoutRenderer::UpdateGfxCache() {
-    // Only a view with a compositor has GPU resources of the items to sweep.
-    if (!fCompositor || !MakeGLContextCurrent()) return;
+    // Only a view whose compositor has an OpenGL context has GPU resources
+    // of the items to sweep.
+    if (!fGfx.GetContext() || !MakeGLContextCurrent()) return;
     InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
     if (controlData) SweepDocumentItemCaches(controlData->GetDocument());
 }
@@ -254,15 +255,6 @@ int32 LayoutRenderer::FallbackToCPU(void* context) {
     return -1;
 }
 
-bool LayoutRenderer::MakeGLContextCurrent() {
-    if (!CanUseGPU()) return true;
-    IControlView* widget = FindOpenGLWidget();
-    if (widget && !widget->IsVisible(0)) return false;
-    // The compositor's OpenGL context comes with the compositor: without one
-    // there is no context to make current.
-    return true;
-}
-
 bool LayoutRenderer::CheckPortError(const TYV_NT_MT::ZEBGraphixPortRef& port) {
     using namespace TYV_NT_MT;
     if (!port.ref || !port.graphixPortMethods) return false;
@@ -275,35 +267,14 @@ bool LayoutRenderer::CheckPortError(const TYV_NT_MT::ZEBGraphixPortRef& port) {
     return true;
 }
 
-void LayoutRenderer::SetGfxCache(void* compositor) {
-    fCompositor = compositor;
-    // Without a compositor the view cannot draw on the GPU.
-    if (!compositor) ScheduleFallbackToCPU();
-}
-
-void LayoutRenderer::DrawSelection(HRGN) {
-    QV_ASSERT(QVThreading::IsMainThreadDomain());
-    // The GPU paint draws through the compositor; a paint that has none
-    // cannot draw at all, which is the compositor's error at the end of the
-    // paint: the view goes to the processor.
-    if (!fCompositor) ScheduleFallbackToCPU();
-}
-
 bool LayoutRenderer::IsGPUPreviewOn() { return (LayoutDrawFlags() & kLayoutDrawFlagGPUPreview) != 0; }
-
-uint8_t LayoutRenderer::AddGfxCacheDirtyArea(HRGN, uint8_t* needsFullWindow) {
-    // No compositor keeps the view's pixels: nothing is taken.
-    if (needsFullWindow) *needsFullWindow = 0;
-    return 0;
-}
 
 // --- Scrolling the view's pixels -----------------------------------------------
 
 void LayoutRenderer::ScrollView(const ZQPoint& delta) {
     QV_ASSERT(QVThreading::IsMainThreadDomain());
-    // The GPU path (the compositor moving what it shows) comes with the GPU
-    // work; until then IsGPUActive answers false and the offscreen scrolls.
     if (!IsGPUActive()) ScrollOffscreen(delta);
+    else ScrollOnGPU(delta);
 }
 
 void LayoutRenderer::ScrollOffscreen(const ZQPoint& delta) {

@@ -3,10 +3,12 @@
 // boss). Draws on the processor, either straight into the view (the simple
 // path) or through recorded spread graphics played back in bands (the
 // cached path). It decides per view whether the GPU draws instead, and
-// sends the view to the processor for good when the GPU fails; the GPU's
-// own drawing (the compositor) is not built yet (see ILayoutRenderer.h).
+// sends the view to the processor for good when the GPU fails; on the GPU
+// it draws through the compositor of the view's OpenGL surface
+// (LayoutRendererGPU.cpp).
 #include "public/interfaces/ILayoutRenderer.h"
 #include "private/imaging/TYVClientClasses.h"
+#include "render/GfxCompositor.h"
 #include "doc/uid.h"
 #include "runtime/alloc.h"
 #include "win/windows.h"
@@ -35,19 +37,19 @@ public:
 
     void DrawSelection(HRGN region) override;
     void ScrollView(const ZQPoint& delta) override;
-    void ReleaseCachedPort() override {}
+    void ReleaseCachedPort() override;
     void SetGfxCache(void* compositor) override;
     void ResetGfxCache() override;
-    void* GetGfxCache() override { return fCompositor; }
+    void* GetGfxCache() override { return fGfx.Get(); }
     uint8_t AddGfxCacheDirtyArea(HRGN area, uint8_t* needsFullWindow) override;
-    void SetGfxCacheEnabled(bool16) override {}
-    void DrawInvalidRegion(HRGN, int32) override {}
-    void DrawGfxCacheToPort(HRGN, const GfxDrawingFunction&) override {}
-    bool16 DrawTextOffscreen(HRGN) override { return 0; }
+    void SetGfxCacheEnabled(bool16 withChangedArea) override;
+    void DrawInvalidRegion(HRGN region, int32 flags) override;
+    void DrawGfxCacheToPort(HRGN area, const GfxDrawingFunction& function) override;
+    bool16 DrawTextOffscreen(HRGN area) override;
 
     void UpdateExcludedItems(const UIDList& items, bool16 add) override;
     bool IsGPUPreviewOn() override;
-    void DrawSelectionFeedback(void*) override {}
+    void DrawSelectionFeedback(void* path) override;
     void UpdateGfxCache() override;
 
     // The view draw flags of the next drawing: 0x1000 in a special view mode
@@ -70,7 +72,30 @@ public:
     // The timer's callback; `context` is the renderer (or nil).
     static int32 FallbackToCPU(void* context);
 
+    // The compositor client (its pass counts).
+    const GfxCompositor& GetGfxCompositor() const { return fGfx; }
+    // The changed area (device pixels of the compositor's window) of a
+    // region in window pixels, or relative to the view (`viewRelative`
+    // false), grown by about a pixel on every side.
+    TYV_NT_MT::TYVRef MakeChangedArea(HRGN region, bool viewRelative) const;
+
 private:
+    // The GPU half (LayoutRendererGPU.cpp).
+    void ScrollOnGPU(const ZQPoint& delta);
+    void DropGfxCache();
+    float ScaleFactor() const;
+    void DrawSpreadsInRegion(HRGN region, uint32 flags);
+    void DrawSpreadsOnGPU(const UIDList& spreads, HRGN region, uint32 flags);
+    // A drawing function recorded as a graphic in device pixels of the
+    // compositor's window; nil when nothing was recorded.
+    TYV_NT_MT::TYVRef RecordIntoGraphic(const GfxDrawingFunction& function);
+    void DrawRegionBackground(IGraphicsContext* context, HRGN region);
+    void DrawFunctionIntoPort(const TYV_NT_MT::ZEBGraphixPortRef& port, const GfxDrawingFunction& function,
+                              HRGN region);
+    static void DrawGraphicInto(const TYV_NT_MT::ZEBGraphixPortRef& port, const TYV_NT_MT::TYVRef& graphic);
+    static void SetLayerPortOption(const TYV_NT_MT::ZEBGraphixPortRef& port);
+    ZQReal GreekingThreshold() const;
+
     // The processor's scroll: the background offscreen copied onto itself
     // by `delta` (window pixels, rounded down).
     void ScrollOffscreen(const ZQPoint& delta);
@@ -97,6 +122,6 @@ private:
     // and a later failure neither switches it again nor is reported again.
     bool fFallenBack = false;
     ITimer* fFallbackTimer = nullptr;  // one reference
-    // The compositor of the view's OpenGL surface (not owned), nil without one.
-    void* fCompositor = nullptr;
+    // The compositor of the view's OpenGL surface, nil without one.
+    GfxCompositor fGfx;
 };

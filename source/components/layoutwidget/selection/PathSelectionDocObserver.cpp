@@ -146,7 +146,7 @@ void PathSelectionDocObserver::Update(const ClassID& message, ISubject*, const Z
             const int32_t p = pathData->GetPath();
             r = RemovePoints(selected, p, pathData->GetFirstPoint(), pathData->GetCount(),
                              geometry->GetNumPoints(p) + pathData->GetCount());
-        } else if (message == kClosePathCmdBoss) {
+        } else if (message == kOpenPathCmdBoss) {
             r = ClosePath(selected, pathArgument, geometry->GetNumPoints(pathArgument));
         } else if (message == kReversePathCmdBoss) {
             for (int32_t p = 0; p < geometry->GetNumPaths(); ++p) {

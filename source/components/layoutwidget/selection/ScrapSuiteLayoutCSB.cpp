@@ -5,6 +5,7 @@
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "cmd/command_data.h"
+#include "doc/lock_utils.h"
 #include "doc/page_item.h"
 #include "gfx/hit_test.h"
 #include "om/session.h"
@@ -20,15 +21,9 @@
 #include "session/usage_log.h"
 #include "selection/ScrapSuitePathPoints.h"
 #include "widgets/handle_shape.h"
+#include "widgets/view_hit_test.h"
 
 QV_REGISTER_IMPLEMENTATION(ScrapSuiteLayoutCSB, kScrapSuiteLayoutCSBImpl)
-
-namespace {
-
-// The view's hit-test interface, asked for the item under a point.
-constexpr ZQIID IID_IVIEWHITTEST{118801};
-
-} // namespace
 
 namespace scrapsuite {
 
@@ -79,7 +74,7 @@ bool16 ScrapSuiteLayoutCSB::CanClear() {
     const UIDList items = TargetItems();
     if (items.IsEmpty()) return 0;
     Utils<IItemRemovalUtils> removal;
-    Utils<IItemLockUtils> locks;
+    Utils<ILockUtils> locks;
     if (!removal || !removal->CanDelete(UIDList(items))) return 0;
     if (!locks || locks->ContainsLockedItem(items)) return 0;
     InterfacePtr<IPathSelectionSuite> path = PathSuite();
@@ -118,7 +113,7 @@ bool16 ScrapSuiteLayoutCSB::HasItems() { return TargetItems().IsEmpty() ? 0 : 1;
 bool16 ScrapSuiteLayoutCSB::CanPasteAtPoint(IControlView* view, const ZQPoint&) {
     // Without the view's hit test there is no item under the point to paste
     // into, and nothing more to ask.
-    InterfacePtr<IZQUnknown> hitTest(view, IID_IVIEWHITTEST);
+    InterfacePtr<ILayoutViewHitTest> hitTest(view, IID_ILAYOUTVIEWHITTEST);
     return hitTest ? 1 : 0;
 }
 
@@ -202,7 +197,7 @@ ErrorCode ScrapSuiteLayoutCSB::Duplicate(const ZQPoint* offset, IControlView* vi
     if (command) {
         result = CmdUtils::ProcessCommand(command.get());
         const UIDList made = *command->GetItemList();
-        Utils<IItemLockUtils> locks;
+        Utils<ILockUtils> locks;
         if (locks && locks->HasLockedItems(made)) locks->UnlockItems(made);
         Utils<ISelectionUtils> selectionUtils;
         InterfacePtr<ISelectionManager> manager(selectionUtils ? selectionUtils->QueryViewSelectionManager(view)

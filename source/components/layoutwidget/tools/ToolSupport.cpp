@@ -11,6 +11,7 @@
 #include "om/utils.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "sel/concrete_selection.h"
+#include "sel/scrap.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/tracking.h"
@@ -56,7 +57,8 @@ void SelectOne(ILayoutSelectionSuite* suite, const UIDRef& item, bool16 shift) {
 void SelectClickedItem(ILayoutSelectionSuite* suite, const UIDRef& item, bool16 shift) {
     if (item.GetUID() == kInvalidUID) return;
     Utils<ILockUtils> lock;
-    if (lock) lock->UnlockItems(UIDList(item.GetDataBase(), item.GetUID()));
+    const UIDList one(item.GetDataBase(), item.GetUID());
+    if (lock && lock->HasLockedItems(one)) lock->UnlockItems(one);
     SelectOne(suite, item, shift);
 }
 

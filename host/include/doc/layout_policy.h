@@ -1,0 +1,65 @@
+#pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
+// Layout policies: each page's policy (1 recenter, 2 reposition, 3 scale,
+// 4 guide slice, 5 the master's; IPageLayoutPolicy, 1340) and each page
+// item's six layout values, read and set through two utilities. Setting
+// goes through a command (one undo step outside a sequence).
+//   210564 kSetPageLayoutPolicyCmdBoss  IIntData (the policy); item list: pages.
+//   210562 kSetItemLayoutValuesCmdBoss  ILayoutValuesCmdData; item list: page items.
+#include <vector>
+
+#include "cmd/command.h"
+#include "doc/uid.h"
+#include "om/unknown.h"
+
+constexpr ZQIID IID_IPAGELAYOUTPOLICYUTILS{1366};
+constexpr ZQIID IID_IITEMLAYOUTVALUEUTILS{5128};
+// Host-chosen: an item's values and the data of the command that sets them.
+constexpr ZQIID IID_IITEMLAYOUTVALUES{210561};
+constexpr ZQIID IID_ILAYOUTVALUESCMDDATA{210563};
+constexpr ClassID kSetItemLayoutValuesCmdBoss{210562};
+constexpr ClassID kSetPageLayoutPolicyCmdBoss{210564};
+
+constexpr int32_t kItemLayoutValueCount = 6;
+
+// 1366 on the utilities boss.
+class IPageLayoutPolicyUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IPAGELAYOUTPOLICYUTILS;
+    // s5: each page's policy, in list order.
+    virtual void GetPagePolicies(const UIDList& pages, std::vector<uint32_t>* policies) = 0;
+    // s6: the policies the pages use, each once, ascending.
+    virtual void GetDistinctPolicies(const UIDList& pages, std::vector<uint32_t>* policies) = 0;
+    // s7: gives every page `policy` (1 to 5; another value is refused).
+    virtual ErrorCode SetPolicy(const UIDList& pages, uint32_t policy) = 0;
+    // s8: whether the pages lay their items out themselves (every page has a
+    // policy of its own, not the master's).
+    virtual bool16 TestPages(const UIDList& pages) = 0;
+};
+
+// 5128 on the utilities boss.
+class IItemLayoutValueUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IITEMLAYOUTVALUEUTILS;
+    // s19: gives every item the six values at `values`.
+    virtual ErrorCode SetValues(const UIDList& items, const uint32_t* values) = 0;
+    // s20: the item's six values (six zeros for an object without them).
+    virtual void GetValues(const UIDRef& item, std::vector<uint32_t>* values) = 0;
+};
+
+// On page items.
+class IItemLayoutValues : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IITEMLAYOUTVALUES;
+    virtual std::vector<uint32_t> Get() const = 0;
+    virtual void Set(const std::vector<uint32_t>& values) = 0;
+};
+
+class ILayoutValuesCmdData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ILAYOUTVALUESCMDDATA;
+    virtual void Set(const std::vector<uint32_t>& values) = 0;
+    virtual std::vector<uint32_t> Get() const = 0;
+};
+QVHOST_PUBLIC_END

@@ -1,0 +1,154 @@
+#pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
+// What resizing by handles needs of the host beside the tracker base:
+// - the resize data of a resize tracker's boss (283): the items and the
+//   handle a press hit, filled by whoever asked the factory for the tracker;
+// - the rectangle data (4131) a tracker and its sprite share;
+// - the session's tracking-feedback utility (91140), told when a tracker
+//   begins and ends and asked to adjust its cursors;
+// - the minimum-size utility (11322): how small an item or a page may become;
+// - the rotation-cursor utility (99587, s26): the cursor that shows the
+//   rotation about a centre from a point;
+// - the resize tracker bosses the host declares: one for page items (the
+//   answer of the factory for (any context, kResizeTrackerType)) and one for
+//   pages ((kPageBoss, kResizeTrackerType)); each carries the data above, an
+//   outline path (5839), point data (4118) and integer data (4098). Their
+//   tracker and sprite come from the layout plug-in, which adds them in.
+#include <cstdint>
+
+#include "doc/uid.h"
+#include "ids/id_type.h"
+#include "om/unknown.h"
+#include "runtime/alloc.h"
+#include "runtime/geometry.h"
+#include "sel/layout_target.h"  // PointSelector
+
+class IGeometry;
+
+constexpr ZQIID IID_IRESIZETRACKERDATA{283};
+constexpr ZQIID IID_IRECTDATA{4131};
+constexpr ZQIID IID_ITRACKINGFEEDBACKUTILS{91140};
+constexpr ZQIID IID_IMINIMUMSIZEUTILS{11322};
+constexpr ZQIID IID_IROTATIONCURSORUTILS{99587};
+constexpr ZQIID IID_ITRACKINGLABELUTILS{91234};
+
+// Host-chosen numbers (resize tracking: 210100-210119).
+constexpr ImplementationID kResizeTrackerDataImpl{210100};
+constexpr ImplementationID kRectDataImpl{210101};
+constexpr ImplementationID kTrackingFeedbackUtilsImpl{210102};
+constexpr ImplementationID kMinimumSizeUtilsImpl{210103};
+constexpr ImplementationID kRotationCursorUtilsImpl{210104};
+constexpr ClassID kPageItemResizeTrackerBoss{210105};
+constexpr ClassID kPageResizeTrackerBoss{210106};
+constexpr ImplementationID kTrackingLabelUtilsImpl{210107};
+// The session data key that is set while a resize tracker tracks.
+constexpr int32 kResizeTrackingSessionKey = 131;
+
+class IResizeTrackerData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IRESIZETRACKERDATA;
+    // s3: takes `items` over (nil: none) and keeps the handle; `flag` is kept.
+    virtual void Set(UIDList* items, const PointSelector& handle, bool16 flag) = 0;
+    // s4: the items (kept by the data; the caller may change the list in
+    // place); nil before Set.
+    virtual UIDList* GetItemList() = 0;
+    // s5: the handle; its `point` is the handle index 0-8 (the ZQRect point
+    // indices of handle_shape.h's HandlePoints).
+    virtual const PointSelector& GetHandle() const = 0;
+};
+
+// 4131: one rectangle.
+class IRectData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IRECTDATA;
+    virtual void Set(const ZQRect& rect) = 0;   // s3
+    virtual ZQRect GetRect() const = 0;         // s4
+};
+
+// 91140 on the utilities boss. The host shows no label of its own: it
+// keeps what it was told, for whoever shows the tracking state.
+class ITrackingFeedbackUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITRACKINGFEEDBACKUTILS;
+    // s3: a tracking of `kind` began.
+    virtual void BeginTracking(int32 kind) = 0;
+    // s4: may change the cursor a tracker is about to show (the host's
+    // leaves it).
+    virtual void AdjustCursor(int32& cursorID) = 0;
+    // s5: the tracking ended.
+    virtual void EndTracking() = 0;
+};
+
+class IGraphicsContext;
+
+// 91234 on the utilities boss: the tracking label a sprite draws beside
+// the pointer while the session does not show the tracking state itself.
+// Host choice: the label is a small filled box (kTrackingLabelSize) below
+// and to the right of the pointer.
+constexpr ZQPoint kTrackingLabelSize{72, 18};
+class ITrackingLabelUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITRACKINGLABELUTILS;
+    // s3: whether the session shows the tracking state (then the sprites
+    // draw no label). Host choice: yes, unless
+    // qvh::SetSpritesDrawTrackingLabels(true).
+    virtual bool16 UseSessionFeedback() const = 0;
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    // s7: an object a sprite keeps for its labels (a reference for the caller).
+    virtual IZQUnknown* CreateFeedbackObject() = 0;
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    // s10: draws the label of `kind` at `position` (window units) with the
+    // context's port and answers its box in `bounds`; the in and out
+    // objects are the sprite's to keep between calls (the host's leaves
+    // them nil).
+    virtual void DrawLabel(IGraphicsContext* context, ZQRect& bounds, IZQUnknown* object, IZQUnknown** out,
+                           IZQUnknown** in, const ZQPoint& position, int32 kind) = 0;
+    // s11: where the label of a tracker at `point` goes (window units):
+    // beside the point, moved inside `screenBounds`.
+    virtual ZQPoint GetLabelPosition(const ZQPoint& point, const ZQRect& screenBounds) = 0;
+};
+
+// 11322 on the utilities boss.
+class IMinimumSizeUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IMINIMUMSIZEUTILS;
+    // s3: the smallest width and height (pasteboard units) the object of
+    // `geometry` may be resized to; `kind` and `reserved` are what callers
+    // pass (1, 0). Host choice: 1 for page items, kMinimumPageSize for pages;
+    // (0, 0) for nil.
+    virtual ZQPoint GetMinimumSize(IGeometry* geometry, int32 kind, int32 reserved) = 0;
+};
+constexpr ZQReal kMinimumItemSize = 1.0;
+constexpr ZQReal kMinimumPageSize = 12.0;
+
+// 99587 on the utilities boss (the operation the rotation cursor needs).
+class IRotationCursorUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IROTATIONCURSORUTILS;
+    // s26: the cursor that shows turning about `center` from `point`
+    // (pasteboard units). Host choice: one rotation cursor, whatever the
+    // direction (kRotateCursor); the arrow for a point at the centre, where
+    // no turn can be shown.
+    virtual int32 GetRotationCursor(const ZQPoint& point, const ZQPoint& center) = 0;
+};
+constexpr int32 kRotateCursor = 290;
+
+namespace qvh {
+// What the tracking-feedback utility was told: whether a tracking is
+// going on, the kind it began with, and how often it began and ended.
+struct TrackingFeedbackState {
+    bool tracking = false;
+    int32 kind = 0;
+    int32 begins = 0;
+    int32 ends = 0;
+};
+TrackingFeedbackState GetTrackingFeedbackState();
+// Whether the sprites draw the tracking labels (the label utility's s3
+// then answers false); off at first.
+void SetSpritesDrawTrackingLabels(bool on);
+} // namespace qvh
+QVHOST_PUBLIC_END

@@ -1,0 +1,85 @@
+// The hover state of a layout view, the interface switches of hover
+// feedback and the lock state of page items.
+#include "widgets/rollover_state.h"
+
+#include "../om/host_bosses.h"
+#include "../om/host_implementation.h"
+#include "doc/lock_state.h"
+#include "doc/page_item.h"
+#include "ids/host_class_ids.h"
+#include "runtime/alloc.h"
+
+namespace qvh::detail {
+namespace {
+
+class RolloverState final : public CZQUnknown<IRolloverState>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    UIDRef* GetRolloverItem() override { return &fItem; }
+    void SetHandlesShown(bool16 shown) override { fHandlesShown = shown ? 1 : 0; }
+    bool16 GetHandlesShown() const override { return fHandlesShown; }
+    void SetRolloverEnabled(bool16 on) override {
+        fEnabled = on ? 1 : 0;
+        if (!fEnabled) SetRolloverItem(UIDRef{});
+    }
+    int16* GetRolloverFlag() override { return &fFlag; }
+    void SetRolloverItem(const UIDRef& item) override {
+        fItem = fEnabled ? item : UIDRef{};
+        fFlag = fEnabled && (fItem.GetDataBase() || fItem.GetUID() != kInvalidUID) ? 1 : 0;
+    }
+    bool16 IsRolloverEnabled() const override { return fEnabled; }
+
+private:
+    UIDRef fItem;
+    bool16 fHandlesShown = 0;
+    bool16 fEnabled = 1;
+    int16 fFlag = 0;
+};
+
+class InterfacePrefsUtils final : public CZQUnknown<IInterfacePrefsUtils>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    int32 GetContentRollover() override { return fContent; }
+    bool16 IsHandleRolloverEnabled() override { return fHandles; }
+    void SetContentRollover(int32 value) override { fContent = value; }
+    void SetHandleRolloverEnabled(bool16 on) override { fHandles = on ? 1 : 0; }
+
+private:
+    // The session's one utilities boss holds them: they last as long as the session.
+    int32 fContent = 1;
+    bool16 fHandles = 1;
+};
+
+class LockState final : public CZQUnknown<ILockState>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    bool16 IsLocked() const override {
+        InterfacePtr<IPageItemData> data(fBoss, IID_IPAGEITEMDATA);
+        return data && data->IsLocked() ? 1 : 0;
+    }
+    bool16 GetLocked(int32 which) const override {
+        if (IsLocked()) return 1;
+        if (which == 0) return 0;
+        InterfacePtr<IHierarchy> hierarchy(fBoss, IID_IHIERARCHY);
+        for (InterfacePtr<IHierarchy> at(hierarchy ? hierarchy->QueryParent() : nullptr); at;
+             at = InterfacePtr<IHierarchy>(at->QueryParent())) {
+            InterfacePtr<IPageItemData> data(at.get(), IID_IPAGEITEMDATA);
+            if (data && data->IsLocked()) return 1;
+        }
+        return 0;
+    }
+};
+
+void Contribute(HostBossContribution& all) {
+    RegisterHostImplementation<RolloverState>(kRolloverStateImpl);
+    RegisterHostImplementation<InterfacePrefsUtils>(kInterfacePrefsUtilsImpl);
+    RegisterHostImplementation<LockState>(kLockStateImpl);
+    all.addIns.push_back({kUtilsBoss, {{IID_IINTERFACEPREFSUTILS, kInterfacePrefsUtilsImpl}}});
+    for (ClassID c : {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss, kPathItemBoss, kGroupItemBoss,
+                      kImageFrameBoss, kImageItemBoss, kTextFrameBoss})
+        all.addIns.push_back({c, {{IID_ILOCKSTATE, kLockStateImpl}}});
+}
+HostBossContributorRegistrar gRegistrar(&Contribute);
+
+} // namespace
+} // namespace qvh::detail

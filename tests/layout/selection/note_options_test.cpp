@@ -1,0 +1,104 @@
+// Footnote and endnote options of the layout selection: each accessor goes
+// to the options utility with the preferences of the first selected item's
+// document, its arguments unchanged; with nothing selected nothing is read
+// from or written to any document.
+#include "editing_fixture.h"
+
+#include "doc/note_options.h"
+
+namespace {
+
+using namespace editing_fixture;
+
+class NoteOptionsTest : public EditingTest {
+protected:
+    void SetUp() override {
+        EditingTest::SetUp();
+        if (HasFatalFailure()) return;
+        footnotes.reset(static_cast<IFootnoteOptionsSuite*>(csb->QueryInterface(IID_IFOOTNOTEOPTIONSSUITE)));
+        endnotes.reset(static_cast<IEndnoteOptionsSuite*>(csb->QueryInterface(IID_IENDNOTEOPTIONSSUITE)));
+        ASSERT_TRUE(footnotes && endnotes);
+    }
+    void TearDown() override {
+        footnotes.reset();
+        endnotes.reset();
+        EditingTest::TearDown();
+    }
+    // The document's own preferences, read past the suites.
+    std::map<NoteOptionKey, NoteOptionValue> Stored(ZQIID prefs) const {
+        InterfacePtr<INoteOptionsPrefs> own(
+            static_cast<INoteOptionsPrefs*>(qvh::QueryPreferences(prefs, UIDRef(db, kBlue))));
+        return own ? own->All() : std::map<NoteOptionKey, NoteOptionValue>{};
+    }
+    InterfacePtr<IFootnoteOptionsSuite> footnotes;
+    InterfacePtr<IEndnoteOptionsSuite> endnotes;
+};
+
+TEST_F(NoteOptionsTest, EachAccessorReachesItsUtilitySlotWithTheDocumentsPreferences) {
+    Select({kBlue, kSecondSpreadRect});
+    EXPECT_TRUE(footnotes->CanChangeOptions());
+    EXPECT_TRUE(endnotes->CanChangeOptions());
+    footnotes->SetOption5(7);
+    footnotes->SetOption25(2.5);
+    footnotes->SetOption33(1);
+    footnotes->SetOption11(uint32{42});
+    footnotes->SetOption13(uint64_t{1} << 40);
+    endnotes->SetOption5(u"Notes");
+    endnotes->SetOption21(uint64_t{99});
+    EXPECT_EQ(footnotes->GetOption4(), 7);
+    EXPECT_EQ(footnotes->GetOption24(), 2.5);
+    EXPECT_EQ(footnotes->GetOption32(), 1);
+    EXPECT_EQ(footnotes->GetOption10(), 42u);
+    EXPECT_EQ(footnotes->GetOption12(), uint64_t{1} << 40);
+    EXPECT_EQ(endnotes->GetOption4(), u"Notes");
+    EXPECT_EQ(endnotes->GetOption20(), 99u);
+    // The setter at suite slot N wrote what the utility's slot N - 1 reads.
+    const auto stored = Stored(IID_IFOOTNOTEOPTIONSPREFS);
+    EXPECT_EQ(stored.at({3, 0}), NoteOptionValue(int64_t{7}));
+    EXPECT_EQ(stored.at({23, 0}), NoteOptionValue(2.5));
+    EXPECT_EQ(Stored(IID_IENDNOTEOPTIONSPREFS).at({3, 0}), NoteOptionValue(std::u16string(u"Notes")));
+    // Any item of the document answers the same.
+    Select({kGroup});
+    EXPECT_EQ(footnotes->GetOption4(), 7);
+    // Each set is one undo step.
+    EXPECT_EQ(History().StepNames().back(), "Note Options");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(endnotes->GetOption20(), 0u);
+    EXPECT_EQ(endnotes->GetOption4(), u"Notes");
+}
+
+TEST_F(NoteOptionsTest, SelectorsComeFirstAndTheLastSettersHaveNoGetter) {
+    Select({kBlue});
+    footnotes->SetOption41(2, 1.25);
+    footnotes->SetOption41(3, 4.5);
+    footnotes->SetOption39(2, 1);
+    EXPECT_EQ(footnotes->GetOption40(2), 1.25);
+    EXPECT_EQ(footnotes->GetOption40(3), 4.5);
+    EXPECT_EQ(footnotes->GetOption38(2), 1);
+    EXPECT_EQ(footnotes->GetOption38(3), 0);
+    footnotes->SetOption62(5, 6, 7);
+    endnotes->SetOption32(8);
+    const auto stored = Stored(IID_IFOOTNOTEOPTIONSPREFS);
+    EXPECT_EQ(stored.at({39, 2}), NoteOptionValue(1.25));
+    EXPECT_EQ(stored.at({39, 3}), NoteOptionValue(4.5));
+    EXPECT_EQ(stored.at({61, 0}), NoteOptionValue(int64_t{5}));
+    EXPECT_EQ(stored.at({61, 2}), NoteOptionValue(int64_t{7}));
+    EXPECT_EQ(Stored(IID_IENDNOTEOPTIONSPREFS).at({31, 0}), NoteOptionValue(int64_t{8}));
+}
+
+TEST_F(NoteOptionsTest, WithNothingSelectedNothingIsReadOrWritten) {
+    Select({kBlue});
+    footnotes->SetOption5(3);
+    Select({});
+    const size_t steps = History().StepNames().size();
+    EXPECT_FALSE(footnotes->CanChangeOptions());
+    EXPECT_GE(qvh::AssertionLog::Count("document"), 1);
+    EXPECT_EQ(footnotes->GetOption4(), 0);
+    footnotes->SetOption5(9);
+    endnotes->SetOption5(u"x");
+    EXPECT_EQ(History().StepNames().size(), steps);
+    Select({kBlue});
+    EXPECT_EQ(footnotes->GetOption4(), 3);
+}
+
+} // namespace
