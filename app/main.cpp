@@ -324,7 +324,8 @@ bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* prese
 
 // What a line of a played script did, one line on stdout: the trackers a
 // press started and what the view has selected after it, the picture a
-// snapshot wrote, the tool a line chose.
+// snapshot wrote, the tool a line chose, what the view selects and what the
+// document can undo.
 void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view) {
     const qvh::InputScript::Line& line = *played.line;
     using Action = qvh::InputScript::Action;
@@ -344,6 +345,8 @@ void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view) {
         what += ": wrote " + std::to_string(played.width) + "x" + std::to_string(played.height) + " pixels";
     } else if (line.action == Action::kMenu) {
         what += ": " + played.menuResult;
+    } else if (line.action == Action::kSelection || line.action == Action::kHistory) {
+        what += ": " + played.report;
     } else if (line.action != Action::kTool) {
         return;  // moves, releases, keys and waits say nothing
     }

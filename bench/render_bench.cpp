@@ -961,9 +961,10 @@ GPURow MeasureGPU(qvh::Host& host, IDocument* document, int width, int height, c
     // draw-options set redraws it all; two sets take turns so that both
     // keep their recorded graphics), then the paint.
     InterfacePtr<IDrawOptionsSetID> setID(view, IID_IDRAWOPTIONSSETID);
-    int32 turn = 0;
+    int32 set = setID ? setID->GetDrawOptionsSetID() : 1;
     auto frame = [&] {
-        if (setID) setID->SetDrawOptionsSetID(1 + (turn++ & 1), 1);
+        set = set == 1 ? 2 : 1;
+        if (setID) setID->SetDrawOptionsSetID(set, 1);
         qvhost::PaintNow(ui);
     };
     row.first = Median(std::max(1, options.frames / 3), [&] {

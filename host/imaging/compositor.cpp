@@ -552,7 +552,10 @@ TYVErrorPtr EndCompositing(TYVObjectPtr handle, TYVObjectPtr changedArea) {
     Log(std::string("EndCompositing area=") + (changedArea ? RectsText(given ? given->rects : std::vector<Rect>{}) : "nil"));
     if (!c->inPass) return nullptr;   // the end of a declined pass
     DrawXORPaths(*c);
-    std::vector<Rect> rects = c->composited;
+    // Each rectangle read back once, however often the pass composited it.
+    std::vector<Rect> rects;
+    for (const Rect& r : c->composited)
+        if (std::find(rects.begin(), rects.end(), r) == rects.end()) rects.push_back(r);
     Present(*c, std::move(rects));
     c->composited.clear();
     if (c->cachedInPass) CopyLayerRects(*c, false);

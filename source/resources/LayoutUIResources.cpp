@@ -255,6 +255,7 @@ const std::vector<Boss> kBosses = {
          {IID_ISCRIPTSELECTIONSUITE.Get(), kLayoutScriptSuiteImpl},
          {IID_IFOOTNOTEOPTIONSSUITE.Get(), kFootnoteOptionsLayoutCSBImpl},
          {IID_IENDNOTEOPTIONSSUITE.Get(), kEndnoteOptionsLayoutCSBImpl},
+         {IID_ILAYOUTHITTESTSUITE.Get(), kLayoutHitTestSuiteImpl},
      }},
     // A saved layout selection: its items and points.
     {kLayoutSelectionSnapshotBoss,
@@ -291,6 +292,7 @@ const std::vector<Boss> kBosses = {
     {kImageTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kImageTrackerRegisterImpl}}},
     {kEPSTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kEPSTrackerRegisterImpl}}},
     {kGenericTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kGenericTrackerRegisterImpl}}},
+    {kGroupTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kGroupTrackerRegisterImpl}}},
     // The layout's tools and their trackers. Until a tool's own
     // implementation is there, the host's tool base and tracker bases stand
     // in: the selection tools select (their trackers tell a click from a
@@ -317,7 +319,9 @@ const std::vector<Boss> kBosses = {
       {IID_IEMPTYAREADRAG.Get(), kBoolDataImpl}},
      "PointerTracker"},
     {kDirectSelectTrackerBoss, {{IID_ITRACKER.Get(), kDirectSelectTrackerImpl}}, "DirectSelectTracker"},
-    {kGroupSelectTrackerBoss, {{IID_ITRACKER.Get(), kHostSelectionTrackerImpl}}, "GroupSelectTracker"},
+    {kGroupSelectTrackerBoss, {{IID_ITRACKER.Get(), kGroupSelectTrackerImpl}}, "GroupSelectTracker"},
+    // The plain selection of the layout, for the trackers that hand it presses.
+    {kLayoutSelectionTrackerBoss, {{IID_ITRACKER.Get(), kLayoutSelectionTrackerImpl}}, "LayoutSelectionTracker"},
     {kRotateTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "RotateTracker"},
     {kScaleTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "ScaleTracker"},
     {kGrabberHandTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "GrabberHandTracker"},
@@ -399,6 +403,8 @@ const std::vector<Boss> kAddIns = {
     {kAbstractSelectionBoss, {{IID_ILAYOUTTRACKERACCESS.Get(), kLayoutTrackerAccessImpl}}},
     // The layout policy suite, combining the concrete selections' answers.
     {kAbstractSelectionBoss, {{IID_ILAYOUTPOLICYSUITE.Get(), kLayoutPolicySuiteASBImpl}}},
+    // The pages under a point of the view.
+    {kAbstractSelectionBoss, {{IID_IPAGEHITTESTSUITE.Get(), kPageHitTestSuiteImpl}}},
     // The GPU information, on the session, and the GPU utilities.
     {kSessionBoss, {{IID_IZEBGPUINFO.Get(), kZEBGPUInfoImpl}}},
     {kUtilsBoss, {{IID_IGPUUTILS.Get(), kGPUUtilsImpl}}},

@@ -182,9 +182,12 @@ TEST_F(QvhostPlay, PressesStartTheTrackersTheToolAndTheKeysChoose) {
         {"click pasteboard -450,300 command option", "ConvertDirectionToolTracker"},
         {"tool ScaleTool\nclick pasteboard 0,650", "ScaleTracker (118841)"},
         // Command lends the pointer to the last selection tool, which selects
-        // through; with Option that is the group selection.
+        // through; with Option that is the group selection, which selects the
+        // item under the point and hands the press to the move tracker (on
+        // the empty pasteboard it tracks itself).
         {"click pasteboard 10,600 command", "MoveTracker (118844)"},
-        {"click pasteboard 20,550 command option", "GroupSelectTracker (118811)"},
+        {"click pasteboard 20,550 command option", "MoveTracker (118844)"},
+        {"click pasteboard -450,500 command option", "GroupSelectTracker (118811)"},
     };
     std::string text;
     for (const Press& p : presses) text += p.lines + "\n";

@@ -3,7 +3,7 @@
 QVHOST_PUBLIC_BEGIN
 // The lock state of a page item (11289), answered from the item's own
 // locked flag (IPageItemData::IsLocked, saved with the document). Groups,
-// frames and every other page item carry it; spreads, layers and guides do
+// frames, guides and every other page item carry it; spreads and layers do
 // not. Unlocking goes through the host's unlock command, never SetLocked.
 #include "doc/uid.h"
 #include "ids/id_type.h"

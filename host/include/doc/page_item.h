@@ -195,15 +195,7 @@ public:
     virtual void SetFrames(const std::vector<UID>& frames) = 0;
 };
 
-// 11289 on page items: whether the item is locked (its IPageItemData's lock;
-// kSetLockCmdBoss (11297, IIntData 1 lock, 0 unlock) changes it).
-constexpr ZQIID IID_ILOCKSTATE{11289};
+// kSetLockCmdBoss (11297, IIntData 1 lock, 0 unlock) locks or unlocks the
+// items (doc/lock_state.h answers whether an item is locked).
 constexpr ClassID kSetLockCmdBoss{11297};
-class ILockState : public IZQUnknown {
-public:
-    static constexpr ZQIID kDefaultIID = IID_ILOCKSTATE;
-    virtual bool16 IsLocked() const = 0;                 // s5
-    // s9: the same question; `option` (callers pass 1) is kept as given.
-    virtual bool16 GetLock(int32_t option) const = 0;
-};
 QVHOST_PUBLIC_END

@@ -31,6 +31,8 @@ QVHOST_PUBLIC_BEGIN
 //   tool NAME                         makes the toolbox's tool NAME (any case) active
 //   wait MS                           lets MS milliseconds (0 to 3600000) pass
 //   snapshot FILE                     writes what the window shows as a PNG
+//   selection                         reports what the layout view's selection holds
+//   history                           reports the document's undo history
 //   menu MENU ITEM [VALUE...]         chooses the item ITEM of the application's
 //                                     menu MENU ("Edit", "Object"; any case), as a
 //                                     person chooses it for the window; an item
@@ -91,7 +93,7 @@ public:
 
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
-        kWheel, kGesture, kMenu
+        kWheel, kGesture, kMenu, kSelection, kHistory
     };
 
     struct Line {
@@ -152,6 +154,9 @@ public:
         int32_t width = 0, height = 0;
         // Menu lines: what the item did ("done", "not enabled", ...).
         std::string menuResult;
+        // Selection and history lines: what the window's layout view selects
+        // and what its document can undo, as the player found it.
+        std::string report;
     };
     struct Failure {
         int line = 0;

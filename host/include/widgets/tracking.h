@@ -30,6 +30,7 @@ QVHOST_PUBLIC_BEGIN
 #include "om/unknown.h"
 #include "runtime/alloc.h"
 #include "runtime/geometry.h"
+#include "doc/uid.h"
 #include "win/windows.h"
 
 class IControlView;
@@ -40,6 +41,7 @@ class UIDList;
 class IItemContext;
 class IPanorama;
 class ISnapTo;
+struct GraphicsData;
 
 constexpr ZQIID IID_ITRACKER{291};
 
@@ -241,6 +243,11 @@ public:
     void AdjustPoint(ZQPoint& where) override { where = ComputeAdjustedPoint(where); }
     IZQUnknown* GetTrackingDataBase() const override { return nullptr; }
 
+    // The feedback the tracker draws over its view while it tracks (none by
+    // default); a tracker that draws some invalidates what it painted.
+    virtual bool16 HasTrackingFeedback() const { return 0; }
+    virtual void DrawTrackingFeedback(GraphicsData* gd) {}
+
     // The tracking-state and snap-state words.
     uint32_t GetTrackingState() const { return fTrackingState; }
     void SetTrackingState(uint32_t state) { fTrackingState = state; }
@@ -331,13 +338,35 @@ private:
 };
 
 // The base of the selection trackers: a click selects what lies under the
-// press, a drag from empty space is a marquee. What is hit, and how, is the
-// derived tracker's: its hit-test flags (the selection-iterate flags) and
-// hit-test handler class. Until a derived tracker selects, a press only
-// tells click from marquee.
+// press, a drag from empty space is a marquee, a drag from an item moves.
+//
+// - The press (DoBeginTracking): the item under the start point, found by
+//   the view's hit test (widgets/view_hit_test.h) with the tracker's hit-test
+//   handler class, is selected alone, unless it is selected already (so
+//   that a drag moves the whole selection); with Shift it is added, or
+//   taken out of the selection when it was in it. A press on nothing keeps
+//   the selection until the release.
+// - A drag (once the pointer has moved kDragStartDistance) from an item
+//   hands the press to the move tracker (CreateMoveTracker); from nothing it
+//   draws a marquee over the view (the tracking feedback below) from the
+//   start point to the pointer.
+// - The release of a marquee selects what it meets through the layout
+//   selection suite (SelectItemsInRect with the tracker's hit-test flags),
+//   by the keys held at the press or the release: without Shift the items
+//   replace the selection; with Shift they are added and selected ones leave
+//   it (toggle); with Option in direct selection (flags bit 2) whole paths
+//   are selected. The
+//   release of a click on nothing deselects everything, unless Shift is held.
+// - Escape or deactivation during a marquee erases it and selects nothing.
+// The selection changes go through the selection suites of the view's
+// selection (each an undoable step that joins its neighbour); a view
+// without them selects nothing.
+class ILayoutSelectionSuite;
 class CSelectionTracker : public CLayoutTracker {
 public:
     using CLayoutTracker::CLayoutTracker;
+    // The selection-iterate flags (1 the selection tool, 2 direct selection,
+    // 4 groups, 8 select-through) and the hit-test handler class of a press.
     virtual int32 GetHitTestFlags() const { return 1; }
     // 0: nothing is hit.
     virtual ClassID GetHitTestHandlerBossClass() const { return ClassID{0}; }
@@ -365,9 +394,54 @@ public:
     // s45: whether a press on `item` changes the selection (it is not
     // selected; true without a suite).
     virtual bool16 IsDifferentSelection(IZQUnknown* item, ILayoutSelectionSuite* suite) const;
+
+    bool16 DoBeginTracking(IEvent* event) override;
+    void DragStarted() override;
+    void ContinueDrag(const ZQPoint& where, bool16 mouseDidMove) override;
+    bool16 StopDrag(const ZQPoint& where) override;
+    void AbortTracking(IEvent* event) override;
+
     // Whether this press dragged out a marquee rather than clicked.
-    bool16 IsMarquee() const { return IsDragStarted(); }
+    bool16 IsMarquee() const { return fMarquee; }
+    // The marquee's rectangle (pasteboard), empty while there is none.
+    ZQRect GetMarqueeRect() const;
+    // The start point (pasteboard) of the press.
+    const ZQPoint& GetStartPoint() const { return fStartPoint; }
+    bool16 HasTrackingFeedback() const override { return fMarquee && IsTracking(); }
+    void DrawTrackingFeedback(GraphicsData* gd) override;
+
+protected:
+    // The layout selection suite of the tracker's view, nil without one.
+    ILayoutSelectionSuite* QueryLayoutSelectionSuite() const;
+    // The item under `point` (pasteboard) as the view's hit test finds it
+    // with `handlerClass`; invalid without one.
+    UIDRef HitItemAt(const ZQPoint& point, ClassID handlerClass) const;
+
+    ZQPoint fStartPoint{0, 0};
+
+private:
+    // The window pixels the marquee's outline paints (empty without one).
+    RECT FeedbackArea() const;
+    void InvalidateFeedback();
+
+    UIDRef fHitItem;
+    bool16 fHitWasSelected = 0;
+    bool16 fShift = 0;
+    bool16 fOption = 0;
+    bool16 fMarquee = 0;
+    ZQPoint fCurrent{0, 0};
+    RECT fPainted{0, 0, 0, 0};
 };
+
+// What a tracker draws over its view while it tracks (a marquee, an
+// outline), asked by the view when it paints its overlay: the running
+// tracker's feedback when it tracks in `view`.
+namespace qvh {
+bool16 HasTrackingFeedback(IControlView* view);
+// Draws into the graphics data's port (its matrix the content-to-window
+// matrix); the port is left as it was.
+void DrawTrackingFeedback(GraphicsData* gd);
+} // namespace qvh
 
 namespace qvh::test {
 // Runs a tracker without an event handler or a window: begins it at a

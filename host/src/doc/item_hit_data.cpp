@@ -170,11 +170,11 @@ public:
         return item.GetDataBase() && item.GetDataBase()->GetClass(item.GetUID()) == kGuideItemBoss ? 1 : 0;
     }
     bool16 KeepsPointsWhole(IZQUnknown* item) override { return item && ClassOf(item) == kGuideItemBoss ? 1 : 0; }
-    bool16 CannotRepeat(const UIDRef& item) override { return HasTrait(item, "noRepeat"); }
-    bool16 IsFlexLayoutItem(const UIDRef& item) override { return HasTrait(item, "flexLayout"); }
+    bool16 CannotRepeat(const UIDRef& item) override { return RefHasTrait(item, "noRepeat"); }
+    bool16 IsFlexLayoutItem(const UIDRef& item) override { return RefHasTrait(item, "flexLayout"); }
 
 private:
-    static bool16 HasTrait(const UIDRef& item, const char* trait) {
+    static bool16 RefHasTrait(const UIDRef& item, const char* trait) {
         IDataBase* db = item.GetDataBase();
         InterfacePtr<IPageItemData> data(
             db ? static_cast<IPageItemData*>(db->Instantiate(item.GetUID(), IID_IPAGEITEMDATA)) : nullptr);

@@ -12,6 +12,7 @@
 #include "cmd/command_data.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
+#include "doc/lock_state.h"
 #include "doc/page_item.h"
 #include "doc/page_item_notices.h"
 #include "ids/host_class_ids.h"
@@ -36,7 +37,6 @@ constexpr ImplementationID kDuplicateOffsetDataImpl{210516};
 constexpr ImplementationID kPasteFromScrapCmdImpl{210517};
 constexpr ImplementationID kStepAndRepeatCmdImpl{210518};
 constexpr ImplementationID kStepAndRepeatCmdDataImpl{210519};
-constexpr ImplementationID kLockStateImpl{210520};
 constexpr ImplementationID kSetLockCmdImpl{210521};
 constexpr ImplementationID kItemRemovalUtilsImpl{210522};
 constexpr ImplementationID kDuplicateCmdUtilsImpl{210524};
@@ -369,7 +369,7 @@ protected:
         IDataBase* db = GetItemList()->GetDataBase();
         if (!db) return;
         InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(db->GetRootUID(), IID_ISUBJECT)));
-        if (subject) subject->ModelChange(db, kSetLockCmdBoss, IID_IPAGEITEMDATA, this, nullptr);
+        if (subject) subject->ModelChange(db, kSetLockCmdBoss, IID_ILOCKSTATE, this, nullptr);
     }
     std::string CreateName() override {
         InterfacePtr<IIntData> value(fBoss, IID_IINTDATA);
@@ -378,16 +378,6 @@ protected:
 };
 
 // ---- page items and utilities
-
-class LockState : public CZQUnknown<ILockState>, public HostAllocated {
-public:
-    using CZQUnknown::CZQUnknown;
-    bool16 IsLocked() const override {
-        InterfacePtr<IPageItemData> data(fBoss, IID_IPAGEITEMDATA);
-        return data ? data->IsLocked() : 0;
-    }
-    bool16 GetLock(int32_t) const override { return IsLocked(); }
-};
 
 class ItemRemovalUtils : public CZQUnknown<IItemRemovalUtils>, public HostAllocated {
 public:
@@ -460,7 +450,6 @@ void Contribute(HostBossContribution& all) {
     RegisterHostImplementation<PasteFromScrapCmd>(kPasteFromScrapCmdImpl);
     RegisterHostImplementation<StepAndRepeatCmd>(kStepAndRepeatCmdImpl);
     RegisterHostImplementation<StepAndRepeatCmdData>(kStepAndRepeatCmdDataImpl);
-    RegisterHostImplementation<LockState>(kLockStateImpl);
     RegisterHostImplementation<SetLockCmd>(kSetLockCmdImpl);
     RegisterHostImplementation<ItemRemovalUtils>(kItemRemovalUtilsImpl);
     RegisterHostImplementation<DuplicateCmdUtils>(kDuplicateCmdUtilsImpl);
@@ -469,9 +458,6 @@ void Contribute(HostBossContribution& all) {
                           {{IID_IITEMREMOVALUTILS, kItemRemovalUtilsImpl},
                            {IID_IDUPLICATECMDUTILS, kDuplicateCmdUtilsImpl},
                            {IID_ITRANSFORMRECORDUTILS, kTransformRecordUtilsImpl}}});
-    for (ClassID item : {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss, kPathItemBoss, kImageFrameBoss,
-                         kTextFrameBoss, kGroupItemBoss, kGuideItemBoss})
-        all.addIns.push_back({item, {{IID_ILOCKSTATE, kLockStateImpl}}});
     all.bosses.push_back({kPageItemScrapHandlerBoss,
                           std::nullopt,
                           {{IID_IDATAEXCHANGEHANDLER, kPageItemScrapHandlerImpl},

@@ -20,7 +20,12 @@
 #include "widgets/tools.h"
 #include "widgets/tracking.h"
 #include "om/utils.h"
+#include "cmd/undo_history.h"
+#include "doc/page_item.h"
+#include "sel/concrete_selection.h"
+#include "sel/layout_target.h"
 #include "sel/selection.h"
+#include "sel/selection_ids.h"
 #include "session/edit_menu.h"
 
 namespace qvh {
@@ -47,10 +52,12 @@ constexpr Verb kVerbs[] = {
     {"keyup", Action::kKeyUp},     {"tool", Action::kTool},
     {"wait", Action::kWait},       {"snapshot", Action::kSnapshot},
     {"wheel", Action::kWheel},     {"gesture", Action::kGesture},
-    {"menu", Action::kMenu},
+    {"menu", Action::kMenu},       {"selection", Action::kSelection},
+    {"history", Action::kHistory},
 };
 constexpr const char* kVerbList =
-    "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot or menu";
+    "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
+    "menu, selection or history";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -69,6 +76,58 @@ const char* PhaseWord(int32_t kind) {
     return "?";
 }
 constexpr const char* kPointForm = "X,Y in window pixels or pasteboard X,Y";
+
+// What the layout view's selection holds: its page items in selection order
+// (UID and kind, the key object marked), then the items with selected path
+// points and their points (p:k an anchor, p:sk a segment).
+std::string DescribeSelection(IControlView* view) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
+    InterfacePtr<IConcreteSelection> csb(manager ? manager->QueryConcreteSelectionBoss(kConcreteLayoutSelectionBoss)
+                                                 : nullptr);
+    InterfacePtr<ILayoutTarget> target(csb.get(), IID_ILAYOUTTARGET);
+    if (!target) return "no layout selection";
+    const UIDList items = target->GetItemList(0, 0);
+    const UIDRef key = target->GetKeyObject();
+    std::string text;
+    for (int32_t i = 0; i < items.Length(); ++i) {
+        InterfacePtr<IPageItemData> data(items.GetRef(i), IID_IPAGEITEMDATA);
+        text += (i ? ", " : "") + std::to_string(items.At(i).Get()) + " " + (data ? data->GetKind() : "item");
+        if (key.GetUID() == items.At(i) && key.GetDataBase() == items.GetDataBase()) text += " (key)";
+    }
+    if (text.empty()) text = "nothing";
+    InterfacePtr<IPathPointSelection> points(csb.get(), IID_IPATHPOINTSELECTION);
+    const PathSelectionList* list = points ? points->GetPathSelectionList() : nullptr;
+    if (list && !list->IsEmpty()) {
+        text += "; points";
+        const UIDList withPoints = list->GetItemList();
+        for (int32_t i = 0; i < withPoints.Length(); ++i) {
+            text += (i ? ", " : " ") + std::to_string(withPoints.At(i).Get()) + " (";
+            const std::vector<PointSelector>& selectors = list->GetComponentList(i);
+            for (size_t k = 0; k < selectors.size(); ++k)
+                text += (k ? " " : "") + std::to_string(selectors[k].path) + ":" +
+                        (selectors[k].kind == PointSelector::kSegment ? "s" : "") + std::to_string(selectors[k].point);
+            text += ")";
+        }
+    }
+    return text;
+}
+
+// The user steps the view's document can undo (oldest first) and redo
+// (next first), by name.
+std::string DescribeHistory(IControlView* view) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
+    IDataBase* db = manager ? manager->GetDataBase() : nullptr;
+    if (!db) return "no document";
+    const qvh::UndoHistory history(db);
+    auto names = [](const std::vector<std::string>& steps) {
+        std::string text;
+        for (size_t i = 0; i < steps.size(); ++i) text += (i ? ", " : "") + QuoteForMessage(steps[i]);
+        return text.empty() ? std::string("nothing") : text;
+    };
+    return "undo " + names(history.StepNames()) + "; redo " + names(history.RedoStepNames());
+}
 
 const char* WordOf(Action action) {
     for (const Verb& v : kVerbs)
@@ -388,6 +447,9 @@ public:
                     return Fail(number, "menu wants a menu and one of its items, such as menu Edit Copy");
                 line.name = words[next++];
                 while (next < words.size()) line.words.push_back(words[next++]);
+                break;
+            case Action::kSelection:
+            case Action::kHistory:
                 break;
         }
         if (next < words.size())
@@ -773,6 +835,14 @@ private:
                 result.height = fWindow->GetPixelHeight();
                 break;
             }
+            case Action::kSelection:
+                if (!Settle()) return Gone(line);
+                result.report = DescribeSelection(fView);
+                break;
+            case Action::kHistory:
+                if (!Settle()) return Gone(line);
+                result.report = DescribeHistory(fView);
+                break;
             default:
                 break;
         }

@@ -50,34 +50,10 @@ private:
     bool16 fHandles = 1;
 };
 
-class LockState final : public CZQUnknown<ILockState>, public HostAllocated {
-public:
-    using CZQUnknown::CZQUnknown;
-    bool16 IsLocked() const override {
-        InterfacePtr<IPageItemData> data(fBoss, IID_IPAGEITEMDATA);
-        return data && data->IsLocked() ? 1 : 0;
-    }
-    bool16 GetLocked(int32 which) const override {
-        if (IsLocked()) return 1;
-        if (which == 0) return 0;
-        InterfacePtr<IHierarchy> hierarchy(fBoss, IID_IHIERARCHY);
-        for (InterfacePtr<IHierarchy> at(hierarchy ? hierarchy->QueryParent() : nullptr); at;
-             at = InterfacePtr<IHierarchy>(at->QueryParent())) {
-            InterfacePtr<IPageItemData> data(at.get(), IID_IPAGEITEMDATA);
-            if (data && data->IsLocked()) return 1;
-        }
-        return 0;
-    }
-};
-
 void Contribute(HostBossContribution& all) {
     RegisterHostImplementation<RolloverState>(kRolloverStateImpl);
     RegisterHostImplementation<InterfacePrefsUtils>(kInterfacePrefsUtilsImpl);
-    RegisterHostImplementation<LockState>(kLockStateImpl);
     all.addIns.push_back({kUtilsBoss, {{IID_IINTERFACEPREFSUTILS, kInterfacePrefsUtilsImpl}}});
-    for (ClassID c : {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss, kPathItemBoss, kGroupItemBoss,
-                      kImageFrameBoss, kImageItemBoss, kTextFrameBoss})
-        all.addIns.push_back({c, {{IID_ILOCKSTATE, kLockStateImpl}}});
 }
 HostBossContributorRegistrar gRegistrar(&Contribute);
 

@@ -119,6 +119,9 @@ constexpr ClassID kPointerTrackerBoss{118797};
 constexpr ClassID kGraphicItemResizeTrackerBoss{118805};
 constexpr ClassID kDirectSelectTrackerBoss{118809};
 constexpr ClassID kGroupSelectTrackerBoss{118811};
+// The plain selection tracker of the layout: no number is fixed; it takes its
+// implementation's.
+constexpr ClassID kLayoutSelectionTrackerBoss{118881};
 constexpr ClassID kGrabberHandTrackerBoss{118822};
 constexpr ClassID kScaleTrackerBoss{118841};
 constexpr ClassID kMoveTrackerBoss{118844};
@@ -131,6 +134,7 @@ constexpr ClassID kLayoutTrackerRegisterBoss{118823};
 constexpr ClassID kImageTrackerRegisterBoss{118887};
 constexpr ClassID kEPSTrackerRegisterBoss{118888};
 constexpr ClassID kGenericTrackerRegisterBoss{112640};
+constexpr ClassID kGroupTrackerRegisterBoss{112654};
 // Broadcast on the layout event handler's subject when it starts a tracker
 // (protocol IID_ITRACKER, data: the tracker).
 constexpr ClassID kLayoutTrackerBeginMessage{118993};

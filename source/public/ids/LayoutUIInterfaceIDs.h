@@ -45,6 +45,12 @@ constexpr ZQIID IID_ILAYOUTDRAWTHREADUTILS{112765};
 // the layout widget's subject (data: the IEvent) before the widget handles it.
 constexpr ZQIID IID_ILAYOUTCLICKPROTOCOL{118878};
 
+// The hit tests of the layout selection (on the layout concrete selection)
+// and of the pages under a point: no numbers are fixed; they take the
+// numbers of their implementations.
+constexpr ZQIID IID_ILAYOUTHITTESTSUITE{119000};
+constexpr ZQIID IID_IPAGEHITTESTSUITE{112693};
+
 // How a tracker reads the selection of its own view (on the abstract selection).
 constexpr ZQIID IID_ILAYOUTTRACKERACCESS{118830};
 // The layout selection: the text cache, its focus observer and idle task on

@@ -123,7 +123,8 @@ TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineA
     };
     const Case cases[] = {
         {"jump 1,2", "play.txt:1: \"jump\" is not an input line: down, move, up, click, double-click, right-click, "
-                     "wheel, gesture, key, keydown, keyup, tool, wait, snapshot or menu"},
+                     "wheel, gesture, key, keydown, keyup, tool, wait, snapshot, menu, selection or history"},
+        {"selection now", "play.txt:1: unexpected \"now\" after selection"},
         {"menu Edit", "play.txt:1: menu wants a menu and one of its items, such as menu Edit Copy"},
         {"wheel 1,1", "play.txt:1: wheel wants the notches after the point: DX,DY, each -100 to 100"},
         {"wheel 1,1 0,101", "play.txt:1: wheel wants the notches after the point: DX,DY, each -100 to 100, got \"0,101\""},

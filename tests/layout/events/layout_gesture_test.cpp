@@ -489,6 +489,12 @@ TEST_F(GestureTest, AWheelZoomStopsAtTheEndsOfTheZoomRange) {
     const double ladder[] = {0.125, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6, 8, 12, 16, 24, 32, 40, 40};
     for (double expected : ladder) EXPECT_NEAR(wheel(1, false), expected, kTolerance);
     EXPECT_NEAR(wheel(1, true), 40, kTolerance);
+    // At 4000 % a notch is less than a point: the wheel still scrolls by it.
+    const ZQPoint centre = tallPanorama->GetViewCenter();
+    tallInput.Wheel(middle, {}, ZQPoint{0, -1}, host().GetEventLoop().GetClock().NowMs());
+    Settle();
+    EXPECT_NEAR(tallPanorama->GetViewCenter().y - centre.y, tallPanorama->GetPanoramaDelta().y, kTolerance);
+    EXPECT_GT(tallPanorama->GetViewCenter().y, centre.y);
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }
 

@@ -35,7 +35,9 @@ TEST_F(DirectSelectTrackerTest, APressHandsOverFromTheKeysAndWhatLiesUnderThePoi
         int32 flags;  // the move data's; 0: not set
     };
     const Case cases[] = {
-        {"Option: the group selection, before any hit test", {}, kOnMember, kOption, {"GroupSelectTracker"}, {}, 0},
+        // The group selection takes the innermost item under the point and
+        // hands the press to the move tracker with the group flags.
+        {"Option: the group selection, before any hit test", {}, kOnMember, kOption, {"MoveTracker"}, {kMember}, 4},
         {"Command and Option: the direction of a point", {}, kOnMember, kCommand | kOption,
          {"ConvertDirectionToolTracker"}, {}, 0},
         {"a member of a group: the member alone", {}, kOnMember, kNone, {"MoveTracker"}, {kMember}, 2},

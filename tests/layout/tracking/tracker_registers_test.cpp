@@ -1,4 +1,4 @@
-// The four tracker registers hand the registry exactly their triples, in
+// The tracker registers hand the registry exactly their triples, in
 // order, and the session's factory then answers the layout's presses.
 #include <gtest/gtest.h>
 
@@ -69,6 +69,8 @@ TEST_F(TrackerRegistersTest, EachRegisterHandsTheRegistryItsTriplesInOrder) {
     EXPECT_EQ(Registered(kEPSTrackerRegisterBoss), eps);
     EXPECT_EQ(Registered(kGenericTrackerRegisterBoss),
               (std::vector<Triple>{{11279, 113409, 118899}, {11279, 118803, 118799}}));
+    // The group item's resize by its handles.
+    EXPECT_EQ(Registered(kGroupTrackerRegisterBoss), (std::vector<Triple>{{1025, 118802, 118879}}));
 }
 
 TEST_F(TrackerRegistersTest, TheSessionsFactoryAnswersTheLayoutsPairs) {
@@ -87,6 +89,11 @@ TEST_F(TrackerRegistersTest, TheSessionsFactoryAnswersTheLayoutsPairs) {
     for (uint32_t type : {118804u, 99596u, 99597u, 99598u, 99599u})
         EXPECT_EQ(factory->GetTrackerClass(ClassID{26123}, ClassID{type}), ClassID{0}) << type;
     EXPECT_EQ(factory->GetTrackerClass(ClassID{26119}, ClassID{99599}), ClassID{99616});
+    // The selection tools' presses reach the layout's selection trackers.
+    for (ClassID tool : {kPointerToolBoss, kDirectSelectToolBoss, kGroupSelectToolBoss}) {
+        InterfacePtr<ITracker> tracker(factory->QueryTracker(kLayoutWidgetBoss, tool));
+        EXPECT_TRUE(dynamic_cast<CSelectionTracker*>(tracker.get())) << tool.Get();
+    }
 }
 
 } // namespace

@@ -82,9 +82,10 @@ TEST_F(OpenWindowTest, AnOpenedLayoutWindowIsListedActiveAndShowsTheDocumentInIt
     window->GetHeightRange(low, high);
     EXPECT_EQ(low, 80.0);
     EXPECT_EQ(high, 10000.0);
-    // The host titled the window once it was set up.
+    // The host titled the window once it was set up, and again when the
+    // shown pane's renderer made its GPU decision with its OpenGL surface.
     Utils<IDocumentWindowUtils> windowUtils;
-    EXPECT_EQ(windowUtils->GetUpdateCount(document), 1);
+    EXPECT_EQ(windowUtils->GetUpdateCount(document), 2);
 }
 
 TEST_F(OpenWindowTest, EachWindowRegistersItsTwoPanesLayoutWidgetsFirstPaneFirst) {

@@ -63,7 +63,8 @@ TEST(LayoutViewResourceTest, PanelHoldsTheSplitPanelWithTwoPanesOfTheirWidgets) 
         const qvh::ViewNode* lw = Find(*pane, kLayoutWidgetID);
         ASSERT_NE(lw, nullptr);
         EXPECT_EQ(lw->classID, kLayoutWidgetBoss);
-        EXPECT_EQ(ChildIDs(*lw), (std::vector<uint32_t>{36751, 119555}));
+        // The OpenGL surface first, under the panel overlay and the region observer.
+        EXPECT_EQ(ChildIDs(*lw), (std::vector<uint32_t>{118950, 36751, 119555}));
         const qvh::ViewNode* h = Find(*pane, kLayoutHorizontalScrollBarWidgetID);
         const qvh::ViewNode* v = Find(*pane, kLayoutVerticalScrollBarWidgetID);
         ASSERT_TRUE(h && v);
@@ -120,6 +121,7 @@ TEST_F(LayoutViewBuildTest, PanesOfAnUndefinedClassAreReportedAndLeftOut) {
 TEST_F(LayoutViewBuildTest, WholeTreeBuildsAndFollowsTheWindow) {
     qvh::test::ScopedBossDefinitions standIns({{kLayoutPanelBoss, kHostToolkitPanelBoss, {}},
                                                {kLayoutWidgetBoss, kHostToolkitPanelBoss, {}},
+                                               {kLayoutOpenGLWidgetBoss, kHostToolkitPanelBoss, {}},
                                                {kLayoutScrollBarBoss, kHostToolkitWidgetBoss, {}}});
     InterfacePtr<IControlView> top(static_cast<IControlView*>(CreateObject(Spec(), IID_ICONTROLVIEW)));
     ASSERT_TRUE(top);

@@ -26,16 +26,26 @@
 #include "session/presentation_mode.h"
 #include "widgets/handle_shape.h"
 #include "widgets/resize_tracking.h"
+#include "widgets/move_tracker_data.h"
+#include "widgets/snap_to.h"
+#include "widgets/tracking.h"
 #include "om/session.h"
 #include "public/ids/LayoutUIClassIDs.h"
-#include "widgets/tracking.h"
-#include "widgets/snap_to.h"
 
 QV_REGISTER_IMPLEMENTATION(SelectionBoxHandleShapeSuiteLayoutCSB, kSelectionBoxHandleShapeSuiteLayoutCSBImpl)
 
 namespace {
 
 using handles::kTolerance;
+
+// The trackers a press on the box starts: the host's transform-box trackers
+// (rotate, scale, move) while its transform tool is active; the generic move
+// of the selected items otherwise.
+constexpr ClassID kTransformMoveTrackerType{45575};
+constexpr ClassID kTransformRotateTrackerType{45577};
+constexpr ClassID kTransformScaleTrackerType{45579};
+constexpr ClassID kGenericTrackerContext{11279};
+constexpr ClassID kGenericMoveTrackerType{118803};
 
 constexpr ZQReal kDrawnHandleSide = 5.0;
 constexpr ZQReal kDrawnTouchHandleSide = 8.0;
@@ -455,29 +465,59 @@ CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, 
 
 ITracker* SelectionBoxHandleShapeSuiteLayoutCSB::QueryTracker(IControlView* view, const ZQPoint& point,
                                                               PointSelector* selector, const uint32* hitKind,
-                                                              const UIDList* items) {
+                                                              const UIDList* given) {
     if (!view) {
         QV_ASSERT_FAIL("Missing view in order to create tracker");
         return nullptr;
     }
     if (!handles::SelectionToolExists()) return nullptr;
-    if (hitKind && *hitKind == kSelectionBoxHitHandle && selector && (selector->path < 0 || selector->point > 8))
-        QV_ASSERT_FAIL("Bad point index!");
-    const UIDList selected = items ? *items : Items();
-    Utils<ISnapToUtils> snapping;
-    InterfacePtr<IItemContext> context(snapping ? snapping->QueryItemContext(view, point) : nullptr);
-    InterfacePtr<ISnapTo> snapTo(snapping && context ? snapping->QuerySnapTo(context.get()) : nullptr);
+    InterfacePtr<ILayoutTarget> target(this, IID_ILAYOUTTARGET);
+    const UIDList items = given ? *given : target ? target->GetItemList(0, 0) : UIDList();
+    Utils<ISnapToUtils> snapUtils;
+    InterfacePtr<IItemContext> context(snapUtils ? snapUtils->QueryItemContext(view, point) : nullptr);
+    InterfacePtr<ISnapTo> snapTo(snapUtils && context ? snapUtils->QuerySnapTo(context.get()) : nullptr);
     InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
-    // A handle resizes what the box holds (the transform tool's handles and
-    // the move and rotation trackers come with their tools).
-    if (hitKind && *hitKind == kSelectionBoxHitHandle && selector && !handles::TransformToolActive() && factory) {
-        constexpr ClassID kHandleContext{25089};
-        InterfacePtr<ITracker> tracker(factory->QueryTracker(kHandleContext, kResizeTrackerType));
-        InterfacePtr<IResizeTrackerData> data(tracker.get(), IID_IRESIZETRACKERDATA);
-        if (!tracker || !data) return nullptr;
-        data->Set(new UIDList(selected), *selector, 1);
-        tracker->SetupTracker(view, snapTo.get(), context.get());
-        return tracker.forget();
+    auto make = [&](ClassID contextClass, ClassID type, bool plainSetup) -> ITracker* {
+        ITracker* tracker = factory ? factory->QueryTracker(contextClass, type) : nullptr;
+        if (!tracker) return nullptr;
+        if (plainSetup) tracker->SetupTracker(view, nullptr, nullptr);
+        else tracker->SetupTracker(view, snapTo.get(), context.get());
+        return tracker;
+    };
+    // The box's items go to the move tracker, which moves them together.
+    auto moveData = [&]() {
+        InterfacePtr<IMoveTrackerData> data(view, IID_IMOVETRACKERDATA);
+        if (data) data->Set(new UIDList(items), point, 0, 1, nullptr);
+    };
+    const bool transformTool = handles::TransformToolActive();
+    const uint32 kind = hitKind ? *hitKind : kSelectionBoxHitOutside;
+    switch (kind) {
+    case kSelectionBoxHitRotation:
+        return make(kLayoutWidgetBoss, transformTool ? kTransformRotateTrackerType : kRotateToolBoss, false);
+    case kSelectionBoxHitOutside:
+        return transformTool ? make(kLayoutWidgetBoss, kTransformRotateTrackerType, false) : nullptr;
+    case kSelectionBoxHitHandle:
+        if (selector && (selector->path < 0 || selector->point > 8)) QV_ASSERT_FAIL("Bad point index!");
+        if (transformTool) return make(kLayoutWidgetBoss, kTransformScaleTrackerType, false);
+        if (!selector || !factory) return nullptr;
+        {
+            // A handle resizes what the box holds.
+            constexpr ClassID kHandleContext{25089};
+            InterfacePtr<ITracker> tracker(factory->QueryTracker(kHandleContext, kResizeTrackerType));
+            InterfacePtr<IResizeTrackerData> data(tracker.get(), IID_IRESIZETRACKERDATA);
+            if (!tracker || !data) return nullptr;
+            data->Set(new UIDList(items), *selector, 1);
+            tracker->SetupTracker(view, snapTo.get(), context.get());
+            return tracker.forget();
+        }
+    case kSelectionBoxHitBody: {
+        if (transformTool) return make(kLayoutWidgetBoss, kTransformMoveTrackerType, false);
+        ITracker* tracker = make(kGenericTrackerContext, kGenericMoveTrackerType, false);
+        if (tracker) moveData();
+        return tracker;
     }
-    return nullptr;
+    default:
+        // The touch handle's tracker class is not among the host's.
+        return nullptr;
+    }
 }

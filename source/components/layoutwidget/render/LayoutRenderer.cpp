@@ -19,6 +19,7 @@
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
+#include "handles/HandleDrawing.h"
 #include "inval/QLLayoutController.h"
 #include "doc/database.h"
 #include "doc/doc_utils.h"
@@ -51,6 +52,7 @@
 #include "widgets/draw_flags_utils.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
+#include "widgets/tracking.h"
 #include "widgets/simple_draw_request.h"
 #include "widgets/widget_parent.h"
 #include "win/proofing.h"
@@ -550,11 +552,17 @@ void LayoutRenderer::InvalidateRest(int32 index, const UIDList& spreads, const Z
 void LayoutRenderer::DrawPanelOverlay(IGraphicsContext* context, ISelectionManager* selection, HRGN region) {
     // The panel-overlay widget, which would draw instead, does not exist in
     // the host: the selection draws its feedback for the region's area.
-    if (!context || !selection) return;
+    if (!context) return;
     InterfacePtr<ISelectionHighlightSuite> highlight(selection, IID_ISELECTIONHIGHLIGHTSUITE);
-    if (!highlight) return;
-    RECT box{};
-    if (region) GetRgnBox(region, &box);
-    const ZQRect area = context->GetViewToContentTransform().Transform(ToZQRect(box));
-    highlight->DrawSelection(context, area);
+    if (highlight) {
+        RECT box{};
+        if (region) GetRgnBox(region, &box);
+        const ZQRect area = context->GetViewToContentTransform().Transform(ToZQRect(box));
+        highlight->DrawSelection(context, area);
+    }
+    // Above the selection: what the running tracker draws while it tracks.
+    if (qvh::HasTrackingFeedback(context->GetView())) {
+        handles::ScopedGraphicsData gd(context);
+        qvh::DrawTrackingFeedback(gd.get());
+    }
 }

@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "cmd/command.h"
+#include "cmd/command_data.h"
+#include "doc/document.h"
+#include "ids/host_class_ids.h"
+#include "public/interfaces/ILayoutControlData.h"
+#include "widgets/control_view.h"
+#include "doc/page_item.h"
+#include "doc/spread.h"
 #include "om/object_model.h"
 #include "om/session.h"
 #include "public/ids/LayoutUIServiceIDs.h"
@@ -19,6 +27,11 @@ InterfacePtr<IConcreteSelection> QueryLayoutCSB(IZQUnknown* asb) {
     InterfacePtr<ISelectionManager> manager(asb, IID_ISELECTIONMANAGER);
     return InterfacePtr<IConcreteSelection>(manager ? manager->QueryConcreteSelectionBoss(kConcreteLayoutSelectionBoss)
                                                     : nullptr);
+}
+
+ICommandSequence* OpenSelectionSequence(IConcreteSelection* csb) {
+    IDataBase* db = csb ? csb->GetDataBase() : nullptr;
+    return db ? CmdPrivateUtils::BeginUndoWithPreviousRedoWithNextSequence(db) : nullptr;
 }
 
 InterfacePtr<ILayoutTarget> QueryTarget(IZQUnknown* csb) { return InterfacePtr<ILayoutTarget>(csb, IID_ILAYOUTTARGET); }
@@ -122,6 +135,49 @@ void RunSelectFilters(UIDList& items, int32_t& action, UIDList& current, IConcre
 
 void RunDeselectFilters(UIDList& items, UIDList& current, IConcreteSelection* csb) {
     ForEachFilter([&](ISelectionFilter* filter) { filter->FilterDeselectList(items, current, csb); });
+}
+
+// The descendants of `item` that carry `iid`, each after its own
+// descendants, the item itself last when it carries it.
+static void CollectDescendants(IDataBase* db, UID item, const ZQIID& iid, std::vector<UID>& out) {
+    InterfacePtr<IHierarchy> hierarchy(UIDRef(db, item), IID_IHIERARCHY);
+    for (int32 c = 0; hierarchy && c < hierarchy->GetChildCount(); ++c)
+        CollectDescendants(db, hierarchy->GetChildUID(c), iid, out);
+    if (InterfacePtr<IZQUnknown> carries(UIDRef(db, item), iid); carries) out.push_back(item);
+}
+
+std::vector<UID> Descendants(const UIDRef& item, const ZQIID& iid) {
+    std::vector<UID> out;
+    CollectDescendants(item.GetDataBase(), item.GetUID(), iid, out);
+    return out;
+}
+
+// The ancestors of `item` up to its spread that carry `iid`, nearest first.
+std::vector<UID> Ancestors(const UIDRef& item, const ZQIID& iid) {
+    std::vector<UID> out;
+    IDataBase* db = item.GetDataBase();
+    InterfacePtr<IHierarchy> at(item, IID_IHIERARCHY);
+    for (UID parent = at ? at->GetParentUID() : kInvalidUID; parent != kInvalidUID;) {
+        InterfacePtr<ISpreadLayer> layer(UIDRef(db, parent), IID_ISPREADLAYER);
+        if (layer) break;
+        if (InterfacePtr<IZQUnknown> carries(UIDRef(db, parent), iid); carries) out.push_back(parent);
+        InterfacePtr<IHierarchy> up(UIDRef(db, parent), IID_IHIERARCHY);
+        parent = up ? up->GetParentUID() : kInvalidUID;
+    }
+    return out;
+}
+
+// Makes the spread current in the view when it is not.
+void MakeSpreadCurrent(IControlView* view, UID spread) {
+    InterfacePtr<ILayoutControlData> controlData(view, IID_ILAYOUTCONTROLDATA);
+    IDocument* document = controlData ? controlData->GetDocument() : nullptr;
+    if (!document || spread == kInvalidUID || controlData->GetSpreadRef().GetUID() == spread) return;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetSpreadCmdBoss));
+    InterfacePtr<ILayoutCmdData> data(command.get(), IID_ILAYOUTCMDDATA);
+    if (!command || !data) return;
+    data->Set(GetUIDRef(document), controlData.get());
+    command->SetItemList(UIDList(document->GetDataBase(), spread));
+    CmdUtils::ProcessCommand(command.get());
 }
 
 } // namespace layoutselection

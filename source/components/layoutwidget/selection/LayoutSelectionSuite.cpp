@@ -18,15 +18,6 @@ QV_REGISTER_IMPLEMENTATION(LayoutSelectionSuite, kLayoutSelectionSuiteImpl)
 using namespace layoutselection;
 using SelectionSequence = CmdPrivateUtils::UndoWithPreviousRedoWithNextSequencePtr;
 
-namespace {
-
-ICommandSequence* OpenSequence(IConcreteSelection* csb) {
-    IDataBase* db = csb ? csb->GetDataBase() : nullptr;
-    return db ? CmdPrivateUtils::BeginUndoWithPreviousRedoWithNextSequence(db) : nullptr;
-}
-
-} // namespace
-
 LayoutSelectionSuite::LayoutSelectionSuite(IZQUnknown* boss) : CZQUnknown(boss) {}
 
 bool16 LayoutSelectionSuite::PathMode() const {
@@ -54,7 +45,7 @@ void LayoutSelectionSuite::SelectItems(const UIDList& items, int32_t action, int
     if (resetPathPoints) ClearPathPoints();
     UIDList current = target->GetItemList(0, 0);
     RunSelectFilters(chosen, action, current, csb.get());
-    SelectionSequence sequence(OpenSequence(csb.get()));
+    SelectionSequence sequence(OpenSelectionSequence(csb.get()));
 
     // Items on locked layers never enter the selection: reported, then left out.
     Utils<ISelectionItemUtils> itemUtils;
@@ -110,17 +101,13 @@ void LayoutSelectionSuite::SelectTargetItems(IZQUnknown* targetBoss, int32_t act
     target->RemoveAll();
 }
 
-void LayoutSelectionSuite::SelectItemsInRect(IControlView*, const ZQRect&, int32_t, uint32_t, bool16, int32_t) {
-    // The marquee comes with the marquee tracker's work: no items are found yet.
-}
-
 void LayoutSelectionSuite::DeselectPageItems(const UIDList& items) {
     if (items.IsEmpty()) return;
     InterfacePtr<IConcreteSelection> csb = QueryLayoutCSB(fBoss);
     InterfacePtr<ILayoutTarget> target = QueryTarget(csb.get());
     if (!target) return;
     UIDList copy = items;
-    SelectionSequence sequence(OpenSequence(csb.get()));
+    SelectionSequence sequence(OpenSelectionSequence(csb.get()));
     UIDList current = target->GetItemList(0, 0);
     RunDeselectFilters(copy, current, csb.get());
     InterfacePtr<IPathSelectionSuite> paths = QueryPathSuite(fBoss);
@@ -139,7 +126,7 @@ void LayoutSelectionSuite::DeselectItemsWithoutInterface(const ZQIID& iid) {
     if (!target) return;
     UIDList list = target->GetItemList(0, 0);
     UIDList removed(csb->GetDataBase());
-    SelectionSequence sequence(OpenSequence(csb.get()));
+    SelectionSequence sequence(OpenSelectionSequence(csb.get()));
     SelectItems(list, Selection::kReplace, Selection::kDontScroll, 0);
     list = target->GetItemList(0, 0);
     for (int32_t i = list.Length() - 1; i >= 0; --i) {
@@ -162,7 +149,7 @@ void LayoutSelectionSuite::DeselectAllExcept(const UID& item) {
     if (!target) return;
     UIDList list = target->GetItemList(0, 0);
     if (list.Length() == 1 && list.At(0) == item) return;
-    SelectionSequence sequence(OpenSequence(csb.get()));
+    SelectionSequence sequence(OpenSelectionSequence(csb.get()));
     UIDList deselected = list;
     if (int32_t at = deselected.Location(item); at >= 0) deselected.Remove(at);
     else QV_ASSERT_FAIL("Excepted item is not in the selection list.");
@@ -180,7 +167,7 @@ void LayoutSelectionSuite::DeselectAll() {
     if (!target) return;
     UIDList list = target->GetItemList(0, 0);
     if (list.IsEmpty()) return;
-    SelectionSequence sequence(OpenSequence(csb.get()));
+    SelectionSequence sequence(OpenSelectionSequence(csb.get()));
     target->RemoveAll();
     ClearPathPoints();
     Highlight(csb.get(), list, UIDList(list.GetDataBase()), Selection::kDontScroll);

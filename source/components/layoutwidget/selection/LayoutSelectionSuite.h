@@ -31,4 +31,7 @@ private:
     bool16 PathMode() const;
     void Highlight(IConcreteSelection* csb, const UIDList& deselected, const UIDList& selected, int32_t scrollChoice);
     void ClearPathPoints();
+    // The marquee's direct selection: the points and segments of the hit
+    // items inside the rectangle (LayoutSelectionSuiteMarquee.cpp).
+    void SelectPointsInRect(const ZQRect& rect, int32_t action, bool16 toggle, UIDList& hits);
 };

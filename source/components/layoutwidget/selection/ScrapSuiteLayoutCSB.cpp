@@ -6,6 +6,7 @@
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "cmd/command_data.h"
 #include "doc/lock_utils.h"
+#include "doc/lock_state.h"
 #include "doc/page_item.h"
 #include "gfx/hit_test.h"
 #include "om/session.h"

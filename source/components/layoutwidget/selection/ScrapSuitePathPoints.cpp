@@ -5,6 +5,7 @@
 
 #include "cmd/command_data.h"
 #include "cmd/path_commands.h"
+#include "doc/lock_state.h"
 #include "doc/page_item.h"
 #include "gfx/hit_test.h"
 #include "om/utils.h"

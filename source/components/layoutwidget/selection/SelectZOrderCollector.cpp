@@ -6,6 +6,7 @@
 #include "utils/NonMarkingZEBGraphicsContext.h"
 #include "cmd/command_data.h"
 #include "gfx/hit_test.h"
+#include "doc/lock_state.h"
 #include "doc/page_item.h"
 #include "om/object_model.h"
 #include "om/utils.h"
@@ -85,7 +86,7 @@ UIDList CollectItems(IControlView* view, const ZQPoint& point, const ZQRect& rec
     UIDList items = collector.Items();
     for (int32 i = items.Length() - 1; i >= 0; --i) {
         InterfacePtr<ILockState> lock(static_cast<ILockState*>(InstantiateRef(items.GetRef(i), IID_ILOCKSTATE)));
-        if (lock && lock->GetLock(1)) items.Remove(i);
+        if (lock && lock->GetLocked(1)) items.Remove(i);
     }
     return items;
 }

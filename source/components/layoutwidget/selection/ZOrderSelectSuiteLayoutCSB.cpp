@@ -5,6 +5,7 @@
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/interfaces/IGenericHandleDrawUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
+#include "doc/lock_state.h"
 #include "doc/page_item.h"
 #include "gfx/hit_test.h"
 #include "om/utils.h"
@@ -55,7 +56,7 @@ UIDList Siblings(const UIDRef& item, bool selectable) {
         if (selectable) {
             if (visibility && visibility->IsHidden(child)) continue;
             InterfacePtr<ILockState> lock(static_cast<ILockState*>(InstantiateRef(child, IID_ILOCKSTATE)));
-            if (lock && lock->GetLock(1)) continue;
+            if (lock && lock->GetLocked(1)) continue;
         }
         out.Append(child.GetUID());
     }

@@ -1,6 +1,5 @@
 #include "tools/DirectSelectTracker.h"
 
-#include "doc/arranger.h"
 #include "doc/database.h"
 #include "doc/page_item.h"
 #include "gfx/hit_test.h"
@@ -27,13 +26,6 @@ namespace {
 constexpr ClassID kConvertDirectionToolBoss{99598};
 constexpr int32 kSelectThroughBit = 8;
 
-bool16 LiesBelow(const UIDRef& below, const UIDRef& above) {
-    if (below.GetUID() == kInvalidUID || above.GetUID() == kInvalidUID || below.GetDataBase() != above.GetDataBase())
-        return 0;
-    UIDList both(below.GetDataBase(), below.GetUID());
-    both.Append(above.GetUID());
-    return Arranger(both, 0).IsLessThan(below.GetUID(), above.GetUID());
-}
 
 // A press on an item inside a selection that holds its group (or a member
 // of it): what encloses it, or what it encloses, leaves the selection, so
@@ -162,7 +154,7 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
         }
     if (!item) return nullptr;
     const UIDRef itemRef = ::GetUIDRef(item.get());
-    if (LiesBelow(itemRef, lockHit)) {
+    if (tools::LiesBelow(itemRef, lockHit)) {
         tools::SelectClickedItem(suite, lockHit, shift);
         handled = 1;
         return nullptr;

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "cmd/command_data.h"
-#include "doc/arranger.h"
 #include "doc/database.h"
 #include "gfx/hit_test.h"
 #include "ids/host_iids.h"
@@ -45,14 +44,6 @@ void WriteBool(IZQUnknown* boss, ZQIID iid, bool16 value) {
     if (data) data->Set(value);
 }
 
-// Whether `below` lies below `above` in stacking order.
-bool16 LiesBelow(const UIDRef& below, const UIDRef& above) {
-    if (below.GetUID() == kInvalidUID || above.GetUID() == kInvalidUID || below.GetDataBase() != above.GetDataBase())
-        return 0;
-    UIDList both(below.GetDataBase(), below.GetUID());
-    both.Append(above.GetUID());
-    return Arranger(both, 0).IsLessThan(below.GetUID(), above.GetUID());
-}
 
 bool InRolloverToolMode() {
     Utils<IToolboxUtils> toolbox;
@@ -161,11 +152,11 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
             InterfacePtr<IGeometry> frame(frameRaw), content(contentRaw);
             const UIDRef frameRef = frame ? ::GetUIDRef(frame.get()) : UIDRef::gNull;
             if (frame) {
-                if (lockHit.GetUID() != kInvalidUID && (lockHit == frameRef || LiesBelow(frameRef, lockHit))) {
+                if (lockHit.GetUID() != kInvalidUID && (lockHit == frameRef || tools::LiesBelow(frameRef, lockHit))) {
                     tools::SelectClickedItem(suite, lockHit, shift);
                     return nullptr;
                 }
-                if (altHit.GetUID() != kInvalidUID && (altHit == frameRef || LiesBelow(frameRef, altHit))) {
+                if (altHit.GetUID() != kInvalidUID && (altHit == frameRef || tools::LiesBelow(frameRef, altHit))) {
                     tools::ActivateAltTextIcon(suite, altHit, shift, option);
                     return nullptr;
                 }
@@ -240,11 +231,11 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
             } else {
                 const UIDRef itemRef = ::GetUIDRef(item.get());
                 // 7. A lock or alt-text icon in front of the item wins.
-                if (LiesBelow(itemRef, lockHit)) {
+                if (tools::LiesBelow(itemRef, lockHit)) {
                     tools::SelectClickedItem(suite, lockHit, shift);
                     return nullptr;
                 }
-                if (LiesBelow(itemRef, altHit)) {
+                if (tools::LiesBelow(itemRef, altHit)) {
                     tools::ActivateAltTextIcon(suite, altHit, shift, option);
                     return nullptr;
                 }

@@ -2,6 +2,7 @@
 
 #include "cmd/command.h"
 #include "cmd/command_data.h"
+#include "doc/arranger.h"
 #include "doc/database.h"
 #include "doc/document.h"
 #include "doc/lock_utils.h"
@@ -68,6 +69,14 @@ void ActivateAltTextIcon(ILayoutSelectionSuite* suite, const UIDRef& item, bool1
     // Option-click selects and goes no further (no usage event either: the
     // panel was not brought up).
     (void)option;
+}
+
+bool16 LiesBelow(const UIDRef& below, const UIDRef& above) {
+    if (below.GetUID() == kInvalidUID || above.GetUID() == kInvalidUID || below.GetDataBase() != above.GetDataBase())
+        return 0;
+    UIDList both(below.GetDataBase(), below.GetUID());
+    both.Append(above.GetUID());
+    return Arranger(both, 0).IsLessThan(below.GetUID(), above.GetUID());
 }
 
 bool MakeClickedSpreadCurrent(ITracker* tracker, IControlView* view, IEvent* event, const UIDRef& item,

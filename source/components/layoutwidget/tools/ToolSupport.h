@@ -35,6 +35,10 @@ void SelectClickedItem(ILayoutSelectionSuite* suite, const UIDRef& item, bool16 
 // as the application has one.
 void ActivateAltTextIcon(ILayoutSelectionSuite* suite, const UIDRef& item, bool16 shift, bool16 option);
 
+// Whether `below` lies below `above` in stacking order (false for items of
+// two databases or an invalid one).
+bool16 LiesBelow(const UIDRef& below, const UIDRef& above);
+
 // Makes the spread of `item` (or, without one, the spread under `start`) the
 // view's current spread; true when it changed, and then `start` is the
 // event's point again in the view's pasteboard coordinates.

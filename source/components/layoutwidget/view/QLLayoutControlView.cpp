@@ -43,6 +43,7 @@
 #include "widgets/panel_control_data.h"
 #include "widgets/paint_pass.h"
 #include "widgets/panorama.h"
+#include "widgets/tracking.h"
 #include "win/document_window.h"
 
 namespace {
@@ -376,9 +377,12 @@ bool QLLayoutControlView::OffscreenFrontView(inkloom::Inkloom* drawer, HRGN regi
     Utils<ISelectionUtils> selectionUtils;
     InterfacePtr<ISelectionManager> selection(
         selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
-    const bool hasSelection = HasSelection(selection.get());
-
     IControlView* self = const_cast<QLLayoutControlView*>(this);
+    // A tracker's feedback (a marquee) is drawn over the view as the
+    // selection is: through the foreground, so that the background keeps the
+    // content and the feedback leaves no trace when it goes.
+    const bool hasSelection = HasSelection(selection.get()) || qvh::HasTrackingFeedback(self);
+
     InterfacePtr<IOffscreen> background(cache->GetOffscreen(self));
     InterfacePtr<IOffscreen> foreground(hasSelection ? cache->ForwardToSessionA(self) : nullptr);
     BitmapRef backgroundBitmap(QueryBitmap(background.get()));
