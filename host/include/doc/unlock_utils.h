@@ -2,9 +2,8 @@
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
 // Unlocking a page item from its lock adornment (102153 on the utilities
-// boss), through the set-lock command (kSetLockCmdBoss, doc/page_item.h):
-// one undo step named "Unlock", inside whatever sequence is open. Main
-// thread only.
+// boss): the lock utilities' unlock (doc/lock_utils.h), one undo step named
+// "Unlock", inside whatever sequence is open. Main thread only.
 #include "doc/uid.h"
 #include "ids/id_type.h"
 #include "om/unknown.h"

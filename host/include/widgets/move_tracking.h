@@ -10,8 +10,9 @@ QVHOST_PUBLIC_BEGIN
 //   (widgets/move_tracker_data.h) when the view carries one with items, else
 //   the items of the view's layout selection (its selection data suite).
 //   Nothing to move: BeginTracking answers false.
-// - Live: the document shows the items where they would land. The press
-//   opens an abortable command sequence; each move moves the items from
+// - Live: the document shows the items where they would land. The first
+//   move opens an abortable command sequence (a press that moves nothing
+//   leaves the selection it made as it is); each move moves the items from
 //   where the last move left them to the press's offset (kMoveCmdBoss), so
 //   that each frame redraws only where the items were and are. With Shift
 //   the offset keeps to the axis it goes further along.
@@ -52,6 +53,7 @@ private:
     // Moves the items by `by` inside the sequence; `fromPress`: by `by` from
     // where they were at the press (the sequence rolled back to it first).
     bool Move(const ZQPoint& by, bool fromPress);
+    bool OpenSequence();
     void CloseSequence(bool keep);
 
     std::unique_ptr<UIDList> fItems;

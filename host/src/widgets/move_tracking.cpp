@@ -45,11 +45,18 @@ bool16 CMoveTracker::DoBeginTracking(IEvent*) {
     fItems = ItemsToMove(fView);
     if (!fItems) return 0;
     fShown = ZQPoint{0, 0};
+    return 1;
+}
+
+// The sequence opens with the first move: a press that moves nothing
+// leaves what the press did (its selection) as it was.
+bool CMoveTracker::OpenSequence() {
+    if (fSequence) return true;
     fSequence = CmdUtils::BeginAbortableCmdSeq();
-    if (!fSequence) return 0;
+    if (!fSequence) return false;
     fSequence->SetName("Move");
     CmdUtils::SetSequenceMark(fSequence);
-    return 1;
+    return true;
 }
 
 ZQPoint CMoveTracker::OffsetFor(const ZQPoint& where) const {
@@ -62,21 +69,22 @@ ZQPoint CMoveTracker::OffsetFor(const ZQPoint& where) const {
 }
 
 void CMoveTracker::ContinueTracking(const ZQPoint& where, bool16) {
-    if (!fSequence) return;
+    if (!fItems) return;
     const ZQPoint offset = OffsetFor(where);
-    if (offset == fShown) return;
+    if (offset == fShown || !OpenSequence()) return;
     // From where the last move left the items: only what they leave and
     // reach is drawn again.
     if (Move(ZQPoint{offset.x - fShown.x, offset.y - fShown.y}, false)) fShown = offset;
 }
 
 bool16 CMoveTracker::DoEndTracking(IEvent*) {
-    if (!fSequence) return 0;
+    if (!fItems) return 0;
     const ZQPoint offset = OffsetFor(fLastPasteboard);
     if (offset.x == 0 && offset.y == 0) {
-        CloseSequence(false);
+        if (fSequence) CloseSequence(false);
         return 1;
     }
+    if (!OpenSequence()) return 0;
     // The steps summed need not give the offset to the last bit: the items
     // are moved once by the whole offset.
     const bool moved = Move(offset, true);

@@ -18,6 +18,7 @@
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/move_tracker_data.h"
+#include "widgets/rollover_state.h"
 
 QV_REGISTER_IMPLEMENTATION(GenericItemDDMoveTracker, kGenericItemDDMoveTrackerImpl)
 
@@ -48,6 +49,9 @@ bool16 GenericItemDDMoveTracker::BeginTracking(IEvent* event) {
     InterfacePtr<ISelectionSnapshotSuite> snapshots(
         manager ? static_cast<ISelectionSnapshotSuite*>(manager->QuerySuite(IID_ISELECTIONSNAPSHOTSUITE)) : nullptr);
     std::unique_ptr<SelectionSnapshotData> snapshot(snapshots ? snapshots->CreateSnapshot() : nullptr);
+    // No hover feedback while the press is decided.
+    InterfacePtr<IRolloverState> rollover(view.get(), IID_IROLLOVERSTATE);
+    if (rollover) rollover->SetRolloverEnabled(0);
 
     // The spread under the press is the one the move happens on.
     if (event && view) {
@@ -69,5 +73,6 @@ bool16 GenericItemDDMoveTracker::BeginTracking(IEvent* event) {
         handles->EraseItemSelectionHandles(view.get(), items->GetRef(0), 1, 0);
 
     if (fDragDropStarted && snapshot && snapshots) snapshots->RestoreSelection(snapshot.get(), 1, 0);
+    if (rollover && !fDragDropStarted) rollover->SetRolloverEnabled(1);
     return result;
 }

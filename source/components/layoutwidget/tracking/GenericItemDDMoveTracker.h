@@ -5,9 +5,9 @@
 // selection as it was comes back after a drag and drop; the first moved
 // item's selection handles are erased while it moves.
 //
-// The view's rollover state and the last selection tool's hover reset that
-// the press also switches are not part of this host yet: nothing is asked of
-// them. Main thread only.
+// Hover feedback is off while the press is decided (on again for an
+// in-window move). The last selection tool's hover reset that the press
+// would also ask for has no operation in this host yet. Main thread only.
 #include "tracking/DDMoveTracker.h"
 
 class GenericItemDDMoveTracker : public DDMoveTracker {
