@@ -45,7 +45,6 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/render/bands",
     "layoutwidget/render",
     "layoutwidget/view",
-    "layoutwidget/selection",
     "layoutwidget/commands",
     "layoutwidget/window",
     "layoutwidget/tracking",
