@@ -65,8 +65,8 @@ struct Phase {
     int32_t kind;
     bool value;  // the line gives a value after the point
 };
-constexpr Phase kPhases[] = {{"begin", 1}, {"end", 2},         {"rotate", 3, true},
-                             {"magnify", 4, true}, {"directional", 5, true}, {"pan", 6}};
+constexpr Phase kPhases[] = {{"begin", 1, false},  {"end", 2, false},         {"rotate", 3, true},
+                             {"magnify", 4, true}, {"directional", 5, true}, {"pan", 6, false}};
 constexpr double kMaxWheelNotches = 100;
 constexpr double kMaxDegrees = 360;
 

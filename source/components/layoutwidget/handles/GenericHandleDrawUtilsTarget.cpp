@@ -209,7 +209,6 @@ ITracker* GenericHandleDrawUtils::QueryRolloverTracker(IEvent* event, IControlVi
     NonMarkingZEBGraphicsContext scratchContext(view);
     InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
     if (!factory) return nullptr;
-    const ZQPoint q = ContentPoint(view, where);
 
     InterfacePtr<ITracker> tracker;
     // A locked item moves nowhere: the press goes to the lock's tracker.

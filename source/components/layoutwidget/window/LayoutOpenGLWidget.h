@@ -10,7 +10,7 @@
 
 class ILayoutRenderer;
 
-class LayoutOpenGLWidget : public QLBasePanelView, public qvh::HostAllocated {
+class LayoutOpenGLWidget : public QLBasePanelView {
 public:
     explicit LayoutOpenGLWidget(IZQUnknown* boss);
     ~LayoutOpenGLWidget() override;
