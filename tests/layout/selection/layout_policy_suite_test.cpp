@@ -242,18 +242,21 @@ TEST_F(PolicyCombiningTest, SettersStopAtTheFirstFailure) {
     Recording("c", 1);
     EXPECT_EQ(suite->SetLayoutPolicy(3), 11275);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"c set", "b set"}));
-    // A default suite last in the list refuses at once; the others are not asked.
+    // A selection of another kind (the default suite) takes no part: last in
+    // the list it neither refuses the change nor vetoes the answer, and the
+    // layout's suite is asked.
     for (IZQUnknown* s : Listed()) s->Release();
     Listed().clear();
     Calls().clear();
     Recording("a", 1);
     Default();
-    EXPECT_EQ(suite->SetLayoutPolicy(3), kFailure);
+    EXPECT_EQ(suite->SetLayoutPolicy(3), kSuccess);
     const uint32 six[6] = {};
-    EXPECT_EQ(suite->SetItemLayoutValues(six), kFailure);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(suite->SetItemLayoutValues(six), kSuccess);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a set", "a set values"}));
+    Calls().clear();
     uint32 value = 0;
-    EXPECT_FALSE(suite->GetLayoutPolicy(&value));
+    EXPECT_TRUE(suite->GetLayoutPolicy(&value));
     EXPECT_EQ(Calls(), std::vector<std::string>{"a get"});
 }
 
