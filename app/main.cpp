@@ -385,29 +385,36 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
         host.Shutdown();
         return 1;
     }
-    InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
-    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
-    InterfacePtr<IMasterSpreadList> masters(document, IID_IMASTERSPREADLIST);
-    InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
     auto plural = [](int32_t n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
-    std::printf("qvhost: opened %s\n", ShownPath(document->GetFilePath()).c_str());
-    std::printf("%s: %s, %s, %s, %s\n", Shown(document->GetName()).c_str(),
-                plural(spreads->GetSpreadCount(), "spread", "spreads").c_str(),
-                plural(pages->GetPageCount(), "page", "pages").c_str(),
-                plural(masters->GetMasterSpreadCount(), "master spread", "master spreads").c_str(),
-                plural(layers->GetCount(), "layer", "layers").c_str());
-    int32_t page = 0;
-    for (int32_t i = 0; i < spreads->GetSpreadCount(); ++i) {
-        InterfacePtr<ISpread> spread(spreads->QueryNthSpread(i));
-        int32_t count = spread ? spread->GetNumPages() : 0;
-        std::printf("  spread %d: %s\n", i + 1, PageRange(page, count).c_str());
-        page += count;
+    int32_t spreadCount = 0;
+    {
+        // The lists are let go before the document closes: a reference
+        // held past the close would be released after the plug-ins have
+        // gone, with their parts of the document's boss.
+        InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
+        InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+        InterfacePtr<IMasterSpreadList> masters(document, IID_IMASTERSPREADLIST);
+        InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
+        spreadCount = spreads->GetSpreadCount();
+        std::printf("qvhost: opened %s\n", ShownPath(document->GetFilePath()).c_str());
+        std::printf("%s: %s, %s, %s, %s\n", Shown(document->GetName()).c_str(),
+                    plural(spreadCount, "spread", "spreads").c_str(),
+                    plural(pages->GetPageCount(), "page", "pages").c_str(),
+                    plural(masters->GetMasterSpreadCount(), "master spread", "master spreads").c_str(),
+                    plural(layers->GetCount(), "layer", "layers").c_str());
+        int32_t page = 0;
+        for (int32_t i = 0; i < spreadCount; ++i) {
+            InterfacePtr<ISpread> spread(spreads->QueryNthSpread(i));
+            int32_t count = spread ? spread->GetNumPages() : 0;
+            std::printf("  spread %d: %s\n", i + 1, PageRange(page, count).c_str());
+            page += count;
+        }
     }
-    if (options.spread > spreads->GetSpreadCount()) {
+    if (options.spread > spreadCount) {
         std::fprintf(stderr, "qvhost: --spread %d: %s has %s\n", options.spread, Shown(document->GetName()).c_str(),
-                     plural(spreads->GetSpreadCount(), "spread", "spreads").c_str());
+                     plural(spreadCount, "spread", "spreads").c_str());
         qvh::CloseDocument(document);
         host.Shutdown();
         return 2;
