@@ -122,6 +122,8 @@ const std::vector<Boss> kBosses = {
          // The view's hover state: the rollover item, rollover on or off,
          // the handles-shown flag of a text-tool selection.
          {IID_IROLLOVERSTATE.Get(), kRolloverStateImpl},
+         // The outline a gesture shows over the items it moves.
+         {IID_ISPRITE.Get(), kLayoutSpriteImpl},
      }},
     // The OpenGL surface of a layout widget: its control view with the
     // host's children (its overlay) and widget parent.

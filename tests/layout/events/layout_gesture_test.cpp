@@ -1,6 +1,7 @@
 // Touch gestures on a layout window as a person makes them, through the
 // window's own input: a begin, steps, an end. Each table gives the steps and
 // what the view, the document and the usage log show after each.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "toolkit/ui_window.h"
 #include "toolkit/window_input.h"
 #include "widgets/panorama.h"
+#include "widgets/sprite.h"
 
 namespace {
 
@@ -189,6 +191,59 @@ TEST_F(GestureTest, AnItemRotationInTouchModeSnapsToTheGridHoldsAndLetsGo) {
     EXPECT_EQ(UsageEvents(), std::vector<std::string>{"TWSGestures/GesRotateItem"});
     ASSERT_TRUE(history.Undo());
     EXPECT_NEAR(ItemAngle(), 43, kTolerance) << "the whole gesture is undone at once";
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
+
+// The window's pixels, byte for byte.
+std::vector<unsigned char> Pixels(qelui::ui::UI_Window* ui) {
+    cairo_surface_t* surface = ui->GetSurface();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    return {data, data + cairo_image_surface_get_stride(surface) * cairo_image_surface_get_height(surface)};
+}
+
+TEST_F(GestureTest, ARotationInTouchModeOutlinesTheItemInTheOverlayAndLeavesNoPixelBehind) {
+    Select(item);
+    qvh::test::SetTouchMode(true);
+    Settle();
+    const std::vector<unsigned char> before = Pixels(ui);
+    InterfacePtr<ISprite> sprite(view, IID_ISPRITE);
+    ASSERT_TRUE(sprite);
+
+    Step(kBegin);
+    EXPECT_TRUE(sprite->ValidSprite()) << "the gesture starts the sprite on the selection";
+    EXPECT_FALSE(sprite->IsShown()) << "nothing is shown before a step";
+    // The second step turns the fingers past the start and is caught by the
+    // snap at 0 degrees: the item holds still, so only the sprite can have
+    // changed the window.
+    Step(kRotate, 2);
+    Step(kRotate, 2);
+    ASSERT_NEAR(ItemAngle(), 0, kTolerance);
+    ASSERT_TRUE(sprite->IsShown());
+    const RECT shown = sprite->GetShownBounds();
+    EXPECT_LT(shown.left, shown.right);
+    EXPECT_LT(shown.top, shown.bottom);
+    EXPECT_NE(Pixels(ui), before) << "the overlay shows the outline";
+
+    Step(kEnd);
+    EXPECT_FALSE(sprite->ValidSprite());
+    EXPECT_FALSE(sprite->IsShown());
+    EXPECT_EQ(Pixels(ui) == before, true) << "the end puts back every pixel the sprite covered";
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
+
+TEST_F(GestureTest, AnItemTurnedInTouchModeShowsNoTraceOfItsSpriteAfterTheEnd) {
+    Select(item);
+    qvh::test::SetTouchMode(true);
+    Step(kBegin);
+    for (double d : {2.0, 2.0, 5.0, 20.0}) Step(kRotate, d);
+    ASSERT_GT(ItemAngle(), 1.0) << "the item turned";
+    Step(kEnd);
+    const std::vector<unsigned char> after = Pixels(ui);
+    // What a full repaint of the window shows now.
+    ui->Invalidate(nullptr);
+    Settle();
+    EXPECT_EQ(Pixels(ui) == after, true) << "no outline is left over the turned item";
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }
 

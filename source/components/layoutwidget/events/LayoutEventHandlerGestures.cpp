@@ -11,6 +11,7 @@
 #include "public/interfaces/ILayoutScrollingInfo.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "tracking/LayoutGestureCapture.h"
+#include "utils/NonMarkingZEBGraphicsContext.h"
 #include "cmd/command.h"
 #include "cmd/command_data.h"
 #include "doc/item_shape.h"
@@ -26,6 +27,7 @@
 #include "widgets/control_view.h"
 #include "widgets/hosted_widget.h"
 #include "widgets/panorama.h"
+#include "widgets/sprite.h"
 #include "win/gestures.h"
 
 namespace {
@@ -308,9 +310,65 @@ void LayoutEventHandler::DirectionalGesture(IEvent* e) {
 }
 
 // The gesture's feedback sprite (the sprite interface of the handler's
-// boss) follows the items while the fingers move them. The layout widget
-// carries no sprite yet: nothing is drawn.
-void LayoutEventHandler::CreateGestureSpriteForItems(const UIDList&) {}
-void LayoutEventHandler::CreateGestureSpriteForItem(const UIDRef&) {}
-void LayoutEventHandler::DestroyGestureSprite() {}
-void LayoutEventHandler::RefreshGestureSprite() {}
+// boss) outlines the items while the fingers move them, in the window's
+// overlay: the items are drawn again by the document, the sprite only shows
+// where they are now and leaves no pixel behind when it goes.
+namespace {
+
+template <class Call>
+void WithGestureSprite(IZQUnknown* boss, Call&& call) {
+    InterfacePtr<ISprite> sprite(boss, IID_ISPRITE);
+    InterfacePtr<IControlView> view(boss, IID_ICONTROLVIEW);
+    if (!sprite || !view) return;
+    NonMarkingZEBGraphicsContext context(view.get());
+    call(sprite.get(), context.GetContext());
+}
+
+// A gesture starts the sprite once, on a copy of the items (nil: none).
+void StartGestureSprite(IZQUnknown* boss, const UIDList* items) {
+    WithGestureSprite(boss, [&](ISprite* sprite, IGraphicsContext* context) {
+        if (sprite->ValidSprite()) {
+            QV_ASSERT_FAIL("!sprite->ValidSprite()");
+            return;
+        }
+        sprite->CreateSprite(context, items, ZQPoint{0, 0}, 0);
+    });
+}
+
+} // namespace
+
+void LayoutEventHandler::CreateGestureSpriteForItems(const UIDList& items) {
+    const UIDList copy(items);
+    StartGestureSprite(fBoss, &copy);
+}
+
+void LayoutEventHandler::CreateGestureSpriteForItem(const UIDRef& item) {
+    if (item == kInvalidUIDRef) {
+        StartGestureSprite(fBoss, nullptr);
+        return;
+    }
+    const UIDList one(item);
+    StartGestureSprite(fBoss, &one);
+}
+
+void LayoutEventHandler::DestroyGestureSprite() {
+    WithGestureSprite(fBoss, [](ISprite* sprite, IGraphicsContext* context) {
+        if (!sprite->ValidSprite()) return;
+        sprite->Hide(context, 0, nullptr);
+        sprite->DestroySprite(context);
+    });
+}
+
+void LayoutEventHandler::RefreshGestureSprite() {
+    WithGestureSprite(fBoss, [](ISprite* sprite, IGraphicsContext* context) {
+        if (!sprite->ValidSprite()) {
+            QV_ASSERT_FAIL("sprite->ValidSprite()");
+            return;
+        }
+        // Erased with the drawing flag (4) and shown again where the items lie
+        // now; 128 is the state word of a steady, live manipulation.
+        sprite->Erase(context, ZQPoint{0, 0}, 4, nullptr);
+        sprite->InvalidateBBox();
+        sprite->Show(context, ZQPoint{0, 0}, 128, nullptr);
+    });
+}
