@@ -297,9 +297,10 @@ TEST_F(ObjectModelTest, ABossQueriedDuringItsDestructionIsDestroyedOnce) {
         om->RegisterImplementation(kTestPlugin, kSelfQueryImpl, &CreateImplementation<SelfQuerying>, &DestroyImplementation<SelfQuerying>, &Size,
                                    nullptr, nullptr, nullptr);
     std::string error;
-    if (!qvh::BossDefinitions::IsDefined(kSelfQueryBoss))
+    if (!qvh::BossDefinitions::IsDefined(kSelfQueryBoss)) {
         ASSERT_TRUE(qvh::BossDefinitions::Merge("self-query", {{kSelfQueryBoss, std::nullopt, {{IID_IPROBE, kSelfQueryImpl}}}},
                                                 {}, &error));
+    }
     gSelfQueryDestroyed = 0;
     auto before = qvh::GetAllocStats().liveBlocks;
     IZQUnknown* probe = CreateObject(kSelfQueryBoss, IID_IPROBE);

@@ -254,7 +254,7 @@ TEST_F(RolloverTest, TheRolloverItemStaysWhileThePointerIsWithinItsDistance) {
         UIDRef item;
         const bool16 result = Handles()->HitTestRolloverItem(view, Global(c.where), 6, 1, item);
         EXPECT_EQ(result != 0, c.result) << c.name;
-        if (c.result) EXPECT_EQ(item, Ref(c.item)) << c.name;
+        if (c.result) { EXPECT_EQ(item, Ref(c.item)) << c.name; }
     }
     state->SetRolloverItem(UIDRef{});
     UIDRef item;
