@@ -154,6 +154,35 @@ std::optional<ResourceFile> ReadResourceFile(const std::string& path, std::strin
         }
         file.views = std::move(*views);
     }
+    if (doc.contains("icons")) {
+        // Each icon's PNG file lies beside the resource file, or below it.
+        const auto& icons = doc["icons"];
+        if (!icons.is_array()) {
+            r.Fail("icons", "expected a list of {\"id\": n, \"png\": file}");
+            return done();
+        }
+        const std::filesystem::path base = std::filesystem::path(path).parent_path();
+        for (size_t i = 0; i < icons.size(); ++i) {
+            const std::string at = "icons[" + std::to_string(i) + "]";
+            const auto& icon = icons[i];
+            uint32_t id = 0;
+            if (!icon.is_object() || !icon.contains("id") || !icon.contains("png")) {
+                r.Fail(at, "expected {\"id\": n, \"png\": file}");
+                return done();
+            }
+            if (!r.Id(icon["id"], at + ".id", &id)) return done();
+            if (!icon["png"].is_string() || icon["png"].get<std::string>().empty()) {
+                r.Fail(at + ".png", "expected the name of a PNG file");
+                return done();
+            }
+            const std::filesystem::path png(icon["png"].get<std::string>());
+            if (png.is_absolute() || png.lexically_normal().string().starts_with("..")) {
+                r.Fail(at + ".png", "the file must lie beside the resource file or below it");
+                return done();
+            }
+            file.icons.push_back({static_cast<int32>(id), (base / png).lexically_normal().string()});
+        }
+    }
     return file;
 }
 
