@@ -24,6 +24,8 @@
 #include "gfx/view_port.h"
 #include "gfx/image_sampling.h"
 #include "gfx/glyph_text.h"
+#include "gfx/fonts.h"
+#include "fonts_internal.h"
 #include "gfx/past_sides.h"
 #include "gfx/unboxed_paths.h"
 #include "om/object_model.h"
@@ -165,6 +167,16 @@ public:
         cairo_new_path(fCr);
         qvh::gfx::ShowGlyphRun(fCr, face, size, glyphs, count);
         CheckCairo("ShowGlyphs");
+    }
+    void ShowGlyphs(IPMFont* font, const GlyphRecord* records, int32 count, int32, bool16) override {
+        cairo_font_face_t* face = nullptr;
+        double size = 0;
+        if (!Check(records && count >= 0 && qvh::gfx::detail::FontFaceOf(font, &face, &size),
+                   "IGraphicsPort::ShowGlyphs: a run without records or without a host font is refused"))
+            return;
+        std::vector<cairo_glyph_t> glyphs(static_cast<size_t>(count));
+        for (int32 i = 0; i < count; ++i) glyphs[i] = {records[i].glyphID, records[i].x, records[i].y};
+        ShowGlyphs(face, size, glyphs.data(), count);
     }
     void Fill() override {
         if (!fCr) return;
