@@ -155,6 +155,22 @@ TEST_F(GPUPaintTest, TheViewDrawsOnTheGPUThroughItsOpenGLSurfaceAndShowsWhatTheP
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }
 
+TEST_F(GPUPaintTest, TheWindowsTitlesSayTheViewDrawsOnTheGPUUntilItFallsBack) {
+    ASSERT_EQ(renderer->IsGPUActive(), 1);
+    auto titles = [&] {
+        IDocumentPresentation::PresentationList list{window};
+        window->SetTitlesOfSameContent(list.begin(), list.end());
+        ZQString shortTitle, menuTitle, fullTitle;
+        window->GetPresentationLabels(&shortTitle, &menuTitle, &fullTitle);
+        return std::vector<std::string>{shortTitle.GetUTF8String(), fullTitle.GetUTF8String()};
+    };
+    for (const std::string& title : titles()) EXPECT_NE(title.find(" (GPU Preview)"), std::string::npos) << title;
+    renderer->EnterGPUContext();
+    ASSERT_EQ(renderer->HasFallenBackToCPU(), 1);
+    for (const std::string& title : titles()) EXPECT_EQ(title.find("GPU"), std::string::npos) << title;
+    renderer->LeaveGPUContext();
+}
+
 TEST_F(GPUPaintTest, APaintIsOnePassWhoseLayerDrawingNestsInsideIt) {
     qvh::test::SetCompositorRecording(true);
     RepaintAll();
