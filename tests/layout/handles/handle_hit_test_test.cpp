@@ -245,14 +245,14 @@ TEST_F(AdornmentGeometryTest, AnItemOfNoHeightOrWidthKeepsTheBaseIconFraction) {
 TEST_F(AdornmentGeometryTest, IconsSitAFifthDownTheItemButNeverBetweenFifteenAndTwentyFive) {
     const UID short75 = AddItem("rect", {0, 0, 100, 75});
     const UID tall80 = AddItem("rect", {0, 0, 100, 80});
-    const ColorizedIcon icon(509, {0, 0, 12, 12});
+    const ColorizedIcon icon(kHostUIPluginID, 509);  // 12 pixels of a 14-pixel image
     const ZQMatrix at100;
     EXPECT_EQ(Handles()->GetAdornmentIconBounds(Item(short75).get(), at100, &icon), (ZQRect{-6, 15, 6, 27}));
     EXPECT_EQ(Handles()->GetAdornmentIconBounds(Item(tall80).get(), at100, &icon), (ZQRect{-6, 25, 6, 37}));
     // Below one eighth of a zoom no icon is placed; no icon, no place.
     EXPECT_EQ(Handles()->GetAdornmentIconBounds(Item(tall80).get(), ZQMatrix::Scaling(0.12, 0.12), &icon), ZQRect{});
     EXPECT_EQ(Handles()->GetAdornmentIconBounds(Item(tall80).get(), at100, nullptr), ZQRect{});
-    const ColorizedIcon unknown(600, {0, 0, 12, 12});
+    const ColorizedIcon unknown(kHostUIPluginID, 600);
     Handles()->GetAdornmentIconBounds(Item(tall80).get(), at100, &unknown);
     EXPECT_EQ(qvh::AssertionLog::Count("Unknown icon for adornment."), 1);
 }
