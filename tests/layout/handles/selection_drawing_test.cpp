@@ -384,3 +384,37 @@ TEST_F(TouchHandleTest, AFingerOnTheHandleHitsItAndStartsTheMoveOfTheSelection) 
 
 } // namespace
 } // namespace handles_test
+
+namespace handles_test {
+namespace {
+
+TEST_F(SelectionDrawingTest, SelectingAChildOfAContainerMarksTheContainersArea) {
+    InterfacePtr<IHierarchy> group(Ref(fItems.group), IID_IHIERARCHY);
+    ASSERT_TRUE(group && group->GetChildCount() > 0);
+    const UID child = group->GetChildUID(0);
+    InterfacePtr<IShape> shape(Ref(fItems.group), IID_ISHAPE);
+    const ZQRect painted = shape->GetPaintedBounds(view->GetContentToWindowMatrix());
+    const RECT area{static_cast<LONG>(std::floor(painted.left)), static_cast<LONG>(std::floor(painted.top)),
+                    static_cast<LONG>(std::ceil(painted.right)), static_cast<LONG>(std::ceil(painted.bottom))};
+    for (bool container : {false, true}) {
+        InterfacePtr<IPageItemData> data(Ref(fItems.group), IID_IPAGEITEMDATA);
+        data->SetTrait("flexLayout", container ? 1 : 0);
+        Deselect(Selected());
+        Paint();
+        Settle();
+        Select(List({child}));
+        HRGN overlay = Overlay();
+        HRGN missing = CreateRectRgnIndirect(&area);
+        CombineRgn(missing, missing, overlay, RGN_DIFF);
+        std::vector<RECT> rects;
+        GetRegionRectData(missing, rects);
+        // In a container the whole of the group is marked; a plain group
+        // only where the child's own handles lie.
+        EXPECT_EQ(rects.empty(), container) << RectsText(overlay);
+        DeleteObject(missing);
+        DeleteObject(overlay);
+    }
+}
+
+} // namespace
+} // namespace handles_test
