@@ -146,9 +146,9 @@ TEST_F(GroupComponentTest, UngroupingFreesTheChildrenOfATransformedGroupWhereThe
 }
 
 TEST_F(GroupComponentTest, ASelectionThatNeedsTheUsersWordIsNotGroupedUnasked) {
-    // Without the application's dialog manager the group alerts cannot be
-    // shown: a locked item, or items on two layers, leave the document as it
-    // was.
+    // A locked item, or items on two layers, need the group alerts, whose
+    // buttons group; without their dialogs nothing opens and the document
+    // stays as it was.
     struct Case {
         std::vector<UID> selected;
         bool locked, layers;

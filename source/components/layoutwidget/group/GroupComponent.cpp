@@ -2,6 +2,7 @@
 
 #include "public/ids/LayoutUIActionIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
+#include "public/ids/LayoutUIPluginIDs.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "om/session.h"
 #include "om/utils.h"
@@ -10,6 +11,8 @@
 #include "sel/selection.h"
 #include "session/active_context.h"
 #include "session/application.h"
+#include "session/dialogs.h"
+#include "session/locale.h"
 #include "widgets/control_view.h"
 
 QV_REGISTER_IMPLEMENTATION(GroupComponent, kGroupComponentImpl)
@@ -24,6 +27,24 @@ InterfacePtr<Suite> QueryActiveSuite(IActiveContext* context, ZQIID iid) {
                                             : nullptr);
     InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view.get()) : nullptr);
     return InterfacePtr<Suite>(manager ? static_cast<Suite*>(utils->QuerySuite(iid, manager.get())) : nullptr);
+}
+
+// The group alert (some items are locked) and the overrideable group alert
+// (the items lie on several layers), this plug-in's dialogs.
+constexpr RsrcID kGroupAlertRsrcID{3000};
+constexpr RsrcID kGroupOverrideableAlertRsrcID{3050};
+
+// A new group alert from the application's dialog manager, opened; none
+// without the manager or the dialog's resource.
+void OpenGroupAlert(RsrcID resource) {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IDialogMgr> dialogs(application.get(), IID_IDIALOGMGR);
+    if (!dialogs) return;
+    const RsrcSpec spec{static_cast<int32>(WLocaleSetting::GetLocale().GetLocaleWord()), kLayoutUIPluginID,
+                        kViewRsrcType, resource, 1};
+    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(spec, IDialogMgr::kMovableModal, 1, 1, 0));
+    if (dialog) dialog->Open(nullptr, 1);
 }
 
 } // namespace
@@ -62,9 +83,12 @@ void GroupComponent::Group(IActiveContext* context) {
         suite->GroupSelection();
         return;
     }
-    // Either case needs the user's word, asked in the group alerts; without
-    // the application's dialog manager they cannot be shown, and nothing is
-    // grouped unasked.
+    // Either case needs the user's word, asked in the group alerts, whose
+    // buttons then group (or not). The overrideable alert follows the group
+    // alert only with the group alert's answer in hand; a dialog that
+    // cannot be waited for gives none, so after the group alert it is not
+    // opened.
+    OpenGroupAlert(locked ? kGroupAlertRsrcID : kGroupOverrideableAlertRsrcID);
 }
 
 void GroupComponent::Ungroup(IActiveContext* context) {
