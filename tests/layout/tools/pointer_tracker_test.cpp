@@ -10,6 +10,7 @@
 #include "doc/page_item.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/interfaces/ILayoutControlData.h"
+#include "doc/adornment_objects.h"
 #include "session/session_switch.h"
 
 namespace {
@@ -216,6 +217,38 @@ TEST_F(PointerTrackerTest, TheOutlineOfASelectedItemUnderAnotherItemMovesTheSele
     Select({kBlue});
     Press(insideTop);
     EXPECT_EQ(Selection(), std::vector<UID>{kTop});
+}
+
+TEST_F(PointerTrackerTest, AClickOnEitherAdornmentGoesToItsServiceAndEndsThePress) {
+    struct Adornment {
+        ClassID adornment;
+        ZQIID service;
+    };
+    for (const Adornment& a : {Adornment{ClassID{138514}, IID_IADORNMENTCLICKHANDLER},
+                               Adornment{ClassID{11446}, IID_IADORNMENTCLICKHANDLERALT}}) {
+        SCOPED_TRACE(a.adornment.Get());
+        fBosses.Define({{a.adornment, std::nullopt, {{IID_IADORNMENTSHAPE, kCoveringAdornmentImpl}}}});
+        Adorn(kBlue, a.adornment);
+        Select({});
+        qvh::AdornmentObjects::Clear();
+        EXPECT_FALSE(Press(kOnBlue, kShift | kOption));
+        EXPECT_TRUE(started.empty());
+        EXPECT_TRUE(Selection().empty());
+        const auto clicks = qvh::AdornmentObjects::Clicks();
+        ASSERT_EQ(clicks.size(), 1u);
+        EXPECT_EQ(clicks[0].service, a.service);
+        EXPECT_EQ(clicks[0].item.GetUID(), kBlue);
+        EXPECT_TRUE(clicks[0].shift && clicks[0].option);
+        InterfacePtr<IPageItemAdornmentList> list(
+            static_cast<IPageItemAdornmentList*>(db->Instantiate(kBlue, IID_IPAGEITEMADORNMENTLIST)));
+        list->RemoveAdornment(a.adornment);
+    }
+    // Without an adornment object under the press the activation service
+    // hears of none, every press.
+    qvh::AdornmentObjects::Clear();
+    Press(kOnBlue);
+    ASSERT_EQ(qvh::AdornmentObjects::Activations().size(), 1u);
+    EXPECT_EQ(qvh::AdornmentObjects::Activations()[0].GetUID(), kInvalidUID);
 }
 
 TEST_F(PointerTrackerTest, InRolloverToolModeThePressTurnsTheSessionSwitchOff) {

@@ -186,6 +186,9 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
     // 5. The answer to an embedding caller starts as "no drag on empty space".
     WriteBool(this, IID_IEMPTYAREADRAG, 0);
 
+    // 6. The adornment object under the press becomes the current one.
+    tools::SettleAdornmentObject(view, start);
+
     Utils<ILayoutUIUtils> layoutUtils;
     // 7. The lock icon of a selected item.
     if (layoutUtils && view) {
@@ -207,6 +210,11 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
     }
     // 10. The alt-text icon of any item, for later.
     const UIDRef altHit = layoutUtils && view ? layoutUtils->FindAltTextItemAtPoint(view, start, 0) : UIDRef::gNull;
+
+    // 11, 12. The clicks on the adornments the layout utilities find; either
+    // ends the press.
+    bool altHandled = false;
+    if (tools::HandleAdornmentClick(view, start, suite, shift, option, &altHandled) || altHandled) return nullptr;
 
     InterfacePtr<ITracker> sub;
     // 13. A gap of a selected flex item.
