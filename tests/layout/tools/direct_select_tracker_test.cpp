@@ -62,7 +62,9 @@ TEST_F(DirectSelectTrackerTest, APressHandsOverFromTheKeysAndWhatLiesUnderThePoi
         EXPECT_EQ(Selection(), c.after);
         const bool set = MoveData()->ExchangeIsSet();
         EXPECT_EQ(set, c.flags != 0);
-        if (set) EXPECT_EQ(MoveData()->GetValue(), c.flags);
+        if (set) {
+            EXPECT_EQ(MoveData()->GetValue(), c.flags);
+        }
     }
 }
 

@@ -95,7 +95,7 @@ ITracker* QueryFlexGapTracker(ILayoutHitTestSuite* hitTest, IControlView* view, 
         const UIDRef ref = items.GetRef(i);
         InterfacePtr<IFlexSettings> settings(ref, IID_IFLEXSETTINGS);
         InterfacePtr<IGeometry> geometry(ref, IID_IGEOMETRY);
-        if (!types->IsFlexLayoutItem(ref) || !settings || !geometry) continue;
+        if (!types->HasEditableFlexGaps(ref) || !settings || !geometry) continue;
         InterfacePtr<ITransform> transform(ref, IID_ITRANSFORM);
         const ZQPoint inner = InnerToPasteboardMatrix(transform.get()).Inverse().Transform(start);
         const ZQRect bounds = geometry->GetPathBoundingBox();
@@ -359,8 +359,34 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
                     tools::ActivateAltTextIcon(suite, altHit, shift, option);
                     return nullptr;
                 }
+                // 8. Shift on an item inside another (a group member, a placed
+                // image) adds the item that holds it, unless the selection is
+                // one such inner item already: then the press stays inside.
+                Utils<IPageItemTypeUtils> types;
+                if (shift && !command && types && types->IsNestedItem(item.get())) {
+                    Utils<ISelectionUtils> utils;
+                    InterfacePtr<ILayoutTrackerAccess> access(
+                        utils && context.manager ? static_cast<ILayoutTrackerAccess*>(utils->QuerySuite(
+                                                       IID_ILAYOUTTRACKERACCESS, context.manager.get()))
+                                                 : nullptr);
+                    UIDList selected(itemRef.GetDataBase());
+                    if (access) access->GetUIDList(selected, this, nullptr, nullptr);
+                    bool oneInner = false;
+                    if (selected.Length() == 1) {
+                        InterfacePtr<IZQUnknown> only(selected.GetRef(0), IID_ICONTROLLINGUNKNOWN);
+                        oneInner = only && types->IsNestedItem(only.get());
+                    }
+                    if (!oneInner) {
+                        Utils<IOwnerItemUtils> owners;
+                        InterfacePtr<IHierarchy> node(item.get(), IID_IHIERARCHY);
+                        InterfacePtr<IHierarchy> moved(owners && node ? owners->QueryItemToMove(node.get()) : nullptr);
+                        InterfacePtr<IGeometry> movedGeometry(moved.get(), IID_IGEOMETRY);
+                        if (movedGeometry)
+                            sub.reset(CreateMoveTracker(movedGeometry.get(), start, flags, 0, nullptr));
+                    }
+                }
                 // 9. A rollover tracker for the item, in rollover-tool mode.
-                if (rolloverMode && commandNoOption && handleUtils) {
+                if (!sub && rolloverMode && commandNoOption && handleUtils) {
                     UIDRef rolled = itemRef;
                     sub.reset(handleUtils->QueryRolloverTracker(event, view, rolled, UIDRef::gNull, kRolloverContext,
                                                                 kRolloverTrackerType));

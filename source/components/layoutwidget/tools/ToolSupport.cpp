@@ -129,7 +129,7 @@ void SettleAdornmentObject(IControlView* view, const ZQPoint& start) {
     if (hits && hits->HitTest(&object, view, start, &pageItem)) {
         if (pageItem == kInvalidUID)
             QV_ASSERT_FAIL("How can you hit an adornment without a page item being associated. Is this on shape "
-                           "other than IShape (Like on a page???)");
+                           "other than IShape (Like on a page?\?\?)");
         Utils<IVisibilityUtils> visibility;
         if (visibility && visibility->IsHidden(UIDRef(db, pageItem))) return;
         if (activation) activation->ObjectActivated(UIDRef(db, object));
