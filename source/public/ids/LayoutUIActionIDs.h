@@ -9,3 +9,5 @@ constexpr ActionID kGoToNextSpreadActionID{118818};
 // spread cannot be stepped (up, down).
 constexpr ActionID kLayoutScrollVariant1ActionID{118815};
 constexpr ActionID kLayoutScrollVariant2ActionID{118816};
+// Shows or hides the alt-text badges of the document.
+constexpr ActionID kShowHideAltTextAdornmentActionID{118884};
