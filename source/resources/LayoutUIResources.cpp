@@ -79,7 +79,8 @@ const std::vector<Boss> kBosses = {
       {IID_ITIP.Get(), kAltTextIconAdornmentTipImpl},
       {IID_IUIDDATA.Get(), kUIDDataImpl}}},
     {kAltTextAdornmentActionComponentBoss, {{IID_IACTIONCOMPONENT.Get(), kAltTextAdornmentActionComponentImpl}}},
-    {kSelectionPillAdornmentBoss, {}},
+    // The selection pill of text frames.
+    {kSelectionPillAdornmentBoss, {{IID_IADORNMENTSHAPE.Get(), kSelectionPillAdornmentImpl}}},
     // The layout widget of one pane: the view and its view state. The host's
     // interfaces come first, so that they are made before and destroyed after
     // the plug-in's implementations that use them. The control view comes
@@ -459,6 +460,8 @@ const std::vector<ItemAdornment> kItemAdornments = {
     {kRectangleItemBoss, kAltTextOverlayAdornmentBoss, kAdornmentOrderOverItem},
     {kOvalItemBoss, kAltTextOverlayAdornmentBoss, kAdornmentOrderOverItem},
     {kPolygonItemBoss, kAltTextOverlayAdornmentBoss, kAdornmentOrderOverItem},
+    // Text frames a host service names show their pill over the selection.
+    {kTextFrameBoss, kSelectionPillAdornmentBoss, kAdornmentOrderOverSelection},
 };
 
 // The PNG icons, each a file of the folder the build puts beside the
