@@ -28,6 +28,9 @@
 #include "sel/selection_ids.h"
 #include "sel/text_focus.h"
 #include "public/ids/LayoutUIServiceIDs.h"
+#include "doc/adornments.h"
+#include "session/action_manager.h"
+#include "widgets/tips.h"
 #include "widgets/event_handler.h"
 #include "widgets/tools.h"
 #include "widgets/tracking.h"
@@ -71,8 +74,15 @@ struct Boss {
 // The two adornment bosses that the plug-in's boss recyclers make. Their
 // implementations come with the adornment classes.
 const std::vector<Boss> kBosses = {
-    {kAltTextOverlayAdornmentBoss, {}},
-    {kSelectionPillAdornmentBoss, {}},
+    // The alt-text badge: the adornment, its tip, and the item the tip is
+    // asked about.
+    {kAltTextOverlayAdornmentBoss,
+     {{IID_IADORNMENTSHAPE.Get(), kAltTextIconAdornmentImpl},
+      {IID_ITIP.Get(), kAltTextIconAdornmentTipImpl},
+      {IID_IUIDDATA.Get(), kUIDDataImpl}}},
+    {kAltTextAdornmentActionComponentBoss, {{IID_IACTIONCOMPONENT.Get(), kAltTextAdornmentActionComponentImpl}}},
+    // The selection pill of text frames.
+    {kSelectionPillAdornmentBoss, {{IID_IADORNMENTSHAPE.Get(), kSelectionPillAdornmentImpl}}},
     // The layout widget of one pane: the view and its view state. The host's
     // interfaces come first, so that they are made before and destroyed after
     // the plug-in's implementations that use them. The control view comes
@@ -445,6 +455,22 @@ const std::vector<Boss> kAddIns = {
     {kDocBoss, {{IID_IZEBDOCUMENTCTXDATA.Get(), kZEBDocumentCtxDataImpl}}},
 };
 
+// The adornments every item of a class carries, at their draw orders.
+struct ItemAdornment {
+    ClassID itemClass;
+    ClassID adornment;
+    int32_t order;
+};
+const std::vector<ItemAdornment> kItemAdornments = {
+    // Graphic frames show their alt-text badge.
+    {kImageFrameBoss, kAltTextOverlayAdornmentBoss, kAdornmentOrderOverItem},
+    {kRectangleItemBoss, kAltTextOverlayAdornmentBoss, kAdornmentOrderOverItem},
+    {kOvalItemBoss, kAltTextOverlayAdornmentBoss, kAdornmentOrderOverItem},
+    {kPolygonItemBoss, kAltTextOverlayAdornmentBoss, kAdornmentOrderOverItem},
+    // Text frames a host service names show their pill over the selection.
+    {kTextFrameBoss, kSelectionPillAdornmentBoss, kAdornmentOrderOverSelection},
+};
+
 // The PNG icons, each a file of the folder the build puts beside the
 // resource file (source/resources/icons).
 struct Icon {
@@ -486,6 +512,10 @@ int main(int argc, char** argv) {
     doc["addins"] = addIns;
     // The widget trees (LayoutUIViews.h).
     doc["views"] = json::parse(qvh::WriteViewResourcesJson(layoutui_views::LayoutUIViewResources()));
+    json adornments = json::array();
+    for (auto& a : kItemAdornments)
+        adornments.push_back({{"class", a.itemClass.Get()}, {"adornment", a.adornment.Get()}, {"order", a.order}});
+    doc["adornments"] = adornments;
     json icons = json::array();
     for (auto& icon : kIcons) icons.push_back({{"id", icon.id}, {"png", std::string("LayoutUI.icons/") + icon.file}});
     doc["icons"] = icons;

@@ -73,6 +73,21 @@ public:
     // Content coordinates to view units, and back.
     virtual ZQMatrix GetContentToViewTransform() const = 0;
     virtual ZQMatrix GetViewToContentTransform() const = 0;
+    // s24: `p` in the current user space to the units the port draws in
+    // under the identity transform (view units), where drawing placed at
+    // whole units meets whole pixels.
+    virtual ZQPoint MapToDevice(const ZQPoint& p) const { return GetCurrentTransform().Transform(p); }
+    // s29: exchanges the context's 32-bit drawing mode (0 at first) for
+    // `mode` and answers the previous one. Icons drawn in mode 0 are placed
+    // as they are.
+    virtual int32 ExchangeMode(int32 mode) {
+        const int32 previous = fMode;
+        fMode = mode;
+        return previous;
+    }
+
+private:
+    int32 fMode = 0;
 };
 
 // The host's context on a view port: every context class below is one.

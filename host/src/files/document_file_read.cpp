@@ -14,6 +14,8 @@
 #include "../doc/database_internal.h"
 #include "../doc/doc_objects.h"
 #include "../doc/documents_internal.h"
+#include "doc/alt_text.h"
+#include "doc/selection_pill.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
 #include "doc/hyperlinks.h"
@@ -982,6 +984,8 @@ private:
         if (model::ClassOfKind(kind) == ClassID{0})
             Throw(Child(p, "kind"), "unknown item kind " + Quote(kind) + " (rect, ellipse, polygon, path, group, image, text or guide)");
         std::vector<const char*> allowed = {"uid", "kind", "transform", "fill", "stroke", "locked", "visible", "traits", "extensions"};
+        allowed.push_back("altText");
+        if (kind == "text") allowed.push_back("pill");
         if (group == kInvalidUID) allowed.push_back("layer");
         if (kind == "rect" || kind == "ellipse" || kind == "text" || kind == "image") allowed.push_back("bounds");
         if (kind == "polygon" || kind == "path") allowed.push_back("points");
@@ -1077,6 +1081,8 @@ private:
         }
         UID uid = model::AddItem(fDoc, parent, params);
         if (uid == kInvalidUID) Throw(p, "the host could not make this item");
+        if (item.contains("altText")) ReadAltText(item["altText"], Child(p, "altText"), uid);
+        if (item.contains("pill")) ReadPill(item["pill"], Child(p, "pill"), uid);
         // The document opens without an image it cannot use, and says so
         // once for each such file.
         if (!imageProblem.empty() && fReportedImages.insert(params.image).second)
@@ -1104,6 +1110,34 @@ private:
             // No document preference is stored in the file beyond the page setup above.
             CheckKeys(prefs, "/workspace/preferences", {});
         }
+    }
+
+    // {"source": n, "text": "...", "failed": bool}: every key may be left out
+    // (source 0, no text, not failed).
+    void ReadAltText(const json& value, const std::string& p, UID uid) {
+        const json& alt = Object(value, p);
+        CheckKeys(alt, p, {"source", "text", "failed"});
+        const int32_t source =
+            alt.contains("source") ? static_cast<int32_t>(Integer(alt["source"], Child(p, "source"), -1, 255)) : 0;
+        const std::string text = alt.contains("text") ? String(alt["text"], Child(p, "text")) : std::string();
+        const bool failed = alt.contains("failed") && Bool(alt["failed"], Child(p, "failed"));
+        auto settings = Get<IAltTextSettings>(uid, IID_IALTTEXTSETTINGS);
+        if (settings) settings->Set(source, ZQString(text), failed ? 1 : 0);
+    }
+
+    // {"color": [r, g, b], "text": "...", "icon": a picture file, relative to
+    // the document's folder}.
+    void ReadPill(const json& value, const std::string& p, UID uid) {
+        const json& pill = Object(value, p);
+        CheckKeys(pill, p, {"color", "text", "icon"});
+        const std::vector<double> color = Numbers(Member(pill, p, "color"), Child(p, "color"), 3, 0, 1);
+        const std::string text = pill.contains("text") ? String(pill["text"], Child(p, "text")) : std::string();
+        std::string icon;
+        if (pill.contains("icon")) {
+            icon = String(pill["icon"], Child(p, "icon"));
+        }
+        auto data = Get<ISelectionPillData>(uid, IID_ISELECTIONPILLDATA);
+        if (data) data->Set(std::vector<ZQReal>(color.begin(), color.end()), text, icon);
     }
 
     void ApplyExtensions(const json& object, const std::string& pointer, UID uid) {

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "../doc/database_internal.h"
 #include "../doc/doc_objects.h"
+#include "doc/alt_text.h"
+#include "doc/selection_pill.h"
+#include <filesystem>
 #include "doc/document.h"
 #include "doc/document_model.h"
 #include "doc/hyperlinks.h"
@@ -49,6 +51,30 @@ json Color(const ItemColor& color) {
 json Matrix(const ZQMatrix& m) { return json::array({Num(m.a), Num(m.b), Num(m.c), Num(m.d), Num(m.tx), Num(m.ty)}); }
 json Rect(const ZQRect& r) { return json::array({Num(r.left), Num(r.top), Num(r.right), Num(r.bottom)}); }
 json Pair(ZQPoint p) { return json::array({Num(p.x), Num(p.y)}); }
+
+// A text frame's pill, its picture as the document gave it.
+void WritePill(ISelectionPillData* data, json& item) {
+    if (!data || !data->HasPill()) return;
+    json pill = json::object();
+    json color = json::array();
+    for (ZQReal c : data->GetColor()) color.push_back(Num(c));
+    pill["color"] = color;
+    if (!data->GetText().empty()) pill["text"] = data->GetText();
+    if (!data->GetIconPath().empty())
+        pill["icon"] = data->GetIconPath();
+    item["pill"] = pill;
+}
+
+// An item's alt text, when it has a source or a failed generation.
+void WriteAltText(IAltTextSettings* settings, json& item) {
+    if (!settings || (settings->GetSource() < 0 && !settings->GenerationFailed())) return;
+    json alt = json::object();
+    alt["source"] = settings->GetSource();
+    const std::string text = settings->GetStoredText().GetUTF8String();
+    if (!text.empty()) alt["text"] = text;
+    if (settings->GenerationFailed()) alt["failed"] = true;
+    item["altText"] = alt;
+}
 
 class Writer {
 public:
@@ -267,6 +293,8 @@ private:
             if (data->IsLocked()) item["locked"] = true;
             if (!data->IsVisible()) item["visible"] = false;
             if (!data->GetTraits().empty()) item["traits"] = data->GetTraits();
+            WriteAltText(Get<IAltTextSettings>(uid, IID_IALTTEXTSETTINGS).get(), item);
+            WritePill(Get<ISelectionPillData>(uid, IID_ISELECTIONPILLDATA).get(), item);
         }
         if (kind == "group" && hierarchy) {
             json children = json::array();

@@ -25,10 +25,16 @@ constexpr uint32_t kMaxKeys = 1u << 16;
 std::atomic<uint32_t> gNextKey{1};
 std::atomic<bool> gLiveKeys[kMaxKeys];
 
+// Set when the thread's slots are destroyed: the thread is ending (for the
+// main thread: the process exits, and the exit-time functions that free keys
+// run after the thread's own storage is gone). Plain, so it outlives them.
+thread_local bool tSlotsGone = false;
+
 struct ThreadSlots {
     std::vector<std::pair<bool, uintptr_t>> values;          // (written, value) by key
     std::unordered_map<uint32_t, std::shared_ptr<void>> pointers;
     uint32_t contextId = 0;
+    ~ThreadSlots() { tSlotsGone = true; }
 };
 
 ThreadSlots& Slots() {
@@ -96,11 +102,13 @@ int32_t PublicThreadBottleneckDepth() { return qvh::gBottleneckDepth.load(); }
 ThreadLocalStorageKey PublicThreadLocalStorageAllocKey() { return qvh::AllocKey(); }
 void PublicThreadLocalStorageFreeKey(ThreadLocalStorageKey key) {
     qvh::FreeKey(key);
+    if (qvh::tSlotsGone) return;
     auto& values = qvh::Slots().values;
     if (key < values.size()) values[key] = {false, 0};
 }
 
 uintptr_t PublicThreadLocalStorageGet(ThreadLocalStorageKey key, uintptr_t defaultValue) {
+    if (qvh::tSlotsGone) return defaultValue;
     auto& values = qvh::Slots().values;
     if (key == 0 || key >= values.size() || !values[key].first) return defaultValue;
     if (!qvh::KeyIsLive(key)) return defaultValue;
@@ -112,6 +120,7 @@ void PublicThreadLocalStorageSet(ThreadLocalStorageKey key, uintptr_t value) {
         QV_ASSERT_FAIL("thread-local storage key %u is not allocated", key);
         return;
     }
+    if (qvh::tSlotsGone) return;
     auto& values = qvh::Slots().values;
     if (key >= values.size()) values.resize(key + 1, {false, 0});
     values[key] = {true, value};
@@ -120,11 +129,11 @@ void PublicThreadLocalStorageSet(ThreadLocalStorageKey key, uintptr_t value) {
 ThreadLocalStorageKey PublicThreadLocalSmartPointerAllocKey() { return qvh::AllocKey(); }
 void PublicThreadLocalSmartPointerFreeKey(ThreadLocalStorageKey key) {
     qvh::FreeKey(key);
-    qvh::Slots().pointers.erase(key);
+    if (!qvh::tSlotsGone) qvh::Slots().pointers.erase(key);
 }
 
 std::shared_ptr<void> PublicThreadLocalSmartPointerGet(ThreadLocalStorageKey key) {
-    if (!qvh::KeyIsLive(key)) return {};
+    if (!qvh::KeyIsLive(key) || qvh::tSlotsGone) return {};
     auto& pointers = qvh::Slots().pointers;
     auto it = pointers.find(key);
     return it == pointers.end() ? nullptr : it->second;
@@ -135,6 +144,7 @@ void PublicThreadLocalSmartPointerSet(ThreadLocalStorageKey key, std::shared_ptr
         QV_ASSERT_FAIL("thread-local smart pointer key %u is not allocated", key);
         return;
     }
+    if (qvh::tSlotsGone) return;
     qvh::Slots().pointers[key] = std::move(value);
 }
 

@@ -12,3 +12,5 @@ constexpr ActionID kLayoutScrollVariant2ActionID{118816};
 // Group the selected items; ungroup the selected groups.
 constexpr ActionID kGroupActionID{118844};
 constexpr ActionID kUngroupActionID{118845};
+// Shows or hides the alt-text badges of the document.
+constexpr ActionID kShowHideAltTextAdornmentActionID{118884};

@@ -6,6 +6,9 @@
 
 constexpr ClassID kAltTextOverlayAdornmentBoss{118980};
 constexpr ClassID kSelectionPillAdornmentBoss{123406};
+// The component of the action that shows or hides the alt-text badges (the
+// number of its implementation).
+constexpr ClassID kAltTextAdornmentActionComponentBoss{112810};
 
 // The idle task that reads queued images (IIdleTask).
 constexpr ClassID kImageProcessingIdleTaskBoss{118820};

@@ -82,6 +82,39 @@ TEST_F(RuntimeTest, ThreadLocalValuesAreSeparatePerThreadWithDefaults) {
     EXPECT_GE(QVThreading::GetHardwareConcurrency(), 1u);
 }
 
+// A key freed (or read, or written) once the thread's own storage is gone:
+// what a library's exit-time functions do on the main thread as the process
+// ends. Nothing of the thread's storage is touched any more.
+struct LateKeyUser {
+    QVThreading::ThreadLocalStorageKey key = 0, pointerKey = 0;
+    uintptr_t seen = 0;
+    ~LateKeyUser() {
+        QVThreading::PublicThreadLocalStorageSet(key, 9);
+        seen = QVThreading::PublicThreadLocalStorageGet(key, 4);
+        QVThreading::PublicThreadLocalStorageFreeKey(key);
+        QVThreading::PublicThreadLocalSmartPointerFreeKey(pointerKey);
+        *result = seen;
+    }
+    uintptr_t* result = nullptr;
+};
+
+TEST(Runtime, KeysFreedAfterAThreadsStorageIsGoneTouchNothingOfIt) {
+    uintptr_t seenLate = 0;
+    const auto key = QVThreading::PublicThreadLocalStorageAllocKey();
+    const auto pointerKey = QVThreading::PublicThreadLocalSmartPointerAllocKey();
+    std::thread worker([&] {
+        // Made before the thread's storage, so destroyed after it.
+        thread_local LateKeyUser late;
+        late.key = key;
+        late.pointerKey = pointerKey;
+        late.result = &seenLate;
+        QVThreading::PublicThreadLocalStorageSet(key, 5);
+        QVThreading::PublicThreadLocalSmartPointerSet(pointerKey, std::make_shared<int>(1));
+    });
+    worker.join();
+    EXPECT_EQ(seenLate, 4u);  // the default: the value went with the storage
+}
+
 // The count follows the processors the process may run on, not the
 // machine's: a thread narrowed to some of them (as taskset narrows a
 // process) sees as many, and its threads inherit the mask.

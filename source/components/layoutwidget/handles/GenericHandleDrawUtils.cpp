@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "handles/AdornmentDrawing.h"
 #include "handles/HandleDrawing.h"
 #include "inval/QLLayoutController.h"
 #include "public/interfaces/ILayoutController.h"
@@ -249,8 +250,9 @@ void GenericHandleDrawUtils::RedrawForeground(IControlView* view, const ZQRect& 
                 // The painter goes with the call (the renderer may keep it
                 // until its frame is drawn).
                 auto paint = painter.paint;
-                renderer->DrawGfxCacheToPort(nullptr, [paint](IGraphicsContext* context) {
+                renderer->DrawGfxCacheToPort(nullptr, [paint, A](IGraphicsContext* context) {
                     DrawSelection(context, nullptr, 1);
+                    handles::DrawViewAdornments(context, A);
                     if (context) paint(context, context->GetViewPort());
                 });
             }
@@ -281,6 +283,7 @@ void GenericHandleDrawUtils::RedrawForeground(IControlView* view, const ZQRect& 
             contentBitmap->Release();
         }
         DrawSelection(&context, R, 1);
+        handles::DrawViewAdornments(&context, A);
         if (!painter.afterContext) painter.paint(&context, foregroundPort.get());
     }
     if (painter.afterContext) painter.paint(nullptr, foregroundPort.get());

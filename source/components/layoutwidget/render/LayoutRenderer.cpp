@@ -1,3 +1,4 @@
+#include "handles/AdornmentDrawing.h"
 #include "render/LayoutRenderer.h"
 
 #include <cmath>
@@ -562,6 +563,12 @@ void LayoutRenderer::DrawPanelOverlay(IGraphicsContext* context, ISelectionManag
         if (region) GetRgnBox(region, &box);
         const ZQRect area = context->GetViewToContentTransform().Transform(ToZQRect(box));
         highlight->DrawSelection(context, area);
+    }
+    // Over the selection: the items' badges and labels.
+    if (IControlView* view = context->GetView()) {
+        RECT box = view->GetBBox();
+        if (region) GetRgnBox(region, &box);
+        handles::DrawViewAdornments(context, ToZQRect(box));
     }
     // Above the selection: what the running tracker draws while it tracks.
     if (qvh::HasTrackingFeedback(context->GetView())) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "handles/AdornmentDrawing.h"
 #include "render/LayoutRenderer.h"
 #include "render/LayoutSpreadGraphics.h"
 #include "inval/QLLayoutController.h"
@@ -113,6 +114,7 @@ ILayoutRenderer::GfxDrawingFunction SelectionDrawing(ISelectionManager* selectio
         InterfacePtr<ISelectionHighlightSuite> highlight(selection, IID_ISELECTIONHIGHLIGHTSUITE);
         if (!context || !highlight) return;
         highlight->DrawSelection(context, context->GetViewToContentTransform().Transform(ToZQRect(windowBox)));
+        handles::DrawViewAdornments(context, ToZQRect(windowBox));
     };
 }
 

@@ -1,0 +1,108 @@
+#include "handles/AdornmentDrawing.h"
+
+#include "handles/HandleDrawing.h"
+#include "public/interfaces/ILayoutControlData.h"
+#include "public/interfaces/ILayoutUIUtils.h"
+#include "doc/adornments.h"
+#include "doc/database.h"
+#include "doc/document.h"
+#include "doc/item_shape.h"
+#include "doc/page_item.h"
+#include "doc/spread.h"
+#include "gfx/graphics_context.h"
+#include "gfx/graphics_data.h"
+#include "gfx/graphics_port.h"
+#include "om/utils.h"
+#include "session/view_mode.h"
+#include "session/workspace.h"
+#include "widgets/control_view.h"
+
+namespace handles {
+namespace {
+
+constexpr int32 kOrders[] = {kAdornmentOrderOverItem, kAdornmentOrderOverSelection};
+
+template <typename T>
+InterfacePtr<T> At(IDataBase* db, UID uid, ZQIID iid = T::kDefaultIID) {
+    return InterfacePtr<T>(static_cast<T*>(db->Instantiate(uid, iid)));
+}
+
+// The visible items of the spread's visible layers, each followed by its
+// members, in drawing order.
+void CollectItems(IDataBase* db, UID parent, std::vector<UID>* out) {
+    auto hierarchy = At<IHierarchy>(db, parent);
+    for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) {
+        const UID child = hierarchy->GetChildUID(i);
+        auto data = At<IPageItemData>(db, child);
+        if (!data || !data->IsVisible()) continue;
+        out->push_back(child);
+        CollectItems(db, child, out);
+    }
+}
+
+std::vector<UID> ItemsOfSpread(IDataBase* db, UID spread) {
+    std::vector<UID> items;
+    auto hierarchy = At<IHierarchy>(db, spread);
+    for (int32 l = 0; hierarchy && l < hierarchy->GetChildCount(); ++l) {
+        const UID layerUID = hierarchy->GetChildUID(l);
+        auto layer = At<ISpreadLayer>(db, layerUID);
+        if (!layer || layer->IsGuideLayer()) continue;
+        auto documentLayer = At<IDocumentLayer>(db, layer->GetDocLayerUID());
+        if (documentLayer && !documentLayer->IsVisible()) continue;
+        CollectItems(db, layerUID, &items);
+    }
+    return items;
+}
+
+} // namespace
+
+int32 ViewAdornmentFlags(IControlView* view) {
+    InterfacePtr<ILayoutControlData> controlData(view, IID_ILAYOUTCONTROLDATA);
+    IDocument* document = controlData ? controlData->GetDocument() : nullptr;
+    InterfacePtr<IHitTestPrefs> prefs(document ? QueryPreferences<IHitTestPrefs>(document) : nullptr);
+    int32 flags = !prefs || prefs->GetAdornmentHitTesting() ? kAdornmentShowFlag : 0;
+    InterfacePtr<IPreviewPrefs> preview(view, IID_IPREVIEWPREFS);
+    if (preview && preview->GetViewMode() != IPreviewPrefs::kNormal) flags |= kAdornmentPreviewFlag;
+    return flags;
+}
+
+void DrawViewAdornments(IGraphicsContext* context, const ZQRect& windowArea) {
+    IControlView* view = context ? context->GetView() : nullptr;
+    InterfacePtr<ILayoutControlData> controlData(view, IID_ILAYOUTCONTROLDATA);
+    IDocument* document = controlData ? controlData->GetDocument() : nullptr;
+    IDataBase* db = document ? document->GetDataBase() : nullptr;
+    Utils<ILayoutUIUtils> layoutUtils;
+    InterfacePtr<IGraphicsPort> port(context ? context->GetViewPort() : nullptr, IID_IGRAPHICSPORT);
+    if (!db || !layoutUtils || !port || windowArea.IsEmpty()) return;
+    const int32 flags = ViewAdornmentFlags(view);
+    ScopedGraphicsData gd(context);
+    const ZQMatrix contentToView = context->GetContentToViewTransform();
+    const UIDList spreads = layoutUtils->GetSpreadsInView(view);
+    for (int32 s = 0; s < spreads.Length(); ++s) {
+        const std::vector<UID> items = ItemsOfSpread(db, spreads.At(s));
+        for (int32 order : kOrders) {
+            for (UID uid : items) {
+                auto list = At<IPageItemAdornmentList>(db, uid);
+                if (!list) continue;
+                const std::vector<ClassID> classes = list->GetAdornments(order);
+                if (classes.empty()) continue;
+                auto shape = At<IShape>(db, uid);
+                auto transform = At<ITransform>(db, uid);
+                if (!shape) continue;
+                const ZQMatrix innerToView = InnerToPasteboardMatrix(transform.get()) * contentToView;
+                for (ClassID cls : classes) {
+                    InterfacePtr<IAdornmentShape> adornment(list->QueryAdornment(cls));
+                    if (!adornment) continue;
+                    // Each adornment starts from the item's inner space and
+                    // leaves the port as it found it.
+                    port->Save();
+                    port->SetCurrentMatrix(innerToView);
+                    adornment->DrawAdornment(shape.get(), order, gd.get(), flags);
+                    port->Restore();
+                }
+            }
+        }
+    }
+}
+
+} // namespace handles
