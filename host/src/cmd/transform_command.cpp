@@ -216,10 +216,7 @@ protected:
         }
     }
     void DoNotify() override {
-        IDataBase* db = GetTargetDataBase();
-        if (!db) return;
-        InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(db->GetRootUID(), IID_ISUBJECT)));
-        if (subject) subject->ModelChange(db, kTransformPageItemsCmdBoss, IID_ITRANSFORM, this, nullptr);
+        qvh::TellDocumentChange(GetTargetDataBase(), kTransformPageItemsCmdBoss, IID_ITRANSFORM, this);
         qvh::TellPageItemChange(this, kTransformPageItemsCmdBoss, kPageItemTransformProtocol);
     }
     std::string CreateName() override { return "Transform"; }

@@ -160,13 +160,10 @@ protected:
             PluginID{0xF0A301}, kPageNoteImpl, [](IZQUnknown* boss) -> IZQUnknown* { return new PageNote(boss); },
             [](IZQUnknown* object) { delete static_cast<PageNote*>(object); }, [] { return sizeof(PageNote); },
             &PageNote::ReadWrite, nullptr, nullptr);
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge("page-notes", {}, {{kPageBoss, {{IID_IPAGENOTE, kPageNoteImpl}}}}, &error))
-            << error;
+        ASSERT_TRUE(fBosses.Merge("page-notes", {}, {{kPageBoss, {{IID_IPAGENOTE, kPageNoteImpl}}}}));
     }
     void TearDown() override {
         qvh::CloseAllDocuments();
-        qvh::BossDefinitions::ForgetModule("page-notes");
         qvh::ForgetPluginRegistrations(PluginID{0xF0A301});
         DocumentWriteTest::TearDown();
     }

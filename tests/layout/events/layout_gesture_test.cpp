@@ -499,7 +499,7 @@ TEST_F(GestureTest, ADirectionalGesturePerformsTheFirstEnabledActionOfItsList) {
     const ActionID previousPage{24336}, nextPage{24335};
     for (ActionID a : {previousPage, nextPage, kGoToPreviousSpreadActionID, kGoToNextSpreadActionID,
                        kLayoutScrollVariant1ActionID, kLayoutScrollVariant2ActionID})
-        if (!actions->IsActionIDRegistered(a)) ASSERT_TRUE(actions->AddAction(kDirectionComponent, a, "step", "Layout"));
+        if (!actions->IsActionIDRegistered(a)) { ASSERT_TRUE(actions->AddAction(kDirectionComponent, a, "step", "Layout")); }
     struct Case {
         int32_t direction;
         std::vector<ActionID> enabled;
