@@ -17,6 +17,8 @@
 #include "ids/host_class_ids.h"
 #include "ids/host_iids.h"
 #include "cmd/command_data.h"
+#include "doc/adornments.h"
+#include "widgets/adornment_handle_shape.h"
 #include "gfx/draw_events.h"
 #include "gfx/draw_options_set_id.h"
 #include "gfx/hit_test.h"
@@ -341,6 +343,16 @@ const std::vector<Boss> kBosses = {
       {IID_IRECTDATA.Get(), kRectDataImpl},
       {IID_IINTDATA.Get(), kIntDataImpl}},
      "GraphicItemResizeTracker"},
+    // Adornments of page items: the lock, the missing-font warning and the
+    // badge of the Zorbe content service with its purchase tracker.
+    {kLockAdornmentBoss, {{IID_IADORNMENTSHAPE.Get(), kLockAdornmentImpl}}},
+    {kFormFieldMissingFontAdornmentBoss, {{IID_IADORNMENTSHAPE.Get(), kFormFieldMissingFontAdornmentImpl}}},
+    {kZorbeAdornmentBoss,
+     {{IID_IADORNMENTHANDLESHAPE.Get(), kZorbeAdornmentImpl}, {IID_IZORBEINSYNCFLAG.Get(), kBoolDataImpl}}},
+    {kZorbeTrackerBoss, {{IID_ITRACKER.Get(), kZorbeTrackerImpl}, {IID_IUIDLISTDATA.Get(), kUIDListDataImpl}},
+     "ZorbeTracker"},
+    {kZorbeTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kZorbeTrackerRegisterImpl}}},
+    {kLockTrackerBoss, {{IID_ITRACKER.Get(), kLockTrackerImpl}}, "LockTracker"},
 };
 
 // A hit-test handler boss: the handler, its hit rectangle and the host's
@@ -447,6 +459,8 @@ struct Icon {
 const std::vector<Icon> kIcons = {
     {kAltTextIconRsrcID, "AltText.png"},
     {kAltTextErrorIconRsrcID, "AltTextError.png"},
+    {kZorbeCartIconRsrcID, "ZorbeCart.png"},
+    {kZorbeInSyncIconRsrcID, "ZorbeInSync.png"},
 };
 
 json ToJson(const std::vector<Interface>& interfaces) {

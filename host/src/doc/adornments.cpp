@@ -4,6 +4,10 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "doc/adornments.h"
+#include "doc/form_fields.h"
+#include "doc/page_item.h"
+#include "doc/item_drawing_cache.h"
+#include "doc/item_shape.h"
 #include "ids/host_class_ids.h"
 #include "om/object_model.h"
 #include "runtime/alloc.h"
@@ -33,8 +37,17 @@ public:
     }
     std::vector<ClassID> GetAdornments(int32 drawOrder) const override {
         std::vector<ClassID> out;
+        // The host's own: a locked item carries its lock, a form field its
+        // missing-font warning, for as long as it is one (undo included).
+        if (drawOrder == kAdornmentOrderOverItem) {
+            InterfacePtr<IPageItemData> data(fBoss, IID_IPAGEITEMDATA);
+            InterfacePtr<IFormFieldData> field(fBoss, IID_IFORMFIELDDATA);
+            if (data && data->IsLocked()) out.push_back(kLockAdornmentBoss);
+            if (field && field->IsFormField()) out.push_back(kFormFieldMissingFontAdornmentBoss);
+        }
         for (const Entry& e : fList)
-            if (e.drawOrder == drawOrder) out.push_back(e.adornment);
+            if (e.drawOrder == drawOrder && std::find(out.begin(), out.end(), e.adornment) == out.end())
+                out.push_back(e.adornment);
         return out;
     }
     IAdornmentShape* QueryAdornment(ClassID adornmentClass) const override {
@@ -68,3 +81,8 @@ HostBossContributorRegistrar gRegistrar(&Contribute);
 
 } // namespace
 } // namespace qvh::detail
+
+void InvalidateShapeDrawingCache(IShape* shape) {
+    InterfacePtr<IItemDrawingCache> cache(shape, IID_IITEMDRAWINGCACHE);
+    if (cache) cache->Invalidate();
+}

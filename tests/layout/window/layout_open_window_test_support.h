@@ -97,6 +97,7 @@ inline void DefineLayoutPlugInResources(qvh::test::BossScopes& scopes) {
     auto resources = qvh::ReadResourceFile(QV_TEST_LAYOUTUI_RESOURCES, &error);
     ASSERT_TRUE(resources) << error;
     qvh::RegisterViewResources(resources->plugin, resources->views);
+    qvh::RegisterIconResources(resources->plugin, resources->icons);
     scopes.Define(qvh::test::ModuleDefinitions(QV_TEST_LAYOUTUI_RESOURCES));
 }
 
