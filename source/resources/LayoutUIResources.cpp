@@ -463,6 +463,23 @@ const std::vector<Icon> kIcons = {
     {kZorbeInSyncIconRsrcID, "ZorbeInSync.png"},
 };
 
+// The adornments every page item carries: its lock and its missing-font
+// warning, which draw only while the item is locked or a field's face
+// cannot be used.
+struct ItemAdornment {
+    ClassID itemClass;
+    ClassID adornment;
+    int32_t order;
+};
+std::vector<ItemAdornment> ItemAdornments() {
+    std::vector<ItemAdornment> list;
+    for (ClassID item : {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss, kPathItemBoss, kGroupItemBoss,
+                         kImageFrameBoss, kTextFrameBoss})
+        for (ClassID adornment : {kLockAdornmentBoss, kFormFieldMissingFontAdornmentBoss})
+            list.push_back({item, adornment, kAdornmentOrderOverItem});
+    return list;
+}
+
 json ToJson(const std::vector<Interface>& interfaces) {
     json list = json::array();
     for (auto& i : interfaces) list.push_back({i.iid, i.impl.Get()});
@@ -496,6 +513,10 @@ int main(int argc, char** argv) {
     json icons = json::array();
     for (auto& icon : kIcons) icons.push_back({{"id", icon.id}, {"png", std::string("LayoutUI.icons/") + icon.file}});
     doc["icons"] = icons;
+    json adornments = json::array();
+    for (const ItemAdornment& a : ItemAdornments())
+        adornments.push_back({{"class", a.itemClass.Get()}, {"adornment", a.adornment.Get()}, {"order", a.order}});
+    doc["adornments"] = adornments;
     std::ofstream out(argv[1]);
     out << doc.dump(2) << "\n";
     return out ? 0 : 1;

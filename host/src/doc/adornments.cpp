@@ -1,13 +1,10 @@
 // The adornment list of page items and the hit-test preferences.
 #include <algorithm>
+#include <map>
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "doc/adornments.h"
-#include "doc/form_fields.h"
-#include "doc/page_item.h"
-#include "doc/item_drawing_cache.h"
-#include "doc/item_shape.h"
 #include "ids/host_class_ids.h"
 #include "om/object_model.h"
 #include "runtime/alloc.h"
@@ -20,6 +17,14 @@ struct Entry {
     int32 drawOrder;
 };
 
+} // namespace
+// The adornments modules declare per item class, by module.
+std::map<uint32_t, std::vector<qvh::ItemAdornment>>& Declared() {
+    static auto* declared = new std::map<uint32_t, std::vector<qvh::ItemAdornment>>();
+    return *declared;
+}
+namespace {
+
 // The list lives with the item's boss, which lives as long as the item does
 // in its database.
 class PageItemAdornmentList final : public CZQUnknown<IPageItemAdornmentList>, public HostAllocated {
@@ -27,27 +32,29 @@ public:
     using CZQUnknown::CZQUnknown;
 
     void AddAdornment(ClassID adornmentClass, int32 drawOrder) override {
-        RemoveAdornment(adornmentClass);
+        RemoveOwn(adornmentClass);
+        fHidden.erase(std::remove(fHidden.begin(), fHidden.end(), adornmentClass), fHidden.end());
         fList.push_back({adornmentClass, drawOrder});
     }
     void RemoveAdornment(ClassID adornmentClass) override {
-        fList.erase(std::remove_if(fList.begin(), fList.end(),
-                                   [&](const Entry& e) { return e.adornment == adornmentClass; }),
-                    fList.end());
+        RemoveOwn(adornmentClass);
+        if (std::find(fHidden.begin(), fHidden.end(), adornmentClass) == fHidden.end())
+            fHidden.push_back(adornmentClass);
     }
     std::vector<ClassID> GetAdornments(int32 drawOrder) const override {
         std::vector<ClassID> out;
-        // The host's own: a locked item carries its lock, a form field its
-        // missing-font warning, for as long as it is one (undo included).
-        if (drawOrder == kAdornmentOrderOverItem) {
-            InterfacePtr<IPageItemData> data(fBoss, IID_IPAGEITEMDATA);
-            InterfacePtr<IFormFieldData> field(fBoss, IID_IFORMFIELDDATA);
-            if (data && data->IsLocked()) out.push_back(kLockAdornmentBoss);
-            if (field && field->IsFormField()) out.push_back(kFormFieldMissingFontAdornmentBoss);
-        }
+        const ClassID itemClass = ::GetClass(const_cast<PageItemAdornmentList*>(this));
+        auto shown = [&](ClassID c) {
+            return std::find(fHidden.begin(), fHidden.end(), c) == fHidden.end() &&
+                   std::find(out.begin(), out.end(), c) == out.end() &&
+                   std::none_of(fList.begin(), fList.end(), [&](const Entry& e) { return e.adornment == c; });
+        };
+        for (const auto& [plugin, declared] : Declared())
+            for (const qvh::ItemAdornment& d : declared)
+                if (d.itemClass == itemClass && d.drawOrder == drawOrder && shown(d.adornment))
+                    out.push_back(d.adornment);
         for (const Entry& e : fList)
-            if (e.drawOrder == drawOrder && std::find(out.begin(), out.end(), e.adornment) == out.end())
-                out.push_back(e.adornment);
+            if (e.drawOrder == drawOrder) out.push_back(e.adornment);
         return out;
     }
     IAdornmentShape* QueryAdornment(ClassID adornmentClass) const override {
@@ -55,7 +62,13 @@ public:
     }
 
 private:
+    void RemoveOwn(ClassID adornmentClass) {
+        fList.erase(std::remove_if(fList.begin(), fList.end(),
+                                   [&](const Entry& e) { return e.adornment == adornmentClass; }),
+                    fList.end());
+    }
     std::vector<Entry> fList;
+    std::vector<ClassID> fHidden;  // declared classes removed from this item
 };
 
 class HitTestPrefs final : public CZQUnknown<IHitTestPrefs>, public HostAllocated {
@@ -82,7 +95,8 @@ HostBossContributorRegistrar gRegistrar(&Contribute);
 } // namespace
 } // namespace qvh::detail
 
-void InvalidateShapeDrawingCache(IShape* shape) {
-    InterfacePtr<IItemDrawingCache> cache(shape, IID_IITEMDRAWINGCACHE);
-    if (cache) cache->Invalidate();
+void qvh::RegisterItemAdornments(PluginID plugin, const std::vector<ItemAdornment>& adornments) {
+    auto& declared = qvh::detail::Declared();
+    if (adornments.empty()) declared.erase(plugin.Get());
+    else declared[plugin.Get()] = adornments;
 }

@@ -154,6 +154,27 @@ std::optional<ResourceFile> ReadResourceFile(const std::string& path, std::strin
         }
         file.views = std::move(*views);
     }
+    if (doc.contains("adornments")) {
+        const auto& list = doc["adornments"];
+        if (!list.is_array()) {
+            r.Fail("adornments", "expected a list of {\"class\", \"adornment\", \"order\"}");
+            return done();
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = "adornments[" + std::to_string(i) + "]";
+            const auto& entry = list[i];
+            uint32_t item = 0, adornment = 0, order = 0;
+            if (!entry.is_object() || !entry.contains("class") || !entry.contains("adornment") ||
+                !entry.contains("order")) {
+                r.Fail(at, "expected {\"class\", \"adornment\", \"order\"}");
+                return done();
+            }
+            if (!r.Id(entry["class"], at + ".class", &item) || !r.Id(entry["adornment"], at + ".adornment", &adornment) ||
+                !r.Id(entry["order"], at + ".order", &order))
+                return done();
+            file.adornments.push_back({ClassID{item}, ClassID{adornment}, static_cast<int32>(order)});
+        }
+    }
     if (doc.contains("icons")) {
         // Each icon's PNG file lies beside the resource file, or below it.
         const auto& icons = doc["icons"];

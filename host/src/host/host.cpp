@@ -177,6 +177,7 @@ PluginLoadReport Host::LoadPlugin(const std::string& path) {
     }
     RegisterViewResources(resources->plugin, resources->views);
     RegisterIconResources(resources->plugin, resources->icons);
+    RegisterItemAdornments(resources->plugin, resources->adornments);
 
     size_t before = RegistrationLog::Records().size();
     plugIn->LoadFactories(resources->plugin, GetExecutionContextSession());

@@ -1,15 +1,12 @@
-// Links, the Zorbe content service as the open documents know it, form
-// fields with their fonts, and the adornments the host lists by itself.
+// Links, the Zorbe content service as the open documents know it, and form
+// fields with their fonts.
 #include "../cmd/cmd_test_support.h"
 
 #include <array>
 
-#include "cmd/undo_history.h"
-#include "doc/adornments.h"
 #include "doc/form_fields.h"
 #include "doc/graphic_attributes.h"
 #include "doc/links.h"
-#include "doc/lock_utils.h"
 #include "doc/page_item.h"
 #include "om/session.h"
 #include "om/utils.h"
@@ -145,23 +142,6 @@ TEST_F(LinksAndFontsTest, AFieldsFontAttributesComeFromItsDataAndItsFamilyFromIt
         EXPECT_EQ(face != nullptr, c.face) << c.style;
         if (face) EXPECT_EQ(face->GetUsability(), c.usability) << c.style;
     }
-}
-
-TEST_F(LinksAndFontsTest, LockedItemsListTheirLockAndFormFieldsTheirWarningThroughUndo) {
-    auto Listed = [&](UID item) {
-        InterfacePtr<IPageItemAdornmentList> list(static_cast<IPageItemAdornmentList*>(
-            db->Instantiate(item, IID_IPAGEITEMADORNMENTLIST)));
-        return list ? list->GetAdornments(kAdornmentOrderOverItem) : std::vector<ClassID>{};
-    };
-    EXPECT_EQ(Listed(UID{110}), (std::vector<ClassID>{kLockAdornmentBoss}));
-    EXPECT_EQ(Listed(UID{113}), (std::vector<ClassID>{}));
-    EXPECT_EQ(Listed(UID{114}), (std::vector<ClassID>{kFormFieldMissingFontAdornmentBoss}));
-    Utils<ILockUtils> lock;
-    ASSERT_TRUE(lock);
-    EXPECT_EQ(lock->UnlockItems(UIDList(db, UID{110})), kSuccess);
-    EXPECT_TRUE(Listed(UID{110}).empty());
-    ASSERT_TRUE(qvh::UndoHistory(db).Undo());
-    EXPECT_EQ(Listed(UID{110}), (std::vector<ClassID>{kLockAdornmentBoss}));
 }
 
 } // namespace

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "doc/adornments.h"
+#include "doc/database.h"
+#include "doc/document.h"
 #include "files/resource_file.h"
+#include "ids/host_class_ids.h"
+#include "testkit/doc_builder.h"
 #include "gfx/fonts.h"
 #include "gfx/graphics_port.h"
 #include "gfx/icons.h"
@@ -217,6 +222,39 @@ TEST(TruncateUTF8Test, AnUTF8TextIsNeverCutInsideACharacter) {
         {"a\x80\x80\x80\x80\x80", 4, "a\x80\x80\x80"},  // not UTF-8: cut as bytes
     };
     for (const Case& c : cases) EXPECT_EQ(qvh::TruncateUTF8(c.text, c.max), c.expected) << c.text;
+}
+
+} // namespace
+
+namespace {
+
+constexpr ClassID kBadge{210990}, kOther{210991};
+
+class DeclaredAdornmentsTest : public qvh::test::HostTest {
+protected:
+    void TearDown() override {
+        qvh::RegisterItemAdornments(kTestPlugin, {});
+        HostTest::TearDown();
+    }
+};
+
+TEST_F(DeclaredAdornmentsTest, AnItemListsItsClasssDeclaredAdornmentsBeforeItsOwnAndCanHideThem) {
+    UID rect = kInvalidUID;
+    IDocument* doc = qvh::test::DocBuilder("Declared").Layer("L").Spread(1).Rect({0, 0, 50, 50}, &rect).Build();
+    qvh::RegisterItemAdornments(kTestPlugin, {{kRectangleItemBoss, kBadge, kAdornmentOrderOverItem},
+                                              {kOvalItemBoss, kOther, kAdornmentOrderOverItem}});
+    InterfacePtr<IPageItemAdornmentList> list(UIDRef(doc->GetDataBase(), rect), IID_IPAGEITEMADORNMENTLIST);
+    ASSERT_TRUE(list);
+    list->AddAdornment(kOther, kAdornmentOrderOverItem);
+    EXPECT_EQ(list->GetAdornments(kAdornmentOrderOverItem), (std::vector<ClassID>{kBadge, kOther}));
+    EXPECT_TRUE(list->GetAdornments(kAdornmentOrderOverSelection).empty());
+    // Added again at another order, a declared class moves there.
+    list->AddAdornment(kBadge, kAdornmentOrderOverSelection);
+    EXPECT_EQ(list->GetAdornments(kAdornmentOrderOverItem), (std::vector<ClassID>{kOther}));
+    EXPECT_EQ(list->GetAdornments(kAdornmentOrderOverSelection), (std::vector<ClassID>{kBadge}));
+    list->RemoveAdornment(kBadge);
+    EXPECT_TRUE(list->GetAdornments(kAdornmentOrderOverSelection).empty());
+    EXPECT_TRUE(list->GetAdornments(kAdornmentOrderOverItem) == (std::vector<ClassID>{kOther}));
 }
 
 } // namespace

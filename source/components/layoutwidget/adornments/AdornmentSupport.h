@@ -12,10 +12,10 @@ constexpr ZQReal kTolerance = 1e-8;
 
 // Icon adornments draw in a view's screen drawing only: 0x800 set, 0x200
 // and 0x1000 clear.
-inline bool DrawsOnScreenOnly(int32 flags) { return (flags & kAdornmentDrawMask) == kAdornmentDrawScreen; }
+inline bool DrawsOnScreenOnly(int32 flags) { return (flags & kAdornmentIconMask) == kAdornmentShowFlag; }
 // Invalidation acts for the screen drawing, unless it is also a print.
 inline bool InvalidatesScreen(int32 flags) {
-    return (flags & kAdornmentDrawScreen) != 0 && (flags & kAdornmentDrawPrint) == 0;
+    return (flags & kAdornmentShowFlag) != 0 && (flags & kAdornmentNoPillFlag) == 0;
 }
 
 // Whether the item's own lock state answers locked. An item without a lock

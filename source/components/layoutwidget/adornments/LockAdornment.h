@@ -17,9 +17,9 @@ public:
     int32 GetDrawOrderFlags() const override { return kAdornmentOrderOverItem; }
     ZQRect GetPaintedAdornmentBounds(IShape* item, int32 drawOrder, const ZQRect& bounds,
                                      const ZQMatrix& matrix) override;
-    ZQReal GetPriority() override { return -900.0; }
+    ZQReal GetPriority() const override { return -900.0; }
     void Inval(IShape* item, int32 drawOrder, GraphicsData* gd, ClassID changeClass, int32 flags) override;
-    int32 GetAdornmentMode() override { return 0; }
+    int32 GetAdornmentMode() const override { return 0; }
     void DrawAdornmentImmediate(IShape* item, int32 drawOrder, GraphicsData* gd, int32 flags) override;
     bool16 HitTestModeChecked(IShape* item, int32 drawOrder, IControlView* view, const ZQRect& hit) override;
 
