@@ -465,7 +465,7 @@ const std::vector<Icon> kIcons = {
 
 // The adornments every page item carries: its lock and its missing-font
 // warning, which draw only while the item is locked or a field's face
-// cannot be used.
+// cannot be used, and the content-service badge of graphic frames.
 struct ItemAdornment {
     ClassID itemClass;
     ClassID adornment;
@@ -477,6 +477,8 @@ std::vector<ItemAdornment> ItemAdornments() {
                          kImageFrameBoss, kTextFrameBoss})
         for (ClassID adornment : {kLockAdornmentBoss, kFormFieldMissingFontAdornmentBoss})
             list.push_back({item, adornment, kAdornmentOrderOverItem});
+    // The content-service badge goes with a graphic frame's handles.
+    list.push_back({kImageFrameBoss, kZorbeAdornmentBoss, kAdornmentOrderBeforeShape});
     return list;
 }
 

@@ -129,7 +129,8 @@ public:
 class IZorbeAssetState : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IZORBEASSETSTATE;
-    // s5: the service has a newer copy of asset `key` than the one placed.
+    // s5: the placed asset `key` is not in sync with the service: not bought
+    // yet, or the service has a newer copy than the one placed.
     virtual bool16 IsOutOfSync(const std::string& key) = 0;
 };
 

@@ -177,7 +177,8 @@ public:
     using CZQUnknown::CZQUnknown;
     bool16 IsOutOfSync(const std::string& key) override {
         LinkAssetRecord record;
-        return FindAsset(key, &record) && !record.current ? 1 : 0;
+        // In sync: bought, and the placed copy is the service's current one.
+        return FindAsset(key, &record) && (!record.licensed || !record.current) ? 1 : 0;
     }
 };
 

@@ -82,7 +82,7 @@ TEST_F(LinksAndFontsTest, TheServiceAnswersFromTheOpenDocumentsRecords) {
         bool known, licensed, outOfSync;
     };
     const Case cases[] = {
-        {"AX-1042", true, false, false},
+        {"AX-1042", true, false, true},
         {"AX-2210", true, true, false},
         {"AX-0000", false, false, false},
         {"", false, false, false},

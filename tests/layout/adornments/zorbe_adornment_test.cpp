@@ -72,21 +72,20 @@ TEST_F(ZorbeBadgeTest, TheBadgeShowsOnTheOnlySelectedFrameOfAnAsset) {
         std::vector<UID> selected;
         UID item;
         ClassID tool;
-        bool shown;
         ZQReal zoom;
         bool badges;
         bool hidden, inSync;
     };
     const Case cases[] = {
-        {"an asset not bought yet", {kCartFrame}, kCartFrame, kPointerToolBoss, true, 1, true, false, true},
-        {"a bought current asset", {kInSyncFrame}, kInSyncFrame, kPointerToolBoss, true, 1, true, false, true},
-        {"with the direct selection tool", {kCartFrame}, kCartFrame, kDirectSelectToolBoss, true, 1, true, false, true},
-        {"two frames selected", {kCartFrame, kInSyncFrame}, kCartFrame, kPointerToolBoss, true, 1, true, true, true},
-        {"nothing selected", {}, kCartFrame, kPointerToolBoss, true, 1, true, true, false},
-        {"another tool", {kCartFrame}, kCartFrame, kScaleToolBoss, true, 1, true, true, false},
-        {"badges turned off", {kCartFrame}, kCartFrame, kPointerToolBoss, true, 1, false, true, false},
-        {"too small on screen", {kCartFrame}, kCartFrame, kPointerToolBoss, true, 0.25, true, true, true},
-        {"no graphic frame", {kLockedRect}, kLockedRect, kPointerToolBoss, true, 1, true, true, false},
+        {"an asset not bought yet", {kCartFrame}, kCartFrame, kPointerToolBoss, 1, true, false, false},
+        {"a bought current asset", {kInSyncFrame}, kInSyncFrame, kPointerToolBoss, 1, true, false, true},
+        {"with the direct selection tool", {kCartFrame}, kCartFrame, kDirectSelectToolBoss, 1, true, false, false},
+        {"two frames selected", {kCartFrame, kInSyncFrame}, kCartFrame, kPointerToolBoss, 1, true, true, true},
+        {"nothing selected", {}, kCartFrame, kPointerToolBoss, 1, true, true, false},
+        {"another tool", {kCartFrame}, kCartFrame, kScaleToolBoss, 1, true, true, false},
+        {"badges turned off", {kCartFrame}, kCartFrame, kPointerToolBoss, 1, false, true, false},
+        {"too small on screen", {kCartFrame}, kCartFrame, kPointerToolBoss, 0.25, true, true, true},
+        {"no graphic frame", {kLockedRect}, kLockedRect, kPointerToolBoss, 1, true, true, false},
     };
     for (const Case& c : cases) {
         Select(c.selected);
@@ -138,14 +137,6 @@ TEST_F(ZorbeBadgeTest, ContentThatIsNoAssetOrWhoseLinkIsMissingShowsNone) {
 }
 
 TEST_F(ZorbeBadgeTest, AHitNamesTheBadgeAndOnlyTheCartHandsOutAPurchase) {
-    // The sample's cart frame is current: make it out of date to get the
-    // cart picture.
-    InterfacePtr<IHierarchy> frame(Ref(kCartFrame), IID_IHIERARCHY);
-    InterfacePtr<ILinkDirectory> directory(badges, IID_ILINKDIRECTORY);
-    std::vector<UID> links;
-    directory->GetLinksOf(frame->GetChildUID(0), links);
-    InterfacePtr<ILinkResource>(Ref(links.at(0)), IID_ILINKRESOURCE)
-        ->Set("zorbe://stock/AX-1042", kLinkStateNormal, {true, false, false});
     const int32 cls = static_cast<int32>(kZorbeAdornmentBoss.Get());
     struct Case {
         const char* name;

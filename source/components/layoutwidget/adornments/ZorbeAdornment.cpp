@@ -71,8 +71,10 @@ std::string AssetKeyOf(IZQUnknown* item, bool checkState) {
     InterfacePtr<ILinkDirectory> directory(static_cast<ILinkDirectory*>(db->Instantiate(db->GetRootUID(), IID_ILINKDIRECTORY)));
     std::vector<UID> links;
     if (!directory || !directory->GetLinksOf(child, links)) return {};
-    if (links.size() != 1) QV_ASSERT_FAIL("queryResult.size() == 1");
+    // Content placed without a link has none; a content of several links is
+    // a broken directory.
     if (links.empty()) return {};
+    if (links.size() != 1) QV_ASSERT_FAIL("queryResult.size() == 1");
     InterfacePtr<ILink> link(static_cast<ILink*>(db->Instantiate(links[0], IID_ILINK)));
     InterfacePtr<ILinkResource> resource(
         link ? static_cast<ILinkResource*>(db->Instantiate(link->GetResourceUID(), IID_ILINKRESOURCE)) : nullptr);
