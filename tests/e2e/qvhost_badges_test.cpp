@@ -13,9 +13,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <regex>
 
 #include <nlohmann/json.hpp>
 
+#include "testkit/picture.h"
 #include "testkit/program_run.h"
 
 namespace {
@@ -92,6 +97,42 @@ TEST_F(QvhostBadges, TheUnlockIsOneUndoStep) {
     // nothing: a locked item is not hit.
     Play("click pasteboard -150,150\n", "beside.json");
     EXPECT_TRUE(Locked(Read(In("beside.json")), 110));
+}
+
+// The window point each press reports, in the order of the presses.
+std::vector<std::pair<double, double>> WindowPoints(const std::string& out) {
+    std::vector<std::pair<double, double>> points;
+    std::regex press("\\(window (-?[0-9.]+),(-?[0-9.]+)\\)");
+    for (std::sregex_iterator it(out.begin(), out.end(), press), end; it != end; ++it)
+        points.emplace_back(std::stod((*it)[1].str()), std::stod((*it)[2].str()));
+    return points;
+}
+
+TEST_F(QvhostBadges, TheSnapshotShowsTheCartOfTheOneSelectedFrame) {
+    const ProgramRun run = Play("click pasteboard 0,0\n"
+                                "click pasteboard -270,64\n"
+                                "wait 600\n"
+                                "snapshot " + In("unlocked.png") + "\n"
+                                "click pasteboard -260,350\n"
+                                "wait 600\n"
+                                "snapshot " + In("cart.png") + "\n",
+                                "saved.json");
+    const auto points = WindowPoints(run.out);
+    ASSERT_EQ(points.size(), 3u) << run.out;
+    // Pasteboard to window: (0, 0) went to the first point; the second
+    // click gives the scale.
+    const double zoom = (points[1].first - points[0].first) / -270.0;
+    ASSERT_GT(zoom, 0.1);
+    auto Window = [&](double x, double y) {
+        return std::pair<int, int>{static_cast<int>(points[0].first + zoom * x), static_cast<int>(points[0].second + zoom * y)};
+    };
+    qvh::test::Picture unlocked(In("unlocked.png")), cart(In("cart.png"));
+    ASSERT_TRUE(unlocked.Ok() && cart.Ok());
+    // The cart sits 15 pixels inside the top right corner of the one
+    // selected frame of an asset not bought yet.
+    const auto [fx, fy] = Window(-30, 340);
+    EXPECT_TRUE(cart.HasInk(fx - 21, fy + 9, fx - 9, fy + 21));
+    EXPECT_FALSE(unlocked.HasInk(fx - 21, fy + 9, fx - 9, fy + 21));
 }
 
 } // namespace
