@@ -57,6 +57,38 @@ protected:
     ProgramRun fRun;
 };
 
+// The undo steps the played `history` lines reported, one list per line.
+std::vector<std::string> HistoryReports(const std::string& out) {
+    std::vector<std::string> reports;
+    static const std::regex history("play: line [0-9]+: history: undo (.*); redo nothing\n");
+    for (std::sregex_iterator it(out.begin(), out.end(), history), end; it != end; ++it)
+        reports.push_back((*it)[1].str());
+    return reports;
+}
+
+// Whether `after` is `before` with the one step `step` added.
+bool OneStepAdded(const std::vector<std::string>& reports, const std::string& step) {
+    if (reports.size() != 2) return false;
+    const std::string& before = reports[0];
+    return reports[1] == (before == "nothing" ? step : before + ", " + step);
+}
+
+// The saved item `uid` of the brochure's second spread (searched through
+// groups); null when it is not there.
+nlohmann::json SavedItem(const std::string& path, int uid) {
+    std::ifstream saved(path);
+    if (!saved) return nullptr;
+    const nlohmann::json doc = nlohmann::json::parse(saved);
+    std::vector<nlohmann::json> pending(doc["spreads"][1]["items"].begin(), doc["spreads"][1]["items"].end());
+    while (!pending.empty()) {
+        nlohmann::json item = pending.back();
+        pending.pop_back();
+        if (item["uid"] == uid) return item;
+        if (item.contains("items")) pending.insert(pending.end(), item["items"].begin(), item["items"].end());
+    }
+    return nullptr;
+}
+
 TEST_F(QvhostSelectionTools, ClickShiftClickAndDragHandBothFramesToOneMove) {
     const std::vector<std::string> presses = Play(
         "snapshot " + In("before.png") + "\n"
@@ -65,11 +97,15 @@ TEST_F(QvhostSelectionTools, ClickShiftClickAndDragHandBothFramesToOneMove) {
         "snapshot " + In("one.png") + "\n"
         "click pasteboard -440,1018 shift\n"
         "wait 600\n"
+        "history\n"
         "down pasteboard 100,1100\n"
         "move pasteboard 120,1130\n"
         "move pasteboard 140,1160\n"
-        "up pasteboard 140,1160\n",
-        "--save " + In("saved.qvdoc.json"));
+        "up pasteboard 140,1160\n"
+        "history\n",
+        // At 100% a pasteboard point is a window pixel: the drag's offset
+        // is whole points.
+        "--zoom 100 --save " + In("saved.qvdoc.json"));
     const std::vector<std::string> expected = {
         "MoveTracker (118844); selected 133",
         "MoveTracker (118844); selected 133, 130",
@@ -88,6 +124,48 @@ TEST_F(QvhostSelectionTools, ClickShiftClickAndDragHandBothFramesToOneMove) {
     std::vector<int> items;
     for (const auto& item : doc["spreads"][1]["items"]) items.push_back(item["uid"].get<int>());
     EXPECT_EQ(items, (std::vector<int>{130, 133, 134}));
+    // Both moved by the drag's offset (40, 60), exactly, in one undo step;
+    // the group's members stay where they are inside it, the path is left.
+    const nlohmann::json frame = SavedItem(In("saved.qvdoc.json"), 133);
+    EXPECT_EQ(frame["bounds"], nlohmann::json::parse("[648, 120, 1188, 700]"));
+    EXPECT_EQ(frame["transform"], nlohmann::json::parse("[1, 0, 0, 1, 40, 60]"));
+    EXPECT_EQ(SavedItem(In("saved.qvdoc.json"), 130)["transform"], nlohmann::json::parse("[1, 0, 0, 1, 112, 180]"));
+    EXPECT_EQ(SavedItem(In("saved.qvdoc.json"), 131)["bounds"], nlohmann::json::parse("[0, 0, 200, 120]"));
+    EXPECT_FALSE(SavedItem(In("saved.qvdoc.json"), 134).contains("transform"));
+    EXPECT_TRUE(OneStepAdded(HistoryReports(fRun.out), "\"Move\"")) << fRun.out;
+}
+
+TEST_F(QvhostSelectionTools, ADirectSelectionDragOnAnAnchorMovesThatPointAloneInOneUndoStep) {
+    // The open path 134 runs from (-540, 1228) through its smooth middle
+    // point at (-312, 1158) to (-72, 1228); the middle point is dragged by
+    // (20, -20).
+    const std::vector<std::string> presses = Play(
+        "tool \"Direct Selection Tool\"\n"
+        // A click on the empty page makes the spread the view's current one
+        // (a step of its own).
+        "click pasteboard -400,1500\n"
+        "wait 600\n"
+        "snapshot " + In("before.png") + "\n"
+        "history\n"
+        "down pasteboard -312,1158\n"
+        "move pasteboard -302,1148\n"
+        "move pasteboard -292,1138\n"
+        "up pasteboard -292,1138\n"
+        "wait 600\n"
+        "snapshot " + In("after.png") + "\n"
+        "history\n",
+        "--zoom 100 --save " + In("saved.qvdoc.json"));
+    ASSERT_EQ(presses.size(), 2u) << fRun.out;
+    EXPECT_EQ(presses[1], "PathPointTracker (211310); selected 134") << fRun.out;
+    const nlohmann::json path = SavedItem(In("saved.qvdoc.json"), 134);
+    ASSERT_FALSE(path.is_null());
+    // The point moves with its two direction points; the others stay.
+    EXPECT_EQ(path["points"], nlohmann::json::parse("[[72, 400], [320, 310, 220, 310, 420, 310], [540, 400]]"));
+    EXPECT_EQ(SavedItem(In("saved.qvdoc.json"), 133)["bounds"], nlohmann::json::parse("[648, 120, 1188, 700]"));
+    EXPECT_TRUE(OneStepAdded(HistoryReports(fRun.out), "\"Move Points\"")) << fRun.out;
+    qvh::test::Picture before(In("before.png")), after(In("after.png"));
+    ASSERT_TRUE(before.Ok() && after.Ok());
+    EXPECT_GT(before.Differences(after), 0);
 }
 
 TEST_F(QvhostSelectionTools, CommandClickSelectsThroughIntoTheGroupFrontToBack) {

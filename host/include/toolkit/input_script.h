@@ -38,6 +38,9 @@ QVHOST_PUBLIC_BEGIN
 //                                     person chooses it for the window; an item
 //                                     that opens a dialog takes the VALUEs as
 //                                     what is typed into it (session/edit_menu.h)
+//   answer BUTTON [TEXT]              the next alert (or the next whose text is
+//                                     TEXT) is answered with BUTTON (1 to 3), as
+//                                     a person presses it (session/alerts.h)
 //
 // POINT is X,Y in window pixels from the window's left top (whole numbers),
 // or `pasteboard X,Y` in the pasteboard coordinates of the window's layout
@@ -93,7 +96,7 @@ public:
 
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
-        kWheel, kGesture, kMenu, kSelection, kHistory
+        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer
     };
 
     struct Line {

@@ -46,6 +46,7 @@ struct GraphicsData;
 class IControlView;
 class IGraphicsPort;
 class IRasterPort;
+class ITracker;
 
 constexpr ZQIID IID_IHANDLESHAPE{5835};
 // The path form of an item's handles (direct selection, path points).
@@ -114,6 +115,14 @@ public:
     // s9: marks GetPaintedHandleBounds of the drawing's matrix for
     // painting again, through the data's invalidation target (else its view).
     virtual void Inval(GraphicsData* gd, const ClassID& changeClass, int32 value) = 0;
+    // s10: the tracker a press at `pasteboardPoint` on the handle `selector`
+    // starts, set up with `view`, with the only reference; nil when the shape
+    // has no tracker for it. `flags` are the press's selection-iterate flags.
+    // An anchor point of the item's paths ((path, point, kAnchorPoint), as
+    // the path form's HitTest names it) answers the path-point drag
+    // (widgets/path_point_tracking.h).
+    virtual ITracker* QueryTracker(IControlView* view, const ZQPoint& pasteboardPoint, int32 flags,
+                                   const PointSelector& selector) = 0;
     // s12, s13: the handles, the outline, in the item's inner coordinates
     // (the port already transformed and coloured).
     virtual void DrawHandlesImmediate(GraphicsData* gd, IZQUnknown* concreteSelection, uint32 flags) = 0;
@@ -143,6 +152,10 @@ public:
     bool16 HitTest(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector, bool16 pathOnly) override;
     ZQRect GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) override;
     void Inval(GraphicsData* gd, const ClassID& changeClass, int32 value) override;
+    // The path-point drag for an anchor of an item with paths; nil for any
+    // other handle.
+    ITracker* QueryTracker(IControlView* view, const ZQPoint& pasteboardPoint, int32 flags,
+                           const PointSelector& selector) override;
     void DrawHandlesImmediate(GraphicsData* gd, IZQUnknown* concreteSelection, uint32 flags) override;
     void DrawPathImmediate(GraphicsData* gd, uint32 flags) override;
     bool16 HitTestHandlesImmediate(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector) override;
@@ -196,6 +209,12 @@ public:
     std::vector<ZQPoint> HandlePointsInner() const override;
     ZQRect GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) override;
     bool16 HitTestPathImmediate(GraphicsData* gd, const ZQRect& windowRect) override;
+    // The item's own paths name the anchor hit by its path and index
+    // (path, point, kAnchorPoint); the other kinds number their handles as
+    // the base does.
+    bool16 HitTestHandlesImmediate(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector) override;
+    ITracker* QueryTracker(IControlView* view, const ZQPoint& pasteboardPoint, int32 flags,
+                           const PointSelector& selector) override;
 
     struct Path {
         std::vector<ZQPathPoint> points;

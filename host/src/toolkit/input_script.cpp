@@ -1,5 +1,7 @@
 // A played script of input (see toolkit/input_script.h).
 #include "toolkit/input_script.h"
+
+#include "session/alerts.h"
 #include "om/registry.h"
 
 #include <algorithm>
@@ -53,11 +55,11 @@ constexpr Verb kVerbs[] = {
     {"wait", Action::kWait},       {"snapshot", Action::kSnapshot},
     {"wheel", Action::kWheel},     {"gesture", Action::kGesture},
     {"menu", Action::kMenu},       {"selection", Action::kSelection},
-    {"history", Action::kHistory},
+    {"history", Action::kHistory}, {"answer", Action::kAnswer},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection or history";
+    "menu, selection, history or answer";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -451,6 +453,16 @@ public:
             case Action::kSelection:
             case Action::kHistory:
                 break;
+            case Action::kAnswer: {
+                double button = 0;
+                if (next >= words.size() || !ReadNumber(words[next], false, button) || button < 1 || button > 3)
+                    return Fail(number, "answer wants a button, 1 to 3" +
+                                            (next < words.size() ? ", got " + QuoteForMessage(words[next]) : ""));
+                line.value = button;
+                ++next;
+                if (next < words.size()) line.name = words[next++];
+                break;
+            }
         }
         if (next < words.size())
             return Fail(number, "unexpected " + QuoteForMessage(words[next]) + " after " + Lower(word) +
@@ -599,6 +611,9 @@ std::string Line::Describe() const {
         if (action == Action::kGesture && (gestureKind >= 3 && gestureKind <= 5)) text += " " + Number(value);
     } else if (action == Action::kWait) {
         text += " " + std::to_string(waitMs);
+    } else if (action == Action::kAnswer) {
+        text += " " + Number(value);
+        if (!name.empty()) text += " " + QuoteForMessage(name, 4096);
     } else if (!name.empty()) {
         text += " " + (action == Action::kKey || action == Action::kKeyDown || action == Action::kKeyUp
                            ? name
@@ -842,6 +857,9 @@ private:
             case Action::kHistory:
                 if (!Settle()) return Gone(line);
                 result.report = DescribeHistory(fView);
+                break;
+            case Action::kAnswer:
+                AlertScript::Add(AlertAnswer{line.name, static_cast<int16>(line.value)});
                 break;
             default:
                 break;

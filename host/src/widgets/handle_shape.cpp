@@ -1,6 +1,7 @@
 // The handle shape bases, the host's rectangle and path forms on the page
 // items, the path utilities (11321) and the handle drawing utility (23043).
 #include "widgets/handle_shape.h"
+#include "widgets/path_point_tracking.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,6 +241,14 @@ bool16 CHandleShape::HitTestPathImmediate(GraphicsData* gd, const ZQRect& window
     return 0;
 }
 
+ITracker* CHandleShape::QueryTracker(IControlView* view, const ZQPoint&, int32, const PointSelector& selector) {
+    if (selector.kind != PointSelector::kAnchorPoint || selector.path < 0 || selector.point < 0) return nullptr;
+    InterfacePtr<IPathGeometry> geometry(fBoss, IID_IPATHGEOMETRY);
+    if (!geometry || selector.path >= geometry->GetNumPaths() || selector.point >= geometry->GetNumPoints(selector.path))
+        return nullptr;
+    return CPathPointTracker::Create(view, ItemRef(), selector);
+}
+
 bool16 CHandleShape::HitTest(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector, bool16 pathOnly) {
     // Hit tests need no port: the data's matrix is enough.
     const UIDRef ref = ItemRef();
@@ -414,6 +423,34 @@ ZQRect PathHandleShape::GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindo
             }
     if (!any && fKind != kItemPaths) return {};
     return RoundOut(box.Inset(-kHandleReach, -kHandleReach));
+}
+
+bool16 PathHandleShape::HitTestHandlesImmediate(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector) {
+    if (fKind != kItemPaths) return CHandleShape::HitTestHandlesImmediate(gd, windowRect, selector);
+    if (!gd) return 0;
+    const ZQMatrix innerToWindow = InnerToPasteboard() * gd->contentToWindow;
+    const std::vector<Path> paths = ControlPaths();
+    for (size_t path = 0; path < paths.size(); ++path)
+        for (size_t i = 0; i < paths[path].points.size(); ++i) {
+            const ZQPoint p = innerToWindow.Transform(paths[path].points[i].anchor);
+            const ZQRect square{std::floor(p.x) - kHandleSize / 2, std::floor(p.y) - kHandleSize / 2,
+                                std::floor(p.x) + kHandleSize / 2, std::floor(p.y) + kHandleSize / 2};
+            if (square.left <= windowRect.right && windowRect.left <= square.right &&
+                square.top <= windowRect.bottom && windowRect.top <= square.bottom) {
+                if (selector)
+                    *selector = {static_cast<int32>(path), static_cast<int32>(i), PointSelector::kAnchorPoint,
+                                 selector->extra};
+                return 1;
+            }
+        }
+    return 0;
+}
+
+ITracker* PathHandleShape::QueryTracker(IControlView* view, const ZQPoint& point, int32 flags,
+                                        const PointSelector& selector) {
+    // The wrap's and the insets' points are not the item's own.
+    if (fKind != kItemPaths) return nullptr;
+    return CHandleShape::QueryTracker(view, point, flags, selector);
 }
 
 bool16 PathHandleShape::HitTestPathImmediate(GraphicsData* gd, const ZQRect& windowRect) {

@@ -141,10 +141,13 @@ constexpr ClassID kLayoutTrackerBeginMessage{118993};
 
 // The layout selection: the boss of its factory (a provider of the host's
 // selection-factory service) and the providers of the three selection
-// filters; each takes the number of its implementation, but the hidden and
-// locked filter's, which the grabber hand tool has, takes the filter
-// service's.
-constexpr ClassID kLayoutSelectionFactoryBoss{118983};
+// filters; each filter takes the number of its implementation, but the
+// hidden and locked filter's, which the grabber hand tool has, takes the
+// filter service's. The factory's implementation number is the flex-gap
+// tracker's class number, so its boss has a number of its own.
+constexpr ClassID kLayoutSelectionFactoryBoss{211320};
+// The boss of the flex-gap tracker: a press on a gap of a selected flex item.
+constexpr ClassID kFlexGapTrackerBoss{118983};
 constexpr ClassID kHiddenLockedSelectionFilterBoss{118834};
 constexpr ClassID kCrossSpreadSelectionFilterBoss{118825};
 constexpr ClassID kParentChildSelectionFilterBoss{118802};

@@ -4,6 +4,8 @@
 // the loop's clock, pasteboard points where the view stands, snapshots of
 // what the window shows, and the trackers the presses started.
 #include <gtest/gtest.h>
+
+#include "session/alerts.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -64,6 +66,8 @@ TEST(InputScriptReadTest, EveryKindOfLineReadsAsWritten) {
         {"wheel 30,40 0,1", Action::kWheel, "wheel 30,40 0,1"},
         {"Wheel pasteboard 10.5,-3 -0.5,-2 option shift", Action::kWheel, "wheel pasteboard 10.5,-3 -0.5,-2 shift option"},
         {"wheel 1,1 100,-100 command", Action::kWheel, "wheel 1,1 100,-100 command"},
+        {"answer 2", Action::kAnswer, "answer 2"},
+        {"Answer 1 \"Delete the page?\"", Action::kAnswer, "answer 1 \"Delete the page?\""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -123,7 +127,10 @@ TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineA
     };
     const Case cases[] = {
         {"jump 1,2", "play.txt:1: \"jump\" is not an input line: down, move, up, click, double-click, right-click, "
-                     "wheel, gesture, key, keydown, keyup, tool, wait, snapshot, menu, selection or history"},
+                     "wheel, gesture, key, keydown, keyup, tool, wait, snapshot, menu, selection, history or answer"},
+        {"answer", "play.txt:1: answer wants a button, 1 to 3"},
+        {"answer 4 \"Delete?\"", "play.txt:1: answer wants a button, 1 to 3, got \"4\""},
+        {"answer 1 \"Delete?\" again", "play.txt:1: unexpected \"again\" after answer \"Delete?\""},
         {"selection now", "play.txt:1: unexpected \"now\" after selection"},
         {"menu Edit", "play.txt:1: menu wants a menu and one of its items, such as menu Edit Copy"},
         {"wheel 1,1", "play.txt:1: wheel wants the notches after the point: DX,DY, each -100 to 100"},
@@ -596,6 +603,25 @@ TEST_F(InputScriptPlayTest, ASnapshotWritesWhatTheWindowShowsAtThatLine) {
     EXPECT_FALSE(failure->scriptFault);
     EXPECT_TRUE(Log().empty());
     fs::remove_all(folder);
+}
+
+TEST_F(InputScriptPlayTest, AnAnswerLineAnswersTheAlertsThatComeAfterIt) {
+    // Each click asks a question, as a command that confirms does.
+    std::vector<int16> answers;
+    AllEventsHandler::onEvent = [&](const Received& r) {
+        if (r.type != IEvent::kLButtonDn) return;
+        answers.push_back(CAlert::ModalAlert(answers.empty() ? "Delete the page?" : "Keep it?", "Yes", "No", "", 1, 2));
+    };
+    qvh::AlertScript::Clear();
+    // The second answer names the first question: it waits for its text.
+    const auto played = Play("answer 1 \"Keep it?\"\nanswer 2 \"Delete the page?\"\nclick 20,20\nwait 600\n"
+                             "click 20,20\n");
+    ASSERT_EQ(played.size(), 5u);
+    EXPECT_EQ(answers, (std::vector<int16>{2, 1}));
+    EXPECT_TRUE(qvh::AlertScript::Pending().empty());
+    ASSERT_EQ(qvh::AlertScript::Shown().size(), 2u);
+    EXPECT_TRUE(qvh::AlertScript::Shown()[0].scripted);
+    qvh::AlertScript::Clear();
 }
 
 TEST_F(InputScriptPlayTest, EachPressSaysWhichTrackersItStarted) {

@@ -4,6 +4,7 @@
 
 #include "handles/SelectionBoxHandleShapeSuiteLayoutCSB.h"
 #include "utils/NonMarkingZEBGraphicsContext.h"
+#include "widgets/input_state.h"
 #include "widgets/resize_tracking.h"
 #include "widgets/tracking.h"
 
@@ -160,8 +161,14 @@ TEST_F(HandleHitTest, TheBoxCursorFollowsTheHitKindAndHandle) {
         PointSelector selector{0, 4, 1, 0};
         EXPECT_EQ(box->GetCursor(view, {}, &selector, &c.kind).cursorID, c.cursor) << "kind " << c.kind;
     }
-    const uint32 unknown = 17;
+    // Option/Alt held over the body: the copying cursor; let go, the body's own.
     PointSelector selector;
+    const uint32 body = kSelectionBoxHitBody;
+    qvh::test::SetVirtualKeyPressed(kVirtualKeyAlt, true);
+    EXPECT_EQ(box->GetCursor(view, {}, &selector, &body).cursorID, 275);
+    qvh::test::SetVirtualKeyPressed(kVirtualKeyAlt, false);
+    EXPECT_EQ(box->GetCursor(view, {}, &selector, &body).cursorID, 314);
+    const uint32 unknown = 17;
     EXPECT_EQ(box->GetCursor(view, {}, &selector, &unknown).cursorID, -2);
     EXPECT_EQ(qvh::AssertionLog::Count("Unknown hitPos on SelectionBox"), 1);
     EXPECT_EQ(box->GetCursor(nullptr, {}, &selector, &unknown).cursorID, -2);

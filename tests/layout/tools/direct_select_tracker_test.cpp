@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "tools_test_support.h"
+#include "cmd/undo_history.h"
+#include "widgets/path_point_tracking.h"
 
 namespace {
 
@@ -59,8 +61,84 @@ TEST_F(DirectSelectTrackerTest, APressHandsOverFromTheKeysAndWhatLiesUnderThePoi
         EXPECT_EQ(Selection(), c.after);
         const bool set = MoveData()->ExchangeIsSet();
         EXPECT_EQ(set, c.flags != 0);
-        if (set) EXPECT_EQ(MoveData()->GetValue(), c.flags);
+        if (set) { EXPECT_EQ(MoveData()->GetValue(), c.flags); }
     }
+}
+
+// The open path 202 runs from (50, 260) to (250, 340) on spread 1.
+class PathPointDragTest : public DirectSelectTrackerTest {
+protected:
+    std::vector<ZQPoint> Anchors() {
+        InterfacePtr<IPathGeometry> path(static_cast<IPathGeometry*>(db->Instantiate(hit_test_fixture::kOpenPath,
+                                                                                     IID_IPATHGEOMETRY)));
+        std::vector<ZQPoint> out;
+        for (int32 i = 0; path && i < path->GetNumPoints(0); ++i) out.push_back(path->GetPathPoint(0, i).anchor);
+        return out;
+    }
+    // Moves the running tracker's pointer to `inner` (spread 1) and lets the
+    // button go there unless `abort`, which presses Escape instead.
+    void DragTo(ZQPoint inner, bool abort = false) {
+        InterfacePtr<ITracker> running(qvh::QueryRunningTracker());
+        ASSERT_TRUE(running);
+        const POINT g = GlobalAt(hit_test_fixture::kSpread1, inner);
+        qvh::test::SetGlobalMouseLocation(g);
+        QLEvent move(IEvent::kMouseMove, g);
+        move.buttons = IEvent::kLeftButton;
+        running->HandleContinueTracking(&move);
+        if (abort) {
+            running->AbortTracking(nullptr);
+            return;
+        }
+        qvh::test::SetMouseButtonDown(IEvent::kLeftButton, false);
+        QLEvent up(IEvent::kLButtonUp, g);
+        running->EndTracking(&up);
+    }
+    size_t Steps() { return qvh::UndoHistory(db).StepNames().size(); }
+    // The anchors are where `expected` says, to the point that whole window
+    // pixels of the fixture's zoom reach.
+    void ExpectAnchorsNear(const std::vector<ZQPoint>& expected) {
+        const std::vector<ZQPoint> anchors = Anchors();
+        ASSERT_EQ(anchors.size(), expected.size());
+        for (size_t i = 0; i < anchors.size(); ++i) {
+            EXPECT_NEAR(anchors[i].x, expected[i].x, 1.0) << i;
+            EXPECT_NEAR(anchors[i].y, expected[i].y, 1.0) << i;
+        }
+    }
+};
+
+TEST_F(PathPointDragTest, APressOnAnAnchorDragsThatPointAloneAsOneUndoStep) {
+    const size_t before = Steps();
+    Press({250, 340}, kNone, hit_test_fixture::kSpread1, kDirectSelectToolBoss);
+    EXPECT_EQ(started, std::vector<std::string>{"PathPointTracker"});
+    DragTo({270, 300});
+    ExpectAnchorsNear({{50, 260}, {270, 300}});
+    EXPECT_EQ(Anchors()[0], (ZQPoint{50, 260}));
+    ASSERT_EQ(Steps(), before + 1);
+    EXPECT_EQ(qvh::UndoHistory(db).StepNames().back(), "Move Points");
+    ASSERT_TRUE(qvh::UndoHistory(db).Undo());
+    EXPECT_EQ(Anchors(), (std::vector<ZQPoint>{{50, 260}, {250, 340}}));
+}
+
+TEST_F(PathPointDragTest, EscapeOrNoMoveLeavesThePathAndTheHistoryAsTheyWere) {
+    const size_t before = Steps();
+    for (bool abort : {true, false}) {
+        SCOPED_TRACE(abort);
+        Press({250, 340}, kNone, hit_test_fixture::kSpread1, kDirectSelectToolBoss);
+        DragTo(abort ? ZQPoint{290, 310} : ZQPoint{250, 340}, abort);
+        EXPECT_EQ(Anchors(), (std::vector<ZQPoint>{{50, 260}, {250, 340}}));
+        EXPECT_EQ(Steps(), before);
+    }
+}
+
+TEST_F(PathPointDragTest, APointSelectedWithAnotherMovesWithIt) {
+    // Shift adds the second point; a press on a selected point keeps both.
+    Press({50, 260}, kNone, hit_test_fixture::kSpread1, kDirectSelectToolBoss);
+    DragTo({50, 260});
+    Press({250, 340}, kShift, hit_test_fixture::kSpread1, kDirectSelectToolBoss);
+    DragTo({250, 340});
+    Press({250, 340}, kNone, hit_test_fixture::kSpread1, kDirectSelectToolBoss);
+    DragTo({260, 350});
+    ExpectAnchorsNear({{60, 270}, {260, 350}});
 }
 
 TEST_F(DirectSelectTrackerTest, TheFlagsAndHandlerClassFollowTheKeysHeld) {

@@ -10,6 +10,7 @@
 #include "doc/page_item.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/interfaces/ILayoutControlData.h"
+#include "session/session_switch.h"
 
 namespace {
 
@@ -198,6 +199,44 @@ TEST_F(PointerTrackerTest, AnAltTextIconOfASelectedItemSelectsItAloneOrAddsItWit
     EXPECT_FALSE(Press(kOnBlue, kShift));
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(Selection(), (std::vector<UID>{kUnfilled, kBlue}));
+}
+
+TEST_F(PointerTrackerTest, TheOutlineOfASelectedItemUnderAnotherItemMovesTheSelection) {
+    // 200's right edge runs under 212 (in front): a press there keeps 200,
+    // selected, and moves it; inside 212 away from the edge 212 is pressed.
+    const ZQPoint onEdgeUnderTop{250, 190}, insideTop{300, 190};
+    Select({kBlue});
+    MoveData()->ExchangeIsSet();
+    Press(onEdgeUnderTop);
+    EXPECT_EQ(started, std::vector<std::string>{"MoveTracker"});
+    EXPECT_EQ(Selection(), std::vector<UID>{kBlue});
+    ASSERT_TRUE(MoveData()->ExchangeIsSet());
+    EXPECT_EQ(ListOf(MoveData()->GetItemList()), std::vector<UID>{kBlue});
+    EXPECT_EQ(MoveData()->GetFlag(), 1);
+    Select({kBlue});
+    Press(insideTop);
+    EXPECT_EQ(Selection(), std::vector<UID>{kTop});
+}
+
+TEST_F(PointerTrackerTest, InRolloverToolModeThePressTurnsTheSessionSwitchOff) {
+    InterfacePtr<IBoolData> sessionSwitch(GetExecutionContextSession(), IID_ISESSIONSWITCH);
+    ASSERT_TRUE(sessionSwitch);
+    EXPECT_EQ(sessionSwitch->GetBool(), 0);
+    // Under the selection tool itself the switch is none of the press's business.
+    sessionSwitch->Set(1);
+    Press(kOnBlue);
+    EXPECT_EQ(sessionSwitch->GetBool(), 1);
+    // A rollover tool of another module is active: the press turns it off,
+    // and leaves it off when the switch was off.
+    fBosses.Define({{ClassID{119555}, std::nullopt, {{IID_ITOOL, kHostToolImpl}}, "RolloverTool"}});
+    Utils<IToolboxUtils> toolbox;
+    ASSERT_TRUE(toolbox->SetActiveTool(ClassID{119555}));
+    for (bool16 on : {1, 0}) {
+        sessionSwitch->Set(on);
+        Press(kOnBlue);
+        EXPECT_EQ(sessionSwitch->GetBool(), 0);
+    }
+    ASSERT_TRUE(toolbox->SetActiveTool(kPointerToolBoss));
 }
 
 } // namespace

@@ -180,10 +180,11 @@ ITracker* LayoutHitTestSuite::HitTestWithHandler(IControlView* view, const ZQPoi
                 all = pathSuite->IsItemPathSelected(withPoints.GetRef(i)) != 0;
             if (all) flags = kAllPathSelectedFlags;
         }
-        // A handle's own tracker comes from its handle shape, which offers
-        // none yet: nothing takes the press.
-        (void)flags;
-        return nullptr;
+        // A handle's own tracker comes from its handle shape (the path form
+        // while points are selected: a press on an anchor drags it).
+        Utils<IPathUtils> paths;
+        InterfacePtr<IHandleShape> shape(paths ? paths->QueryHandleShape(PathMode() ? 1 : 0, ref) : nullptr);
+        return shape ? shape->QueryTracker(view, point, flags, selector) : nullptr;
     }
     // A locked item's ordinary handle: the press only moves (which a locked
     // item refuses), never resizes.

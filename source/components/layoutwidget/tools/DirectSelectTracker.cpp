@@ -13,8 +13,10 @@
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "runtime/assert.h"
 #include "tools/ToolSupport.h"
+#include "utils/NonMarkingZEBGraphicsContext.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
+#include "widgets/handle_shape.h"
 #include "widgets/input_state.h"
 #include "widgets/tools.h"
 #include "widgets/view_hit_test.h"
@@ -55,6 +57,27 @@ void DeselectRelatives(ILayoutSelectionSuite* suite, const UIDRef& item) {
             return;
         }
     }
+}
+
+// A press on an anchor point of `item`: the tracker of its handle shape
+// that drags the point (nil when no anchor lies within two pixels of the
+// press). The anchors are those of the item's path form, whichever form the
+// selection shows.
+ITracker* QueryAnchorPointTracker(IControlView* view, const UIDRef& item, const ZQPoint& start, int32 flags,
+                                  IPathSelectionSuite* pathSuite) {
+    Utils<IPathUtils> paths;
+    if (!paths || !view) return nullptr;
+    InterfacePtr<IHandleShape> anchors(paths->QueryHandleShape(1, item));
+    if (!anchors) return nullptr;
+    NonMarkingZEBGraphicsContext context(view);
+    const ZQPoint w = context.GetTransform().Transform(start);
+    PointSelector point{-1, -1, PointSelector::kAnchorPoint};
+    if (!anchors->HitTestHandlesImmediate(context.GetGraphicsData(), ZQRect{w.x - 2, w.y - 2, w.x + 2, w.y + 2},
+                                          &point))
+        return nullptr;
+    const bool16 pathMode = pathSuite && pathSuite->GetPathSelectionMode();
+    InterfacePtr<IHandleShape> shape(paths->QueryHandleShape(pathMode, item));
+    return shape ? shape->QueryTracker(view, start, flags, point) : nullptr;
 }
 
 } // namespace
@@ -160,6 +183,8 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
         return nullptr;
     }
     DeselectRelatives(suite, itemRef);
+    // An anchor under the press is dragged on its own.
+    if (ITracker* point = QueryAnchorPointTracker(view, itemRef, start, flags, context.pathSuite.get())) return point;
     Utils<ISelectionUtils> utils;
     InterfacePtr<ILayoutTrackerAccess> access(
         utils && context.manager

@@ -4,10 +4,13 @@
 #include <array>
 
 #include "cmd/command_data.h"
+#include "doc/flex.h"
+#include "doc/page_item.h"
 #include "doc/database.h"
 #include "gfx/hit_test.h"
 #include "ids/host_iids.h"
 #include "om/object_model.h"
+#include "om/session.h"
 #include "om/utils.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
@@ -17,6 +20,9 @@
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "tools/ToolSupport.h"
+#include "sel/layout_target.h"
+#include "session/presentation_mode.h"
+#include "session/session_switch.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_services.h"
@@ -44,6 +50,86 @@ void WriteBool(IZQUnknown* boss, ZQIID iid, bool16 value) {
     if (data) data->Set(value);
 }
 
+
+// Turns the session switch off for the rest of a press, when the press
+// found it on (the rollover tools turn it on; nothing turns it back here).
+class SessionSwitchGuard {
+public:
+    SessionSwitchGuard() = default;
+    SessionSwitchGuard(const SessionSwitchGuard&) = delete;
+    SessionSwitchGuard& operator=(const SessionSwitchGuard&) = delete;
+    ~SessionSwitchGuard() {
+        if (fMark) WriteBool(GetExecutionContextSession(), IID_ISESSIONSWITCH, 0);
+    }
+    // Clears the switch now when it is on, and marks it for the exit.
+    void TakeOver() {
+        ISession* session = GetExecutionContextSession();
+        if (!ReadBool(session, IID_ISESSIONSWITCH)) return;
+        fMark = 1;
+        WriteBool(session, IID_ISESSIONSWITCH, 0);
+    }
+
+private:
+    uint32 fMark = 0;
+};
+
+// The special handles a touch press leaves alone.
+bool IsTouchSparedHandle(int32 kind) { return kind == 0 || kind == 1 || kind == 10 || kind == 11; }
+
+// The value of a gap of a flex item: an edge gap's index (0 to 3), else 4
+// for a gap running along x and 5 for one across it.
+int32 FlexGapValue(const std::vector<FlexGapRecord>& gaps, size_t index) {
+    if (gaps[index].edge) return static_cast<int32>(index);
+    return gaps[index].direction ? 4 : 5;
+}
+
+// A press on a gap of a selected flex item: the flex-gap tracker for it, set
+// up with `view`; nil when no gap is hit or the tracker class is not there.
+ITracker* QueryFlexGapTracker(ILayoutHitTestSuite* hitTest, IControlView* view, const ZQPoint& start) {
+    InterfacePtr<ILayoutTarget> target(hitTest, IID_ILAYOUTTARGET);
+    Utils<IPageItemTypeUtils> types;
+    Utils<IFlexUtils> flex;
+    if (!target || !types || !flex) return nullptr;
+    const UIDList items = target->GetItemList(0, 0);
+    for (int32 i = 0; i < items.Length(); ++i) {
+        const UIDRef ref = items.GetRef(i);
+        InterfacePtr<IFlexSettings> settings(ref, IID_IFLEXSETTINGS);
+        InterfacePtr<IGeometry> geometry(ref, IID_IGEOMETRY);
+        if (!types->IsFlexLayoutItem(ref) || !settings || !geometry) continue;
+        InterfacePtr<ITransform> transform(ref, IID_ITRANSFORM);
+        const ZQPoint inner = InnerToPasteboardMatrix(transform.get()).Inverse().Transform(start);
+        const ZQRect bounds = geometry->GetPathBoundingBox();
+        if (!bounds.PointIn(inner)) continue;
+        const FlexSettingsRecord record = settings->GetFlexSettings();
+        const bool16 row = record.direction == 0 || record.direction == 1;
+        std::vector<ZQRect> children;
+        InterfacePtr<IHierarchy> hierarchy(ref, IID_IHIERARCHY);
+        for (int32 c = 0; hierarchy && c < hierarchy->GetChildCount(); ++c) {
+            InterfacePtr<IHierarchy> child(hierarchy->QueryChild(c));
+            const ZQRect rect = child ? flex->GetChildRect(child.get()) : ZQRect{};
+            if (!rect.IsEmpty()) children.push_back(rect);
+        }
+        std::vector<FlexGapRecord> gaps;
+        flex->GetGaps(bounds, record, row, children, &gaps);
+        for (size_t g = 0; g < gaps.size(); ++g) {
+            if (!flex->HitTestGap(inner, gaps[g], gaps[g].direction, 12.0, 3.0)) continue;
+            // An inner gap reaching into an edge gap: the edge wins.
+            bool inEdge = false;
+            for (size_t e = 0; !gaps[g].edge && e < std::min<size_t>(4, gaps.size()); ++e)
+                inEdge = inEdge || (gaps[e].edge && flex->HitTestGap(inner, gaps[e], gaps[e].direction, 12.0, 3.0));
+            if (inEdge) continue;
+            InterfacePtr<ITracker> tracker(static_cast<ITracker*>(::CreateObject(kFlexGapTrackerBoss, IID_ITRACKER)));
+            if (!tracker) return nullptr;
+            InterfacePtr<IUIDData> item(tracker.get(), IID_IUIDDATA);
+            InterfacePtr<IIntData> value(tracker.get(), IID_IINTDATA);
+            if (item) item->Set(ref);
+            if (value) value->Set(FlexGapValue(gaps, g));
+            tracker->SetupTracker(view, nullptr, nullptr);
+            return tracker.forget();
+        }
+    }
+    return nullptr;
+}
 
 bool InRolloverToolMode() {
     Utils<IToolboxUtils> toolbox;
@@ -92,8 +178,10 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
         handlerClass = kPtrSelectThroughHitTestHandlerBoss;
     }
 
-    // 4. Rollover-tool mode.
+    // 4. Rollover-tool mode, in which the session switch is off for the press.
     const bool rolloverMode = InRolloverToolMode();
+    SessionSwitchGuard switchGuard;
+    if (rolloverMode) switchGuard.TakeOver();
 
     // 5. The answer to an embedding caller starts as "no drag on empty space".
     WriteBool(this, IID_IEMPTYAREADRAG, 0);
@@ -120,11 +208,31 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
     // 10. The alt-text icon of any item, for later.
     const UIDRef altHit = layoutUtils && view ? layoutUtils->FindAltTextItemAtPoint(view, start, 0) : UIDRef::gNull;
 
+    InterfacePtr<ITracker> sub;
+    // 13. A gap of a selected flex item.
+    if (context.hitTest && view) sub.reset(QueryFlexGapTracker(context.hitTest.get(), view, start));
+
     // 14. Whether the press starts a drag.
     bool16 drag = 0;
     IsUserStartingDrag(event, drag);
 
-    InterfacePtr<ITracker> sub;
+    Utils<IGenericHandleDrawUtils> handleUtils;
+    // 15. A handle or path point of the selection. Touch presses reach
+    // further, and leave the special handles to the touch gestures.
+    if (!sub && context.hitTest && view) {
+        Utils<ITouchModeUtils> touch;
+        const bool touchMode = touch && touch->IsTouchModeOn();
+        const int16 tolerance = touchMode ? 6 : 2;
+        InterfacePtr<ITracker> found(context.hitTest->HitTestWithHandler(view, start, handlerClass, drag, tolerance));
+        if (found && touchMode) {
+            PointSelector hit{-1, -1, 1};
+            InterfacePtr<IGeometry> item(context.hitTest->HitTestSelectionInRect(view, start, &hit, drag, tolerance));
+            if (item && !(hit.path == -1 && hit.point == -1) && handleUtils &&
+                IsTouchSparedHandle(handleUtils->GetSpecialHandleKind(hit)))
+                return nullptr;
+        }
+        sub = std::move(found);
+    }
     // 16. Select-through: Command without Shift, no drag.
     if (command && !shift && !drag) sub.reset(SelectThrough(event, start, suite, flags));
 
@@ -139,7 +247,6 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
     // 18. Whether another tool embeds this click.
     const bool16 embedded = ReadBool(this, IID_IEMBEDDEDSELECTIONCLICK);
 
-    Utils<IGenericHandleDrawUtils> handleUtils;
     // 19. The rollover branch.
     if (!sub && flags == 1 && handleUtils && view) {
         Utils<IEventValueUtils> eventValues;
@@ -210,6 +317,11 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
             uint32 handle = 0;
             if (context.selectionBox->HitTestFrame(view, start, &handle, 4))
                 sub.reset(context.selectionBox->QueryTracker(view, start, &selector, &handle, nullptr));
+        }
+        // 2. A selected item under the press moves with the selection.
+        if (!sub && context.hitTest && view) {
+            InterfacePtr<IGeometry> selected(context.hitTest->HitTestSelectionAtPoint(view, start, 4));
+            if (selected) sub.reset(CreateMoveTracker(selected.get(), start, flags, 1, nullptr));
         }
         if (!sub && !embedded) {
             // 4. The spread under the press becomes current.

@@ -14,7 +14,11 @@
 #include "runtime/zq_string.h"
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
+#include "om/session.h"
 #include "session/alerts.h"
+#include "session/application.h"
+#include "session/dialogs.h"
+#include "session/locale.h"
 #include "widgets/control_view.h"
 
 namespace {
@@ -33,6 +37,8 @@ namespace {
 
 // The host's temporary zoom tool, after which the live-corner mode stays.
 constexpr ClassID kTemporaryZoomTool{7681};
+// The Move dialog's view resource.
+constexpr RsrcID kMoveDialogRsrcID{2001};
 // The selection tool's button frame.
 constexpr ZQRect kPointerToolButtonFrame{0, 0, 30, 24};
 
@@ -44,11 +50,20 @@ void ShowAllLockedWarning() {
 }
 
 // The options of both tools: the Move dialog for a selection that can be
-// moved. The application's dialog manager makes it; this host has none, so
-// the request ends there.
+// moved, made by the application's dialog manager from this plug-in's view
+// resource. Without a manager, or without the dialog's resource, nothing
+// opens.
 void OpenMoveDialogIfMovable() {
     Utils<ILayoutUIUtils> utils;
     if (!utils || !utils->CanMoveSelection()) return;
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IDialogMgr> dialogs(application.get(), IID_IDIALOGMGR);
+    if (!dialogs) return;
+    const RsrcSpec spec{static_cast<int32>(WLocaleSetting::GetLocale().GetLocaleWord()), kLayoutUIPluginID,
+                        kViewRsrcType, kMoveDialogRsrcID, 1};
+    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(spec, IDialogMgr::kMovableModal, 1, 1, 0));
+    if (dialog) dialog->Open(nullptr, 1);
 }
 
 } // namespace

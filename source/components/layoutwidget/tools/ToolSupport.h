@@ -5,6 +5,7 @@
 // current one.
 #include "doc/uid.h"
 #include "om/unknown.h"
+#include "public/interfaces/ILayoutHitTestSuite.h"
 #include "runtime/geometry.h"
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
@@ -24,6 +25,7 @@ struct PressContext {
     InterfacePtr<ILayoutSelectionSuite> layoutSuite;
     InterfacePtr<IPathSelectionSuite> pathSuite;
     InterfacePtr<ISelectionBoxHandleShapeSuite> selectionBox;
+    InterfacePtr<ILayoutHitTestSuite> hitTest;
 };
 
 // Unlocks the item, keeps only the layout selection active and selects the

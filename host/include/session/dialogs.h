@@ -1,0 +1,67 @@
+#pragma once
+#include "host/export.h"
+QVHOST_PUBLIC_BEGIN
+// Dialogs: the application's dialog manager (IID 284 on the application's
+// boss) makes a dialog from a module's VIEW resource (widgets/view_resource.h);
+// the dialog (IDialog on its own boss) holds the widget tree built from it and
+// is opened and closed by whoever asked for it.
+//
+// The stand-in host shows no dialog window: an open dialog is listed by
+// qvh::Dialogs::Open() until it is closed, so that a test or a played script
+// can see what a user would have been shown. A resource that does not exist,
+// or whose tree cannot be built, makes no dialog (nil, with the view build's
+// problem recorded).
+//
+// Main thread only.
+#include <vector>
+
+#include "ids/id_type.h"
+#include "om/unknown.h"
+#include "widgets/view_resource.h"
+
+class IControlView;
+
+constexpr ZQIID IID_IDIALOGMGR{284};
+// Host-chosen numbers (dialogs: 211300-211309).
+constexpr ZQIID IID_IDIALOG{211300};
+constexpr ClassID kDialogBoss{211301};
+constexpr ImplementationID kDialogImpl{211302};
+constexpr ImplementationID kDialogMgrImpl{211303};
+
+class IDialog : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IDIALOG;
+    // s3: the resource the dialog was made from.
+    virtual RsrcSpec GetResource() const = 0;
+    // s4: whether it is open.
+    virtual bool16 IsOpen() const = 0;
+    // s5: opens the dialog (in front of `parent`, nil: the front window);
+    // `selectFirst` puts the focus on its first edit field. Opening an open
+    // dialog changes nothing.
+    virtual void Open(IZQUnknown* parent, bool16 selectFirst) = 0;
+    // s6: closes it; closing a closed dialog changes nothing.
+    virtual void Close() = 0;
+    // s7: the root of its widget tree, no reference added.
+    virtual IControlView* GetDialogPanel() const = 0;
+};
+
+class IDialogMgr : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IDIALOGMGR;
+    // Dialog kinds: modal (the caller's work waits for it) or modeless.
+    enum DialogType : int32 { kModeless = 0, kMovableModal = 1 };
+    // s3: how many of its dialogs are open.
+    virtual int32 CountOpenDialogs() const = 0;
+    // s4: a new, closed dialog made from the VIEW resource `spec` names, with
+    // the only reference; nil when the resource does not exist or its tree
+    // cannot be built. The three further values are the caller's (what the
+    // window keeps of the dialog; the host keeps them, unread).
+    virtual IDialog* CreateNewDialog(const RsrcSpec& spec, DialogType kind, int32 windowKind = 1,
+                                     bool16 deleteOnClose = 1, bool16 floating = 0) = 0;
+};
+
+namespace qvh::Dialogs {
+// The dialogs open now, oldest first, no references added.
+std::vector<IDialog*> Open();
+} // namespace qvh::Dialogs
+QVHOST_PUBLIC_END

@@ -1,0 +1,193 @@
+// The host's drag of path points (widgets/path_point_tracking.h).
+#include "widgets/path_point_tracking.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "../om/host_bosses.h"
+#include "../om/host_implementation.h"
+#include "cmd/command_data.h"
+#include "cmd/path_commands.h"
+#include "ids/host_class_ids.h"
+#include "om/object_model.h"
+#include "om/utils.h"
+#include "sel/selection.h"
+#include "sel/selection_suites.h"
+#include "widgets/control_view.h"
+#include "widgets/input_state.h"
+
+namespace {
+
+IPathSelectionSuite* QueryPathSuite(IControlView* view) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
+    return manager ? static_cast<IPathSelectionSuite*>(manager->QuerySuite(IID_IPATHSELECTIONSUITE)) : nullptr;
+}
+
+// The linear part of `m` applied to the offset `d`.
+ZQPoint TransformOffset(const ZQMatrix& m, const ZQPoint& d) {
+    const ZQPoint origin = m.Transform(ZQPoint{0, 0}), end = m.Transform(d);
+    return {end.x - origin.x, end.y - origin.y};
+}
+
+ZQPoint Plus(const ZQPoint& p, const ZQPoint& d) { return {p.x + d.x, p.y + d.y}; }
+
+} // namespace
+
+CPathPointTracker::~CPathPointTracker() {
+    // A tracker let go while its sequence is open leaves no half move.
+    if (fSequence) CloseSequence(false);
+}
+
+ITracker* CPathPointTracker::Create(IControlView* view, const UIDRef& item, const PointSelector& point) {
+    auto* tracker = static_cast<ITracker*>(::CreateObject(kPathPointTrackerBoss, IID_ITRACKER));
+    auto* host = dynamic_cast<CPathPointTracker*>(tracker);
+    if (!host) {
+        if (tracker) tracker->Release();
+        return nullptr;
+    }
+    host->SetPoint(item, point);
+    tracker->SetupTracker(view, nullptr, nullptr);
+    return tracker;
+}
+
+void CPathPointTracker::SetPoint(const UIDRef& item, const PointSelector& point) {
+    fItem = item;
+    fPoint = point;
+}
+
+bool16 CPathPointTracker::DoBeginTracking(IEvent*) {
+    if (fSequence || !fView || fItem.GetUID() == kInvalidUID) return 0;
+    IDataBase* db = fItem.GetDataBase();
+    if (!db || !db->IsValidUID(fItem.GetUID())) return 0;
+    InterfacePtr<IPathGeometry> geometry(fItem, IID_IPATHGEOMETRY);
+    if (!geometry || fPoint.kind != PointSelector::kAnchorPoint || fPoint.path < 0 ||
+        fPoint.path >= geometry->GetNumPaths() || fPoint.point < 0 ||
+        fPoint.point >= geometry->GetNumPoints(fPoint.path))
+        return 0;
+    fPaths.clear();
+    for (int32 p = 0; p < geometry->GetNumPaths(); ++p) {
+        std::vector<ZQPathPoint> points;
+        for (int32 i = 0; i < geometry->GetNumPoints(p); ++i) points.push_back(geometry->GetPathPoint(p, i));
+        fPaths.push_back(std::move(points));
+    }
+    InterfacePtr<ITransform> transform(fItem, IID_ITRANSFORM);
+    fPasteboardToInner = InnerToPasteboardMatrix(transform.get()).Inverse();
+
+    // The press selects the point, unless it is selected already (then the
+    // points selected with it move together); Shift adds it.
+    const PointSelector hit{fPoint.path, fPoint.point, PointSelector::kAnchorPoint, 0};
+    fMoved = {hit};
+    InterfacePtr<IPathSelectionSuite> suite(QueryPathSuite(fView));
+    if (suite) {
+        if (!suite->GetPathSelectionMode()) suite->SetPathSelectionMode(1);
+        if (!suite->IsPointSelected(fItem, hit)) {
+            if (IsShiftKeyPressed()) {
+                suite->SelectPathPoint(fItem, hit, 0);
+            } else {
+                PathSelectionList only(db);
+                only.Add(fItem, {hit});
+                suite->ReplacePathSelection(only, 0);
+            }
+        }
+        std::vector<PointSelector> selected;
+        suite->GetSelectedPoints(fItem, &selected);
+        std::set<PointSelector> anchors;
+        for (const PointSelector& s : selected)
+            if (s.kind == PointSelector::kAnchorPoint && s.path >= 0 && s.path < static_cast<int32>(fPaths.size()) &&
+                s.point >= 0 && s.point < static_cast<int32>(fPaths[s.path].size()))
+                anchors.insert({s.path, s.point, PointSelector::kAnchorPoint, 0});
+        anchors.insert(hit);
+        fMoved.assign(anchors.begin(), anchors.end());
+    }
+    fShown = ZQPoint{0, 0};
+    return 1;
+}
+
+ZQPoint CPathPointTracker::OffsetFor(const ZQPoint& where) const {
+    ZQPoint offset{where.x - fBeginPasteboard.x, where.y - fBeginPasteboard.y};
+    if (IsShiftKeyPressed()) {
+        if (std::abs(offset.x) >= std::abs(offset.y)) offset.y = 0;
+        else offset.x = 0;
+    }
+    return offset;
+}
+
+bool CPathPointTracker::OpenSequence() {
+    if (fSequence) return true;
+    fSequence = CmdUtils::BeginAbortableCmdSeq();
+    if (!fSequence) return false;
+    fSequence->SetName("Move Points");
+    return true;
+}
+
+void CPathPointTracker::CloseSequence(bool keep) {
+    IAbortableCmdSeq* sequence = fSequence;
+    fSequence = nullptr;
+    if (keep) CmdUtils::EndCommandSequence(sequence);
+    else CmdUtils::AbortCommandSequence(sequence);
+}
+
+bool CPathPointTracker::Show(const ZQPoint& offset, bool fromPress) {
+    if (!fSequence) return false;
+    // Every step starts again from the press: the paths are put where the
+    // pointer says, not nudged from where the last step left them.
+    if (fromPress) CmdUtils::RollBackCommandSequence(fSequence, kSequenceStart);
+    const ZQPoint inner = TransformOffset(fPasteboardToInner, offset);
+    std::set<int32> paths;
+    for (const PointSelector& s : fMoved) paths.insert(s.path);
+    for (int32 path : paths) {
+        std::vector<ZQPathPoint> points = fPaths[path];
+        for (const PointSelector& s : fMoved) {
+            if (s.path != path) continue;
+            ZQPathPoint& p = points[s.point];
+            p.anchor = Plus(p.anchor, inner);
+            p.left = Plus(p.left, inner);
+            p.right = Plus(p.right, inner);
+        }
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kReplacePathPointsCmdBoss));
+        InterfacePtr<IPathCmdData> data(command.get(), IID_IPATHCMDDATA);
+        if (!command || !data) return false;
+        command->SetItemList(UIDList(fItem));
+        data->Set(path, 0, static_cast<int32>(points.size()));
+        data->SetPoints(points, 0);
+        if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return false;
+    }
+    return true;
+}
+
+void CPathPointTracker::ContinueTracking(const ZQPoint& where, bool16) {
+    if (fMoved.empty()) return;
+    const ZQPoint offset = OffsetFor(where);
+    if (offset == fShown || !OpenSequence()) return;
+    if (Show(offset, true)) fShown = offset;
+}
+
+bool16 CPathPointTracker::DoEndTracking(IEvent*) {
+    if (fMoved.empty()) return 0;
+    const ZQPoint offset = OffsetFor(fLastPasteboard);
+    if (offset.x == 0 && offset.y == 0) {
+        if (fSequence) CloseSequence(false);
+        return 1;
+    }
+    if (!OpenSequence()) return 0;
+    const bool moved = Show(offset, true);
+    fShown = moved ? offset : ZQPoint{0, 0};
+    CloseSequence(moved);
+    return moved ? 1 : 0;
+}
+
+void CPathPointTracker::AbortTracking(IEvent* event) {
+    if (fSequence) CloseSequence(false);
+    fShown = ZQPoint{0, 0};
+    CTracker::AbortTracking(event);
+}
+
+namespace {
+void Contribute(qvh::detail::HostBossContribution& all) {
+    qvh::detail::RegisterHostImplementation<CPathPointTracker>(kPathPointTrackerImpl);
+    all.bosses.push_back({kPathPointTrackerBoss, std::nullopt, {{IID_ITRACKER, kPathPointTrackerImpl}}, "PathPointTracker"});
+}
+qvh::detail::HostBossContributorRegistrar gPathPointTracker(&Contribute);
+} // namespace
