@@ -35,7 +35,6 @@ constexpr ImplementationID kHostInputEventSinkImpl{0xF0F724};
 constexpr ImplementationID kShowAndUnlockLayerCmdImpl{0xF0F725};
 constexpr ClassID kShowAndUnlockLayerCmdBoss{0xF0F725};
 
-class IHierarchy;
 class ILayerInputUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILAYERINPUTUTILS;
@@ -51,8 +50,6 @@ public:
     // s9: a new, unprocessed command that shows and unlocks `layer` (nil
     // without a layer); `askFirst` is not used by the host.
     virtual ICommand* CreateShowAndUnlockLayerCmd(IDocumentLayer* layer, bool16 askFirst) = 0;
-    // s10: the spread layer `item` lies on (kInvalidUID for nil).
-    virtual UID GetSpreadLayerUID(IHierarchy* item) const = 0;
 };
 
 class IEventValueUtils : public IZQUnknown {

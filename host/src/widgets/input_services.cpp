@@ -1,7 +1,6 @@
 // The services a press on a view asks of the host: the layer check and its
 // command, the event value, touch mode, the input event sink, and cursors.
 #include "widgets/input_services.h"
-#include "doc/page_item.h"
 
 #include <map>
 
@@ -44,7 +43,6 @@ public:
     bool16 CanTakeNewItems(IDocumentLayer* layer) const override {
         return IsLayerShown(layer) && IsLayerUnlocked(layer) ? 1 : 0;
     }
-    UID GetSpreadLayerUID(IHierarchy* item) const override { return item ? item->GetLayerUID() : kInvalidUID; }
     ICommand* CreateShowAndUnlockLayerCmd(IDocumentLayer* layer, bool16) override {
         const UIDRef ref = layer ? ::GetUIDRef(layer) : UIDRef::gNull;
         if (!ref.GetDataBase()) return nullptr;
