@@ -17,6 +17,8 @@
 #include "ids/host_class_ids.h"
 #include "ids/host_iids.h"
 #include "cmd/command_data.h"
+#include "doc/adornments.h"
+#include "widgets/adornment_handle_shape.h"
 #include "gfx/draw_events.h"
 #include "gfx/draw_options_set_id.h"
 #include "gfx/hit_test.h"
@@ -358,6 +360,16 @@ const std::vector<Boss> kBosses = {
       {IID_IRECTDATA.Get(), kRectDataImpl},
       {IID_IINTDATA.Get(), kIntDataImpl}},
      "GraphicItemResizeTracker"},
+    // Adornments of page items: the lock, the missing-font warning and the
+    // badge of the Zorbe content service with its purchase tracker.
+    {kLockAdornmentBoss, {{IID_IADORNMENTSHAPE.Get(), kLockAdornmentImpl}}},
+    {kFormFieldMissingFontAdornmentBoss, {{IID_IADORNMENTSHAPE.Get(), kFormFieldMissingFontAdornmentImpl}}},
+    {kZorbeAdornmentBoss,
+     {{IID_IADORNMENTHANDLESHAPE.Get(), kZorbeAdornmentImpl}, {IID_IZORBEINSYNCFLAG.Get(), kBoolDataImpl}}},
+    {kZorbeTrackerBoss, {{IID_ITRACKER.Get(), kZorbeTrackerImpl}, {IID_IUIDLISTDATA.Get(), kUIDListDataImpl}},
+     "ZorbeTracker"},
+    {kZorbeTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kZorbeTrackerRegisterImpl}}},
+    {kLockTrackerBoss, {{IID_ITRACKER.Get(), kLockTrackerImpl}}, "LockTracker"},
 };
 
 // A hit-test handler boss: the handler, its hit rectangle and the host's
@@ -480,7 +492,28 @@ struct Icon {
 const std::vector<Icon> kIcons = {
     {kAltTextIconRsrcID, "AltText.png"},
     {kAltTextErrorIconRsrcID, "AltTextError.png"},
+    {kZorbeCartIconRsrcID, "ZorbeCart.png"},
+    {kZorbeInSyncIconRsrcID, "ZorbeInSync.png"},
 };
+
+// The adornments every page item carries: its lock and its missing-font
+// warning, which draw only while the item is locked or a field's face
+// cannot be used, and the content-service badge of graphic frames.
+struct ItemAdornment {
+    ClassID itemClass;
+    ClassID adornment;
+    int32_t order;
+};
+std::vector<ItemAdornment> ItemAdornments() {
+    std::vector<ItemAdornment> list;
+    for (ClassID item : {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss, kPathItemBoss, kGroupItemBoss,
+                         kImageFrameBoss, kTextFrameBoss})
+        for (ClassID adornment : {kLockAdornmentBoss, kFormFieldMissingFontAdornmentBoss})
+            list.push_back({item, adornment, kAdornmentOrderOverItem});
+    // The content-service badge goes with a graphic frame's handles.
+    list.push_back({kImageFrameBoss, kZorbeAdornmentBoss, kAdornmentOrderBeforeShape});
+    return list;
+}
 
 json ToJson(const std::vector<Interface>& interfaces) {
     json list = json::array();
@@ -519,6 +552,10 @@ int main(int argc, char** argv) {
     json icons = json::array();
     for (auto& icon : kIcons) icons.push_back({{"id", icon.id}, {"png", std::string("LayoutUI.icons/") + icon.file}});
     doc["icons"] = icons;
+    json adornments = json::array();
+    for (const ItemAdornment& a : ItemAdornments())
+        adornments.push_back({{"class", a.itemClass.Get()}, {"adornment", a.adornment.Get()}, {"order", a.order}});
+    doc["adornments"] = adornments;
     std::ofstream out(argv[1]);
     out << doc.dump(2) << "\n";
     return out ? 0 : 1;

@@ -45,6 +45,19 @@ constexpr int32 kAdornmentNoPillFlag = 0x200;
 constexpr int32 kAdornmentPreviewFlag = 0x1000;
 constexpr int32 kAdornmentIconMask = 0x1A00;
 
+// Adornment classes of the host whose bosses the layout plug-in makes: the
+// lock of a locked item and the missing-font warning of a form field (both
+// drawn over the item).
+constexpr ClassID kLockAdornmentBoss{11445};
+constexpr ClassID kFormFieldMissingFontAdornmentBoss{11446};
+
+namespace ScalingUtils {
+// The factor adornment and handle distances are multiplied by. Their
+// geometry is in window units, which already carry the window's scale
+// factor, so the host answers 1.
+inline ZQReal GetBoundingBoxScaleFactor() { return 1.0; }
+} // namespace ScalingUtils
+
 struct GraphicsData;
 
 // What an adornment boss does for the items that list it. Slots from s3;

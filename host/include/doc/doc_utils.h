@@ -64,12 +64,18 @@ public:
     virtual void GetPageOfItem(UID* page, IZQUnknown* item, int32_t flag) const = 0;
 };
 
+class IHierarchy;
+
 // 11333: pages and layers of spreads.
 class ISpreadPageUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREADPAGEUTILS;
     // Appends, for each spread of `spreads` in order, its pages in order.
     virtual void AppendPagesOfSpreads(const UIDList& spreads, UIDList* pages) const = 0;
+    // s11: the page item that encloses `item` (a group, or the frame of
+    // placed content), a reference added; nil when the item lies on a
+    // spread layer itself, and for nil.
+    virtual IHierarchy* QueryEnclosingItem(IHierarchy* item) const = 0;
 };
 
 // 650: text frames.

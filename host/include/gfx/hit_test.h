@@ -358,6 +358,12 @@ public:
     // text frame); not a group, a guide or a frame's content. (The lock
     // tracker's question; its slot, 57, is CannotRepeat's above.)
     virtual bool16 IsPathItem(IZQUnknown* item) = 0;
+    // s8: a graphic frame (an image frame, whose content is placed).
+    virtual bool16 IsGraphicFrameItem(IZQUnknown* item) = 0;
+    // s13: placed content of a graphic frame (its image).
+    virtual bool16 IsPlacedContent(const UIDRef& item) = 0;
+    // s39: the multi-column item of a text frame.
+    virtual bool16 IsMultiColumnItem(const UIDRef& item) = 0;
 };
 
 class IHierarchy;

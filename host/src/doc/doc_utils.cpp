@@ -140,6 +140,11 @@ public:
             for (int32_t p = 0; spread && p < spread->GetNumPages(); ++p) pages->Append(spread->GetNthPageUID(p));
         }
     }
+    IHierarchy* QueryEnclosingItem(IHierarchy* item) const override {
+        InterfacePtr<IHierarchy> parent(item ? item->QueryParent() : nullptr);
+        if (!parent || parent->GetLayerUID() == kInvalidUID) return nullptr;
+        return parent.forget();
+    }
 };
 
 class TextFrameUtils : public CZQUnknown<ITextFrameUtils>, public HostAllocated {

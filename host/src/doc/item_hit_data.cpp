@@ -225,6 +225,13 @@ public:
         const ClassID c = ClassOf(item);
         return IsSplineClass(c) || c == kImageFrameBoss || c == kTextFrameBoss ? 1 : 0;
     }
+    bool16 IsGraphicFrameItem(IZQUnknown* item) override { return item && ClassOf(item) == kImageFrameBoss ? 1 : 0; }
+    bool16 IsPlacedContent(const UIDRef& item) override {
+        return item.GetDataBase() && item.GetDataBase()->GetClass(item.GetUID()) == kImageItemBoss ? 1 : 0;
+    }
+    bool16 IsMultiColumnItem(const UIDRef& item) override {
+        return item.GetDataBase() && item.GetDataBase()->GetClass(item.GetUID()) == kMultiColumnItemBoss ? 1 : 0;
+    }
     void CountItemKinds(const UIDList& items, int32_t, int32_t, void*, void*, void*, int32_t* guides, void*,
                         void*) override {
         if (!guides) return;

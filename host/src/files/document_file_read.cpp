@@ -19,6 +19,8 @@
 #include "doc/document.h"
 #include "doc/document_model.h"
 #include "doc/hyperlinks.h"
+#include "doc/form_fields.h"
+#include "doc/links.h"
 #include "doc/spread.h"
 #include "doc/swatches.h"
 #include "document_file_internal.h"
@@ -442,7 +444,7 @@ constexpr int64_t kLastUID = 2147483647;
 constexpr double kMaxCoordinate = 1e6;
 constexpr double kMaxPageSide = 15552;  // 216 inches
 
-enum class Kind { kLayer, kSwatch, kStory, kHyperlink, kMaster, kSpread, kPage, kItem };
+enum class Kind { kLayer, kSwatch, kStory, kHyperlink, kMaster, kSpread, kPage, kItem, kFont, kLink };
 const char* KindName(Kind kind) {
     switch (kind) {
     case Kind::kLayer: return "a layer";
@@ -453,6 +455,8 @@ const char* KindName(Kind kind) {
     case Kind::kSpread: return "a spread";
     case Kind::kPage: return "a page";
     case Kind::kItem: return "a page item";
+    case Kind::kFont: return "a font family";
+    case Kind::kLink: return "a link";
     }
     return "an object";
 }
@@ -655,6 +659,8 @@ private:
         DeclareList(fRoot, "", "swatches", Kind::kSwatch);
         DeclareList(fRoot, "", "stories", Kind::kStory);
         DeclareList(fRoot, "", "hyperlinks", Kind::kHyperlink);
+        DeclareList(fRoot, "", "fonts", Kind::kFont);
+        DeclareList(fRoot, "", "links", Kind::kLink);
         DeclareSpreads("masters", Kind::kMaster);
         DeclareSpreads("spreads", Kind::kSpread);
         uint32_t next = kFirstFileUID;
@@ -683,7 +689,7 @@ private:
     Database* Build() {
         CheckKeys(fRoot, "", {"format", "version", "name", "pageSize", "pagesPerSpread", "activeLayer",
                               "currentSpread", "layers", "swatches", "stories", "hyperlinks", "masters", "spreads",
-                              "workspace", "extensions"});
+                              "workspace", "extensions", "fonts", "links"});
         std::filesystem::path file(fPath);
         std::string stem = file.filename().string();
         if (auto dot = stem.find('.'); dot != std::string::npos && dot > 0) stem = stem.substr(0, dot);
@@ -713,8 +719,10 @@ private:
         ReadSwatches(workspace);
         ReadStories();
         ReadHyperlinks();
+        ReadFonts();
         ReadSpreads("masters", true);
         ReadSpreads("spreads", false);
+        ReadLinks();
         CheckMasterCycles();
 
         auto layers = InterfacePtr<ILayerList>(fDoc, IID_ILAYERLIST);
@@ -986,6 +994,7 @@ private:
         std::vector<const char*> allowed = {"uid", "kind", "transform", "fill", "stroke", "locked", "visible", "traits", "extensions"};
         allowed.push_back("altText");
         if (kind == "text") allowed.push_back("pill");
+        if (kind != "guide") allowed.push_back("formField");
         if (group == kInvalidUID) allowed.push_back("layer");
         if (kind == "rect" || kind == "ellipse" || kind == "text" || kind == "image") allowed.push_back("bounds");
         if (kind == "polygon" || kind == "path") allowed.push_back("points");
@@ -1083,12 +1092,85 @@ private:
         if (uid == kInvalidUID) Throw(p, "the host could not make this item");
         if (item.contains("altText")) ReadAltText(item["altText"], Child(p, "altText"), uid);
         if (item.contains("pill")) ReadPill(item["pill"], Child(p, "pill"), uid);
+        if (item.contains("formField")) ReadFormField(item["formField"], Child(p, "formField"), uid);
         // The document opens without an image it cannot use, and says so
         // once for each such file.
         if (!imageProblem.empty() && fReportedImages.insert(params.image).second)
             fLoadProblems.push_back({Child(p, "image"), "the image " + Quote(params.image) + " is not used: " + imageProblem});
         ApplyExtensions(item, p, uid);
         return uid;
+    }
+
+    // {"font": family, "style": name}: the item is a form field set in
+    // that face.
+    void ReadFormField(const json& field, const std::string& p, UID item) {
+        Object(field, p);
+        CheckKeys(field, p, {"font", "style"});
+        UID family = Reference(Member(field, p, "font"), Child(p, "font"), Kind::kFont);
+        std::string style = String(Member(field, p, "style"), Child(p, "style"));
+        Get<IFormFieldData>(item, IID_IFORMFIELDDATA)->Set(1, family, style);
+    }
+
+    void ReadFonts() {
+        const json* fonts = List("fonts", "", fRoot, false);
+        if (!fonts) return;
+        for (size_t i = 0; i < fonts->size(); ++i) {
+            std::string p = Child("/fonts", i);
+            const json& font = (*fonts)[i];
+            CheckKeys(font, p, {"uid", "family", "styles"});
+            std::string family = String(Member(font, p, "family"), Child(p, "family"));
+            std::string sp = Child(p, "styles");
+            const json& styles = Array(Member(font, p, "styles"), sp);
+            std::vector<FontStyleRecord> records;
+            for (size_t k = 0; k < styles.size(); ++k) {
+                std::string q = Child(sp, k);
+                const json& style = Object(styles[k], q);
+                CheckKeys(style, q, {"name", "state"});
+                FontStyleRecord record;
+                record.name = String(Member(style, q, "name"), Child(q, "name"));
+                std::string state = style.contains("state") ? String(style["state"], Child(q, "state")) : "installed";
+                if (state == "installed") record.state = FontStyleState::kInstalled;
+                else if (state == "missing") record.state = FontStyleState::kMissing;
+                else if (state == "unusable") record.state = FontStyleState::kUnusable;
+                else Throw(Child(q, "state"), "expected \"installed\", \"missing\" or \"unusable\", got " + Show(style["state"]));
+                records.push_back(record);
+            }
+            if (model::AddFontFamily(fDoc, family, records, UIDOf(font)) == kInvalidUID)
+                Throw(p, "the host could not make this font family");
+        }
+    }
+
+    // {"uid", "frame": an image item, "uri", "state", "asset": {"licensed",
+    // "current"}}: a link of the frame's content.
+    void ReadLinks() {
+        const json* links = List("links", "", fRoot, false);
+        if (!links) return;
+        for (size_t i = 0; i < links->size(); ++i) {
+            std::string p = Child("/links", i);
+            const json& link = (*links)[i];
+            CheckKeys(link, p, {"uid", "frame", "uri", "state", "asset"});
+            UID frame = Reference(Member(link, p, "frame"), Child(p, "frame"), Kind::kItem);
+            if (model::KindOfClass(fDb->GetClass(frame)) != "image")
+                Throw(Child(p, "frame"), "a link belongs to an image item");
+            InterfacePtr<IHierarchy> hierarchy(Get<IHierarchy>(frame, IID_IHIERARCHY));
+            UID content = hierarchy ? hierarchy->GetChildUID(0) : kInvalidUID;
+            std::string uri = String(Member(link, p, "uri"), Child(p, "uri"));
+            int32_t state = link.contains("state")
+                                ? static_cast<int32_t>(Integer(link["state"], Child(p, "state"), 0, 2))
+                                : kLinkStateNormal;
+            LinkAssetRecord asset;
+            if (link.contains("asset")) {
+                std::string a = Child(p, "asset");
+                const json& record = Object(link["asset"], a);
+                CheckKeys(record, a, {"licensed", "current"});
+                asset.known = true;
+                asset.licensed = record.contains("licensed") && Bool(record["licensed"], Child(a, "licensed"));
+                asset.current = !record.contains("current") || Bool(record["current"], Child(a, "current"));
+            }
+            if (content == kInvalidUID ||
+                model::AddLink(fDoc, content, uri, state, asset, UIDOf(link)) == kInvalidUID)
+                Throw(p, "the host could not make this link");
+        }
     }
 
     void ReadWorkspace(UID workspace) {

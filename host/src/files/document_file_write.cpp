@@ -14,7 +14,9 @@
 #include <filesystem>
 #include "doc/document.h"
 #include "doc/document_model.h"
+#include "doc/form_fields.h"
 #include "doc/hyperlinks.h"
+#include "doc/links.h"
 #include "doc/spread.h"
 #include "doc/swatches.h"
 #include "atomic_file.h"
@@ -156,6 +158,8 @@ public:
             root["hyperlinks"] = std::move(links);
         }
 
+        Fonts(root);
+
         auto masters = InterfacePtr<IMasterSpreadList>(fDoc, IID_IMASTERSPREADLIST);
         if (masters->GetMasterSpreadCount() > 0) {
             json list = json::array();
@@ -168,6 +172,7 @@ public:
         for (int32_t i = 0; i < spreadList->GetSpreadCount(); ++i)
             spreads.push_back(Spread(spreadList->GetNthSpreadUID(i), false));
         root["spreads"] = std::move(spreads);
+        Links(root);
 
         auto state = Get<ISavedWindowState>(workspace, IID_ISAVEDWINDOWSTATE);
         json ws;
@@ -296,6 +301,8 @@ private:
             WriteAltText(Get<IAltTextSettings>(uid, IID_IALTTEXTSETTINGS).get(), item);
             WritePill(Get<ISelectionPillData>(uid, IID_ISELECTIONPILLDATA).get(), item);
         }
+        if (auto field = Get<IFormFieldData>(uid, IID_IFORMFIELDDATA); field && field->IsFormField())
+            item["formField"] = json{{"font", field->GetFontFamilyUID().Get()}, {"style", field->GetFontStyle()}};
         if (kind == "group" && hierarchy) {
             json children = json::array();
             for (int32_t i = 0; i < hierarchy->GetChildCount(); ++i) children.push_back(Item(hierarchy->GetChildUID(i), UID{0}));
@@ -303,6 +310,43 @@ private:
         }
         Extensions(item, uid);
         return item;
+    }
+
+    void Fonts(json& root) {
+        json fonts = json::array();
+        for (UID uid : model::FontFamilies(fDoc)) {
+            auto family = Get<IFontFamily>(uid, IID_IFONTFAMILY);
+            if (!family) continue;
+            json styles = json::array();
+            for (const FontStyleRecord& r : family->GetStyles()) {
+                const char* state = r.state == FontStyleState::kMissing    ? "missing"
+                                    : r.state == FontStyleState::kUnusable ? "unusable"
+                                                                           : "installed";
+                styles.push_back(json{{"name", r.name}, {"state", state}});
+            }
+            fonts.push_back(json{{"uid", uid.Get()}, {"family", family->GetFamilyName()}, {"styles", std::move(styles)}});
+        }
+        if (!fonts.empty()) root["fonts"] = std::move(fonts);
+    }
+
+    // Links name the image item whose content they give (the file does not
+    // list that content).
+    void Links(json& root) {
+        auto directory = InterfacePtr<ILinkDirectory>(fDoc, IID_ILINKDIRECTORY);
+        if (!directory) return;
+        json links = json::array();
+        for (UID uid : directory->GetLinks()) {
+            auto link = Get<ILink>(uid, IID_ILINK);
+            auto resource = Get<ILinkResource>(uid, IID_ILINKRESOURCE);
+            auto content = link ? Get<IHierarchy>(link->GetItemUID(), IID_IHIERARCHY) : InterfacePtr<IHierarchy>();
+            if (!link || !resource || !content) continue;
+            json l{{"uid", uid.Get()}, {"frame", content->GetParentUID().Get()}, {"uri", resource->GetURI().GetText()}};
+            if (resource->GetState() != kLinkStateNormal) l["state"] = resource->GetState();
+            const LinkAssetRecord asset = resource->GetAssetRecord();
+            if (asset.known) l["asset"] = json{{"licensed", asset.licensed}, {"current", asset.current}};
+            links.push_back(std::move(l));
+        }
+        if (!links.empty()) root["links"] = std::move(links);
     }
 
     // The data of the plug-in implementations on the object, and what was

@@ -10,6 +10,7 @@
 #include "../om/host_implementation.h"
 #include "../doc/doc_objects.h"
 #include "../gfx/raster_port_internal.h"
+#include "doc/adornments.h"
 #include "doc/database.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
@@ -18,10 +19,14 @@
 #include "gfx/graphics_port.h"
 #include "gfx/view_port.h"
 #include "ids/host_class_ids.h"
+#include "om/object_model.h"
 #include "om/utils.h"
 #include "runtime/alloc.h"
 #include "session/color_utils.h"
+#include "widgets/adornment_handle_shape.h"
 #include "widgets/control_view.h"
+#include "sel/concrete_selection.h"
+#include "sel/selection_ids.h"
 
 ZQPoint HandlePoints::GetPoint(const ZQRect& r, PointIndex p) {
     const ZQReal mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
@@ -127,6 +132,15 @@ void CHandleShape::DrawHandleShape(GraphicsData* gd, IZQUnknown* concreteSelecti
     SetHandleColor(gd, LayerUID());
     DrawPathImmediate(gd, flags);
     DrawHandlesImmediate(gd, concreteSelection, flags);
+    // The item's badges that go with its handles, in the item's space.
+    InterfacePtr<IPageItemAdornmentList> list(fBoss, IID_IPAGEITEMADORNMENTLIST);
+    InterfacePtr<IConcreteSelection> selection(concreteSelection, IID_ICONCRETESELECTION);
+    for (ClassID adornmentClass : list ? list->GetAdornments(kAdornmentOrderBeforeShape) : std::vector<ClassID>{}) {
+        InterfacePtr<IAdornmentHandleShape> adornment(
+            static_cast<IAdornmentHandleShape*>(CreateObject(adornmentClass, IID_IADORNMENTHANDLESHAPE)));
+        if (adornment)
+            adornment->DrawAdornmentHandleShape(this, kAdornmentOrderBeforeShape, gd, selection.get(), flags);
+    }
 }
 
 void CHandleShape::DrawControlPointPath(GraphicsData* gd, uint32 flags) {

@@ -1,5 +1,4 @@
-// The selection's touch handle (widgets/selection_box_touch_handle.h) and the
-// base of adornment handle shapes (widgets/adornment_handle_shape.h).
+// The selection's touch handle (widgets/selection_box_touch_handle.h).
 #include "widgets/selection_box_touch_handle.h"
 
 #include <cmath>
@@ -22,14 +21,6 @@
 #include "widgets/move_tracking.h"
 #include "widgets/selection_box.h"
 #include "widgets/tracking.h"
-
-void CAdornmentHandleShape::DrawAdornmentHandleShape(IHandleShape* item, uint32 drawOrder, GraphicsData* gd,
-                                                     IConcreteSelection* selection, uint32) {
-    IGraphicsPort* port = gd ? gd->graphicsPort : nullptr;
-    if (port) port->Save();
-    DrawAdornmentHandleShapeImmediate(item, drawOrder, gd, selection);
-    if (port) port->Restore();
-}
 
 namespace qvh::detail {
 namespace {
@@ -77,11 +68,19 @@ IControlView* FrontView() {
     return view.get();  // the context keeps it
 }
 
-class SelectionBoxTouchHandle : public CAdornmentHandleShape, public HostAllocated {
+class SelectionBoxTouchHandle : public CAdornmentHandleShape<>, public HostAllocated {
 public:
     using CAdornmentHandleShape::CAdornmentHandleShape;
+    // The port is kept as it was: the disc's path and colour end with it.
+    void DrawAdornmentHandleShape(IHandleShape* item, int32 drawOrder, GraphicsData* gd,
+                                  IConcreteSelection* selection, int32) override {
+        IGraphicsPort* port = gd ? gd->graphicsPort : nullptr;
+        if (port) port->Save();
+        DrawAdornmentHandleShapeImmediate(item, drawOrder, gd, selection);
+        if (port) port->Restore();
+    }
 
-    void DrawAdornmentHandleShapeImmediate(IHandleShape*, uint32, GraphicsData* gd,
+    void DrawAdornmentHandleShapeImmediate(IHandleShape*, int32, GraphicsData* gd,
                                            IConcreteSelection* selection) override {
         IGraphicsPort* port = gd ? gd->graphicsPort : nullptr;
         ZQPoint c;
@@ -116,7 +115,7 @@ public:
         if (shown && gd->controlView) shown->SetShownBounds(gd->controlView->WindowToGlobal(PaintedSquare(c)));
     }
 
-    bool16 HitTest(IHandleShape*, uint32, GraphicsData* gd, const ZQRect& hit, PointSelector* selector,
+    bool16 HitTest(IHandleShape*, int32, GraphicsData* gd, const ZQRect& hit, PointSelector* selector,
                    bool16) override {
         InterfacePtr<IConcreteSelection> csb(gd ? QueryLayoutSelection(gd->controlView) : nullptr);
         ZQPoint c;
@@ -127,7 +126,7 @@ public:
         return 1;
     }
 
-    ZQRect GetPaintedAdornmentBounds(IHandleShape*, uint32, const ZQRect&, const ZQMatrix& m) override {
+    ZQRect GetPaintedAdornmentBounds(IHandleShape*, int32, const ZQRect&, const ZQMatrix& m) override {
         IControlView* view = FrontView();
         InterfacePtr<IConcreteSelection> csb(QueryLayoutSelection(view));
         if (!csb) return {};

@@ -159,3 +159,15 @@ constexpr ClassID kParentChildSelectionFilterBoss{118802};
 // The OpenGL surface inside a layout widget (a host-only number: the
 // surface boss has no number of its own elsewhere).
 constexpr ClassID kLayoutOpenGLWidgetBoss{210700};
+
+// Adornments of page items and what they hand out. The lock and the
+// missing-font warning are the host's classes (doc/adornments.h); the badge
+// of the Zorbe content service and its register take host-only numbers.
+constexpr ClassID kZorbeAdornmentBoss{211240};
+constexpr ClassID kZorbeTrackerRegisterBoss{211241};
+// The lock tracker, entered for the layout widget with tracker type 118862.
+constexpr ClassID kLockTrackerBoss{118863};
+// The purchase tracker of the Zorbe badge: its context and type.
+constexpr ClassID kZorbeTrackerBoss{118968};
+constexpr ClassID kZorbeTrackerContext{118971};
+constexpr ClassID kZorbeTrackerType{4358};

@@ -5,3 +5,6 @@
 
 constexpr int32_t kAltTextIconRsrcID = 2041;
 constexpr int32_t kAltTextErrorIconRsrcID = 2042;
+// The badge of the Zorbe content service: its cart and its in-sync mark.
+constexpr int32_t kZorbeCartIconRsrcID = 4507;
+constexpr int32_t kZorbeInSyncIconRsrcID = 4508;

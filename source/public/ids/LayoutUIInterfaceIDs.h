@@ -87,3 +87,5 @@ constexpr ZQIID IID_IEMPTYAREADRAG{118889};
 // the event watcher), which the tool starts when it becomes active.
 constexpr ZQIID IID_IPOINTERTOOLMOUSEWATCHER{118831};
 constexpr ZQIID IID_IPOINTERTOOLEVENTWATCHER{118832};
+// The in-sync flag of the Zorbe badge's boss (an IBoolData).
+constexpr ZQIID IID_IZORBEINSYNCFLAG{118896};

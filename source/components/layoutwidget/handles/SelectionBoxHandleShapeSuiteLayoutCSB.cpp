@@ -54,7 +54,7 @@ constexpr ClassID kGenericMoveTrackerType{118803};
 
 // The touch handle's draw order, and the margin its rectangles are marked
 // with.
-constexpr uint32 kTouchHandleDrawOrder = 2;
+constexpr int32 kTouchHandleDrawOrder = 2;
 constexpr ZQReal kTouchHandleMargin = 2.0;
 
 // A new touch handle, made per call.

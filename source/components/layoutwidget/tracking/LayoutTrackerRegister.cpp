@@ -28,6 +28,6 @@ void LayoutTrackerRegister::Register(ITrackerFactory* registry) {
                                  {kLayoutWidgetBoss, kBleedModeToolID, kMoveTrackerBoss},
                                  {kLayoutWidgetBoss, kSlugModeToolID, kMoveTrackerBoss},
                                  {kLayoutWidgetBoss, ClassID{118901}, kMoveTrackerBoss},
-                                 {kLayoutWidgetBoss, ClassID{118862}, ClassID{118863}},
+                                 {kLayoutWidgetBoss, ClassID{118862}, kLockTrackerBoss},
                              });
 }
