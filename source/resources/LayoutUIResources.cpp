@@ -496,16 +496,11 @@ const std::vector<Icon> kIcons = {
     {kZorbeInSyncIconRsrcID, "ZorbeInSync.png"},
 };
 
-// The adornments every page item carries: its lock and its missing-font
+// Besides those, the adornments every page item carries: its lock and its missing-font
 // warning, which draw only while the item is locked or a field's face
 // cannot be used, and the content-service badge of graphic frames.
-struct ItemAdornment {
-    ClassID itemClass;
-    ClassID adornment;
-    int32_t order;
-};
 std::vector<ItemAdornment> ItemAdornments() {
-    std::vector<ItemAdornment> list;
+    std::vector<ItemAdornment> list = kItemAdornments;
     for (ClassID item : {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss, kPathItemBoss, kGroupItemBoss,
                          kImageFrameBoss, kTextFrameBoss})
         for (ClassID adornment : {kLockAdornmentBoss, kFormFieldMissingFontAdornmentBoss})
@@ -545,10 +540,6 @@ int main(int argc, char** argv) {
     doc["addins"] = addIns;
     // The widget trees (LayoutUIViews.h).
     doc["views"] = json::parse(qvh::WriteViewResourcesJson(layoutui_views::LayoutUIViewResources()));
-    json adornments = json::array();
-    for (auto& a : kItemAdornments)
-        adornments.push_back({{"class", a.itemClass.Get()}, {"adornment", a.adornment.Get()}, {"order", a.order}});
-    doc["adornments"] = adornments;
     json icons = json::array();
     for (auto& icon : kIcons) icons.push_back({{"id", icon.id}, {"png", std::string("LayoutUI.icons/") + icon.file}});
     doc["icons"] = icons;
