@@ -7,6 +7,7 @@
 #include "cmd/command.h"
 #include "doc/doc_utils.h"
 #include "doc/document.h"
+#include "doc/document_model.h"
 #include "doc/documents.h"
 #include "doc/item_drawing_cache.h"
 #include "doc/spread.h"
@@ -157,6 +158,30 @@ void ShowSpread(IControlView* view, const ZQRect& spread, bool fit) {
         if (scale > 0) panorama->SetScaleFactors(scale, scale);
     }
     panorama->ScrollViewCenterTo(spread.GetCenter());
+}
+
+bool ShowSavedView(IControlView* view, IDocument* document) {
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    InterfacePtr<ISavedWindowState> state(document ? document->GetDocWorkSpace() : UIDRef{}, IID_ISAVEDWINDOWSTATE);
+    if (!panorama || !state || state->GetFitMode() != 0) return false;
+    const ZQPoint scale = state->GetScale();
+    panorama->SetScaleFactors(scale.x, scale.y);
+    panorama->ScrollTo_neg(state->GetScroll(), 1, nullptr);
+    return true;
+}
+
+ViewPlace PlaceOf(IControlView* view) {
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    if (!panorama) return {};
+    return {{panorama->GetXScaleFactor(1), panorama->GetYScaleFactor(1)}, panorama->GetScrollOffset_neg()};
+}
+
+void RecordSavedView(IControlView* view, IDocument* document, const ViewPlace& opened) {
+    const ViewPlace now = PlaceOf(view);
+    if (!view || !document || now == opened) return;
+    // The zoom and scroll exactly as shown: a window of the same size shows
+    // the same pixels.
+    qvh::model::RecordSavedWindowState(document, now.scale, now.scroll, 0);
 }
 
 bool PaintNow(qelui::ui::UI_Window* window) { return window && window->Paint(); }

@@ -48,6 +48,21 @@ void ZoomView(IControlView* view, double scale);
 // Centres the view on `spread`; with `fit`, zooms it first so that the
 // whole spread shows.
 void ShowSpread(IControlView* view, const ZQRect& spread, bool fit);
+// The view the document's file records (its saved window state): a window
+// opens fitted unless the file records a zoom and scroll of its own (fit mode
+// 0), which the view then takes. True when it took one.
+bool ShowSavedView(IControlView* view, IDocument* document);
+// Where a view stands: its zoom and scroll.
+struct ViewPlace {
+    ZQPoint scale, scroll;
+    friend bool operator==(const ViewPlace&, const ViewPlace&) = default;
+};
+ViewPlace PlaceOf(IControlView* view);
+// Records what the view shows (its zoom and scroll) as the document's saved
+// window state, so that a save writes it and the next window shows it again;
+// a view still where the file put it (`opened`) keeps the file's record,
+// fitted or not.
+void RecordSavedView(IControlView* view, IDocument* document, const ViewPlace& opened);
 
 // Paints what is invalid in the window now; whether there was anything.
 bool PaintNow(qelui::ui::UI_Window* window);

@@ -26,6 +26,7 @@
 #include "layout_window_driver.h"
 #include "om/utils.h"
 #include "runtime/clock.h"
+#include "session/presentation_mode.h"
 #include "runtime/event_loop.h"
 #include "runtime/message_text.h"
 #include "toolkit/input_script.h"
@@ -45,7 +46,7 @@ void PrintHelp() {
         "       qvhost [--plugins DIR] open FILE [--size WxH] [--scale S] [--zoom PERCENT] [--spread N]\n"
         "                                  [--mt on|off] [--play SCRIPT] [--out FILE.png] [--timings]\n"
         "                                  [--save FILE] [--display :N] [--seconds N] [--screen WxH]\n"
-        "                                  [--gpu on|off]\n"
+        "                                  [--gpu on|off] [--touch on|off]\n"
         "       qvhost [--plugins DIR] gpu [--screen WxH]\n"
         "  load   load every *.vpln of the plug-ins folder, run the start-up services,\n"
         "         print the load report, shut down and unload\n"
@@ -88,6 +89,9 @@ void PrintHelp() {
         "  --gpu on|off    draw the layout view on the GPU (OpenGL, through EGL) where the GPU\n"
         "                  report's judgement allows it, or on the processor (default: as the\n"
         "                  judgement decides); \"draw: on\" says which one drew\n"
+        "  --touch on|off  run the host in touch mode (default off): the layout view takes\n"
+        "                  gestures as on a touch screen (a magnify ends snapped to 100 %%\n"
+        "                  or the page's fit, a pan re-centres the page)\n"
         "  --plugins DIR   the plug-ins folder (default: plugins beside qvhost)\n"
         "  --help          print this and exit\n"
         "Wrong arguments are named in one line on stderr and qvhost exits with 2.\n");
@@ -158,6 +162,7 @@ struct OpenOptions {
     int32_t spread = 0;   // counted from 1; 0: as the window opens
     bool multiThreaded = true;
     int gpu = -1;          // --gpu: 1 on, 0 off, -1 as the judgement decides
+    bool touch = false;    // --touch: the host's touch mode
     bool timings = false;  // print where the time goes
     ZQPoint screen{qvh::kDefaultScreenWidth, qvh::kDefaultScreenHeight};  // HostConfig::screenWidth, screenHeight
 };
@@ -421,6 +426,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
     }
 
     if (options.gpu >= 0) qvhost::ChooseDrawingUnit(options.gpu == 1);
+    qvh::SetTouchMode(options.touch);
     IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
     int status = 0;
     bool played = true;  // false when a script stopped: nothing is written of a half-played document
@@ -436,6 +442,10 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
         if (DocumentPresentation* window = DocumentPresentation::From(presentation)) window->SetSize(options.size);
         host.GetEventLoop().RunUntilIdle();
         IControlView* view = qvhost::FrontLayoutView(presentation);
+        // The view the file records, unless the command line asks for another.
+        if (view && options.spread <= 0 && options.zoom <= 0 && qvhost::ShowSavedView(view, document))
+            host.GetEventLoop().RunUntilIdle();
+        const qvhost::ViewPlace opened = qvhost::PlaceOf(view);
         if (view && (options.spread > 0 || options.zoom > 0)) {
             // The spread first: zooming keeps the centre it was brought to.
             const std::vector<ZQRect> spreadBounds = qvhost::SpreadBounds(document);
@@ -499,6 +509,8 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
         }
         if (options.timings) std::printf("timings: %s\n", timings.c_str());
         const bool open = options.seconds <= 0 || KeepOpen(host, document, presentation, options.seconds, scriptClock.has_value());
+        // A save writes the view as the window leaves it.
+        if (open && played && !options.save.empty()) qvhost::RecordSavedView(qvhost::FrontLayoutView(presentation), document, opened);
         const ErrorCode closed = open ? presentation->ClosePresentation(1) : kSuccess;
         host.GetEventLoop().RunUntilIdle();
         if (!open) {
@@ -581,7 +593,7 @@ int Parse(int argc, char** argv, Arguments& args) {
         }
         static const char* const kTakesValue[] = {"--plugins", "--size",    "--scale",   "--zoom",    "--spread",
                                                   "--mt",      "--out",     "--save",    "--display", "--seconds",
-                                                  "--screen",  "--play",    "--gpu"};
+                                                  "--screen",  "--play",    "--gpu",     "--touch"};
         if (std::find_if(std::begin(kTakesValue), std::end(kTakesValue),
                          [&](const char* o) { return word == o; }) == std::end(kTakesValue))
             return Refuse("unknown option " + Quoted(word) + " (qvhost --help lists the options)");
@@ -615,6 +627,9 @@ int Parse(int argc, char** argv, Arguments& args) {
         } else if (word == "--gpu") {
             if (value != "on" && value != "off") return Refuse("--gpu wants on or off, " + got);
             args.options.gpu = value == "on" ? 1 : 0;
+        } else if (word == "--touch") {
+            if (value != "on" && value != "off") return Refuse("--touch wants on or off, " + got);
+            args.options.touch = value == "on";
         } else if (word == "--out") {
             if (value.empty()) return Refuse("--out wants the name of a PNG file, " + got);
             args.options.out = value;

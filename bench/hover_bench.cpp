@@ -3,7 +3,8 @@
 // middle of the page), in a layout window at 100%, with the selection
 // tool's hover watcher running as the selection tool runs it. The pointer
 // moves as a person's does: along a path over the page, then small moves
-// that stay over one item, then moves over the big path.
+// that stay over one item, then moves over the big path, then a few moves
+// into the big path from outside it, each drawing its rollover outline.
 //
 // Printed per kind of move: the median, the 99th percentile and the worst
 // time from the move reaching the window to the hover being settled, and
@@ -12,9 +13,10 @@
 // stay over the same item must erase and draw nothing. The baseline, timed in
 // the same run, is what a plain program does for a hover: a query of a
 // packed R-tree of the items' bounds and the even-odd test of the point
-// against the item found (the big path's 100,000 edges when it is that).
+// against the item found (the big path's 100,000 edges when it is that);
+// for the entries into the big path, cairo stroking its outline.
 //
-//   hover_bench [--moves N] [--row page|item|path]
+//   hover_bench [--moves N] [--row page|item|path|enter]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,6 +26,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <cairo.h>
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -41,6 +45,7 @@
 #include "toolkit/ui_window.h"
 #include "toolkit/window_input.h"
 #include "widgets/control_view.h"
+#include "widgets/handle_shape.h"
 #include "widgets/tools.h"
 #include "win/regions.h"
 
@@ -104,6 +109,10 @@ Scene Build(std::mt19937& random) {
     return scene;
 }
 
+// What the plain program found, kept so that the compiler cannot leave its
+// queries out.
+volatile size_t gKept = 0;
+
 bool EvenOdd(const std::vector<ZQPoint>& poly, const ZQPoint& p) {
     bool in = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
@@ -131,7 +140,7 @@ struct Row {
 
 int main(int argc, char** argv) {
     int moves = 400;
-    std::string only;  // --row page|item|path: that row alone
+    std::string only;  // --row page|item|path|enter: that row alone
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--moves") == 0) moves = std::max(10, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--row") == 0) only = argv[i + 1];
@@ -205,7 +214,9 @@ int main(int argc, char** argv) {
             for (const auto& h : hits)
                 if (h.second != size_t(-1) || EvenOdd(scene.star, p)) ++found;
         }
-        return points.empty() ? 0.0 : Micros(start) / double(points.size()) + found * 0.0;
+        const double micros = Micros(start);
+        gKept = found;
+        return points.empty() ? 0.0 : micros / double(points.size());
     };
 
     std::printf("hover tick on %d rectangles and a path of %d points, %d moves a row (times in us)\n", kRects,
@@ -239,6 +250,43 @@ int main(int argc, char** argv) {
         for (int i = 0; i < moves; ++i) points.push_back({c.x + (i % 7), c.y + (i / 7 % 7)});
         for (const ZQPoint& p : points) moveTo(p, row);
         row.Print("within the 100,000-point path", plain(points));
+    }
+    if (only.empty() || only == "enter") {
+        // Into the big path's ring from a spot away from every item, again
+        // and again: each entry draws the path's rollover outline, 100,000
+        // hairline segments. Its baseline is a plain cairo program stroking
+        // the same outline, in runs of the same length, into an image of
+        // the window's size: what the rasterizer alone costs.
+        const ZQPoint c = scene.starBox.GetCenter();
+        const ZQPoint ring{c.x + 175, c.y}, away{-10, -10};
+        Row row, leave;
+        const int entries = std::max(2, moves / 100);
+        for (int i = 0; i < entries; ++i) {
+            moveTo(away, leave);
+            moveTo(ring, row);
+        }
+        const RECT frame = view->GetBBox();
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame.right, frame.bottom);
+        cairo_t* cr = cairo_create(surface);
+        const ZQMatrix toDevice = spreadToPasteboard * toWindow;
+        const auto start = Clock::now();
+        cairo_set_source_rgb(cr, 0.31, 0.6, 1.0);
+        cairo_set_line_width(cr, 1);
+        const size_t n = scene.star.size(), run = PathHandleShape::kStrokeRun;
+        for (size_t from = 0; from < n; from += run) {
+            const ZQPoint first = toDevice.Transform(scene.star[from]);
+            cairo_move_to(cr, first.x, first.y);
+            for (size_t i = from + 1; i <= std::min(n, from + run); ++i) {
+                const ZQPoint p = toDevice.Transform(scene.star[i % n]);
+                cairo_line_to(cr, p.x, p.y);
+            }
+            cairo_stroke(cr);
+        }
+        cairo_surface_flush(surface);
+        const double outline = Micros(start);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        row.Print("entering the 100,000-point path", outline);
     }
     watcher->StopWatching();
     return 0;

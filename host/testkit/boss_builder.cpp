@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "files/resource_file.h"
 
@@ -109,8 +110,28 @@ BossBuilder& BossBuilder::Swap(const std::vector<InterfaceEntry>& swaps) {
     return *this;
 }
 
+ScopedModule::ScopedModule(std::string name, const std::vector<BossDefinition>& bosses,
+                           const std::vector<BossAddIn>& addIns)
+    : fName(std::move(name)) {
+    std::string error;
+    fMerged = BossDefinitions::Merge(fName, bosses, addIns, &error);
+    if (!fMerged) ADD_FAILURE() << "module " << fName << ": " << error;
+}
+
+ScopedModule::~ScopedModule() {
+    if (fMerged) BossDefinitions::ForgetModule(fName);
+}
+
 void BossScopes::Define(const std::vector<BossDefinition>& bosses, const std::vector<ClassID>& undefined) {
-    fScopes.push_back(std::make_unique<ScopedBossDefinitions>(bosses, undefined));
+    fScopes.push_back({std::make_unique<ScopedBossDefinitions>(bosses, undefined), nullptr});
+}
+
+bool BossScopes::Merge(const std::string& module, const std::vector<BossDefinition>& bosses,
+                       const std::vector<BossAddIn>& addIns) {
+    auto merged = std::make_unique<ScopedModule>(module, bosses, addIns);
+    const bool ok = merged->Merged();
+    fScopes.push_back({nullptr, std::move(merged)});
+    return ok;
 }
 
 void BossScopes::AddIn(ClassID classID, const std::vector<InterfaceEntry>& interfaces) {

@@ -1,5 +1,7 @@
 #include "testkit/recording_port.h"
 
+#include "gfx/fonts.h"
+
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -168,5 +170,15 @@ void RecordingPort::PopClip() {
     if (Log(fClipMarks > 0, "PopClip", {})) --fClipMarks;
 }
 ZQRect RecordingPort::GetClipBounds() const { return {-1e300, -1e300, 1e300, 1e300}; }
+void RecordingPort::ShowGlyphs(IPMFont* font, const GlyphRecord* records, int32 count, int32 mode, bool16) {
+    std::vector<double> args{static_cast<double>(count), static_cast<double>(mode)};
+    for (int32 i = 0; records && i < count; ++i) {
+        args.push_back(records[i].glyphID);
+        args.push_back(records[i].x);
+        args.push_back(records[i].y);
+    }
+    if (font) fGlyphFonts.push_back(font->GetFontName());
+    Log(font && records && count >= 0, "ShowGlyphs", std::move(args));
+}
 
 } // namespace qvh::test

@@ -11,6 +11,7 @@
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIPluginIDs.h"
+#include "public/ids/LayoutUIIconIDs.h"
 #include "LayoutUIViews.h"
 #include "public/interfaces/IQLOffscreenViewPortCache.h"
 #include "ids/host_class_ids.h"
@@ -437,6 +438,17 @@ const std::vector<Boss> kAddIns = {
     {kDocBoss, {{IID_IZEBDOCUMENTCTXDATA.Get(), kZEBDocumentCtxDataImpl}}},
 };
 
+// The PNG icons, each a file of the folder the build puts beside the
+// resource file (source/resources/icons).
+struct Icon {
+    int32_t id;
+    const char* file;
+};
+const std::vector<Icon> kIcons = {
+    {kAltTextIconRsrcID, "AltText.png"},
+    {kAltTextErrorIconRsrcID, "AltTextError.png"},
+};
+
 json ToJson(const std::vector<Interface>& interfaces) {
     json list = json::array();
     for (auto& i : interfaces) list.push_back({i.iid, i.impl.Get()});
@@ -467,6 +479,9 @@ int main(int argc, char** argv) {
     doc["addins"] = addIns;
     // The widget trees (LayoutUIViews.h).
     doc["views"] = json::parse(qvh::WriteViewResourcesJson(layoutui_views::LayoutUIViewResources()));
+    json icons = json::array();
+    for (auto& icon : kIcons) icons.push_back({{"id", icon.id}, {"png", std::string("LayoutUI.icons/") + icon.file}});
+    doc["icons"] = icons;
     std::ofstream out(argv[1]);
     out << doc.dump(2) << "\n";
     return out ? 0 : 1;

@@ -11,6 +11,8 @@
 #include <regex>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "testkit/picture.h"
 #include "testkit/program_run.h"
 
@@ -245,6 +247,78 @@ TEST_F(QvhostPlay, TheWheelAndGesturesMoveTheViewAndTheSnapshotIsWhatOutWrites) 
     ASSERT_TRUE(opened.Ok() && moved.Ok() && out.Ok());
     EXPECT_GT(opened.Differences(moved), 0);
     EXPECT_EQ(moved.Differences(out), 0);
+}
+
+// The document's turn and the view the user left are what a save keeps: the
+// reopened file shows exactly what the window showed when it was saved.
+class QvhostSaveView : public QvhostPlay {
+protected:
+    void SetUp() override {
+        QvhostPlay::SetUp();
+        // The brochure's images, beside the saved copy as beside the sample.
+        fs::copy(Samples() / "images", fFolder / "images", fs::copy_options::recursive);
+    }
+    static nlohmann::json Read(const std::string& path) {
+        std::ifstream in(path);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    // Plays `script` on the brochure (with `options`), saves, and opens the
+    // saved file in a fresh window; what that window shows is `reopened.png`.
+    void PlaySaveAndReopen(const std::string& script, const std::string& options = "") {
+        ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " + Script(script) + " --save " +
+                                              In("saved.json") + options);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.err, "");
+        ProgramRun reopen = qvh::test::RunQvhost("open " + In("saved.json") + " --out " + In("reopened.png"));
+        ASSERT_EQ(reopen.status, 0) << reopen.out << reopen.err;
+        EXPECT_EQ(reopen.err, "");
+    }
+};
+
+TEST_F(QvhostSaveView, ASpreadTurnedByTheFingersIsSavedTurnedAndReopensAsTheWindowShowedIt) {
+    PlaySaveAndReopen("snapshot " + In("opened.png") + "\n"
+                      "wheel 700,300 0,1 option\n"
+                      "wheel 700,300 0,1 option\n"
+                      "gesture begin 600,400\n"
+                      "gesture rotate 600,400 30\n"
+                      "gesture rotate 600,400 20\n"
+                      "gesture end 600,400\n"
+                      "snapshot " + In("turned.png") + "\n");
+    const nlohmann::json saved = Read(In("saved.json"));
+    ASSERT_FALSE(saved.is_discarded());
+    EXPECT_EQ(saved["spreads"][0].value("quarterTurns", 0), 1);
+    EXPECT_FALSE(saved["spreads"][1].contains("quarterTurns"));
+    const nlohmann::json& state = saved["workspace"]["layoutWindowState"];
+    EXPECT_EQ(state["fit"], 0) << state;
+    EXPECT_NE(state["scale"], nlohmann::json::parse("[1, 1]")) << "the wheel's zoom, not 100 %";
+    qvh::test::Picture opened(In("opened.png")), turned(In("turned.png")), reopened(In("reopened.png"));
+    ASSERT_TRUE(opened.Ok() && turned.Ok() && reopened.Ok());
+    EXPECT_GT(opened.Differences(turned), 0);
+    EXPECT_EQ(turned.Differences(reopened), 0);
+}
+
+// In touch mode the end of a magnify snaps the zoom: near 100 % to exactly
+// 100 %, which the saved view then records; without touch mode the zoom
+// stays where the fingers left it, and the reopened file shows it so.
+TEST_F(QvhostSaveView, InTouchModeAMagnifyEndsAt100PercentAndTheSaveRecordsIt) {
+    const std::string magnify = "gesture begin 600,400\n"
+                                "gesture magnify 600,400 0.05\n"
+                                "gesture end 600,400\n"
+                                "snapshot " + In("magnified.png") + "\n";
+    struct Case {
+        const char* options;
+        bool snapped;
+    };
+    for (const Case& c : {Case{"", false}, Case{" --touch on", true}}) {
+        SCOPED_TRACE(c.options);
+        PlaySaveAndReopen(magnify, c.options);
+        const nlohmann::json state = Read(In("saved.json"))["workspace"]["layoutWindowState"];
+        EXPECT_EQ(state["scale"] == nlohmann::json::parse("[1, 1]"), c.snapped) << state;
+        EXPECT_EQ(state["fit"], 0) << state;
+        if (!c.snapped) {
+            EXPECT_EQ(qvh::test::Picture(In("magnified.png")).Differences(qvh::test::Picture(In("reopened.png"))), 0);
+        }
+    }
 }
 
 TEST_F(QvhostPlay, TheSampleScriptsPlayOnTheBrochure) {

@@ -12,6 +12,8 @@ QVHOST_PUBLIC_BEGIN
 // open). Main thread only.
 #include <vector>
 
+#include "doc/item_drawing_cache.h"
+#include "doc/item_shape.h"
 #include "doc/uid.h"
 #include "ids/id_type.h"
 #include "om/unknown.h"
@@ -34,16 +36,104 @@ constexpr int32 kAdornmentOrderOverItem = 4096;
 constexpr int32 kAdornmentOrderOverSelection = 8192;
 constexpr int32 kAdornmentOrderLast = 16383;
 
-// What an adornment boss does for the items that list it.
+// Adornment flags, as the drawing passes them: 0x800 the view shows
+// adornments (on screen), 0x200 and 0x1000 drawings that show no icons
+// (0x1000 a preview). Icon adornments draw when the flags masked with
+// kAdornmentIconMask give exactly kAdornmentShowFlag.
+constexpr int32 kAdornmentShowFlag = 0x800;
+constexpr int32 kAdornmentNoPillFlag = 0x200;
+constexpr int32 kAdornmentPreviewFlag = 0x1000;
+constexpr int32 kAdornmentIconMask = 0x1A00;
+
+struct GraphicsData;
+
+// What an adornment boss does for the items that list it. Slots from s3;
+// CAdornmentShape gives every operation a default.
 class IAdornmentShape : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IADORNMENTSHAPE;
     // s3: the draw orders the adornment is drawn at (one of the values above).
     virtual int32 GetDrawOrderFlags() const = 0;
+    // s4: draws the adornment of `shape`'s item when WillDraw agrees.
+    virtual void DrawAdornment(IShape* shape, int32 drawOrder, GraphicsData* gd, int32 flags) = 0;
+    // s5: `bounds` (the item's painted bounds under `innerToView`) with
+    // what the adornment paints on screen.
+    virtual ZQRect GetPaintedAdornmentBounds(IShape* shape, int32 drawOrder, const ZQRect& bounds,
+                                             const ZQMatrix& innerToView) = 0;
+    // s6: the same for printing.
+    virtual ZQRect GetPrintedAdornmentBounds(IShape* shape, int32 drawOrder, const ZQRect& bounds,
+                                             const ZQMatrix& innerToView) = 0;
+    // s7: adds what the adornment inks to the item's content ink bounds.
+    virtual void AddToContentInkBounds(IShape* shape, ZQRect* inkBounds) = 0;
+    // s8: the order among adornments of one draw order (higher first).
+    virtual ZQReal GetPriority() const = 0;
+    // s9: invalidates what the adornment shows of the item after a change
+    // of `changeClass`.
+    virtual void Inval(IShape* shape, int32 drawOrder, GraphicsData* gd, ClassID changeClass, int32 flags) = 0;
+    // s10, s11: whether it prints at all; whether it draws in this drawing.
+    virtual bool16 WillPrint() const = 0;
+    virtual bool16 WillDraw(IShape* shape, int32 drawOrder, GraphicsData* gd, int32 flags) = 0;
     // s12: whether the adornment of `shape`'s item, as `view` shows it, meets
     // `rect` (window pixels of the view); `drawOrder` is the order asked for.
     virtual bool16 HitTest(IShape* shape, int32 drawOrder, IControlView* view, const ZQRect& rect) = 0;
+    // s13
+    virtual ~IAdornmentShape() = default;
+    // s14
+    virtual int32 GetAdornmentMode() const = 0;
+    // s15: draws now, through `gd`'s context, whose current transform maps
+    // the item's inner coordinates to the view.
+    virtual void DrawAdornmentImmediate(IShape* shape, int32 drawOrder, GraphicsData* gd, int32 flags) = 0;
+    // s16: the hit test once the mode allows one.
+    virtual bool16 HitTestModeChecked(IShape* shape, int32 drawOrder, IControlView* view, const ZQRect& rect) = 0;
 };
+
+// The base of adornments: draws nothing, paints and prints nothing beyond
+// the item, is hit nowhere.
+template <class Interface = IAdornmentShape>
+class CAdornmentShape : public CZQUnknown<Interface> {
+public:
+    using CZQUnknown<Interface>::CZQUnknown;
+    void DrawAdornment(IShape* shape, int32 drawOrder, GraphicsData* gd, int32 flags) override {
+        if (this->WillDraw(shape, drawOrder, gd, flags)) this->DrawAdornmentImmediate(shape, drawOrder, gd, flags);
+    }
+    ZQRect GetPaintedAdornmentBounds(IShape*, int32, const ZQRect& bounds, const ZQMatrix&) override {
+        return bounds;
+    }
+    ZQRect GetPrintedAdornmentBounds(IShape*, int32, const ZQRect& bounds, const ZQMatrix&) override {
+        return bounds;
+    }
+    void AddToContentInkBounds(IShape*, ZQRect*) override {}
+    ZQReal GetPriority() const override { return 0.0; }
+    void Inval(IShape*, int32, GraphicsData*, ClassID, int32) override {}
+    bool16 WillPrint() const override { return 0; }
+    bool16 WillDraw(IShape*, int32, GraphicsData*, int32) override { return 1; }
+    bool16 HitTest(IShape* shape, int32 drawOrder, IControlView* view, const ZQRect& rect) override {
+        return this->HitTestModeChecked(shape, drawOrder, view, rect);
+    }
+    int32 GetAdornmentMode() const override { return 0; }
+    void DrawAdornmentImmediate(IShape*, int32, GraphicsData*, int32) override {}
+    bool16 HitTestModeChecked(IShape*, int32, IControlView*, const ZQRect&) override { return 0; }
+
+protected:
+    // Drops what the item's drawing cache kept of it, so that the next
+    // drawing shows the adornment anew.
+    void InvalShapeGraphixCache(IShape* shape) {
+        InterfacePtr<IItemDrawingCache> cache(shape, IID_IITEMDRAWINGCACHE);
+        if (cache) cache->Invalidate();
+    }
+};
+
+namespace qvh {
+// Adornments a module declares for every item of a class (its resource
+// file's "adornments": [{"class": item class, "adornment": class,
+// "order": draw order}]); an item's list holds them before its own.
+struct ItemAdornment {
+    ClassID itemClass{0};
+    ClassID adornment{0};
+    int32 drawOrder = 0;
+};
+void RegisterItemAdornments(PluginID plugin, const std::vector<ItemAdornment>& adornments);
+} // namespace qvh
 
 // 11301 on page items.
 class IPageItemAdornmentList : public IZQUnknown {
@@ -53,7 +143,9 @@ public:
     // adding it again moves it to `drawOrder`).
     virtual void AddAdornment(ClassID adornmentClass, int32 drawOrder) = 0;
     virtual void RemoveAdornment(ClassID adornmentClass) = 0;
-    // The classes at `drawOrder`, in the order they were added.
+    // The classes at `drawOrder`: those declared for the item's class, then
+    // those added, in the order they were added. Removing a declared class
+    // hides it for this item.
     virtual std::vector<ClassID> GetAdornments(int32 drawOrder) const = 0;
     // A new adornment boss of `adornmentClass` (one reference for the
     // caller); nil when the class makes no IAdornmentShape.

@@ -74,10 +74,21 @@ UID AddPage(IDocument* document, UID spread, const PageSpec& params);
 
 // Puts every spread without a transform of its own in its place on the
 // pasteboard (stacked top to bottom, 36 apart, centred on x = 0); master
-// spreads the same way in their own pasteboard.
+// spreads the same way in their own pasteboard. A spread shown turned
+// (ISpreadViewRotation) is turned about the centre of its pages first and
+// stacked by the bounds it then covers, so turned spreads never overlap.
 void StackSpreads(IDocument* document);
+// The turn a spread is shown with, `quarterTurns` quarter turns
+// counter-clockwise as seen, about the centre of its pages: spread inner
+// coordinates to turned inner coordinates (the identity for 0 turns).
+ZQMatrix SpreadTurnMatrix(IDataBase* database, UID spread, int32_t quarterTurns);
 // Whether the spread keeps its own transform.
 bool HasOwnTransform(IDataBase* database, UID spread);
+
+// Records the layout window state saved with the document (ISavedWindowState:
+// scales, scroll offset, fit mode) as a window leaves it. A view's state is
+// no edit of the document: no undo step, and the modified state stays.
+void RecordSavedWindowState(IDocument* document, ZQPoint scale, ZQPoint scroll, int32_t fitMode);
 
 // The story of a text frame.
 UID AddStory(IDocument* document, const std::string& text, UID uid = UID{0});

@@ -59,6 +59,10 @@ public:
 // item list holds the group.
 
 namespace qvh {
+// Tells the observers of the document of `db` (the subject of its root
+// object) about a change, as a model change with `changedBy` (the command
+// making it) as what changed it. Nothing without a database or a subject.
+void TellDocumentChange(IDataBase* db, const ClassID& message, const ZQIID& protocol, void* changedBy);
 // Tells the document of `command`'s target database about a change of its
 // page items (see above). Nothing without a database or a subject.
 void TellPageItemChange(ICommand* command, const ClassID& message, const ZQIID& protocol);

@@ -26,7 +26,10 @@ QVHOST_PUBLIC_BEGIN
 //   document's "pageSize"), "position" [x, y] (default: right of the page
 //   before), "layoutPolicy" 1-5. Masters: "name", "basedOn" (a master, its
 //   pages then apply the based-on master's page of the same index unless
-//   they give their own "master"), "pages", "items", "transform".
+//   they give their own "master"), "pages", "items", "transform". Document
+//   spreads also "quarterTurns" (0 to 3, counter-clockwise as seen: the turn
+//   the spread is shown with, about the centre of its pages; a spread's own
+//   "transform" holds the turn already, the others are turned as stacked).
 // - Item kinds and their keys (besides "uid", "kind", "layer" (top-level items;
 //   default the first layer), "transform", "fill", "stroke", "locked",
 //   "visible", "traits", "extensions"): "rect", "ellipse", "text", "image":

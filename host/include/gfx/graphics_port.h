@@ -13,8 +13,8 @@ QVHOST_PUBLIC_BEGIN
 //   caller calls SetLineWidth;
 // - s61 is a rectangle path for some callers and a polygon path for others:
 //   RectanglePath and PolygonPath.
-// The slot table of the callers also names text (s46 show text, s49 glyph
-// run, s50 select font), outlines (s70 fill, s71 stroke) and s19, s25, s26,
+// The slot table of the callers also names text (s46 show text, s50 select
+// font), outlines (s70 fill, s71 stroke) and s19, s25, s26,
 // s55; they come with their first callers.
 //
 // For every port:
@@ -45,6 +45,9 @@ QVHOST_PUBLIC_BEGIN
 #include "runtime/geometry.h"
 
 constexpr ZQIID IID_IGRAPHICSPORT{5637};
+
+class IPMFont;
+struct GlyphRecord;
 
 // Pixels to draw: the host's format (ARGB32, premultiplied, 32-bit words in
 // native byte order), `rowBytes` apart, a multiple of 4 and at least
@@ -138,5 +141,13 @@ public:
     // The box of what drawing can reach now, in user space (the empty
     // rectangle when nothing can be reached).
     virtual ZQRect GetClipBounds() const = 0;
+
+    // --- Text ---
+    // s49: a run of `count` glyphs of `font` (gfx/fonts.h), each at its
+    // record's origin in user space, in the colour. `mode` and `flag` are
+    // accepted as callers pass them (1, false). A font that is not the
+    // host's, nil records or a negative count are refused; the current path
+    // is emptied.
+    virtual void ShowGlyphs(IPMFont* font, const GlyphRecord* records, int32 count, int32 mode, bool16 flag) = 0;
 };
 QVHOST_PUBLIC_END

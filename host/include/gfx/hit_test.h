@@ -524,5 +524,19 @@ public:
 private:
     bool fWas;
 };
+
+// While one lives, the path hit tests of page items go over every edge of
+// the item's paths instead of asking the index of its edges: the plain tests
+// the indexed ones are checked against. Main thread, tests only.
+class ScopedPlainPathEdges {
+public:
+    ScopedPlainPathEdges();
+    ~ScopedPlainPathEdges();
+    ScopedPlainPathEdges(const ScopedPlainPathEdges&) = delete;
+    ScopedPlainPathEdges& operator=(const ScopedPlainPathEdges&) = delete;
+
+private:
+    bool fWas;
+};
 } // namespace qvh::test
 QVHOST_PUBLIC_END

@@ -12,8 +12,8 @@ QVHOST_PUBLIC_BEGIN
 //   Utils<IPresentationModeUtils>()->IsPresentationModeOn(nullptr);
 //
 //
-// - Touch mode is off until a test (or a host configuration) turns it on
-//   with qvh::test::SetTouchMode; the host has no touch screen.
+// - Touch mode is off until the host program (qvh::SetTouchMode, qvhost's
+//   --touch) or a test turns it on; the host has no touch screen.
 // - The presentation-mode utility keeps the windows it was told entered, in
 //   the order they entered. The application is in the mode while at least
 //   one window is; a window told to enter twice is listed once, a window
@@ -81,8 +81,12 @@ public:
     virtual void SetColorIdentifier(uint32 identifier) = 0;
 };
 
-namespace qvh::test {
+namespace qvh {
 // Turns the host's touch mode on or off (off at the start of every session).
+void SetTouchMode(bool on);
+} // namespace qvh
+namespace qvh::test {
+// The same, for tests.
 void SetTouchMode(bool on);
 } // namespace qvh::test
 QVHOST_PUBLIC_END

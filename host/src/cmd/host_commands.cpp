@@ -169,12 +169,6 @@ IDocument* DocumentOfDataBase(IDataBase* db) {
     return doc.get();  // the database keeps it alive
 }
 
-void NotifyDocument(IDataBase* db, ClassID message, ZQIID protocol, void* changedBy) {
-    if (!db) return;
-    InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(db->GetRootUID(), IID_ISUBJECT)));
-    if (subject) subject->ModelChange(db, message, protocol, changedBy, nullptr);
-}
-
 bool IsSpreadOf(IDocument* doc, UID spread) {
     InterfacePtr<ISpreadList> spreads(doc, IID_ISPREADLIST);
     InterfacePtr<IMasterSpreadList> masters(doc, IID_IMASTERSPREADLIST);
@@ -211,7 +205,7 @@ protected:
             return Fail("Show Active Layer", "UID " + std::to_string(layer.Get()) + " is not a layer of the document");
         InterfacePtr<IActiveLayer>(doc, IID_IACTIVELAYER)->SetActiveLayerUID(layer);
     }
-    void DoNotify() override { NotifyDocument(GetTargetDataBase(), kShowActiveLayerCmdBoss, IID_IACTIVELAYER, this); }
+    void DoNotify() override { qvh::TellDocumentChange(GetTargetDataBase(), kShowActiveLayerCmdBoss, IID_IACTIVELAYER, this); }
     std::string CreateName() override { return "Show Active Layer"; }
 };
 
@@ -239,7 +233,7 @@ protected:
         if (GetItemList()->IsEmpty()) return Fail("Set Spread", "no spread given");
         MakeSpreadCurrent(this, doc, GetItemList()->At(0), "Set Spread");
     }
-    void DoNotify() override { NotifyDocument(GetTargetDataBase(), kSetSpreadCmdBoss, IID_ICURRENTSPREAD, this); }
+    void DoNotify() override { qvh::TellDocumentChange(GetTargetDataBase(), kSetSpreadCmdBoss, IID_ICURRENTSPREAD, this); }
     std::string CreateName() override { return "Set Spread"; }
 };
 
@@ -259,7 +253,7 @@ protected:
             return Fail("Set Page", "the page is not a page of the spread");
         MakeSpreadCurrent(this, doc, spreadUID, "Set Page");
     }
-    void DoNotify() override { NotifyDocument(GetTargetDataBase(), kSetPageCmdBoss, IID_ICURRENTSPREAD, this); }
+    void DoNotify() override { qvh::TellDocumentChange(GetTargetDataBase(), kSetPageCmdBoss, IID_ICURRENTSPREAD, this); }
     std::string CreateName() override { return "Set Page"; }
 };
 
@@ -334,7 +328,7 @@ protected:
         model::StackSpreads(doc);
         SetItemList(pages);
     }
-    void DoNotify() override { NotifyDocument(GetTargetDataBase(), kNewPageCmdBoss, IID_ISPREAD, this); }
+    void DoNotify() override { qvh::TellDocumentChange(GetTargetDataBase(), kNewPageCmdBoss, IID_ISPREAD, this); }
     std::string CreateName() override { return "Insert Pages"; }
 };
 
@@ -362,7 +356,7 @@ protected:
         }
     }
     void DoNotify() override {
-        NotifyDocument(GetTargetDataBase(), kMoveCmdBoss, IID_ITRANSFORM, this);
+        qvh::TellDocumentChange(GetTargetDataBase(), kMoveCmdBoss, IID_ITRANSFORM, this);
         qvh::TellPageItemChange(this, kMoveCmdBoss, kPageItemTransformProtocol);
     }
     std::string CreateName() override { return "Move"; }
@@ -390,7 +384,7 @@ protected:
         }
     }
     void DoNotify() override {
-        NotifyDocument(GetTargetDataBase(), kSetFillColorCmdBoss, IID_IPAGEITEMDATA, this);
+        qvh::TellDocumentChange(GetTargetDataBase(), kSetFillColorCmdBoss, IID_IPAGEITEMDATA, this);
         qvh::TellPageItemChange(this, kSetFillColorCmdBoss, kPageItemGraphicsProtocol);
     }
     std::string CreateName() override { return "Set Fill Colour"; }

@@ -9,6 +9,7 @@
 #include "doc/document.h"
 #include "doc/document_model.h"
 #include "doc/spread.h"
+#include "doc/page_item_notices.h"
 #include "ids/host_class_ids.h"
 #include "ids/host_impl_ids.h"
 #include "subj/subject.h"
@@ -116,10 +117,7 @@ protected:
         SetItemList(UIDList(db, master));
     }
     void DoNotify() override {
-        IDataBase* db = GetTargetDataBase();
-        if (!db) return;
-        InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(db->GetRootUID(), IID_ISUBJECT)));
-        if (subject) subject->ModelChange(db, kNewMasterSpreadCmdBoss, IID_IMASTERSPREADLIST, this, nullptr);
+        qvh::TellDocumentChange(GetTargetDataBase(), kNewMasterSpreadCmdBoss, IID_IMASTERSPREADLIST, this);
     }
     std::string CreateName() override { return "Insert Master Spreads"; }
 };

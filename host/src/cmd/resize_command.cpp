@@ -167,10 +167,7 @@ protected:
         }
     }
     void DoNotify() override {
-        IDataBase* db = GetTargetDataBase();
-        if (!db) return;
-        InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(db->GetRootUID(), IID_ISUBJECT)));
-        if (subject) subject->ModelChange(db, kResizeCmdBoss, IID_ITRANSFORM, this, nullptr);
+        qvh::TellDocumentChange(GetTargetDataBase(), kResizeCmdBoss, IID_ITRANSFORM, this);
         qvh::TellPageItemChange(this, kResizeCmdBoss, kPageItemTransformProtocol);
     }
     std::string CreateName() override { return "Resize"; }

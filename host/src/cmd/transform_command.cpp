@@ -154,12 +154,11 @@ protected:
         std::vector<Change> changes;
         std::vector<std::pair<InterfacePtr<ISpreadViewRotation>, int32_t>> turns;
         std::set<UID> seen;
-        bool movesPages = false;
+        bool restack = false;
         for (UID uid : GetItemList()->Items()) {
             if (!seen.insert(uid).second) continue;
             // A spread is not moved or reshaped: it is shown turned by the
-            // quarter turns of the value (about its centre, so where it
-            // lies stays).
+            // quarter turns of the value, about the centre of its pages.
             InterfacePtr<ISpreadViewRotation> rotation(
                 static_cast<ISpreadViewRotation*>(db->Instantiate(uid, IID_ISPREADVIEWROTATION)));
             if (rotation) {
@@ -169,9 +168,11 @@ protected:
                 continue;
             }
             const bool page = db->GetClass(uid) == kPageBoss;
+            // A placed picture moves and scales within its frame.
+            const bool content = db->GetClass(uid) == kImageItemBoss;
             InterfacePtr<IPageItemData> item(static_cast<IPageItemData*>(db->Instantiate(uid, IID_IPAGEITEMDATA)));
             InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(uid, IID_ITRANSFORM)));
-            if (!transform || (!page && !item)) return Fail(UIDText(uid) + " is not a page or a page item");
+            if (!transform || (!page && !content && !item)) return Fail(UIDText(uid) + " is not a page or a page item");
             const ZQMatrix toSpace = InnerTo(transform.get(), space.kind) * space.matrix;
             const ZQMatrix toOriginSpace = InnerTo(transform.get(), origin.space.kind) * origin.space.matrix;
             if (!IsInvertible(toSpace) || !IsInvertible(toOriginSpace))
@@ -187,26 +188,35 @@ protected:
                 // (a page's size is its own; resizing is another command's).
                 if (!IsTranslation(m)) return Fail(UIDText(uid) + " is a page, and a page can only be moved");
                 m = ZQMatrix::Translation(m.tx, m.ty);
-                movesPages = true;
+                restack = true;
             }
             changes.push_back({std::move(transform), m});
         }
         qvh::TellPageItemChange(this, kTransformPageItemsCmdBoss, kPageItemTransformProtocol);  // where they were
         for (Change& change : changes) change.transform->SetInnerToParentMatrix(change.matrix);
-        for (auto& [rotation, quarters] : turns) rotation->SetQuarterTurns(rotation->GetQuarterTurns() + quarters);
+        // A turned spread is drawn, hit and placed through its transform: a
+        // spread that keeps its own transform turns it about its pages'
+        // centre; the others are stacked again below, turned.
+        for (auto& [rotation, quarters] : turns) {
+            rotation->SetQuarterTurns(rotation->GetQuarterTurns() + quarters);
+            const UID spread = ::GetUID(rotation.get());
+            if (!model::HasOwnTransform(db, spread)) continue;
+            InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(spread, IID_ITRANSFORM)));
+            if (transform)
+                transform->SetInnerToParentMatrix(model::SpreadTurnMatrix(db, spread, quarters) *
+                                                  transform->GetInnerToParentMatrix());
+        }
+        if (!turns.empty()) restack = true;
         // A moved page leaves the spread's items where they are
         // (callers move those with the page themselves); the spreads are placed
         // again, since the pages' bounds decide where each spread lies.
-        if (movesPages) {
+        if (restack) {
             InterfacePtr<IDocument> doc(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IID_IDOCUMENT)));
             if (doc) model::StackSpreads(doc.get());
         }
     }
     void DoNotify() override {
-        IDataBase* db = GetTargetDataBase();
-        if (!db) return;
-        InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(db->GetRootUID(), IID_ISUBJECT)));
-        if (subject) subject->ModelChange(db, kTransformPageItemsCmdBoss, IID_ITRANSFORM, this, nullptr);
+        qvh::TellDocumentChange(GetTargetDataBase(), kTransformPageItemsCmdBoss, IID_ITRANSFORM, this);
         qvh::TellPageItemChange(this, kTransformPageItemsCmdBoss, kPageItemTransformProtocol);
     }
     std::string CreateName() override { return "Transform"; }

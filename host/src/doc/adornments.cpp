@@ -1,5 +1,6 @@
 // The adornment list of page items and the hit-test preferences.
 #include <algorithm>
+#include <map>
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
@@ -16,6 +17,14 @@ struct Entry {
     int32 drawOrder;
 };
 
+} // namespace
+// The adornments modules declare per item class, by module.
+std::map<uint32_t, std::vector<qvh::ItemAdornment>>& Declared() {
+    static auto* declared = new std::map<uint32_t, std::vector<qvh::ItemAdornment>>();
+    return *declared;
+}
+namespace {
+
 // The list lives with the item's boss, which lives as long as the item does
 // in its database.
 class PageItemAdornmentList final : public CZQUnknown<IPageItemAdornmentList>, public HostAllocated {
@@ -23,16 +32,27 @@ public:
     using CZQUnknown::CZQUnknown;
 
     void AddAdornment(ClassID adornmentClass, int32 drawOrder) override {
-        RemoveAdornment(adornmentClass);
+        RemoveOwn(adornmentClass);
+        fHidden.erase(std::remove(fHidden.begin(), fHidden.end(), adornmentClass), fHidden.end());
         fList.push_back({adornmentClass, drawOrder});
     }
     void RemoveAdornment(ClassID adornmentClass) override {
-        fList.erase(std::remove_if(fList.begin(), fList.end(),
-                                   [&](const Entry& e) { return e.adornment == adornmentClass; }),
-                    fList.end());
+        RemoveOwn(adornmentClass);
+        if (std::find(fHidden.begin(), fHidden.end(), adornmentClass) == fHidden.end())
+            fHidden.push_back(adornmentClass);
     }
     std::vector<ClassID> GetAdornments(int32 drawOrder) const override {
         std::vector<ClassID> out;
+        const ClassID itemClass = ::GetClass(const_cast<PageItemAdornmentList*>(this));
+        auto shown = [&](ClassID c) {
+            return std::find(fHidden.begin(), fHidden.end(), c) == fHidden.end() &&
+                   std::find(out.begin(), out.end(), c) == out.end() &&
+                   std::none_of(fList.begin(), fList.end(), [&](const Entry& e) { return e.adornment == c; });
+        };
+        for (const auto& [plugin, declared] : Declared())
+            for (const qvh::ItemAdornment& d : declared)
+                if (d.itemClass == itemClass && d.drawOrder == drawOrder && shown(d.adornment))
+                    out.push_back(d.adornment);
         for (const Entry& e : fList)
             if (e.drawOrder == drawOrder) out.push_back(e.adornment);
         return out;
@@ -42,7 +62,13 @@ public:
     }
 
 private:
+    void RemoveOwn(ClassID adornmentClass) {
+        fList.erase(std::remove_if(fList.begin(), fList.end(),
+                                   [&](const Entry& e) { return e.adornment == adornmentClass; }),
+                    fList.end());
+    }
     std::vector<Entry> fList;
+    std::vector<ClassID> fHidden;  // declared classes removed from this item
 };
 
 class HitTestPrefs final : public CZQUnknown<IHitTestPrefs>, public HostAllocated {
@@ -68,3 +94,9 @@ HostBossContributorRegistrar gRegistrar(&Contribute);
 
 } // namespace
 } // namespace qvh::detail
+
+void qvh::RegisterItemAdornments(PluginID plugin, const std::vector<ItemAdornment>& adornments) {
+    auto& declared = qvh::detail::Declared();
+    if (adornments.empty()) declared.erase(plugin.Get());
+    else declared[plugin.Get()] = adornments;
+}

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -14,6 +16,7 @@
 #include "doc/spread.h"
 #include "doc/swatches.h"
 #include "doc_registration.h"
+#include "path_edges.h"
 #include "ids/host_class_ids.h"
 #include "ids/host_impl_ids.h"
 #include "runtime/assert.h"
@@ -933,7 +936,32 @@ public:
         fPaths = paths;
         fOpen = open;
         fOpen.resize(fPaths.size(), 0);
+        Forget();
     }
+
+    // What is measured of the points, kept until they change (hit tests and
+    // the walk's bounds ask for it on every pointer move).
+    ZQRect Bounds() const {
+        std::lock_guard<std::mutex> lock(fMeasuredLock);
+        if (!fBounds) fBounds = MeasureBounds(this);
+        return *fBounds;
+    }
+    std::shared_ptr<const PathEdgeIndex> Edges() const {
+        std::lock_guard<std::mutex> lock(fMeasuredLock);
+        if (!fEdges) fEdges = std::make_shared<const PathEdgeIndex>(fPaths, fOpen);
+        return fEdges;
+    }
+    static ZQRect MeasureBounds(const IPathGeometry* path) {
+        ZQRect box;
+        std::vector<ZQPathPoint> points;
+        for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
+            points.clear();
+            for (int32_t i = 0; i < path->GetNumPoints(p); ++i) points.push_back(path->GetPathPoint(p, i));
+            box = p == 0 ? PathBounds(points, path->IsPathOpen(p)) : box.Union(PathBounds(points, path->IsPathOpen(p)));
+        }
+        return box;
+    }
+
     void ReadWrite(IZQStream* s) {
         int32_t n = static_cast<int32_t>(fPaths.size());
         s->XferInt32(n);
@@ -953,11 +981,21 @@ public:
                 s->XferInt32(point.type);
             }
         }
+        if (s->IsReading()) Forget();  // undo and redo bring points back this way
     }
 
 private:
+    void Forget() {
+        std::lock_guard<std::mutex> lock(fMeasuredLock);
+        fBounds.reset();
+        fEdges.reset();
+    }
+
     std::vector<std::vector<ZQPathPoint>> fPaths;
     std::vector<bool16> fOpen;
+    mutable std::mutex fMeasuredLock;  // drawing threads measure too
+    mutable std::optional<ZQRect> fBounds;
+    mutable std::shared_ptr<const PathEdgeIndex> fEdges;
 };
 
 class PageItemDataImpl : public CPersistent<IPageItemData>, public HostAllocated {
@@ -1183,12 +1221,7 @@ private:
         ClassID cls = ::GetClass(fBoss);
         InterfacePtr<IPathGeometry> path(fBoss, IID_IPATHGEOMETRY);
         if (path) {
-            ZQRect box;
-            for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
-                std::vector<ZQPathPoint> points;
-                for (int32_t i = 0; i < path->GetNumPoints(p); ++i) points.push_back(path->GetPathPoint(p, i));
-                box = p == 0 ? PathBounds(points, path->IsPathOpen(p)) : box.Union(PathBounds(points, path->IsPathOpen(p)));
-            }
+            ZQRect box = PathGeometryBounds(path.get());
             InterfacePtr<IPageItemData> data(fBoss, IID_IPAGEITEMDATA);
             if (stroke && data && data->GetStrokeColor().kind != ItemColor::kNone && data->GetStrokeWeight() > 0) {
                 ZQReal half = data->GetStrokeWeight() / 2;
@@ -1373,6 +1406,17 @@ ZQPoint GetPageSize(IZQUnknown* page) {
     InterfacePtr<IGeometry> geometry(page, IID_IGEOMETRY);
     auto* impl = dynamic_cast<PageGeometryImpl*>(geometry.get());
     return impl ? impl->Size() : ZQPoint{};
+}
+
+ZQRect PathGeometryBounds(const IPathGeometry* path) {
+    if (!path) return {};
+    if (auto* own = dynamic_cast<const PathGeometryImpl*>(path)) return own->Bounds();
+    return PathGeometryImpl::MeasureBounds(path);
+}
+
+std::shared_ptr<const PathEdgeIndex> PathEdgesOf(const IPathGeometry* path) {
+    auto* own = dynamic_cast<const PathGeometryImpl*>(path);
+    return own ? own->Edges() : nullptr;
 }
 
 } // namespace qvh::detail

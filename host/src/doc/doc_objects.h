@@ -1,6 +1,7 @@
 #pragma once
 // Private: the document's own implementation (for what the host sets on it
 // that is not part of the file), and geometry helpers the model shares.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,14 @@ void SetSpreadOwnTransform(IZQUnknown* spread, bool own);
 
 // The bounding box of a path (anchors and the curves between them).
 ZQRect PathBounds(const std::vector<ZQPathPoint>& points, bool open);
+// The box of all the subpaths of `path` (PathBounds of each, united). The
+// host's own path geometry measures it once for each change of its points.
+ZQRect PathGeometryBounds(const IPathGeometry* path);
+class PathEdgeIndex;
+// The index of the edges of the host's own path geometry (path_edges.h),
+// made the first time it is asked after a change of the points; nil for any
+// other implementation.
+std::shared_ptr<const PathEdgeIndex> PathEdgesOf(const IPathGeometry* path);
 // A rectangle's and an ellipse's path, clockwise from the left top.
 std::vector<ZQPathPoint> RectanglePath(const ZQRect& r);
 std::vector<ZQPathPoint> EllipsePath(const ZQRect& r);

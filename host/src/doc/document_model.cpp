@@ -189,6 +189,16 @@ bool HasOwnTransform(IDataBase* database, UID spread) {
     return s && detail::SpreadHasOwnTransform(s.get());
 }
 
+ZQMatrix SpreadTurnMatrix(IDataBase* database, UID spread, int32_t quarterTurns) {
+    const int32_t turns = ((quarterTurns % 4) + 4) % 4;
+    auto geometry = Get<IGeometry>(database, spread, IID_IGEOMETRY);
+    if (turns == 0 || !geometry) return {};
+    // Counter-clockwise as seen on the y-down pasteboard: (1, 0) goes to (0, -1).
+    constexpr ZQMatrix kTurns[4] = {{1, 0, 0, 1, 0, 0}, {0, -1, 1, 0, 0, 0}, {-1, 0, 0, -1, 0, 0}, {0, 1, -1, 0, 0, 0}};
+    const ZQPoint c = geometry->GetPathBoundingBox().GetCenter();
+    return ZQMatrix::Translation(-c.x, -c.y) * kTurns[turns] * ZQMatrix::Translation(c.x, c.y);
+}
+
 void StackSpreads(IDocument* document) {
     IDataBase* db = DataBaseOf(document);
     if (!db) return;
@@ -199,9 +209,11 @@ void StackSpreads(IDocument* document) {
             auto geometry = Get<IGeometry>(db, uid, IID_IGEOMETRY);
             auto transform = Get<ITransform>(db, uid, IID_ITRANSFORM);
             if (!geometry || !transform) continue;
-            ZQRect pages = geometry->GetPathBoundingBox();
+            auto rotation = Get<ISpreadViewRotation>(db, uid, IID_ISPREADVIEWROTATION);
+            const ZQMatrix turn = SpreadTurnMatrix(db, uid, rotation ? rotation->GetQuarterTurns() : 0);
+            ZQRect pages = geometry->GetPathBoundingBox(turn);
             ZQReal tx = -(pages.left + pages.right) / 2, ty = cursor - pages.top;
-            transform->SetInnerToParentMatrix(ZQMatrix::Translation(tx, ty));
+            transform->SetInnerToParentMatrix(turn * ZQMatrix::Translation(tx, ty));
             cursor = ty + pages.bottom + kSpreadGap;
         }
     };
@@ -212,6 +224,16 @@ void StackSpreads(IDocument* document) {
         for (int32_t i = 0; i < list->GetMasterSpreadCount(); ++i) masters.push_back(list->GetNthMasterSpreadUID(i));
     stack(spreads);
     stack(masters);
+}
+
+void RecordSavedWindowState(IDocument* document, ZQPoint scale, ZQPoint scroll, int32_t fitMode) {
+    IDataBase* db = DataBaseOf(document);
+    if (!db) return;
+    auto state = Get<ISavedWindowState>(db, document->GetDocWorkSpace().GetUID(), IID_ISAVEDWINDOWSTATE);
+    if (!state) return;
+    Database::From(db)->Suspend();
+    state->Set(scale, scroll, fitMode);
+    Database::From(db)->Resume();
 }
 
 UID AddStory(IDocument* document, const std::string& text, UID uid) {

@@ -18,10 +18,19 @@
 #include "gfx/graphics_port.h"
 #include "gfx/hit_test.h"
 #include "ids/host_class_ids.h"
+#include "doc_objects.h"
+#include "path_edges.h"
 #include "runtime/alloc.h"
 
 namespace qvh::detail {
 namespace {
+
+// Tests only: every edge, no index (qvh::test::ScopedPlainPathEdges).
+bool gPlainEdges = false;
+
+std::shared_ptr<const PathEdgeIndex> IndexOf(const IPathGeometry* path) {
+    return gPlainEdges ? nullptr : PathEdgesOf(path);
+}
 
 const ClassID kSplineClasses[] = {kRectangleItemBoss, kOvalItemBoss, kPolygonItemBoss,
                                   kPathItemBoss,      kImageFrameBoss, kTextFrameBoss};
@@ -40,8 +49,7 @@ public:
 // common case of long paths: polygons and traced outlines): edges as point
 // pairs, the closing edge of each closed subpath included; nothing when a
 // segment is curved (those go through the port's own path).
-bool StraightEdges(IPathGeometry* path, const ZQMatrix& m, std::vector<std::pair<ZQPoint, ZQPoint>>& edges,
-                   bool closeOpen) {
+bool StraightEdges(IPathGeometry* path, const ZQMatrix& m, std::vector<ViewEdge>& edges, bool closeOpen) {
     for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
         const int32_t n = path->GetNumPoints(p);
         if (n == 0) continue;
@@ -61,32 +69,6 @@ bool StraightEdges(IPathGeometry* path, const ZQMatrix& m, std::vector<std::pair
         }
     }
     return true;
-}
-
-ZQReal SegmentRectDistance(const ZQPoint& a, const ZQPoint& b, const ZQRect& r) {
-    // Zero when the segment meets the rectangle; else the least distance
-    // from the segment to the rectangle's edges or from its ends to it.
-    auto inside = [&](const ZQPoint& p) { return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom; };
-    if (inside(a) || inside(b)) return 0;
-    auto segDist = [](const ZQPoint& p, const ZQPoint& s0, const ZQPoint& s1) {
-        const ZQReal dx = s1.x - s0.x, dy = s1.y - s0.y, len2 = dx * dx + dy * dy;
-        ZQReal t = len2 > 0 ? ((p.x - s0.x) * dx + (p.y - s0.y) * dy) / len2 : 0;
-        t = std::clamp(t, 0.0, 1.0);
-        return std::hypot(s0.x + t * dx - p.x, s0.y + t * dy - p.y);
-    };
-    auto cross = [](const ZQPoint& o, const ZQPoint& p, const ZQPoint& q) {
-        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
-    };
-    const ZQPoint c[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
-    ZQReal best = 1e300;
-    for (int i = 0; i < 4; ++i) {
-        const ZQPoint& e0 = c[i];
-        const ZQPoint& e1 = c[(i + 1) % 4];
-        const ZQReal d1 = cross(a, b, e0), d2 = cross(a, b, e1), d3 = cross(e0, e1, a), d4 = cross(e0, e1, b);
-        if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0))) return 0;
-        best = std::min({best, segDist(e0, a, b), segDist(a, e0, e1), segDist(b, e0, e1)});
-    }
-    return best;
 }
 
 class PathHitTest final : public CZQUnknown<IPathHitTest>, public HostAllocated {
@@ -121,20 +103,18 @@ public:
         const bool painted = data && data->GetStrokeColor().kind != ItemColor::kNone;
         const ZQReal weight = painted ? data->GetStrokeWeight() : 0;
         // Straight paths are tested on their edges directly, each edge
-        // rejected by its box first: a path of many points costs one pass.
+        // rejected by its box first; the host's own geometry keeps an index
+        // of its edges, so that only those near the rectangle are looked at.
         InterfacePtr<IPathGeometry> path(fBoss, IID_IPATHGEOMETRY);
-        std::vector<std::pair<ZQPoint, ZQPoint>> edges;
         const ZQMatrix m = query->GetCurrentMatrix();
+        const ZQReal scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+        const ZQReal half = std::max(weight * scale, 1.0) / 2;
+        if (auto index = IndexOf(path.get()); index && index->StrokeIsStraight())
+            return index->StrokeHit(m, rect, half) ? 1 : 0;
+        std::vector<ViewEdge> edges;
         if (path && StraightEdges(path.get(), m, edges, false)) {
-            const ZQReal scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-            const ZQReal half = std::max(weight * scale, 1.0) / 2;
-            const ZQRect reach{rect.left - half, rect.top - half, rect.right + half, rect.bottom + half};
-            for (const auto& [a, b] : edges) {
-                if (std::max(a.x, b.x) < reach.left || std::min(a.x, b.x) > reach.right ||
-                    std::max(a.y, b.y) < reach.top || std::min(a.y, b.y) > reach.bottom)
-                    continue;
-                if (SegmentRectDistance(a, b, rect) <= half) return 1;
-            }
+            for (const ViewEdge& e : edges)
+                if (EdgeNearRect(e, rect, half)) return 1;
             return 0;
         }
         port->NewPath();
@@ -152,23 +132,17 @@ public:
         bool closed = false;
         for (int32_t p = 0; p < path->GetNumPaths(); ++p) closed = closed || !path->IsPathOpen(p);
         if (!closed) return 0;
-        std::vector<std::pair<ZQPoint, ZQPoint>> edges;
+        if (auto index = IndexOf(path.get()); index && index->FillIsStraight())
+            return index->FillHit(query->GetCurrentMatrix(), rect) ? 1 : 0;
+        std::vector<ViewEdge> edges;
         if (StraightEdges(path.get(), query->GetCurrentMatrix(), edges, true)) {
             // An edge in the rectangle, or the rectangle's centre inside by
             // the non-zero winding rule.
             const ZQReal px = (rect.left + rect.right) / 2, py = (rect.top + rect.bottom) / 2;
             int winding = 0;
-            for (const auto& [a, b] : edges) {
-                if (!(std::max(a.x, b.x) < rect.left || std::min(a.x, b.x) > rect.right ||
-                      std::max(a.y, b.y) < rect.top || std::min(a.y, b.y) > rect.bottom) &&
-                    SegmentRectDistance(a, b, rect) <= 0)
-                    return 1;
-                const ZQReal side = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
-                if (a.y <= py) {
-                    if (b.y > py && side > 0) ++winding;
-                } else if (b.y <= py && side < 0) {
-                    --winding;
-                }
+            for (const ViewEdge& e : edges) {
+                if (EdgeMeetsRect(e, rect)) return 1;
+                winding += EdgeWinding(e, px, py);
             }
             return winding != 0 ? 1 : 0;
         }
@@ -386,3 +360,8 @@ HostBossContributorRegistrar gRegistrar(&Contribute);
 
 } // namespace
 } // namespace qvh::detail
+
+qvh::test::ScopedPlainPathEdges::ScopedPlainPathEdges() : fWas(qvh::detail::gPlainEdges) {
+    qvh::detail::gPlainEdges = true;
+}
+qvh::test::ScopedPlainPathEdges::~ScopedPlainPathEdges() { qvh::detail::gPlainEdges = fWas; }

@@ -15,11 +15,14 @@
 
 namespace qvh {
 
-void TellPageItemChange(ICommand* command, const ClassID& message, const ZQIID& protocol) {
-    IDataBase* db = command ? command->GetTargetDataBase() : nullptr;
+void TellDocumentChange(IDataBase* db, const ClassID& message, const ZQIID& protocol, void* changedBy) {
     if (!db) return;
     InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(db->GetRootUID(), IID_ISUBJECT)));
-    if (subject) subject->ModelChange(db, message, protocol, command, nullptr);
+    if (subject) subject->ModelChange(db, message, protocol, changedBy, nullptr);
+}
+
+void TellPageItemChange(ICommand* command, const ClassID& message, const ZQIID& protocol) {
+    if (command) TellDocumentChange(command->GetTargetDataBase(), message, protocol, command);
 }
 
 } // namespace qvh

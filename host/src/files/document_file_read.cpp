@@ -846,7 +846,7 @@ private:
             std::string p = Child(owner, i);
             const json& spread = (*spreads)[i];
             if (masters) CheckKeys(spread, p, {"uid", "name", "basedOn", "pages", "items", "transform", "extensions"});
-            else CheckKeys(spread, p, {"uid", "pages", "items", "transform", "extensions"});
+            else CheckKeys(spread, p, {"uid", "pages", "items", "transform", "quarterTurns", "extensions"});
             model::SpreadSpec params;
             params.master = masters;
             params.uid = UIDOf(spread);
@@ -865,6 +865,12 @@ private:
             if (pages.empty()) Throw(Child(p, "pages"), "a spread needs at least one page");
             fPageCounts[params.uid.Get()] = static_cast<int32_t>(pages.size());
             UID uid = model::AddSpread(fDoc, params);
+            // The turns the spread is shown with; a spread's own transform
+            // already holds them, the others are turned as they are stacked.
+            if (!masters && spread.contains("quarterTurns"))
+                if (auto rotation = Get<ISpreadViewRotation>(uid, IID_ISPREADVIEWROTATION))
+                    rotation->SetQuarterTurns(static_cast<int32_t>(
+                        Integer(spread["quarterTurns"], Child(p, "quarterTurns"), 0, 3)));
             ApplyExtensions(spread, p, uid);
         }
         for (size_t i = 0; i < spreads->size(); ++i) {

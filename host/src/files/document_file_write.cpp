@@ -211,6 +211,8 @@ private:
         }
         s["items"] = std::move(items);
         if (model::HasOwnTransform(fDb, uid)) s["transform"] = Matrix(Get<ITransform>(uid, IID_ITRANSFORM)->GetInnerToParentMatrix());
+        if (auto rotation = Get<ISpreadViewRotation>(uid, IID_ISPREADVIEWROTATION); rotation && rotation->GetQuarterTurns() != 0)
+            s["quarterTurns"] = rotation->GetQuarterTurns();
         Extensions(s, uid);
         return s;
     }

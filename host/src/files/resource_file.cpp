@@ -154,6 +154,56 @@ std::optional<ResourceFile> ReadResourceFile(const std::string& path, std::strin
         }
         file.views = std::move(*views);
     }
+    if (doc.contains("adornments")) {
+        const auto& list = doc["adornments"];
+        if (!list.is_array()) {
+            r.Fail("adornments", "expected a list of {\"class\", \"adornment\", \"order\"}");
+            return done();
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = "adornments[" + std::to_string(i) + "]";
+            const auto& entry = list[i];
+            uint32_t item = 0, adornment = 0, order = 0;
+            if (!entry.is_object() || !entry.contains("class") || !entry.contains("adornment") ||
+                !entry.contains("order")) {
+                r.Fail(at, "expected {\"class\", \"adornment\", \"order\"}");
+                return done();
+            }
+            if (!r.Id(entry["class"], at + ".class", &item) || !r.Id(entry["adornment"], at + ".adornment", &adornment) ||
+                !r.Id(entry["order"], at + ".order", &order))
+                return done();
+            file.adornments.push_back({ClassID{item}, ClassID{adornment}, static_cast<int32>(order)});
+        }
+    }
+    if (doc.contains("icons")) {
+        // Each icon's PNG file lies beside the resource file, or below it.
+        const auto& icons = doc["icons"];
+        if (!icons.is_array()) {
+            r.Fail("icons", "expected a list of {\"id\": n, \"png\": file}");
+            return done();
+        }
+        const std::filesystem::path base = std::filesystem::path(path).parent_path();
+        for (size_t i = 0; i < icons.size(); ++i) {
+            const std::string at = "icons[" + std::to_string(i) + "]";
+            const auto& icon = icons[i];
+            uint32_t id = 0;
+            if (!icon.is_object() || !icon.contains("id") || !icon.contains("png")) {
+                r.Fail(at, "expected {\"id\": n, \"png\": file}");
+                return done();
+            }
+            if (!r.Id(icon["id"], at + ".id", &id)) return done();
+            if (!icon["png"].is_string() || icon["png"].get<std::string>().empty()) {
+                r.Fail(at + ".png", "expected the name of a PNG file");
+                return done();
+            }
+            const std::filesystem::path png(icon["png"].get<std::string>());
+            if (png.is_absolute() || png.lexically_normal().string().starts_with("..")) {
+                r.Fail(at + ".png", "the file must lie beside the resource file or below it");
+                return done();
+            }
+            file.icons.push_back({static_cast<int32>(id), (base / png).lexically_normal().string()});
+        }
+    }
     return file;
 }
 

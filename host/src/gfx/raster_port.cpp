@@ -24,6 +24,8 @@
 #include "gfx/view_port.h"
 #include "gfx/image_sampling.h"
 #include "gfx/glyph_text.h"
+#include "gfx/fonts.h"
+#include "fonts_internal.h"
 #include "gfx/past_sides.h"
 #include "gfx/unboxed_paths.h"
 #include "om/object_model.h"
@@ -166,6 +168,16 @@ public:
         qvh::gfx::ShowGlyphRun(fCr, face, size, glyphs, count);
         CheckCairo("ShowGlyphs");
     }
+    void ShowGlyphs(IPMFont* font, const GlyphRecord* records, int32 count, int32, bool16) override {
+        cairo_font_face_t* face = nullptr;
+        double size = 0;
+        if (!Check(records && count >= 0 && qvh::gfx::detail::FontFaceOf(font, &face, &size),
+                   "IGraphicsPort::ShowGlyphs: a run without records or without a host font is refused"))
+            return;
+        std::vector<cairo_glyph_t> glyphs(static_cast<size_t>(count));
+        for (int32 i = 0; i < count; ++i) glyphs[i] = {records[i].glyphID, records[i].x, records[i].y};
+        ShowGlyphs(face, size, glyphs.data(), count);
+    }
     void Fill() override {
         if (!fCr) return;
         ApplyPaint();
@@ -268,6 +280,7 @@ public:
 
 private:
     void Detach() {
+        fClipSplit.Clear();
         if (!fCr) return;
         cairo_restore(fCr);
         cairo_destroy(fCr);
@@ -424,6 +437,10 @@ private:
     // Paints the current path into `c` as Fill or Stroke paint it into fCr
     // (`c`'s device space is the port's; `path` is the path in device space).
     void PaintInto(cairo_t* c, PaintKind kind, const DevicePath& path, const std::vector<DevicePath>& clips) {
+        ClipInto(c, clips);
+        PaintClipped(c, kind, path);
+    }
+    static void ClipInto(cairo_t* c, const std::vector<DevicePath>& clips) {
         cairo_identity_matrix(c);
         cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
         for (const DevicePath& clip : clips) {
@@ -431,6 +448,11 @@ private:
             cairo_append_path(c, clip.get());
             cairo_clip(c);
         }
+    }
+    // PaintInto on a context whose clips are in place already.
+    void PaintClipped(cairo_t* c, PaintKind kind, const DevicePath& path) {
+        cairo_identity_matrix(c);
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
         qvh::gfx::CopyPaintAttributes(fCr, c);
         cairo_set_line_width(c, fState.lineWidth);
         cairo_set_dash(c, fState.dash.data(), static_cast<int>(fState.dash.size()), fState.dashPhase);
@@ -450,25 +472,112 @@ private:
         cairo_stroke(c);
     }
 
-    // The device pixels the paint of the current path can touch.
-    Box PaintExtents(PaintKind kind) {
+    // The device pixels the paint of `path` (the current path in device
+    // space) can touch, from the box of its points: a curve keeps to the
+    // hull of its points, a fill to its outline, and a stroke reaches no
+    // farther from the outline than half its width times the longest of a
+    // miter, a square cap and a round one. Measuring the stroke itself
+    // would cost as much as painting it, twice for every paint.
+    Box PaintReach(PaintKind kind, const DevicePath& path) const {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        cairo_save(fCr);
-        if (kind == PaintKind::kHairline) {
-            cairo_identity_matrix(fCr);
-            cairo_set_line_width(fCr, 1.0);
+        bool any = false;
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length)
+            for (int j = 1; j < path->data[i].header.length; ++j) {
+                const double x = path->data[i + j].point.x, y = path->data[i + j].point.y;
+                if (!any) {
+                    x0 = x1 = x;
+                    y0 = y1 = y;
+                    any = true;
+                }
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        if (!any) return {0, 0, 0, 0};
+        double reach = 0;
+        if (kind != PaintKind::kFill) {
+            double half = 0.5;  // a hairline: one device pixel
+            if (kind == PaintKind::kStroke) {
+                cairo_matrix_t m;
+                cairo_get_matrix(fCr, &m);
+                // The matrix stretches no length by more than its norm.
+                half = fState.lineWidth / 2 * std::sqrt(m.xx * m.xx + m.yx * m.yx + m.xy * m.xy + m.yy * m.yy);
+            }
+            double factor = std::max(1.0, std::sqrt(2.0));
+            if (cairo_get_line_join(fCr) == CAIRO_LINE_JOIN_MITER) factor = std::max(factor, cairo_get_miter_limit(fCr));
+            reach = half * factor;
         }
-        if (kind == PaintKind::kFill) cairo_fill_extents(fCr, &x0, &y0, &x1, &y1);
-        else cairo_stroke_extents(fCr, &x0, &y0, &x1, &y1);
-        double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
-        for (int i = 0; i < 4; ++i) cairo_user_to_device(fCr, &xs[i], &ys[i]);
-        cairo_restore(fCr);
-        auto lo = [](const double* v) { return std::floor(std::min(std::min(v[0], v[1]), std::min(v[2], v[3]))); };
-        auto hi = [](const double* v) { return std::ceil(std::max(std::max(v[0], v[1]), std::max(v[2], v[3]))); };
         auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
-        // One pixel more on each side: cairo's extents are those of the
-        // geometry, antialiasing reaches the pixel it starts in.
-        return {clampInt(lo(xs)) - 1, clampInt(lo(ys)) - 1, clampInt(hi(xs)) + 1, clampInt(hi(ys)) + 1};
+        // One pixel more on each side: antialiasing reaches the pixel an
+        // edge starts in.
+        return {clampInt(std::floor(x0 - reach)) - 1, clampInt(std::floor(y0 - reach)) - 1,
+                clampInt(std::ceil(x1 + reach)) + 1, clampInt(std::ceil(y1 + reach)) + 1};
+    }
+
+    // The clip split into whole device-pixel rectangles and the rest (see
+    // PaintPixelExact), kept while the clip and the target stay: every
+    // paint under one clip (thousands of handles) asks it.
+    // With it, a context over each rectangle's pixels with the rest of the
+    // clip in place, made when a paint first goes straight into it.
+    struct ClipSplit {
+        std::vector<DevicePath> clips;  // what it was made of (kept alive, so compared by address)
+        cairo_surface_t* target = nullptr;
+        unsigned char* data = nullptr;
+        int width = -1, height = -1, stride = 0;
+        std::vector<Box> boxes;
+        std::vector<DevicePath> others;
+        std::vector<cairo_t*> contexts;  // by box; nil until used
+        void Clear() {
+            for (cairo_t* c : contexts)
+                if (c) cairo_destroy(c);
+            contexts.clear();
+            clips.clear();
+            target = nullptr;
+            width = height = -1;
+        }
+        ~ClipSplit() { Clear(); }
+    };
+    const ClipSplit& SplitOfClip(cairo_surface_t* target) {
+        ClipSplit& split = fClipSplit;
+        unsigned char* data = cairo_image_surface_get_data(target);
+        const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+        const int stride = cairo_image_surface_get_stride(target);
+        const bool same = split.target == target && split.data == data && split.width == width &&
+                          split.height == height && split.stride == stride &&
+                          split.clips.size() == fState.clips.size() &&
+                          std::equal(split.clips.begin(), split.clips.end(), fState.clips.begin(),
+                                     [](const DevicePath& a, const DevicePath& b) { return a.get() == b.get(); });
+        if (same) return split;
+        split.Clear();
+        split.clips = fState.clips;
+        split.target = target;
+        split.data = data;
+        split.width = width;
+        split.height = height;
+        split.stride = stride;
+        split.boxes = {{0, 0, width, height}};
+        split.others.clear();
+        for (const DevicePath& clip : fState.clips) SplitClip(clip, &split.boxes, &split.others);
+        split.boxes = Disjoint(split.boxes);
+        split.contexts.assign(split.boxes.size(), nullptr);
+        return split;
+    }
+    // Paints into box `index` of the split straight through its context.
+    void PaintIntoBox(PaintKind kind, const DevicePath& path, size_t index) {
+        ClipSplit& split = fClipSplit;
+        cairo_t*& c = split.contexts[index];
+        if (!c) {
+            const Box& k = split.boxes[index];
+            cairo_surface_t* sub = nullptr;
+            c = ContextOver(split.data + static_cast<size_t>(k.y0) * split.stride + static_cast<size_t>(k.x0) * 4,
+                            k.x1 - k.x0, k.y1 - k.y0, split.stride, k.x0, k.y0, &sub);
+            cairo_surface_destroy(sub);  // the context keeps it
+            ClipInto(c, split.others);
+        }
+        cairo_save(c);
+        PaintClipped(c, kind, path);
+        cairo_restore(c);
     }
 
     // Paints the current path pixel-exactly (see above); false when the
@@ -482,16 +591,16 @@ private:
         cairo_surface_get_device_offset(target, &ox, &oy);
         if (ox != 0.0 || oy != 0.0) return false;
         const int width = cairo_image_surface_get_width(target);
-        const int height = cairo_image_surface_get_height(target);
 
         // The clip: the device-pixel rectangles it keeps (whole-pixel
         // edges), and what of it is not on whole pixels, applied as a clip
         // within each rectangle.
-        std::vector<Box> boxes{{0, 0, width, height}};
-        std::vector<DevicePath> others;
-        for (const DevicePath& clip : fState.clips) SplitClip(clip, &boxes, &others);
-        boxes = Disjoint(boxes);
-        Box extents = PaintExtents(kind);
+        const ClipSplit& split = SplitOfClip(target);
+        const std::vector<Box>& boxes = split.boxes;
+        const std::vector<DevicePath>& others = split.others;
+        DevicePath path = CopyDevicePath();
+        if (path->status != CAIRO_STATUS_SUCCESS) return false;
+        Box extents = PaintReach(kind, path);
         // Nothing is painted outside the clips' columns: cairo limits the
         // paint to them wherever the rectangle's sides are, so that only a
         // paint that reaches past a side within them needs a wider surface,
@@ -507,26 +616,20 @@ private:
             extents.x0 = std::max(extents.x0, static_cast<int>(std::floor(std::clamp(lo, -1e9, 1e9))) - 1);
             extents.x1 = std::min(extents.x1, static_cast<int>(std::ceil(std::clamp(hi, -1e9, 1e9))) + 1);
         }
-        DevicePath path = CopyDevicePath();
-        if (path->status != CAIRO_STATUS_SUCCESS) return false;
         cairo_new_path(fCr);  // the paint uses the path up, as cairo_fill does
         cairo_surface_flush(target);
         unsigned char* data = cairo_image_surface_get_data(target);
         const int stride = cairo_image_surface_get_stride(target);
         bool drew = false;
-        for (const Box& k : boxes) {
+        for (size_t index = 0; index < boxes.size(); ++index) {
+            const Box& k = boxes[index];
             const Box hit{std::max(k.x0, extents.x0), std::max(k.y0, extents.y0), std::min(k.x1, extents.x1),
                           std::min(k.y1, extents.y1)};
             if (hit.x1 <= hit.x0 || hit.y1 <= hit.y0) continue;
             drew = true;
             if (extents.x0 >= k.x0 && extents.x1 <= k.x1) {
                 // Nothing to cut at the sides: straight into the rectangle's pixels.
-                cairo_surface_t* sub = nullptr;
-                cairo_t* c = ContextOver(data + static_cast<size_t>(k.y0) * stride + static_cast<size_t>(k.x0) * 4,
-                                         k.x1 - k.x0, k.y1 - k.y0, stride, k.x0, k.y0, &sub);
-                PaintInto(c, kind, path, others);
-                cairo_destroy(c);
-                cairo_surface_destroy(sub);
+                PaintIntoBox(kind, path, index);
                 continue;
             }
             // Through a surface over the rows, wide enough for the path
@@ -744,6 +847,7 @@ private:
     static constexpr int kBandPixels = 1 << 20;
 
     bool fPixelExact = false;
+    ClipSplit fClipSplit;
     cairo_t* fCr = nullptr;
     ZQMatrix fRaster;
     PortState fState;

@@ -20,6 +20,8 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "port_state.h"
+#include "gfx/fonts.h"
+#include "fonts_internal.h"
 #include "gfx/draw_manager.h"
 #include "gfx/graphics_port.h"
 #include "gfx/recording_port.h"
@@ -346,6 +348,25 @@ public:
         if (!Recording()) return;
         const QVImagingMatrix m = ToImaging(imageToUser * fState.matrix);
         fProcs->image(fState.group, image.pixels, image.width, image.height, image.rowBytes, &m, fState.opacity);
+    }
+
+    void ShowGlyphs(IPMFont* font, const GlyphRecord* records, int32 count, int32, bool16) override {
+        cairo_font_face_t* face = nullptr;
+        double size = 0;
+        if (!Check(records && count >= 0 && qvh::gfx::detail::FontFaceOf(font, &face, &size),
+                   "IGraphicsPort::ShowGlyphs: a run without records or without a host font is refused"))
+            return;
+        std::vector<cairo_glyph_t> glyphs(static_cast<size_t>(count));
+        // The ink a glyph can cover: its origin to one size right, a size up
+        // and half down (a unit more on every side).
+        ZQRect ink{};
+        for (int32 i = 0; i < count; ++i) {
+            glyphs[i] = {records[i].glyphID, records[i].x, records[i].y};
+            const ZQRect one{records[i].x - size - 1, records[i].y - size - 1, records[i].x + 2 * size + 1,
+                             records[i].y + size / 2 + 1};
+            ink = i == 0 ? one : ink.Union(one);
+        }
+        RecordGlyphs(face, size, glyphs.data(), count, ink);
     }
 
     // --- Clipping ---

@@ -176,6 +176,8 @@ PluginLoadReport Host::LoadPlugin(const std::string& path) {
         return fail("boss definitions: " + mergeError);
     }
     RegisterViewResources(resources->plugin, resources->views);
+    RegisterIconResources(resources->plugin, resources->icons);
+    RegisterItemAdornments(resources->plugin, resources->adornments);
 
     size_t before = RegistrationLog::Records().size();
     plugIn->LoadFactories(resources->plugin, GetExecutionContextSession());

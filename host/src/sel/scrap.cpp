@@ -366,10 +366,7 @@ protected:
     }
     // Views redraw what shows the lock (its badge, the handles' colour).
     void DoNotify() override {
-        IDataBase* db = GetItemList()->GetDataBase();
-        if (!db) return;
-        InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(db->GetRootUID(), IID_ISUBJECT)));
-        if (subject) subject->ModelChange(db, kSetLockCmdBoss, IID_ILOCKSTATE, this, nullptr);
+        TellDocumentChange(GetItemList()->GetDataBase(), kSetLockCmdBoss, IID_ILOCKSTATE, this);
     }
     std::string CreateName() override {
         InterfacePtr<IIntData> value(fBoss, IID_IINTDATA);

@@ -92,7 +92,9 @@ HostBossContributorRegistrar gPresentationMode(&ContributePresentationMode);
 } // namespace
 } // namespace qvh::detail
 
-void qvh::test::SetTouchMode(bool on) {
+void qvh::SetTouchMode(bool on) {
     Utils<ITouchModeUtils> utils;
     if (auto* host = dynamic_cast<qvh::detail::HostTouchModeUtils*>(utils.get())) host->Set(on);
 }
+
+void qvh::test::SetTouchMode(bool on) { qvh::SetTouchMode(on); }

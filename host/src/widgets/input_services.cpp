@@ -9,6 +9,7 @@
 #include "cmd/command.h"
 #include "doc/database.h"
 #include "doc/spread.h"
+#include "doc/page_item_notices.h"
 #include "ids/host_class_ids.h"
 #include "om/object_model.h"
 #include "om/utils.h"
@@ -74,10 +75,7 @@ protected:
         }
     }
     void DoNotify() override {
-        IDataBase* db = GetItemList()->GetDataBase();
-        if (!db) return;
-        InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(db->GetRootUID(), IID_ISUBJECT)));
-        if (subject) subject->ModelChange(db, kShowAndUnlockLayerCmdBoss, IID_IDOCUMENTLAYER, this, nullptr);
+        qvh::TellDocumentChange(GetItemList()->GetDataBase(), kShowAndUnlockLayerCmdBoss, IID_IDOCUMENTLAYER, this);
     }
     std::string CreateName() override { return "Show and Unlock Layer"; }
 };

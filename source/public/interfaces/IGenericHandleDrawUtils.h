@@ -12,6 +12,7 @@
 
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "doc/uid.h"
+#include "gfx/icons.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 #include "runtime/zq_string.h"
@@ -32,19 +33,6 @@ struct GraphicsData;
 struct RolloverItem {
     UIDRef item;
     uint32 flags = 0;
-};
-
-// An adornment icon as the placement asks of it: its resource ID and the
-// box of its non-transparent pixels.
-class ColorizedIcon {
-public:
-    ColorizedIcon(int32 rsrcID, const ZQRect& nonTransparentBounds) : fID(rsrcID), fBounds(nonTransparentBounds) {}
-    int32 GetRsrcID() const { return fID; }
-    ZQRect GetNonTransparentBounds(const std::vector<ZQReal>&) const { return fBounds; }
-
-private:
-    int32 fID;
-    ZQRect fBounds;
 };
 
 class IGenericHandleDrawUtils : public IZQUnknown {

@@ -186,6 +186,46 @@ TEST_F(PagesCommandTest, TransformMovesAPageInSpreadCoordinatesAndUndoTakesItBac
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }
 
+// A turned spread is placed, drawn and hit through its transform: turned
+// about its pages' centre, still centred on the pasteboard, with the spreads
+// after it stacked below what it now covers.
+TEST_F(PagesCommandTest, ATurnedSpreadTurnsAboutItsPagesAndTheSpreadsAfterItMoveClear) {
+    qvh::UndoHistory history(d.db);
+    auto box = [&](UID spread) {
+        InterfacePtr<IGeometry> geometry(static_cast<IGeometry*>(d.db->Instantiate(spread, IID_IGEOMETRY)));
+        InterfacePtr<ITransform> transform(static_cast<ITransform*>(d.db->Instantiate(spread, IID_ITRANSFORM)));
+        return geometry->GetPathBoundingBox(transform->GetInnerToPasteboardMatrix());
+    };
+    auto toPasteboard = [&](UID uid, ZQPoint inner) {
+        InterfacePtr<ITransform> transform(static_cast<ITransform*>(d.db->Instantiate(uid, IID_ITRANSFORM)));
+        return transform->GetInnerToPasteboardMatrix().Transform(inner);
+    };
+    const ZQRect first = box(d.spread1), second = box(d.spread2);
+    ASSERT_EQ(TransformItems(UIDList(d.db, d.spread1), Transform::PasteboardCoordinates(), InnerOrigin(),
+                             {0, -1, 1, 0, 0, 0}),
+              kSuccess)
+        << ErrorUtils::ZQGetErrorString();
+    const ZQRect turned = box(d.spread1);
+    EXPECT_NEAR(turned.Width(), first.Height(), 1e-9);
+    EXPECT_NEAR(turned.Height(), first.Width(), 1e-9);
+    EXPECT_NEAR(turned.GetCenter().x, first.GetCenter().x, 1e-9) << "still centred on the pasteboard";
+    EXPECT_NEAR(turned.top, first.top, 1e-9) << "still the first on the pasteboard";
+    // Counter-clockwise as seen: the page's left top is now its left bottom,
+    // and the items went with it.
+    InterfacePtr<IGeometry> rect(static_cast<IGeometry*>(d.db->Instantiate(d.rect1, IID_IGEOMETRY)));
+    const ZQRect inner = rect->GetPathBoundingBox();
+    const ZQPoint leftTop = toPasteboard(d.rect1, {inner.left, inner.top});
+    const ZQPoint leftBottom = toPasteboard(d.rect1, {inner.left, inner.bottom});
+    EXPECT_NEAR(leftTop.x, turned.left + 10, 1e-9);
+    EXPECT_NEAR(leftTop.y, turned.bottom - 10, 1e-9);
+    EXPECT_NEAR(leftBottom.x, leftTop.x + inner.Height(), 1e-9) << "the item's left side now runs left to right";
+    EXPECT_NEAR(box(d.spread2).top, turned.bottom + qvh::model::kSpreadGap, 1e-9);
+    EXPECT_NEAR(box(d.spread2).Height(), second.Height(), 1e-9);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(box(d.spread1), first);
+    EXPECT_EQ(box(d.spread2), second);
+}
+
 TEST_F(PagesCommandTest, TransformTurnsASpreadByQuarterTurnsAndUndoTakesItBack) {
     qvh::UndoHistory history(d.db);
     InterfacePtr<ISpreadViewRotation> rotation(

@@ -186,6 +186,8 @@ TEST_F(DocumentReadTest, EachKindOfBadFileGetsOneClearErrorAndOpensNothing) {
          "unknown item kind \"star\""},
         {"coordinate out of range", Broken("[0, 0, 10, 10]", "[0, 0, 10, 2e6]"), "/spreads/0/items/0/bounds/3",
          "2000000.0 is out of range (-1000000 to 1000000)"},
+        {"quarter turns out of range", Broken("{\"uid\": 100,", "{\"uid\": 100, \"quarterTurns\": 4,"),
+         "/spreads/0/quarterTurns", "4 is out of range (0 to 3)"},
         {"master page index out of range", Broken("\"index\": 0", "\"index\": 3"),
          "/spreads/0/pages/0/master/index", "3 is out of range (0 to 0)"},
         {"inverted bounds", Broken("[0, 0, 10, 10]", "[20, 0, 10, 10]"), "/spreads/0/items/0/bounds",

@@ -37,6 +37,42 @@ TEST_F(DocumentWriteTest, ReadWriteReadGivesTheSameFile) {
     }
 }
 
+// A spread shown turned is saved with its turns and opens turned, its items
+// where they were on the pasteboard.
+TEST_F(DocumentWriteTest, ATurnedSpreadIsSavedTurnedAndOpensAsItWasSaved) {
+    std::string error;
+    IDocument* doc = qvh::OpenDocument(Fixture("small.qvdoc.json"), &error);
+    ASSERT_TRUE(doc) << error;
+    IDataBase* db = doc->GetDataBase();
+    InterfacePtr<ISpreadList> spreads(doc, IID_ISPREADLIST);
+    ASSERT_GE(spreads->GetSpreadCount(), 2);
+    const UID first = spreads->GetNthSpreadUID(0), second = spreads->GetNthSpreadUID(1);
+    const UID page = InterfacePtr<ISpread>(spreads->QueryNthSpread(0))->GetNthPageUID(0);
+    auto command = MakeCommand(kTransformPageItemsCmdBoss);
+    command->SetItemList(UIDList(db, first));
+    InterfacePtr<ITransformCmdData>(command.get(), IID_ITRANSFORMCMDDATA)
+        ->Set(Transform::PasteboardCoordinates(), {Transform::InnerCoordinates(), {0, 0}}, {{0, 1, -1, 0, 0, 0}}, 2);
+    ASSERT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess) << ErrorUtils::ZQGetErrorString();
+    auto pasteboard = [](IDataBase* in, UID uid) {
+        InterfacePtr<ITransform> transform(static_cast<ITransform*>(in->Instantiate(uid, IID_ITRANSFORM)));
+        return transform->GetInnerToPasteboardMatrix();
+    };
+    const ZQMatrix pageBefore = pasteboard(db, page), secondBefore = pasteboard(db, second);
+    const std::string written = qvh::DocumentToJSON(doc);
+    EXPECT_NE(written.find("\"quarterTurns\": 3"), std::string::npos) << written;
+    IDocument* reopened = qvh::OpenDocument(Save(doc, "turned.qvdoc.json"), &error);
+    ASSERT_TRUE(reopened) << error;
+    IDataBase* again = reopened->GetDataBase();
+    InterfacePtr<ISpreadViewRotation> rotation(
+        static_cast<ISpreadViewRotation*>(again->Instantiate(first, IID_ISPREADVIEWROTATION)));
+    ASSERT_TRUE(rotation);
+    EXPECT_EQ(rotation->GetQuarterTurns(), 3);
+    EXPECT_EQ(pasteboard(again, page), pageBefore) << "the turned spread's pages lie where they were saved";
+    EXPECT_EQ(pasteboard(again, second), secondBefore) << "and the spreads after it too";
+    EXPECT_EQ(qvh::DocumentToJSON(reopened), written);
+    qvh::CloseAllDocuments();
+}
+
 TEST_F(DocumentWriteTest, TheOutputIsTheSameEveryTime) {
     IDocument* doc = OpenFixture("small.qvdoc.json");
     ASSERT_TRUE(doc);
@@ -124,13 +160,10 @@ protected:
             PluginID{0xF0A301}, kPageNoteImpl, [](IZQUnknown* boss) -> IZQUnknown* { return new PageNote(boss); },
             [](IZQUnknown* object) { delete static_cast<PageNote*>(object); }, [] { return sizeof(PageNote); },
             &PageNote::ReadWrite, nullptr, nullptr);
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge("page-notes", {}, {{kPageBoss, {{IID_IPAGENOTE, kPageNoteImpl}}}}, &error))
-            << error;
+        ASSERT_TRUE(fBosses.Merge("page-notes", {}, {{kPageBoss, {{IID_IPAGENOTE, kPageNoteImpl}}}}));
     }
     void TearDown() override {
         qvh::CloseAllDocuments();
-        qvh::BossDefinitions::ForgetModule("page-notes");
         qvh::ForgetPluginRegistrations(PluginID{0xF0A301});
         DocumentWriteTest::TearDown();
     }

@@ -230,7 +230,7 @@ TEST_F(ItemDrawingCacheTest, PurgeAndSweepDropEverythingTheCacheHolds) {
         EXPECT_TRUE(Answers(d.spread2, other));
         EXPECT_EQ(ImagingLiveObjectCount(), before + 1);
         ASSERT_EQ(gPurged.size(), observed);
-        if (observed) EXPECT_EQ(gPurged[0], UIDRef(d.db, d.spread1));
+        if (observed) { EXPECT_EQ(gPurged[0], UIDRef(d.db, d.spread1)); }
         Cache(d.spread2)->Purge();
     }
     SetItemDrawingCachePurgeObserver(nullptr);

@@ -57,7 +57,6 @@ protected:
     void TearDown() override {
         dispatcher.reset();
         HostTest::TearDown();
-        for (auto* module : {"draw-event-lifetime", "draw-event-services"}) qvh::BossDefinitions::ForgetModule(module);
     }
     ScriptedHandler& Make(const std::string& name) {
         handlers.push_back(std::make_unique<ScriptedHandler>(name, log));
@@ -288,11 +287,8 @@ constexpr ImplementationID kSelfReleasingImpl{0xF0DE81};
 
 TEST_F(DrawEventsTest, AHandlerThatUnregistersAndLetsItsBossGoSurvivesItsCall) {
     RegisterTestImplementation<SelfReleasingHandler>(kSelfReleasingImpl);
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "draw-event-lifetime", {{kSelfReleasingBoss, std::nullopt, {{IID_IDRWEVTHANDLER, kSelfReleasingImpl}}}}, {},
-        &error))
-        << error;
+    ASSERT_TRUE(fBosses.Merge(
+        "draw-event-lifetime", {{kSelfReleasingBoss, std::nullopt, {{IID_IDRWEVTHANDLER, kSelfReleasingImpl}}}}));
     SelfReleasingHandler::destroyed = false;
     auto* handler = static_cast<IDrwEvtHandler*>(CreateObject(kSelfReleasingBoss, IID_IDRWEVTHANDLER));
     ASSERT_NE(handler, nullptr);
@@ -381,8 +377,7 @@ TEST_F(DrawEventsTest, ServiceHandlersRegisterAtStartUpAndAreDroppedAtShutdown) 
     RegisterTestImplementation<OtherService>(kOtherServiceImpl);
     RegisterTestImplementation<ServiceHandler>(kServiceHandlerImpl);
     RegisterTestImplementation<ModuleStartup>(kModuleStartupImpl);
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
+    ASSERT_TRUE(fBosses.Merge(
         "draw-event-services",
         {{kHandlerProviderBoss,
           std::nullopt,
@@ -391,9 +386,7 @@ TEST_F(DrawEventsTest, ServiceHandlersRegisterAtStartUpAndAreDroppedAtShutdown) 
          {kOtherServiceHandlerBoss,
           std::nullopt,
           {{IID_ISERVICEPROVIDER, kOtherServiceImpl}, {IID_IDRWEVTHANDLER, kServiceHandlerImpl}}},
-         {kModuleStartupBoss, std::nullopt, {{IID_ISTARTUPSHUTDOWNSERVICE, kModuleStartupImpl}}}},
-        {}, &error))
-        << error;
+         {kModuleStartupBoss, std::nullopt, {{IID_ISTARTUPSHUTDOWNSERVICE, kModuleStartupImpl}}}}));
     gServiceLog.clear();
     EXPECT_EQ(dispatcher->GetHandlerCount(kEvent), 0);  // nothing before start-up
 

@@ -280,7 +280,7 @@ TEST_F(HitTestWalkTest, TheIndexedWalkFindsWhatThePlainWalkFinds) {
     qvh::model::ItemSpec path;
     path.kind = "path";
     path.closed = false;
-    path.points = {ZQPathPoint({0, 0}), ZQPathPoint({1000, 1000})};
+    path.points = {ZQPathPoint::Corner({0, 0}), ZQPathPoint::Corner({1000, 1000})};
     path.stroke = ItemColor::RGB(0);
     path.strokeWeight = 1;
     b.Item(path);

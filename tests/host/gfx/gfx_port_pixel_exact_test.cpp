@@ -41,7 +41,8 @@ protected:
     }
 
     // Ellipses, filled and stroked, that cross the area's edges and each
-    // other, drawn through a context clipped to `region` (view units).
+    // other, and zigzags of sharp corners whose miters reach well past the
+    // line, drawn through a context clipped to `region` (view units).
     void Draw(cairo_surface_t* surface, HRGN region) const {
         InterfacePtr<IViewPort> viewPort(qvh::gfx::CreateRasterPort(surface));
         ASSERT_TRUE(viewPort);
@@ -49,6 +50,9 @@ protected:
         raster->SetScale(GetParam());
         ViewPortGraphicsContext context(viewPort.get(), ZQMatrix::Scaling(1.3, 1.3), nullptr, region);
         InterfacePtr<IGraphicsPort> port(viewPort.get(), IID_IGRAPHICSPORT);
+        DrawShapes(port.get());
+    }
+    static void DrawShapes(IGraphicsPort* port) {
         const struct {
             ZQReal cx, cy, rx, ry;
             ZQReal r, g, b;
@@ -75,6 +79,22 @@ protected:
             port->SetLineWidth(1.1);
             port->Stroke();
         }
+        // Zigzags across the part edges (x 14-16, 150-152, 200; y 36-38,
+        // 120 in view units, under the context's 1.3): a hairline, a wide
+        // line and a dashed one.
+        const ZQReal widths[] = {0, 2.5, 1};
+        for (int z = 0; z < 3; ++z) {
+            port->NewPath();
+            const ZQReal y = 20 + z * 40;
+            port->MoveTo(2, y);
+            for (int i = 1; i <= 24; ++i) port->LineTo(2 + i * 7.7, y + (i % 2 ? 22.3 : 0));
+            port->SetRGBColor(0.1 * z, 0.5, 0.9 - 0.2 * z);
+            port->SetLineWidth(widths[z]);
+            const ZQReal dash[] = {3, 1.5};
+            port->SetDash(z == 2 ? 2 : 0, dash, 0.5);
+            port->Stroke();
+        }
+        port->SetDash(0, nullptr, 0);
     }
 
     static size_t Differences(cairo_surface_t* a, cairo_surface_t* b) {
@@ -118,6 +138,43 @@ TEST_P(GfxPortPixelExactTest, PartsOfTheAreaDrawnAloneGiveTheWholeDrawingsPixels
         EXPECT_EQ(Differences(whole, parts), 0u);
         cairo_surface_destroy(parts);
     }
+    cairo_surface_destroy(whole);
+}
+
+// One port drawing the parts one after the other, its clip changed between
+// them (as a view's paint goes over the rectangles of its update region):
+// the same pixels as the whole drawing.
+TEST_P(GfxPortPixelExactTest, OnePortDrawingPartAfterPartUnderChangingClipsGivesTheWholeDrawingsPixels) {
+    cairo_surface_t* whole = NewSurface();
+    HRGN all = RegionOf({{0, 0, kWidth, kHeight}});
+    Draw(whole, all);
+    DeleteObject(all);
+
+    cairo_surface_t* parts = NewSurface();
+    {
+        InterfacePtr<IViewPort> viewPort(qvh::gfx::CreateRasterPort(parts));
+        ASSERT_TRUE(viewPort);
+        InterfacePtr<IRasterPort> raster(viewPort.get(), IID_IRASTERPORT);
+        raster->SetScale(GetParam());
+        HRGN everything = RegionOf({{0, 0, kWidth, kHeight}});
+        ViewPortGraphicsContext context(viewPort.get(), ZQMatrix::Scaling(1.3, 1.3), nullptr, everything);
+        DeleteObject(everything);
+        InterfacePtr<IGraphicsPort> port(viewPort.get(), IID_IGRAPHICSPORT);
+        // Part edges on whole device pixels at every scale here (view units
+        // under the context's 1.3).
+        const ZQRect columns[] = {{0, 0, 40 / 1.3, kHeight / 1.3},
+                                  {40 / 1.3, 0, 150 / 1.3, kHeight / 1.3},
+                                  {150 / 1.3, 0, kWidth / 1.3, 60 / 1.3},
+                                  {150 / 1.3, 60 / 1.3, kWidth / 1.3, kHeight / 1.3}};
+        for (const ZQRect& part : columns) {
+            port->PushClip();
+            port->ClipToRect(part);
+            DrawShapes(port.get());
+            port->PopClip();
+        }
+    }
+    EXPECT_EQ(Differences(whole, parts), 0u);
+    cairo_surface_destroy(parts);
     cairo_surface_destroy(whole);
 }
 

@@ -301,7 +301,7 @@ TEST_F(RecordingPortBossTest, ASpreadIsRecordedWithItsDeviceDependentPartsAsSuch
     EXPECT_EQ(gWatch.Count("fill"), 4);
     EXPECT_EQ(Library().leafCount(graphic), 4 + 1 + 1 + 1 + 1) << "fills, glyphs, frame, stroke, guide";
     for (const Recorded& r : gWatch.log) {
-        if (r.kind == "greekable") EXPECT_EQ(r.size, 12) << "the text size in the text's user units";
+        if (r.kind == "greekable") { EXPECT_EQ(r.size, 12) << "the text size in the text's user units"; }
         if (r.kind == "guide") {
             EXPECT_NEAR(r.color.red, 0.29, 1e-9);
             EXPECT_NEAR(r.color.blue, 0.98, 1e-9);

@@ -79,14 +79,11 @@ protected:
             om->RegisterImplementation(kTestPlugin, kNameImpl, &CreateImplementation<RealName>, &DestroyImplementation<RealName>, &Size, nullptr, nullptr,
                                        nullptr);
             om->RegisterBossFactory(kTestPlugin, kFactoryBoss, &Factory);
-            std::string error;
-            ASSERT_TRUE(qvh::BossDefinitions::Merge(
-                "test", {{kCounterBoss, std::nullopt, {{IID_ICOUNTER, kCounterImpl}, {IID_INAME, kMissingImpl}}},
-                         {kDerivedBoss, kCounterBoss, {{IID_INAME, kNameImpl}}},
-                         {kFactoryBoss, std::nullopt, {{IID_ICOUNTER, kCounterImpl}}}},
-                {}, &error))
-                << error;
         }
+        ASSERT_TRUE(fBosses.Merge(
+            "test", {{kCounterBoss, std::nullopt, {{IID_ICOUNTER, kCounterImpl}, {IID_INAME, kMissingImpl}}},
+                     {kDerivedBoss, kCounterBoss, {{IID_INAME, kNameImpl}}},
+                     {kFactoryBoss, std::nullopt, {{IID_ICOUNTER, kCounterImpl}}}}));
     }
 };
 
@@ -189,16 +186,12 @@ TEST_F(ObjectModelTest, ScopedDefinitionsStandForTheTestsTimeAndTheEarlierOnesCo
 
 TEST_F(ObjectModelTest, InterfacesAddedLaterReachAnExistingBoss) {
     constexpr ClassID kLateBoss{0xF0A010};
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("late-a", {{kLateBoss, std::nullopt, {{IID_ICOUNTER, kCounterImpl}}}}, {},
-                                            &error));
+    ASSERT_TRUE(fBosses.Merge("late-a", {{kLateBoss, std::nullopt, {{IID_ICOUNTER, kCounterImpl}}}}));
     InterfacePtr<ICounter> counter(CreateObject2<ICounter>(kLateBoss));
     ASSERT_TRUE(counter);
     EXPECT_FALSE(InterfacePtr<IName>(counter.get(), IID_INAME));
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("late-b", {}, {{kLateBoss, {{IID_INAME, kNameImpl}}}}, &error)) << error;
+    ASSERT_TRUE(fBosses.Merge("late-b", {}, {{kLateBoss, {{IID_INAME, kNameImpl}}}}));
     EXPECT_TRUE(InterfacePtr<IName>(counter.get(), IID_INAME));
-    qvh::BossDefinitions::ForgetModule("late-b");
-    qvh::BossDefinitions::ForgetModule("late-a");
 }
 
 TEST_F(ObjectModelTest, ConflictingDefinitionsAreRejectedNamingBothModules) {
@@ -296,10 +289,7 @@ TEST_F(ObjectModelTest, ABossQueriedDuringItsDestructionIsDestroyedOnce) {
     if (!qvh::FindImplementation(kSelfQueryImpl))
         om->RegisterImplementation(kTestPlugin, kSelfQueryImpl, &CreateImplementation<SelfQuerying>, &DestroyImplementation<SelfQuerying>, &Size,
                                    nullptr, nullptr, nullptr);
-    std::string error;
-    if (!qvh::BossDefinitions::IsDefined(kSelfQueryBoss))
-        ASSERT_TRUE(qvh::BossDefinitions::Merge("self-query", {{kSelfQueryBoss, std::nullopt, {{IID_IPROBE, kSelfQueryImpl}}}},
-                                                {}, &error));
+    ASSERT_TRUE(fBosses.Merge("self-query", {{kSelfQueryBoss, std::nullopt, {{IID_IPROBE, kSelfQueryImpl}}}}));
     gSelfQueryDestroyed = 0;
     auto before = qvh::GetAllocStats().liveBlocks;
     IZQUnknown* probe = CreateObject(kSelfQueryBoss, IID_IPROBE);

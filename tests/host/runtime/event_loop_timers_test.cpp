@@ -20,7 +20,7 @@ struct Probe {
     int calls = 0;
     void* seenContext = nullptr;
     std::string* log = nullptr;
-    std::function<void()> then;
+    std::function<void()> then{};
 
     static int32 Callback(void* context) {
         auto* probe = static_cast<Probe*>(context);

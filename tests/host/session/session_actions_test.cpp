@@ -67,14 +67,11 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         RegisterTestImplementation<FakeComponent>(kFakeComponentImpl);
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge(
+        ASSERT_TRUE(fBosses.Merge(
             "action-tests",
             {{kFakeComponentBoss, std::nullopt, {{IID_IACTIONCOMPONENT, kFakeComponentImpl}}},
              {kOtherComponentBoss, std::nullopt, {{IID_IACTIONCOMPONENT, kFakeComponentImpl}}},
-             {kNoComponentBoss, std::nullopt, {{IID_IACTIVECONTEXT, kActiveContextImpl}}}},
-            {}, &error))
-            << error;
+             {kNoComponentBoss, std::nullopt, {{IID_IACTIVECONTEXT, kActiveContextImpl}}}}));
         FakeComponent::updated.clear();
         FakeComponent::done.clear();
         FakeComponent::seenNames.clear();
@@ -86,7 +83,6 @@ protected:
     void TearDown() override {
         manager = {};
         SessionTest::TearDown();
-        qvh::BossDefinitions::ForgetModule("action-tests");
         EXPECT_EQ(FakeComponent::live, 0) << "the application released its components";
     }
     void AddBoth() {

@@ -45,18 +45,13 @@ protected:
         SessionTest::SetUp();
         RegisterTestImplementation<ActionProvider>(kActionProviderImpl);
         RegisterTestImplementation<MultiProvider>(kMultiProviderImpl);
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge(
+        ASSERT_TRUE(fBosses.Merge(
             "providers-a",
             {{kFirstProviderBoss, std::nullopt, {{IID_ISERVICEPROVIDER, kActionProviderImpl}}},
              {kUnwrittenProviderBoss, std::nullopt, {{IID_ISERVICEPROVIDER, kUnwrittenProviderImpl}}},
-             {kMultiProviderBoss, std::nullopt, {{IID_ISERVICEPROVIDER, kMultiProviderImpl}}}},
-            {}, &error))
-            << error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge(
-            "providers-b", {{kSecondProviderBoss, std::nullopt, {{IID_ISERVICEPROVIDER, kActionProviderImpl}}}}, {},
-            &error))
-            << error;
+             {kMultiProviderBoss, std::nullopt, {{IID_ISERVICEPROVIDER, kMultiProviderImpl}}}}));
+        ASSERT_TRUE(fBosses.Merge(
+            "providers-b", {{kSecondProviderBoss, std::nullopt, {{IID_ISERVICEPROVIDER, kActionProviderImpl}}}}));
         fRegistry.reset(static_cast<IServiceRegistry*>(
             GetExecutionContextSession()->QueryInterface(IID_ISERVICEREGISTRY)));
         ASSERT_TRUE(fRegistry);
@@ -64,7 +59,6 @@ protected:
     void TearDown() override {
         fRegistry.reset();
         SessionTest::TearDown();
-        for (auto* module : {"providers-a", "providers-b", "providers-c"}) qvh::BossDefinitions::ForgetModule(module);
     }
     // The classes of the providers of `service`, walked from the last to the first as callers do.
     std::vector<ClassID> ProvidersLastToFirst(ServiceID service) {
@@ -108,17 +102,17 @@ TEST_F(ServiceRegistryTest, EachProviderClassHasOneBossForTheSession) {
 
 TEST_F(ServiceRegistryTest, AModuleMergedLaterAddsItsProvidersAndKeepsTheOthers) {
     InterfacePtr<IZQUnknown> before(fRegistry->QueryNthServiceProvider(kLayoutActionService, 0));
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
-        "providers-c", {{kLaterProviderBoss, std::nullopt, {{IID_ISERVICEPROVIDER, kActionProviderImpl}}}}, {}, &error))
-        << error;
-    EXPECT_EQ(fRegistry->GetServiceProviderCount(kLayoutActionService), 4);
-    InterfacePtr<IZQUnknown> after(fRegistry->QueryNthServiceProvider(kLayoutActionService, 0));
-    EXPECT_EQ(before.get(), after.get());
-    InterfacePtr<IZQUnknown> last(fRegistry->QueryNthServiceProvider(kLayoutActionService, 3));
-    EXPECT_EQ(GetClass(last.get()), kLaterProviderBoss);
-
-    qvh::BossDefinitions::ForgetModule("providers-c");
+    {
+        qvh::test::ScopedModule later("providers-c",
+                                      {{kLaterProviderBoss, std::nullopt, {{IID_ISERVICEPROVIDER, kActionProviderImpl}}}});
+        ASSERT_TRUE(later.Merged());
+        EXPECT_EQ(fRegistry->GetServiceProviderCount(kLayoutActionService), 4);
+        InterfacePtr<IZQUnknown> after(fRegistry->QueryNthServiceProvider(kLayoutActionService, 0));
+        EXPECT_EQ(before.get(), after.get());
+        InterfacePtr<IZQUnknown> last(fRegistry->QueryNthServiceProvider(kLayoutActionService, 3));
+        EXPECT_EQ(GetClass(last.get()), kLaterProviderBoss);
+    }
+    // The module forgotten: its provider goes, the others stay.
     EXPECT_EQ(fRegistry->GetServiceProviderCount(kLayoutActionService), 3);
 }
 

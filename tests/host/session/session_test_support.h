@@ -52,8 +52,7 @@ protected:
         HostTest::SetUp();
         RegisterTestImplementation<Marker>(kMarkerImpl);
         Marker::live = 0;
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge(
+        ASSERT_TRUE(fBosses.Merge(
             "session-tests",
             {{kPartBoss,
               std::nullopt,
@@ -61,13 +60,10 @@ protected:
                {IID_IDOCUMENT, kMarkerImpl},
                {kSelectionPart, kMarkerImpl},
                {IID_IWORKSPACE, kMarkerImpl}}},
-             {kWindowBoss, std::nullopt, {{IID_IACTIVECONTEXT, kActiveContextImpl}, {IID_ISUBJECT, kHostSubjectImpl}}}},
-            {}, &error))
-            << error;
+             {kWindowBoss, std::nullopt, {{IID_IACTIVECONTEXT, kActiveContextImpl}, {IID_ISUBJECT, kHostSubjectImpl}}}}));
     }
     void TearDown() override {
         HostTest::TearDown();
-        qvh::BossDefinitions::ForgetModule("session-tests");
         EXPECT_EQ(Marker::live, 0) << "every part was released";
     }
     static InterfacePtr<IZQUnknown> NewPart() { return InterfacePtr<IZQUnknown>(CreateObject(kPartBoss, IID_IZQUNKNOWN)); }

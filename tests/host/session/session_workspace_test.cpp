@@ -72,14 +72,7 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         RegisterTestImplementation<TestPrefs>(kTestPrefsImpl);
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge("workspace-tests", {},
-                                                {{kSessionWorkspaceBoss, {{IID_ITESTPREFS, kTestPrefsImpl}}}}, &error))
-            << error;
-    }
-    void TearDown() override {
-        SessionTest::TearDown();
-        qvh::BossDefinitions::ForgetModule("workspace-tests");
+        ASSERT_TRUE(fBosses.Merge("workspace-tests", {}, {{kSessionWorkspaceBoss, {{IID_ITESTPREFS, kTestPrefsImpl}}}}));
     }
 };
 

@@ -1,6 +1,7 @@
 // Start-up services run once after load and their shutdown once before unload.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "om/implementation_procs.h"
@@ -29,6 +30,8 @@ public:
 
 TEST(StartupServices, RunOnceInOrderAndShutDownInReverse) {
     gCalls.clear();
+    // Forgotten after the host is gone, whatever the test's end.
+    std::optional<qvh::test::ScopedModule> services;
     {
         qvh::HostConfig config;
         config.printAssertions = false;
@@ -39,13 +42,11 @@ TEST(StartupServices, RunOnceInOrderAndShutDownInReverse) {
                                    &DestroyImplementation<RecordingService<'a'>>, nullptr, nullptr, nullptr, nullptr);
         om->RegisterImplementation(PluginID{0xF0C001}, kSecondServiceImpl, &CreateImplementation<RecordingService<'b'>>,
                                    &DestroyImplementation<RecordingService<'b'>>, nullptr, nullptr, nullptr, nullptr);
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge(
-            "services",
-            {{kFirstServiceBoss, std::nullopt, {{IID_ISTARTUPSHUTDOWNSERVICE, kFirstServiceImpl}}},
-             {kSecondServiceBoss, std::nullopt, {{IID_ISTARTUPSHUTDOWNSERVICE, kSecondServiceImpl}}}},
-            {}, &error))
-            << error;
+        services.emplace("services",
+                         std::vector<qvh::BossDefinition>{
+                             {kFirstServiceBoss, std::nullopt, {{IID_ISTARTUPSHUTDOWNSERVICE, kFirstServiceImpl}}},
+                             {kSecondServiceBoss, std::nullopt, {{IID_ISTARTUPSHUTDOWNSERVICE, kSecondServiceImpl}}}});
+        ASSERT_TRUE(services->Merged());
         host.RunStartupServices();
         host.RunStartupServices();
         EXPECT_EQ(gCalls, "start-a start-b ");
@@ -53,7 +54,7 @@ TEST(StartupServices, RunOnceInOrderAndShutDownInReverse) {
         host.Shutdown();
     }
     EXPECT_EQ(gCalls, "start-a start-b stop-b stop-a ");
-    qvh::BossDefinitions::ForgetModule("services");
+    services.reset();
     qvh::ForgetPluginRegistrations(PluginID{0xF0C001});
 }
 

@@ -43,10 +43,8 @@ class SubjectTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge(
-            "subject-tests", {{kSubjectBoss, std::nullopt, {{IID_ISUBJECT, kHostSubjectImpl}}}}, {}, &error))
-            << error;
+        ASSERT_TRUE(fBosses.Merge(
+            "subject-tests", {{kSubjectBoss, std::nullopt, {{IID_ISUBJECT, kHostSubjectImpl}}}}));
         CountedList::live = 0;
         gOpenSequence = nullptr;
         qvh::SetCommandSequenceOpenQuery(&SequenceOpenOn);
@@ -54,7 +52,6 @@ protected:
     void TearDown() override {
         qvh::SetCommandSequenceOpenQuery(nullptr);
         HostTest::TearDown();
-        qvh::BossDefinitions::ForgetModule("subject-tests");
         EXPECT_EQ(qvh::PendingLazyNotificationCount(), 0u);
         EXPECT_EQ(CountedList::live, 0);
     }

@@ -294,7 +294,7 @@ TEST_F(PanoramaFollowTest, TicksLieUnderTheViewsContent) {
         const ZQReal in = std::fmod(p.x + 1000.0, 50.0);
         EXPECT_EQ(tick.isLong, std::fabs(in) < 1e-9 || std::fabs(in - 50.0) < 1e-9) << p.x;
         EXPECT_EQ(tick.isMiddle, std::fabs(in - 25.0) < 1e-9) << p.x;
-        if (tick.isLong) EXPECT_EQ(tick.label, qvh::ruler::Label(std::round(p.x), 0));
+        if (tick.isLong) { EXPECT_EQ(tick.label, qvh::ruler::Label(std::round(p.x), 0)); }
     }
 }
 

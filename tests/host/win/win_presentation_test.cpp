@@ -100,26 +100,17 @@ protected:
         Register<TestProvider>(kResponderProviderImpl);
         Register<Responder<kSuccess>>(kResponderImpl);
         Register<Responder<kCancel>>(kRefusingResponderImpl);
-        std::string error;
-        ASSERT_TRUE(qvh::BossDefinitions::Merge(
+        ASSERT_TRUE(fBosses.Merge(
             "presentation-tests",
             {{kRecordingPanelBoss,
               std::nullopt,
               {{IID_ICONTROLVIEW, kRecordingViewImpl},
                {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-               {IID_IPANELCONTROLDATA, kHostPanelControlDataImpl}}}},
-            {}, &error))
-            << error;
+               {IID_IPANELCONTROLDATA, kHostPanelControlDataImpl}}}}));
         document = qvh::model::NewDocument("Doc");
         other = qvh::model::NewDocument("Other");
         qvh::AssertionLog::Clear();
     }
-    void TearDown() override {
-        HostTest::TearDown();
-        qvh::BossDefinitions::ForgetModule("presentation-tests");
-        qvh::BossDefinitions::ForgetModule("presentation-providers");
-    }
-
     // A panel named `id` (its widget ID) holding `children`.
     static InterfacePtr<IControlView> Panel(uint32_t id, std::vector<IControlView*> children = {}) {
         InterfacePtr<IControlView> panel(CreateObject2<IControlView>(kRecordingPanelBoss));
@@ -363,8 +354,7 @@ TEST_F(PresentationTest, TheFinderFiltersByTheCriterionAndOrdersByTheFurtherOnes
 }
 
 TEST_F(PresentationTest, ASignalReachesTheRespondersOfItsServiceAndAnErrorStopsIt) {
-    std::string error;
-    ASSERT_TRUE(qvh::BossDefinitions::Merge(
+    ASSERT_TRUE(fBosses.Merge(
         "presentation-providers",
         {{kProviderWithoutResponderBoss, std::nullopt, {{IID_ISERVICEPROVIDER, kResponderProviderImpl}}},
          {kResponderBoss,
@@ -372,9 +362,7 @@ TEST_F(PresentationTest, ASignalReachesTheRespondersOfItsServiceAndAnErrorStopsI
           {{IID_ISERVICEPROVIDER, kResponderProviderImpl}, {IID_IDOCUMENTSIGNALRESPONDER, kResponderImpl}}},
          {kRefusingResponderBoss,
           std::nullopt,
-          {{IID_ISERVICEPROVIDER, kResponderProviderImpl}, {IID_IDOCUMENTSIGNALRESPONDER, kRefusingResponderImpl}}}},
-        {}, &error))
-        << error;
+          {{IID_ISERVICEPROVIDER, kResponderProviderImpl}, {IID_IDOCUMENTSIGNALRESPONDER, kRefusingResponderImpl}}}}));
     Utils<IDocumentWindowUtils> utils;
     IDocumentPresentation* window = qvh::test::OpenTestWindow(document);
     EXPECT_EQ(utils->SignalDocument(document, window, kTestSignal), kCancel);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -342,6 +343,66 @@ TEST_F(GestureTest, AMagnifyKeepsThePointUnderTheFingersWhereItIs) {
     Step(kEnd, 0, fingers);
 }
 
+// A magnify over a frame whose content (not the frame) is selected scales the
+// content, as one undo step, and leaves the view's zoom alone; with the frame
+// itself selected the same fingers zoom the view.
+TEST_F(GestureTest, AMagnifyOverSelectedFrameContentScalesTheContentNotTheView) {
+    const std::filesystem::path png = std::filesystem::temp_directory_path() /
+                                      ("gesture-content-" + std::to_string(::getpid()) + ".png");
+    cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 120, 80);
+    ASSERT_EQ(cairo_surface_write_to_png(pixels, png.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(pixels);
+    UID frame{0}, content{0};
+    {
+        qvh::model::BuildingScope building(document);
+        InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
+        InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
+        qvh::model::ItemSpec spec;
+        spec.kind = "image";
+        spec.bounds = {350, 300, 550, 500};
+        spec.image = png.string();
+        frame = qvh::model::AddItem(document, qvh::model::SpreadLayerFor(document, spreads->GetNthSpreadUID(0),
+                                                                         layers->GetNthLayerUID(0), false),
+                                    spec);
+        InterfacePtr<IHierarchy> hierarchy(UIDRef(document->GetDataBase(), frame), IID_IHIERARCHY);
+        content = hierarchy->GetChildUID(0);
+    }
+    std::filesystem::remove(png);
+    auto toPasteboard = [&](UID uid) {
+        InterfacePtr<ITransform> transform(UIDRef(document->GetDataBase(), uid), IID_ITRANSFORM);
+        return transform->GetInnerToPasteboardMatrix();
+    };
+    // The fingers over the middle of the picture (120 x 80 from the frame's left top).
+    const ZQPoint picture = toPasteboard(content).Transform(ZQPoint{60, 40});
+    const ZQPoint window = view->GetContentToWindowMatrix().Transform(picture);
+    const ZQPoint fingers{std::floor(window.x), std::floor(window.y)};
+    struct Case {
+        const char* what;
+        UID selected;
+        bool scalesContent;
+    };
+    for (const Case& c : {Case{"the content", content, true}, Case{"the frame", frame, false}}) {
+        SCOPED_TRACE(c.what);
+        Select(c.selected);
+        const double scale = Scale();
+        const ZQMatrix before = toPasteboard(content), frameBefore = toPasteboard(frame);
+        Step(kBegin, 0, fingers);
+        Step(kMagnify, 0.5, fingers);
+        Step(kEnd, 0, fingers);
+        EXPECT_EQ(toPasteboard(frame), frameBefore);
+        if (c.scalesContent) {
+            EXPECT_NEAR(toPasteboard(content).a, before.a * 1.5, kTolerance);
+            EXPECT_NEAR(Scale(), scale, kTolerance) << "the view keeps its zoom";
+            qvh::UndoHistory history(document->GetDataBase());
+            ASSERT_TRUE(history.Undo());
+            EXPECT_EQ(toPasteboard(content), before) << "the gesture's scaling is one undo step";
+        } else {
+            EXPECT_EQ(toPasteboard(content), before);
+            EXPECT_NEAR(Scale(), std::floor(scale * 150 + 0.5) / 100, kTolerance) << "the view zooms instead";
+        }
+    }
+}
+
 TEST_F(GestureTest, InTouchModeTheEndOfAMagnifySnapsTo100PercentOrTheFitPageZoom) {
     qvh::test::SetTouchMode(true);
     struct Case {
@@ -438,7 +499,7 @@ TEST_F(GestureTest, ADirectionalGesturePerformsTheFirstEnabledActionOfItsList) {
     const ActionID previousPage{24336}, nextPage{24335};
     for (ActionID a : {previousPage, nextPage, kGoToPreviousSpreadActionID, kGoToNextSpreadActionID,
                        kLayoutScrollVariant1ActionID, kLayoutScrollVariant2ActionID})
-        if (!actions->IsActionIDRegistered(a)) ASSERT_TRUE(actions->AddAction(kDirectionComponent, a, "step", "Layout"));
+        if (!actions->IsActionIDRegistered(a)) { ASSERT_TRUE(actions->AddAction(kDirectionComponent, a, "step", "Layout")); }
     struct Case {
         int32_t direction;
         std::vector<ActionID> enabled;

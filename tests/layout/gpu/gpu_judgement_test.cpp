@@ -12,12 +12,19 @@
 
 namespace {
 
+GPUCardRecord Card(const char* name, uint32_t videoMemoryMB) {
+    GPUCardRecord card;
+    card.name = name;
+    card.videoMemoryMB = videoMemoryMB;
+    return card;
+}
+
 // A report that passes every test: enabled, a card of 8 GB, OpenGL 4.6.
 GPUReportRecord GoodReport() {
     GPUReportRecord r;
     r.gpuEnabled = true;
     r.openGLVersion = "4.6.0 NVIDIA 535";
-    r.cards.push_back(GPUCardRecord{"Card", 8192});
+    r.cards.push_back(Card("Card", 8192));
     return r;
 }
 GPUReportRecord NVIDIAReport() {
@@ -65,7 +72,7 @@ TEST_F(GPUJudgementTest, EachTestOfTheJudgementInItsOrder) {
          kGPUStatusCardIssue},
         {"a second card with the memory", [](GPUReportRecord& r) {
              r.cards[0].videoMemoryMB = 512;
-             r.cards.push_back(GPUCardRecord{"Big", 2048});
+             r.cards.push_back(Card("Big", 2048));
          }, 2560, 1440, false, kGPUStatusUsable},
         {"version text without a point", [](GPUReportRecord& r) { r.openGLVersion = "4"; }, 2560, 1440, false,
          kGPUStatusCardIssue},

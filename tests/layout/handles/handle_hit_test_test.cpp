@@ -4,6 +4,7 @@
 
 #include "handles/SelectionBoxHandleShapeSuiteLayoutCSB.h"
 #include "utils/NonMarkingZEBGraphicsContext.h"
+#include "widgets/input_state.h"
 #include "widgets/resize_tracking.h"
 #include "widgets/tracking.h"
 
@@ -160,8 +161,14 @@ TEST_F(HandleHitTest, TheBoxCursorFollowsTheHitKindAndHandle) {
         PointSelector selector{0, 4, 1, 0};
         EXPECT_EQ(box->GetCursor(view, {}, &selector, &c.kind).cursorID, c.cursor) << "kind " << c.kind;
     }
-    const uint32 unknown = 17;
+    // Option/Alt held over the body: the copying cursor; let go, the body's own.
     PointSelector selector;
+    const uint32 body = kSelectionBoxHitBody;
+    qvh::test::SetVirtualKeyPressed(kVirtualKeyAlt, true);
+    EXPECT_EQ(box->GetCursor(view, {}, &selector, &body).cursorID, 275);
+    qvh::test::SetVirtualKeyPressed(kVirtualKeyAlt, false);
+    EXPECT_EQ(box->GetCursor(view, {}, &selector, &body).cursorID, 314);
+    const uint32 unknown = 17;
     EXPECT_EQ(box->GetCursor(view, {}, &selector, &unknown).cursorID, -2);
     EXPECT_EQ(qvh::AssertionLog::Count("Unknown hitPos on SelectionBox"), 1);
     EXPECT_EQ(box->GetCursor(nullptr, {}, &selector, &unknown).cursorID, -2);
@@ -238,14 +245,14 @@ TEST_F(AdornmentGeometryTest, AnItemOfNoHeightOrWidthKeepsTheBaseIconFraction) {
 TEST_F(AdornmentGeometryTest, IconsSitAFifthDownTheItemButNeverBetweenFifteenAndTwentyFive) {
     const UID short75 = AddItem("rect", {0, 0, 100, 75});
     const UID tall80 = AddItem("rect", {0, 0, 100, 80});
-    const ColorizedIcon icon(509, {0, 0, 12, 12});
+    const ColorizedIcon icon(kHostUIPluginID, 509);  // 12 pixels of a 14-pixel image
     const ZQMatrix at100;
     EXPECT_EQ(Handles()->GetAdornmentIconBounds(Item(short75).get(), at100, &icon), (ZQRect{-6, 15, 6, 27}));
     EXPECT_EQ(Handles()->GetAdornmentIconBounds(Item(tall80).get(), at100, &icon), (ZQRect{-6, 25, 6, 37}));
     // Below one eighth of a zoom no icon is placed; no icon, no place.
     EXPECT_EQ(Handles()->GetAdornmentIconBounds(Item(tall80).get(), ZQMatrix::Scaling(0.12, 0.12), &icon), ZQRect{});
     EXPECT_EQ(Handles()->GetAdornmentIconBounds(Item(tall80).get(), at100, nullptr), ZQRect{});
-    const ColorizedIcon unknown(600, {0, 0, 12, 12});
+    const ColorizedIcon unknown(kHostUIPluginID, 600);
     Handles()->GetAdornmentIconBounds(Item(tall80).get(), at100, &unknown);
     EXPECT_EQ(qvh::AssertionLog::Count("Unknown icon for adornment."), 1);
 }

@@ -8,6 +8,7 @@
 #include "handles/RolloverSupport.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "widgets/input_state.h"
+#include "widgets/move_tracker_data.h"
 #include "widgets/event_handler.h"
 #include "widgets/rollover_state.h"
 #include "widgets/tools.h"
@@ -254,7 +255,7 @@ TEST_F(RolloverTest, TheRolloverItemStaysWhileThePointerIsWithinItsDistance) {
         UIDRef item;
         const bool16 result = Handles()->HitTestRolloverItem(view, Global(c.where), 6, 1, item);
         EXPECT_EQ(result != 0, c.result) << c.name;
-        if (c.result) EXPECT_EQ(item, Ref(c.item)) << c.name;
+        if (c.result) { EXPECT_EQ(item, Ref(c.item)) << c.name; }
     }
     state->SetRolloverItem(UIDRef{});
     UIDRef item;
@@ -286,6 +287,15 @@ TEST_F(RolloverTest, APressOnARolloverStartsTheTrackerOfItsKind) {
         return tracker ? ::GetClass(tracker.get()) : ClassID{0};
     };
     EXPECT_EQ(press(fItems.a, Box(fItems.a).GetCenter()), itemDrag) << "general: a move of the item";
+    // The view's move data names the pressed item and where the press was.
+    InterfacePtr<IMoveTrackerData> moveData(view, IID_IMOVETRACKERDATA);
+    ASSERT_TRUE(moveData);
+    EXPECT_TRUE(moveData->ExchangeIsSet());
+    ASSERT_NE(moveData->GetItemList(), nullptr);
+    EXPECT_EQ(*moveData->GetItemList(), UIDList(Ref(fItems.a)));
+    EXPECT_NEAR(moveData->GetStartPoint().x, Box(fItems.a).GetCenter().x, 1.0);
+    EXPECT_NEAR(moveData->GetStartPoint().y, Box(fItems.a).GetCenter().y, 1.0);
+    EXPECT_FALSE(moveData->GetFlag()) << "the item is not selected";
 
     InterfacePtr<IPageItemData> data(Ref(fItems.b), IID_IPAGEITEMDATA);
     data->SetLocked(1);

@@ -211,9 +211,9 @@ namespace {
 
 // An adornment that covers its item: hit wherever the rectangle meets the
 // item's painted bounds as the view shows them.
-class CoveringAdornment : public CZQUnknown<IAdornmentShape>, public qvh::HostAllocated {
+class CoveringAdornment : public CAdornmentShape<>, public qvh::HostAllocated {
 public:
-    using CZQUnknown::CZQUnknown;
+    using CAdornmentShape::CAdornmentShape;
     int32 GetDrawOrderFlags() const override { return kAdornmentOrderOverItem; }
     bool16 HitTest(IShape* shape, int32, IControlView* view, const ZQRect& rect) override {
         InterfacePtr<IGeometry> geometry(shape, IID_IGEOMETRY);

@@ -108,14 +108,14 @@ void DefineImageBosses(qvh::test::BossScopes& scopes) {
                                    nullptr, nullptr, nullptr);
     scopes.Define({
         {kImageProcessingIdleTaskBoss, std::nullopt, {{IID_IIDLETASK, kImageProcessingIdleTaskImpl}}},
-        {kImageViewBoss,
-         kHostControlViewBoss,
-         {{IID_IWIDGETPARENT, kHostWidgetParentImpl}, {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl}}},
-        {kZoomableImageViewBoss,
-         kImageViewBoss,
-         {{IID_ILAYOUTCONTROLLER, kKeepingControllerImpl},
-          {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-          {IID_IPANORAMA, kQLLayoutPanoramaImpl}}},
+        qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss)
+            .As(kImageViewBoss)
+            .Only({IID_ICONTROLVIEW, IID_IWIDGETPARENT, IID_ILAYOUTCONTROLLER})
+            .Swap({{IID_ICONTROLVIEW, kHostControlViewImpl}}),
+        qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss)
+            .As(kZoomableImageViewBoss)
+            .Only({IID_ICONTROLVIEW, IID_IWIDGETPARENT, IID_ILAYOUTCONTROLLER, IID_ILAYOUTCONTROLDATA, IID_IPANORAMA})
+            .Swap({{IID_ICONTROLVIEW, kHostControlViewImpl}, {IID_ILAYOUTCONTROLLER, kKeepingControllerImpl}}),
         qvh::test::DefinitionWithSwaps(kSessionWorkspaceBoss,
                                        {{IID_IIMAGEPROCESSINGQUEUE, kImageProcessingQueueImpl}})});
 }

@@ -14,6 +14,7 @@
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "inval/LayoutHierarchyObserver.h"
+#include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIPluginIDs.h"
@@ -68,15 +69,11 @@ void DefineModelViewBoss(qvh::test::BossScopes& scopes) {
                                    nullptr, nullptr);
     scopes.AddIn(kUtilsBoss, {{IID_ILAYOUTUIUTILS, kLayoutUIUtilsImpl}});
     scopes.Define(
-        {{kModelViewBoss,
-          kHostControlViewBoss,
-          {{IID_ISUBJECT, kHostSubjectImpl},
-           {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-           {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-           {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
-           {IID_ILAYOUTHIERARCHYOBSERVER, kLayoutHierarchyObserverImpl},
-           {IID_ILAYOUTPAGEITEMOBSERVER, kLayoutPageItemObserverImpl},
-           {IID_ILAYOUTINVALOBSERVER, kLayoutInvalObserverImpl}}},
+        {qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss)
+             .As(kModelViewBoss)
+             .Only({IID_ICONTROLVIEW, IID_ISUBJECT, IID_IVIEWUNDOSUPPORT, IID_ILAYOUTCONTROLLER, IID_ILAYOUTCONTROLDATA,
+                    IID_ILAYOUTHIERARCHYOBSERVER, IID_ILAYOUTPAGEITEMOBSERVER, IID_ILAYOUTINVALOBSERVER})
+             .Swap({{IID_ICONTROLVIEW, kHostControlViewImpl}}),
          {kDocWorkspaceCmdBoss, std::nullopt, {{IID_ICOMMAND, kModelTestCmdImpl}}},
          {kBadgesChangeBoss, std::nullopt, {{IID_ICOMMAND, kModelTestCmdImpl}}},
          {kSelectionBadgesChangeBoss, std::nullopt, {{IID_ICOMMAND, kModelTestCmdImpl}}}});

@@ -47,9 +47,10 @@ constexpr ClassID kNonPrintTestViewBoss{0xF0E7A1};
 const char* const kUnexpectedEventText = "reviewNonPrintDrawHandler shouldn't be watching this event!";
 
 void DefineTestView(qvh::test::BossScopes& scopes) {
-    scopes.Define({{kNonPrintTestViewBoss,
-                    std::nullopt,
-                    {{IID_ICONTROLVIEW, kHostControlViewImpl}, {IID_IPREVIEWPREFS, kLayoutPreviewImpl}}}});
+    scopes.Define({qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss)
+                       .As(kNonPrintTestViewBoss)
+                       .Only({IID_ICONTROLVIEW, IID_IPREVIEWPREFS})
+                       .Swap({{IID_ICONTROLVIEW, kHostControlViewImpl}})});
 }
 
 // An option source answering the options it was given, the default for the others.

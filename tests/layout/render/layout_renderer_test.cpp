@@ -662,7 +662,9 @@ TEST_P(LayoutRendererPathChoiceTest, TheCachedPathNeedsEveryCondition) {
     EXPECT_EQ(simple->IsSimpleDrawRequested(), 0) << "nobody asks for the simple drawing at first";
     simple->SetSimpleDrawRequested(c.simpleRequested ? 1 : 0);
 
-    const bool all = c.withBitmap && !c.purging && !c.recordingScroll && c.cachedAllowed && !c.simpleRequested;
+    // A recording scroll or gesture keeps the cached path: its strips are
+    // played back from the recorded spreads like any other area.
+    const bool all = c.withBitmap && !c.purging && c.cachedAllowed && !c.simpleRequested;
     // The last condition, the imaging library's graphics, holds where the
     // host's library records.
     EXPECT_EQ(Impl()->UsesCachedPath(c.withBitmap ? bitmap.get() : nullptr), all && LibraryRecords());
@@ -673,7 +675,7 @@ INSTANTIATE_TEST_SUITE_P(Conditions, LayoutRendererPathChoiceTest,
                          testing::Values(PathChoiceCase{"EveryConditionHolds", true, false, false, true, false},
                                          PathChoiceCase{"NoBackgroundBitmap", false, false, false, true, false},
                                          PathChoiceCase{"MemoryIsShort", true, true, false, true, false},
-                                         PathChoiceCase{"ScrollingIsRecorded", true, false, true, true, false},
+                                         PathChoiceCase{"ScrollingIsRecordedKeepsIt", true, false, true, true, false},
                                          PathChoiceCase{"CachedPathNotAllowed", true, false, false, false, false},
                                          PathChoiceCase{"SimpleDrawingRequested", true, false, false, true, true}),
                          [](const testing::TestParamInfo<PathChoiceCase>& info) { return info.param.name; });

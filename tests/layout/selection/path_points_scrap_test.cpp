@@ -86,7 +86,7 @@ TEST_F(PathPointsScrapTest, ClearOpensSplitsAndDeletesPathByPath) {
         ASSERT_TRUE(scrap->CanCopySelection());
         EXPECT_EQ(scrap->Clear(), kSuccess);
         EXPECT_EQ(db->IsValidUID(c.item), !c.after.empty());
-        if (!c.after.empty()) EXPECT_EQ(Paths(db, c.item), c.after);
+        if (!c.after.empty()) { EXPECT_EQ(Paths(db, c.item), c.after); }
         const std::vector<UID> art = ItemsOfLayer(kSpread1, kArtLayer);
         if (c.copy.empty()) {
             EXPECT_EQ(art.size(), items - (c.after.empty() ? 1 : 0));

@@ -101,10 +101,9 @@ protected:
         SelectionTest::SetUp();
         if (HasFatalFailure()) return;
         views = std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{
-            {kTestPathViewBoss,
-             std::nullopt,
-             {{IID_IVIEWSELECTION, kViewSelectionImpl},
-              {IID_IPATHSELECTIONDOCOBSERVER, kPathSelectionDocObserverImpl}}}});
+            qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss)
+                .As(kTestPathViewBoss)
+                .Only({IID_IVIEWSELECTION, IID_IPATHSELECTIONDOCOBSERVER})});
         view.reset(CreateObject2<IZQUnknown>(kTestPathViewBoss, IID_IZQUNKNOWN));
         ASSERT_TRUE(view);
         InterfacePtr<IViewSelection> viewSelection(view.get(), IID_IVIEWSELECTION);

@@ -67,7 +67,7 @@ TEST_F(ScrapSuiteTest, EachEditIsOneUndoStepThatRestoresTheDocumentExactly) {
             // The copies are what is selected; pasted, they are the
             // originals again (a duplicate moved them).
             EXPECT_EQ(Selected(), made.Items());
-            if (std::string(c.what) == "Paste") EXPECT_EQ(Describe(made), originals);
+            if (std::string(c.what) == "Paste") { EXPECT_EQ(Describe(made), originals); }
         }
         ASSERT_TRUE(History().Undo());
         EXPECT_EQ(Json(), before);

@@ -31,35 +31,21 @@
 #include "sel/selection_messages.h"
 #include "sel/selection_suites.h"
 #include "subj/observer.h"
+#include "testkit/boss_builder.h"
 #include "testkit/doc_builder.h"
 #include "testkit/testkit.h"
 
 namespace selection_test {
 
-// The plug-in's registrations reach the host once per process; its boss
-// definitions and add-ins are merged where no earlier test defined them.
-inline void EnsureSelectionResources() {
+// The plug-in's registrations reach the host once per process (they outlive
+// hosts); its boss definitions and add-ins are defined for the test's time,
+// whatever earlier tests of the process defined.
+inline void DefineSelectionResources(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kConcreteLayoutSelectionImpl))
         HandImplementationsTo(om.get(), kLayoutUIPluginID, ImplementationListHead());
-    if (qvh::BossDefinitions::IsDefined(kConcreteLayoutSelectionBoss)) return;
-    std::string error;
-    auto resources = qvh::ReadResourceFile(QV_TEST_LAYOUTUI_RESOURCES, &error);
-    ASSERT_TRUE(resources) << error;
-    std::vector<qvh::BossDefinition> bosses;
-    for (const qvh::BossDefinition& boss : resources->bosses)
-        if (!qvh::BossDefinitions::IsDefined(boss.classID)) bosses.push_back(boss);
-    std::vector<qvh::BossAddIn> addIns;
-    for (const qvh::BossAddIn& addIn : resources->addIns) {
-        qvh::BossAddIn kept{addIn.classID, {}};
-        const std::vector<qvh::InterfaceEntry> present = qvh::BossDefinitions::Resolve(addIn.classID);
-        for (const qvh::InterfaceEntry& entry : addIn.interfaces)
-            if (std::none_of(present.begin(), present.end(), [&](auto& e) { return e.iid == entry.iid; }))
-                kept.interfaces.push_back(entry);
-        if (!kept.interfaces.empty()) addIns.push_back(kept);
-    }
-    ASSERT_TRUE(qvh::BossDefinitions::Merge("LayoutUI.vpln", bosses, addIns, &error)) << error;
+    scopes.Define(qvh::test::ModuleDefinitions(QV_TEST_LAYOUTUI_RESOURCES));
 }
 
 // What one highlight message said.
@@ -113,7 +99,7 @@ class SelectionTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        EnsureSelectionResources();
+        DefineSelectionResources(fBosses);
         if (HasFatalFailure()) return;
         qvh::test::DocBuilder builder("Selection");
         builder.Layer("Locked", &lockedLayer, true, true).Layer("Layer 1", &layer).Spread(1, &spread1);

@@ -8,6 +8,7 @@
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
+#include "public/interfaces/IOpenLayoutPresentationCmdData.h"
 
 namespace layout_ui_utils_test {
 namespace {
@@ -175,6 +176,8 @@ TEST_F(WindowPaneTest, TheOpenLayoutWindowCommandCarriesTheDocument) {
     EXPECT_EQ(command->GetCommandState(), ICommand::kNotDone);
     ASSERT_NE(command->GetItemList(), nullptr);
     EXPECT_EQ(*command->GetItemList(), UIDList(GetUIDRef(f.document)));
+    InterfacePtr<IOpenLayoutPresentationCmdData> data(command.get(), IID_IOPENLAYOUTPRESENTATIONCMDDATA);
+    EXPECT_TRUE(data) << "the plug-in's command, with the data of the window it opens";
 
     InterfacePtr<ICommand> withoutDocument(utils->CreateOpenLayoutPresentationCmd(nullptr));
     ASSERT_TRUE(withoutDocument);

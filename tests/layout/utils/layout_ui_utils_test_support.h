@@ -58,17 +58,6 @@ constexpr ClassID kUtilsTestWindowBoss{0xF0E702};
 // A window that holds no panel, only a control data of its own.
 constexpr ClassID kUtilsTestBareWindowBoss{0xF0E703};
 
-// Stands in for the open-layout-window command, which comes with layout
-// windows: it opens nothing.
-class StandInOpenLayoutCmd : public Command {
-public:
-    using Command::Command;
-
-protected:
-    void Do() override {}
-};
-constexpr ImplementationID kStandInOpenLayoutCmdImpl{0xF0E701};
-
 inline bool UtilsBossHasLayoutUIUtils() {
     for (const qvh::InterfaceEntry& entry : qvh::BossDefinitions::Resolve(kUtilsBoss))
         if (entry.iid == IID_ILAYOUTUIUTILS) return true;
@@ -76,19 +65,14 @@ inline bool UtilsBossHasLayoutUIUtils() {
 }
 
 // The plug-in's registrations reach the host once per process (they outlive
-// hosts); the service on the utilities boss, the test bosses, and a layout
-// window's class and the command that opens one as stand-ins are defined
-// for the test's time.
+// hosts); the service on the utilities boss, the test bosses, a stand-in
+// for a layout window's class (its panes only) and the plug-in's command
+// that opens one are defined for the test's time.
 inline void DefineLayoutUIUtils(qvh::test::BossScopes& scopes) {
     InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
     ASSERT_TRUE(om);
     if (!qvh::FindImplementation(kLayoutUIUtilsImpl))
         HandImplementationsTo(om.get(), kLayoutUIPluginID, ImplementationListHead());
-    if (!qvh::FindImplementation(kStandInOpenLayoutCmdImpl))
-        om->RegisterImplementation(kLayoutUIPluginID, kStandInOpenLayoutCmdImpl,
-                                   &CreateImplementation<StandInOpenLayoutCmd>,
-                                   &DestroyImplementation<StandInOpenLayoutCmd>,
-                                   &SizeOfImplementation<StandInOpenLayoutCmd>, nullptr, nullptr, nullptr);
     scopes.AddIn(kUtilsBoss, {{IID_ILAYOUTUIUTILS, kLayoutUIUtilsImpl}});
     scopes.Define({
         // A layout view on the host's control view and panorama.
@@ -104,7 +88,7 @@ inline void DefineLayoutUIUtils(qvh::test::BossScopes& scopes) {
           {IID_IACTIVECONTEXT, kActiveContextImpl}}},
         {kUtilsTestBareWindowBoss, std::nullopt, {{IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl}}},
         {kLayoutPresentationBoss, std::nullopt, {{IID_IPANELCONTROLDATA, kHostPanelControlDataImpl}}},
-        {kOpenLayoutPresentationCmdBoss, std::nullopt, {{IID_ICOMMAND, kStandInOpenLayoutCmdImpl}}},
+        qvh::test::DefinitionFromResources(QV_TEST_LAYOUTUI_RESOURCES, kOpenLayoutPresentationCmdBoss),
     });
 }
 

@@ -41,7 +41,7 @@ TEST_F(ValueHelpersTest, ToInt32TruncatesAndReportsOutOfRange) {
         qvh::AssertionLog::Clear();
         EXPECT_EQ(ZQRealToInt32(c.value), c.expected);
         EXPECT_EQ(static_cast<int>(qvh::AssertionLog::Size()), c.messages);
-        if (c.message) EXPECT_GE(qvh::AssertionLog::Count(c.message), 1);
+        if (c.message) { EXPECT_GE(qvh::AssertionLog::Count(c.message), 1); }
     }
     qvh::AssertionLog::Clear();
     ZQRealToInt32(nan);
@@ -54,7 +54,7 @@ TEST_F(ValueHelpersTest, DistanceIsExactAlongAnAxis) {
     EXPECT_EQ(ZQPointDistance({1, 5}, {-2.25, 5}), 3.25);
     EXPECT_EQ(ZQPointDistance({1, 5}, {1, -0.5}), 5.5);
     EXPECT_DOUBLE_EQ(ZQPointDistance({0, 0}, {3, 4}), 5.0);
-    EXPECT_EQ(ZQPointDistance({0, 0}, {1e-300, 1e-300}), std::sqrt(2e-600));  // underflows like the plain formula
+    EXPECT_EQ(ZQPointDistance({0, 0}, {1e-300, 1e-300}), std::sqrt(1e-300 * 1e-300 + 1e-300 * 1e-300));  // underflows like the plain formula
 }
 
 TEST_F(ValueHelpersTest, ToleranceIsStrict) {

@@ -275,7 +275,7 @@ TEST_F(ViewObserverTest, LazyNotificationsOfOtherKindsAreIgnored) {
     observer->LazyUpdate(subject.get(), IID_IPANORAMA, &added);
     observer->LazyUpdate(subject.get(), IID_IPANORAMA, nullptr);
     Utils<IDocumentWindowUtils> windows;
-    if (windows) EXPECT_EQ(windows->GetUpdateCount(doc.document), 0);
+    if (windows) { EXPECT_EQ(windows->GetUpdateCount(doc.document), 0); }
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }
 

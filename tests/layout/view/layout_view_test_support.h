@@ -12,6 +12,7 @@
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutController.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
+#include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIPluginIDs.h"
@@ -56,17 +57,21 @@ inline void DefineLayoutViewBosses(qvh::test::BossScopes& scopes) {
         om->RegisterImplementation(kTestPluginID, kRecordingSmartGuidesImpl, &CreateImplementation<RecordingSmartGuides>,
                                    &DestroyImplementation<RecordingSmartGuides>,
                                    &SizeOfImplementation<RecordingSmartGuides>, nullptr, nullptr, nullptr);
-    scopes.Define(
-        {{kTestLayoutViewBoss, kHostControlViewBoss, {{IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl}}},
-         {kTestGuidedLayoutViewBoss,
-          kHostControlViewBoss,
-          {{IID_ISMARTGUIDESVIEWDATA, kRecordingSmartGuidesImpl}, {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl}}},
-         {kTestDocumentViewBoss,
-          kHostControlViewBoss,
-          {{IID_ISUBJECT, kHostSubjectImpl},
-           {IID_IVIEWUNDOSUPPORT, kViewUndoSupportImpl},
-           {IID_ILAYOUTCONTROLLER, kQLLayoutControllerImpl},
-           {IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl}}}});
+    // The layout widget as its resources define it, on the host's control
+    // view, with only the interfaces each view needs.
+    auto widget = [](ClassID testClass, const std::vector<ZQIID>& kept) {
+        return qvh::test::BossBuilder(QV_TEST_LAYOUTUI_RESOURCES, kLayoutWidgetBoss)
+            .As(testClass)
+            .Only(kept)
+            .Swap({{IID_ICONTROLVIEW, kHostControlViewImpl}});
+    };
+    // The controller looks for the smart guides when it is made: they come
+    // before it.
+    qvh::BossDefinition guided = widget(kTestGuidedLayoutViewBoss, {IID_ICONTROLVIEW, IID_ILAYOUTCONTROLLER});
+    guided.interfaces.insert(guided.interfaces.end() - 1, {IID_ISMARTGUIDESVIEWDATA, kRecordingSmartGuidesImpl});
+    scopes.Define({widget(kTestLayoutViewBoss, {IID_ICONTROLVIEW, IID_ILAYOUTCONTROLLER}), guided,
+                   widget(kTestDocumentViewBoss, {IID_ICONTROLVIEW, IID_ISUBJECT, IID_IVIEWUNDOSUPPORT,
+                                                  IID_ILAYOUTCONTROLLER, IID_ILAYOUTCONTROLDATA})});
 }
 
 // One layout view boss, held by its controller.

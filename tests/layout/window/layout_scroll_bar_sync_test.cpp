@@ -231,7 +231,7 @@ TEST_F(ScrollBarSyncTest, AResizeKeepsThePasteboardAgainstTheViewsEdges) {
         EXPECT_NEAR(Shown().y, c.shownAfter.y, 1e-9);
         // The sync's own move is not told to the panorama's observers.
         EXPECT_EQ(heard.ImmediateCount(), 0u);
-        if (c.shownAfter.x == relaid.x && c.shownAfter.y == relaid.y) EXPECT_EQ(panorama->GetScrollOffset_neg(), o);
+        if (c.shownAfter.x == relaid.x && c.shownAfter.y == relaid.y) { EXPECT_EQ(panorama->GetScrollOffset_neg(), o); }
     }
     widget->DetachObserver(&heard, IID_IPANORAMA, IID_IOBSERVER);
 }

@@ -62,9 +62,31 @@ private:
     BossDefinition fDefinition;
 };
 
+// Boss definitions and add-ins merged as the module `name` for the scope's
+// time, as the host merges a loaded module's resources (after the modules
+// merged before it, so in that order wherever the host lists classes by
+// module), and forgotten at its end. A merge the host refuses fails the
+// calling test and leaves nothing to forget. For tests of merging itself
+// and of what follows module order; other tests use ScopedBossDefinitions.
+class ScopedModule {
+public:
+    ScopedModule(std::string name, const std::vector<BossDefinition>& bosses,
+                 const std::vector<BossAddIn>& addIns = {});
+    ~ScopedModule();
+    ScopedModule(const ScopedModule&) = delete;
+    ScopedModule& operator=(const ScopedModule&) = delete;
+
+    bool Merged() const { return fMerged; }
+
+private:
+    std::string fName;
+    bool fMerged = false;
+};
+
 // The boss definitions of a test, for the test's time: any number of sets,
-// each defined from the call on (ScopedBossDefinitions) and taken away in
-// the reverse order they were given, at Clear or with the object. Sets that
+// each defined from the call on (ScopedBossDefinitions, or a ScopedModule
+// by Merge) and taken away in the reverse order they were given, at Clear
+// or with the object. Sets that
 // extend a class the host made a boss of (the session, its workspace, the
 // utilities) end before that host does, so the fixture keeps them next to
 // the host (HostTest does).
@@ -78,10 +100,17 @@ public:
     void Define(const std::vector<BossDefinition>& bosses, const std::vector<ClassID>& undefined = {});
     // `classID` as it is defined now with `interfaces` added (or swapped in).
     void AddIn(ClassID classID, const std::vector<InterfaceEntry>& interfaces);
+    // Merges a module (ScopedModule); answers whether the host took it.
+    bool Merge(const std::string& module, const std::vector<BossDefinition>& bosses,
+               const std::vector<BossAddIn>& addIns = {});
     void Clear();
 
 private:
-    std::vector<std::unique_ptr<ScopedBossDefinitions>> fScopes;
+    struct Scope {
+        std::unique_ptr<ScopedBossDefinitions> definitions;
+        std::unique_ptr<ScopedModule> module;
+    };
+    std::vector<Scope> fScopes;
 };
 
 // The classes of `classes` defined for the scope's time as `resourceFile`

@@ -98,6 +98,10 @@ public:
     void PushClip() override;
     void PopClip() override;
     ZQRect GetClipBounds() const override;
+    // Logged as (count, mode, then glyph ID, x, y of each record); the
+    // fonts' names in GlyphFonts().
+    void ShowGlyphs(IPMFont* font, const GlyphRecord* records, int32 count, int32 mode, bool16 flag) override;
+    const std::vector<std::string>& GlyphFonts() const { return fGlyphFonts; }
 
 private:
     // Logs the call (refused: with "!"); answers `ok`.
@@ -110,6 +114,7 @@ private:
     std::vector<ZQMatrix> fSaved;
     int32 fClipMarks = 0;
     std::vector<int32> fSavedClipMarks;
+    std::vector<std::string> fGlyphFonts;
 };
 
 } // namespace qvh::test

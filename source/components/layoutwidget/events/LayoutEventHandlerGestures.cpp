@@ -7,7 +7,9 @@
 
 #include "public/ids/LayoutUIActionIDs.h"
 #include "public/includes/ZQRealHelpers.h"
+#include "public/ids/LayoutUIClassIDs.h"
 #include "public/interfaces/ILayoutControlData.h"
+#include "public/interfaces/ILayoutHitTestSuite.h"
 #include "public/interfaces/ILayoutScrollingInfo.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "tracking/LayoutGestureCapture.h"
@@ -15,6 +17,10 @@
 #include "cmd/command.h"
 #include "cmd/command_data.h"
 #include "doc/item_shape.h"
+#include "gfx/hit_test.h"
+#include "sel/concrete_selection.h"
+#include "sel/selection_ids.h"
+#include "sel/selection_suites.h"
 #include "om/session.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
@@ -34,6 +40,9 @@ namespace {
 
 // The usage events of gestures in touch mode.
 constexpr const char* kGestureUsageGroup = "TWSGestures";
+// The hit-test handler that finds selected content under the fingers.
+constexpr ClassID kGestureContentHitTestClass{118923};
+
 // The tracking feedback the view shows (its integer data): none.
 constexpr int32 kNoGestureFeedback = 0;
 
@@ -234,11 +243,43 @@ qelui::ui::UI_Node* LayoutEventHandler::QueryGestureNode() const {
     return node;
 }
 
-bool LayoutEventHandler::FindContentTarget(IEvent*, UIDRef&) {
-    // The content of a frame under the fingers is found through the layout
-    // hit-test suite of the view's selection; until a selection carries
-    // that suite no content is found, and a magnify acts on the document.
-    return false;
+bool LayoutEventHandler::FindContentTarget(IEvent* e, UIDRef& target) {
+    // A magnify acts on a frame's content when the content (not its frame)
+    // is what is selected under the fingers; anything else leaves the gesture
+    // to the document.
+    InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
+    Utils<ISelectionUtils> selection;
+    Utils<ILayoutUIUtils> utils;
+    InterfacePtr<ISelectionManager> manager(selection && view ? selection->QueryViewSelectionManager(fBoss) : nullptr);
+    InterfacePtr<IConcreteSelection> csb(manager ? manager->QueryConcreteSelectionBoss(kConcreteLayoutSelectionBoss)
+                                                 : nullptr);
+    InterfacePtr<ILayoutHitTestSuite> hits(csb.get(), IID_ILAYOUTHITTESTSUITE);
+    if (!hits || !utils) return false;
+    POINT global;
+    GetGesturePoint(global, e);
+    const ZQPoint point = utils->GlobalToContentPoint(global, view.get());
+    InterfacePtr<IGeometry> item(hits->HitTestItemsAtPoint(view.get(), point, kGestureContentHitTestClass, 2));
+    // The host has no handler of that class: the direct selection's, which
+    // hits a frame's content itself, stands in.
+    if (!item) item.reset(hits->HitTestItemsAtPoint(view.get(), point, kDirSelHitTestHandlerBoss, 2));
+    if (!item) return false;
+
+    IDataBase* database = ::GetDataBase(item.get());
+    const UID content = ::GetUID(item.get());
+    InterfacePtr<IHierarchy> hierarchy(item.get(), IID_IHIERARCHY);
+    const UID parent = hierarchy ? hierarchy->GetParentUID() : kInvalidUID;
+    InterfacePtr<IFrameData> frame(database && parent != kInvalidUID
+                                       ? static_cast<IFrameData*>(database->Instantiate(parent, IID_IFRAMEDATA))
+                                       : nullptr);
+    // The content must be the frame's own: the graphic a graphic frame holds.
+    if (!frame || !frame->IsFillWanted() || !frame->IsGraphicFrame() || frame->GetContentUID() != content) return false;
+    InterfacePtr<ISelectionDataSuite> data(
+        static_cast<ISelectionDataSuite*>(selection->QuerySuite(IID_ISELECTIONDATASUITE, manager.get())));
+    InterfacePtr<IZQUnknown> frameObject(database->Instantiate(parent, IID_IZQUNKNOWN));
+    if (!data || !data->IsItemSelected(item.get()) || (frameObject && data->IsItemSelected(frameObject.get())))
+        return false;
+    target = UIDRef(database, content);
+    return true;
 }
 
 bool LayoutEventHandler::GetSelectedShapeItems(UIDList& items) const {

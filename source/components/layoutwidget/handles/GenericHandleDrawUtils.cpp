@@ -3,6 +3,7 @@
 #include "handles/GenericHandleDrawUtils.h"
 
 #include <cmath>
+#include <memory>
 
 #include "handles/HandleDrawing.h"
 #include "inval/QLLayoutController.h"
@@ -234,12 +235,8 @@ void GenericHandleDrawUtils::DrawSelectionHandles(IGraphicsContext* context, con
     DrawItemHandles(context->GetView(), context->GetViewPort(), shape.get());
 }
 
-void GenericHandleDrawUtils::DrawItemSelectionHandles(IControlView* view, const UIDRef& item) {
-    if (!view || IsNil(item)) return;
-    InterfacePtr<IShape> shape(item, IID_ISHAPE);
-    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-    if (!shape || !hierarchy || hierarchy->GetLayerUID() == kInvalidUID) return;
-    const ZQRect A = ItemHandlesArea(view, item);
+void GenericHandleDrawUtils::RedrawForeground(IControlView* view, const ZQRect& A, const ForegroundPainter& painter) {
+    if (!view || !painter.paint) return;
     HRGN R = handles::RectRegion(A);
     if (!R) return;
 
@@ -248,10 +245,13 @@ void GenericHandleDrawUtils::DrawItemSelectionHandles(IControlView* view, const 
         uint8_t fullWindow = 0;
         if (renderer->AddGfxCacheDirtyArea(R, &fullWindow)) {
             if (!fullWindow) {
-                renderer->DrawTextOffscreen(R);
-                renderer->DrawGfxCacheToPort(nullptr, [&shape](IGraphicsContext* context) {
+                if (painter.drawTextOffscreen) renderer->DrawTextOffscreen(R);
+                // The painter goes with the call (the renderer may keep it
+                // until its frame is drawn).
+                auto paint = painter.paint;
+                renderer->DrawGfxCacheToPort(nullptr, [paint](IGraphicsContext* context) {
                     DrawSelection(context, nullptr, 1);
-                    if (context) DrawItemHandles(context->GetView(), context->GetViewPort(), shape.get());
+                    if (context) paint(context, context->GetViewPort());
                 });
             }
             renderer->SetGfxCacheEnabled(1);
@@ -264,7 +264,7 @@ void GenericHandleDrawUtils::DrawItemSelectionHandles(IControlView* view, const 
     InterfacePtr<IOffscreen> foreground(cache ? cache->ForwardToSessionA(view) : nullptr);
     QLPlatformBitmap* FR = foreground ? foreground->QueryPlatformBitmap() : nullptr;
     if (!FR || FR->IsUnusable()) {
-        QV_ASSERT_FAIL("GenericHandleDrawUtils::DrawItemSelectionHandles foreground offscreen is nil!");
+        QV_ASSERT_FAIL(painter.missingForegroundMessage);
         if (FR) FR->Release();
         handles::DeleteRegion(R);
         return;
@@ -277,18 +277,41 @@ void GenericHandleDrawUtils::DrawItemSelectionHandles(IControlView* view, const 
         QLPlatformBitmap* contentBitmap = content ? content->QueryPlatformBitmap() : nullptr;
         if (contentBitmap) {
             const RECT a = ToSys(A);
-            contentBitmap->CopyToBitmap(FR, a, a, ZQMatrix{}, R, kRestoreHandlesMode, kRestoreHandlesLabel, 0);
+            contentBitmap->CopyToBitmap(FR, a, a, ZQMatrix{}, R, painter.restoreMode, painter.restoreLabel, 0);
             contentBitmap->Release();
         }
         DrawSelection(&context, R, 1);
+        if (!painter.afterContext) painter.paint(&context, foregroundPort.get());
     }
-    DrawItemHandles(view, foregroundPort.get(), shape.get());
+    if (painter.afterContext) painter.paint(nullptr, foregroundPort.get());
     FR->Release();
     // The host has no view-port utility that copies an offscreen onto the
     // window: the view repaints the area from its offscreens.
     const RECT a = ToSys(A);
     if (a.left < a.right && a.top < a.bottom) view->InvalidateRect(&a);
     handles::DeleteRegion(R);
+}
+
+void GenericHandleDrawUtils::DrawItemSelectionHandles(IControlView* view, const UIDRef& item) {
+    if (!view || IsNil(item)) return;
+    InterfacePtr<IShape> shape(item, IID_ISHAPE);
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    if (!shape || !hierarchy || hierarchy->GetLayerUID() == kInvalidUID) return;
+    ForegroundPainter painter;
+    painter.restoreMode = kRestoreHandlesMode;
+    painter.restoreLabel = kRestoreHandlesLabel;
+    painter.missingForegroundMessage = "GenericHandleDrawUtils::DrawItemSelectionHandles foreground offscreen is nil!";
+    painter.drawTextOffscreen = true;
+    // The handles go over everything the redraw restored: on the offscreen
+    // path once its graphics context is gone.
+    painter.afterContext = true;
+    IShape* handled = shape.get();
+    handled->AddRef();
+    std::shared_ptr<IShape> held(handled, [](IShape* s) { s->Release(); });
+    painter.paint = [view, held](IGraphicsContext* context, IViewPort* port) {
+        DrawItemHandles(context ? context->GetView() : view, port, held.get());
+    };
+    RedrawForeground(view, ItemHandlesArea(view, item), painter);
 }
 
 // --- Erasing and invalidating --------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 // The handle drawing utility (IGenericHandleDrawUtils) on the utilities boss.
 #include "public/interfaces/IGenericHandleDrawUtils.h"
+#include <functional>
+
 #include "runtime/alloc.h"
 #include "win/regions.h"
 
@@ -67,4 +69,24 @@ public:
     // Draws the view's selection into `context`, clipped to `region` (nil:
     // the whole view).
     static void DrawSelection(IGraphicsContext* context, HRGN region, bool16 force);
+
+    // What one redraw of a window area of the view's foreground paints over
+    // the restored content and the selection, and how it is told apart.
+    struct ForegroundPainter {
+        int32 restoreMode = 0;                  // the offscreen copy mode of the restore
+        const char* restoreLabel = "";          // and its caller name
+        const char* missingForegroundMessage = "";  // reported without a foreground offscreen
+        bool drawTextOffscreen = false;         // the text offscreen first (GPU path)
+        // Paints the feedback. Called with the foreground's graphics context
+        // while it lives, or, when `afterContext` is set, on the offscreen
+        // path with a nil context once the context is gone (the GPU path
+        // always has one). `port` is the view port to draw into.
+        std::function<void(IGraphicsContext* context, IViewPort* port)> paint;
+        bool afterContext = false;
+    };
+    // Redraws window area A of the view's foreground at once: on the GPU
+    // through the graphics cache, otherwise in the foreground offscreen with
+    // A restored from the content, the selection drawn again and the
+    // painter's feedback over it, then A shown in the window.
+    static void RedrawForeground(IControlView* view, const ZQRect& A, const ForegroundPainter& painter);
 };

@@ -275,53 +275,14 @@ void GenericHandleDrawUtils::DrawItemRollover(IControlView* view, const std::vec
     }
     const RolloverSelection chosen = SelectRecordsToDraw(view, items);
     if (chosen.records.empty()) return;
-    const ZQRect A = handles::Intersection(chosen.area, ToZQRect(view->GetBBox()));
-    HRGN R = handles::RectRegion(A);
-    if (!R) return;
-
-    InterfacePtr<ILayoutRenderer> renderer(view, IID_ILAYOUTRENDERER);
-    if (renderer && renderer->IsGPUActive()) {
-        uint8_t fullWindow = 0;
-        if (renderer->AddGfxCacheDirtyArea(R, &fullWindow)) {
-            if (!fullWindow) {
-                auto records = std::make_shared<std::vector<RolloverItem>>(chosen.records);
-                renderer->DrawGfxCacheToPort(nullptr, [records](IGraphicsContext* context) {
-                    DrawSelection(context, nullptr, 1);
-                    PaintRecords(context, *records);
-                });
-            }
-            renderer->SetGfxCacheEnabled(1);
-        }
-        handles::DeleteRegion(R);
-        return;
-    }
-
-    InterfacePtr<IQLOffscreenViewPortCache> cache(view, IID_IQLOFFSCREENVIEWPORTCACHE);
-    InterfacePtr<IOffscreen> foreground(cache ? cache->ForwardToSessionA(view) : nullptr);
-    QLPlatformBitmap* FR = foreground ? foreground->QueryPlatformBitmap() : nullptr;
-    if (!FR || FR->IsUnusable()) {
-        QV_ASSERT_FAIL("GenericHandleDrawUtils::DrawItemRollover foreground offscreen is nil!");
-        if (FR) FR->Release();
-        handles::DeleteRegion(R);
-        return;
-    }
-    InterfacePtr<IViewPort> foregroundPort(foreground->QueryViewPort());
-    {
-        QLOffscreenGraphicsContext context(foregroundPort.get(), view->GetContentToWindowMatrix(), view, R);
-        InterfacePtr<IOffscreen> content(cache->GetOffscreen(view));
-        QLPlatformBitmap* contentBitmap = content ? content->QueryPlatformBitmap() : nullptr;
-        if (contentBitmap) {
-            const RECT a = ToSys(A);
-            contentBitmap->CopyToBitmap(FR, a, a, ZQMatrix{}, R, kRestoreRolloverMode, kRestoreRolloverLabel, 0);
-            contentBitmap->Release();
-        }
-        DrawSelection(&context, R, 1);
-        PaintRecords(&context, chosen.records);
-    }
-    FR->Release();
-    const RECT a = ToSys(A);
-    if (a.left < a.right && a.top < a.bottom) view->InvalidateRect(&a);
-    handles::DeleteRegion(R);
+    ForegroundPainter painter;
+    painter.restoreMode = kRestoreRolloverMode;
+    painter.restoreLabel = kRestoreRolloverLabel;
+    painter.missingForegroundMessage = "GenericHandleDrawUtils::DrawItemRollover foreground offscreen is nil!";
+    // The GPU painter keeps its own copy of the records.
+    auto records = std::make_shared<std::vector<RolloverItem>>(chosen.records);
+    painter.paint = [records](IGraphicsContext* context, IViewPort*) { PaintRecords(context, *records); };
+    RedrawForeground(view, handles::Intersection(chosen.area, ToZQRect(view->GetBBox())), painter);
 }
 
 void GenericHandleDrawUtils::EraseItemRollover(IControlView* view, const std::vector<RolloverItem>& items,

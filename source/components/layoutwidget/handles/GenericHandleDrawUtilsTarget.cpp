@@ -29,6 +29,7 @@
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/handle_shape.h"
+#include "widgets/move_tracker_data.h"
 #include "widgets/rollover_state.h"
 #include "widgets/tracking.h"
 
@@ -252,9 +253,12 @@ ITracker* GenericHandleDrawUtils::QueryRolloverTracker(IEvent* event, IControlVi
         } else {
             tracker.reset(factory->QueryTracker(kGuideContextClass, kItemDragTrackerType));
         }
-        // Whether the item moves as part of the selection goes with the move
-        // tracker's data of the view, which comes with the selection tools.
-        (void)flag;
+        // The move tracker reads what it drags, from where, and whether the
+        // item moves as part of the selection from the view.
+        InterfacePtr<IMoveTrackerData> moveData(view, IID_IMOVETRACKERDATA);
+        Utils<ILayoutUIUtils> layoutUtils;
+        if (moveData && layoutUtils)
+            moveData->Set(new UIDList(item), layoutUtils->GlobalToContentPoint(where, view), 0, flag ? 1 : 0, nullptr);
     }
     if (!tracker) return nullptr;
     tracker->SetupTracker(view, nullptr, nullptr);

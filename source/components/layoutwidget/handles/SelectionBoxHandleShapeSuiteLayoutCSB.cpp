@@ -25,6 +25,7 @@
 #include "widgets/control_view.h"
 #include "session/presentation_mode.h"
 #include "widgets/handle_shape.h"
+#include "widgets/input_state.h"
 #include "widgets/resize_tracking.h"
 #include "widgets/move_tracker_data.h"
 #include "widgets/snap_to.h"
@@ -455,8 +456,8 @@ CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, 
     case kSelectionBoxHitOutside: return handles::TransformToolActive() ? rotation() : none;
     case kSelectionBoxHitBody:
         if (handles::TransformToolActive()) return cursor(276);
-        // The Option/Alt key's state comes with the host's key input: not held.
-        return cursor(314);
+        // With Option/Alt held a drag from the body duplicates the items.
+        return cursor(IsOptionAltKeyPressed() ? 275 : 314);
     default:
         QV_ASSERT_FAIL("Unknown hitPos on SelectionBox");
         return none;

@@ -342,8 +342,11 @@ bool LayoutRenderer::UsesCachedPath(QLPlatformBitmap* backgroundBitmap) const {
     // The host's windows have no preview state: a state that exists is
     // treated as on, since its answer cannot be read.
     if (previewState) return false;
-    InterfacePtr<ILayoutScrollingInfo> scrolling(GetBoss(), IID_ILAYOUTSCROLLINGINFO);
-    if (scrolling && scrolling->IsRecording() == 1) return false;
+    // While a scroll or a gesture records (the layout scrolling information),
+    // the uncovered strips are still drawn from the spreads' recorded
+    // graphics: drawing them straight from the document would cost a whole
+    // view's walk per strip and would not give the cached path's pixels,
+    // which the view shows again once the recording stops.
     if ((LayoutDrawFlags() & kLayoutDrawFlagCachedPath) == 0) return false;
     InterfacePtr<ILayoutSimpleDrawRequest> simple(GetBoss(), IID_ILAYOUTSIMPLEDRAWREQUEST);
     if (!simple || simple->IsSimpleDrawRequested() != 0) return false;

@@ -213,50 +213,58 @@ SpreadGraphic CreateSpreadGraphic(IZQUnknown* boss, const UIDList& excluded, con
     const uint64_t drawOptions = SpreadDrawOptionsWord(boss, viewDrawFlags);
     InterfacePtr<IItemDrawingCache> itemCache(spread, IID_IITEMDRAWINGCACHE);
     InterfacePtr<IRecordingPortCache> portCache(recording.get(), IID_IRECORDINGPORTCACHE);
+    bool cachedGraphic = false;
     if (portCache) {
         TYVRef cached = TYVRef::Adopt(itemCache ? itemCache->GetCachedGraphic(drawOptions) : nullptr);
         portCache->UseCachedGraphic(cached.Get());
+        cachedGraphic = static_cast<bool>(cached);
         // A spread recorded again after a change takes the graphics its
         // unchanged items kept: one moved item costs that item's recording.
         if (!cached && itemCache) portCache->KeepItemGraphics(1, drawOptions);
     }
 
-    InterfacePtr<IDrawManager> drawing(qvh::gfx::QueryDrawManager(&context));
-    if (drawing) {
-        for (int32 i = 0; i < excluded.Length(); ++i) drawing->SetExcluded(excluded.At(i), 1);
-        drawing->BeginDrawing();
-    }
-    port->Save();
-    if (shifted) port->Concat(shift.Inverse());
-    port->NewPath();
-    port->ClipToRect(shapeBounds);
-    port->Save();
-    if (transform) port->Concat(transform->GetInnerToSpreadMatrix());
+    // A spread whose recording the cache holds is not walked again: the port
+    // would record nothing of it, and the walk of every item would cost each
+    // paint (each zoom step, each strip a scroll uncovers) nearly a whole
+    // drawing of the spread.
+    if (!cachedGraphic) {
+        InterfacePtr<IDrawManager> drawing(qvh::gfx::QueryDrawManager(&context));
+        if (drawing) {
+            for (int32 i = 0; i < excluded.Length(); ++i) drawing->SetExcluded(excluded.At(i), 1);
+            drawing->BeginDrawing();
+        }
+        port->Save();
+        if (shifted) port->Concat(shift.Inverse());
+        port->NewPath();
+        port->ClipToRect(shapeBounds);
+        port->Save();
+        if (transform) port->Concat(transform->GetInnerToSpreadMatrix());
 
-    InterfacePtr<ILayoutControlData> controlData(boss, IID_ILAYOUTCONTROLDATA);
-    Utils<ILayoutUIUtils> layoutUtils;
-    const UIDList spreadOnly(spread);
-    if (layoutUtils)
-        layoutUtils->DrawThemedFrame(&context, controlData ? controlData->GetDocument() : nullptr, ZQRect{0, 0, 1, 1},
-                                     &spreadOnly);
-    port->Restore();
+        InterfacePtr<ILayoutControlData> controlData(boss, IID_ILAYOUTCONTROLDATA);
+        Utils<ILayoutUIUtils> layoutUtils;
+        const UIDList spreadOnly(spread);
+        if (layoutUtils)
+            layoutUtils->DrawThemedFrame(&context, controlData ? controlData->GetDocument() : nullptr, ZQRect{0, 0, 1, 1},
+                                         &spreadOnly);
+        port->Restore();
 
-    // The window's proofing setup brackets the spread's drawing (its first
-    // step only: the recording converts no colour itself).
-    InterfacePtr<IWidgetParent> parent(boss, IID_IWIDGETPARENT);
-    InterfacePtr<IProofing> proofing(static_cast<IProofing*>(parent ? parent->QueryParentFor(IID_IPROOFING) : nullptr));
-    if (proofing) {
-        if (!raster) ReportFromRenderer("QLLayoutControlView::DrawDocument  failed to get raster port from viewport");
-        proofing->BeginProofing(raster.get());
-    } else {
-        ReportFromRenderer("iProofing");
+        // The window's proofing setup brackets the spread's drawing (its first
+        // step only: the recording converts no colour itself).
+        InterfacePtr<IWidgetParent> parent(boss, IID_IWIDGETPARENT);
+        InterfacePtr<IProofing> proofing(static_cast<IProofing*>(parent ? parent->QueryParentFor(IID_IPROOFING) : nullptr));
+        if (proofing) {
+            if (!raster) ReportFromRenderer("QLLayoutControlView::DrawDocument  failed to get raster port from viewport");
+            proofing->BeginProofing(raster.get());
+        } else {
+            ReportFromRenderer("iProofing");
+        }
+        if (drawing) {
+            drawing->DrawSpread(&context, spread, viewDrawFlags);
+            drawing->EndRegion();
+        }
+        if (proofing) proofing->EndProofing(raster.get());
+        port->Restore();
     }
-    if (drawing) {
-        drawing->DrawSpread(&context, spread, viewDrawFlags);
-        drawing->EndRegion();
-    }
-    if (proofing) proofing->EndProofing(raster.get());
-    port->Restore();
 
     const ZEBGraphicProcs* graphics = BindZEBGraphicProcs();
     TYVRef recorded = TYVRef::Adopt(recording->GetRecordedGraphic());

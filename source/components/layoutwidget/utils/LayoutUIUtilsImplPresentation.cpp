@@ -184,7 +184,7 @@ void LayoutUIUtilsImpl::RestoreWindowArrangement(IZQUnknown* window) {
         if (frameWidget) layoutWidget->SetFrame(frameWidget->GetFrame(), 1);
 
         InterfacePtr<IPreviewPrefs> viewMode(controlData.get(), IID_IPREVIEWPREFS);
-        restoreData->SetViewMode(viewMode ? viewMode->GetViewMode() : IPreviewPrefs::kNormal);
+        restoreData->SetViewMode(viewMode ? viewMode->GetViewMode() : int16{IPreviewPrefs::kNormal});
         // The host's documents carry no background colour preference (1353)
         // and the host has no colour utility (90374): no colour to remember.
         restoreData->SetBackgroundColorID(0);

@@ -77,7 +77,8 @@ void DeleteRegion(HRGN region) {
 
 LayoutOpenGLWidget::LayoutOpenGLWidget(IZQUnknown* boss) : QLBasePanelView(boss) {
     auto* node = new (std::nothrow) QV_UI_LayoutOpenGLView(this);
-    if (!node) QV_ASSERT_FAIL("");
+    // Reported without a text: there is nothing to say beyond the place.
+    if (!node) qvh::ReportAssertion("", __FILE__, __LINE__);
     Set_UI_Node(node);
 }
 
