@@ -315,8 +315,9 @@ TEST_F(QvhostSaveView, InTouchModeAMagnifyEndsAt100PercentAndTheSaveRecordsIt) {
         const nlohmann::json state = Read(In("saved.json"))["workspace"]["layoutWindowState"];
         EXPECT_EQ(state["scale"] == nlohmann::json::parse("[1, 1]"), c.snapped) << state;
         EXPECT_EQ(state["fit"], 0) << state;
-        if (!c.snapped)
+        if (!c.snapped) {
             EXPECT_EQ(qvh::test::Picture(In("magnified.png")).Differences(qvh::test::Picture(In("reopened.png"))), 0);
+        }
     }
 }
 

@@ -209,6 +209,24 @@ TEST_F(QvhostSelectionTools, TheDirectSelectionToolTakesAMemberAndHandsOptionToT
     EXPECT_EQ(presses, expected) << fRun.out;
 }
 
+TEST_F(QvhostSelectionTools, ShiftWithTheDirectSelectionToolAddsAMembersGroupBesideAnotherItem) {
+    const std::vector<std::string> presses = Play(
+        "tool \"Direct Selection Tool\"\n"
+        "click pasteboard 100,1100\nwait 600\n"
+        "click pasteboard -530,958 shift\nwait 600\n"
+        "click pasteboard -530,958\nwait 600\n"
+        "click pasteboard -440,1018 shift\nwait 600\n");
+    const std::vector<std::string> expected = {
+        "MoveTracker (118844); selected 133",
+        // Beside the text frame the rectangle brings its whole group.
+        "MoveTracker (118844); selected 133, 130",
+        "MoveTracker (118844); selected 131",
+        // Beside a lone member the triangle joins it as a member.
+        "MoveTracker (118844); selected 131, 132",
+    };
+    EXPECT_EQ(presses, expected) << fRun.out;
+}
+
 TEST_F(QvhostSelectionTools, APressOnEmptyPasteboardIsTheHostsSelectionTracking) {
     // Below the spread's pages, then dragged up over the group: the marquee's.
     const std::vector<std::string> presses =

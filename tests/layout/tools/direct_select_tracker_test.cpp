@@ -16,6 +16,8 @@ using hit_test_fixture::kGroup;
 using hit_test_fixture::kMember;
 using hit_test_fixture::kTop;
 
+// 205: another member of the group.
+constexpr UID kOtherMember{205};
 constexpr ZQPoint kOverlap{225, 175}, kOnBlue{120, 100}, kOnMember{330, 280}, kEmptyPage{550, 320};
 
 class DirectSelectTrackerTest : public ToolPressTest {
@@ -52,6 +54,11 @@ TEST_F(DirectSelectTrackerTest, APressHandsOverFromTheKeysAndWhatLiesUnderThePoi
         {"Shift and Command: select-through flags", {}, kOnBlue, kShift | kCommand, {"MoveTracker"}, {kBlue}, 522},
         {"the empty page: the host's selection tracking", {kBlue}, kEmptyPage, kNone, {"DirectSelectTracker"},
          {kBlue}, 0},
+        {"Shift on a member with nothing selected: the member", {}, kOnMember, kShift, {"MoveTracker"}, {kMember}, 2},
+        {"Shift on a member beside another item: its group joins", {kBlue}, kOnMember, kShift, {"MoveTracker"},
+         {kBlue, kGroup}, 2},
+        {"Shift on a member beside a lone member: the member joins", {kOtherMember}, kOnMember, kShift,
+         {"MoveTracker"}, {kOtherMember, kMember}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

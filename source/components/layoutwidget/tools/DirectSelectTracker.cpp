@@ -194,6 +194,12 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
         handled = 1;
         return nullptr;
     }
+    // With something selected, Shift on an item inside another moves the
+    // item holding it (a second inner item joins a lone inner one instead).
+    if (shift && !command && suite && !suite->IsSelectionEmpty()) {
+        InterfacePtr<IGeometry> outer(tools::QueryOuterItemToMove(this, context.manager.get(), item.get()));
+        if (outer) return CreateMoveTracker(outer.get(), start, flags, 0, nullptr);
+    }
     DeselectRelatives(suite, itemRef);
     // An anchor under the press is dragged on its own.
     if (ITracker* point = QueryAnchorPointTracker(view, itemRef, start, flags, context.pathSuite.get())) return point;

@@ -362,28 +362,9 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
                 // 8. Shift on an item inside another (a group member, a placed
                 // image) adds the item that holds it, unless the selection is
                 // one such inner item already: then the press stays inside.
-                Utils<IPageItemTypeUtils> types;
-                if (shift && !command && types && types->IsNestedItem(item.get())) {
-                    Utils<ISelectionUtils> utils;
-                    InterfacePtr<ILayoutTrackerAccess> access(
-                        utils && context.manager ? static_cast<ILayoutTrackerAccess*>(utils->QuerySuite(
-                                                       IID_ILAYOUTTRACKERACCESS, context.manager.get()))
-                                                 : nullptr);
-                    UIDList selected(itemRef.GetDataBase());
-                    if (access) access->GetUIDList(selected, this, nullptr, nullptr);
-                    bool oneInner = false;
-                    if (selected.Length() == 1) {
-                        InterfacePtr<IZQUnknown> only(selected.GetRef(0), IID_ICONTROLLINGUNKNOWN);
-                        oneInner = only && types->IsNestedItem(only.get());
-                    }
-                    if (!oneInner) {
-                        Utils<IOwnerItemUtils> owners;
-                        InterfacePtr<IHierarchy> node(item.get(), IID_IHIERARCHY);
-                        InterfacePtr<IHierarchy> moved(owners && node ? owners->QueryItemToMove(node.get()) : nullptr);
-                        InterfacePtr<IGeometry> movedGeometry(moved.get(), IID_IGEOMETRY);
-                        if (movedGeometry)
-                            sub.reset(CreateMoveTracker(movedGeometry.get(), start, flags, 0, nullptr));
-                    }
+                if (shift && !command) {
+                    InterfacePtr<IGeometry> outer(tools::QueryOuterItemToMove(this, context.manager.get(), item.get()));
+                    if (outer) sub.reset(CreateMoveTracker(outer.get(), start, flags, 0, nullptr));
                 }
                 // 9. A rollover tracker for the item, in rollover-tool mode.
                 if (!sub && rolloverMode && commandNoOption && handleUtils) {

@@ -12,6 +12,7 @@
 #include "ids/host_class_ids.h"
 #include "om/utils.h"
 #include "public/interfaces/ILayoutControlData.h"
+#include "public/interfaces/ILayoutTrackerAccess.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "runtime/assert.h"
 #include "sel/concrete_selection.h"
@@ -186,6 +187,25 @@ void HandOver(CTracker* owner, ITracker* sub, IEvent* event) {
     // A sub-tracker that begins belongs to the tracking machinery from then
     // on (it keeps the reference); one that does not is let go.
     if (!sub->BeginTracking(event)) sub->Release();
+}
+
+IGeometry* QueryOuterItemToMove(ITracker* tracker, ISelectionManager* manager, IGeometry* item) {
+    Utils<IPageItemTypeUtils> types;
+    if (!item || !types || !types->IsNestedItem(item)) return nullptr;
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ILayoutTrackerAccess> access(
+        utils && manager ? static_cast<ILayoutTrackerAccess*>(utils->QuerySuite(IID_ILAYOUTTRACKERACCESS, manager))
+                         : nullptr);
+    UIDList selected(::GetDataBase(item));
+    if (access) access->GetUIDList(selected, tracker, nullptr, nullptr);
+    if (selected.Length() == 1) {
+        InterfacePtr<IZQUnknown> only(selected.GetRef(0), IID_ICONTROLLINGUNKNOWN);
+        if (only && types->IsNestedItem(only.get())) return nullptr;
+    }
+    Utils<IOwnerItemUtils> owners;
+    InterfacePtr<IHierarchy> node(item, IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> moved(owners && node ? owners->QueryItemToMove(node.get()) : nullptr);
+    return moved ? static_cast<IGeometry*>(moved->QueryInterface(IID_IGEOMETRY)) : nullptr;
 }
 
 } // namespace tools

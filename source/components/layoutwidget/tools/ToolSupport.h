@@ -15,6 +15,8 @@ class IControlView;
 class IEvent;
 class CTracker;
 class ITracker;
+class IGeometry;
+class ISelectionManager;
 
 namespace tools {
 
@@ -58,6 +60,12 @@ void SettleAdornmentObject(IControlView* view, const ZQPoint& start);
 // handled by its own, and `altHandled` tells whether it was.
 bool HandleAdornmentClick(IControlView* view, const ZQPoint& start, ILayoutSelectionSuite* suite, bool16 shift,
                           bool16 option, bool* altHandled);
+
+// A Shift press (without Command) on `item` when it sits inside another page
+// item: the item holding it, which the press moves instead (AddRef'd).
+// Nil when the item lies on its layer, or when the view's selection is one
+// such inner item alone, so that a second inner item can join it.
+IGeometry* QueryOuterItemToMove(ITracker* tracker, ISelectionManager* manager, IGeometry* item);
 
 // Hands the press to `sub` (its reference is handed over; set up with the
 // view, snap-to and item context of `owner` when it has no view yet): one
