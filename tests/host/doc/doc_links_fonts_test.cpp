@@ -140,7 +140,9 @@ TEST_F(LinksAndFontsTest, AFieldsFontAttributesComeFromItsDataAndItsFamilyFromIt
         EXPECT_EQ(font->HasFace(ZQString(c.style), 0, 45875.0, nullptr, nullptr, 0) != 0, c.hasFace) << c.style;
         InterfacePtr<IPMFont> face(font->QueryFace(ZQString(c.style), 0, 0.7));
         EXPECT_EQ(face != nullptr, c.face) << c.style;
-        if (face) EXPECT_EQ(face->GetUsability(), c.usability) << c.style;
+        if (face) {
+            EXPECT_EQ(face->GetUsability(), c.usability) << c.style;
+        }
     }
 }
 

@@ -182,7 +182,9 @@ TEST_F(MissingFontTest, TheTipSpeaksWhileASelectionToolIsActive) {
         ASSERT_TRUE(toolbox->SetActiveTool(c.tool));
         const ZQString tip = MissingFontTipText();
         EXPECT_EQ(tip.GetKey(), c.key) << c.tool.Get();
-        if (!*c.key) EXPECT_TRUE(tip.GetUTF8String().empty());
+        if (!*c.key) {
+            EXPECT_TRUE(tip.GetUTF8String().empty());
+        }
     }
 }
 

@@ -93,7 +93,9 @@ TEST_F(ZorbeBadgeTest, TheBadgeShowsOnTheOnlySelectedFrameOfAnAsset) {
         SetBadgesShown(c.badges ? 1 : 0);
         const ZorbeBadgeState s = State(c.item, c.zoom);
         EXPECT_EQ(s.hidden, c.hidden) << c.name;
-        if (!c.hidden) EXPECT_EQ(s.inSync, c.inSync) << c.name;
+        if (!c.hidden) {
+            EXPECT_EQ(s.inSync, c.inSync) << c.name;
+        }
     }
 }
 

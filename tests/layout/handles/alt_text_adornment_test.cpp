@@ -201,7 +201,9 @@ TEST_F(AltTextAdornmentTest, TheTipShowsTheAltTextByItsSource) {
         SetAlt(fItems.image, c.source, c.text, c.failed);
         const ZQString text = tip->GetTipText();
         EXPECT_EQ(text.GetUTF8String(), c.tip) << c.name;
-        if (!text.IsEmpty()) EXPECT_FALSE(text.IsTranslatable()) << c.name;
+        if (!text.IsEmpty()) {
+            EXPECT_FALSE(text.IsTranslatable()) << c.name;
+        }
     }
     EXPECT_FALSE(tip->UpdateToolTipOnMouseMove());
 }
