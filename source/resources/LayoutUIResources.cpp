@@ -22,6 +22,8 @@
 #include "gfx/hit_test.h"
 #include "ids/host_impl_ids.h"
 #include "sel/editing_suites.h"
+#include "sel/group_suites.h"
+#include "session/action_manager.h"
 #include "sel/scrap.h"
 #include "sel/selection_ids.h"
 #include "sel/text_focus.h"
@@ -269,6 +271,9 @@ const std::vector<Boss> kBosses = {
          {IID_IFOOTNOTEOPTIONSSUITE.Get(), kFootnoteOptionsLayoutCSBImpl},
          {IID_IENDNOTEOPTIONSSUITE.Get(), kEndnoteOptionsLayoutCSBImpl},
          {IID_ILAYOUTHITTESTSUITE.Get(), kLayoutHitTestSuiteImpl},
+         // Grouping and ungrouping the selected items.
+         {IID_IGROUPITEMSUITE.Get(), kHostGroupItemSuiteImpl},
+         {IID_IUNGROUPSUITE.Get(), kHostUngroupSuiteImpl},
      }},
     // A saved layout selection: its items and points.
     {kLayoutSelectionSnapshotBoss,
@@ -306,6 +311,8 @@ const std::vector<Boss> kBosses = {
     {kEPSTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kEPSTrackerRegisterImpl}}},
     {kGenericTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kGenericTrackerRegisterImpl}}},
     {kGroupTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kGroupTrackerRegisterImpl}}},
+    // The Group and Ungroup actions.
+    {kGroupComponentBoss, {{IID_IACTIONCOMPONENT.Get(), kGroupComponentImpl}}, "GroupComponent"},
     // The layout's tools and their trackers. Until a tool's own
     // implementation is there, the host's tool base and tracker bases stand
     // in: the selection tools select (their trackers tell a click from a

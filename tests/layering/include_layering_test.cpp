@@ -49,6 +49,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/window",
     "layoutwidget/tracking",
     "layoutwidget/tools",
+    "layoutwidget/group",
     "layoutwidget/events",
     "layoutwidget/plugin",
     "resources",

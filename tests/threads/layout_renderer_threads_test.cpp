@@ -42,28 +42,15 @@ protected:
         TYV_NT_MT::test::ResetGlueForTesting();
         ASSERT_EQ(TYV_NT_MT::LoadImagingGlue(GRUser::Instance()->GetAddrProc()), 1);
         OpenWindowTest::SetUp();
-        doc = model::NewDocument("Threads");
-        {
-            model::BuildingScope building(doc);
-            const UID layer = model::AddLayer(doc, "Layer 1");
-            for (int i = 0; i < 3; ++i) {
-                model::SpreadSpec spec;
-                spec.transform = ZQMatrix::Translation(0, 1000.0 * i);
-                const UID spread = model::AddSpread(doc, spec);
-                model::PageSpec page;
-                page.size = {600, 800};
-                page.position = ZQPoint{0, 0};
-                model::AddPage(doc, spread, page);
-                const UID parent = model::SpreadLayerFor(doc, spread, layer, false);
-                for (int k = 0; k < 5; ++k) {
-                    model::ItemSpec item;
-                    item.kind = "rect";
-                    item.bounds = {50.0 + 90 * k, 60.0 + 120 * k, 170.0 + 90 * k, 400.0 + 70 * k};
-                    item.fill = ItemColor::RGB(k % 2 ? 0x2040C0u : 0xC04020u);
-                    model::AddItem(doc, parent, item);
-                }
+        doc = NewPageDocument("Threads", 3, [](int, IDocument* doc, UID parent) {
+            for (int k = 0; k < 5; ++k) {
+                model::ItemSpec item;
+                item.kind = "rect";
+                item.bounds = {50.0 + 90 * k, 60.0 + 120 * k, 170.0 + 90 * k, 400.0 + 70 * k};
+                item.fill = ItemColor::RGB(k % 2 ? 0x2040C0u : 0xC04020u);
+                model::AddItem(doc, parent, item);
             }
-        }
+        });
         window = Open(doc);
         ASSERT_TRUE(window);
         DocumentPresentation::From(window)->SetSize({900, 700});

@@ -78,6 +78,7 @@ constexpr ZQIID IID_IPATHHITTEST{5664};
 constexpr ZQIID IID_IFRAMEDATA{5837};
 constexpr ZQIID IID_IBOUNDSFIRST{11290};
 constexpr ZQIID IID_IPAGEITEMTYPEUTILS{11320};
+constexpr ZQIID IID_IOWNERITEMUTILS{11311};
 constexpr ZQIID IID_IVISIBILITYUTILS{11359};
 constexpr ZQIID IID_ISPREADPOINTUTILS{11323};
 // Host-chosen (hit testing: 0xF0E600-0xF0E63F).
@@ -92,6 +93,8 @@ constexpr ImplementationID kBoundsFirstImpl{0xF0E606};
 constexpr ImplementationID kPageItemTypeUtilsImpl{0xF0E607};
 constexpr ImplementationID kVisibilityUtilsImpl{0xF0E608};
 constexpr ImplementationID kSpreadPointUtilsImpl{0xF0E609};
+// Host-chosen.
+constexpr ImplementationID kOwnerItemUtilsImpl{211350};
 
 // How far (window pixels) the walk's bounds rejection reaches past an
 // object's bounds, and how near a guide the hit rectangle must come.
@@ -341,12 +344,32 @@ public:
     virtual bool16 CannotRepeat(const UIDRef& item) = 0;
     // s75: the item lays out its children itself (trait "flexLayout").
     virtual bool16 IsFlexLayoutItem(const UIDRef& item) = 0;
+    // s73: the gaps of the item's layout may be dragged on the page: an
+    // unlocked flex layout item (s75). A locked one keeps its spacing.
+    virtual bool16 HasEditableFlexGaps(const UIDRef& item) = 0;
+    // s23: the item sits inside another page item (a group member, a
+    // frame's placed content) rather than on a spread layer. A Shift press
+    // with the selection tools takes such an item with the page item that
+    // holds it (IOwnerItemUtils s9).
+    virtual bool16 IsNestedItem(IZQUnknown* item) = 0;
     // s33: a group of page items.
     virtual bool16 IsGroupItem(IZQUnknown* item) = 0;
     // A page item drawn from a path of its own (a shape, path, image or
     // text frame); not a group, a guide or a frame's content. (The lock
     // tracker's question; its slot, 57, is CannotRepeat's above.)
     virtual bool16 IsPathItem(IZQUnknown* item) = 0;
+};
+
+class IHierarchy;
+
+// 11311 on the utilities boss: which item a press on a page item moves.
+class IOwnerItemUtils : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IOWNERITEMUTILS;
+    // s9: the outermost page item holding `item` (the one on its spread
+    // layer), or `item` itself when it lies on a layer; AddRef'd, nil for
+    // nil.
+    virtual IHierarchy* QueryItemToMove(IHierarchy* item) = 0;
 };
 
 // 11359 on the utilities boss.

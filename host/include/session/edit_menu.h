@@ -48,7 +48,8 @@ constexpr ActionID kSelectBottomAction{210553};
 // dialog. False (and why) when the menu or item does not exist or the values
 // do not fit its dialog; otherwise `result` says what happened: "done",
 // "not enabled" (nothing was done, as a greyed item does nothing) or
-// "failed" (the suite reported an error).
+// "failed" (the suite reported an error). Items that others added to these
+// menus (a plug-in's Object > Group) are chosen by their registered names.
 bool PerformMenuItem(IActiveContext* context, const std::string& menu, const std::string& item,
                      const std::vector<std::string>& values, std::string* result, std::string* why);
 

@@ -475,5 +475,8 @@ void InstallHostToolTrackers(ITrackerFactory* registry);
 // Enters the triples of the host's resize tracker bosses
 // (widgets/resize_tracking.h).
 void InstallHostResizeTrackers(ITrackerFactory* registry);
+// Enters the triple of the selection's touch handle
+// (widgets/selection_box_touch_handle.h).
+void InstallSelectionBoxTouchHandleTracker(ITrackerFactory* registry);
 } // namespace qvh::detail
 QVHOST_PUBLIC_END

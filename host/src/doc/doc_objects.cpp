@@ -3,6 +3,7 @@
 #include "doc_objects.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -946,6 +947,24 @@ public:
         if (!fBounds) fBounds = MeasureBounds(this);
         return *fBounds;
     }
+    // The box of every anchor and direction point; nothing without points.
+    std::optional<ZQRect> ControlBounds() const {
+        std::lock_guard<std::mutex> lock(fMeasuredLock);
+        if (!fControlMeasured) {
+            fControlMeasured = true;
+            for (const auto& path : fPaths)
+                for (const ZQPathPoint& point : path)
+                    for (const ZQPoint& q : {point.anchor, point.left, point.right}) {
+                        const ZQRect dot{q.x, q.y, q.x, q.y};
+                        fControlBounds = fControlBounds ? ZQRect{std::min(fControlBounds->left, q.x),
+                                                                 std::min(fControlBounds->top, q.y),
+                                                                 std::max(fControlBounds->right, q.x),
+                                                                 std::max(fControlBounds->bottom, q.y)}
+                                                        : dot;
+                    }
+        }
+        return fControlBounds;
+    }
     std::shared_ptr<const PathEdgeIndex> Edges() const {
         std::lock_guard<std::mutex> lock(fMeasuredLock);
         if (!fEdges) fEdges = std::make_shared<const PathEdgeIndex>(fPaths, fOpen);
@@ -989,6 +1008,13 @@ private:
         std::lock_guard<std::mutex> lock(fMeasuredLock);
         fBounds.reset();
         fEdges.reset();
+        fControlMeasured = false;
+        fControlBounds.reset();
+        fGeneration = NextPathGeneration();
+    }
+    static uint64_t NextPathGeneration() {
+        static std::atomic<uint64_t> last{0};
+        return ++last;
     }
 
     std::vector<std::vector<ZQPathPoint>> fPaths;
@@ -996,6 +1022,19 @@ private:
     mutable std::mutex fMeasuredLock;  // drawing threads measure too
     mutable std::optional<ZQRect> fBounds;
     mutable std::shared_ptr<const PathEdgeIndex> fEdges;
+    mutable bool fControlMeasured = false;
+    mutable std::optional<ZQRect> fControlBounds;
+
+public:
+    // Another number whenever the points may have changed, never the same
+    // for two states of any two geometries.
+    uint64_t Generation() const {
+        std::lock_guard<std::mutex> lock(fMeasuredLock);
+        return fGeneration;
+    }
+
+private:
+    uint64_t fGeneration = NextPathGeneration();
 };
 
 class PageItemDataImpl : public CPersistent<IPageItemData>, public HostAllocated {
@@ -1412,6 +1451,18 @@ ZQRect PathGeometryBounds(const IPathGeometry* path) {
     if (!path) return {};
     if (auto* own = dynamic_cast<const PathGeometryImpl*>(path)) return own->Bounds();
     return PathGeometryImpl::MeasureBounds(path);
+}
+
+bool PathGeometryControlBounds(const IPathGeometry* path, std::optional<ZQRect>* out) {
+    auto* own = dynamic_cast<const PathGeometryImpl*>(path);
+    if (!own) return false;
+    *out = own->ControlBounds();
+    return true;
+}
+
+uint64_t PathGeometryGeneration(const IPathGeometry* path) {
+    auto* own = dynamic_cast<const PathGeometryImpl*>(path);
+    return own ? own->Generation() : 0;
 }
 
 std::shared_ptr<const PathEdgeIndex> PathEdgesOf(const IPathGeometry* path) {

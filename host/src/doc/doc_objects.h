@@ -2,6 +2,7 @@
 // Private: the document's own implementation (for what the host sets on it
 // that is not part of the file), and geometry helpers the model shares.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,14 @@ ZQRect PathBounds(const std::vector<ZQPathPoint>& points, bool open);
 // The box of all the subpaths of `path` (PathBounds of each, united). The
 // host's own path geometry measures it once for each change of its points.
 ZQRect PathGeometryBounds(const IPathGeometry* path);
+// The box of every anchor and direction point of the host's own path
+// geometry (nothing when it has no points), measured once for each change;
+// false for any other implementation.
+bool PathGeometryControlBounds(const IPathGeometry* path, std::optional<ZQRect>* out);
+// A number that changes whenever the points of the host's own path
+// geometry may have changed, and that no other state of any geometry has;
+// 0 for any other implementation.
+uint64_t PathGeometryGeneration(const IPathGeometry* path);
 class PathEdgeIndex;
 // The index of the edges of the host's own path geometry (path_edges.h),
 // made the first time it is asked after a change of the points; nil for any

@@ -3,6 +3,7 @@
 // and the utilities that classify items (11320) and say whether one is
 // hidden (11359).
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -237,6 +238,19 @@ public:
     bool16 KeepsPointsWhole(IZQUnknown* item) override { return item && ClassOf(item) == kGuideItemBoss ? 1 : 0; }
     bool16 CannotRepeat(const UIDRef& item) override { return RefHasTrait(item, "noRepeat"); }
     bool16 IsFlexLayoutItem(const UIDRef& item) override { return RefHasTrait(item, "flexLayout"); }
+    bool16 HasEditableFlexGaps(const UIDRef& item) override {
+        if (!IsFlexLayoutItem(item)) return 0;
+        InterfacePtr<IPageItemData> data(static_cast<IPageItemData*>(
+            item.GetDataBase()->Instantiate(item.GetUID(), IID_IPAGEITEMDATA)));
+        return data && !data->IsLocked() ? 1 : 0;
+    }
+    bool16 IsNestedItem(IZQUnknown* item) override {
+        InterfacePtr<IHierarchy> node(item ? static_cast<IHierarchy*>(item->QueryInterface(IID_IHIERARCHY)) : nullptr);
+        InterfacePtr<IHierarchy> parent(node ? node->QueryParent() : nullptr);
+        return parent && IsPageItemOwner(parent.get()) ? 1 : 0;
+    }
+    // A page item (on a spread layer), not a spread, page or layer.
+    static bool IsPageItemOwner(IHierarchy* node) { return node->GetLayerUID() != kInvalidUID; }
 
 private:
     static bool16 RefHasTrait(const UIDRef& item, const char* trait) {
@@ -244,6 +258,21 @@ private:
         InterfacePtr<IPageItemData> data(
             db ? static_cast<IPageItemData*>(db->Instantiate(item.GetUID(), IID_IPAGEITEMDATA)) : nullptr);
         return data && data->HasTrait(trait) ? 1 : 0;
+    }
+};
+
+class OwnerItemUtils final : public CZQUnknown<IOwnerItemUtils>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    IHierarchy* QueryItemToMove(IHierarchy* item) override {
+        if (!item) return nullptr;
+        InterfacePtr<IHierarchy> moved(item, IID_IHIERARCHY);
+        while (moved) {
+            InterfacePtr<IHierarchy> up(moved->QueryParent());
+            if (!up || !PageItemTypeUtils::IsPageItemOwner(up.get())) break;
+            moved = std::move(up);
+        }
+        return moved.forget();
     }
 };
 
@@ -310,6 +339,7 @@ void Contribute(HostBossContribution& all) {
     RegisterHostImplementation<BoundsFirst>(kBoundsFirstImpl);
     RegisterHostImplementation<PageItemTypeUtils>(kPageItemTypeUtilsImpl);
     RegisterHostImplementation<VisibilityUtils>(kVisibilityUtilsImpl);
+    RegisterHostImplementation<OwnerItemUtils>(kOwnerItemUtilsImpl);
     // Master spreads inherit the spread's.
     for (ClassID c : {kSpreadBoss, kSpreadLayerBoss, kGroupItemBoss, kGuideItemBoss, kImageItemBoss,
                       kMultiColumnItemBoss, kColumnFrameBoss})
@@ -323,6 +353,7 @@ void Contribute(HostBossContribution& all) {
     all.addIns.push_back({kUtilsBoss,
                           {{IID_IPAGEITEMTYPEUTILS, kPageItemTypeUtilsImpl},
                            {IID_IVISIBILITYUTILS, kVisibilityUtilsImpl},
+                           {IID_IOWNERITEMUTILS, kOwnerItemUtilsImpl},
                            {IID_ISPREADPOINTUTILS, kSpreadPointUtilsImpl}}});
 }
 HostBossContributorRegistrar gRegistrar(&Contribute);

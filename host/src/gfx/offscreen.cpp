@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 
@@ -125,6 +126,50 @@ void PaintCopy(cairo_t* cr, const QLPlatformOffscreen& source, cairo_surface_t* 
     cairo_restore(cr);
 }
 
+// A copy of an offscreen onto itself by whole device pixels (a scroll):
+// `surface`'s rows are moved in place, as the copy through a snapshot would
+// leave them, without making the snapshot. False, changing nothing, for any
+// other copy: the rectangles differ in size, fall off the pixels or do not
+// lie on whole device pixels.
+bool MoveInPlace(cairo_surface_t* surface, const ZQMatrix& viewToDevice, const RECT& sourceRect,
+                 const RECT& destinationRect) {
+    if (sourceRect.right - sourceRect.left != destinationRect.right - destinationRect.left ||
+        sourceRect.bottom - sourceRect.top != destinationRect.bottom - destinationRect.top)
+        return false;
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    struct Box {
+        int left, top, right, bottom;
+    };
+    auto onPixels = [&](const RECT& r, Box& box) {
+        const ZQPoint lt = viewToDevice.Transform(ZQPoint{double(r.left), double(r.top)});
+        const ZQPoint rb = viewToDevice.Transform(ZQPoint{double(r.right), double(r.bottom)});
+        for (double v : {lt.x, lt.y, rb.x, rb.y})
+            if (std::fabs(v - std::round(v)) > 1e-9) return false;
+        box = {int(std::lround(lt.x)), int(std::lround(lt.y)), int(std::lround(rb.x)), int(std::lround(rb.y))};
+        return box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= height && box.left < box.right &&
+               box.top < box.bottom;
+    };
+    Box from{}, to{};
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 || !onPixels(sourceRect, from) ||
+        !onPixels(destinationRect, to) || from.right - from.left != to.right - to.left ||
+        from.bottom - from.top != to.bottom - to.top)
+        return false;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    if (!data) return false;
+    const size_t bytes = static_cast<size_t>(from.right - from.left) * 4;
+    const int rows = from.bottom - from.top;
+    auto row = [&](int y, int x) { return data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4; };
+    // Rows are taken in the order that never overwrites one still to move.
+    if (to.top > from.top)
+        for (int i = rows - 1; i >= 0; --i) std::memmove(row(to.top + i, to.left), row(from.top + i, from.left), bytes);
+    else
+        for (int i = 0; i < rows; ++i) std::memmove(row(to.top + i, to.left), row(from.top + i, from.left), bytes);
+    cairo_surface_mark_dirty(surface);
+    return true;
+}
+
 // A private copy of the pixels, for a copy of a bitmap onto itself.
 cairo_surface_t* Snapshot(cairo_surface_t* surface) {
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
@@ -224,6 +269,12 @@ void QLPlatformOffscreen::CopyToBitmap(QLPlatformBitmap* destination, const RECT
     }
     if (!Empty(sourceRect) && !Empty(destinationRect)) {
         cairo_surface_mark_dirty(fSurface);  // the rows may have been written directly
+        if (target == this && !clip && matrix.IsIdentity() &&
+            MoveInPlace(fSurface, ViewToDevice(), sourceRect, destinationRect)) {
+            record.drew = true;
+            Record(record);
+            return;
+        }
         cairo_surface_t* pixels = target == this ? Snapshot(fSurface) : cairo_surface_reference(fSurface);
         cairo_surface_mark_dirty(target->fSurface);
         cairo_t* cr = cairo_create(target->fSurface);

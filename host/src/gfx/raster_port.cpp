@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -580,6 +581,129 @@ private:
         cairo_restore(c);
     }
 
+public:
+    // PaintRemembered (raster_port_internal.h). What a drawing depends on:
+    // its number, the port's paint state and user-to-device matrix, its clip
+    // (device paths, by value), the target's layout and the rectangle of
+    // device pixels it can touch.
+    struct DrawingKey {
+        uint64_t drawing = 0;
+        std::vector<double> state;
+        std::vector<double> clips;
+        int width = 0, height = 0, stride = 0;
+        Box area{0, 0, 0, 0};
+        bool operator==(const DrawingKey& o) const {
+            return drawing == o.drawing && state == o.state && clips == o.clips && width == o.width &&
+                   height == o.height && stride == o.stride && area.x0 == o.area.x0 && area.y0 == o.area.y0 &&
+                   area.x1 == o.area.x1 && area.y1 == o.area.y1;
+        }
+    };
+    struct RememberedDrawing {
+        DrawingKey key;
+        std::vector<unsigned char> before, after;  // the area's rows
+    };
+    static std::mutex& RememberedLock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static RememberedDrawing& Remembered() {
+        static RememberedDrawing remembered;  // the last one: a drawing shown, hidden and shown again
+        return remembered;
+    }
+    // The largest area remembered, in pixels.
+    static constexpr int64_t kRememberedPixels = int64_t(1) << 22;
+
+    void Remember(uint64_t drawing, const ZQRect& userBounds, const std::function<void()>& draw) {
+        cairo_surface_t* target = fCr ? cairo_get_target(fCr) : nullptr;
+        double ox = 0, oy = 0;
+        if (target) cairo_surface_get_device_offset(target, &ox, &oy);
+        if (!fPixelExact || !target || drawing == 0 || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 || ox != 0.0 || oy != 0.0 ||
+            !Finite({userBounds.left, userBounds.top, userBounds.right, userBounds.bottom})) {
+            draw();
+            return;
+        }
+        DrawingKey key;
+        key.drawing = drawing;
+        key.width = cairo_image_surface_get_width(target);
+        key.height = cairo_image_surface_get_height(target);
+        key.stride = cairo_image_surface_get_stride(target);
+        cairo_matrix_t m;
+        cairo_get_matrix(fCr, &m);
+        key.state = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, fState.red, fState.green, fState.blue, fState.opacity,
+                     double(fState.opacityFlag), fState.lineWidth, fState.dashPhase,
+                     double(cairo_get_operator(fCr)), double(cairo_get_antialias(fCr)), double(cairo_get_line_join(fCr)),
+                     double(cairo_get_line_cap(fCr)), cairo_get_miter_limit(fCr), double(fState.dash.size())};
+        key.state.insert(key.state.end(), fState.dash.begin(), fState.dash.end());
+        for (const DevicePath& clip : fState.clips) {
+            key.clips.push_back(clip ? clip->num_data : -1);
+            for (int i = 0; clip && i < clip->num_data; i += clip->data[i].header.length) {
+                key.clips.push_back(clip->data[i].header.type);
+                key.clips.push_back(clip->data[i].header.length);
+                for (int j = 1; j < clip->data[i].header.length; ++j) {
+                    key.clips.push_back(clip->data[i + j].point.x);
+                    key.clips.push_back(clip->data[i + j].point.y);
+                }
+            }
+        }
+        // The device pixels the drawing can touch: its bounds on the device
+        // grown as a paint's reach (PaintReach), within the target and the
+        // clip's rectangles.
+        double xs[4] = {userBounds.left, userBounds.right, userBounds.left, userBounds.right};
+        double ys[4] = {userBounds.top, userBounds.top, userBounds.bottom, userBounds.bottom};
+        for (int i = 0; i < 4; ++i) cairo_matrix_transform_point(&m, &xs[i], &ys[i]);
+        const double half = std::max(0.5, fState.lineWidth / 2 * std::sqrt(m.xx * m.xx + m.yx * m.yx + m.xy * m.xy + m.yy * m.yy));
+        double factor = std::sqrt(2.0);
+        if (cairo_get_line_join(fCr) == CAIRO_LINE_JOIN_MITER) factor = std::max(factor, cairo_get_miter_limit(fCr));
+        const double reach = half * factor + 1;
+        auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+        Box area{clampInt(std::floor(*std::min_element(xs, xs + 4) - reach)),
+                 clampInt(std::floor(*std::min_element(ys, ys + 4) - reach)),
+                 clampInt(std::ceil(*std::max_element(xs, xs + 4) + reach)),
+                 clampInt(std::ceil(*std::max_element(ys, ys + 4) + reach))};
+        const ClipSplit& split = SplitOfClip(target);
+        Box kept{0, 0, 0, 0};
+        for (const Box& b : split.boxes)
+            kept = kept.x1 <= kept.x0 ? b
+                                       : Box{std::min(kept.x0, b.x0), std::min(kept.y0, b.y0), std::max(kept.x1, b.x1),
+                                             std::max(kept.y1, b.y1)};
+        area = {std::max({area.x0, kept.x0, 0}), std::max({area.y0, kept.y0, 0}),
+                std::min({area.x1, kept.x1, key.width}), std::min({area.y1, kept.y1, key.height})};
+        if (area.x1 <= area.x0 || area.y1 <= area.y0 ||
+            int64_t(area.x1 - area.x0) * (area.y1 - area.y0) > kRememberedPixels) {
+            draw();
+            return;
+        }
+        key.area = area;
+        cairo_surface_flush(target);
+        unsigned char* data = cairo_image_surface_get_data(target);
+        const size_t rowBytes = static_cast<size_t>(area.x1 - area.x0) * 4;
+        auto row = [&](int y) { return data + static_cast<size_t>(y) * key.stride + static_cast<size_t>(area.x0) * 4; };
+        std::lock_guard<std::mutex> lock(RememberedLock());
+        RememberedDrawing& last = Remembered();
+        bool same = last.key == key;
+        for (int y = area.y0; same && y < area.y1; ++y)
+            same = std::memcmp(row(y), last.before.data() + static_cast<size_t>(y - area.y0) * rowBytes, rowBytes) == 0;
+        if (same) {
+            for (int y = area.y0; y < area.y1; ++y)
+                std::memcpy(row(y), last.after.data() + static_cast<size_t>(y - area.y0) * rowBytes, rowBytes);
+            cairo_surface_mark_dirty(target);
+            NewPath();
+            return;
+        }
+        last.key = std::move(key);
+        last.before.resize(rowBytes * static_cast<size_t>(area.y1 - area.y0));
+        for (int y = area.y0; y < area.y1; ++y)
+            std::memcpy(last.before.data() + static_cast<size_t>(y - area.y0) * rowBytes, row(y), rowBytes);
+        draw();
+        cairo_surface_flush(target);
+        last.after.resize(last.before.size());
+        for (int y = area.y0; y < area.y1; ++y)
+            std::memcpy(last.after.data() + static_cast<size_t>(y - area.y0) * rowBytes, row(y), rowBytes);
+    }
+
+private:
+
     // Paints the current path pixel-exactly (see above); false when the
     // target or the clip does not allow it (nothing painted then).
     bool PaintPixelExact(PaintKind kind) {
@@ -928,6 +1052,12 @@ bool qvh::gfx::detail::AttachRasterPort(IZQUnknown* boss, cairo_t* cr, const ZQM
     if (!port) return false;
     port->Attach(cr, viewToDevice);
     return true;
+}
+
+void qvh::gfx::detail::PaintRemembered(IGraphicsPort* port, uint64_t drawing, const ZQRect& userBounds,
+                                       const std::function<void()>& draw) {
+    if (auto* raster = dynamic_cast<RasterGraphicsPort*>(port)) raster->Remember(drawing, userBounds, draw);
+    else draw();
 }
 
 bool qvh::gfx::detail::IsRasterGraphicsPort(IGraphicsPort* port) {

@@ -7,6 +7,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <functional>
+
 class IGraphicsPort;
 
 namespace qvh::gfx::detail {
@@ -24,6 +27,18 @@ bool IsRasterGraphicsPort(IGraphicsPort* port);
 // (gfx/glyph_text.h); false when `port` is no raster port of the host.
 bool ShowGlyphsOnRasterPort(IGraphicsPort* port, cairo_font_face_t* face, double size, const cairo_glyph_t* glyphs,
                             int count);
+
+// Runs `draw`, which paints through `port` only and leaves it as it found it
+// but for its current path (emptied), and that depends on nothing but
+// `drawing` (a number the caller makes unique to what it draws), the port's
+// state and the pixels it paints over; `userBounds` (the port's user space)
+// holds what it paints but for half the line width times the longest join
+// or cap. When the last such drawing on an offscreen's port had the same
+// number, state and pixels underneath, its pixels are put back instead:
+// the same pixels, byte for byte, without drawing again. For drawings that
+// cost a great deal and come back unchanged (the outline of a path of many
+// thousand points under the pointer).
+void PaintRemembered(IGraphicsPort* port, uint64_t drawing, const ZQRect& userBounds, const std::function<void()>& draw);
 
 // The surface the boss's graphics port draws on (borrowed), nil when none.
 cairo_surface_t* RasterPortTarget(IZQUnknown* boss);

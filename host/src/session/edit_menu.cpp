@@ -65,6 +65,8 @@ std::string Plain(std::string text) {
 // The values typed into the next dialog an item opens, and what the last
 // item did.
 std::vector<std::string> gDialogValues;
+// The name of the item found among those other components added.
+std::string gAddedName;
 std::string gLastResult;
 
 // What an item acts on: the context's front view and its selection.
@@ -263,6 +265,30 @@ bool PerformMenuItem(IActiveContext* context, const std::string& menu, const std
         if (Plain(entry.menu) != Plain(menu)) continue;
         menuFound = true;
         if (Plain(entry.name) == Plain(item)) found = &entry;
+    }
+    // Items other components put into the menu (a plug-in's actions) are
+    // found by the names they were registered with.
+    Item added{};
+    if (!found) {
+        auto actions = Actions();
+        std::string menuPath;
+        const char* menuName = "";
+        for (const Item& entry : kItems)
+            if (Plain(entry.menu) == Plain(menu)) {
+                menuPath = MenuPath(entry.menu);
+                menuName = entry.menu;
+            }
+        for (const qvh::Menus::MenuItem& entry : menuPath.empty() ? std::vector<qvh::Menus::MenuItem>{}
+                                                                   : qvh::Menus::Items(menuPath)) {
+            if (!actions) break;
+            ActionStateList named;
+            named.AddAction(entry.action);
+            actions->UpdateActionStates(context, named);
+            if (Plain(named.GetNthActionName(0)) != Plain(item)) continue;
+            gAddedName = named.GetNthActionName(0);
+            added = {entry.action, menuName, gAddedName.c_str(), entry.position};
+            found = &added;
+        }
     }
     if (!found) {
         *why = menuFound ? "the " + menu + " menu has no item \"" + item + "\"" : "no menu \"" + menu + "\"";

@@ -8,6 +8,8 @@
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "../doc/doc_objects.h"
+#include "../gfx/raster_port_internal.h"
 #include "doc/database.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
@@ -312,36 +314,59 @@ void PathHandleShape::CreateControlPath(GraphicsData* gd) {
 
 void PathHandleShape::DrawPathImmediate(GraphicsData* gd, uint32 flags) {
     if (!gd || !gd->graphicsPort) return;
-    const std::vector<Path> paths = ControlPaths();
+    // The item's own paths are counted without copying their points: a
+    // drawing put back (below) needs none of them.
+    InterfacePtr<IPathGeometry> geometry(fBoss, IID_IPATHGEOMETRY);
+    const bool ownPaths = fKind == kItemPaths && geometry && geometry->GetNumPaths() > 0;
+    std::vector<Path> paths;
     size_t total = 0;
-    for (const Path& path : paths) total += path.points.size();
+    if (ownPaths) {
+        for (int32 p = 0; p < geometry->GetNumPaths(); ++p) total += static_cast<size_t>(geometry->GetNumPoints(p));
+    } else {
+        paths = ControlPaths();
+        for (const Path& path : paths) total += path.points.size();
+    }
     if (total <= kStrokeRun) {
         CHandleShape::DrawPathImmediate(gd, flags);
         return;
     }
     IGraphicsPort* port = gd->graphicsPort;
     port->SetLineWidth(0);
-    for (const Path& path : paths) {
-        const size_t n = path.points.size();
-        if (n == 0) continue;
-        const size_t segments = path.open ? n - 1 : n;
-        for (size_t from = 0; from < segments || from == 0; from += kStrokeRun) {
-            port->NewPath();
-            port->MoveTo(path.points[from].anchor.x, path.points[from].anchor.y);
-            const size_t to = std::min(segments, from + kStrokeRun);
-            for (size_t i = from + 1; i <= to; ++i) {
-                const ZQPathPoint& previous = path.points[i - 1];
-                const ZQPathPoint& next = path.points[i % n];
-                if (previous.right == previous.anchor && next.left == next.anchor)
-                    port->LineTo(next.anchor.x, next.anchor.y);
-                else
-                    port->CurveTo(previous.right.x, previous.right.y, next.left.x, next.left.y, next.anchor.x,
-                                  next.anchor.y);
+    auto strokeRuns = [&] {
+        if (paths.empty()) paths = ControlPaths();
+        for (const Path& path : paths) {
+            const size_t n = path.points.size();
+            if (n == 0) continue;
+            const size_t segments = path.open ? n - 1 : n;
+            for (size_t from = 0; from < segments || from == 0; from += kStrokeRun) {
+                port->NewPath();
+                port->MoveTo(path.points[from].anchor.x, path.points[from].anchor.y);
+                const size_t to = std::min(segments, from + kStrokeRun);
+                for (size_t i = from + 1; i <= to; ++i) {
+                    const ZQPathPoint& previous = path.points[i - 1];
+                    const ZQPathPoint& next = path.points[i % n];
+                    if (previous.right == previous.anchor && next.left == next.anchor)
+                        port->LineTo(next.anchor.x, next.anchor.y);
+                    else
+                        port->CurveTo(previous.right.x, previous.right.y, next.left.x, next.left.y, next.anchor.x,
+                                      next.anchor.y);
+                }
+                port->Stroke();
+                if (segments == 0) break;
             }
-            port->Stroke();
-            if (segments == 0) break;
         }
+    };
+    // The outline of a path of this many points costs the rasterizer a
+    // great deal (a second for 100,000 points), and a hover shows it again
+    // each time the pointer comes back: the port puts its pixels back when
+    // nothing it depends on changed. The item's points are known by their
+    // geometry's generation.
+    const uint64_t generation = ownPaths ? qvh::detail::PathGeometryGeneration(geometry.get()) : 0;
+    if (generation == 0) {
+        strokeRuns();
+        return;
     }
+    qvh::gfx::detail::PaintRemembered(port, generation, qvh::detail::PathGeometryBounds(geometry.get()), strokeRuns);
 }
 
 std::vector<ZQPoint> PathHandleShape::HandlePointsInner() const {
@@ -395,6 +420,20 @@ ZQRect PathHandleShape::GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindo
     const ZQMatrix m = InnerToPasteboard() * pasteboardToWindow;
     // Curves stay inside their control points; the centre point inside the box.
     ZQRect box = m.Transform(InnerBounds());
+    // Without turning or slanting the box of the points is the box of the
+    // points' box, to the last bit (each side maps on its own, in order):
+    // the item's own points need not be gone over.
+    InterfacePtr<IPathGeometry> paths(fBoss, IID_IPATHGEOMETRY);
+    std::optional<ZQRect> points;
+    if (fKind == kItemPaths && m.b == 0 && m.c == 0 && paths && paths->GetNumPaths() > 0 &&
+        qvh::detail::PathGeometryControlBounds(paths.get(), &points)) {
+        if (points) {
+            const ZQRect dots = m.Transform(*points);
+            box = {std::min(box.left, dots.left), std::min(box.top, dots.top), std::max(box.right, dots.right),
+                   std::max(box.bottom, dots.bottom)};
+        }
+        return RoundOut(box.Inset(-kHandleReach, -kHandleReach));
+    }
     bool any = false;
     for (const Path& path : ControlPaths())
         for (const ZQPathPoint& point : path.points)

@@ -449,6 +449,7 @@ private:
         fBuilt = true;
         qvh::detail::InstallHostToolTrackers(this);
         qvh::detail::InstallHostResizeTrackers(this);
+        qvh::detail::InstallSelectionBoxTouchHandleTracker(this);
         for (ClassID cls : qvh::BossDefinitions::ClassesWith(IID_ITRACKERREGISTER)) {
             InterfacePtr<ITrackerRegister> reg(CreateObject2<ITrackerRegister>(cls));
             if (reg) reg->Register(this);

@@ -9,5 +9,8 @@ constexpr ActionID kGoToNextSpreadActionID{118818};
 // spread cannot be stepped (up, down).
 constexpr ActionID kLayoutScrollVariant1ActionID{118815};
 constexpr ActionID kLayoutScrollVariant2ActionID{118816};
+// Group the selected items; ungroup the selected groups.
+constexpr ActionID kGroupActionID{118844};
+constexpr ActionID kUngroupActionID{118845};
 // Shows or hides the alt-text badges of the document.
 constexpr ActionID kShowHideAltTextAdornmentActionID{118884};

@@ -138,6 +138,8 @@ constexpr ClassID kImageTrackerRegisterBoss{118887};
 constexpr ClassID kEPSTrackerRegisterBoss{118888};
 constexpr ClassID kGenericTrackerRegisterBoss{112640};
 constexpr ClassID kGroupTrackerRegisterBoss{112654};
+// Serves the Group and Ungroup actions.
+constexpr ClassID kGroupComponentBoss{112651};
 // Broadcast on the layout event handler's subject when it starts a tracker
 // (protocol IID_ITRACKER, data: the tracker).
 constexpr ClassID kLayoutTrackerBeginMessage{118993};

@@ -7,10 +7,10 @@
 // Operations stand in their slot order (InitGPU is the first own slot); other
 // plug-ins reach them by slot, so new ones go at the end.
 //
-// The GPU's drawing (the OpenGL compositor and what is drawn into it, the
-// scrolling of its pixels) is not built yet: a GPU paint without a compositor
-// cannot draw and switches the view to the processor, and the operations that
-// belong to the compositor answer that state or do nothing (see each).
+// On the GPU the view draws through the compositor of its OpenGL surface; a
+// GPU paint without a compositor cannot draw and switches the view to the
+// processor, and the operations that belong to the compositor answer that
+// state or do nothing (see each).
 #include <functional>
 
 #include "public/ids/LayoutUIInterfaceIDs.h"
@@ -82,8 +82,9 @@ public:
     // Moves the view's pixels by `delta` (window pixels, the amount the
     // content moved: positive x shows what lay further right). On the
     // processor the background offscreen is copied onto itself; nothing is
-    // invalidated, the strips the scroll exposes are the caller's. The GPU
-    // half comes with the GPU work.
+    // invalidated, the strips the scroll exposes are the caller's. On the GPU
+    // the compositor's pixels move in a pass that redraws what the scroll
+    // exposes.
     virtual void ScrollView(const ZQPoint& delta) = 0;
     // Releases the pixels the drawing functions drew into.
     virtual void ReleaseCachedPort() = 0;
@@ -115,7 +116,6 @@ public:
     // Draws selection feedback along a compositor path (the GPU work).
     virtual void DrawSelectionFeedback(void* path) = 0;
     // Sweeps the drawing caches of the document's spreads and pages when the
-    // view's OpenGL context can be made current (the GPU work brings it:
-    // until then, nothing).
+    // view's OpenGL context can be made current (nothing otherwise).
     virtual void UpdateGfxCache() = 0;
 };

@@ -35,7 +35,7 @@ protected:
         InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
         return InterfacePtr<IDialogMgr>(application.get(), IID_IDIALOGMGR);
     }
-    static RsrcSpec Spec(int32 id) { return RsrcSpec{65536, kPlugin, kViewRsrcType, RsrcID{id}, 1}; }
+    static RsrcSpec Spec(uint32_t id) { return RsrcSpec{65536, kPlugin, kViewRsrcType, RsrcID{id}, 1}; }
 };
 
 TEST_F(DialogsTest, ADialogIsBuiltFromItsViewResourceAndListedWhileOpen) {

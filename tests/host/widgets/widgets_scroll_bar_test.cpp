@@ -57,14 +57,8 @@ protected:
         fBosses.Define({{kBoundedViewBoss,
                          kHostControlViewBoss,
                          {{IID_IPANORAMA, kBoundedPanoramaImpl}, {IID_ISUBJECT, kHostSubjectImpl}}}});
-        xBar.reset(CreateObject2<IControlView>(kHostScrollBarBoss));
-        yBar.reset(CreateObject2<IControlView>(kHostScrollBarBoss));
-        ASSERT_TRUE(xBar && yBar);
-        xBar->SetFrame({0, 300, 400, 316}, 0);
-        yBar->SetFrame({400, 0, 416, 300}, 0);
-        xData = InterfacePtr<IScrollBarData>(xBar.get(), IID_ISCROLLBARDATA);
-        yData = InterfacePtr<IScrollBarData>(yBar.get(), IID_ISCROLLBARDATA);
-        ASSERT_TRUE(xData && yData);
+        qvh::test::MakeViewScrollBars(xBar, yBar, xData, yData);
+        if (HasFatalFailure()) return;
     }
     void TearDown() override {
         Detach();

@@ -5,7 +5,11 @@
 #include "handles_test_support.h"
 
 #include "utils/NonMarkingZEBGraphicsContext.h"
+#include "session/presentation_mode.h"
+#include "widgets/selection_box_touch_handle.h"
+#include "widgets/tracking.h"
 
+#include <array>
 #include <cmath>
 
 namespace handles_test {
@@ -286,6 +290,130 @@ TEST_F(SelectionDrawingTest, AfterADeselectTheWindowsPixelsAreThoseBeforeTheSele
     Paint();
     EXPECT_EQ(Pixels(), before);
     cairo_surface_write_to_png(ui->GetSurface(), (folder + "layout-selection-gone.png").c_str());
+}
+
+} // namespace
+} // namespace handles_test
+
+namespace handles_test {
+namespace {
+
+// In touch mode the box of several items carries a round handle below it,
+// which a finger on it grabs to move the selection.
+class TouchHandleTest : public SelectionDrawingTest {
+protected:
+    void SetUp() override {
+        SelectionDrawingTest::SetUp();
+        qvh::test::SetTouchMode(true);
+    }
+    void TearDown() override {
+        qvh::test::SetTouchMode(false);
+        SelectionDrawingTest::TearDown();
+    }
+    // The handle's centre in window pixels: below the middle of the box's
+    // bottom edge.
+    ZQPoint Centre() {
+        InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB.get(), IID_ISELECTIONBOXHANDLESHAPESUITE);
+        NonMarkingZEBGraphicsContext context(view);
+        const ZQPolygon4 p = box->GetSelectionBoxPolygon(context.GetGraphicsData());
+        const ZQMatrix m = view->GetContentToWindowMatrix();
+        const ZQPoint a = m.Transform(p.p[3]), b = m.Transform(p.p[2]);
+        return {(a.x + b.x) / 2, std::max(a.y, b.y) + kTouchHandleOffset};
+    }
+    std::array<unsigned char, 4> PixelAt(const std::vector<unsigned char>& pixels, ZQPoint window) const {
+        const size_t at = (static_cast<size_t>(std::lround(window.y)) * SurfaceWidth() +
+                           static_cast<size_t>(std::lround(window.x))) * 4;
+        return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+    }
+};
+
+TEST_F(TouchHandleTest, TheHandleShowsBelowTheBoxFollowsItAndLeavesNoTrace) {
+    const std::vector<unsigned char> before = Pixels();
+    Select(List({fItems.a, fItems.b}));
+    RecordingPort port;
+    Record(port);
+    // A disc of four curves, filled white and outlined.
+    EXPECT_EQ(port.CallsNamed("CurveTo").size(), 8u) << port.Text();
+    Paint();
+    // The disc's rim shows where there was page before.
+    auto rim = [](const ZQPoint& c) { return ZQPoint{c.x + kTouchHandleDiameter / 2, c.y}; };
+    const ZQPoint first = Centre();
+    EXPECT_NE(PixelAt(Pixels(), rim(first)), PixelAt(before, rim(first)));
+    // Another selection moves the box and its handle: where the handle was
+    // is what it was before.
+    Select(List({fItems.a, fItems.c}));
+    Paint();
+    const ZQPoint second = Centre();
+    ASSERT_GT(std::abs(second.x - first.x) + std::abs(second.y - first.y), kTouchHandleDiameter);
+    EXPECT_NE(PixelAt(Pixels(), rim(second)), PixelAt(before, rim(second)));
+    EXPECT_EQ(PixelAt(Pixels(), rim(first)), PixelAt(before, rim(first)));
+    Deselect(Selected());
+    Paint();
+    EXPECT_EQ(Pixels(), before);
+}
+
+TEST_F(TouchHandleTest, AFingerOnTheHandleHitsItAndStartsTheMoveOfTheSelection) {
+    Select(List({fItems.a, fItems.b}));
+    Paint();
+    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB.get(), IID_ISELECTIONBOXHANDLESHAPESUITE);
+    const ZQPoint c = Centre();
+    struct Case {
+        const char* name;
+        ZQReal dx, dy;
+        bool touchHandle;
+    };
+    // The disc's square and two pixels around it.
+    const ZQReal edge = kTouchHandleDiameter / 2;
+    for (const Case& k : {Case{"TheCentre", 0, 0, true}, Case{"TheRightEdge", edge, 0, true},
+                          Case{"TwoPixelsBelow", 0, edge + 2, true}, Case{"FivePixelsRight", edge + 5, 0, false}}) {
+        PointSelector selector;
+        uint32 kind = 99;
+        const ZQPoint at = view->GetWindowToContentMatrix().Transform(ZQPoint{c.x + k.dx, c.y + k.dy});
+        const bool16 hit = box->HitTest(view, at, &selector, &kind, nullptr, 10, 4);
+        EXPECT_EQ(hit && kind == kSelectionBoxHitTouchHandle, k.touchHandle) << k.name;
+    }
+    const uint32 kind = kSelectionBoxHitTouchHandle;
+    PointSelector selector{0, 8, 1, 0};
+    EXPECT_EQ(box->GetCursor(view, {}, &selector, &kind).cursorID, 276);
+    InterfacePtr<ITracker> tracker(box->QueryTracker(view, {}, &selector, &kind, nullptr));
+    ASSERT_TRUE(tracker);
+    EXPECT_EQ(GetClass(tracker.get()), kSelectionBoxTouchHandleTrackerBoss);
+    InterfacePtr<IControlView> trackerView(tracker->QueryControlView());
+    EXPECT_EQ(trackerView.get(), view);
+}
+
+} // namespace
+} // namespace handles_test
+
+namespace handles_test {
+namespace {
+
+TEST_F(SelectionDrawingTest, SelectingAChildOfAContainerMarksTheContainersArea) {
+    InterfacePtr<IHierarchy> group(Ref(fItems.group), IID_IHIERARCHY);
+    ASSERT_TRUE(group && group->GetChildCount() > 0);
+    const UID child = group->GetChildUID(0);
+    InterfacePtr<IShape> shape(Ref(fItems.group), IID_ISHAPE);
+    const ZQRect painted = shape->GetPaintedBounds(view->GetContentToWindowMatrix());
+    const RECT area{static_cast<LONG>(std::floor(painted.left)), static_cast<LONG>(std::floor(painted.top)),
+                    static_cast<LONG>(std::ceil(painted.right)), static_cast<LONG>(std::ceil(painted.bottom))};
+    for (bool container : {false, true}) {
+        InterfacePtr<IPageItemData> data(Ref(fItems.group), IID_IPAGEITEMDATA);
+        data->SetTrait("flexLayout", container ? 1 : 0);
+        Deselect(Selected());
+        Paint();
+        Settle();
+        Select(List({child}));
+        HRGN overlay = Overlay();
+        HRGN missing = CreateRectRgnIndirect(&area);
+        CombineRgn(missing, missing, overlay, RGN_DIFF);
+        std::vector<RECT> rects;
+        GetRegionRectData(missing, rects);
+        // In a container the whole of the group is marked; a plain group
+        // only where the child's own handles lie.
+        EXPECT_EQ(rects.empty(), container) << RectsText(overlay);
+        DeleteObject(missing);
+        DeleteObject(overlay);
+    }
 }
 
 } // namespace

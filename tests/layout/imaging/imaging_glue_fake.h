@@ -135,17 +135,8 @@ public:
         fOmitted.clear();
         fOmittedMethods.clear();
         fMethodErrors.clear();
-        fLookups.clear();
-        fMethodCalls.clear();
-        fFactoryCalls.clear();
-        fAddRefs.clear();
-        fReleases.clear();
-        fErrorAddRefs.clear();
-        fErrorReleases.clear();
-        fAtomsMade.clear();
-        fBufferCalls.clear();
+        ClearRecordsLocked();
         fAllocs = fFrees = 0;
-        fLookupCount.store(0);
         fCounter = 1;
         nilCounter = false;
         nilCoreError0 = false;
@@ -210,10 +201,7 @@ public:
 
     // Inspection.
     int LookupCount() const { return fLookupCount.load(); }
-    std::vector<Lookup> Lookups() {
-        std::lock_guard guard(fLock);
-        return fLookups;
-    }
+    std::vector<Lookup> Lookups() { return CopyLocked(fLookups); }
     // The short names looked up in `table`, in order.
     std::vector<std::string> LookedUp(const std::string& table) {
         std::lock_guard guard(fLock);
@@ -224,50 +212,17 @@ public:
     }
     void ClearRecords() {
         std::lock_guard guard(fLock);
-        fLookups.clear();
-        fMethodCalls.clear();
-        fFactoryCalls.clear();
-        fAddRefs.clear();
-        fReleases.clear();
-        fErrorAddRefs.clear();
-        fErrorReleases.clear();
-        fAtomsMade.clear();
-        fBufferCalls.clear();
-        fLookupCount.store(0);
+        ClearRecordsLocked();
     }
-    std::vector<MethodCall> MethodCalls() {
-        std::lock_guard guard(fLock);
-        return fMethodCalls;
-    }
-    std::vector<FactoryCall> FactoryCalls() {
-        std::lock_guard guard(fLock);
-        return fFactoryCalls;
-    }
-    std::vector<TYVObjectPtr> AddRefs() {
-        std::lock_guard guard(fLock);
-        return fAddRefs;
-    }
-    std::vector<TYVObjectPtr> Releases() {
-        std::lock_guard guard(fLock);
-        return fReleases;
-    }
-    std::vector<TYVErrorPtr> ErrorAddRefs() {
-        std::lock_guard guard(fLock);
-        return fErrorAddRefs;
-    }
-    std::vector<TYVErrorPtr> ErrorReleases() {
-        std::lock_guard guard(fLock);
-        return fErrorReleases;
-    }
+    std::vector<MethodCall> MethodCalls() { return CopyLocked(fMethodCalls); }
+    std::vector<FactoryCall> FactoryCalls() { return CopyLocked(fFactoryCalls); }
+    std::vector<TYVObjectPtr> AddRefs() { return CopyLocked(fAddRefs); }
+    std::vector<TYVObjectPtr> Releases() { return CopyLocked(fReleases); }
+    std::vector<TYVErrorPtr> ErrorAddRefs() { return CopyLocked(fErrorAddRefs); }
+    std::vector<TYVErrorPtr> ErrorReleases() { return CopyLocked(fErrorReleases); }
     // Texts given to NewStringAtom, in order.
-    std::vector<std::string> AtomsMade() {
-        std::lock_guard guard(fLock);
-        return fAtomsMade;
-    }
-    std::vector<std::vector<uint64_t>> BufferCalls() {
-        std::lock_guard guard(fLock);
-        return fBufferCalls;
-    }
+    std::vector<std::string> AtomsMade() { return CopyLocked(fAtomsMade); }
+    std::vector<std::vector<uint64_t>> BufferCalls() { return CopyLocked(fBufferCalls); }
     int AtomRefs(const std::string& text) {
         std::lock_guard guard(fLock);
         auto it = fAtoms.find(text);
@@ -305,6 +260,26 @@ public:
 
 private:
     friend struct Procs;
+
+    // A copy of a record, taken under the lock (the glue may be writing it
+    // from another thread).
+    template <class T>
+    T CopyLocked(const T& record) {
+        std::lock_guard guard(fLock);
+        return record;
+    }
+    void ClearRecordsLocked() {
+        fLookups.clear();
+        fMethodCalls.clear();
+        fFactoryCalls.clear();
+        fAddRefs.clear();
+        fReleases.clear();
+        fErrorAddRefs.clear();
+        fErrorReleases.clear();
+        fAtomsMade.clear();
+        fBufferCalls.clear();
+        fLookupCount.store(0);
+    }
 
     FakeAtom* InternLocked(const char* text) {
         FakeAtom*& atom = fAtoms[text];

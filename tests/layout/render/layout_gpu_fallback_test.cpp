@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "../gpu/gpu_test_support.h"
-#include "../window/layout_open_window_test_support.h"
+#include "gpu_window_test_support.h"
 #include "private/imaging/TYVCreation.h"
 #include "private/imaging/TYVError.h"
 #include "private/imaging/TYVGlue.h"
@@ -45,46 +44,15 @@
 namespace open_window_test {
 namespace {
 
-class GPUFallbackTest : public OpenWindowTest {
+class GPUFallbackTest : public GPUWindowTest {
 protected:
     void SetUp() override {
-        OpenWindowTest::SetUp();
-        TYV_NT_MT::test::ResetGlueForTesting();
-        ASSERT_EQ(TYV_NT_MT::LoadImagingGlue(GRUser::Instance()->GetAddrProc()), 1);
-        // A good report on a screen large enough: the start-up services read
-        // it, and the session's GPU information judges it usable.
-        StartGPUSnifferAtLoad();
-        qvh::SetScreenSize(2560, 1440);
-        fFolders.WriteReport(gpu_test::UsableReport());
-        host().RunStartupServices();
+        GPUWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         InterfacePtr<IZEBGPUInfo> gpuInfo(GetExecutionContextSession(), IID_IZEBGPUINFO);
         ASSERT_TRUE(gpuInfo && gpuInfo->IsGPUUsable());
-
-        {
-            qvh::model::BuildingScope building(document);
-            InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
-            InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
-            const UID parent = qvh::model::SpreadLayerFor(document, spreads->GetNthSpreadUID(0),
-                                                          layers->GetNthLayerUID(layers->GetCount() - 1), false);
-            qvh::model::ItemSpec item;
-            item.kind = "ellipse";
-            item.bounds = {60.5, 80.25, 380.75, 330.5};
-            item.fill = ItemColor::RGB(0x3366CC);
-            item.stroke = ItemColor::RGB(0x202020);
-            item.strokeWeight = 1.5;
-            qvh::model::AddItem(document, parent, item);
-        }
-        window = Open(document);
-        ASSERT_TRUE(window);
-        DocumentPresentation::From(window)->SetSize({640, 480});
-        view = LayoutWidgetOf(window, kDocStatusPanelWidgetID);
-        ASSERT_TRUE(view);
-        renderer = InterfacePtr<ILayoutRenderer>(view, IID_ILAYOUTRENDERER);
-        layoutRenderer = dynamic_cast<LayoutRenderer*>(renderer.get());
-        ASSERT_TRUE(layoutRenderer);
-        InterfacePtr<IWindow> iwindow(window, IID_IWINDOW);
-        ui = iwindow ? iwindow->GetUIWindow() : nullptr;
-        ASSERT_TRUE(ui);
+        OpenGPUWindow();
+        if (HasFatalFailure()) return;
         // The view's own OpenGL surface goes: these tests put in a plain
         // widget of their own, which draws nothing and has no compositor.
         {
@@ -104,9 +72,7 @@ protected:
     }
     void TearDown() override {
         surface.reset();
-        renderer.reset();
-        OpenWindowTest::TearDown();
-        TYV_NT_MT::test::ResetGlueForTesting();
+        GPUWindowTest::TearDown();
     }
 
     // Puts the OpenGL surface into the layout widget, where its view
@@ -123,33 +89,6 @@ protected:
         return renderer->InitGPU();
     }
 
-    void Paint() { host().GetEventLoop().RunUntilIdle(); }
-
-    // The window's device pixels under the view.
-    std::vector<uint32_t> ViewPixels() const {
-        cairo_surface_t* s = ui->GetSurface();
-        cairo_surface_flush(s);
-        const RECT box = view->GetBBox();
-        const int stride = cairo_image_surface_get_stride(s);
-        const unsigned char* data = cairo_image_surface_get_data(s);
-        std::vector<uint32_t> pixels;
-        for (int y = box.top; y < box.bottom - 1; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-            pixels.insert(pixels.end(), row + box.left, row + box.right - 1);
-        }
-        return pixels;
-    }
-    // What a GPU that drew nothing would leave: the view's pixels black.
-    void BlackenView() {
-        cairo_surface_t* s = ui->GetSurface();
-        cairo_t* cr = cairo_create(s);
-        const RECT box = view->GetBBox();
-        cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-        cairo_surface_mark_dirty(s);
-    }
     static int FallbackEvents() {
         int count = 0;
         for (const qvh::UsageLogEvent& e : qvh::UsageLog::Events())
@@ -163,13 +102,7 @@ protected:
         return count;
     }
 
-    gpu_test::ScopedGPUFolders fFolders;
-    IDocumentPresentation* window = nullptr;
-    IControlView* view = nullptr;
-    InterfacePtr<ILayoutRenderer> renderer;
-    LayoutRenderer* layoutRenderer = nullptr;
     InterfacePtr<IControlView> surface;
-    qelui::ui::UI_Window* ui = nullptr;
     std::vector<uint32_t> processorPixels;
 };
 

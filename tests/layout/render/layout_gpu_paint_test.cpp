@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "../gpu/gpu_test_support.h"
-#include "../window/layout_open_window_test_support.h"
+#include "gpu_window_test_support.h"
 #include "private/imaging/TYVGlue.h"
 #include "public/interfaces/ILayoutController.h"
 #include "public/interfaces/IZEBDocumentCtxData.h"
@@ -44,49 +44,21 @@ namespace {
 
 using Pixels = std::vector<uint32_t>;
 
-class GPUPaintTest : public OpenWindowTest {
+class GPUPaintTest : public GPUWindowTest {
 protected:
     void SetUp() override {
-        OpenWindowTest::SetUp();
-        TYV_NT_MT::test::ResetGlueForTesting();
-        ASSERT_EQ(TYV_NT_MT::LoadImagingGlue(GRUser::Instance()->GetAddrProc()), 1);
-        StartGPUSnifferAtLoad();
-        qvh::SetScreenSize(2560, 1440);
-        fFolders.WriteReport(gpu_test::UsableReport());
-        host().RunStartupServices();
-        {
-            qvh::model::BuildingScope building(document);
-            InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
-            InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
-            const UID parent = qvh::model::SpreadLayerFor(document, spreads->GetNthSpreadUID(0),
-                                                          layers->GetNthLayerUID(layers->GetCount() - 1), false);
-            qvh::model::ItemSpec ellipse;
-            ellipse.kind = "ellipse";
-            ellipse.bounds = {60.5, 80.25, 380.75, 330.5};
-            ellipse.fill = ItemColor::RGB(0x3366CC);
-            ellipse.stroke = ItemColor::RGB(0x202020);
-            ellipse.strokeWeight = 1.5;
-            item = qvh::model::AddItem(document, parent, ellipse);
-            qvh::model::ItemSpec box;
-            box.kind = "rectangle";
-            box.bounds = {300, 400, 520, 700};
-            box.fill = ItemColor::RGB(0xCC6633);
-            qvh::model::AddItem(document, parent, box);
-        }
-        window = Open(document);
-        ASSERT_TRUE(window);
-        DocumentPresentation::From(window)->SetSize({640, 480});
-        view = LayoutWidgetOf(window, kDocStatusPanelWidgetID);
-        ASSERT_TRUE(view);
-        renderer = InterfacePtr<ILayoutRenderer>(view, IID_ILAYOUTRENDERER);
-        layoutRenderer = dynamic_cast<LayoutRenderer*>(renderer.get());
-        ASSERT_TRUE(layoutRenderer);
+        GPUWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        qvh::model::ItemSpec box;
+        box.kind = "rectangle";
+        box.bounds = {300, 400, 520, 700};
+        box.fill = ItemColor::RGB(0xCC6633);
+        AddItem(box);
+        OpenGPUWindow();
+        if (HasFatalFailure()) return;
         InterfacePtr<IPanelControlData> panel(view, IID_IPANELCONTROLDATA);
         surface = panel ? panel->FindWidget(kLayoutOpenGLViewWidgetID) : nullptr;
         ASSERT_TRUE(surface);
-        InterfacePtr<IWindow> iwindow(window, IID_IWINDOW);
-        ui = iwindow ? iwindow->GetUIWindow() : nullptr;
-        ASSERT_TRUE(ui);
         Paint();
         qvh::UsageLog::ClearEvents();
         qvh::AssertionLog::Clear();
@@ -97,12 +69,9 @@ protected:
         qvh::test::SetCompositorFault(qvh::test::CompositorFault::kNone);
         qvh::test::SetCompositorRecording(false);
         qvh::test::SetImagingErrorsThrow(false);
-        renderer.reset();
-        OpenWindowTest::TearDown();
-        TYV_NT_MT::test::ResetGlueForTesting();
+        GPUWindowTest::TearDown();
     }
 
-    void Paint() { host().GetEventLoop().RunUntilIdle(); }
     // The whole view drawn again: its content invalid, and painted.
     void RepaintAll() {
         InterfacePtr<ILayoutController> controller(view, IID_ILAYOUTCONTROLLER);
@@ -110,30 +79,6 @@ protected:
         Paint();
     }
 
-    // The window's device pixels under the view.
-    Pixels ViewPixels() const {
-        cairo_surface_t* s = ui->GetSurface();
-        cairo_surface_flush(s);
-        const RECT box = view->GetBBox();
-        const int stride = cairo_image_surface_get_stride(s);
-        const unsigned char* data = cairo_image_surface_get_data(s);
-        Pixels pixels;
-        for (int y = box.top; y < box.bottom - 1; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-            pixels.insert(pixels.end(), row + box.left, row + box.right - 1);
-        }
-        return pixels;
-    }
-    void BlackenView() {
-        cairo_surface_t* s = ui->GetSurface();
-        cairo_t* cr = cairo_create(s);
-        const RECT box = view->GetBBox();
-        cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-        cairo_surface_mark_dirty(s);
-    }
     // What the processor draws of the view now (the GPU put back after).
     Pixels ProcessorPixels() {
         renderer->SetGPUEnabled(0, 1);
@@ -166,14 +111,7 @@ protected:
         return text;
     }
 
-    gpu_test::ScopedGPUFolders fFolders;
-    IDocumentPresentation* window = nullptr;
-    IControlView* view = nullptr;
     IControlView* surface = nullptr;
-    InterfacePtr<ILayoutRenderer> renderer;
-    LayoutRenderer* layoutRenderer = nullptr;
-    qelui::ui::UI_Window* ui = nullptr;
-    UID item = kInvalidUID;
     uint32 fScrollFlags = 0;
 };
 
@@ -215,6 +153,22 @@ TEST_F(GPUPaintTest, TheViewDrawsOnTheGPUThroughItsOpenGLSurfaceAndShowsWhatTheP
                           << d.right << "," << d.bottom << "), by at most " << d.largest;
     EXPECT_EQ(FallbackEvents(), 0);
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
+
+TEST_F(GPUPaintTest, TheWindowsTitlesSayTheViewDrawsOnTheGPUUntilItFallsBack) {
+    ASSERT_EQ(renderer->IsGPUActive(), 1);
+    auto titles = [&] {
+        IDocumentPresentation::PresentationList list{window};
+        window->SetTitlesOfSameContent(list.begin(), list.end());
+        ZQString shortTitle, menuTitle, fullTitle;
+        window->GetPresentationLabels(&shortTitle, &menuTitle, &fullTitle);
+        return std::vector<std::string>{shortTitle.GetUTF8String(), fullTitle.GetUTF8String()};
+    };
+    for (const std::string& title : titles()) EXPECT_NE(title.find(" (GPU Preview)"), std::string::npos) << title;
+    renderer->EnterGPUContext();
+    ASSERT_EQ(renderer->HasFallenBackToCPU(), 1);
+    for (const std::string& title : titles()) EXPECT_EQ(title.find("GPU"), std::string::npos) << title;
+    renderer->LeaveGPUContext();
 }
 
 TEST_F(GPUPaintTest, APaintIsOnePassWhoseLayerDrawingNestsInsideIt) {

@@ -99,6 +99,27 @@ public:
         heard.push_back({eventID, data->object, data->flags, data->graphicsData != nullptr});
         return 0;
     }
+    // One draw of the view heard: it begins on `first` and ends on `last`,
+    // with item events between, each with the view's draw flags and its
+    // graphics data.
+    void ExpectOneDraw(IShape* first, IShape* last) const {
+        ASSERT_GE(heard.size(), 3u);
+        EXPECT_EQ(heard.front().event, kLayoutBeginDrawEvent);
+        EXPECT_EQ(heard.front().object, static_cast<IZQUnknown*>(first));
+        EXPECT_EQ(heard.back().event, kLayoutEndDrawEvent);
+        EXPECT_EQ(heard.back().object, static_cast<IZQUnknown*>(last));
+        int begins = 0, ends = 0, items = 0;
+        for (const Heard& h : heard) {
+            begins += h.event == kLayoutBeginDrawEvent;
+            ends += h.event == kLayoutEndDrawEvent;
+            items += h.event == kBeforeItemDrawEvent;
+            EXPECT_EQ(h.flags, kViewDrawPreviewFlag) << "every event carries the view draw flags";
+            EXPECT_TRUE(h.withGraphicsData);
+        }
+        EXPECT_EQ(begins, 1);
+        EXPECT_EQ(ends, 1);
+        EXPECT_GT(items, 0);
+    }
     std::vector<Heard> heard;
 };
 
@@ -118,36 +139,23 @@ protected:
     void SetUp() override {
         OpenWindowTest::SetUp();
         qvh::test::SetThemeColor(ql_utils::kThemePasteboardColor, {1.0f, 128.0f / 255.0f, 0.0f});
-        doc = model::NewDocument("Items");
-        {
-            model::BuildingScope building(doc);
-            const UID layer = model::AddLayer(doc, "Layer 1");
-            for (int i = 0; i < 3; ++i) {
-                model::SpreadSpec spec;
-                spec.transform = ZQMatrix::Translation(0, 1000.0 * i);
-                const UID spread = model::AddSpread(doc, spec);
-                model::PageSpec page;
-                page.size = {600, 800};
-                page.position = ZQPoint{0, 0};
-                model::AddPage(doc, spread, page);
-                const UID parent = model::SpreadLayerFor(doc, spread, layer, false);
-                auto square = [&](ZQRect bounds, uint32 rgb, bool nonPrinting) {
-                    model::ItemSpec item;
-                    item.kind = "rect";
-                    item.bounds = bounds;
-                    item.fill = ItemColor::RGB(rgb);
-                    if (nonPrinting) item.traits = {"nonPrinting"};
-                    model::AddItem(doc, parent, item);
-                };
-                if (i == 0) {
-                    square({100, 100, 300, 300}, kRed, false);
-                    square({200, 200, 400, 400}, kBlue, false);
-                    square({100, 500, 300, 700}, kGreen, true);
-                } else if (i == 1) {
-                    for (int k = 0; k < 4; ++k) square({100.0 + 100 * k, 100, 150.0 + 100 * k, 150}, kRed, false);
-                }
+        doc = NewPageDocument("Items", 3, [](int i, IDocument* doc, UID parent) {
+            auto square = [&](ZQRect bounds, uint32 rgb, bool nonPrinting) {
+                model::ItemSpec item;
+                item.kind = "rect";
+                item.bounds = bounds;
+                item.fill = ItemColor::RGB(rgb);
+                if (nonPrinting) item.traits = {"nonPrinting"};
+                model::AddItem(doc, parent, item);
+            };
+            if (i == 0) {
+                square({100, 100, 300, 300}, kRed, false);
+                square({200, 200, 400, 400}, kBlue, false);
+                square({100, 500, 300, 700}, kGreen, true);
+            } else if (i == 1) {
+                for (int k = 0; k < 4; ++k) square({100.0 + 100 * k, 100, 150.0 + 100 * k, 150}, kRed, false);
             }
-        }
+        });
         window = Open(doc);
         ASSERT_TRUE(window);
         DocumentPresentation::From(window)->SetSize({900, 700});
@@ -301,22 +309,7 @@ TEST_F(LayoutRendererTest, SendsTheSpreadEventsOnceEachAroundTheSpreads) {
     InterfacePtr<IShape> first(spreads.GetRef(0), IID_ISHAPE);
     InterfacePtr<IShape> last(spreads.GetRef(spreads.Length() - 1), IID_ISHAPE);
 
-    ASSERT_GE(log.heard.size(), 3u);
-    EXPECT_EQ(log.heard.front().event, kLayoutBeginDrawEvent);
-    EXPECT_EQ(log.heard.front().object, static_cast<IZQUnknown*>(first.get()));
-    EXPECT_EQ(log.heard.back().event, kLayoutEndDrawEvent);
-    EXPECT_EQ(log.heard.back().object, static_cast<IZQUnknown*>(last.get()));
-    int begins = 0, ends = 0, items = 0;
-    for (const auto& heard : log.heard) {
-        begins += heard.event == kLayoutBeginDrawEvent;
-        ends += heard.event == kLayoutEndDrawEvent;
-        items += heard.event == kBeforeItemDrawEvent;
-        EXPECT_EQ(heard.flags, kViewDrawPreviewFlag) << "every event carries the view draw flags";
-        EXPECT_TRUE(heard.withGraphicsData);
-    }
-    EXPECT_EQ(begins, 1);
-    EXPECT_EQ(ends, 1);
-    EXPECT_GT(items, 0);
+    log.ExpectOneDraw(first.get(), last.get());
 }
 
 TEST_F(LayoutRendererTest, InPresentationModeOnlyTheCurrentSpreadIsDrawn) {
@@ -937,24 +930,9 @@ TEST_F(LayoutRendererPathsTest, TheCachedPathSendsTheSpreadEventsAroundTheRecord
         dispatcher->UnRegisterHandler(event, &log);
 
     InterfacePtr<IShape> first(SpreadRef(0), IID_ISHAPE), last(SpreadRef(2), IID_ISHAPE);
-    ASSERT_GE(log.heard.size(), 3u);
-    EXPECT_EQ(log.heard.front().event, kLayoutBeginDrawEvent);
-    EXPECT_EQ(log.heard.front().object, static_cast<IZQUnknown*>(first.get()));
     // The end event follows the recording of every spread (their item
     // events), before the bands play them back.
-    EXPECT_EQ(log.heard.back().event, kLayoutEndDrawEvent);
-    EXPECT_EQ(log.heard.back().object, static_cast<IZQUnknown*>(last.get()));
-    int begins = 0, ends = 0, items = 0;
-    for (const auto& heard : log.heard) {
-        begins += heard.event == kLayoutBeginDrawEvent;
-        ends += heard.event == kLayoutEndDrawEvent;
-        items += heard.event == kBeforeItemDrawEvent;
-        EXPECT_EQ(heard.flags, kViewDrawPreviewFlag);
-        EXPECT_TRUE(heard.withGraphicsData);
-    }
-    EXPECT_EQ(begins, 1);
-    EXPECT_EQ(ends, 1);
-    EXPECT_GT(items, 0);
+    log.ExpectOneDraw(first.get(), last.get());
 }
 
 TEST_F(LayoutRendererPathsTest, AnExcludedItemIsLeftOutOfTheRecordedSpreadUntilItIsShownAgain) {

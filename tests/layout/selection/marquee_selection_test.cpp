@@ -14,6 +14,7 @@
 #include "doc/database.h"
 #include "doc/page_item.h"
 #include "host/host.h"
+#include "widgets/selection_box_touch_handle.h"
 #include "runtime/assert.h"
 #include "runtime/event_loop.h"
 #include "sel/concrete_selection.h"
@@ -245,8 +246,8 @@ TEST_F(MarqueeTest, APressOnTheSelectionBoxStartsTheTrackerItsPlaceNames) {
         {kSelectionBoxHitOutside, ClassID{0}},
         // A handle: the resize of the box's items.
         {kSelectionBoxHitHandle, kPageItemResizeTrackerBoss},
-        // The touch handle's tracker is none of the host's.
-        {kSelectionBoxHitTouchHandle, ClassID{0}},
+        // The touch handle: the move of the view's selection.
+        {kSelectionBoxHitTouchHandle, kSelectionBoxTouchHandleTrackerBoss},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hitKind);

@@ -5,6 +5,7 @@
 
 #include "tools_test_support.h"
 #include "cmd/undo_history.h"
+#include "doc/adornment_objects.h"
 #include "widgets/path_point_tracking.h"
 
 namespace {
@@ -61,7 +62,31 @@ TEST_F(DirectSelectTrackerTest, APressHandsOverFromTheKeysAndWhatLiesUnderThePoi
         EXPECT_EQ(Selection(), c.after);
         const bool set = MoveData()->ExchangeIsSet();
         EXPECT_EQ(set, c.flags != 0);
-        if (set) { EXPECT_EQ(MoveData()->GetValue(), c.flags); }
+        if (set) {
+            EXPECT_EQ(MoveData()->GetValue(), c.flags);
+        }
+    }
+}
+
+TEST_F(DirectSelectTrackerTest, TheSecondAdornmentsClickLetsTheHostsSelectionTrackingRunAfterIt) {
+    // The first kind's click ends the press; the second's is followed by
+    // the host's selection tracking.
+    struct Adornment {
+        ClassID adornment;
+        std::vector<std::string> started;
+    };
+    for (const Adornment& a : {Adornment{ClassID{138514}, {}}, Adornment{ClassID{11446}, {"DirectSelectTracker"}}}) {
+        SCOPED_TRACE(a.adornment.Get());
+        fBosses.Define({{a.adornment, std::nullopt, {{IID_IADORNMENTSHAPE, kCoveringAdornmentImpl}}}});
+        Adorn(kBlue, a.adornment);
+        qvh::AdornmentObjects::Clear();
+        Press(kOnBlue, kNone, hit_test_fixture::kSpread1, kDirectSelectToolBoss);
+        EXPECT_EQ(started, a.started);
+        ASSERT_EQ(qvh::AdornmentObjects::Clicks().size(), 1u);
+        EXPECT_EQ(qvh::AdornmentObjects::Clicks()[0].item.GetUID(), kBlue);
+        InterfacePtr<IPageItemAdornmentList> list(
+            static_cast<IPageItemAdornmentList*>(db->Instantiate(kBlue, IID_IPAGEITEMADORNMENTLIST)));
+        list->RemoveAdornment(a.adornment);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "doc/page_item.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/interfaces/ILayoutControlData.h"
+#include "doc/adornment_objects.h"
 #include "session/session_switch.h"
 
 namespace {
@@ -25,9 +26,10 @@ using hit_test_fixture::kTop;
 using hit_test_fixture::kUnfilled;
 
 // Where 212 (top layer) lies over 200; inside 200; on the left edge of 201
-// (it has no fill); inside 204 of the group; the empty page.
+// (it has no fill); inside 204 of the group; the empty page; on the image
+// placed in 207.
 constexpr ZQPoint kOverlap{225, 175}, kOnBlue{120, 100}, kOnUnfilled{300, 120}, kOnMember{330, 280},
-    kEmptyPage{550, 320};
+    kEmptyPage{550, 320}, kOnImage{54, 403};
 
 struct Case {
     const char* name;
@@ -45,6 +47,7 @@ struct Case {
 class PointerTrackerTest : public ToolPressTest {};
 
 TEST_F(PointerTrackerTest, APressHandsOverFromTheKeysAndWhatLiesUnderThePoint) {
+    const UID frame = hit_test_fixture::kImageFrame;
     const Case cases[] = {
         {"an unselected item: selected alone, moved", {}, kOnBlue, kNone, {"MoveTracker"}, {kBlue}, 1, 0, {kBlue}, 0},
         {"a selected item: the selection stays and moves", {kBlue, kUnfilled}, kOnBlue, kNone, {"MoveTracker"},
@@ -67,6 +70,13 @@ TEST_F(PointerTrackerTest, APressHandsOverFromTheKeysAndWhatLiesUnderThePoint) {
          {"MoveTracker"}, {kBlue}, 521, 0, {kBlue}, 0},
         {"Shift, Command and Option: plain flags", {}, kOnBlue, kShift | kCommand | kOption, {"MoveTracker"},
          {kBlue}, 1, 0, {kBlue}, 0},
+        {"a placed image: its frame", {}, kOnImage, kNone, {"MoveTracker"}, {frame}, 1, 0, {frame}, 0},
+        {"Shift on a placed image adds its frame", {kBlue}, kOnImage, kShift, {"MoveTracker"}, {kBlue, frame}, 1, 0,
+         {kBlue, frame}, 0},
+        {"Shift on a placed image, nothing selected: its frame", {}, kOnImage, kShift, {"MoveTracker"}, {frame}, 1,
+         0, {frame}, 0},
+        {"Shift on a placed image while one inner item is selected: pressed as it is", {kMember}, kOnImage, kShift,
+         {"MoveTracker"}, {kMember, frame}, 1, 0, {kMember, frame}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,6 +226,38 @@ TEST_F(PointerTrackerTest, TheOutlineOfASelectedItemUnderAnotherItemMovesTheSele
     Select({kBlue});
     Press(insideTop);
     EXPECT_EQ(Selection(), std::vector<UID>{kTop});
+}
+
+TEST_F(PointerTrackerTest, AClickOnEitherAdornmentGoesToItsServiceAndEndsThePress) {
+    struct Adornment {
+        ClassID adornment;
+        ZQIID service;
+    };
+    for (const Adornment& a : {Adornment{ClassID{138514}, IID_IADORNMENTCLICKHANDLER},
+                               Adornment{ClassID{11446}, IID_IADORNMENTCLICKHANDLERALT}}) {
+        SCOPED_TRACE(a.adornment.Get());
+        fBosses.Define({{a.adornment, std::nullopt, {{IID_IADORNMENTSHAPE, kCoveringAdornmentImpl}}}});
+        Adorn(kBlue, a.adornment);
+        Select({});
+        qvh::AdornmentObjects::Clear();
+        EXPECT_FALSE(Press(kOnBlue, kShift | kOption));
+        EXPECT_TRUE(started.empty());
+        EXPECT_TRUE(Selection().empty());
+        const auto clicks = qvh::AdornmentObjects::Clicks();
+        ASSERT_EQ(clicks.size(), 1u);
+        EXPECT_EQ(clicks[0].service, a.service);
+        EXPECT_EQ(clicks[0].item.GetUID(), kBlue);
+        EXPECT_TRUE(clicks[0].shift && clicks[0].option);
+        InterfacePtr<IPageItemAdornmentList> list(
+            static_cast<IPageItemAdornmentList*>(db->Instantiate(kBlue, IID_IPAGEITEMADORNMENTLIST)));
+        list->RemoveAdornment(a.adornment);
+    }
+    // Without an adornment object under the press the activation service
+    // hears of none, every press.
+    qvh::AdornmentObjects::Clear();
+    Press(kOnBlue);
+    ASSERT_EQ(qvh::AdornmentObjects::Activations().size(), 1u);
+    EXPECT_EQ(qvh::AdornmentObjects::Activations()[0].GetUID(), kInvalidUID);
 }
 
 TEST_F(PointerTrackerTest, InRolloverToolModeThePressTurnsTheSessionSwitchOff) {

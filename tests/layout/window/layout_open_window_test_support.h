@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <new>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,26 @@ protected:
             qvh::model::PageSpec page;
             page.size = {600, 800};
             qvh::model::AddPage(doc, spread, page);
+        }
+        return doc;
+    }
+    // A document of `spreads` spreads 1,000 points apart, each with one
+    // 600 x 800 page at the spread's origin, on one layer; `items` adds the
+    // items of spread `i` under `parent`, its spread layer.
+    static IDocument* NewPageDocument(const std::string& name, int spreads,
+                                      const std::function<void(int i, IDocument* doc, UID parent)>& items) {
+        IDocument* doc = qvh::model::NewDocument(name);
+        qvh::model::BuildingScope building(doc);
+        const UID layer = qvh::model::AddLayer(doc, "Layer 1");
+        for (int i = 0; i < spreads; ++i) {
+            qvh::model::SpreadSpec spec;
+            spec.transform = ZQMatrix::Translation(0, 1000.0 * i);
+            const UID spread = qvh::model::AddSpread(doc, spec);
+            qvh::model::PageSpec page;
+            page.size = {600, 800};
+            page.position = ZQPoint{0, 0};
+            qvh::model::AddPage(doc, spread, page);
+            items(i, doc, qvh::model::SpreadLayerFor(doc, spread, layer, false));
         }
         return doc;
     }

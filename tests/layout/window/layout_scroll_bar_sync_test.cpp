@@ -41,13 +41,8 @@ protected:
         LayoutUIUtilsTest::SetUp();
         DefineSyncBosses(fBosses);
         f = MakeSpreads("Bars", {{0, 0}, {0, 500}}, {600, 400});
-        xBar.reset(CreateObject2<IControlView>(kHostScrollBarBoss));
-        yBar.reset(CreateObject2<IControlView>(kHostScrollBarBoss));
-        ASSERT_TRUE(xBar && yBar);
-        xBar->SetFrame({0, 300, 400, 316}, 0);
-        yBar->SetFrame({400, 0, 416, 300}, 0);
-        xData = InterfacePtr<IScrollBarData>(xBar.get(), IID_ISCROLLBARDATA);
-        yData = InterfacePtr<IScrollBarData>(yBar.get(), IID_ISCROLLBARDATA);
+        qvh::test::MakeViewScrollBars(xBar, yBar, xData, yData);
+        if (HasFatalFailure()) return;
         MakeView(kSyncTestWidgetBoss, true);
     }
     void TearDown() override {

@@ -10,6 +10,8 @@
 #include "om/session.h"
 #include "runtime/assert.h"
 #include "testkit/boss_builder.h"
+#include "widgets/control_view.h"
+#include "widgets/scroll_bar.h"
 
 namespace qvh::test {
 
@@ -48,5 +50,11 @@ protected:
 
 // Texts of the assertions recorded since the log was last cleared, one per line (for failure messages).
 std::string AssertionTexts();
+
+// The host's two scroll bars of a view of 400 x 300 window pixels at (0, 0),
+// 16 pixels thick: the horizontal one below the view, the vertical one to
+// its right. Fails the calling test when the host makes none.
+void MakeViewScrollBars(InterfacePtr<IControlView>& xBar, InterfacePtr<IControlView>& yBar,
+                        InterfacePtr<IScrollBarData>& xData, InterfacePtr<IScrollBarData>& yData);
 
 } // namespace qvh::test

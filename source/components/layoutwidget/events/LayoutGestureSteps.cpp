@@ -28,6 +28,7 @@
 #include "sel/selection_suites.h"
 #include "session/presentation_mode.h"
 #include "widgets/control_view.h"
+#include "toolkit/ql_utils.h"
 #include "widgets/panorama.h"
 #include "widgets/tools.h"
 
@@ -353,13 +354,22 @@ bool16 LayoutEventHandler::PanGestureStep(IEvent* e) {
     InterfacePtr<IPanorama> panorama(fBoss, IID_IPANORAMA);
     if ((std::fabs(d.x) > kPanDeadBand || std::fabs(d.y) > kPanDeadBand) && panorama) {
         const ZQReal s = panorama->GetXScaleFactor(1);
-        const int32 dx = ZQRealToInt32(d.x / s), dy = ZQRealToInt32(d.y / s);
-        panorama->ScrollBy(ZQPoint{static_cast<ZQReal>(dx), static_cast<ZQReal>(dy)}, 1, nullptr);
-        // The view moves by whole content units; what the fingers moved
-        // beyond them is kept for the next step, so that the point under
-        // the fingers stays under them at any zoom.
-        capture->fLastPanPosition = qelui::ui::PointF{p.x + static_cast<float>(d.x - dx * s),
-                                                      p.y + static_cast<float>(d.y - dy * s)};
+        // The view moves by whole device pixels, so that the window's pixels
+        // move with it and only the strips it uncovers are drawn (whole
+        // content units would be a fraction of a pixel at most zooms, and
+        // the whole view would be drawn at every step); what the fingers
+        // moved beyond them is kept for the next step, so that the point
+        // under the fingers stays under them at any zoom.
+        InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
+        const double factor = view ? QV::os_utils::GetViewScaleFactorReal(view.get()) : 1.0;
+        auto wholePixels = [factor](double windowPixels) {
+            int32 n = ZQRealToInt32(windowPixels);
+            while (n != 0 && std::fabs(n * factor - std::round(n * factor)) > 1e-6) n += n > 0 ? -1 : 1;
+            return n;
+        };
+        const int32 nx = wholePixels(d.x), ny = wholePixels(d.y);
+        panorama->ScrollBy(ZQPoint{nx / s, ny / s}, 1, nullptr);
+        capture->fLastPanPosition = qelui::ui::PointF{p.x + static_cast<float>(d.x - nx), p.y + static_cast<float>(d.y - ny)};
     }
     return 1;
 }

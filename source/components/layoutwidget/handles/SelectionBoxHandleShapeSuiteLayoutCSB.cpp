@@ -20,6 +20,7 @@
 #include "gfx/graphics_port.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
+#include "sel/concrete_selection.h"
 #include "sel/layout_target.h"
 #include "session/color_utils.h"
 #include "widgets/control_view.h"
@@ -27,9 +28,12 @@
 #include "widgets/handle_shape.h"
 #include "widgets/input_state.h"
 #include "widgets/resize_tracking.h"
+#include "widgets/adornment_handle_shape.h"
+#include "widgets/selection_box_touch_handle.h"
 #include "widgets/move_tracker_data.h"
 #include "widgets/snap_to.h"
 #include "widgets/tracking.h"
+#include "om/object_model.h"
 #include "om/session.h"
 #include "public/ids/LayoutUIClassIDs.h"
 
@@ -47,6 +51,17 @@ constexpr ClassID kTransformRotateTrackerType{45577};
 constexpr ClassID kTransformScaleTrackerType{45579};
 constexpr ClassID kGenericTrackerContext{11279};
 constexpr ClassID kGenericMoveTrackerType{118803};
+
+// The touch handle's draw order, and the margin its rectangles are marked
+// with.
+constexpr uint32 kTouchHandleDrawOrder = 2;
+constexpr ZQReal kTouchHandleMargin = 2.0;
+
+// A new touch handle, made per call.
+InterfacePtr<IAdornmentHandleShape> NewTouchHandle() {
+    return InterfacePtr<IAdornmentHandleShape>(
+        static_cast<IAdornmentHandleShape*>(CreateObject(kSelectionBoxTouchHandleBoss, IID_IADORNMENTHANDLESHAPE)));
+}
 
 constexpr ZQReal kDrawnHandleSide = 5.0;
 constexpr ZQReal kDrawnTouchHandleSide = 8.0;
@@ -200,7 +215,33 @@ HRGN SelectionBoxHandleShapeSuiteLayoutCSB::GetInvalRegionWithItems(GraphicsData
 }
 
 HRGN SelectionBoxHandleShapeSuiteLayoutCSB::MakeInvalRegion(GraphicsData* gd, const UIDList& items) {
-    if (!gd || items.Length() <= 1) return nullptr;
+    if (!gd) return nullptr;
+    HRGN region = items.Length() > 1 ? MakeRingRegion(gd, items) : nullptr;
+    if (!handles::TouchModeOn()) return region;
+    // The touch handle where it is now and where it was last drawn; when
+    // the two are the same nothing moved and nothing is marked.
+    InterfacePtr<IAdornmentHandleShape> touch = NewTouchHandle();
+    const ZQRect A = touch ? touch->GetPaintedAdornmentBounds(nullptr, kTouchHandleDrawOrder, ZQRect{}, ZQMatrix{})
+                           : ZQRect{};
+    InterfacePtr<ISelectionBoxTouchHandleData> shown(GetExecutionContextSession(), IID_ISELECTIONBOXTOUCHHANDLEDATA);
+    Utils<ILayoutUIUtils> layout;
+    InterfacePtr<IControlView> front(layout ? layout->QueryFrontView() : nullptr);
+    const ZQRect G = shown && front ? front->GlobalToWindow(shown->GetShownBounds()) : ZQRect{};
+    if (A == G) return region;
+    for (const ZQRect& r : {A, G}) {
+        if (r.IsEmpty()) continue;
+        HRGN part = handles::RectRegion(handles::RoundOut(r.Inset(-kTouchHandleMargin, -kTouchHandleMargin)));
+        if (!region) {
+            region = part;
+            continue;
+        }
+        if (part) CombineRgn(region, region, part, RGN_OR);
+        handles::DeleteRegion(part);
+    }
+    return region;
+}
+
+HRGN SelectionBoxHandleShapeSuiteLayoutCSB::MakeRingRegion(GraphicsData* gd, const UIDList& items) {
     const ZQPolygon4 polygon = PolygonOf(items);
     if (polygon.IsEmpty()) return nullptr;
     const ZQRect B = gd->contentToWindow.Transform(ZQRect{polygon.p[0].x, polygon.p[0].y, polygon.p[2].x, polygon.p[2].y});
@@ -256,7 +297,7 @@ void SelectionBoxHandleShapeSuiteLayoutCSB::SetBoxColor(GraphicsData* gd, bool16
     gd->graphicsPort->SetRGBColor(rgb[0], rgb[1], rgb[2]);
 }
 
-ErrorCode SelectionBoxHandleShapeSuiteLayoutCSB::DrawBox(GraphicsData* gd, uint32, bool16 outline) {
+ErrorCode SelectionBoxHandleShapeSuiteLayoutCSB::DrawBox(GraphicsData* gd, uint32 flags, bool16 outline) {
     InterfacePtr<IPathPointSelection> points(this, IID_IPATHPOINTSELECTION);
     if (!gd || !gd->graphicsPort || !HasLayoutControlData(gd->controlView) || !points || fHidden) return kFailure;
     handles::PortStateSaver state(gd->graphicsPort);
@@ -269,7 +310,11 @@ ErrorCode SelectionBoxHandleShapeSuiteLayoutCSB::DrawBox(GraphicsData* gd, uint3
             DrawHandles(gd, 0);
         }
     }
-    // The touch handle comes with touch mode's adornments.
+    if (handles::TouchModeOn() && !outline) {
+        InterfacePtr<IConcreteSelection> csb(this, IID_ICONCRETESELECTION);
+        if (InterfacePtr<IAdornmentHandleShape> touch = NewTouchHandle())
+            touch->DrawAdornmentHandleShape(nullptr, kTouchHandleDrawOrder, gd, csb.get(), flags);
+    }
     return kSuccess;
 }
 
@@ -373,7 +418,13 @@ bool16 SelectionBoxHandleShapeSuiteLayoutCSB::HitTest(IControlView* view, const 
     const ZQPoint W = gd->contentToWindow.Transform(P);
     auto around = [&W](ZQReal r) { return ZQRect{W.x - r, W.y - r, W.x + r, W.y + r}; };
     const ZQRect RA = around(rotationTolerance), RB = around(lineHandleTolerance), RC = around(kInnerHitReach);
-    // The touch handle comes with touch mode's adornments.
+    if (handles::TouchModeOn()) {
+        InterfacePtr<IAdornmentHandleShape> touch = NewTouchHandle();
+        if (touch && touch->HitTest(nullptr, kTouchHandleDrawOrder, gd.get(), RC, selector, 0)) {
+            if (hitKind) *hitKind = kSelectionBoxHitTouchHandle;
+            return 1;
+        }
+    }
     bool vertical = false;
     const bool line = IsLine(Items(), &vertical);
     const int32 e1 = vertical ? 1 : 0, e2 = vertical ? 3 : 2;
@@ -517,8 +568,9 @@ ITracker* SelectionBoxHandleShapeSuiteLayoutCSB::QueryTracker(IControlView* view
         if (tracker) moveData();
         return tracker;
     }
+    case kSelectionBoxHitTouchHandle:
+        return make(kLayoutWidgetBoss, kSelectionBoxTouchHandleBoss, true);
     default:
-        // The touch handle's tracker class is not among the host's.
         return nullptr;
     }
 }

@@ -39,6 +39,8 @@ public:
 
 protected:
     virtual HRGN MakeInvalRegion(GraphicsData* gd, const UIDList& items);
+    // The ring along the edges of the box of several items.
+    HRGN MakeRingRegion(GraphicsData* gd, const UIDList& items);
     virtual ErrorCode DrawBox(GraphicsData* gd, uint32 flags, bool16 outline);
     virtual void DrawHandles(GraphicsData* gd, uint32 flags);
     virtual void DrawOutline(GraphicsData* gd);

@@ -1,5 +1,7 @@
 #include "plugin/LayoutStartupService.h"
 
+#include "public/ids/LayoutUIActionIDs.h"
+#include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/interfaces/IGPUUtils.h"
@@ -30,6 +32,23 @@ InterfacePtr<IObserver> QueryReferencePointObserver() {
     return InterfacePtr<IObserver>(GetExecutionContextSession(), IID_IREFERENCEPOINTSELECTIONOBSERVER);
 }
 
+// The Object menu's Group and Ungroup, served by the group component.
+struct ObjectMenuEntry {
+    ActionID action;
+    const char* name;
+    ZQReal position;
+};
+constexpr ObjectMenuEntry kGroupEntries[] = {{kGroupActionID, "Group", 600.0}, {kUngroupActionID, "Ungroup", 610.0}};
+constexpr const char* kObjectMenu = "Main:&Object";
+
+void AddGroupActions(IActionManager* actions, IMenuManager* menus) {
+    for (const ObjectMenuEntry& entry : kGroupEntries) {
+        if (actions->IsActionIDRegistered(entry.action)) continue;
+        if (actions->AddAction(kGroupComponentBoss, entry.action, entry.name, "KBSCE Object menu") && menus)
+            menus->AddMenuItem(entry.action, kObjectMenu, entry.position, 0, 0, 0, 0);
+    }
+}
+
 } // namespace
 
 void LayoutStartupService::Startup() {
@@ -45,6 +64,8 @@ void LayoutStartupService::Startup() {
         Utils<IGPUUtils> gpuUtils;
         if (gpuUtils) gpuUtils->UpdateGPUPreviewMenu(0);
     }
+
+    if (actions) AddGroupActions(actions.get(), menus.get());
 
     if (!menus) return;
     menus->RemoveMenuItem(kTypeMenu, kTextMenuAction);

@@ -12,6 +12,7 @@
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "utils/LayoutRectConversions.h"
 #include "utils/NonMarkingZEBGraphicsContext.h"
+#include "doc/container_utils.h"
 #include "doc/database.h"
 #include "doc/document.h"
 #include "doc/item_shape.h"
@@ -34,6 +35,9 @@
 QV_REGISTER_IMPLEMENTATION(LayoutSelectionHighlighter, kLayoutSelectionHighlighterImpl)
 
 namespace {
+
+// What the marking of a container asks for: an adornment change.
+constexpr int32 kAdornmentChangeFlags = 0x800;
 
 // The feedback in a window other than the active one is dimmed.
 constexpr ZQReal kInactiveViewOpacity = 0.3;
@@ -192,9 +196,34 @@ void LayoutSelectionHighlighter::Invalidate(GraphicsData* gd, const UIDList& des
     for (const UIDList* list : {&deselected, &selected, &current})
         for (UID uid : list->Items())
             if (seen.insert(uid.Get()).second) all.Append(uid);
-    // The ancestors and children whose feedback a change shows (groups that
-    // draw their children's handles) come from a host utility the host does
-    // not have: nothing beyond the items themselves.
+    // A change of an item inside a container shows on the container too:
+    // the parents up to the container and the item's children are marked as
+    // adornment changes.
+    UIDList extra(db);
+    std::unordered_set<uint32_t> inExtra;
+    Utils<IContainerUtils> containers;
+    for (int32 i = 0; db && containers && i < all.Length(); ++i) {
+        InterfacePtr<IHierarchy> hierarchy(all.GetRef(i), IID_IHIERARCHY);
+        InterfacePtr<IHierarchy> container(hierarchy ? containers->QueryContainer(hierarchy.get()) : nullptr);
+        if (!container) continue;
+        auto add = [&](UID uid) {
+            if (uid != kInvalidUID && !seen.count(uid.Get()) && inExtra.insert(uid.Get()).second) extra.Append(uid);
+        };
+        InterfacePtr<IHierarchy> up(hierarchy.get() == container.get() ? nullptr : hierarchy->QueryParent());
+        while (up) {
+            InterfacePtr<IPageItemData> data(up.get(), IID_IPAGEITEMDATA);
+            if (!data) break;
+            const UID uid = ::GetUID(up.get());
+            add(uid);
+            if (uid == ::GetUID(container.get())) break;
+            up.reset(up->QueryParent());
+        }
+        for (int32 c = 0; c < hierarchy->GetChildCount(); ++c) add(hierarchy->GetChildUID(c));
+    }
+    for (int32 i = 0; i < extra.Length(); ++i) {
+        InterfacePtr<IShape> shape(extra.GetRef(i), IID_ISHAPE);
+        if (shape) shape->Invalidate(gd, ClassID{0}, kAdornmentChangeFlags);
+    }
     Utils<IPathUtils> paths;
     for (int32 i = all.Length() - 1; db && paths && i >= 0; --i) {
         if (!db->IsValidUID(all.At(i))) continue;

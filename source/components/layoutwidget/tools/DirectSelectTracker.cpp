@@ -109,6 +109,18 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
     IControlView* view = fView;
     const bool16 shift = event->ShiftKeyDown(), command = event->CmdKeyDown(), option = event->OptionAltKeyDown();
 
+    // 2. The clicks on adornments: the first kind ends the press, the
+    // second lets the host's selection tracking run after it.
+    {
+        tools::PressContext adornments(view);
+        bool altHandled = false;
+        if (tools::HandleAdornmentClick(view, start, adornments.layoutSuite.get(), shift, option, &altHandled)) {
+            handled = 1;
+            return nullptr;
+        }
+        if (altHandled) return nullptr;
+    }
+
     // 3. The active tool and the factory.
     Utils<IToolboxUtils> toolbox;
     InterfacePtr<ITool> tool(toolbox ? toolbox->QueryActiveTool(kPointerToolBoss) : nullptr);

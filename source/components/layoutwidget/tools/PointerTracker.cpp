@@ -95,7 +95,7 @@ ITracker* QueryFlexGapTracker(ILayoutHitTestSuite* hitTest, IControlView* view, 
         const UIDRef ref = items.GetRef(i);
         InterfacePtr<IFlexSettings> settings(ref, IID_IFLEXSETTINGS);
         InterfacePtr<IGeometry> geometry(ref, IID_IGEOMETRY);
-        if (!types->IsFlexLayoutItem(ref) || !settings || !geometry) continue;
+        if (!types->HasEditableFlexGaps(ref) || !settings || !geometry) continue;
         InterfacePtr<ITransform> transform(ref, IID_ITRANSFORM);
         const ZQPoint inner = InnerToPasteboardMatrix(transform.get()).Inverse().Transform(start);
         const ZQRect bounds = geometry->GetPathBoundingBox();
@@ -186,6 +186,9 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
     // 5. The answer to an embedding caller starts as "no drag on empty space".
     WriteBool(this, IID_IEMPTYAREADRAG, 0);
 
+    // 6. The adornment object under the press becomes the current one.
+    tools::SettleAdornmentObject(view, start);
+
     Utils<ILayoutUIUtils> layoutUtils;
     // 7. The lock icon of a selected item.
     if (layoutUtils && view) {
@@ -207,6 +210,11 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
     }
     // 10. The alt-text icon of any item, for later.
     const UIDRef altHit = layoutUtils && view ? layoutUtils->FindAltTextItemAtPoint(view, start, 0) : UIDRef::gNull;
+
+    // 11, 12. The clicks on the adornments the layout utilities find; either
+    // ends the press.
+    bool altHandled = false;
+    if (tools::HandleAdornmentClick(view, start, suite, shift, option, &altHandled) || altHandled) return nullptr;
 
     InterfacePtr<ITracker> sub;
     // 13. A gap of a selected flex item.
@@ -351,8 +359,34 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
                     tools::ActivateAltTextIcon(suite, altHit, shift, option);
                     return nullptr;
                 }
+                // 8. Shift on an item inside another (a group member, a placed
+                // image) adds the item that holds it, unless the selection is
+                // one such inner item already: then the press stays inside.
+                Utils<IPageItemTypeUtils> types;
+                if (shift && !command && types && types->IsNestedItem(item.get())) {
+                    Utils<ISelectionUtils> utils;
+                    InterfacePtr<ILayoutTrackerAccess> access(
+                        utils && context.manager ? static_cast<ILayoutTrackerAccess*>(utils->QuerySuite(
+                                                       IID_ILAYOUTTRACKERACCESS, context.manager.get()))
+                                                 : nullptr);
+                    UIDList selected(itemRef.GetDataBase());
+                    if (access) access->GetUIDList(selected, this, nullptr, nullptr);
+                    bool oneInner = false;
+                    if (selected.Length() == 1) {
+                        InterfacePtr<IZQUnknown> only(selected.GetRef(0), IID_ICONTROLLINGUNKNOWN);
+                        oneInner = only && types->IsNestedItem(only.get());
+                    }
+                    if (!oneInner) {
+                        Utils<IOwnerItemUtils> owners;
+                        InterfacePtr<IHierarchy> node(item.get(), IID_IHIERARCHY);
+                        InterfacePtr<IHierarchy> moved(owners && node ? owners->QueryItemToMove(node.get()) : nullptr);
+                        InterfacePtr<IGeometry> movedGeometry(moved.get(), IID_IGEOMETRY);
+                        if (movedGeometry)
+                            sub.reset(CreateMoveTracker(movedGeometry.get(), start, flags, 0, nullptr));
+                    }
+                }
                 // 9. A rollover tracker for the item, in rollover-tool mode.
-                if (rolloverMode && commandNoOption && handleUtils) {
+                if (!sub && rolloverMode && commandNoOption && handleUtils) {
                     UIDRef rolled = itemRef;
                     sub.reset(handleUtils->QueryRolloverTracker(event, view, rolled, UIDRef::gNull, kRolloverContext,
                                                                 kRolloverTrackerType));

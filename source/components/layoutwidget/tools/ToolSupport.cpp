@@ -2,6 +2,7 @@
 
 #include "cmd/command.h"
 #include "cmd/command_data.h"
+#include "doc/adornment_objects.h"
 #include "doc/arranger.h"
 #include "doc/database.h"
 #include "doc/document.h"
@@ -11,6 +12,8 @@
 #include "ids/host_class_ids.h"
 #include "om/utils.h"
 #include "public/interfaces/ILayoutControlData.h"
+#include "public/interfaces/ILayoutUIUtils.h"
+#include "runtime/assert.h"
 #include "sel/concrete_selection.h"
 #include "sel/scrap.h"
 #include "widgets/control_view.h"
@@ -107,6 +110,70 @@ bool MakeClickedSpreadCurrent(ITracker* tracker, IControlView* view, IEvent* eve
     const POINT g = event->GlobalWhere();
     start = tracker->GlobalToPasteboard(ZQPoint{static_cast<ZQReal>(g.x), static_cast<ZQReal>(g.y)});
     return true;
+}
+
+void SettleAdornmentObject(IControlView* view, const ZQPoint& start) {
+    Utils<ILayoutUIUtils> layoutUtils;
+    InterfacePtr<IDocument> document(layoutUtils ? layoutUtils->QueryFrontDocument() : nullptr);
+    IDataBase* db = document ? document->GetDataBase() : nullptr;
+    if (!db) return;
+    InterfacePtr<ICurrentAdornmentObject> current(document.get(), IID_ICURRENTADORNMENTOBJECT);
+    Utils<IAdornmentObjectHitTest> hits;
+    Utils<IAdornmentObjectActivation> activation;
+    auto refresh = [db](UID object, ZQIID iid) {
+        InterfacePtr<IAdornmentObjectView> shown(static_cast<IAdornmentObjectView*>(db->Instantiate(object, iid)));
+        if (shown) shown->Refresh();
+        return static_cast<bool>(shown);
+    };
+    UID object = kInvalidUID, pageItem = kInvalidUID;
+    if (hits && hits->HitTest(&object, view, start, &pageItem)) {
+        if (pageItem == kInvalidUID)
+            QV_ASSERT_FAIL("How can you hit an adornment without a page item being associated. Is this on shape "
+                           "other than IShape (Like on a page?\?\?)");
+        Utils<IVisibilityUtils> visibility;
+        if (visibility && visibility->IsHidden(UIDRef(db, pageItem))) return;
+        if (activation) activation->ObjectActivated(UIDRef(db, object));
+        for (ZQIID iid : {IID_IADORNMENTOBJECTDRAWING, IID_IADORNMENTOBJECTOVERLAY}) {
+            InterfacePtr<IAdornmentObjectView> shown(static_cast<IAdornmentObjectView*>(db->Instantiate(object, iid)));
+            if (shown) shown->SetRoot(db->GetRootUID());
+        }
+        const UID previous = current ? current->GetCurrentObject() : kInvalidUID;
+        if (!current || previous == object) return;
+        current->SetCurrentObject(object);
+        if (previous != kInvalidUID) {
+            refresh(previous, IID_IADORNMENTOBJECTDRAWING);
+            refresh(previous, IID_IADORNMENTOBJECTOVERLAY);
+        }
+        refresh(object, IID_IADORNMENTOBJECTDRAWING);
+        refresh(object, IID_IADORNMENTOBJECTOVERLAY);
+        return;
+    }
+    if (activation) activation->ObjectActivated(UIDRef(db, kInvalidUID));
+    if (!current) return;
+    const UID previous = current->GetCurrentObject();
+    current->SetCurrentObject(kInvalidUID);
+    if (previous != kInvalidUID && !refresh(previous, IID_IADORNMENTOBJECTDRAWING))
+        refresh(previous, IID_IADORNMENTOBJECTOVERLAY);
+}
+
+bool HandleAdornmentClick(IControlView* view, const ZQPoint& start, ILayoutSelectionSuite* suite, bool16 shift,
+                          bool16 option, bool* altHandled) {
+    if (altHandled) *altHandled = false;
+    Utils<ILayoutUIUtils> layoutUtils;
+    if (!layoutUtils || !view) return false;
+    const UIDRef adorned = layoutUtils->FindAdornedItemAtPoint(view, start);
+    Utils<IAdornmentClickHandler> handler(IID_IADORNMENTCLICKHANDLER);
+    if (handler && adorned.GetUID() != kInvalidUID) {
+        handler->HandleClick(suite, adorned, shift, option);
+        return true;
+    }
+    const UIDRef alt = layoutUtils->FindAdornedItemAtPointAlt(view, start);
+    Utils<IAdornmentClickHandler> altHandler(IID_IADORNMENTCLICKHANDLERALT);
+    if (altHandler && alt.GetUID() != kInvalidUID) {
+        altHandler->HandleClick(suite, alt, shift, option);
+        if (altHandled) *altHandled = true;
+    }
+    return false;
 }
 
 void HandOver(CTracker* owner, ITracker* sub, IEvent* event) {

@@ -47,6 +47,18 @@ bool16 LiesBelow(const UIDRef& below, const UIDRef& above);
 bool MakeClickedSpreadCurrent(ITracker* tracker, IControlView* view, IEvent* event, const UIDRef& item,
                               ZQPoint& start);
 
+// A press settles the adornment object under it (the document's current
+// one): the one hit becomes current and is told it was activated, a press on
+// none clears the current one. The press goes on either way.
+void SettleAdornmentObject(IControlView* view, const ZQPoint& start);
+
+// The clicks on the two adornments the layout utilities find under a point:
+// the first (FindAdornedItemAtPoint) is handled by its service, and true
+// answers that the press is done; the second (FindAdornedItemAtPointAlt) is
+// handled by its own, and `altHandled` tells whether it was.
+bool HandleAdornmentClick(IControlView* view, const ZQPoint& start, ILayoutSelectionSuite* suite, bool16 shift,
+                          bool16 option, bool* altHandled);
+
 // Hands the press to `sub` (its reference is handed over; set up with the
 // view, snap-to and item context of `owner` when it has no view yet): one
 // that begins belongs to the tracking machinery, one that does not is

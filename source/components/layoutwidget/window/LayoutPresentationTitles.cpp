@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "public/interfaces/ILayoutControlData.h"
+#include "public/interfaces/ILayoutRenderer.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/includes/ZQRealHelpers.h"
 #include "utils/ScreenResolution.h"
@@ -52,6 +53,16 @@ std::optional<ZQString> ZoomText(IDocumentPresentation* window) {
     ZQString text;
     text.AppendNumber(ZQRealToInt32(std::floor(percent + 0.5)));
     return text;
+}
+
+// Whether the window's layout view draws on the GPU and has not fallen back
+// to the processor.
+bool DrawsOnGPU(IDocumentPresentation* window) {
+    Utils<ILayoutUIUtils> layoutUtils;
+    InterfacePtr<ILayoutControlData> controlData(layoutUtils ? layoutUtils->QueryLayoutControlDataOfWindow(window)
+                                                             : nullptr);
+    InterfacePtr<ILayoutRenderer> renderer(controlData.get(), IID_ILAYOUTRENDERER);
+    return renderer && renderer->IsGPUActive() && !renderer->HasFallenBackToCPU();
 }
 
 // Every provider of the window-title service may change the two titles.
@@ -106,9 +117,7 @@ void TitleWindow(IDocumentPresentation* window, int32 number) {
     if (numbered) numberText.AppendNumber(number);
 
     ZQString fullTitle;
-    // The GPU mark needs the layout view's renderer, which no layout view has
-    // yet: it is never added.
-    const bool gpuMark = false;
+    const bool gpuMark = !storyView && DrawsOnGPU(window);
     if (storyView) {
         fullTitle = Translated(numbered ? "(GalleyName with no.)" : "(GalleyName)");
         StringUtils::ReplaceStringParameters(&fullTitle, name, numberText);
