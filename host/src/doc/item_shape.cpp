@@ -4,6 +4,7 @@
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "doc/adornments.h"
 #include "doc/page_item.h"
 #include "gfx/graphics_data.h"
 #include "widgets/control_view.h"
@@ -29,8 +30,9 @@ public:
     }
     void Invalidate(const GraphicsData* data, const ClassID& /*changeClass*/, int32_t /*flags*/) const override {
         if (!data) return;
-        const ZQRect painted = GetPaintedBounds(data->contentToWindow);
+        ZQRect painted = GetPaintedBounds(data->contentToWindow);
         if (painted.IsEmpty()) return;
+        painted = WithAdornments(painted, data->contentToWindow);
         const ZQRect grown = painted.Inset(-kAntialiasingOutset, -kAntialiasingOutset);
         const ZQRect area{std::floor(grown.left), std::floor(grown.top), std::ceil(grown.right), std::ceil(grown.bottom)};
         if (data->invalidationTarget) {
@@ -40,6 +42,29 @@ public:
                          static_cast<LONG>(area.bottom)};
             data->controlView->InvalidateRect(&r);
         }
+    }
+
+private:
+    // `painted` (the item's painted bounds in window space) with what its
+    // adornments paint beyond it: a badge or a label outside the item must
+    // go with the item when it changes or moves.
+    ZQRect WithAdornments(const ZQRect& painted, const ZQMatrix& pasteboardToWindow) const {
+        InterfacePtr<IPageItemAdornmentList> list(fBoss, IID_IPAGEITEMADORNMENTLIST);
+        if (!list) return painted;
+        InterfacePtr<ITransform> transform(fBoss, IID_ITRANSFORM);
+        const ZQMatrix innerToWindow =
+            (transform ? InnerToPasteboardMatrix(transform.get()) : ZQMatrix{}) * pasteboardToWindow;
+        IShape* self = const_cast<ItemShape*>(this);
+        ZQRect all = painted;
+        for (int32 order : {kAdornmentOrderBeforeShape, kAdornmentOrderBeforeContent, kAdornmentOrderOverItem,
+                            kAdornmentOrderOverSelection, kAdornmentOrderLast})
+            for (ClassID cls : list->GetAdornments(order)) {
+                InterfacePtr<IAdornmentShape> adornment(list->QueryAdornment(cls));
+                if (!adornment) continue;
+                const ZQRect r = adornment->GetPaintedAdornmentBounds(self, order, painted, innerToWindow);
+                if (!r.IsEmpty()) all = all.Union(r);
+            }
+        return all;
     }
 };
 

@@ -9,14 +9,18 @@
 #include "cmd/command.h"
 #include "cmd/command_data.h"
 #include "cmd/undo_history.h"
+#include "doc/adornments.h"
 #include "doc/document.h"
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
 #include "doc/page_item_notices.h"
 #include "gfx/graphics_data.h"
 #include "ids/host_class_ids.h"
+#include "om/implementation_procs.h"
 #include "om/object_model.h"
+#include "om/registry.h"
 #include "subj/subject.h"
+#include "testkit/boss_builder.h"
 #include "testkit/doc_builder.h"
 #include "testkit/subject_spy.h"
 #include "testkit/testkit.h"
@@ -217,6 +221,45 @@ TEST_F(PageItemNoticesTest, WithoutATargetTheShapeAsksTheViewItself) {
     EXPECT_EQ(base->Invalidations()[0].Box(),
               (RECT{static_cast<LONG>(painted.left) - 1, static_cast<LONG>(painted.top) - 1,
                     static_cast<LONG>(painted.right) + 1, static_cast<LONG>(painted.bottom) + 1}));
+}
+
+// An adornment that paints a band 20 window pixels tall above its item, as
+// a label over a frame does.
+class BandAboveAdornment : public CAdornmentShape<>, public qvh::HostAllocated {
+public:
+    using CAdornmentShape::CAdornmentShape;
+    int32 GetDrawOrderFlags() const override { return kAdornmentOrderOverSelection; }
+    ZQRect GetPaintedAdornmentBounds(IShape*, int32, const ZQRect& bounds, const ZQMatrix&) override {
+        return {bounds.left, bounds.top - 20, bounds.right, bounds.top};
+    }
+};
+constexpr ImplementationID kBandAboveAdornmentImpl{0xF0EB21};
+constexpr ClassID kBandAboveAdornment{0xF0EB22};
+
+TEST_F(PageItemNoticesTest, AShapeInvalidatesWhatItsAdornmentsPaintBeyondIt) {
+    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+    if (!qvh::FindImplementation(kBandAboveAdornmentImpl))
+        om->RegisterImplementation(PluginID{0xF0EB20}, kBandAboveAdornmentImpl, &CreateImplementation<BandAboveAdornment>,
+                                   &DestroyImplementation<BandAboveAdornment>, &SizeOfImplementation<BandAboveAdornment>,
+                                   nullptr, nullptr, nullptr);
+    qvh::test::BossScopes bosses;
+    bosses.Define({{kBandAboveAdornment, std::nullopt, {{IID_IADORNMENTSHAPE, kBandAboveAdornmentImpl}}}});
+    InterfacePtr<IPageItemAdornmentList> list(UIDRef(DB(), fItem), IID_IPAGEITEMADORNMENTLIST);
+    ASSERT_TRUE(list);
+    list->AddAdornment(kBandAboveAdornment, kAdornmentOrderOverSelection);
+
+    InterfacePtr<IShape> shape(UIDRef(DB(), fItem), IID_ISHAPE);
+    RecordingTarget target;
+    GraphicsData data;
+    data.contentToWindow = ZQMatrix::Translation(0.3, -0.2);
+    data.invalidationTarget = &target;
+    shape->Invalidate(&data, ClassID{0}, 0);
+    const ZQRect painted = shape->GetPaintedBounds(data.contentToWindow);
+    // The item and the band above it, with the antialiased edge rounded out.
+    ASSERT_EQ(target.rects.size(), 1u);
+    EXPECT_EQ(target.rects[0], (ZQRect{std::floor(painted.left - 1), std::floor(painted.top - 21),
+                                       std::ceil(painted.right + 1), std::ceil(painted.bottom + 1)}));
+    list->RemoveAdornment(kBandAboveAdornment);
 }
 
 } // namespace

@@ -66,17 +66,18 @@ int32 ViewAdornmentFlags(IControlView* view) {
     return flags;
 }
 
-void DrawViewAdornments(IGraphicsContext* context, const ZQRect& windowArea) {
-    IControlView* view = context ? context->GetView() : nullptr;
+namespace {
+
+// Calls `visit` (item, shape, its adornment list, class, order) for each
+// adornment of the visible items of the view's spreads, until it answers
+// false.
+template <typename Visit>
+void ForEachAdornment(IControlView* view, Visit&& visit) {
     InterfacePtr<ILayoutControlData> controlData(view, IID_ILAYOUTCONTROLDATA);
     IDocument* document = controlData ? controlData->GetDocument() : nullptr;
     IDataBase* db = document ? document->GetDataBase() : nullptr;
     Utils<ILayoutUIUtils> layoutUtils;
-    InterfacePtr<IGraphicsPort> port(context ? context->GetViewPort() : nullptr, IID_IGRAPHICSPORT);
-    if (!db || !layoutUtils || !port || windowArea.IsEmpty()) return;
-    const int32 flags = ViewAdornmentFlags(view);
-    ScopedGraphicsData gd(context);
-    const ZQMatrix contentToView = context->GetContentToViewTransform();
+    if (!db || !layoutUtils) return;
     const UIDList spreads = layoutUtils->GetSpreadsInView(view);
     for (int32 s = 0; s < spreads.Length(); ++s) {
         const std::vector<UID> items = ItemsOfSpread(db, spreads.At(s));
@@ -87,22 +88,48 @@ void DrawViewAdornments(IGraphicsContext* context, const ZQRect& windowArea) {
                 const std::vector<ClassID> classes = list->GetAdornments(order);
                 if (classes.empty()) continue;
                 auto shape = At<IShape>(db, uid);
-                auto transform = At<ITransform>(db, uid);
                 if (!shape) continue;
-                const ZQMatrix innerToView = InnerToPasteboardMatrix(transform.get()) * contentToView;
-                for (ClassID cls : classes) {
-                    InterfacePtr<IAdornmentShape> adornment(list->QueryAdornment(cls));
-                    if (!adornment) continue;
-                    // Each adornment starts from the item's inner space and
-                    // leaves the port as it found it.
-                    port->Save();
-                    port->SetCurrentMatrix(innerToView);
-                    adornment->DrawAdornment(shape.get(), order, gd.get(), flags);
-                    port->Restore();
-                }
+                for (ClassID cls : classes)
+                    if (!visit(db, uid, shape.get(), list.get(), cls, order)) return;
             }
         }
     }
+}
+
+} // namespace
+
+bool ViewShowsAdornments(IControlView* view) {
+    if (!view) return false;
+    const int32 flags = ViewAdornmentFlags(view);
+    bool any = false;
+    ForEachAdornment(view, [&](IDataBase*, UID, IShape* shape, IPageItemAdornmentList* list, ClassID cls, int32 order) {
+        InterfacePtr<IAdornmentShape> adornment(list->QueryAdornment(cls));
+        any = adornment && adornment->WillDraw(shape, order, nullptr, flags);
+        return !any;
+    });
+    return any;
+}
+
+void DrawViewAdornments(IGraphicsContext* context, const ZQRect& windowArea) {
+    IControlView* view = context ? context->GetView() : nullptr;
+    InterfacePtr<IGraphicsPort> port(context ? context->GetViewPort() : nullptr, IID_IGRAPHICSPORT);
+    if (!view || !port || windowArea.IsEmpty()) return;
+    const int32 flags = ViewAdornmentFlags(view);
+    ScopedGraphicsData gd(context);
+    const ZQMatrix contentToView = context->GetContentToViewTransform();
+    ForEachAdornment(view, [&](IDataBase* db, UID uid, IShape* shape, IPageItemAdornmentList* list, ClassID cls,
+                               int32 order) {
+        InterfacePtr<IAdornmentShape> adornment(list->QueryAdornment(cls));
+        if (!adornment || !adornment->WillDraw(shape, order, gd.get(), flags)) return true;
+        auto transform = At<ITransform>(db, uid);
+        // Each adornment starts from the item's inner space and leaves the
+        // port as it found it.
+        port->Save();
+        port->SetCurrentMatrix(InnerToPasteboardMatrix(transform.get()) * contentToView);
+        adornment->DrawAdornmentImmediate(shape, order, gd.get(), flags);
+        port->Restore();
+        return true;
+    });
 }
 
 } // namespace handles

@@ -22,4 +22,8 @@ int32 ViewAdornmentFlags(IControlView* view);
 // holds the rest.
 void DrawViewAdornments(IGraphicsContext* context, const ZQRect& windowArea);
 
+// Whether some item the view shows has an adornment that would draw now
+// (its WillDraw answers true with the view's flags).
+bool ViewShowsAdornments(IControlView* view);
+
 } // namespace handles

@@ -149,13 +149,16 @@ bool16 AltTextIconAdornment::HitTest(IShape* item, int32, IControlView* view, co
     return area.Intersects(hitRect) ? 1 : 0;
 }
 
-void AltTextIconAdornment::DrawAdornmentImmediate(IShape* item, int32, GraphicsData* gd, int32 flags) {
-    if ((flags & kAdornmentIconMask) != kAdornmentShowFlag) return;
+bool16 AltTextIconAdornment::WillDraw(IShape* item, int32, GraphicsData*, int32 flags) {
+    if ((flags & kAdornmentIconMask) != kAdornmentShowFlag) return 0;
+    if (!AdornmentShown(DocumentOf(item)) || !IsEligible(item)) return 0;
+    return IsInErrorState(item) || HasAltText(item) ? 1 : 0;
+}
+
+void AltTextIconAdornment::DrawAdornmentImmediate(IShape* item, int32 order, GraphicsData* gd, int32 flags) {
     if (!gd || !gd->context || !gd->graphicsPort) return;
-    if (!AdornmentShown(DocumentOf(item))) return;
-    if (!IsEligible(item)) return;
+    if (!WillDraw(item, order, gd, flags)) return;
     const bool error = IsInErrorState(item);
-    if (!error && !HasAltText(item)) return;
     const PNGIcon* icon = IconFor(error);
     if (!icon) return;
     IGraphicsPort* port = gd->graphicsPort;

@@ -53,6 +53,9 @@ public:
     ZQReal GetPriority() const override;
     bool16 HitTest(IShape* item, int32 drawOrder, IControlView* view, const ZQRect& hitRect) override;
     void DrawAdornmentImmediate(IShape* item, int32 drawOrder, GraphicsData* gd, int32 flags) override;
+    // Whether the item shows its badge under `flags` (the drawing's own
+    // conditions, without the graphics data).
+    bool16 WillDraw(IShape* item, int32 drawOrder, GraphicsData* gd, int32 flags) override;
 
     // The icon the item shows (the error icon in the error state), loaded on
     // first use; nil when it cannot be.

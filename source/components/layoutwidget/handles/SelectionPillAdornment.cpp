@@ -173,18 +173,23 @@ void SelectionPillAdornment::DrawLabel(IGraphicsPort* port, const ZQPoint& o, IP
     port->Restore();
 }
 
-void SelectionPillAdornment::DrawAdornmentImmediate(IShape* frame, int32, GraphicsData* gd, int32 flags) {
-    if (!(flags & kAdornmentShowFlag) || (flags & kAdornmentNoPillFlag)) return;
-    if (!frame || !gd || !gd->context || !gd->graphicsPort) return;
+bool16 SelectionPillAdornment::WillDraw(IShape* frame, int32, GraphicsData*, int32 flags) {
+    if (!(flags & kAdornmentShowFlag) || (flags & kAdornmentNoPillFlag) || !frame) return 0;
     Utils<ITextFrameStateUtils> text;
     uint32 state = 0;
-    if (!text || !text->GetTextFrameState(frame, &state) || (state & kNoPillFrameState)) return;
+    if (!text || !text->GetTextFrameState(frame, &state) || (state & kNoPillFrameState)) return 0;
     InterfacePtr<IFrameData> frameData(frame, IID_IFRAMEDATA);
-    if (!frameData || !frameData->HasTextContent()) return;
+    if (!frameData || !frameData->HasTextContent() || frameData->GetContentUID() == kInvalidUID) return 0;
+    auto service = PillService();
+    return service && service->HasPill(::GetUIDRef(frame)) ? 1 : 0;
+}
+
+void SelectionPillAdornment::DrawAdornmentImmediate(IShape* frame, int32 order, GraphicsData* gd, int32 flags) {
+    if (!frame || !gd || !gd->context || !gd->graphicsPort) return;
+    if (!WillDraw(frame, order, gd, flags)) return;
     IGraphicsPort* port = gd->graphicsPort;
     auto service = PillService();
     const UIDRef ref = ::GetUIDRef(frame);
-    if (!service || frameData->GetContentUID() == kInvalidUID || !service->HasPill(ref)) return;
     port->Save();
     std::vector<ZQReal> color;
     service->GetPillColor(color, ref);

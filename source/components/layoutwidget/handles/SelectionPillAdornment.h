@@ -45,6 +45,8 @@ public:
     ZQRect GetPaintedAdornmentBounds(IShape* frame, int32 drawOrder, const ZQRect& bounds,
                                      const ZQMatrix& innerToView) override;
     void DrawAdornmentImmediate(IShape* frame, int32 drawOrder, GraphicsData* gd, int32 flags) override;
+    // Whether the frame shows a pill under `flags`.
+    bool16 WillDraw(IShape* frame, int32 drawOrder, GraphicsData* gd, int32 flags) override;
 
     // The label of a text: its first word in UTF-8, cut to the limit.
     static std::string MakeLabel(const ZQString& text);

@@ -106,14 +106,21 @@ void ToFloats(const ZQMatrix& m, float out[6]) {
 
 bool SelectionExists(ISelectionManager* selection) { return selection && selection->SelectionExists(ClassID{0}, 2); }
 
-// A drawing function that draws the selection's feedback for `windowBox`
-// (window pixels) into the context it is given, as the processor's panel
-// overlay does.
+// Whether the view has something to draw over its content: a selection, or
+// an item's badge (which shows without a selection), as on the processor.
+bool DrawsOverContent(ISelectionManager* selection, IControlView* view) {
+    return SelectionExists(selection) || handles::ViewShowsAdornments(view);
+}
+
+// A drawing function that draws the selection's feedback and the items'
+// badges for `windowBox` (window pixels) into the context it is given, as
+// the processor's panel overlay does.
 ILayoutRenderer::GfxDrawingFunction SelectionDrawing(ISelectionManager* selection, const RECT& windowBox) {
     return [selection, windowBox](IGraphicsContext* context) {
+        if (!context) return;
         InterfacePtr<ISelectionHighlightSuite> highlight(selection, IID_ISELECTIONHIGHLIGHTSUITE);
-        if (!context || !highlight) return;
-        highlight->DrawSelection(context, context->GetViewToContentTransform().Transform(ToZQRect(windowBox)));
+        if (highlight)
+            highlight->DrawSelection(context, context->GetViewToContentTransform().Transform(ToZQRect(windowBox)));
         handles::DrawViewAdornments(context, ToZQRect(windowBox));
     };
 }
@@ -289,8 +296,7 @@ void LayoutRenderer::DrawSelection(HRGN region) {
             selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
         if (!selection) Report("selectionManager");
         // The host's panel overlay (36751) shows nothing of its own.
-        const bool hasSelection = SelectionExists(selection.get());
-        if (hasSelection) {
+        if (DrawsOverContent(selection.get(), view.get())) {
             HRGN copy = CreateRectRgn(0, 0, 0, 0);
             RegionHolder copyHolder(copy);
             CombineRgn(copy, region, nullptr, RGN_COPY);
@@ -506,8 +512,8 @@ void LayoutRenderer::DrawSelectionFeedback(void* path) {
             InterfacePtr<ISelectionManager> selection(
                 selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
             if (!selection) Report("selectionManager");
-            if (SelectionExists(selection.get())) {
-                InterfacePtr<IControlView> view(GetBoss(), IID_ICONTROLVIEW);
+            InterfacePtr<IControlView> view(GetBoss(), IID_ICONTROLVIEW);
+            if (DrawsOverContent(selection.get(), view.get())) {
                 const RECT viewBox = view ? view->GetBBox() : RECT{};
                 DrawGraphicInto(zeb.Port(), RecordIntoGraphic(SelectionDrawing(selection.get(), viewBox)));
             }
@@ -586,7 +592,7 @@ void LayoutRenderer::ScrollOnGPU(const ZQPoint& delta) {
     InterfacePtr<ISelectionManager> selection(
         selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
     if (!selection) Report("selectionManager");
-    if (SelectionExists(selection.get()) && !DrawTextOffscreen(exposed))
+    if (DrawsOverContent(selection.get(), view.get()) && !DrawTextOffscreen(exposed))
         DrawGfxCacheToPort(nullptr, SelectionDrawing(selection.get(), box));
     pass.End();
 }

@@ -1,3 +1,4 @@
+#include "handles/AdornmentDrawing.h"
 #include "view/QLLayoutControlView.h"
 
 #include <climits>
@@ -381,7 +382,9 @@ bool QLLayoutControlView::OffscreenFrontView(inkloom::Inkloom* drawer, HRGN regi
     // A tracker's feedback (a marquee) is drawn over the view as the
     // selection is: through the foreground, so that the background keeps the
     // content and the feedback leaves no trace when it goes.
-    const bool hasSelection = HasSelection(selection.get()) || qvh::HasTrackingFeedback(self);
+    // Badges on items are drawn over the selection in the foreground too.
+    const bool hasSelection =
+        HasSelection(selection.get()) || qvh::HasTrackingFeedback(self) || handles::ViewShowsAdornments(self);
 
     InterfacePtr<IOffscreen> background(cache->GetOffscreen(self));
     InterfacePtr<IOffscreen> foreground(hasSelection ? cache->ForwardToSessionA(self) : nullptr);
