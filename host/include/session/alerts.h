@@ -22,6 +22,7 @@ QVHOST_PUBLIC_BEGIN
 //   once without being shown (nor recorded). A script entry ticks the box
 //   with `dontShowAgain`.
 // - Main thread only.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ struct AlertRecord {
     // The alert offered "Don't show again", and whether it was ticked.
     bool dontShowAgainOffered = false;
     bool dontShowAgain = false;
+    // A modal dialog answered from the script (session/dialogs.h): its VIEW
+    // resource; 0 for an alert.
+    uint32_t dialog = 0;
 };
 
 namespace AlertScript {
@@ -101,6 +105,12 @@ void Add(const AlertAnswer& answer);
 std::vector<AlertAnswer> Pending();
 // The alerts shown since the last Clear, oldest first.
 std::vector<AlertRecord> Shown();
+// Whether an unused entry answers `text` (its own text, or an empty one).
+bool HasAnswer(const std::string& text);
+// That entry, used up; nullopt when none answers.
+std::optional<AlertAnswer> TakeAnswer(const std::string& text);
+// Adds what was shown and answered elsewhere (a dialog) to Shown().
+void Record(const AlertRecord& record);
 void Clear();
 } // namespace AlertScript
 

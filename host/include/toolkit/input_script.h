@@ -43,7 +43,10 @@ QVHOST_PUBLIC_BEGIN
 //                                     TEXT) is answered with BUTTON (1 to 3), as
 //                                     a person presses it, with its "Don't show
 //                                     again" box ticked when the last word says
-//                                     so (session/alerts.h)
+//                                     so (session/alerts.h); a modal dialog
+//                                     open after a line takes the answers meant
+//                                     for it the same way, BUTTON counting its
+//                                     buttons (session/dialogs.h)
 //
 // POINT is X,Y in window pixels from the window's left top (whole numbers),
 // or `pasteboard X,Y` in the pasteboard coordinates of the window's layout

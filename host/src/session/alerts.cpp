@@ -156,6 +156,25 @@ std::vector<AlertAnswer> Pending() {
     Utils<IHostAlertState> state;
     return state ? state->script : std::vector<AlertAnswer>{};
 }
+bool HasAnswer(const std::string& text) {
+    Utils<IHostAlertState> state;
+    return state && std::any_of(state->script.begin(), state->script.end(),
+                                [&](const AlertAnswer& a) { return a.text.empty() || a.text == text; });
+}
+std::optional<AlertAnswer> TakeAnswer(const std::string& text) {
+    Utils<IHostAlertState> state;
+    if (!state) return std::nullopt;
+    auto it = std::find_if(state->script.begin(), state->script.end(),
+                           [&](const AlertAnswer& a) { return a.text.empty() || a.text == text; });
+    if (it == state->script.end()) return std::nullopt;
+    AlertAnswer answer = *it;
+    state->script.erase(it);
+    return answer;
+}
+void Record(const AlertRecord& record) {
+    Utils<IHostAlertState> state;
+    if (state) state->shown.push_back(record);
+}
 std::vector<AlertRecord> Shown() {
     Utils<IHostAlertState> state;
     return state ? state->shown : std::vector<AlertRecord>{};

@@ -2,6 +2,7 @@
 #include "toolkit/input_script.h"
 
 #include "session/alerts.h"
+#include "session/dialogs.h"
 #include "om/registry.h"
 
 #include <algorithm>
@@ -726,6 +727,12 @@ public:
             if (auto failure = PlayLine(line, result)) {
                 LetGo();
                 return failure;
+            }
+            // A modal dialog the line left open takes the answers the
+            // script holds for it, as a person answers it before going on.
+            if (Dialogs::AnswerOpenDialogs() > 0 && !Settle()) {
+                LetGo();
+                return Gone(line);
             }
             const std::vector<AlertRecord> shown = AlertScript::Shown();
             if (shown.size() > alertsBefore) result.alerts.assign(shown.begin() + alertsBefore, shown.end());
