@@ -114,4 +114,29 @@ TEST_F(QvhostGroupPlay, UngroupingAGroupWithEffectsAsksFirstAndCanBeToldNotToAsk
     EXPECT_EQ(std::count(uids.begin(), uids.end(), 321), 1) << document["spreads"][0].dump();
 }
 
+TEST_F(QvhostGroupPlay, ItemsOnTwoLayersAskTheOverrideableGroupAlertWhichAPlayedAnswerCloses) {
+    const std::string file = std::string(QV_TEST_HOST_FIXTURES_DIR) + "/grouping.qvdoc.json";
+    ProgramRun plain = qvh::test::RunQvhost("open " + file + " --save " + In("plain.json"));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    // Select All takes items of both layers (the locked one left out). The
+    // alert's buttons are OK, Cancel and its own; each answer closes it
+    // (the buttons' grouping is the alert's own business, not yet built).
+    std::ofstream(In("play.txt")) << "menu Edit \"Select All\"\nanswer 2\nmenu Object Group\n"
+                                     "menu Object Group\nanswer 1\n";
+    ProgramRun run = qvh::test::RunQvhost("open " + file + " --play " + In("play.txt") + " --save " + In("saved.json"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string alert =
+        "dialog 3050: \"The items to group lie on different layers. Grouping them moves them all onto the layer of the "
+        "frontmost item.\" [OK, Cancel, Override]: answered ";
+    const size_t cancelled = run.out.find(alert + "2");
+    const size_t confirmed = run.out.find(alert + "1");
+    ASSERT_NE(cancelled, std::string::npos) << run.out;
+    ASSERT_NE(confirmed, std::string::npos) << run.out;
+    EXPECT_LT(cancelled, confirmed);
+    // The second alert stayed open until the answer line after it.
+    EXPECT_LT(run.out.find("play: line 4: menu \"Object\" \"Group\": done"), confirmed) << run.out;
+    EXPECT_EQ(run.out.find("unscripted"), std::string::npos) << run.out;
+    EXPECT_EQ(Text("saved.json"), Text("plain.json"));
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "session/dialogs.h"
 #include "session/locale.h"
 #include "widgets/control_view.h"
+#include "widgets/widget_data.h"
 
 QV_REGISTER_IMPLEMENTATION(GroupComponent, kGroupComponentImpl)
 
@@ -39,17 +40,22 @@ constexpr RsrcID kGroupOverrideableAlertRsrcID{3050};
 // warning before groups with effects are ungrouped.
 constexpr int32 kUngroupWithEffectsWarningID = 118786;
 
-// A new group alert from the application's dialog manager, opened; none
-// without the manager or the dialog's resource.
-void OpenGroupAlert(RsrcID resource) {
+// A new group alert from the application's dialog manager, not yet open;
+// none without the manager or the dialog's resource.
+InterfacePtr<IDialog> CreateGroupAlert(RsrcID resource) {
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IDialogMgr> dialogs(application.get(), IID_IDIALOGMGR);
-    if (!dialogs) return;
+    if (!dialogs) return InterfacePtr<IDialog>();
     const RsrcSpec spec{static_cast<int32>(WLocaleSetting::GetLocale().GetLocaleWord()), kLayoutUIPluginID,
                         kViewRsrcType, resource, 1};
-    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(spec, IDialogMgr::kMovableModal, 1, 1, 0));
-    if (dialog) dialog->Open(nullptr, 1);
+    return InterfacePtr<IDialog>(dialogs->CreateNewDialog(spec, IDialogMgr::kMovableModal, 1, 1, 0));
+}
+
+// The widget-ID data of a dialog's panel, through which the two alerts hand
+// on the button that closed the first.
+InterfacePtr<IWidgetIDData> RecordedButton(IDialog* dialog) {
+    return InterfacePtr<IWidgetIDData>(dialog ? dialog->GetDialogPanel() : nullptr, IID_IWIDGETIDDATA);
 }
 
 } // namespace
@@ -89,11 +95,25 @@ void GroupComponent::Group(IActiveContext* context) {
         return;
     }
     // Either case needs the user's word, asked in the group alerts, whose
-    // buttons then group (or not). The overrideable alert follows the group
-    // alert only with the group alert's answer in hand; a dialog that
-    // cannot be waited for gives none, so after the group alert it is not
-    // opened.
-    OpenGroupAlert(locked ? kGroupAlertRsrcID : kGroupOverrideableAlertRsrcID);
+    // buttons then group (or not). With both, the overrideable alert follows
+    // the group alert once it has closed, told which button closed it,
+    // unless that was Cancel.
+    if (!layers || !locked) {
+        InterfacePtr<IDialog> alert = CreateGroupAlert(locked ? kGroupAlertRsrcID : kGroupOverrideableAlertRsrcID);
+        if (alert) alert->Open(nullptr, 1);
+        return;
+    }
+    InterfacePtr<IDialog> first = CreateGroupAlert(kGroupAlertRsrcID);
+    if (!first) return;
+    first->Open(nullptr, 1);
+    first->WaitForDialog(0);
+    InterfacePtr<IWidgetIDData> closedBy = RecordedButton(first.get());
+    const WidgetID button = closedBy ? closedBy->Get() : WidgetID{0};
+    if (button == kCancelButtonWidgetID) return;
+    InterfacePtr<IDialog> second = CreateGroupAlert(kGroupOverrideableAlertRsrcID);
+    if (!second) return;
+    if (InterfacePtr<IWidgetIDData> handedOn = RecordedButton(second.get())) handedOn->Set(button);
+    second->Open(nullptr, 1);
 }
 
 void GroupComponent::Ungroup(IActiveContext* context) {
