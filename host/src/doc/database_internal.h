@@ -217,6 +217,11 @@ public:
     // Tells this database from any other of the process, also from one made
     // later at the same address.
     uint64_t Serial() const { return fSerial; }
+    // Whether an answer worked out from the objects may be kept under the
+    // content generation: not while the database closes (its objects answer
+    // nothing then), nor while a collector notes what is read (a kept answer
+    // would hide the objects it was worked out from).
+    bool KeepsDerivedAnswers() const { return !fClosing && !fCollector; }
     // Moves on when the document's spreads or a spread's pages change (the
     // lists themselves, however they change): the document's page list is
     // kept until then.
