@@ -55,9 +55,11 @@ public:
     // are kept as callers pass them.
     virtual void DrawHandleShapeRollover(IGraphicsContext* context, const UIDRef& item, int32 flags,
                                          IHandleShape* shape, IZQUnknown* spreadLayer) = 0;
-    // s7: may settle the rollover frame and content under `point` itself;
-    // host choice: the host's frames need nothing beyond what the caller
-    // finds, so it answers false and leaves both as they are.
+    // s7: may settle the rollover frame and content under `point` itself:
+    // true, with `*frame` and `*content` (either may be nil) given
+    // references for the caller, when it did. Host choice: the host's frames
+    // need nothing beyond what the caller finds, so it answers false and
+    // leaves both as they are.
     virtual bool16 SettleRolloverTarget(IControlView* view, const ZQPoint& point, const UIDList& selection,
                                         IGeometry** frame, IGeometry** content) = 0;
     // s8: the item a drag from `point` (pasteboard) on `item` (inside a

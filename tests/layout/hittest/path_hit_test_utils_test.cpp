@@ -1,8 +1,10 @@
 // The host's path hit tests (99587) and the view under a screen point, as a
 // press in a layout window meets them: anchors and segments of open and
 // closed paths, straight and curved, at several zooms, with the tolerance
-// in window pixels; the areas of paths; segments against a rectangle; and
-// which window's view a screen point falls in when two windows overlap.
+// in window pixels; the areas of paths; segments against a rectangle;
+// which window's view a screen point falls in when two windows overlap; and
+// the layout selection tracker's press on the points and segments of the
+// selected paths.
 //
 // The document (tests/host/doc/fixtures/path_hits.qvdoc.json), one spread:
 // 300 an open path (100, 100) (300, 100) (300, 300); 301 a closed lens of
