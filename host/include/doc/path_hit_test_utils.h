@@ -55,14 +55,13 @@ class IPathHitTestUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPATHHITTESTUTILS;
 
-    // s11: an anchor point of the items of the selection of the view under
-    // `global`: the item in `item`, the anchor's path and index in `path`
-    // and `point` (each out value may be nil). With `selectedOnly` false
-    // every path item of the view's spreads is looked at, else only the
-    // selected items (the selection's items that carry paths, the last
-    // selected first). `scope` and `reserved` are kept as callers pass them
-    // (1 and 2). False, the out values untouched, when nothing is within
-    // `tolerance`.
+    // s11: an anchor point of the selected items of the view under
+    // `global` (the selection's items that carry paths; the nearest anchor
+    // wins, on a tie the item selected last): the item in `item`, the
+    // anchor's path and index in `path` and `point` (each out value may be
+    // nil). `scope`, `selectedOnly` and `reserved` are kept as callers pass
+    // them (1, true and 2): only the selection is looked at. False, the out
+    // values untouched, when nothing is within `tolerance`.
     virtual bool16 HitTestSelectedPoint(const POINT& global, int32 scope, UIDRef* item, int32* path, int32* point,
                                         int32 tolerance, bool16 selectedOnly, int32 reserved) = 0;
     // s13: the same for a segment: its path in `path` and its index (the
