@@ -333,13 +333,6 @@ bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* prese
 // press started and what the view has selected after it, the picture a
 // snapshot wrote, the tool a line chose, what the view selects and what the
 // document can undo.
-// A tip's text on one line: its line feeds as "\n".
-std::string TipText(const std::string& text) {
-    std::string shown;
-    for (char c : text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
-    return Shown(shown);
-}
-
 void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view, const qelui::ui::UI_Window& window) {
     const qvh::InputScript::Line& line = *played.line;
     using Action = qvh::InputScript::Action;
@@ -359,7 +352,7 @@ void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view, con
     for (size_t i = purchasesSeen; i < purchases.size(); ++i) bought += "; purchase asked for " + Shown(purchases[i]);
     purchasesSeen = purchases.size();
     if (newTip && !line.Presses()) {
-        std::printf("%s: tip \"%s\"\n", what.c_str(), TipText(tip).c_str());
+        std::printf("%s: tip \"%s\"\n", what.c_str(), Shown(tip).c_str());
         return;
     }
     if (line.Presses()) {
