@@ -24,21 +24,6 @@ namespace {
 using namespace toolkit_test;
 using qelui::ui::UI_Window;
 
-constexpr ImplementationID kWidgetTipImpl{0xF0D8A1};
-constexpr ClassID kTippedWidgetBoss{0xF0D8A1};
-
-// The tip of the test's widget: whatever the test puts here.
-std::string& WidgetTipText() {
-    static std::string text;
-    return text;
-}
-
-class WidgetTip : public AbstractTip {
-public:
-    using AbstractTip::AbstractTip;
-    ZQString GetTipText() override { return ZQString(WidgetTipText()); }
-};
-
 std::vector<uint32_t> Pixels(const UI_Window& window) {
     std::vector<uint32_t> pixels;
     for (int y = 0; y < window.GetPixelHeight(); ++y)
@@ -54,22 +39,9 @@ protected:
         config.clock = &clock;
         host = std::make_unique<qvh::Host>(config);
         DefineToolkitTestBosses(toolkitBosses);
-        InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
-        if (!qvh::FindImplementation(kWidgetTipImpl))
-            om->RegisterImplementation(kTestPlugin, kWidgetTipImpl, &CreateImplementation<WidgetTip>,
-                                       &DestroyImplementation<WidgetTip>, &SizeOfImplementation<WidgetTip>, nullptr,
-                                       nullptr, nullptr);
-        bosses = std::make_unique<qvh::test::ScopedBossDefinitions>(std::vector<qvh::BossDefinition>{
-            {kTippedWidgetBoss,
-             std::nullopt,
-             {{IID_ICONTROLVIEW, kPaintWidgetImpl},
-              {IID_IWIDGETPARENT, kHostWidgetParentImpl},
-              {IID_ITIP, kWidgetTipImpl}}},
-        });
-        WidgetTipText() = "Fit the page in the window";
+        DefineTippedWidget(toolkitBosses);
     }
     void TearDown() override {
-        bosses.reset();
         toolkitBosses.Clear();
         host.reset();
     }
@@ -94,7 +66,6 @@ protected:
     qvh::ManualClock clock{1000};
     std::unique_ptr<qvh::Host> host;
     qvh::test::BossScopes toolkitBosses;
-    std::unique_ptr<qvh::test::ScopedBossDefinitions> bosses;
 };
 
 TEST_F(TipsTest, TheBoxHangsBelowThePointerAndStaysInsideTheWindow) {
@@ -208,7 +179,7 @@ TEST_F(TipsTest, APressOrAKeyTakesTheTipAwayAndAMoveBeforeTheRestStartsItAgain) 
         EXPECT_EQ(qvh::GetShownTip(window).text, "");
     }
     // A widget whose tip has nothing to say shows none.
-    WidgetTipText().clear();
+    TippedWidgetText().clear();
     input.Move({60, 40}, {}, false, 0);
     Rest(qvh::kTipRestMs);
     EXPECT_EQ(qvh::GetShownTip(window).text, "");
