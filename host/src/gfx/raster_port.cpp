@@ -180,14 +180,10 @@ public:
         CheckCairo("ShowGlyphs");
     }
     void ShowGlyphs(IPMFont* font, const GlyphRecord* records, int32 count, int32, bool16) override {
-        cairo_font_face_t* face = nullptr;
-        double size = 0;
-        if (!Check(records && count >= 0 && qvh::gfx::detail::FontFaceOf(font, &face, &size),
-                   "IGraphicsPort::ShowGlyphs: a run without records or without a host font is refused"))
+        qvh::gfx::detail::GlyphRun run;
+        if (!Check(qvh::gfx::detail::GlyphRunOf(font, records, count, &run), qvh::gfx::detail::kRefusedGlyphRun))
             return;
-        std::vector<cairo_glyph_t> glyphs(static_cast<size_t>(count));
-        for (int32 i = 0; i < count; ++i) glyphs[i] = {records[i].glyphID, records[i].x, records[i].y};
-        ShowGlyphs(face, size, glyphs.data(), count);
+        ShowGlyphs(run.face, run.size, run.glyphs.data(), count);
     }
     void Fill() override {
         if (!fCr) return;

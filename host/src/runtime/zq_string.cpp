@@ -26,6 +26,10 @@ const std::map<std::string, std::string>& EnglishTexts() {
          "The group has effects applied to it. Ungrouping it removes them from the group."},
         {"kUngroupingMultipleGroupsWithEffectsAppliedAlert",
          "Some of the groups have effects applied to them. Ungrouping them removes those effects."},
+        // Tips over the badges of page items.
+        {"kZorbePurchaseCartTip", "Buy this asset from Zorbe"},
+        {"kZorbeItemInSyncTip", "This asset is licensed and up to date"},
+        {"$$$/Tip/MissingFontToolTip", "The font of this field is missing"},
     };
     return texts;
 }
