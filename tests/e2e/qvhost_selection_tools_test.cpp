@@ -168,6 +168,48 @@ TEST_F(QvhostSelectionTools, ADirectSelectionDragOnAnAnchorMovesThatPointAloneIn
     EXPECT_GT(before.Differences(after), 0);
 }
 
+TEST_F(QvhostSelectionTools, ADirectSelectionPressOnAPathsOutlineTakesItsPointsAsAWhole) {
+    // On path 134 the middle of its first segment is (-463.5, 1193), away
+    // from its anchors; the press on its middle anchor selects that point.
+    const std::vector<std::string> presses = Play(
+        "tool \"Direct Selection Tool\"\n"
+        "click pasteboard -400,1500\nwait 600\n"
+        "click pasteboard -312,1158\nwait 600\n"
+        // With one point selected the outline selects them all, then moves.
+        "click pasteboard -463,1193\nwait 600\n"
+        "snapshot " + In("all.png") + "\n"
+        "history\n"
+        // With all selected a drag on the outline moves the path.
+        "down pasteboard -463,1193\n"
+        "move pasteboard -453,1183\n"
+        "move pasteboard -443,1173\n"
+        "up pasteboard -443,1173\nwait 600\n"
+        "history\n"
+        // Shift on the outline of the wholly selected path takes its points out.
+        "click pasteboard -443,1173 shift\nwait 600\n"
+        "snapshot " + In("none.png") + "\n",
+        "--zoom 100 --save " + In("saved.qvdoc.json"));
+    const std::vector<std::string> expected = {
+        "DirectSelectTracker (118809); nothing selected",
+        "PathPointTracker (211310); selected 134",
+        "MoveTracker (118844); selected 134",
+        "MoveTracker (118844); selected 134",
+        "no tracker; selected 134",
+    };
+    EXPECT_EQ(presses, expected) << fRun.out;
+    // The anchors show while the path has points selected, and no more once
+    // they are taken out.
+    qvh::test::Picture all(In("all.png")), none(In("none.png"));
+    ASSERT_TRUE(all.Ok() && none.Ok());
+    EXPECT_GT(all.Differences(none), 0);
+    // The whole path moved by (20, -20) in one step; its points kept their shape.
+    const nlohmann::json path = SavedItem(In("saved.qvdoc.json"), 134);
+    ASSERT_FALSE(path.is_null());
+    EXPECT_EQ(path["points"], nlohmann::json::parse("[[72, 400], [300, 330, 200, 330, 400, 330], [540, 400]]"));
+    EXPECT_EQ(path["transform"], nlohmann::json::parse("[1, 0, 0, 1, 20, -20]"));
+    EXPECT_TRUE(OneStepAdded(HistoryReports(fRun.out), "\"Move\"")) << fRun.out;
+}
+
 TEST_F(QvhostSelectionTools, CommandClickSelectsThroughIntoTheGroupFrontToBack) {
     const std::vector<std::string> presses = Play(
         "click pasteboard -440,1018\nwait 600\n"

@@ -122,6 +122,9 @@ public:
     virtual void GetItemsWithSelectedPoints(UIDList* items) const = 0;  // s18
     virtual void GetSelectedPoints(const UIDRef& item, std::vector<PointSelector>* points) const = 0;  // s20
     virtual const PathSelectionList* GetPathSelectionList() const = 0;  // s21
+    // s22: whether the item is selected as a whole path: every anchor of
+    // every one of its paths is selected (false for an item without paths).
+    virtual bool16 IsItemPathSelected(const UIDRef& item) const = 0;
     // s23: whether anchor `point` of the item (any path) is selected.
     virtual bool16 IsAnchorSelected(const UIDRef& item, int32_t point) const = 0;
     // s27: whether the item takes no points (it has no path geometry).

@@ -243,6 +243,9 @@ public:
     // its path form when it has one, else its IHandleShape; nil when it has
     // neither.
     virtual IHandleShape* QueryHandleShape(bool16 pathForm, const UIDRef& item) = 0;
+    // s36: the same for the page item that `item` (any of its interfaces)
+    // belongs to; nil for nil.
+    virtual IHandleShape* QueryItemHandleShape(bool16 pathForm, IZQUnknown* item) = 0;
     // s40: the cursor index of a handle of the selection box (the point
     // index, turned by the octants the item's transform rotates it when
     // `transform` is given); -1 for a selector that names no handle.

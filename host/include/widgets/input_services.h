@@ -6,7 +6,8 @@ QVHOST_PUBLIC_BEGIN
 // - 780 (ILayerInputUtils): whether a layer can take new items (shown and
 //   unlocked), and the command that makes it so;
 // - 91172 (IEventValueUtils): the value a tool's command permission is
-//   asked with, derived from an event;
+//   asked with, derived from an event, and whether the host takes the
+//   event's Option key for itself;
 // - 134401 on the session (IInputEventSink): input events a handler reports
 //   (the "dragEnded" record), kept in order.
 // Cursors: each view has a cursor ID (0, the arrow, until set); the
@@ -59,7 +60,11 @@ public:
     virtual void Reserved4() {}
     virtual void Reserved5() {}
     virtual void Reserved6() {}
-    virtual void Reserved7() {}
+    // s7: whether the host takes the event's Option/Alt key for a gesture of
+    // its own, so that a tool must not read it as its Option press. `detail`
+    // (when given) receives what the gesture is (0: none); `flags` are the
+    // caller's (0). This host keeps no such gesture: false for every event.
+    virtual bool16 TakesOptionKey(IEvent* event, int32* detail, int32 flags) const = 0;
     virtual void Reserved8() {}
     virtual void Reserved9() {}
     virtual void Reserved10() {}

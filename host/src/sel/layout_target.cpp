@@ -399,6 +399,13 @@ public:
         if (points) *points = fList.GetSelectors(item.GetUID());
     }
     const PathSelectionList* GetPathSelectionList() const override { return &fList; }
+    bool16 IsItemPathSelected(const UIDRef& item) const override {
+        const std::vector<PointSelector> all = AllAnchors(item);
+        if (all.empty()) return 0;
+        for (const PointSelector& anchor : all)
+            if (!fList.Contains(item.GetUID(), anchor)) return 0;
+        return 1;
+    }
     bool16 IsAnchorSelected(const UIDRef& item, int32_t point) const override {
         for (const PointSelector& s : fList.GetSelectors(item.GetUID()))
             if (s.point == point && s.kind == PointSelector::kAnchorPoint) return 1;

@@ -535,6 +535,42 @@ ITracker* PathHandleShape::QueryTracker(IControlView* view, const ZQPoint& point
     return CHandleShape::QueryTracker(view, point, flags, selector);
 }
 
+namespace {
+
+// The distance from `p` to the line piece from `a` to `b`.
+ZQReal DistanceToPiece(const ZQPoint& p, const ZQPoint& a, const ZQPoint& b) {
+    const ZQReal dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const ZQReal t = std::clamp(len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0, 0.0, 1.0);
+    return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+}
+
+// Whether the segment from `from` to `to` (a cubic curve through their
+// direction points, a line when both are corners) passes within `reach` of
+// `p`, all under `m`. Curves are followed in pieces of at most two window
+// pixels.
+bool SegmentWithin(const ZQPathPoint& from, const ZQPathPoint& to, const ZQMatrix& m, const ZQPoint& p,
+                   ZQReal reach) {
+    const ZQPoint p0 = m.Transform(from.anchor), p1 = m.Transform(from.right), p2 = m.Transform(to.left),
+                  p3 = m.Transform(to.anchor);
+    if (from.right == from.anchor && to.left == to.anchor) return DistanceToPiece(p, p0, p3) <= reach;
+    // The curve lies inside the hull of its four points.
+    const ZQReal hull = std::max({std::hypot(p1.x - p0.x, p1.y - p0.y), std::hypot(p2.x - p1.x, p2.y - p1.y),
+                                  std::hypot(p3.x - p2.x, p3.y - p2.y)});
+    if (DistanceToPiece(p, p0, p3) > reach + 3 * hull) return false;
+    const int pieces = std::clamp(static_cast<int>(std::ceil(3 * hull / 2.0)), 1, 256);
+    ZQPoint last = p0;
+    for (int i = 1; i <= pieces; ++i) {
+        const ZQReal t = static_cast<ZQReal>(i) / pieces, u = 1 - t;
+        const ZQPoint q{u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+                        u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y};
+        if (DistanceToPiece(p, last, q) <= reach) return true;
+        last = q;
+    }
+    return false;
+}
+
+} // namespace
+
 bool16 PathHandleShape::HitTestPathImmediate(GraphicsData* gd, const ZQRect& windowRect) {
     if (!gd) return 0;
     const ZQMatrix m = InnerToPasteboard() * gd->contentToWindow;
@@ -543,13 +579,8 @@ bool16 PathHandleShape::HitTestPathImmediate(GraphicsData* gd, const ZQRect& win
     for (const Path& path : ControlPaths()) {
         const size_t n = path.points.size();
         const size_t segments = path.open ? (n ? n - 1 : 0) : n;
-        for (size_t i = 0; i < segments; ++i) {
-            const ZQPoint a = m.Transform(path.points[i].anchor), b = m.Transform(path.points[(i + 1) % n].anchor);
-            const ZQReal dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-            ZQReal t = len2 > 0 ? ((centre.x - a.x) * dx + (centre.y - a.y) * dy) / len2 : 0;
-            t = std::clamp(t, 0.0, 1.0);
-            if (std::hypot(a.x + t * dx - centre.x, a.y + t * dy - centre.y) <= reach) return 1;
-        }
+        for (size_t i = 0; i < segments; ++i)
+            if (SegmentWithin(path.points[i], path.points[(i + 1) % n], m, centre, reach)) return 1;
     }
     return 0;
 }
@@ -604,6 +635,9 @@ public:
         if (pathForm)
             if (auto* shape = static_cast<IHandleShape*>(InstantiateRef(item, IID_IPATHHANDLESHAPE))) return shape;
         return static_cast<IHandleShape*>(InstantiateRef(item, IID_IHANDLESHAPE));
+    }
+    IHandleShape* QueryItemHandleShape(bool16 pathForm, IZQUnknown* item) override {
+        return item ? QueryHandleShape(pathForm, ::GetUIDRef(item)) : nullptr;
     }
     int32 GetHandleCursorIndex(const PointSelector& selector, IZQUnknown* transform) override {
         if (selector.point < 0 || selector.point > 8) return -1;

@@ -86,6 +86,10 @@ public:
     int16 GetEventValue(IEvent* event) const override {
         return event ? static_cast<int16>(event->GetModifiers() & 0x7FFF) : int16{0};
     }
+    bool16 TakesOptionKey(IEvent*, int32* detail, int32) const override {
+        if (detail) *detail = 0;
+        return 0;
+    }
 };
 
 class InputEventSink final : public CZQUnknown<IInputEventSink>, public qvh::HostAllocated {

@@ -238,7 +238,10 @@ const PathSelectionList* PathSelectionSuite::GetPathSelectionList() const {
     InterfacePtr<IPathPointSelection> pps = Points();
     return pps ? pps->GetPathSelectionList() : nullptr;
 }
-bool16 PathSelectionSuite::IsItemPathSelected(const UIDRef& item) const { return HasSelectedPoints(item); }
+bool16 PathSelectionSuite::IsItemPathSelected(const UIDRef& item) const {
+    InterfacePtr<IPathPointSelection> pps = Points();
+    return pps ? pps->IsItemPathSelected(item) : 0;
+}
 bool16 PathSelectionSuite::IsAnchorSelected(const UIDRef& item, int32_t point) const {
     InterfacePtr<IPathPointSelection> pps = Points();
     return pps ? pps->IsAnchorSelected(item, point) : 0;
