@@ -172,6 +172,12 @@ public:
     virtual UID GetStoryUID() const = 0;
     virtual void SetColumns(int32_t count, ZQReal gutter) = 0;
     virtual void SetStoryUID(UID story) = 0;
+    // s6: the frame's columns: its column frames (its children), in order.
+    virtual UIDList GetColumnList() const = 0;
+    // s11: a column of the story's frames (its IFrameList): `which` 1 the
+    // last, where the story's text ends; any other value the first.
+    // kInvalidUID without a story or without frames.
+    virtual UID GetStoryColumn(int32_t which) const = 0;
 };
 
 // The text of a story (kTextStoryBoss): plain UTF-8 text.

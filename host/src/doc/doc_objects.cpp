@@ -1170,6 +1170,21 @@ public:
         PreDirty();
         fStory = story;
     }
+    UIDList GetColumnList() const override {
+        InterfacePtr<IHierarchy> hierarchy(fBoss, IID_IHIERARCHY);
+        UIDList columns(::GetDataBase(fBoss));
+        for (int32_t i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) columns.Append(hierarchy->GetChildUID(i));
+        return columns;
+    }
+    UID GetStoryColumn(int32_t which) const override {
+        IDataBase* db = ::GetDataBase(fBoss);
+        InterfacePtr<IFrameList> frames(db && fStory != kInvalidUID
+                                            ? static_cast<IFrameList*>(db->Instantiate(fStory, IID_IFRAMELIST))
+                                            : nullptr);
+        const int32_t count = frames ? frames->GetFrameCount() : 0;
+        if (count == 0) return kInvalidUID;
+        return frames->GetNthFrameUID(which == 1 ? count - 1 : 0);
+    }
     void ReadWrite(IZQStream* s) {
         s->XferInt32(fColumns);
         s->XferReal(fGutter);

@@ -366,6 +366,8 @@ void Contribute(HostBossContribution& all) {
 HostBossContributorRegistrar gRegistrar(&Contribute);
 
 } // namespace
+
+bool PlainPathEdgesOnly() { return gPlainEdges; }
 } // namespace qvh::detail
 
 qvh::test::ScopedPlainPathEdges::ScopedPlainPathEdges() : fWas(qvh::detail::gPlainEdges) {

@@ -27,6 +27,7 @@
 #include "session/presentation_mode.h"
 #include "widgets/handle_shape.h"
 #include "widgets/input_state.h"
+#include "doc/path_hit_test_utils.h"
 #include "widgets/resize_tracking.h"
 #include "widgets/adornment_handle_shape.h"
 #include "widgets/selection_box_touch_handle.h"
@@ -472,7 +473,7 @@ CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, 
     };
     // The rotation cursor shows turning about the box's centre.
     auto rotation = [&] {
-        Utils<IRotationCursorUtils> rotate;
+        Utils<IPathHitTestUtils> rotate;
         const ZQPolygon4 polygon = PolygonOf(Items());
         if (!rotate || polygon.IsEmpty()) return none;
         const ZQPoint centre{(polygon.p[0].x + polygon.p[2].x) / 2, (polygon.p[0].y + polygon.p[2].y) / 2};

@@ -6,6 +6,7 @@
 #include "doc/database.h"
 #include "doc/lock_state.h"
 #include "doc/page_item.h"
+#include "doc/path_hit_test_utils.h"
 #include "gfx/hit_test.h"
 #include "om/object_model.h"
 #include "om/session.h"
@@ -18,7 +19,6 @@
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "runtime/assert.h"
 #include "tools/ToolSupport.h"
-#include "utils/NonMarkingZEBGraphicsContext.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/handle_shape.h"
@@ -81,37 +81,27 @@ std::vector<UID> InsideWithHandles(IGeometry* item) {
     return out;
 }
 
-// The path hits of a press on an item: an anchor of its paths, one of its
-// segments, its outline, each within two window pixels.
+// The path hits of a press on an item, through the host's path hit tests:
+// an anchor of its paths, one of its segments, its outline, each within two
+// window pixels. Without the hit tests nothing is hit.
 struct PathHits {
     IControlView* view;
+    POINT global;
     // An anchor point under the press: `point` receives (path, point, anchor).
-    bool Anchor(IGeometry* item, const ZQPoint& start, PointSelector* point) const {
-        Utils<IPathUtils> paths;
-        InterfacePtr<IHandleShape> anchors(paths && view ? paths->QueryHandleShape(1, ::GetUIDRef(item)) : nullptr);
-        if (!anchors) return false;
-        NonMarkingZEBGraphicsContext context(view);
-        PointSelector hit{-1, -1, PointSelector::kAnchorPoint};
-        if (!anchors->HitTestHandlesImmediate(context.GetGraphicsData(), Around(context, start), &hit)) return false;
-        *point = hit;
-        return true;
+    bool Anchor(IGeometry* item, PointSelector* point) const {
+        Utils<IPathHitTestUtils> hits;
+        return hits && hits->HitTestAnchorPoint(global, item, point);
     }
-    // A segment under the press: the host's path hit tests name it; until
-    // then none is.
-    bool Segment(IGeometry*, const ZQPoint&, PointSelector*) const { return false; }
+    // A segment under the press: `point` receives (path, segment, its kind
+    // unchanged).
+    bool Segment(IGeometry* item, PointSelector* point) const {
+        Utils<IPathHitTestUtils> hits;
+        return hits && hits->HitTestSegment(global, item, &point->path, &point->point, 0, kPathPressTolerance);
+    }
     // The item's outline under the press.
     bool Outline(IGeometry* item, const ZQPoint& start) const {
-        Utils<IPathUtils> paths;
-        InterfacePtr<IHandleShape> shape(paths && view ? paths->QueryHandleShape(1, ::GetUIDRef(item)) : nullptr);
-        if (!shape) return false;
-        NonMarkingZEBGraphicsContext context(view);
-        return shape->HitTestPathImmediate(context.GetGraphicsData(), Around(context, start)) != 0;
-    }
-
-private:
-    static ZQRect Around(NonMarkingZEBGraphicsContext& context, const ZQPoint& start) {
-        const ZQPoint w = context.GetTransform().Transform(start);
-        return ZQRect{w.x - 2, w.y - 2, w.x + 2, w.y + 2};
+        Utils<IPathHitTestUtils> hits;
+        return hits && view && hits->HitTestPath(view, item, start, kPathPressTolerance);
     }
 };
 
@@ -209,12 +199,7 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
     tools::PressContext context(view);
     ILayoutSelectionSuite* suite = context.layoutSuite.get();
     IPathSelectionSuite* pathSuite = context.pathSuite.get();
-    Utils<ISelectionUtils> selectionUtils;
-    InterfacePtr<ILayoutTrackerAccess> access(
-        selectionUtils && context.manager
-            ? static_cast<ILayoutTrackerAccess*>(selectionUtils->QuerySuite(IID_ILAYOUTTRACKERACCESS,
-                                                                            context.manager.get()))
-            : nullptr);
+    ILayoutTrackerAccess* access = context.trackerAccess.get();
     Utils<IPathUtils> paths;
     auto lockedMoveTracker = [&](IGeometry* item) -> ITracker* {
         InterfacePtr<ILockState> lock(item, IID_ILOCKSTATE);
@@ -278,7 +263,7 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
         if (command && !shift) hit.reset(context.hitTest->HitTestItemsAtPoint(view2.get(), start, handlerClass, 2));
         if (!hit) hit.reset(context.hitTest->HitTestSelectionAtPoint(view2.get(), start, 2));
     }
-    const PathHits pathHits{view2.get()};
+    const PathHits pathHits{view2.get(), global};
 
     // 13. Nothing selected was hit.
     if (!hit) {
@@ -319,17 +304,17 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
         if (lockIconInFront(item.get())) return nullptr;
         if (suite && !suite->IsSelectionEmpty()) {
             if (ITracker* outer = AdjustSelectionAround(item.get(), start, flags, context.manager.get(), suite,
-                                                        access.get(), shift, command))
+                                                        access, shift, command))
                 return outer;
         }
         if (!(pathSuite && pathSuite->IsItemPathSelected(itemRef))) {
             InterfacePtr<IHandleShape> shape(paths ? paths->QueryItemHandleShape(pathMode, item.get()) : nullptr);
             if (shape) {
                 PointSelector point{-1, -1, 1};
-                if (pathHits.Anchor(item.get(), start, &point)) {
+                if (pathHits.Anchor(item.get(), &point)) {
                     if (ITracker* rollover = rolloverTracker()) return rollover;
                     if (ITracker* own = shape->QueryTracker(view2.get(), start, flags, point)) return own;
-                } else if (pathHits.Segment(item.get(), start, &point)) {
+                } else if (pathHits.Segment(item.get(), &point)) {
                     if (ITracker* rollover = rolloverTracker()) return rollover;
                     if (ITracker* own = shape->QueryTracker(view2.get(), start, flags,
                                                             PointSelector{point.path, point.point,
@@ -393,7 +378,7 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
             handle = wholeFirstPath;
             next = Next::kHandle;
         }
-    } else if (pathHits.Segment(hit.get(), start, &handle)) {
+    } else if (pathHits.Segment(hit.get(), &handle)) {
         // 4. On one of its segments.
         handle.kind = PointSelector::kSegment;
         next = Next::kHandle;
