@@ -119,7 +119,8 @@ public:
     // starts, set up with `view`, with the only reference; nil when the shape
     // has no tracker for it. `flags` are the press's selection-iterate flags.
     // An anchor point of the item's paths ((path, point, kAnchorPoint), as
-    // the path form's HitTest names it) answers the path-point drag
+    // the path form's HitTest names it) or one of its segments ((path,
+    // segment, kSegment)) answers the path-point drag
     // (widgets/path_point_tracking.h).
     virtual ITracker* QueryTracker(IControlView* view, const ZQPoint& pasteboardPoint, int32 flags,
                                    const PointSelector& selector) = 0;

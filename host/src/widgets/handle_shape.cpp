@@ -244,10 +244,8 @@ bool16 CHandleShape::HitTestPathImmediate(GraphicsData* gd, const ZQRect& window
 }
 
 ITracker* CHandleShape::QueryTracker(IControlView* view, const ZQPoint&, int32, const PointSelector& selector) {
-    if (selector.kind != PointSelector::kAnchorPoint || selector.path < 0 || selector.point < 0) return nullptr;
     InterfacePtr<IPathGeometry> geometry(fBoss, IID_IPATHGEOMETRY);
-    if (!geometry || selector.path >= geometry->GetNumPaths() || selector.point >= geometry->GetNumPoints(selector.path))
-        return nullptr;
+    if (CPathPointTracker::PressedAnchors(geometry.get(), selector).empty()) return nullptr;
     return CPathPointTracker::Create(view, ItemRef(), selector);
 }
 
