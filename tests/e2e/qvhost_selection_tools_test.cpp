@@ -210,6 +210,29 @@ TEST_F(QvhostSelectionTools, ADirectSelectionPressOnAPathsOutlineTakesItsPointsA
     EXPECT_TRUE(OneStepAdded(HistoryReports(fRun.out), "\"Move\"")) << fRun.out;
 }
 
+TEST_F(QvhostSelectionTools, ADirectSelectionDragOnASegmentMovesItsTwoAnchorsInOneUndoStep) {
+    // Path 134's first segment runs from its corner (-540, 1228) to its
+    // smooth middle point; the press is on the segment's middle.
+    const std::vector<std::string> presses = Play(
+        "tool \"Direct Selection Tool\"\n"
+        "click pasteboard -400,1500\nwait 600\n"
+        "history\n"
+        "down pasteboard -463,1193\n"
+        "move pasteboard -453,1183\n"
+        "move pasteboard -443,1173\n"
+        "up pasteboard -443,1173\nwait 600\n"
+        "history\n",
+        "--zoom 100 --save " + In("saved.qvdoc.json"));
+    ASSERT_EQ(presses.size(), 2u) << fRun.out;
+    EXPECT_EQ(presses[1], "PathPointTracker (211310); selected 134") << fRun.out;
+    const nlohmann::json path = SavedItem(In("saved.qvdoc.json"), 134);
+    ASSERT_FALSE(path.is_null());
+    // Both ends of the segment move by (20, -20), the middle one with its
+    // direction points; the last anchor stays.
+    EXPECT_EQ(path["points"], nlohmann::json::parse("[[92, 380], [320, 310, 220, 310, 420, 310], [540, 400]]"));
+    EXPECT_TRUE(OneStepAdded(HistoryReports(fRun.out), "\"Move Points\"")) << fRun.out;
+}
+
 TEST_F(QvhostSelectionTools, CommandClickSelectsThroughIntoTheGroupFrontToBack) {
     const std::vector<std::string> presses = Play(
         "click pasteboard -440,1018\nwait 600\n"

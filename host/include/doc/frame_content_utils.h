@@ -65,8 +65,10 @@ public:
     // s8: the item a drag from `point` (pasteboard) on `item` (inside a
     // container) moves, a reference added: the item itself when `selection`
     // holds the container or anything inside it (other than the container
-    // alone, which moves as a whole), else the container. Nil for an item in
-    // no container. `hitTestSuite` is kept as callers pass it.
+    // alone, which moves as a whole), else the container; when `item` is
+    // the container itself, the child under the point stands for it, as in
+    // a click. Nil for an item in no container. `hitTestSuite` is kept as
+    // callers pass it.
     virtual IGeometry* QueryItemToDrag(IHierarchy* item, IControlView* view, const ZQPoint& point,
                                        const UIDList& selection, IZQUnknown* hitTestSuite) = 0;
     // s9: the content of `frame` under `point` (pasteboard) for a frame whose

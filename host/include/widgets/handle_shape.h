@@ -123,7 +123,8 @@ public:
     // A selector that names a badge of the item (its fourth field the badge's
     // class) gets the badge's tracker.
     // An anchor point of the item's paths ((path, point, kAnchorPoint), as
-    // the path form's HitTest names it) answers the path-point drag
+    // the path form's HitTest names it) or one of its segments ((path,
+    // segment, kSegment)) answers the path-point drag
     // (widgets/path_point_tracking.h).
     virtual ITracker* QueryTracker(IControlView* view, const ZQPoint& pasteboardPoint, int32 flags,
                                    const PointSelector& selector) = 0;

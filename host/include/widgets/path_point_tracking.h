@@ -8,8 +8,10 @@ QVHOST_PUBLIC_BEGIN
 // - The press: the point becomes the view's path selection (with Shift it is
 //   added to the points selected already; a point already selected keeps the
 //   selection as it is, so that several selected points move together). A
-//   point the item does not have, or an item without paths: BeginTracking
-//   answers false.
+//   press on a segment ((path, segment, kSegment), the segment from anchor
+//   `segment` to the next) does the same with the segment's two anchors. A
+//   point or segment the item does not have, or an item without paths:
+//   BeginTracking answers false.
 // - What moves: the anchors of the item selected after the press, each with
 //   its two direction points, by the pointer's offset from the press (with
 //   Shift along the axis it goes further along), in pasteboard units mapped
@@ -47,9 +49,12 @@ public:
     const std::vector<PointSelector>& GetMovedPoints() const { return fMoved; }
     ZQPoint GetOffset() const { return fShown; }
 
-    // A tracker for the anchor `point` of `item`, set up with `view`; nil
-    // when the tracker class is not defined.
+    // A tracker for the anchor or segment `point` of `item`, set up with
+    // `view`; nil when the tracker class is not defined.
     static ITracker* Create(IControlView* view, const UIDRef& item, const PointSelector& point);
+    // The anchors a press on `point` takes: the anchor itself, or a
+    // segment's two (in path order); none for what `geometry` lacks.
+    static std::vector<PointSelector> PressedAnchors(IPathGeometry* geometry, const PointSelector& point);
 
 private:
     ZQPoint OffsetFor(const ZQPoint& where) const;

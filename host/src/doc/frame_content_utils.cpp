@@ -113,15 +113,22 @@ public:
         return 0;
     }
 
-    IGeometry* QueryItemToDrag(IHierarchy* item, IControlView*, const ZQPoint&, const UIDList& selection,
+    IGeometry* QueryItemToDrag(IHierarchy* item, IControlView*, const ZQPoint& point, const UIDList& selection,
                                IZQUnknown*) override {
         if (!item) return nullptr;
         InterfacePtr<IHierarchy> container = ContainerOf(item);
         if (!container) return nullptr;
         IDataBase* db = ::GetDataBase(item);
-        const bool inside = HoldsInside(selection, db, ::GetUID(container.get()));
-        return static_cast<IGeometry*>((inside ? static_cast<IZQUnknown*>(item) : container.get())
-                                           ->QueryInterface(IID_IGEOMETRY));
+        const UID containerUID = ::GetUID(container.get());
+        if (!HoldsInside(selection, db, containerUID))
+            return static_cast<IGeometry*>(container->QueryInterface(IID_IGEOMETRY));
+        // The press found the container itself (its hover takes it whole):
+        // as a click would, the drag takes the child under the pointer.
+        if (::GetUID(item) == containerUID) {
+            const UID child = ChildAt(container.get(), point);
+            if (child != kInvalidUID) return static_cast<IGeometry*>(db->Instantiate(child, IID_IGEOMETRY));
+        }
+        return static_cast<IGeometry*>(item->QueryInterface(IID_IGEOMETRY));
     }
 
     IGeometry* QueryContentAtPoint(IControlView*, IGeometry* frame, const ZQPoint& point) override {

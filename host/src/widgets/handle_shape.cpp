@@ -286,10 +286,8 @@ ITracker* CHandleShape::QueryTracker(IControlView* view, const ZQPoint& point, i
     // A press on a badge starts the badge's own tracker, or none.
     if (InterfacePtr<IAdornmentHandleShape> badge(qvh::QueryHandleBadge(fBoss, selector)); badge)
         return badge->QueryTracker(this, kAdornmentOrderBeforeShape, view, point, flags, selector);
-    if (selector.kind != PointSelector::kAnchorPoint || selector.path < 0 || selector.point < 0) return nullptr;
     InterfacePtr<IPathGeometry> geometry(fBoss, IID_IPATHGEOMETRY);
-    if (!geometry || selector.path >= geometry->GetNumPaths() || selector.point >= geometry->GetNumPoints(selector.path))
-        return nullptr;
+    if (CPathPointTracker::PressedAnchors(geometry.get(), selector).empty()) return nullptr;
     return CPathPointTracker::Create(view, ItemRef(), selector);
 }
 

@@ -35,6 +35,25 @@ ZQPoint Plus(const ZQPoint& p, const ZQPoint& d) { return {p.x + d.x, p.y + d.y}
 
 } // namespace
 
+std::vector<PointSelector> CPathPointTracker::PressedAnchors(IPathGeometry* geometry, const PointSelector& point) {
+    if (!geometry || point.path < 0 || point.path >= geometry->GetNumPaths() || point.point < 0) return {};
+    const int32 count = geometry->GetNumPoints(point.path);
+    if (point.kind == PointSelector::kAnchorPoint && point.point < count)
+        return {{point.path, point.point, PointSelector::kAnchorPoint, 0}};
+    // A segment runs from its anchor to the next; a closed path's last one
+    // back to the first.
+    const int32 segments = geometry->IsPathOpen(point.path) ? count - 1 : count;
+    if (point.kind != PointSelector::kSegment || point.point >= segments) return {};
+    std::vector<PointSelector> ends = {{point.path, point.point, PointSelector::kAnchorPoint, 0},
+                                       {point.path, (point.point + 1) % count, PointSelector::kAnchorPoint, 0}};
+    std::sort(ends.begin(), ends.end());
+    return ends;
+}
+
+namespace {
+
+} // namespace
+
 CPathPointTracker::~CPathPointTracker() {
     // A tracker let go while its sequence is open leaves no half move.
     if (fSequence) CloseSequence(false);
@@ -62,10 +81,8 @@ bool16 CPathPointTracker::DoBeginTracking(IEvent*) {
     IDataBase* db = fItem.GetDataBase();
     if (!db || !db->IsValidUID(fItem.GetUID())) return 0;
     InterfacePtr<IPathGeometry> geometry(fItem, IID_IPATHGEOMETRY);
-    if (!geometry || fPoint.kind != PointSelector::kAnchorPoint || fPoint.path < 0 ||
-        fPoint.path >= geometry->GetNumPaths() || fPoint.point < 0 ||
-        fPoint.point >= geometry->GetNumPoints(fPoint.path))
-        return 0;
+    const std::vector<PointSelector> pressed = PressedAnchors(geometry.get(), fPoint);
+    if (pressed.empty()) return 0;
     fPaths.clear();
     for (int32 p = 0; p < geometry->GetNumPaths(); ++p) {
         std::vector<ZQPathPoint> points;
@@ -75,19 +92,22 @@ bool16 CPathPointTracker::DoBeginTracking(IEvent*) {
     InterfacePtr<ITransform> transform(fItem, IID_ITRANSFORM);
     fPasteboardToInner = InnerToPasteboardMatrix(transform.get()).Inverse();
 
-    // The press selects the point, unless it is selected already (then the
-    // points selected with it move together); Shift adds it.
-    const PointSelector hit{fPoint.path, fPoint.point, PointSelector::kAnchorPoint, 0};
-    fMoved = {hit};
+    // The press selects the point (a segment's two anchors), unless it is
+    // selected already (then the points selected with it move together);
+    // Shift adds it.
+    fMoved = pressed;
     InterfacePtr<IPathSelectionSuite> suite(QueryPathSuite(fView));
     if (suite) {
         if (!suite->GetPathSelectionMode()) suite->SetPathSelectionMode(1);
-        if (!suite->IsPointSelected(fItem, hit)) {
+        const bool alreadySelected = std::all_of(pressed.begin(), pressed.end(), [&](const PointSelector& p) {
+            return suite->IsPointSelected(fItem, p) != 0;
+        });
+        if (!alreadySelected) {
             if (IsShiftKeyPressed()) {
-                suite->SelectPathPoint(fItem, hit, 0);
+                suite->SelectPathPoints(fItem, pressed, 0);
             } else {
                 PathSelectionList only(db);
-                only.Add(fItem, {hit});
+                only.Add(fItem, pressed);
                 suite->ReplacePathSelection(only, 0);
             }
         }
@@ -98,7 +118,7 @@ bool16 CPathPointTracker::DoBeginTracking(IEvent*) {
             if (s.kind == PointSelector::kAnchorPoint && s.path >= 0 && s.path < static_cast<int32>(fPaths.size()) &&
                 s.point >= 0 && s.point < static_cast<int32>(fPaths[s.path].size()))
                 anchors.insert({s.path, s.point, PointSelector::kAnchorPoint, 0});
-        anchors.insert(hit);
+        anchors.insert(pressed.begin(), pressed.end());
         fMoved.assign(anchors.begin(), anchors.end());
     }
     fShown = ZQPoint{0, 0};

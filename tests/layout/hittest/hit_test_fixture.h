@@ -34,12 +34,14 @@ inline std::string FixturePath() { return std::string(QV_TEST_HOST_FIXTURES_DIR)
 
 class HitTestFixture : public qvh::test::HostTest {
 protected:
+    // The document the window opens.
+    virtual std::string DocumentFile() const { return FixturePath(); }
     void SetUp() override {
         HostTest::SetUp();
         open_window_test::DefineLayoutPlugInResources(fBosses);
         host().RunStartupServices();
         std::string error;
-        document = qvh::OpenDocument(FixturePath(), &error);
+        document = qvh::OpenDocument(DocumentFile(), &error);
         ASSERT_TRUE(document) << error;
         db = document->GetDataBase();
         Utils<ILayoutUIUtils> utils;

@@ -178,6 +178,16 @@ TEST_F(PathPointDragTest, EscapeOrNoMoveLeavesThePathAndTheHistoryAsTheyWere) {
     }
 }
 
+TEST_F(PathPointDragTest, APressOnASegmentOfAnUnselectedPathDragsItsTwoAnchors) {
+    const size_t before = Steps();
+    Press({150, 300}, kNone, hit_test_fixture::kSpread1, kDirectSelectToolBoss);
+    EXPECT_EQ(started, std::vector<std::string>{"PathPointTracker"});
+    DragTo({170, 260});
+    ExpectAnchorsNear({{70, 220}, {270, 300}});
+    ASSERT_EQ(Steps(), before + 1);
+    EXPECT_EQ(qvh::UndoHistory(db).StepNames().back(), "Move Points");
+}
+
 TEST_F(PathPointDragTest, APointSelectedWithAnotherMovesWithIt) {
     // Shift adds the second point; a press on a selected point keeps both.
     Press({50, 260}, kNone, hit_test_fixture::kSpread1, kDirectSelectToolBoss);

@@ -281,4 +281,61 @@ TEST_F(PointerTrackerTest, InRolloverToolModeThePressTurnsTheSessionSwitchOff) {
     ASSERT_TRUE(toolbox->SetActiveTool(kPointerToolBoss));
 }
 
+// The containers fixture (tests/host/doc/fixtures/containers.qvdoc.json):
+// 300 a container of 302 (300, 100)-(400, 200), 301 (100, 100)-(200, 200)
+// and 303; 340 and 350 two frames one story runs through, more than both
+// can show.
+class ContainerPressTest : public ToolPressTest {
+protected:
+    std::string DocumentFile() const override {
+        return std::string(QV_TEST_HOST_FIXTURES_DIR) + "/containers.qvdoc.json";
+    }
+};
+
+TEST_F(ContainerPressTest, APressOnAnItemInAContainerTakesTheContainerUntilTheSelectionIsInsideIt) {
+    constexpr UID kContainer{300}, kLeft{301}, kMiddle{302};
+    constexpr ZQPoint kOnLeft{150, 150};
+    struct Row {
+        const char* name;
+        std::vector<UID> before;
+        bool drag;
+        std::vector<std::string> started;
+        std::vector<UID> after;
+        std::vector<UID> moved;  // the move data's items; empty: not set
+    };
+    const Row rows[] = {
+        {"a click with nothing inside selected: the container", {}, false, {}, {kContainer}, {}},
+        {"a click with the container selected: the child", {kContainer}, false, {}, {kLeft}, {}},
+        {"a drag with nothing inside selected: the container moves", {}, true, {"MoveTracker"}, {kContainer},
+         {kContainer}},
+        {"a drag with another child selected: the child moves", {kMiddle}, true, {"MoveTracker"}, {kLeft}, {kLeft}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Select(r.before);
+        MoveData()->ExchangeIsSet();
+        EXPECT_FALSE(Press(kOnLeft, kNone, kSpread1, kPointerToolBoss, false, r.drag));
+        EXPECT_EQ(started, r.started);
+        EXPECT_EQ(Selection(), r.after);
+        const bool set = MoveData()->ExchangeIsSet();
+        EXPECT_EQ(set, !r.moved.empty());
+        if (set) {
+            EXPECT_EQ(ListOf(MoveData()->GetItemList()), r.moved);
+        }
+    }
+}
+
+TEST_F(ContainerPressTest, TheStoryEndHandleOfAFrameWhoseTextRunsOnIsAskedOfItsShapeBeforeTheFrameMoves) {
+    // 350 is where the story runs out with text left over; the host's
+    // shapes give its handle no tracker of its own, so the frame is pressed.
+    constexpr UID kLastOfStory{350};
+    const ZQPoint leftMiddle{500, 520};
+    Select({});
+    MoveData()->ExchangeIsSet();
+    EXPECT_FALSE(Press(leftMiddle));
+    EXPECT_EQ(started, std::vector<std::string>{"MoveTracker"});
+    EXPECT_EQ(Selection(), std::vector<UID>{kLastOfStory});
+    EXPECT_TRUE(MoveData()->ExchangeIsSet());
+}
+
 } // namespace

@@ -83,17 +83,18 @@ std::vector<UID> InsideWithHandles(IGeometry* item) {
 
 // The path hits of a press on an item, through the host's path hit tests:
 // an anchor of its paths, one of its segments, its outline, each within two
-// window pixels.
+// window pixels. Without the hit tests nothing is hit.
 struct PathHits {
     IControlView* view;
-    POINT global;  // the press on the screen
+    POINT global;
     // An anchor point under the press: `point` receives (path, point, anchor).
-    bool Anchor(IGeometry* item, const ZQPoint&, PointSelector* point) const {
+    bool Anchor(IGeometry* item, PointSelector* point) const {
         Utils<IPathHitTestUtils> hits;
         return hits && hits->HitTestAnchorPoint(global, item, point);
     }
-    // A segment under the press: `point` receives its path and index.
-    bool Segment(IGeometry* item, const ZQPoint&, PointSelector* point) const {
+    // A segment under the press: `point` receives (path, segment, its kind
+    // unchanged).
+    bool Segment(IGeometry* item, PointSelector* point) const {
         Utils<IPathHitTestUtils> hits;
         return hits && hits->HitTestSegment(global, item, &point->path, &point->point, 0, kPathPressTolerance);
     }
@@ -198,12 +199,7 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
     tools::PressContext context(view);
     ILayoutSelectionSuite* suite = context.layoutSuite.get();
     IPathSelectionSuite* pathSuite = context.pathSuite.get();
-    Utils<ISelectionUtils> selectionUtils;
-    InterfacePtr<ILayoutTrackerAccess> access(
-        selectionUtils && context.manager
-            ? static_cast<ILayoutTrackerAccess*>(selectionUtils->QuerySuite(IID_ILAYOUTTRACKERACCESS,
-                                                                            context.manager.get()))
-            : nullptr);
+    ILayoutTrackerAccess* access = context.trackerAccess.get();
     Utils<IPathUtils> paths;
     auto lockedMoveTracker = [&](IGeometry* item) -> ITracker* {
         InterfacePtr<ILockState> lock(item, IID_ILOCKSTATE);
@@ -267,7 +263,7 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
         if (command && !shift) hit.reset(context.hitTest->HitTestItemsAtPoint(view2.get(), start, handlerClass, 2));
         if (!hit) hit.reset(context.hitTest->HitTestSelectionAtPoint(view2.get(), start, 2));
     }
-    const PathHits pathHits{view2.get(), event->GlobalWhere()};
+    const PathHits pathHits{view2.get(), global};
 
     // 13. Nothing selected was hit.
     if (!hit) {
@@ -308,17 +304,17 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
         if (lockIconInFront(item.get())) return nullptr;
         if (suite && !suite->IsSelectionEmpty()) {
             if (ITracker* outer = AdjustSelectionAround(item.get(), start, flags, context.manager.get(), suite,
-                                                        access.get(), shift, command))
+                                                        access, shift, command))
                 return outer;
         }
         if (!(pathSuite && pathSuite->IsItemPathSelected(itemRef))) {
             InterfacePtr<IHandleShape> shape(paths ? paths->QueryItemHandleShape(pathMode, item.get()) : nullptr);
             if (shape) {
                 PointSelector point{-1, -1, 1};
-                if (pathHits.Anchor(item.get(), start, &point)) {
+                if (pathHits.Anchor(item.get(), &point)) {
                     if (ITracker* rollover = rolloverTracker()) return rollover;
                     if (ITracker* own = shape->QueryTracker(view2.get(), start, flags, point)) return own;
-                } else if (pathHits.Segment(item.get(), start, &point)) {
+                } else if (pathHits.Segment(item.get(), &point)) {
                     if (ITracker* rollover = rolloverTracker()) return rollover;
                     if (ITracker* own = shape->QueryTracker(view2.get(), start, flags,
                                                             PointSelector{point.path, point.point,
@@ -382,7 +378,7 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
             handle = wholeFirstPath;
             next = Next::kHandle;
         }
-    } else if (pathHits.Segment(hit.get(), start, &handle)) {
+    } else if (pathHits.Segment(hit.get(), &handle)) {
         // 4. On one of its segments.
         handle.kind = PointSelector::kSegment;
         next = Next::kHandle;

@@ -4,7 +4,10 @@
 #include <array>
 
 #include "cmd/command_data.h"
+#include "doc/container_utils.h"
+#include "doc/doc_utils.h"
 #include "doc/flex.h"
+#include "doc/frame_content_utils.h"
 #include "doc/page_item.h"
 #include "doc/database.h"
 #include "gfx/hit_test.h"
@@ -24,7 +27,9 @@
 #include "session/presentation_mode.h"
 #include "session/session_switch.h"
 #include "widgets/control_view.h"
+#include "utils/NonMarkingZEBGraphicsContext.h"
 #include "widgets/event_handler.h"
+#include "widgets/handle_shape.h"
 #include "widgets/input_services.h"
 #include "widgets/input_state.h"
 #include "widgets/tools.h"
@@ -129,6 +134,36 @@ ITracker* QueryFlexGapTracker(ILayoutHitTestSuite* hitTest, IControlView* view, 
         }
     }
     return nullptr;
+}
+
+// A press on a text frame's handle that carries its story on (the handle
+// shape's special handle (-1, 1)), when the frame's last column is where the
+// story ends and text is left over: that handle's own tracker. Nil
+// otherwise.
+ITracker* QueryStoryEndHandleTracker(IControlView* view, IGeometry* item, const ZQPoint& start, int32 flags) {
+    InterfacePtr<IFrameData> frame(item, IID_IFRAMEDATA);
+    IDataBase* db = ::GetDataBase(item);
+    const UID content = frame ? frame->GetContentUID() : kInvalidUID;
+    InterfacePtr<IMultiColumnTextFrame> columns(
+        db && content != kInvalidUID
+            ? static_cast<IMultiColumnTextFrame*>(db->Instantiate(content, IID_IMULTICOLUMNTEXTFRAME))
+            : nullptr);
+    if (!columns || !view) return nullptr;
+    const UIDList list = columns->GetColumnList();
+    Utils<ITextFrameUtils> text;
+    if (list.IsEmpty() || list.At(list.Length() - 1) != columns->GetStoryColumn(1) || !text ||
+        !text->HasTextAfterColumns(list))
+        return nullptr;
+    Utils<IPathUtils> paths;
+    InterfacePtr<IHandleShape> shape(paths ? paths->QueryItemHandleShape(0, item) : nullptr);
+    if (!shape) return nullptr;
+    NonMarkingZEBGraphicsContext context(view);
+    const ZQPoint w = context.GetTransform().Transform(start);
+    PointSelector hit{-1, -1, PointSelector::kAnchorPoint};
+    if (!shape->HitTest(context.GetGraphicsData(), ZQRect{w.x - 2, w.y - 2, w.x + 2, w.y + 2}, &hit, 0) ||
+        hit.path != -1 || hit.point != 1)
+        return nullptr;
+    return shape->QueryTracker(view, start, flags, hit);
 }
 
 bool InRolloverToolMode() {
@@ -304,7 +339,29 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
                                                     !IsDifferentSelection(grabbed.get(), suite), second));
                     }
                 } else if (frame) {
-                    if (embedded && suite && !suite->IsItemSelected(frameRef.GetUID())) {
+                    // A frame inside a container: the container settles what
+                    // the press takes.
+                    Utils<IContainerUtils> containers;
+                    InterfacePtr<IHierarchy> frameNode(frame.get(), IID_IHIERARCHY);
+                    InterfacePtr<IHierarchy> container(containers && frameNode
+                                                           ? containers->QueryContainer(frameNode.get())
+                                                           : nullptr);
+                    Utils<IFrameContentUtils> frameContent;
+                    if (container && frameContent) {
+                        UIDList selected(frameRef.GetDataBase());
+                        if (context.trackerAccess) context.trackerAccess->GetUIDList(selected, this, nullptr, nullptr);
+                        if (drag) {
+                            InterfacePtr<IGeometry> dragged(frameContent->QueryItemToDrag(
+                                frameNode.get(), view, start, selected, context.hitTest.get()));
+                            if (dragged)
+                                sub.reset(CreateMoveTracker(dragged.get(), start, flags,
+                                                            !IsDifferentSelection(dragged.get(), suite), nullptr));
+                        } else {
+                            InterfacePtr<IGeometry> holder(container.get(), IID_IGEOMETRY);
+                            frameContent->HandleContainerClick(holder.get(), event, view, start, suite, selected);
+                            return nullptr;
+                        }
+                    } else if (embedded && suite && !suite->IsItemSelected(frameRef.GetUID())) {
                         if (!drag) {
                             suite->SelectPageItems(UIDList(frameRef), Selection::kReplace, Selection::kDontScroll);
                             return nullptr;
@@ -372,6 +429,9 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
                     sub.reset(handleUtils->QueryRolloverTracker(event, view, rolled, UIDRef::gNull, kRolloverContext,
                                                                 kRolloverTrackerType));
                 }
+                // 10. The handle that carries a story on, on the frame where
+                // the story's text runs out.
+                if (!sub) sub.reset(QueryStoryEndHandleTracker(view, item.get(), start, flags));
                 // 11. The move tracker for the item.
                 if (!sub)
                     sub.reset(CreateMoveTracker(item.get(), start, flags, !IsDifferentSelection(item.get(), suite),

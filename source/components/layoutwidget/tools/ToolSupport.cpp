@@ -32,6 +32,7 @@ PressContext::PressContext(IControlView* view) {
     pathSuite.reset(static_cast<IPathSelectionSuite*>(utils->QuerySuite(IID_IPATHSELECTIONSUITE, manager.get())));
     selectionBox.reset(static_cast<ISelectionBoxHandleShapeSuite*>(
         utils->QuerySuite(IID_ISELECTIONBOXHANDLESHAPESUITE, manager.get())));
+    trackerAccess.reset(static_cast<ILayoutTrackerAccess*>(utils->QuerySuite(IID_ILAYOUTTRACKERACCESS, manager.get())));
     // The hit tests belong to the layout concrete selection itself.
     InterfacePtr<IConcreteSelection> layout(manager->QueryConcreteSelectionBoss(kConcreteLayoutSelectionBoss));
     hitTest.reset(layout ? static_cast<ILayoutHitTestSuite*>(layout->QueryInterface(IID_ILAYOUTHITTESTSUITE))

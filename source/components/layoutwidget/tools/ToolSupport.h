@@ -6,6 +6,7 @@
 #include "doc/uid.h"
 #include "om/unknown.h"
 #include "public/interfaces/ILayoutHitTestSuite.h"
+#include "public/interfaces/ILayoutTrackerAccess.h"
 #include "runtime/geometry.h"
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
@@ -28,6 +29,7 @@ struct PressContext {
     InterfacePtr<IPathSelectionSuite> pathSuite;
     InterfacePtr<ISelectionBoxHandleShapeSuite> selectionBox;
     InterfacePtr<ILayoutHitTestSuite> hitTest;
+    InterfacePtr<ILayoutTrackerAccess> trackerAccess;
 };
 
 // Unlocks the item, keeps only the layout selection active and selects the
