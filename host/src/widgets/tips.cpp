@@ -95,6 +95,7 @@ FoundTip TipOf(ITip* tip, const UIDRef& item, IZQUnknown* source) {
     found.text.Translate();
     found.item = item;
     found.source = ::GetClass(source);
+    found.follows = tip->UpdateToolTipOnMouseMove() != 0;
     return found;
 }
 
@@ -306,10 +307,8 @@ void HideTip(WindowTips& tips) {
     tips.shown = FoundTip{};
 }
 
-void ShowTip(WindowTips& tips) {
+void ShowTip(WindowTips& tips, FoundTip found) {
     qelui::ui::UI_Window& window = *tips.window;
-    IControlView* view = TipViewAt(window, tips.restPoint);
-    FoundTip found = FindTipAt(view, tips.restPoint);
     if (found.text.IsEmpty()) return;
     InterfacePtr<IPMFont> font = TipFont();
     cairo_font_face_t* face = nullptr;
@@ -344,7 +343,8 @@ void ShowTip(WindowTips& tips) {
 int32 RestEnded(void* context) {
     auto* tips = static_cast<WindowTips*>(context);
     StopRest(*tips);
-    ShowTip(*tips);
+    qelui::ui::UI_Window& window = *tips->window;
+    ShowTip(*tips, FindTipAt(TipViewAt(window, tips->restPoint), tips->restPoint));
     return 0;
 }
 
@@ -378,8 +378,16 @@ void TipsSeeEvent(qelui::ui::UI_Window& window, IEvent* event) {
     const ZQPoint at = content ? content->GlobalToWindow(ZQPoint{static_cast<ZQReal>(g.x), static_cast<ZQReal>(g.y)})
                                : ZQPoint{static_cast<ZQReal>(g.x), static_cast<ZQReal>(g.y)};
     if (!tips.shown.text.IsEmpty()) {
-        // A move over what the tip belongs to keeps it where it is.
-        if (FindTipAt(TipViewAt(window, at), at).SameAs(tips.shown)) return;
+        // A move over what the tip belongs to keeps it where it is, or
+        // takes it along when it follows the pointer.
+        FoundTip found = FindTipAt(TipViewAt(window, at), at);
+        if (tips.shown.follows && found.follows && found.SameThingAs(tips.shown)) {
+            tips.restPoint = at;
+            HideTip(tips);
+            ShowTip(tips, std::move(found));
+            return;
+        }
+        if (found.SameAs(tips.shown)) return;
         HideTip(tips);
     }
     tips.restPoint = at;
