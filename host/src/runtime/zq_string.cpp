@@ -11,6 +11,10 @@ namespace {
 // own English text needs no entry.
 const std::map<std::string, std::string>& EnglishTexts() {
     static const std::map<std::string, std::string> texts = {
+        // Tips over the badges of page items.
+        {"kZorbePurchaseCartTip", "Buy this asset from Zorbe"},
+        {"kZorbeItemInSyncTip", "This asset is licensed and up to date"},
+        {"$$$/Tip/MissingFontToolTip", "The font of this field is missing"},
         // Window titles: ^1 document name, ^2 zoom percent, ^3 window number.
         {"(DocName at zoom)", "^1 @ ^2%"},
         {"(DocName at zoom with no.)", "^1:^3 @ ^2%"},
@@ -21,10 +25,6 @@ const std::map<std::string, std::string>& EnglishTexts() {
         // A creation tool pressed on a hidden or locked layer: ^1 the layer's name.
         {"ActiveLayerHiddenLockedAlert",
          "The layer \"^1\" is hidden or locked. Show and unlock it to put the new item on it?"},
-        // Tips over the badges of page items.
-        {"kZorbePurchaseCartTip", "Buy this asset from Zorbe"},
-        {"kZorbeItemInSyncTip", "This asset is licensed and up to date"},
-        {"$$$/Tip/MissingFontToolTip", "The font of this field is missing"},
     };
     return texts;
 }
