@@ -60,6 +60,10 @@ constexpr ZQReal kWindowMargin = 2.0;
 // The square tested around the pointer: the handles' and the adornments'.
 constexpr ZQReal kBadgeReach = 2.0;
 constexpr ZQReal kAdornmentReach = 1.0;
+// Adornments sit on or beside their item's edges (a badge's icon, a label
+// above its frame), well within this many window units of its box: items
+// farther from the pointer are not asked.
+constexpr ZQReal kAdornmentSpan = 64.0;
 constexpr char16_t kEllipsis = u'\u2026';
 
 InterfacePtr<IPMFont> TipFont() {
@@ -159,11 +163,22 @@ bool FindAdornmentTip(IControlView* view, IDataBase* db, const ZQPoint& windowPo
     const std::vector<UID> items = DrawnItems(db, spread);
     constexpr int32 kOrders[] = {kAdornmentOrderLast, kAdornmentOrderOverSelection, kAdornmentOrderOverItem,
                                  kAdornmentOrderBeforeContent};
+    const ZQMatrix contentToWindow = view->GetContentToWindowMatrix();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const UIDRef item(db, *it);
         InterfacePtr<IShape> shape(item, IID_ISHAPE);
         InterfacePtr<IPageItemAdornmentList> list(shape.get(), IID_IPAGEITEMADORNMENTLIST);
         if (!shape || !list) continue;
+        InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+        InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
+        if (geometry && transform) {
+            const ZQRect box = (InnerToPasteboardMatrix(transform.get()) * contentToWindow)
+                                   .Transform(geometry->GetStrokeBoundingBox())
+                                   .Inset(-kAdornmentSpan, -kAdornmentSpan);
+            if (windowPoint.x < box.left || windowPoint.x > box.right || windowPoint.y < box.top ||
+                windowPoint.y > box.bottom)
+                continue;
+        }
         for (int32 order : kOrders) {
             const std::vector<ClassID> classes = list->GetAdornments(order);
             for (auto cls = classes.rbegin(); cls != classes.rend(); ++cls) {
