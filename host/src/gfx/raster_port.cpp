@@ -141,9 +141,19 @@ public:
     void Save() override { fSaved.push_back(fState); }
     void Restore() override {
         if (!Check(!fSaved.empty(), "IGraphicsPort::Restore: no saved state")) return;
+        // With the clips as they were saved (the same paths: a clip added
+        // since is a new one, a popped one was reapplied then), cairo's clip
+        // is right already and only the matrix goes back. Clipping again
+        // would cost as much as the clip has parts, on every restore: a
+        // paint of thousands of handles under the clip of their own areas
+        // restores twice for each.
+        const bool sameClips = fCr && fSaved.back().clips.size() == fState.clips.size() &&
+                               std::equal(fState.clips.begin(), fState.clips.end(), fSaved.back().clips.begin(),
+                                          [](const DevicePath& a, const DevicePath& b) { return a.get() == b.get(); });
         fState = std::move(fSaved.back());
         fSaved.pop_back();
-        Reapply();
+        if (sameClips) ApplyMatrix();
+        else Reapply();
     }
     int32 GetStateDepth() const override { return static_cast<int32>(fSaved.size()); }
     void Translate(ZQReal x, ZQReal y) override {

@@ -74,6 +74,7 @@ class HandlesTest : public OpenWindowTest {
 protected:
     void SetUp() override {
         OpenWindowTest::SetUp();
+        BeforeOpen();
         fDocument = BuildDocument();
         window = Open(fDocument);
         ASSERT_TRUE(window);
@@ -105,6 +106,10 @@ protected:
         window = nullptr;
         OpenWindowTest::TearDown();
     }
+
+    // Runs before the window opens: a fixture's boss definitions that the
+    // window's objects must be made with.
+    virtual void BeforeOpen() {}
 
     IDocument* BuildDocument() {
         qvh::test::DocBuilder builder("Handles");
