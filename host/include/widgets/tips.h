@@ -59,7 +59,9 @@ private:
 // The tip is a box near the pointer, inside the window, drawn in the
 // window's overlay: its text in the host's default font, a line for each
 // line of the text, a line too long for the window cut after a whole
-// character. The next move off what the tip belongs to, a press, a wheel
+// character. A tip that follows the pointer (UpdateToolTipOnMouseMove) is
+// asked again at each move over its thing and shown at the new place; any
+// other stays where it came up. The next move off what the tip belongs to, a press, a wheel
 // turn or a key takes it away, leaving the pixels that were there. Rests are
 // timed by the event loop's clock: a played script's waits let them happen.
 // Main thread only.
@@ -72,9 +74,11 @@ struct FoundTip {
     ZQString text;        // translated; empty: no tip
     UIDRef item;          // the item it belongs to (nil for a widget's own)
     ClassID source{0};    // the class of the boss that answered
+    bool follows = false; // the tip moves with the pointer over its thing
     bool SameAs(const FoundTip& other) const {
         return item == other.item && source == other.source && text == other.text;
     }
+    bool SameThingAs(const FoundTip& other) const { return item == other.item && source == other.source; }
 };
 // The tip under `windowPoint` (window units) of `view`.
 FoundTip FindTipAt(IControlView* view, const ZQPoint& windowPoint);

@@ -11,6 +11,10 @@ namespace {
 // own English text needs no entry.
 const std::map<std::string, std::string>& EnglishTexts() {
     static const std::map<std::string, std::string> texts = {
+        // Tips over the badges of page items.
+        {"kZorbePurchaseCartTip", "Buy this asset from Zorbe"},
+        {"kZorbeItemInSyncTip", "This asset is licensed and up to date"},
+        {"$$$/Tip/MissingFontToolTip", "The font of this field is missing"},
         // Window titles: ^1 document name, ^2 zoom percent, ^3 window number.
         {"(DocName at zoom)", "^1 @ ^2%"},
         {"(DocName at zoom with no.)", "^1:^3 @ ^2%"},
@@ -26,10 +30,6 @@ const std::map<std::string, std::string>& EnglishTexts() {
          "The group has effects applied to it. Ungrouping it removes them from the group."},
         {"kUngroupingMultipleGroupsWithEffectsAppliedAlert",
          "Some of the groups have effects applied to them. Ungrouping them removes those effects."},
-        // Tips over the badges of page items.
-        {"kZorbePurchaseCartTip", "Buy this asset from Zorbe"},
-        {"kZorbeItemInSyncTip", "This asset is licensed and up to date"},
-        {"$$$/Tip/MissingFontToolTip", "The font of this field is missing"},
     };
     return texts;
 }

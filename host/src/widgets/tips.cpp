@@ -60,6 +60,10 @@ constexpr ZQReal kWindowMargin = 2.0;
 // The square tested around the pointer: the handles' and the adornments'.
 constexpr ZQReal kBadgeReach = 2.0;
 constexpr ZQReal kAdornmentReach = 1.0;
+// Adornments sit on or beside their item's edges (a badge's icon, a label
+// above its frame), well within this many window units of its box: items
+// farther from the pointer are not asked.
+constexpr ZQReal kAdornmentSpan = 64.0;
 constexpr char16_t kEllipsis = u'\u2026';
 
 InterfacePtr<IPMFont> TipFont() {
@@ -95,6 +99,7 @@ FoundTip TipOf(ITip* tip, const UIDRef& item, IZQUnknown* source) {
     found.text.Translate();
     found.item = item;
     found.source = ::GetClass(source);
+    found.follows = tip->UpdateToolTipOnMouseMove() != 0;
     return found;
 }
 
@@ -158,11 +163,22 @@ bool FindAdornmentTip(IControlView* view, IDataBase* db, const ZQPoint& windowPo
     const std::vector<UID> items = DrawnItems(db, spread);
     constexpr int32 kOrders[] = {kAdornmentOrderLast, kAdornmentOrderOverSelection, kAdornmentOrderOverItem,
                                  kAdornmentOrderBeforeContent};
+    const ZQMatrix contentToWindow = view->GetContentToWindowMatrix();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const UIDRef item(db, *it);
         InterfacePtr<IShape> shape(item, IID_ISHAPE);
         InterfacePtr<IPageItemAdornmentList> list(shape.get(), IID_IPAGEITEMADORNMENTLIST);
         if (!shape || !list) continue;
+        InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+        InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
+        if (geometry && transform) {
+            const ZQRect box = (InnerToPasteboardMatrix(transform.get()) * contentToWindow)
+                                   .Transform(geometry->GetStrokeBoundingBox())
+                                   .Inset(-kAdornmentSpan, -kAdornmentSpan);
+            if (windowPoint.x < box.left || windowPoint.x > box.right || windowPoint.y < box.top ||
+                windowPoint.y > box.bottom)
+                continue;
+        }
         for (int32 order : kOrders) {
             const std::vector<ClassID> classes = list->GetAdornments(order);
             for (auto cls = classes.rbegin(); cls != classes.rend(); ++cls) {
@@ -306,10 +322,8 @@ void HideTip(WindowTips& tips) {
     tips.shown = FoundTip{};
 }
 
-void ShowTip(WindowTips& tips) {
+void ShowTip(WindowTips& tips, FoundTip found) {
     qelui::ui::UI_Window& window = *tips.window;
-    IControlView* view = TipViewAt(window, tips.restPoint);
-    FoundTip found = FindTipAt(view, tips.restPoint);
     if (found.text.IsEmpty()) return;
     InterfacePtr<IPMFont> font = TipFont();
     cairo_font_face_t* face = nullptr;
@@ -344,7 +358,8 @@ void ShowTip(WindowTips& tips) {
 int32 RestEnded(void* context) {
     auto* tips = static_cast<WindowTips*>(context);
     StopRest(*tips);
-    ShowTip(*tips);
+    qelui::ui::UI_Window& window = *tips->window;
+    ShowTip(*tips, FindTipAt(TipViewAt(window, tips->restPoint), tips->restPoint));
     return 0;
 }
 
@@ -378,8 +393,16 @@ void TipsSeeEvent(qelui::ui::UI_Window& window, IEvent* event) {
     const ZQPoint at = content ? content->GlobalToWindow(ZQPoint{static_cast<ZQReal>(g.x), static_cast<ZQReal>(g.y)})
                                : ZQPoint{static_cast<ZQReal>(g.x), static_cast<ZQReal>(g.y)};
     if (!tips.shown.text.IsEmpty()) {
-        // A move over what the tip belongs to keeps it where it is.
-        if (FindTipAt(TipViewAt(window, at), at).SameAs(tips.shown)) return;
+        // A move over what the tip belongs to keeps it where it is, or
+        // takes it along when it follows the pointer.
+        FoundTip found = FindTipAt(TipViewAt(window, at), at);
+        if (tips.shown.follows && found.follows && found.SameThingAs(tips.shown)) {
+            tips.restPoint = at;
+            HideTip(tips);
+            ShowTip(tips, std::move(found));
+            return;
+        }
+        if (found.SameAs(tips.shown)) return;
         HideTip(tips);
     }
     tips.restPoint = at;

@@ -244,10 +244,17 @@ inline std::string& TippedWidgetText() {
     return text;
 }
 
+// Whether the tipped widget's tip follows the pointer.
+inline bool& TippedWidgetFollows() {
+    static bool follows = false;
+    return follows;
+}
+
 class WidgetTip : public AbstractTip {
 public:
     using AbstractTip::AbstractTip;
     ZQString GetTipText() override { return ZQString(TippedWidgetText()); }
+    bool16 UpdateToolTipOnMouseMove() override { return TippedWidgetFollows() ? 1 : 0; }
 };
 
 // A widget that paints its frame and has a tip, "Fit the page in the
@@ -265,6 +272,7 @@ inline void DefineTippedWidget(qvh::test::BossScopes& scopes) {
                      {IID_IWIDGETPARENT, kHostWidgetParentImpl},
                      {IID_ITIP, kWidgetTipImpl}}}});
     TippedWidgetText() = "Fit the page in the window";
+    TippedWidgetFollows() = false;
 }
 
 } // namespace toolkit_test

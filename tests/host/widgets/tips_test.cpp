@@ -186,4 +186,25 @@ TEST_F(TipsTest, APressOrAKeyTakesTheTipAwayAndAMoveBeforeTheRestStartsItAgain) 
     EXPECT_EQ(Pixels(window), plain);
 }
 
+TEST_F(TipsTest, ATipThatFollowsThePointerIsAskedAgainAndMovesWithIt) {
+    TippedWidgetFollows() = true;
+    Scene scene = MakeScene();
+    UI_Window& window = *scene.window;
+    qvh::WindowInput input(window);
+    const std::vector<uint32_t> plain = Pixels(window);
+    input.Move({40, 30}, {}, false, 0);
+    Rest(qvh::kTipRestMs);
+    ASSERT_EQ(qvh::GetShownTip(window).text, "Fit the page in the window");
+    EXPECT_EQ(qvh::GetShownTip(window).bounds.left, 40);
+    // It says what it says now, where the pointer is now.
+    TippedWidgetText() = "Zoom 100%";
+    input.Move({30, 35}, {}, false, 0);
+    EXPECT_EQ(qvh::GetShownTip(window).text, "Zoom 100%");
+    EXPECT_EQ(qvh::GetShownTip(window).bounds.left, 30);
+    EXPECT_EQ(qvh::GetShownTip(window).bounds.top, 55);
+    input.Move({150, 120}, {}, false, 0);
+    EXPECT_EQ(qvh::GetShownTip(window).text, "");
+    EXPECT_EQ(Pixels(window), plain);
+}
+
 } // namespace
