@@ -411,6 +411,8 @@ TEST_F(RolloverPressTest, APressOnARolloverStartsTheTrackerOfItsKind) {
         ClassID expected;
     } const cases[] = {
         {"GeneralMoveOfTheItem", {}, fItems.a, [&] { return Box(fItems.a).GetCenter(); }, trackers.itemDrag},
+        // A handle of the item's box (not the overset handle) moves it too.
+        {"BoxHandle", {}, fItems.a, [&] { return Box(fItems.a).LeftTop(); }, trackers.itemDrag},
         {"LockedItem", [&] { b->SetLocked(1); }, fItems.b, [&] { return Box(fItems.b).GetCenter(); },
          trackers.lockTracker},
         {"OwnRolloverTracker", [&] { c->SetTrait("ownRolloverTracker", 1); }, fItems.c,
