@@ -137,6 +137,9 @@ protected:
     }
     IDataBase* DB() const { return fDocument->GetDataBase(); }
     UIDRef Ref(UID uid) const { return UIDRef(DB(), uid); }
+    InterfacePtr<IShape> Shape(UID item) const { return ItemShape(Ref(item)); }
+    // The item's inner coordinates to the view's window units.
+    ZQMatrix InnerToWindow(UID item) const { return ItemInnerToWindow(Ref(item), view); }
     UIDList List(std::initializer_list<UID> uids) const {
         UIDList list(DB());
         for (UID u : uids) list.Append(u);

@@ -32,6 +32,19 @@ namespace {
 
 class RolloverTest : public HandlesTest {
 protected:
+    // The bytes of the view's foreground offscreen (empty without one).
+    std::vector<unsigned char> ForegroundPixels() {
+        InterfacePtr<IQLOffscreenViewPortCache> cache(view, IID_IQLOFFSCREENVIEWPORTCACHE);
+        InterfacePtr<IOffscreen> foreground(cache ? cache->ForwardToSessionA(view) : nullptr);
+        QLPlatformBitmap* bitmap = foreground ? foreground->QueryPlatformBitmap() : nullptr;
+        std::vector<unsigned char> pixels;
+        if (!bitmap) return pixels;
+        const PlatformBitmapInfo info = bitmap->GetPlatformBitmapInfo();
+        const auto* base = static_cast<const unsigned char*>(info.baseAddress);
+        if (base) pixels.assign(base, base + static_cast<size_t>(info.rowBytes) * (info.bounds.bottom - info.bounds.top));
+        bitmap->Release();
+        return pixels;
+    }
     // The graphic frame and the rectangles painted, so that the pointer
     // reaches them anywhere inside as well as on their edges.
     void SetUp() override {
@@ -137,25 +150,21 @@ TEST_F(RolloverTest, RecordsWithoutAnItemOrLayerAreSkippedAndAFrameWithSelectedC
     EXPECT_EQ(rollover::SelectRecordsToDraw(view, {{Ref(fItems.image), 0x3}}).records.size(), 1u);
 }
 
+TEST_F(RolloverTest, AShapesOwnRolloverIsDrawnByTheHostAsTheOutlineOfItsPath) {
+    Settle();
+    const auto before = ForegroundPixels();
+    ASSERT_FALSE(before.empty());
+    Handles()->DrawItemRollover(view, {{Ref(fItems.a), 0x8}});
+    EXPECT_NE(ForegroundPixels(), before);
+}
+
 TEST_F(RolloverTest, DrawingPaintsTheForegroundAndErasingInvalidatesWhatWasPainted) {
     Settle();
     const std::vector<RolloverItem> records{{Ref(fItems.a), 0x5}};
-    auto foregroundPixels = [&] {
-        InterfacePtr<IQLOffscreenViewPortCache> cache(view, IID_IQLOFFSCREENVIEWPORTCACHE);
-        InterfacePtr<IOffscreen> foreground(cache ? cache->ForwardToSessionA(view) : nullptr);
-        QLPlatformBitmap* bitmap = foreground ? foreground->QueryPlatformBitmap() : nullptr;
-        std::vector<unsigned char> pixels;
-        if (!bitmap) return pixels;
-        const PlatformBitmapInfo info = bitmap->GetPlatformBitmapInfo();
-        const auto* base = static_cast<const unsigned char*>(info.baseAddress);
-        if (base) pixels.assign(base, base + static_cast<size_t>(info.rowBytes) * (info.bounds.bottom - info.bounds.top));
-        bitmap->Release();
-        return pixels;
-    };
-    const auto before = foregroundPixels();
+    const auto before = ForegroundPixels();
     ASSERT_FALSE(before.empty());
     Handles()->DrawItemRollover(view, records);
-    EXPECT_NE(foregroundPixels(), before) << "the rollover is drawn into the view's foreground";
+    EXPECT_NE(ForegroundPixels(), before) << "the rollover is drawn into the view's foreground";
     EXPECT_TRUE(ui->HasInvalidArea()) << "and the window is told to show it";
     Paint();
     Settle();

@@ -13,6 +13,7 @@
 #include "utils/LayoutRectConversions.h"
 #include "utils/NonMarkingZEBGraphicsContext.h"
 #include "doc/database.h"
+#include "doc/frame_content_utils.h"
 #include "doc/lock_state.h"
 #include "doc/page_item.h"
 #include "doc/item_shape.h"
@@ -366,7 +367,14 @@ void GenericHandleDrawUtils::FindRolloverTarget(IControlView* view, const ZQPoin
         }
     }
     InterfacePtr<IGeometry> found;
-    if (chosen) {
+    // The host may settle frame and content itself.
+    Utils<IFrameContentUtils> frameContent;
+    IGeometry* settledFrame = nullptr;
+    IGeometry* settledContent = nullptr;
+    if (frameContent && frameContent->SettleRolloverTarget(view, point, L, &settledFrame, &settledContent)) {
+        chosen.reset(settledFrame);
+        found.reset(settledContent);
+    } else if (chosen) {
         InterfacePtr<IGeometry> N(QueryContentAtPoint(view, chosen.get(), point, 4));
         if (N) {
             if (hit) QV_ASSERT_FAIL("hitContentRollover should not already be set");
