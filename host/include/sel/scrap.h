@@ -198,6 +198,10 @@ public:
 class ITransformRecordUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITRANSFORMRECORDUTILS;
+    // s8: for each item, the angle (degrees, counter-clockwise as seen) its
+    // inner-to-pasteboard matrix turns by; `reference` (a preference the
+    // caller passes through) is kept as given.
+    virtual void GetRotationAngles(const UIDList& items, int32_t reference, std::vector<ZQReal>* angles) = 0;
     // s11: for each item, its inner-to-pasteboard matrix followed by `matrix`.
     virtual std::vector<ZQMatrix> GetTransformEntries(const UIDList& items, const ZQMatrix& matrix) = 0;
 };

@@ -208,9 +208,10 @@ public:
     enum PathKind { kItemPaths, kStandOffPath, kTextInsetPath };
     explicit PathHandleShape(IZQUnknown* boss, PathKind kind = kItemPaths) : CHandleShape(boss), fKind(kind) {}
     void CreateControlPath(GraphicsData* gd) override;
-    // The outline stroked in runs of at most kStrokeRun segments: a stroke's
-    // cost grows faster than its length, and a path of many thousand points
-    // would take seconds as one stroke.
+    // The outline of a path of many thousand points: a raster port draws
+    // it whole at the device's resolution; other ports are given it in runs
+    // of at most kStrokeRun segments (a stroke's cost grows faster than its
+    // length, and such a path would take seconds as one stroke).
     void DrawPathImmediate(GraphicsData* gd, uint32 flags) override;
     static constexpr size_t kStrokeRun = 512;
     void DrawHandlesImmediate(GraphicsData* gd, IZQUnknown* concreteSelection, uint32 flags) override;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -32,6 +33,7 @@
 #include "om/object_model.h"
 #include "port_state.h"
 #include "raster_port_internal.h"
+#include "dense_hairline.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
 #include "toolkit/inkloom.h"
@@ -195,8 +197,12 @@ public:
     void Stroke() override {
         if (!fCr) return;
         ApplyPaint();
-        Unbox();
         const PaintKind kind = fState.lineWidth > 0.0 ? PaintKind::kStroke : PaintKind::kHairline;
+        if (kind == PaintKind::kHairline && fState.dash.empty() && StrokeDenseHairline()) {
+            CheckCairo("Stroke");
+            return;
+        }
+        Unbox();
         if (fPixelExact && PaintPixelExact(kind)) {
             // drawn
         } else if (kind == PaintKind::kStroke) {
@@ -408,6 +414,77 @@ private:
         cairo_new_path(fCr);
         AppendDevicePath(path);
         ApplyMatrix();
+    }
+
+    // A hairline of very many segments at device resolution
+    // (dense_hairline.h): its coverage composited with the paint under the
+    // clip, the path used up as a stroke uses it. False (nothing done) for
+    // a hairline of fewer segments, or a target whose pixels are not the
+    // port's own image at whole-pixel offsets.
+public:
+    // Whether a Stroke now would draw a hairline of very many segments
+    // itself (a hairline without dashes, onto an image at whole-pixel offsets).
+    bool DrawsDenseHairlines() const {
+        if (!fCr || fState.lineWidth > 0.0 || !fState.dash.empty()) return false;
+        cairo_surface_t* target = cairo_get_target(fCr);
+        if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(target, &ox, &oy);
+        return ox == std::floor(ox) && oy == std::floor(oy);
+    }
+
+    // Strokes, as Stroke strokes a hairline of very many segments, the
+    // outline that `build` gives in user space, without a path of the
+    // port's; false (nothing done) when the port would not draw it itself.
+    bool StrokeDenseOutline(const std::function<void(qvh::gfx::detail::DenseHairline&)>& build) {
+        if (!DrawsDenseHairlines()) return false;
+        ApplyPaint();
+        qvh::gfx::detail::DenseHairline outline(fState.matrix * fRaster);
+        build(outline);
+        PaintDenseHairline(outline);
+        cairo_new_path(fCr);
+        CheckCairo("Stroke");
+        return true;
+    }
+
+private:
+    bool StrokeDenseHairline() {
+        if (!DrawsDenseHairlines()) return false;
+        const DevicePath path = CopyDevicePath();
+        if (!path || path->status != CAIRO_STATUS_SUCCESS) return false;
+        qvh::gfx::detail::DenseHairline outline;
+        outline.Append(path.get());
+        if (outline.Segments() <= qvh::gfx::detail::kDenseHairlineSegments) return false;
+        PaintDenseHairline(outline);
+        cairo_new_path(fCr);
+        return true;
+    }
+
+    // The outline's coverage (device space) composited with the paint
+    // under the clip.
+    void PaintDenseHairline(const qvh::gfx::detail::DenseHairline& outline) {
+        cairo_surface_t* target = cairo_get_target(fCr);
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(target, &ox, &oy);
+        cairo_matrix_t m;
+        cairo_get_matrix(fCr, &m);
+        cairo_identity_matrix(fCr);
+        // What the clip and the surface leave, in the outline's device space.
+        double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        cairo_clip_extents(fCr, &cx0, &cy0, &cx1, &cy1);
+        const auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+        const int x0 = std::max(clampInt(std::floor(cx0)), clampInt(-ox));
+        const int y0 = std::max(clampInt(std::floor(cy0)), clampInt(-oy));
+        const int x1 = std::min(clampInt(std::ceil(cx1)), clampInt(cairo_image_surface_get_width(target) - ox));
+        const int y1 = std::min(clampInt(std::ceil(cy1)), clampInt(cairo_image_surface_get_height(target) - oy));
+        qvh::gfx::detail::HairlineCoverage coverage;
+        if (outline.Rasterize(x0, y0, x1, y1, &coverage)) {
+            cairo_surface_t* mask = cairo_image_surface_create_for_data(coverage.alpha.data(), CAIRO_FORMAT_A8,
+                                                                        coverage.width, coverage.height, coverage.stride);
+            cairo_mask_surface(fCr, mask, coverage.x0, coverage.y0);
+            cairo_surface_destroy(mask);
+        }
+        cairo_set_matrix(fCr, &m);
     }
 
     // --- Pixel-exact drawing ---
@@ -1064,6 +1141,17 @@ void qvh::gfx::detail::PaintRemembered(IGraphicsPort* port, uint64_t drawing, co
                                        const std::function<void()>& draw) {
     if (auto* raster = dynamic_cast<RasterGraphicsPort*>(port)) raster->Remember(drawing, userBounds, draw);
     else draw();
+}
+
+bool qvh::gfx::detail::StrokeDenseOutline(IGraphicsPort* port,
+                                          const std::function<void(qvh::gfx::detail::DenseHairline&)>& build) {
+    auto* raster = dynamic_cast<RasterGraphicsPort*>(port);
+    return raster && raster->StrokeDenseOutline(build);
+}
+
+bool qvh::gfx::detail::DrawsDenseHairlines(IGraphicsPort* port) {
+    auto* raster = dynamic_cast<RasterGraphicsPort*>(port);
+    return raster && raster->DrawsDenseHairlines();
 }
 
 bool qvh::gfx::detail::IsRasterGraphicsPort(IGraphicsPort* port) {

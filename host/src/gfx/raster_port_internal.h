@@ -22,6 +22,17 @@ bool AttachRasterPort(IZQUnknown* boss, cairo_t* cr, const ZQMatrix& viewToDevic
 
 // Whether `port` is the graphics port of one of the host's raster ports.
 bool IsRasterGraphicsPort(IGraphicsPort* port);
+// Whether `port`, a raster port, strokes a hairline of more than
+// kDenseHairlineSegments segments (dense_hairline.h) itself with its state
+// as it is now: a hairline without dashes onto pixels of its own.
+bool DrawsDenseHairlines(IGraphicsPort* port);
+// Strokes, as the port strokes such a hairline, the outline `build` gives
+// in the port's user space, without building a path of the port's (the
+// outline of a path of 100,000 points costs more to hand over as a path
+// than to draw); the port's current path is left empty. False, with nothing
+// done, when the port would not draw it itself (DrawsDenseHairlines).
+class DenseHairline;
+bool StrokeDenseOutline(IGraphicsPort* port, const std::function<void(DenseHairline&)>& build);
 // Shows the glyphs (origins in the port's current user space) of `face` at
 // `size` user units in the port's colour and opacity, under its clip
 // (gfx/glyph_text.h); false when `port` is no raster port of the host.

@@ -4,6 +4,7 @@
 #include "sel/scrap.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "../doc/database_internal.h"
 #include "../doc/documents_internal.h"
@@ -425,6 +426,16 @@ public:
 class TransformRecordUtils : public CZQUnknown<ITransformRecordUtils>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
+    void GetRotationAngles(const UIDList& items, int32_t, std::vector<ZQReal>* angles) override {
+        if (!angles) return;
+        angles->clear();
+        for (UID uid : items.Items()) {
+            auto transform = Get<ITransform>(items.GetDataBase(), uid, IID_ITRANSFORM);
+            const ZQMatrix m = InnerToPasteboardMatrix(transform.get());
+            // y grows downwards: a turn counter-clockwise as seen takes x up.
+            angles->push_back(std::atan2(-m.b, m.a) * 180.0 / M_PI);
+        }
+    }
     std::vector<ZQMatrix> GetTransformEntries(const UIDList& items, const ZQMatrix& matrix) override {
         std::vector<ZQMatrix> entries;
         for (UID uid : items.Items()) {

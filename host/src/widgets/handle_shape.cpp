@@ -9,6 +9,7 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "../doc/doc_objects.h"
+#include "../gfx/dense_hairline.h"
 #include "../gfx/raster_port_internal.h"
 #include "doc/adornments.h"
 #include "doc/database.h"
@@ -347,24 +348,43 @@ std::vector<PathHandleShape::Path> PathHandleShape::ControlPaths() const {
     return result;
 }
 
+namespace {
+// Adds one path to the port's current path (inner coordinates).
+void AddToPort(IGraphicsPort* port, const PathHandleShape::Path& path) {
+    const size_t n = path.points.size();
+    if (n == 0) return;
+    port->MoveTo(path.points[0].anchor.x, path.points[0].anchor.y);
+    const size_t segments = path.open ? n - 1 : n;
+    for (size_t i = 1; i <= segments; ++i) {
+        const ZQPathPoint& previous = path.points[i - 1];
+        const ZQPathPoint& next = path.points[i % n];
+        if (previous.right == previous.anchor && next.left == next.anchor)
+            port->LineTo(next.anchor.x, next.anchor.y);
+        else
+            port->CurveTo(previous.right.x, previous.right.y, next.left.x, next.left.y, next.anchor.x, next.anchor.y);
+    }
+    if (!path.open) port->ClosePath();
+}
+// Adds one path of `n` points (`point(i)` the i-th) to a dense outline.
+template <typename PointAt>
+void AddToOutline(qvh::gfx::detail::DenseHairline& out, int32 n, bool open, PointAt point) {
+    if (n <= 0) return;
+    ZQPathPoint previous = point(0);
+    out.MoveTo(previous.anchor);
+    const int32 segments = open ? n - 1 : n;
+    for (int32 i = 1; i <= segments; ++i) {
+        const ZQPathPoint next = point(i % n);
+        if (previous.right == previous.anchor && next.left == next.anchor) out.LineTo(next.anchor);
+        else out.CurveTo(previous.right, next.left, next.anchor);
+        previous = next;
+    }
+    if (!open) out.ClosePath();
+}
+} // namespace
+
 void PathHandleShape::CreateControlPath(GraphicsData* gd) {
     if (!gd || !gd->graphicsPort) return;
-    IGraphicsPort* port = gd->graphicsPort;
-    for (const Path& path : ControlPaths()) {
-        const size_t n = path.points.size();
-        if (n == 0) continue;
-        port->MoveTo(path.points[0].anchor.x, path.points[0].anchor.y);
-        const size_t segments = path.open ? n - 1 : n;
-        for (size_t i = 1; i <= segments; ++i) {
-            const ZQPathPoint& previous = path.points[i - 1];
-            const ZQPathPoint& next = path.points[i % n];
-            if (previous.right == previous.anchor && next.left == next.anchor)
-                port->LineTo(next.anchor.x, next.anchor.y);
-            else
-                port->CurveTo(previous.right.x, previous.right.y, next.left.x, next.left.y, next.anchor.x, next.anchor.y);
-        }
-        if (!path.open) port->ClosePath();
-    }
+    for (const Path& path : ControlPaths()) AddToPort(gd->graphicsPort, path);
 }
 
 void PathHandleShape::DrawPathImmediate(GraphicsData* gd, uint32 flags) {
@@ -387,7 +407,28 @@ void PathHandleShape::DrawPathImmediate(GraphicsData* gd, uint32 flags) {
     }
     IGraphicsPort* port = gd->graphicsPort;
     port->SetLineWidth(0);
+    // A raster port draws a hairline of this many segments itself, at the
+    // device's resolution, in a fraction of what stroking it takes: the
+    // outline goes to it whole.
+    const bool whole =
+        total > qvh::gfx::detail::kDenseHairlineSegments && qvh::gfx::detail::DrawsDenseHairlines(port);
     auto strokeRuns = [&] {
+        if (whole) {
+            port->NewPath();
+            const bool drawn = qvh::gfx::detail::StrokeDenseOutline(port, [&](qvh::gfx::detail::DenseHairline& out) {
+                if (paths.empty()) {
+                    // The item's own points, read where they are.
+                    for (int32 p = 0; p < geometry->GetNumPaths(); ++p)
+                        AddToOutline(out, geometry->GetNumPoints(p), geometry->IsPathOpen(p) != 0,
+                                     [&](int32 i) { return geometry->GetPathPoint(p, i); });
+                } else {
+                    for (const Path& path : paths)
+                        AddToOutline(out, static_cast<int32>(path.points.size()), path.open,
+                                     [&](int32 i) { return path.points[static_cast<size_t>(i)]; });
+                }
+            });
+            if (drawn) return;
+        }
         if (paths.empty()) paths = ControlPaths();
         for (const Path& path : paths) {
             const size_t n = path.points.size();

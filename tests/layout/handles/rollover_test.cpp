@@ -12,6 +12,7 @@
 #include "widgets/input_state.h"
 #include "widgets/move_tracker_data.h"
 #include "sel/guide_suite.h"
+#include "sel/scrap.h"
 #include "sel/selection_ids.h"
 #include <functional>
 #include <memory>
@@ -212,6 +213,85 @@ TEST_F(RolloverTest, TheGrabZoneIsASquareInTheFramesVisibleMiddleAndItsCircleIsT
 
     Utils<IInterfacePrefsUtils>()->SetContentRollover(0);
     EXPECT_TRUE(Handles()->GetContentRolloverPolygon(view, frame.get()).IsEmpty());
+}
+
+// The grab zone over a frame whose content is turned carries a diagonal
+// through its inner square; unturned content has none.
+TEST_F(RolloverTest, TheGrabZoneOfTurnedContentCarriesADiagonal) {
+    InterfacePtr<IHierarchy> frame(Ref(fItems.image), IID_IHIERARCHY);
+    ASSERT_TRUE(frame && frame->GetChildCount() == 1);
+    InterfacePtr<ITransform> content(UIDRef(DB(), frame->GetChildUID(0)), IID_ITRANSFORM);
+    ASSERT_TRUE(content);
+    const ZQMatrix unturned = content->GetInnerToParentMatrix();
+    int fForegroundWidth = 1;
+    // The window pixels of the zone, as the foreground shows them after a
+    // rollover of the frame's grab zone alone.
+    const ZQPolygon4 zone = Handles()->GetContentRolloverPolygon(view, Geometry(fItems.image).get());
+    ASSERT_FALSE(zone.IsEmpty());
+    const ZQPoint p0 = ToWindow(zone.p[0]), p2 = ToWindow(zone.p[2]);
+    // The turned content is not painted again (Settle drops what it
+    // invalidated), so that only the feedback over it can differ.
+    auto zonePixels = [&](bool draw = true, bool paint = true) {
+        if (paint) Paint();
+        Settle();
+        if (draw) Handles()->DrawItemRollover(view, {{Ref(fItems.image), 0x2}});
+        InterfacePtr<IQLOffscreenViewPortCache> cache(view, IID_IQLOFFSCREENVIEWPORTCACHE);
+        InterfacePtr<IOffscreen> foreground(cache ? cache->ForwardToSessionA(view) : nullptr);
+        QLPlatformBitmap* bitmap = foreground ? foreground->QueryPlatformBitmap() : nullptr;
+        std::vector<uint32_t> pixels;
+        if (!bitmap) return pixels;
+        const PlatformBitmapInfo info = bitmap->GetPlatformBitmapInfo();
+        const auto* base = static_cast<const unsigned char*>(info.baseAddress);
+        const int width = info.bounds.right - info.bounds.left, height = info.bounds.bottom - info.bounds.top;
+        fForegroundWidth = width;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.push_back(reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * info.rowBytes)[x]);
+        bitmap->Release();
+        return pixels;
+    };
+    // The zone's area in window pixels: what a diagonal stays well within.
+    const ZQReal zoneArea = std::abs(p2.x - p0.x) * std::abs(p2.y - p0.y);
+    const std::vector<uint32_t> none = zonePixels(false);
+    const std::vector<uint32_t> plain = zonePixels(), again = zonePixels();
+    ASSERT_FALSE(plain.empty());
+    EXPECT_NE(plain, none) << "the zone is drawn";
+    EXPECT_EQ(plain, again) << "unturned content: the same zone each time";
+    // Turned by 30 degrees about its middle.
+    InterfacePtr<IGeometry> geometry(UIDRef(DB(), frame->GetChildUID(0)), IID_IGEOMETRY);
+    const ZQPoint c = unturned.Transform(geometry->GetPathBoundingBox().GetCenter());
+    const ZQReal a = 30 * M_PI / 180;
+    content->SetInnerToParentMatrix(unturned * ZQMatrix::Translation(-c.x, -c.y) *
+                                    ZQMatrix{std::cos(a), -std::sin(a), std::sin(a), std::cos(a), 0, 0} *
+                                    ZQMatrix::Translation(c.x, c.y));
+    {
+        Utils<ITransformRecordUtils> transforms;
+        std::vector<ZQReal> angles;
+        transforms->GetRotationAngles(UIDList(DB(), frame->GetChildUID(0)), 0, &angles);
+        ASSERT_EQ(angles.size(), 1u);
+        EXPECT_NEAR(std::abs(angles[0]), 30, 1e-6);
+    }
+    const std::vector<uint32_t> turned = zonePixels(true, false);
+    content->SetInnerToParentMatrix(unturned);
+    ASSERT_EQ(turned.size(), plain.size());
+    size_t differ = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] == turned[i]) continue;
+        ++differ;
+        const int x = static_cast<int>(i % static_cast<size_t>(fForegroundWidth)), y = static_cast<int>(i / static_cast<size_t>(fForegroundWidth));
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+    }
+    // Within the zone, whose window pixels the foreground holds from the
+    // view's origin on.
+    const RECT vb = view->GetBBox();
+    const ZQRect inZone = ZQRect{std::min(p0.x, p2.x), std::min(p0.y, p2.y), std::max(p0.x, p2.x), std::max(p0.y, p2.y)};
+    EXPECT_GE(left, inZone.left - vb.left);
+    EXPECT_GE(top, inZone.top - vb.top);
+    EXPECT_LE(right, inZone.right - vb.left);
+    EXPECT_LE(bottom, inZone.bottom - vb.top);
+    EXPECT_GT(differ, 5u) << "the diagonal";
+    EXPECT_LT(static_cast<double>(differ), zoneArea / 4) << "a line, not a change of the whole zone";
 }
 
 TEST_F(RolloverTest, AFrameAndItsContentFindEachOther) {
@@ -422,6 +502,8 @@ TEST_F(RolloverPressTest, APressOnARolloverStartsTheTrackerOfItsKind) {
         ClassID expected;
     } const cases[] = {
         {"GeneralMoveOfTheItem", {}, fItems.a, [&] { return Box(fItems.a).GetCenter(); }, trackers.itemDrag},
+        // A handle of the item's box (not the overset handle) moves it too.
+        {"BoxHandle", {}, fItems.a, [&] { return Box(fItems.a).LeftTop(); }, trackers.itemDrag},
         {"LockedItem", [&] { b->SetLocked(1); }, fItems.b, [&] { return Box(fItems.b).GetCenter(); },
          trackers.lockTracker},
         {"OwnRolloverTracker", [&] { c->SetTrait("ownRolloverTracker", 1); }, fItems.c,

@@ -36,6 +36,7 @@
 #include "widgets/input_state.h"
 #include "widgets/rollover_state.h"
 #include "session/color_utils.h"
+#include "sel/scrap.h"
 #include "widgets/tools.h"
 
 using namespace rollover;
@@ -49,6 +50,7 @@ constexpr uint32 kHandleFeedback = 0xD;
 constexpr uint32 kContentFeedback = 0x2;
 constexpr ClassID kTextRolloverToolBoss{119806};
 constexpr int32 kGrabZoneStrokeColorIndex = 8;
+constexpr int32 kRotationReference = 0;
 
 bool IsNilRef(const UIDRef& r) { return !r.GetDataBase() && r.GetUID() == kInvalidUID; }
 
@@ -144,6 +146,31 @@ void DrawEdgePart(GraphicsData* gd, const RolloverItem& record) {
     port->Stroke();
 }
 
+// A turned content: a diagonal through the inner square (window pixels),
+// turned back by the content's angle, in the port's current paint.
+void DrawRotationMark(IGraphicsPort* port, IGeometry* frame, const ZQRect& inner) {
+    Utils<IGenericHandleDrawUtils> utils;
+    Utils<ITransformRecordUtils> transforms;
+    InterfacePtr<IGeometry> content(utils ? utils->QueryRolloverContent(frame) : nullptr);
+    if (!content || !transforms) return;
+    std::vector<ZQReal> angles;
+    // The angle preference the mark would pass on is not among the host's
+    // session preferences: its default goes.
+    transforms->GetRotationAngles(UIDList(GetUIDRef(content.get())), kRotationReference, &angles);
+    if (angles.empty() || std::abs(angles[0]) < kTolerance) return;
+    const ZQReal turn = -angles[0] * M_PI / 180.0;
+    const ZQPoint c = inner.GetCenter();
+    const ZQMatrix M = ZQMatrix::Translation(-c.x, -c.y) *
+                       ZQMatrix{std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn), 0, 0} *
+                       ZQMatrix::Translation(c.x, c.y);
+    const ZQPoint from = M.Transform(ZQPoint{inner.right, inner.top}), to = M.Transform(ZQPoint{inner.left, inner.bottom});
+    port->NewPath();
+    port->MoveTo(from.x, from.y);
+    port->LineTo(to.x, to.y);
+    port->ClosePath();
+    port->Stroke();
+}
+
 void DrawGrabZonePart(GraphicsData* gd, const RolloverItem& record) {
     InterfacePtr<IGeometry> frame(record.item, IID_IGEOMETRY);
     IControlView* view = gd->controlView;
@@ -180,6 +207,7 @@ void DrawGrabZonePart(GraphicsData* gd, const RolloverItem& record) {
         port->SetRGBColor(stroke[0], stroke[1], stroke[2]);
         port->RectanglePath(R);
         port->Stroke();
+        if (pass == 1) DrawRotationMark(port, frame.get(), R);
     }
     port->SetCurrentMatrix(saved);
 }

@@ -148,8 +148,10 @@ bool16 GenericHandleDrawUtils::HitTestRolloverItem(IControlView* view, const POI
     item = current;
     const bool on = HitTestItemFrame(view, where, current, kStickyDistance) != 0;
     const ZQPoint p = ContentPoint(view, where);
+    // On a master spread only the handles' hit test finds the item.
     InterfacePtr<ILayoutControlData> controlData(view, IID_ILAYOUTCONTROLDATA);
-    InterfacePtr<IGeometry> hit(QueryViewHit(view, p, kDirSelHitTestHandlerBoss));
+    InterfacePtr<IMasterSpread> master(controlData ? controlData->GetSpreadRef() : UIDRef{}, IID_IMASTERSPREAD);
+    InterfacePtr<IGeometry> hit(QueryViewHit(view, p, master ? kHandleDrawHitTestHandlerBoss : kDirSelHitTestHandlerBoss));
     const UIDRef cand = hit ? GetUIDRef(hit.get()) : UIDRef{};
     Utils<IPageItemTypeUtils> types;
     bool16 result = 0;
