@@ -190,14 +190,16 @@ public:
         ShowGlyphs(face, size, glyphs.data(), count);
     }
     void Fill() override {
-        if (!fCr) return;
+        // An empty path paints nothing (the port only paints over); a
+        // shape without a path of its own asks all the same.
+        if (!fCr || !cairo_has_current_point(fCr)) return;
         ApplyPaint();
         Unbox();
         if (!fPixelExact || !PaintPixelExact(PaintKind::kFill)) cairo_fill(fCr);
         CheckCairo("Fill");
     }
     void Stroke() override {
-        if (!fCr) return;
+        if (!fCr || !cairo_has_current_point(fCr)) return;
         ApplyPaint();
         Unbox();
         const PaintKind kind = fState.lineWidth > 0.0 ? PaintKind::kStroke : PaintKind::kHairline;
