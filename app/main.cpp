@@ -353,9 +353,19 @@ void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view) {
     } else if (line.action == Action::kSelection || line.action == Action::kHistory) {
         what += ": " + played.report;
     } else if (line.action != Action::kTool) {
-        return;  // moves, releases, keys and waits say nothing
+        what.clear();  // moves, releases, keys and waits say nothing
     }
-    std::printf("%s\n", what.c_str());
+    if (!what.empty()) std::printf("%s\n", what.c_str());
+    // What the line asked the user, and the answer.
+    for (const qvh::AlertRecord& alert : played.alerts) {
+        std::string text = (alert.dialog ? "dialog " + std::to_string(alert.dialog) : std::string("alert")) + ": \"" +
+                           Shown(alert.text) + "\" [";
+        for (size_t i = 0; i < alert.buttons.size(); ++i) text += (i ? ", " : "") + alert.buttons[i];
+        text += "]: answered " + std::to_string(alert.answer);
+        if (alert.dontShowAgain) text += ", don't show again";
+        if (!alert.scripted) text += alert.dialog ? " (unscripted: cancelled)" : " (unscripted: the default)";
+        std::printf("%s\n", text.c_str());
+    }
 }
 
 int Open(const std::string& folder, const std::string& file, const OpenOptions& options) {

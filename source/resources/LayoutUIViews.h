@@ -8,6 +8,7 @@
 // split). Frames are for a default content of 600 x 400; each frame's
 // binding makes it follow its parent's size, and the panes keep their
 // layout widgets clear of the scroll bars themselves.
+#include <string>
 #include <vector>
 
 #include "public/ids/LayoutUIClassIDs.h"
@@ -16,6 +17,7 @@
 #include "widgets/panel_control_data.h"
 #include "widgets/ruler.h"
 #include "widgets/view_resource.h"
+#include "widgets/widget_data.h"
 #include "widgets/widget_parent.h"
 
 namespace layoutui_views {
@@ -86,13 +88,48 @@ inline qvh::ViewNode Pane(WidgetID id, bool first) {
     return Node(kLayoutPanelBoss, id, {0, 0, w, h}, kBindNone, first, std::move(children));
 }
 
+// VIEW 3000 and 3050, the group alerts: a message over the host's OK and
+// Cancel buttons and one button of the alert's own.
+constexpr RsrcID kGroupAlertViewRsrcID{3000};
+constexpr RsrcID kGroupOverrideableAlertViewRsrcID{3050};
+
+inline qvh::ViewNode Texted(qvh::ViewNode node, std::string text) {
+    node.text = std::move(text);
+    return node;
+}
+
+inline qvh::ViewNode GroupAlert(RsrcID id, const std::string& message, WidgetID own, const std::string& ownLabel) {
+    const ZQReal w = 420, h = 150, button = 100, gap = 12, bottom = h - gap, top = bottom - 24;
+    std::vector<qvh::ViewNode> children;
+    children.push_back(Texted(Node(kHostStaticTextWidgetBoss, WidgetID{0}, {gap, gap, w - gap, top - gap}, kBindNone),
+                              message));
+    children.push_back(Texted(Node(kHostButtonWidgetBoss, kOKButtonWidgetID,
+                                   {w - gap - button, top, w - gap, bottom}, kBindNone),
+                              "OK"));
+    children.push_back(Texted(Node(kHostButtonWidgetBoss, kCancelButtonWidgetID,
+                                   {w - 2 * (gap + button), top, w - gap - button - gap, bottom}, kBindNone),
+                              "Cancel"));
+    children.push_back(Texted(Node(kHostButtonWidgetBoss, own, {gap, top, gap + button, bottom}, kBindNone), ownLabel));
+    return Node(kHostDialogPanelBoss, WidgetID{0}, {0, 0, w, h}, kBindNone, true, std::move(children), id);
+}
+
 inline std::vector<qvh::ViewResource> LayoutUIViewResources() {
     const ZQRect all{0, 0, kWidth, kHeight};
     qvh::ViewNode split = Node(kHostSplitPanelBoss, kSplitLayoutPanelWidgetID, all, kBindAll, true,
                                {Pane(kDocStatusPanelWidgetID, true), Pane(kSecondLayoutPaneWidgetID, false)});
     qvh::ViewNode top = Node(kHostToolkitPanelBoss, WidgetID{0}, all, kBindAll, true, {std::move(split)},
                              kLayoutPanelViewRsrcID);
-    return {qvh::ViewResource{kLayoutPanelViewRsrcID, std::move(top)}};
+    return {qvh::ViewResource{kLayoutPanelViewRsrcID, std::move(top)},
+            qvh::ViewResource{kGroupAlertViewRsrcID,
+                              GroupAlert(kGroupAlertViewRsrcID,
+                                         "Some of the items to group are locked. The group will be locked only in "
+                                         "part, unless you lock all of it.",
+                                         kGroupAlertLockGroupWidgetID, "Lock Group")},
+            qvh::ViewResource{kGroupOverrideableAlertViewRsrcID,
+                              GroupAlert(kGroupOverrideableAlertViewRsrcID,
+                                         "The items to group lie on different layers. Grouping them moves them all "
+                                         "onto the layer of the frontmost item.",
+                                         kGroupAlertOverrideWidgetID, "Override")}};
 }
 
 } // namespace layoutui_views

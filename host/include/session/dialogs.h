@@ -12,7 +12,20 @@ QVHOST_PUBLIC_BEGIN
 // or whose tree cannot be built, makes no dialog (nil, with the view build's
 // problem recorded).
 //
+// A dialog's message is the text of the first static text of its tree and
+// its buttons are the push buttons of its tree in order (widgets/
+// widget_data.h). A person's answer to a modal dialog comes from the
+// session's alert script (session/alerts.h), as an alert's does: the entry
+// whose text is the dialog's message (or empty) presses the button of its
+// number, counted from 1 in tree order. A press is told on the button's
+// subject; the OK and Cancel buttons then close their dialog. Waiting for a
+// dialog (IDialog::WaitForDialog) takes answers until the dialog closes; a
+// dialog no entry answers is cancelled and reported ("unscripted dialog:
+// <message>"), so that no wait hangs. Every answer is recorded with the
+// alerts (AlertRecord::dialog names the resource).
+//
 // Main thread only.
+#include <string>
 #include <vector>
 
 #include "ids/id_type.h"
@@ -20,6 +33,7 @@ QVHOST_PUBLIC_BEGIN
 #include "widgets/view_resource.h"
 
 class IControlView;
+class IWindow;
 
 constexpr ZQIID IID_IDIALOGMGR{284};
 // Host-chosen numbers (dialogs: 211300-211309).
@@ -43,6 +57,9 @@ public:
     virtual void Close() = 0;
     // s7: the root of its widget tree, no reference added.
     virtual IControlView* GetDialogPanel() const = 0;
+    // s8: returns once the dialog has closed (`flags` 0), answered as above;
+    // at once when it is not open.
+    virtual void WaitForDialog(int32 flags) = 0;
 };
 
 class IDialogMgr : public IZQUnknown {
@@ -58,10 +75,25 @@ public:
     // window keeps of the dialog; the host keeps them, unread).
     virtual IDialog* CreateNewDialog(const RsrcSpec& spec, DialogType kind, int32 windowKind = 1,
                                      bool16 deleteOnClose = 1, bool16 floating = 0) = 0;
+    // s5: a modal dialog is open (the user's input belongs to it: hover
+    // feedback on the layout stays away meanwhile).
+    virtual bool16 IsModalDialogOpen() const = 0;
+    // s8: the front document window (a reference added), nil when none is open.
+    virtual IWindow* QueryFrontDocumentWindow() const = 0;
 };
 
 namespace qvh::Dialogs {
 // The dialogs open now, oldest first, no references added.
 std::vector<IDialog*> Open();
+// The dialog's message and its buttons (borrowed), as above.
+std::string Message(IDialog* dialog);
+std::vector<IControlView*> Buttons(IDialog* dialog);
+// Presses the button `widget` of an open dialog as a person does; false
+// when the dialog has no such button or is not open.
+bool PressButton(IDialog* dialog, const WidgetID& widget);
+// Answers every open modal dialog that an entry of the alert script
+// answers (a played script's answer reaches a dialog nobody waits for);
+// the number of dialogs answered.
+int32 AnswerOpenDialogs();
 } // namespace qvh::Dialogs
 QVHOST_PUBLIC_END

@@ -49,6 +49,9 @@ struct ViewNode {
     bool visible = true;
     bool enabled = true;
     uint32_t binding = 0;  // FrameBinding flags (widgets/hosted_widget.h)
+    // What the widget shows (a static text's message, a button's label),
+    // given to its ITextControlData; empty: nothing.
+    std::string text;
     std::vector<ViewNode> children;
 };
 
@@ -65,7 +68,8 @@ const ViewResource* FindViewResource(PluginID plugin, RsrcID id);
 
 // The "views" section of a resource file as JSON text (a list of
 // {"id": n, "root": node}; node = {"class", "widget", "rsrc", "frame":
-// [l, t, r, b], "visible", "enabled", "bind", "children": [...]}) and back.
+// [l, t, r, b], "visible", "enabled", "bind", "text", "children": [...]})
+// and back.
 // Reading answers nullopt with `error` naming the place.
 std::string WriteViewResourcesJson(const std::vector<ViewResource>& views);
 std::optional<std::vector<ViewResource>> ReadViewResourcesJson(const std::string& text, std::string* error);

@@ -9,6 +9,7 @@ QVHOST_PUBLIC_BEGIN
 // widget texts, so there is no "translatable" mark on them.
 #include <string>
 
+#include "ids/id_type.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 
@@ -16,6 +17,7 @@ constexpr ZQIID IID_ITEXTCONTROLDATA{1539};
 constexpr ZQIID IID_ILISTSELECTIONDATA{1590};
 constexpr ZQIID IID_ISTRINGLISTDATA{1591};
 constexpr ZQIID IID_ITEXTVALUEDATA{1593};
+constexpr ZQIID IID_IWIDGETIDDATA{1671};
 
 // 1539: the text the widget shows (for a combo box, its edit text).
 class ITextControlData : public IZQUnknown {
@@ -52,6 +54,32 @@ public:
     // that pass them (0 and false); they change nothing.
     virtual void AddString(const std::string& text, int32 position, int32 reserved, bool16 invalidate) = 0;
 };
+
+// 1671: a widget ID a widget keeps for others (a dialog's panel: the
+// button that closed it, for whoever opens the dialog after it).
+class IWidgetIDData : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IWIDGETIDDATA;
+    virtual void Set(const WidgetID& widget) = 0;  // s3
+    virtual WidgetID Get() const = 0;              // s4; 0 until set
+};
+
+// The widgets a dialog's view resource is made of besides panels: a static
+// text (its message) and a push button, each showing the text the resource
+// gives it (ITextControlData), the button with a subject on which a press is
+// told (kButtonPressedMessage on protocol IID_IBOOLEANCONTROLDATA); and the
+// dialog's own panel, which keeps a widget ID (IWidgetIDData).
+constexpr ClassID kHostStaticTextWidgetBoss{212004};
+constexpr ClassID kHostButtonWidgetBoss{212005};
+constexpr ClassID kHostDialogPanelBoss{212006};
+constexpr ImplementationID kHostTextControlDataImpl{212007};
+constexpr ImplementationID kHostWidgetIDDataImpl{212008};
+constexpr ZQIID IID_IBOOLEANCONTROLDATA{1538};
+constexpr ClassID kButtonPressedMessage{1896};
+// The host's OK and Cancel buttons: a press closes their dialog (after the
+// press is told, unless what heard it closed the dialog already).
+constexpr WidgetID kOKButtonWidgetID{1538};
+constexpr WidgetID kCancelButtonWidgetID{1539};
 
 // 1593: the number a text widget's text stands for.
 class ITextValueData : public IZQUnknown {

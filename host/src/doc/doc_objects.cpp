@@ -587,6 +587,19 @@ public:
         }
         return kInvalidUID;
     }
+    UID GetRootUID() const override {
+        IDataBase* db = ::GetDataBase(fBoss);
+        UID top = ::GetUID(fBoss);
+        UID up = fParent;
+        // Up through any number of ancestors (a loop, never recursion).
+        for (size_t depth = 0; db && up != kInvalidUID && depth < kMaxAncestors; ++depth) {
+            InterfacePtr<IHierarchy> node(static_cast<IHierarchy*>(db->Instantiate(up, IID_IHIERARCHY)));
+            if (!node) break;
+            top = up;
+            up = node->GetParentUID();
+        }
+        return top;
+    }
     int32_t GetChildIndex(UID child) const override { return fIndex.Find(fChildren, child); }
     void AddChild(UID child, int32_t index) override {
         PreDirty();

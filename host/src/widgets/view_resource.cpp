@@ -11,6 +11,7 @@
 #include "widgets/control_view.h"
 #include "widgets/hosted_widget.h"
 #include "widgets/panel_control_data.h"
+#include "widgets/widget_data.h"
 
 namespace qvh {
 namespace {
@@ -41,6 +42,7 @@ json NodeToJson(const ViewNode& node) {
     j["visible"] = node.visible;
     j["enabled"] = node.enabled;
     if (node.binding) j["bind"] = node.binding;
+    if (!node.text.empty()) j["text"] = node.text;
     if (!node.children.empty()) {
         json children = json::array();
         for (const ViewNode& child : node.children) children.push_back(NodeToJson(child));
@@ -87,6 +89,10 @@ struct NodeReader {
             out->frame = ZQRect{f[0].get<double>(), f[1].get<double>(), f[2].get<double>(), f[3].get<double>()};
         }
         if (!Bool(j, "visible", place, &out->visible) || !Bool(j, "enabled", place, &out->enabled)) return false;
+        if (j.contains("text")) {
+            if (!j["text"].is_string()) return Fail(place + ".text", "expected a string");
+            out->text = j["text"].get<std::string>();
+        }
         if (j.contains("children")) {
             const json& c = j["children"];
             if (!c.is_array()) return Fail(place + ".children", "expected a list");
@@ -109,6 +115,8 @@ std::string Describe(const RsrcSpec& spec) {
 void Configure(IControlView* view, const ViewNode& node) {
     view->SetWidgetID(node.widget);
     view->SetRsrcID(node.rsrc);
+    if (!node.text.empty())
+        if (InterfacePtr<ITextControlData> text(view, IID_ITEXTCONTROLDATA); text) text->SetString(node.text);
     auto* hosted = dynamic_cast<QLHostedWidgetView*>(view);
     if (hosted) hosted->SetFrameBinding(node.binding);
     if (auto* base = dynamic_cast<AbstractControlView*>(view)) {

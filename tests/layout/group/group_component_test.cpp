@@ -3,6 +3,8 @@
 // step, and what they do when they would need the user's word first.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "../selection/editing_fixture.h"
 #include "group/GroupComponent.h"
 #include "cmd/command_data.h"
@@ -12,8 +14,13 @@
 #include "runtime/assert.h"
 #include "sel/group_suites.h"
 #include "session/action_manager.h"
+#include "session/alerts.h"
 #include "session/application.h"
+#include "session/dialogs.h"
 #include "session/edit_menu.h"
+#include "session/workspace.h"
+#include "widgets/control_view.h"
+#include "widgets/widget_data.h"
 
 namespace {
 
@@ -145,15 +152,25 @@ TEST_F(GroupComponentTest, UngroupingFreesTheChildrenOfATransformedGroupWhereThe
     EXPECT_EQ(Json(), before);
 }
 
-TEST_F(GroupComponentTest, ASelectionThatNeedsTheUsersWordIsNotGroupedUnasked) {
-    // A locked item, or items on two layers, need the group alerts, whose
-    // buttons group; without their dialogs nothing opens and the document
-    // stays as it was.
+TEST_F(GroupComponentTest, ASelectionThatNeedsTheUsersWordOpensTheGroupAlertsFirst) {
+    // A locked item opens the group alert, items on two layers the
+    // overrideable one; both, the group alert first and, once it has closed,
+    // the overrideable one, told which button closed the first. Nothing is
+    // grouped before the user answers.
     struct Case {
         std::vector<UID> selected;
         bool locked, layers;
+        std::vector<qvh::AlertAnswer> script;
+        std::vector<uint32_t> answered;  // the dialogs answered while grouping
+        uint32_t open;                   // the dialog left open for the user
     };
-    for (const Case& c : {Case{{UID{300}, UID{301}}, true, false}, Case{{UID{300}, UID{303}}, false, true}}) {
+    const Case cases[] = {
+        {{UID{300}, UID{301}}, true, false, {}, {}, 3000},
+        {{UID{300}, UID{303}}, false, true, {}, {}, 3050},
+        {{UID{300}, UID{301}, UID{303}}, true, true, {{"", 1}}, {3000}, 3050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "locked " << c.locked << ", layers " << c.layers);
         UIDList list(db);
         for (UID uid : c.selected) list.Append(uid);
         suite->SelectPageItems(list, Selection::kReplace, Selection::kDontScroll);
@@ -165,14 +182,50 @@ TEST_F(GroupComponentTest, ASelectionThatNeedsTheUsersWordIsNotGroupedUnasked) {
             on->Set(1);
             lock->SetItemList(List({UID{301}}));
             ASSERT_EQ(CmdUtils::ProcessCommand(lock.get()), kSuccess);
-            ASSERT_EQ(Selected().size(), 2u);
+            ASSERT_EQ(Selected().size(), c.selected.size());
         }
-        const std::string before = Json();
         EXPECT_EQ(groups->GroupHasLockedItems() != 0, c.locked);
         EXPECT_EQ(groups->GroupSpansLayers() != 0, c.layers);
+        qvh::AlertScript::Clear();
+        qvh::AlertScript::Set(c.script);
+        qvh::AssertionLog::Clear();
+        const std::string before = Json();
         EXPECT_EQ(Menu("Group"), "done");
         EXPECT_EQ(Json(), before);
+        EXPECT_EQ(qvh::AssertionLog::Count("unscripted dialog"), 0);
+        std::vector<uint32_t> answered;
+        for (const qvh::AlertRecord& r : qvh::AlertScript::Shown()) answered.push_back(r.dialog);
+        EXPECT_EQ(answered, c.answered);
+        const std::vector<IDialog*> open = qvh::Dialogs::Open();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open[0]->GetResource().id, RsrcID{c.open});
+        EXPECT_EQ(open[0]->GetResource().plugin, kLayoutUIPluginID);
+        const auto buttons = qvh::Dialogs::Buttons(open[0]);
+        ASSERT_EQ(buttons.size(), 3u);
+        EXPECT_EQ(buttons[0]->GetWidgetID(), WidgetID{1538});
+        EXPECT_EQ(buttons[1]->GetWidgetID(), WidgetID{1539});
+        EXPECT_EQ(buttons[2]->GetWidgetID(), WidgetID{c.open == 3000 ? 118894u : 118889u});
+        EXPECT_FALSE(qvh::Dialogs::Message(open[0]).empty());
+        // The overrideable alert after the group alert holds what closed
+        // the group alert (nothing records it yet: the alerts' own
+        // observers would).
+        InterfacePtr<IWidgetIDData> handedOn(open[0]->GetDialogPanel(), IID_IWIDGETIDDATA);
+        ASSERT_TRUE(handedOn);
+        EXPECT_EQ(handedOn->Get(), WidgetID{0});
+        // The user's Cancel closes it, and the document stays as it was.
+        qvh::AlertScript::Set({{"", 2}});
+        EXPECT_EQ(qvh::Dialogs::AnswerOpenDialogs(), 1);
+        EXPECT_TRUE(qvh::Dialogs::Open().empty());
+        EXPECT_EQ(Json(), before);
+        if (c.locked) {
+            InterfacePtr<ICommand> unlock(CmdUtils::CreateCommand(kSetLockCmdBoss));
+            InterfacePtr<IIntData> off(unlock.get(), IID_IINTDATA);
+            off->Set(0);
+            unlock->SetItemList(List({UID{301}}));
+            ASSERT_EQ(CmdUtils::ProcessCommand(unlock.get()), kSuccess);
+        }
     }
+    qvh::AlertScript::Clear();
 }
 
 TEST_F(GroupComponentTest, ItemsOnTwoLayersAreGroupedOnTheFrontmostItemsLayer) {
@@ -205,6 +258,63 @@ TEST_F(GroupComponentTest, TheUngroupSuiteCountsTheGroupsAndThoseWithEffects) {
     EXPECT_STREQ(UngroupWithEffectsAlertKey(0), "kUngroupingOneGroupWithEffectsAppliedAlert");
     EXPECT_STREQ(UngroupWithEffectsAlertKey(1), "kUngroupingOneGroupWithEffectsAppliedAlert");
     EXPECT_STREQ(UngroupWithEffectsAlertKey(2), "kUngroupingMultipleGroupsWithEffectsAppliedAlert");
+}
+
+TEST_F(GroupComponentTest, UngroupingGroupsWithEffectsWarnsFirstUnlessTheUserAskedNotToBeWarnedAgain) {
+    const std::string one = "The group has effects applied to it. Ungrouping it removes them from the group.";
+    const std::string several =
+        "Some of the groups have effects applied to them. Ungrouping them removes those effects.";
+    struct Case {
+        std::vector<UID> selected;
+        bool rememberedBefore;                  // "Don't show again" ticked earlier, with OK
+        std::optional<qvh::AlertAnswer> answer;  // the user's answer, when asked
+        bool shown, ungrouped, rememberedAfter;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{UID{320}}, false, qvh::AlertAnswer{"", 1}, true, true, false, one},
+        {{UID{320}}, false, qvh::AlertAnswer{"", 3}, true, false, false, one},
+        {{UID{320}}, false, qvh::AlertAnswer{"", 1, true}, true, true, true, one},
+        {{UID{320}}, false, qvh::AlertAnswer{"", 3, true}, true, false, false, one},
+        {{UID{320}}, true, std::nullopt, false, true, true, ""},
+        {{UID{310}, UID{320}}, false, qvh::AlertAnswer{"", 1}, true, true, false, several},
+        // Without effects nothing is asked.
+        {{UID{310}}, false, std::nullopt, false, true, false, ""},
+    };
+    InterfacePtr<IDontShowAgainPrefs> prefs(QuerySessionPreferences<IDontShowAgainPrefs>());
+    ASSERT_TRUE(prefs);
+    constexpr int32 kUngroupWarning = 118786;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.selected.size() << " groups, remembered " << c.rememberedBefore
+                                          << ", answer " << (c.answer ? c.answer->button : 0)
+                                          << (c.answer && c.answer->dontShowAgain ? " ticked" : ""));
+        prefs->Forget(kUngroupWarning);
+        if (c.rememberedBefore) prefs->Remember(kUngroupWarning, 1);
+        qvh::AlertScript::Clear();
+        if (c.answer) qvh::AlertScript::Add(*c.answer);
+        qvh::AssertionLog::Clear();
+        UIDList list(db);
+        for (UID uid : c.selected) list.Append(uid);
+        suite->SelectPageItems(list, Selection::kReplace, Selection::kDontScroll);
+        const std::string before = Json();
+        EXPECT_EQ(Menu("Ungroup"), "done");
+        const auto shown = qvh::AlertScript::Shown();
+        ASSERT_EQ(shown.size(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(shown[0].text, c.text);
+            EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+            EXPECT_TRUE(shown[0].dontShowAgainOffered);
+        }
+        EXPECT_EQ(qvh::AssertionLog::Count("unscripted alert"), 0);
+        EXPECT_EQ(db->IsValidUID(UID{320}) == 0, c.ungrouped && list.Contains(UID{320}));
+        EXPECT_EQ(Json() != before, c.ungrouped);
+        EXPECT_EQ(prefs->GetRememberedAnswer(kUngroupWarning, nullptr) != 0, c.rememberedAfter);
+        if (c.ungrouped) {
+            EXPECT_EQ(Undo(), "done");
+            EXPECT_EQ(Json(), before);
+        }
+    }
+    prefs->Forget(kUngroupWarning);
 }
 
 TEST_F(GroupComponentTest, WithoutASelectionTheActionsReportTheMissingSuite) {

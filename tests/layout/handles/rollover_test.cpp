@@ -7,6 +7,8 @@
 
 #include "handles/RolloverSupport.h"
 #include "public/ids/LayoutUIClassIDs.h"
+#include "session/application.h"
+#include "session/dialogs.h"
 #include "widgets/input_state.h"
 #include "widgets/move_tracker_data.h"
 #include "widgets/event_handler.h"
@@ -375,6 +377,23 @@ TEST_F(RolloverTest, TheRolloverToolIsTheSelectionToolUnlessSpaceIsHeld) {
     InterfacePtr<ITool> tool(toolbox->QueryActiveTool(kMainToolType));
     const ClassID active = tool ? ::GetClass(tool.get()) : ClassID{0};
     EXPECT_EQ(Handles()->IsRolloverToolActive(0) != 0, active == kPointerToolBoss || active == kDirectSelectToolBoss);
+    EXPECT_FALSE(Handles()->IsRolloverSuppressed());
+}
+
+TEST_F(RolloverTest, NoRolloverWhileAModalDialogIsOpen) {
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(application.get(), IID_IDIALOGMGR);
+    ASSERT_TRUE(dialogs);
+    const RsrcSpec spec{65536, kLayoutUIPluginID, kViewRsrcType, RsrcID{3000}, 1};
+    InterfacePtr<IDialog> modeless(dialogs->CreateNewDialog(spec, IDialogMgr::kModeless));
+    InterfacePtr<IDialog> modal(dialogs->CreateNewDialog(spec, IDialogMgr::kMovableModal));
+    ASSERT_TRUE(modeless && modal);
+    modeless->Open(nullptr, 1);
+    EXPECT_FALSE(Handles()->IsRolloverSuppressed());
+    modal->Open(nullptr, 1);
+    EXPECT_TRUE(Handles()->IsRolloverSuppressed());
+    modal->Close();
+    modeless->Close();
     EXPECT_FALSE(Handles()->IsRolloverSuppressed());
 }
 

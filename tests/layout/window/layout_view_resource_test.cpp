@@ -42,7 +42,7 @@ RsrcSpec Spec() { return RsrcSpec{65536, kLayoutUIPluginID, kViewRsrcType, kLayo
 
 TEST(LayoutViewResourceTest, PanelHoldsTheSplitPanelWithTwoPanesOfTheirWidgets) {
     const auto views = LayoutUIViewResources();
-    ASSERT_EQ(views.size(), 1u);
+    ASSERT_FALSE(views.empty());
     EXPECT_EQ(views[0].id, RsrcID{1300});
     const qvh::ViewNode& top = views[0].root;
     EXPECT_EQ(top.classID, kHostToolkitPanelBoss);

@@ -8,12 +8,14 @@
 #include "om/utils.h"
 #include "runtime/assert.h"
 #include "sel/group_suites.h"
+#include "session/alerts.h"
 #include "sel/selection.h"
 #include "session/active_context.h"
 #include "session/application.h"
 #include "session/dialogs.h"
 #include "session/locale.h"
 #include "widgets/control_view.h"
+#include "widgets/widget_data.h"
 
 QV_REGISTER_IMPLEMENTATION(GroupComponent, kGroupComponentImpl)
 
@@ -34,17 +36,26 @@ InterfacePtr<Suite> QueryActiveSuite(IActiveContext* context, ZQIID iid) {
 constexpr RsrcID kGroupAlertRsrcID{3000};
 constexpr RsrcID kGroupOverrideableAlertRsrcID{3050};
 
-// A new group alert from the application's dialog manager, opened; none
-// without the manager or the dialog's resource.
-void OpenGroupAlert(RsrcID resource) {
+// The key under which the session remembers "Don't show again" for the
+// warning before groups with effects are ungrouped.
+constexpr int32 kUngroupWithEffectsWarningID = 118786;
+
+// A new group alert from the application's dialog manager, not yet open;
+// none without the manager or the dialog's resource.
+InterfacePtr<IDialog> CreateGroupAlert(RsrcID resource) {
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IDialogMgr> dialogs(application.get(), IID_IDIALOGMGR);
-    if (!dialogs) return;
+    if (!dialogs) return InterfacePtr<IDialog>();
     const RsrcSpec spec{static_cast<int32>(WLocaleSetting::GetLocale().GetLocaleWord()), kLayoutUIPluginID,
                         kViewRsrcType, resource, 1};
-    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(spec, IDialogMgr::kMovableModal, 1, 1, 0));
-    if (dialog) dialog->Open(nullptr, 1);
+    return InterfacePtr<IDialog>(dialogs->CreateNewDialog(spec, IDialogMgr::kMovableModal, 1, 1, 0));
+}
+
+// The widget-ID data of a dialog's panel, through which the two alerts hand
+// on the button that closed the first.
+InterfacePtr<IWidgetIDData> RecordedButton(IDialog* dialog) {
+    return InterfacePtr<IWidgetIDData>(dialog ? dialog->GetDialogPanel() : nullptr, IID_IWIDGETIDDATA);
 }
 
 } // namespace
@@ -84,11 +95,25 @@ void GroupComponent::Group(IActiveContext* context) {
         return;
     }
     // Either case needs the user's word, asked in the group alerts, whose
-    // buttons then group (or not). The overrideable alert follows the group
-    // alert only with the group alert's answer in hand; a dialog that
-    // cannot be waited for gives none, so after the group alert it is not
-    // opened.
-    OpenGroupAlert(locked ? kGroupAlertRsrcID : kGroupOverrideableAlertRsrcID);
+    // buttons then group (or not). With both, the overrideable alert follows
+    // the group alert once it has closed, told which button closed it,
+    // unless that was Cancel.
+    if (!layers || !locked) {
+        InterfacePtr<IDialog> alert = CreateGroupAlert(locked ? kGroupAlertRsrcID : kGroupOverrideableAlertRsrcID);
+        if (alert) alert->Open(nullptr, 1);
+        return;
+    }
+    InterfacePtr<IDialog> first = CreateGroupAlert(kGroupAlertRsrcID);
+    if (!first) return;
+    first->Open(nullptr, 1);
+    first->WaitForDialog(0);
+    InterfacePtr<IWidgetIDData> closedBy = RecordedButton(first.get());
+    const WidgetID button = closedBy ? closedBy->Get() : WidgetID{0};
+    if (button == kCancelButtonWidgetID) return;
+    InterfacePtr<IDialog> second = CreateGroupAlert(kGroupOverrideableAlertRsrcID);
+    if (!second) return;
+    if (InterfacePtr<IWidgetIDData> handedOn = RecordedButton(second.get())) handedOn->Set(button);
+    second->Open(nullptr, 1);
 }
 
 void GroupComponent::Ungroup(IActiveContext* context) {
@@ -97,8 +122,19 @@ void GroupComponent::Ungroup(IActiveContext* context) {
         QV_ASSERT_FAIL("No IID_IGROUPITEMSUITE on any CSB --- GroupComponent::DoAction()!");
         return;
     }
-    // The warning before effects are dropped needs the host's
-    // don't-show-again alert, which this host does not offer yet: the
-    // ungroup follows at once, as it does for groups without effects.
+    // Groups that carry effects lose them: the user is warned first and may
+    // stop, or ask not to be warned again.
+    if (auto count = QueryActiveSuite<IUngroupSuite>(context, IID_IUNGROUPSUITE)) {
+        int32 groups = 0, withEffects = 0;
+        count->CountGroupsToUngroup(&groups, &withEffects);
+        if (withEffects != 0) {
+            ZQString message;
+            message.SetKey(UngroupWithEffectsAlertKey(groups));
+            const int16 answer = CAlert::WarningAlertWithDontShowAgain(
+                message, kUngroupWithEffectsWarningID, 1, CAlert::kRememberFirstButton, kNullString, kNullString,
+                kNullString, 1);
+            if (answer == CAlert::kDontShowAgainCancel) return;
+        }
+    }
     suite->UngroupSelection();
 }

@@ -29,6 +29,7 @@
 #include "om/utils.h"
 #include "runtime/assert.h"
 #include "session/application.h"
+#include "session/dialogs.h"
 #include "widgets/control_view.h"
 #include "widgets/handle_shape.h"
 #include "widgets/input_state.h"
@@ -298,6 +299,9 @@ bool16 GenericHandleDrawUtils::IsRolloverSuppressed() {
     // While offscreens may not be made, neither may the feedback that lives in one.
     if (!application->AllowsOffscreens()) return 1;
     if (IsMouseButtonDown()) return 1;
+    // Nor while a modal dialog has the user's attention.
+    if (InterfacePtr<IDialogMgr> dialogs(application.get(), IID_IDIALOGMGR); dialogs && dialogs->IsModalDialogOpen())
+        return 1;
     return 0;
 }
 
