@@ -57,9 +57,12 @@ private:
     bool fDestroying = false;
     uint64_t fGeneration = 0;
     std::vector<Entry> fEntries;
-    // (IID, position in fEntries) sorted by IID: a boss answers dozens of
+    // (IID, position in fEntries) hashed by IID: a boss answers dozens of
     // interfaces and is asked for one many times a frame. A position at or
     // past the end of fEntries is an entry already destroyed.
-    std::vector<std::pair<uint32_t, uint32_t>> fByIID;
+    void Index(uint32_t iid, uint32_t position);
+    std::vector<std::pair<uint32_t, uint32_t>> fSlots;
+    size_t fIndexed = 0;
+    int fSlotBits = 0;
 };
 QVHOST_PUBLIC_END

@@ -74,6 +74,12 @@ using LPRGNDATA = RGNDATA*;
 DWORD GetRegionData(HRGN region, DWORD size, LPRGNDATA data);
 // The same rectangles as a list; false (and an empty list) for an unknown handle.
 bool GetRegionRectData(HRGN region, std::vector<RECT>& rectangles);
+// The other way: a new region covering every one of `count` rectangles, in
+// any order and overlapping or not (empty ones, inverted ones too, are left
+// out, where CreateRectRgn would swap the edges), made in one
+// go (n log n) rather than by joining them one by one. Nil only when memory
+// runs out.
+HRGN CreateRegionFromRectData(const RECT* rectangles, size_t count);
 
 // Rectangle helpers. A rectangle is empty when right <= left or bottom <= top.
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);

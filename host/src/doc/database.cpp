@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <typeinfo>
 
 #include "../cmd/processor_internal.h"
 #include "doc/stream.h"
@@ -585,7 +586,9 @@ PersistentBoss* AsPersistent(IZQUnknown* object) {
     if (!object) return nullptr;
     auto* controlling = static_cast<IControllingUnknown*>(object->QueryInterface(IID_ICONTROLLINGUNKNOWN));
     if (!controlling) return nullptr;
-    auto* boss = dynamic_cast<PersistentBoss*>(controlling);
+    // PersistentBoss is final: a comparison of types tells it, where a
+    // cast would search the hierarchy (asked for every item a frame touches).
+    auto* boss = typeid(*controlling) == typeid(PersistentBoss) ? static_cast<PersistentBoss*>(controlling) : nullptr;
     controlling->Release();
     return boss;
 }

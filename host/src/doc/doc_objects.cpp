@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "../om/host_bosses.h"
@@ -957,7 +958,7 @@ private:
 
 // ---- page items
 
-class PathGeometryImpl : public CPersistent<IPathGeometry>, public HostAllocated {
+class PathGeometryImpl final : public CPersistent<IPathGeometry>, public HostAllocated {
 public:
     using CPersistent::CPersistent;
     int32_t GetNumPaths() const override { return static_cast<int32_t>(fPaths.size()); }
@@ -1501,26 +1502,35 @@ ZQPoint GetPageSize(IZQUnknown* page) {
     return impl ? impl->Size() : ZQPoint{};
 }
 
+namespace {
+// The host's own path geometry behind `path`, nil for another. The class is
+// final, so a comparison of types tells it (the handles of every selected
+// item ask, each frame) where a cast would search the hierarchy.
+const PathGeometryImpl* OwnPathGeometry(const IPathGeometry* path) {
+    return path && typeid(*path) == typeid(PathGeometryImpl) ? static_cast<const PathGeometryImpl*>(path) : nullptr;
+}
+} // namespace
+
 ZQRect PathGeometryBounds(const IPathGeometry* path) {
     if (!path) return {};
-    if (auto* own = dynamic_cast<const PathGeometryImpl*>(path)) return own->Bounds();
+    if (auto* own = OwnPathGeometry(path)) return own->Bounds();
     return PathGeometryImpl::MeasureBounds(path);
 }
 
 bool PathGeometryControlBounds(const IPathGeometry* path, std::optional<ZQRect>* out) {
-    auto* own = dynamic_cast<const PathGeometryImpl*>(path);
+    auto* own = OwnPathGeometry(path);
     if (!own) return false;
     *out = own->ControlBounds();
     return true;
 }
 
 uint64_t PathGeometryGeneration(const IPathGeometry* path) {
-    auto* own = dynamic_cast<const PathGeometryImpl*>(path);
+    auto* own = OwnPathGeometry(path);
     return own ? own->Generation() : 0;
 }
 
 std::shared_ptr<const PathEdgeIndex> PathEdgesOf(const IPathGeometry* path) {
-    auto* own = dynamic_cast<const PathGeometryImpl*>(path);
+    auto* own = OwnPathGeometry(path);
     return own ? own->Edges() : nullptr;
 }
 

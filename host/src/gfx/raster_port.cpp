@@ -188,14 +188,16 @@ public:
         ShowGlyphs(run.face, run.size, run.glyphs.data(), count);
     }
     void Fill() override {
-        if (!fCr) return;
+        // An empty path paints nothing (the port only paints over); a
+        // shape without a path of its own asks all the same.
+        if (!fCr || !cairo_has_current_point(fCr)) return;
         ApplyPaint();
         Unbox();
         if (!fPixelExact || !PaintPixelExact(PaintKind::kFill)) cairo_fill(fCr);
         CheckCairo("Fill");
     }
     void Stroke() override {
-        if (!fCr) return;
+        if (!fCr || !cairo_has_current_point(fCr)) return;
         ApplyPaint();
         const PaintKind kind = fState.lineWidth > 0.0 ? PaintKind::kStroke : PaintKind::kHairline;
         if (kind == PaintKind::kHairline && fState.dash.empty() && StrokeDenseHairline()) {

@@ -1,6 +1,7 @@
 #include "om/boss.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "object_model_core.h"
 #include "runtime/assert.h"
@@ -38,9 +39,31 @@ void ZQControllingUnknown::CreateImplementations(const std::vector<qvh::Interfac
         fEntries.push_back({entry.iid, object, destroy});
         // Indexed at once: a later implementation's constructor may ask its
         // boss for this one.
-        const std::pair<uint32_t, uint32_t> key{entry.iid.Get(), static_cast<uint32_t>(fEntries.size() - 1)};
-        fByIID.insert(std::upper_bound(fByIID.begin(), fByIID.end(), key), key);
+        Index(entry.iid.Get(), static_cast<uint32_t>(fEntries.size() - 1));
     }
+}
+
+namespace {
+constexpr uint32_t kEmptySlot = UINT32_MAX;
+// Fibonacci hashing: the top `bits` bits of the IID times 2^32 / phi.
+size_t SlotOf(uint32_t iid, int bits) { return static_cast<uint32_t>(iid * 2654435769u) >> (32 - bits); }
+} // namespace
+
+void ZQControllingUnknown::Index(uint32_t iid, uint32_t position) {
+    // At most half full, so that a search ends after a probe or two.
+    if ((fIndexed + 1) * 2 > fSlots.size()) {
+        std::vector<std::pair<uint32_t, uint32_t>> old = std::move(fSlots);
+        fSlotBits = std::max(fSlotBits + 1, 4);
+        fSlots.assign(size_t{1} << fSlotBits, {0, kEmptySlot});
+        fIndexed = 0;
+        for (const auto& [key, at] : old)
+            if (at != kEmptySlot) Index(key, at);
+    }
+    const size_t mask = fSlots.size() - 1;
+    size_t slot = SlotOf(iid, fSlotBits);
+    while (fSlots[slot].second != kEmptySlot) slot = (slot + 1) & mask;
+    fSlots[slot] = {iid, position};
+    ++fIndexed;
 }
 
 void ZQControllingUnknown::SyncWithDefinitions() {
@@ -54,9 +77,13 @@ void ZQControllingUnknown::SyncWithDefinitions() {
 }
 
 const ZQControllingUnknown::Entry* ZQControllingUnknown::PeekEntry(ZQIID id) const {
-    const auto it = std::lower_bound(fByIID.begin(), fByIID.end(), std::pair<uint32_t, uint32_t>{id.Get(), 0});
-    if (it == fByIID.end() || it->first != id.Get() || it->second >= fEntries.size()) return nullptr;
-    return &fEntries[it->second];
+    if (fSlots.empty()) return nullptr;
+    const size_t mask = fSlots.size() - 1;
+    for (size_t slot = SlotOf(id.Get(), fSlotBits);; slot = (slot + 1) & mask) {
+        const auto& [key, position] = fSlots[slot];
+        if (position == kEmptySlot) return nullptr;
+        if (key == id.Get()) return position < fEntries.size() ? &fEntries[position] : nullptr;
+    }
 }
 
 IZQUnknown* ZQControllingUnknown::PeekImplementation(ZQIID id) const {

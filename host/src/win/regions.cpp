@@ -259,6 +259,32 @@ bool GetRegionRectData(HRGN region, std::vector<RECT>& rectangles) {
     return true;
 }
 
+HRGN CreateRegionFromRectData(const RECT* rectangles, size_t count) {
+    std::vector<pixman_box32_t> boxes;
+    boxes.reserve(count);
+    for (size_t i = 0; rectangles && i < count; ++i) {
+        const RECT& r = rectangles[i];
+        if (r.left < r.right && r.top < r.bottom) boxes.push_back({r.left, r.top, r.right, r.bottom});
+    }
+    std::unique_ptr<Region> region(new (std::nothrow) Region(0, 0, 0, 0));
+    if (!region) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    if (!boxes.empty()) {
+        pixman_region32_fini(&region->pixels);
+        if (!pixman_region32_init_rects(&region->pixels, boxes.data(), static_cast<int>(boxes.size()))) {
+            pixman_region32_init(&region->pixels);
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        Normalise(&region->pixels);
+    }
+    RegionTable& table = RegionTable::Instance();
+    std::lock_guard lock(table.mutex);
+    return table.Add(std::move(region));
+}
+
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
     if (!rect) return FALSE;
     *rect = RECT{left, top, right, bottom};

@@ -264,3 +264,24 @@ TEST(WinRects, SetInflateOffsetAndPointTests) {
 }
 
 } // namespace
+
+TEST_F(WinRegionsTest, ARegionFromRectanglesIsTheirUnionWhateverTheirOrder) {
+    // Overlapping, touching, far apart, unsorted, with empty ones among them.
+    const std::vector<RECT> rects = {{20, 0, 30, 10}, {0, 0, 10, 10},  {5, 5, 25, 8},   {100, 100, 100, 120},
+                                     {10, 0, 20, 4},  {40, 50, 45, 55}, {30, 30, 20, 40}, {0, 60, 3, 61}};
+    Regions r;
+    HRGN joined = r.Rect(0, 0, 0, 0);
+    for (const RECT& rect : rects)
+        if (!IsRectEmpty(&rect)) CombineRgn(joined, joined, r.Rect(rect.left, rect.top, rect.right, rect.bottom), RGN_OR);
+    HRGN atOnce = CreateRegionFromRectData(rects.data(), rects.size());
+    ASSERT_TRUE(atOnce);
+    EXPECT_TRUE(EqualRgn(atOnce, joined));
+    EXPECT_EQ(Rects(atOnce), Rects(joined));
+    DeleteObject(atOnce);
+    // Nothing, or only empty rectangles: an empty region.
+    HRGN none = CreateRegionFromRectData(nullptr, 0);
+    ASSERT_TRUE(none);
+    RECT box{1, 1, 1, 1};
+    EXPECT_EQ(GetRgnBox(none, &box), NULLREGION);
+    DeleteObject(none);
+}

@@ -99,8 +99,10 @@ void GatheredInvalidation::Add(HRGN region) {
 HRGN GatheredInvalidation::TakeRegion() {
     std::vector<HRGN> parts = std::move(fRegions);
     fRegions.clear();
-    for (const RECT& r : fRects)
-        if (HRGN part = CreateRectRgnIndirect(&r)) parts.push_back(part);
+    // The rectangles become one region at once (sorted and joined in one
+    // pass, n log n); only the few regions given whole are joined to it.
+    if (!fRects.empty())
+        if (HRGN part = CreateRegionFromRectData(fRects.data(), fRects.size())) parts.push_back(part);
     fRects.clear();
     if (parts.empty()) return nullptr;
     // Pairwise, so that each round joins regions of like sizes.

@@ -86,8 +86,8 @@ private:
 };
 
 // Gathers what shapes invalidate, to hand it to the view's overlay as one
-// region: many items' handles become one region built by joining halves
-// (n log n), and the controller and the view are told once.
+// region: many items' handles become one region built in one pass (n log
+// n), and the controller and the view are told once.
 class GatheredInvalidation final : public IInvalidationTarget {
 public:
     void InvalidateRect(const ZQRect* windowRect, bool redraw) override;
