@@ -85,5 +85,12 @@ public:
     // Appends the multi-column items (51730) of the text frames of `spread`,
     // in the order of its layers and items (groups searched too).
     virtual void AppendMultiColumnFrames(const UIDRef& spread, UIDList* frames) const = 0;
+    // s47: whether the story that flows through `columns` (column frames of
+    // one story, as a text frame's column list gives them) has text left
+    // after the last of them: printed text that none of the story's columns
+    // up to and including that one shows (it flows on into a later frame,
+    // or is overset). False for an empty list and for columns of no story.
+    // The story is laid out as the drawing lays it out.
+    virtual bool16 HasTextAfterColumns(const UIDList& columns) const = 0;
 };
 QVHOST_PUBLIC_END

@@ -26,6 +26,9 @@ public:
     virtual int32_t GetChildCount() const = 0;                 // s6
     virtual IHierarchy* QueryParent() const = 0;               // s7, a reference added
     virtual UID GetParentUID() const = 0;                      // s8
+    // s11: the top of the object's hierarchy (for a page item its spread; an
+    // object without a parent answers itself).
+    virtual UID GetRootUID() const = 0;
     // s20: the spread layer the object lies on (kInvalidUID for spreads, pages and layers themselves).
     virtual UID GetLayerUID() const = 0;
     // s21: the spread the object belongs to (a spread answers itself).
@@ -172,6 +175,12 @@ public:
     virtual UID GetStoryUID() const = 0;
     virtual void SetColumns(int32_t count, ZQReal gutter) = 0;
     virtual void SetStoryUID(UID story) = 0;
+    // s6: the frame's columns: its column frames (its children), in order.
+    virtual UIDList GetColumnList() const = 0;
+    // s11: a column of the story's frames (its IFrameList): `which` 1 the
+    // last, where the story's text ends; any other value the first.
+    // kInvalidUID without a story or without frames.
+    virtual UID GetStoryColumn(int32_t which) const = 0;
 };
 
 // The text of a story (kTextStoryBoss): plain UTF-8 text.

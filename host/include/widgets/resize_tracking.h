@@ -8,8 +8,6 @@ QVHOST_PUBLIC_BEGIN
 // - the session's tracking-feedback utility (91140), told when a tracker
 //   begins and ends and asked to adjust its cursors;
 // - the minimum-size utility (11322): how small an item or a page may become;
-// - the rotation-cursor utility (99587, s26): the cursor that shows the
-//   rotation about a centre from a point;
 // - the resize tracker bosses the host declares: one for page items (the
 //   answer of the factory for (any context, kResizeTrackerType)) and one for
 //   pages ((kPageBoss, kResizeTrackerType)); each carries the data above, an
@@ -30,7 +28,6 @@ constexpr ZQIID IID_IRESIZETRACKERDATA{283};
 constexpr ZQIID IID_IRECTDATA{4131};
 constexpr ZQIID IID_ITRACKINGFEEDBACKUTILS{91140};
 constexpr ZQIID IID_IMINIMUMSIZEUTILS{11322};
-constexpr ZQIID IID_IROTATIONCURSORUTILS{99587};
 constexpr ZQIID IID_ITRACKINGLABELUTILS{91234};
 
 // Host-chosen numbers (resize tracking: 210100-210119).
@@ -38,7 +35,6 @@ constexpr ImplementationID kResizeTrackerDataImpl{210100};
 constexpr ImplementationID kRectDataImpl{210101};
 constexpr ImplementationID kTrackingFeedbackUtilsImpl{210102};
 constexpr ImplementationID kMinimumSizeUtilsImpl{210103};
-constexpr ImplementationID kRotationCursorUtilsImpl{210104};
 constexpr ClassID kPageItemResizeTrackerBoss{210105};
 constexpr ClassID kPageResizeTrackerBoss{210106};
 constexpr ImplementationID kTrackingLabelUtilsImpl{210107};
@@ -125,17 +121,6 @@ public:
 constexpr ZQReal kMinimumItemSize = 1.0;
 constexpr ZQReal kMinimumPageSize = 12.0;
 
-// 99587 on the utilities boss (the operation the rotation cursor needs).
-class IRotationCursorUtils : public IZQUnknown {
-public:
-    static constexpr ZQIID kDefaultIID = IID_IROTATIONCURSORUTILS;
-    // s26: the cursor that shows turning about `center` from `point`
-    // (pasteboard units). Host choice: one rotation cursor, whatever the
-    // direction (kRotateCursor); the arrow for a point at the centre, where
-    // no turn can be shown.
-    virtual int32 GetRotationCursor(const ZQPoint& point, const ZQPoint& center) = 0;
-};
-constexpr int32 kRotateCursor = 290;
 
 namespace qvh {
 // What the tracking-feedback utility was told: whether a tracking is

@@ -2,8 +2,10 @@
 #include "doc/doc_utils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 
+#include "../gfx/draw_manager_internal.h"
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "database_internal.h"
@@ -165,6 +167,33 @@ public:
             }
         };
         walk(spread.GetUID());
+    }
+    bool16 HasTextAfterColumns(const UIDList& columns) const override {
+        IDataBase* db = columns.GetDataBase();
+        if (!db || columns.IsEmpty()) return 0;
+        const UID last = columns.At(columns.Length() - 1);
+        auto column = Get<IHierarchy>(db, last, IID_IHIERARCHY);
+        if (!column) return 0;
+        auto multi = Get<IMultiColumnTextFrame>(db, column->GetParentUID(), IID_IMULTICOLUMNTEXTFRAME);
+        const UID storyUID = multi ? multi->GetStoryUID() : kInvalidUID;
+        if (storyUID == kInvalidUID) return 0;
+        auto story = Get<ITextStory>(db, storyUID, IID_ITEXTSTORY);
+        auto frames = Get<IFrameList>(db, storyUID, IID_IFRAMELIST);
+        const uint32_t at = story && frames ? frames->GetFrameIndex(last) : 0xFFFFFFFFu;
+        if (at == 0xFFFFFFFFu) return 0;
+        auto printed = [](const std::string& text) {
+            size_t n = 0;
+            for (unsigned char c : text) n += std::isspace(c) ? 0 : 1;
+            return n;
+        };
+        size_t shown = 0;
+        const auto laid = qvh::gfx::detail::LayoutStory(db, storyUID);
+        for (uint32_t i = 0; i <= at; ++i) {
+            const auto found = laid.find(frames->GetNthFrameUID(static_cast<int32_t>(i)));
+            if (found == laid.end()) continue;
+            for (const auto& line : found->second) shown += printed(line.text);
+        }
+        return shown < printed(story->GetText()) ? 1 : 0;
     }
 };
 

@@ -94,6 +94,10 @@ PathEdgeIndex::PathEdgeIndex(const std::vector<std::vector<ZQPathPoint>>& paths,
             const bool straight = prev.right == prev.anchor && next.left == next.anchor;
             fFrom.push_back(prev.anchor);
             fTo.push_back(next.anchor);
+            fFromOut.push_back(prev.right);
+            fToIn.push_back(next.left);
+            fPath.push_back(static_cast<int32_t>(p));
+            fSegment.push_back(static_cast<int32_t>(i));
             fOpenClosing.push_back(closing && isOpen);
             if (!straight) {
                 fFillStraight = false;
@@ -106,7 +110,7 @@ PathEdgeIndex::PathEdgeIndex(const std::vector<std::vector<ZQPathPoint>>& paths,
         const size_t last = std::min(fFrom.size(), first + kRunEdges);
         ZQRect box{fFrom[first].x, fFrom[first].y, fFrom[first].x, fFrom[first].y};
         for (size_t i = first; i < last; ++i)
-            for (const ZQPoint& q : {fFrom[i], fTo[i]}) {
+            for (const ZQPoint& q : {fFrom[i], fTo[i], fFromOut[i], fToIn[i]}) {
                 box.left = std::min(box.left, q.x);
                 box.top = std::min(box.top, q.y);
                 box.right = std::max(box.right, q.x);
@@ -143,6 +147,15 @@ bool PathEdgeIndex::ForRunsMeeting(const ZQMatrix& innerToView, const ZQRect& ar
     for (auto it = fTree->rtree.qbegin(bgi::intersects(query)); it != fTree->rtree.qend(); ++it)
         if (visit(fRunStart[it->second], fRunStart[it->second + 1])) return true;
     return false;
+}
+
+bool PathEdgeIndex::VisitEdgesNear(const ZQMatrix& innerToView, const ZQRect& area,
+                                   const std::function<bool(size_t)>& visit) const {
+    return ForRunsMeeting(innerToView, area, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i)
+            if (visit(i)) return true;
+        return false;
+    });
 }
 
 bool PathEdgeIndex::StrokeHit(const ZQMatrix& m, const ZQRect& rect, ZQReal half) const {

@@ -11,6 +11,7 @@
 // rectangle taken back into inner coordinates, and tests only their edges,
 // exactly as it would test every edge. Whatever the tree leaves out cannot
 // change the answer, so answers are the same as the full pass.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,27 @@ public:
     // FillIsStraight.
     bool FillHit(const ZQMatrix& innerToView, const ZQRect& rect) const;
 
+    // One edge as the path has it (inner coordinates): its path, its
+    // segment (the index of its first anchor), its two anchors and their
+    // direction points towards each other, and whether it is the closing
+    // edge of an open subpath (which nothing draws).
+    struct Edge {
+        int32_t path = 0, segment = 0;
+        ZQPoint from, fromOut, toIn, to;
+        bool openClosing = false;
+    };
+    size_t EdgeCount() const { return fFrom.size(); }
+    Edge GetEdge(size_t i) const {
+        return {fPath[i], fSegment[i], fFrom[i], fFromOut[i], fToIn[i], fTo[i], fOpenClosing[i] != 0};
+    }
+    // Calls `visit(i)` for every edge whose run's box (the edges' anchors and
+    // direction points, so curves too) meets `area` (view units) taken back
+    // to inner coordinates by `innerToView`, until it answers true; true
+    // then. Edges far from the area may be visited too, none near it is
+    // left out.
+    bool VisitEdgesNear(const ZQMatrix& innerToView, const ZQRect& area,
+                        const std::function<bool(size_t)>& visit) const;
+
 private:
     struct Tree;
     // Calls `visit(first, last)` for the runs of edges whose box meets the
@@ -69,6 +91,8 @@ private:
     }
 
     std::vector<ZQPoint> fFrom, fTo;       // inner coordinates
+    std::vector<ZQPoint> fFromOut, fToIn;  // the direction points between them
+    std::vector<int32_t> fPath, fSegment;
     std::vector<bool> fOpenClosing;         // the closing edge of an open subpath
     std::vector<size_t> fRunStart;          // run r: edges [fRunStart[r], fRunStart[r + 1])
     std::unique_ptr<Tree> fTree;
@@ -76,5 +100,9 @@ private:
     bool fStrokeStraight = true;
     bool fFillStraight = true;
 };
+
+// Whether the path hit tests go over every edge rather than ask the index
+// (qvh::test::ScopedPlainPathEdges).
+bool PlainPathEdgesOnly();
 
 } // namespace qvh::detail

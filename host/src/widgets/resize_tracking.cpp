@@ -83,14 +83,6 @@ public:
     }
 };
 
-class RotationCursorUtils final : public CZQUnknown<IRotationCursorUtils>, public qvh::HostAllocated {
-public:
-    using CZQUnknown::CZQUnknown;
-    int32 GetRotationCursor(const ZQPoint& point, const ZQPoint& center) override {
-        return point == center ? 0 : kRotateCursor;
-    }
-};
-
 bool& SpritesDrawLabels() {
     static bool on = false;
     return on;
@@ -141,12 +133,10 @@ void Contribute(qvh::detail::HostBossContribution& all) {
     qvh::detail::RegisterHostImplementation<RectData>(kRectDataImpl);
     qvh::detail::RegisterHostImplementation<TrackingFeedbackUtils>(kTrackingFeedbackUtilsImpl);
     qvh::detail::RegisterHostImplementation<MinimumSizeUtils>(kMinimumSizeUtilsImpl);
-    qvh::detail::RegisterHostImplementation<RotationCursorUtils>(kRotationCursorUtilsImpl);
     qvh::detail::RegisterHostImplementation<TrackingLabelUtils>(kTrackingLabelUtilsImpl);
     all.addIns.push_back({kUtilsBoss,
                           {{IID_ITRACKINGFEEDBACKUTILS, kTrackingFeedbackUtilsImpl},
                            {IID_IMINIMUMSIZEUTILS, kMinimumSizeUtilsImpl},
-                           {IID_IROTATIONCURSORUTILS, kRotationCursorUtilsImpl},
                            {IID_ITRACKINGLABELUTILS, kTrackingLabelUtilsImpl}}});
     all.bosses.push_back({kPageItemResizeTrackerBoss, std::nullopt, ResizeTrackerInterfaces(), "PageItemResizeTracker"});
     all.bosses.push_back({kPageResizeTrackerBoss, std::nullopt, ResizeTrackerInterfaces(), "PageResizeTracker"});

@@ -5,6 +5,7 @@
 #include "handles/SelectionBoxHandleShapeSuiteLayoutCSB.h"
 #include "utils/NonMarkingZEBGraphicsContext.h"
 #include "widgets/input_state.h"
+#include "doc/path_hit_test_utils.h"
 #include "widgets/resize_tracking.h"
 #include "widgets/tracking.h"
 

@@ -283,6 +283,7 @@ public:
     void AppendMultiColumnFrames(const UIDRef& spread, UIDList* frames) const override {
         for (UID uid : FramesOnSpread()[spread.GetUID()]) frames->Append(uid);
     }
+    bool16 HasTextAfterColumns(const UIDList&) const override { return 0; }
 };
 
 class BrokenFrameTest : public MultiColumnTest {

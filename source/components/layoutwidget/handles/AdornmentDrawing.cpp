@@ -1,5 +1,8 @@
 #include "handles/AdornmentDrawing.h"
 
+#include <utility>
+#include <vector>
+
 #include "handles/HandleDrawing.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutUIUtils.h"
@@ -71,19 +74,20 @@ int32 ViewAdornmentFlags(IControlView* view) {
 
 namespace {
 
-// The adornment objects of one walk, one per class: an adornment object
-// answers for every item that lists its class (nil: the class makes none).
-class AdornmentObjects {
+// An adornment shape draws for whichever item it is handed, so one of each
+// class serves a whole walk: made for each item, they would be thousands a
+// frame.
+class AdornmentShapes {
 public:
-    IAdornmentShape* Get(IPageItemAdornmentList* list, ClassID cls) {
-        for (auto& [c, object] : fObjects)
-            if (c == cls) return object.get();
-        fObjects.emplace_back(cls, InterfacePtr<IAdornmentShape>(list->QueryAdornment(cls)));
-        return fObjects.back().second.get();
+    IAdornmentShape* Of(IPageItemAdornmentList* list, ClassID cls) {
+        for (auto& [known, shape] : fShapes)
+            if (known == cls) return shape.get();
+        fShapes.emplace_back(cls, InterfacePtr<IAdornmentShape>(list->QueryAdornment(cls)));
+        return fShapes.back().second.get();
     }
 
 private:
-    std::vector<std::pair<ClassID, InterfacePtr<IAdornmentShape>>> fObjects;
+    std::vector<std::pair<ClassID, InterfacePtr<IAdornmentShape>>> fShapes;
 };
 
 } // namespace
@@ -99,7 +103,7 @@ bool ViewShowsAdornments(IControlView* view) {
     // draws, in whichever order, rather than listing every item first.
     const int32 flags = ViewAdornmentFlags(view);
     bool any = false;
-    AdornmentObjects objects;
+    AdornmentShapes shapes;
     const UIDList spreads = layoutUtils->GetSpreadsInView(view);
     for (int32 s = 0; s < spreads.Length() && !any; ++s) {
         VisitItemsOfSpread(db, spreads.At(s), [&](UID uid) {
@@ -111,7 +115,7 @@ bool ViewShowsAdornments(IControlView* view) {
                 auto shape = At<IShape>(db, uid);
                 if (!shape) return true;
                 for (ClassID cls : classes) {
-                    IAdornmentShape* adornment = objects.Get(list.get(), cls);
+                    IAdornmentShape* adornment = shapes.Of(list.get(), cls);
                     if (adornment && adornment->WillDraw(shape.get(), order, nullptr, flags)) {
                         any = true;
                         return false;
@@ -153,10 +157,10 @@ void DrawViewAdornments(IGraphicsContext* context, const ZQRect& windowArea) {
     ScopedGraphicsData gd(context);
     const ZQMatrix contentToView = context->GetContentToViewTransform();
     const ZQMatrix contentToWindow = view->GetContentToWindowMatrix();
-    AdornmentObjects objects;
+    AdornmentShapes shapes;
 
     auto draw = [&](AdornedItem& item, ClassID cls, int32 order) {
-        IAdornmentShape* adornment = objects.Get(item.list.get(), cls);
+        IAdornmentShape* adornment = shapes.Of(item.list.get(), cls);
         if (!adornment || !adornment->WillDraw(item.shape.get(), order, gd.get(), flags)) return;
         if (!item.placed) {
             auto transform = At<ITransform>(db, item.uid);

@@ -15,6 +15,7 @@
 #include "public/interfaces/IQLOffscreenViewPortCache.h"
 #include "utils/LayoutRectConversions.h"
 #include "doc/database.h"
+#include "doc/frame_content_utils.h"
 #include "doc/page_item.h"
 #include "doc/item_shape.h"
 #include "cmd/command_data.h"
@@ -73,9 +74,16 @@ void DrawPathPart(GraphicsData* gd, const RolloverItem& record) {
     IGraphicsPort* port = gd->graphicsPort;
     handles::PortStateSaver state(port);
     if (record.flags & 0x8) {
-        // The handle shape's own rollover: the host's frame-content utility
-        // has none to draw, so the control-point path stands for it.
-        shape->DrawControlPointPath(gd, 0x800);
+        // The handle shape's own rollover is drawn by the host's
+        // frame-content utility.
+        Utils<IFrameContentUtils> content;
+        InterfacePtr<IHierarchy> hierarchy(record.item, IID_IHIERARCHY);
+        const UID layer = hierarchy ? hierarchy->GetLayerUID() : kInvalidUID;
+        InterfacePtr<IHierarchy> spreadLayer(
+            layer != kInvalidUID ? static_cast<IHierarchy*>(record.item.GetDataBase()->Instantiate(layer, IID_IHIERARCHY))
+                                 : nullptr);
+        if (content) content->DrawHandleShapeRollover(gd->context, record.item, static_cast<int32>(record.flags),
+                                                      shape.get(), spreadLayer.get());
         return;
     }
     shape->DrawControlPointPath(gd, 0x800);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "handles/HandleDrawing.h"
 #include "public/interfaces/ILayoutControlData.h"
@@ -27,6 +28,7 @@
 #include "session/presentation_mode.h"
 #include "widgets/handle_shape.h"
 #include "widgets/input_state.h"
+#include "doc/path_hit_test_utils.h"
 #include "widgets/resize_tracking.h"
 #include "widgets/adornment_handle_shape.h"
 #include "widgets/selection_box_touch_handle.h"
@@ -208,8 +210,12 @@ HRGN SelectionBoxHandleShapeSuiteLayoutCSB::GetInvalRegionWithItems(GraphicsData
     UIDList items = Items();
     if (!more.IsEmpty()) {
         if (!items.GetDataBase()) items = UIDList(more.GetDataBase());
+        // A set, not a search of the list for each: a deselect hands over
+        // thousands of items.
+        std::unordered_set<uint32_t> in;
+        for (UID uid : items.Items()) in.insert(uid.Get());
         for (UID uid : more.Items())
-            if (!items.Contains(uid)) items.Append(uid);
+            if (in.insert(uid.Get()).second) items.Append(uid);
     }
     return MakeInvalRegion(gd, items);
 }
@@ -472,7 +478,7 @@ CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, 
     };
     // The rotation cursor shows turning about the box's centre.
     auto rotation = [&] {
-        Utils<IRotationCursorUtils> rotate;
+        Utils<IPathHitTestUtils> rotate;
         const ZQPolygon4 polygon = PolygonOf(Items());
         if (!rotate || polygon.IsEmpty()) return none;
         const ZQPoint centre{(polygon.p[0].x + polygon.p[2].x) / 2, (polygon.p[0].y + polygon.p[2].y) / 2};

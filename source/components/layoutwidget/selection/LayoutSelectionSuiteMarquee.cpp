@@ -22,6 +22,7 @@
 #include "sel/concrete_selection.h"
 #include "sel/selection_suites.h"
 #include "widgets/control_view.h"
+#include "doc/path_hit_test_utils.h"
 #include "widgets/handle_shape.h"
 
 using namespace layoutselection;
@@ -33,8 +34,6 @@ namespace {
 // iterate flags' direct-selection bit.
 constexpr int32_t kWholePathsBit = 4;
 constexpr uint32_t kDirectSelectionBit = 2;
-// How finely a curved segment is followed when it is tested against the rectangle.
-constexpr int kSegmentSteps = 32;
 
 // The items a rectangle (pasteboard) hits in the view with the handler of the
 // iterate flags, in the order the handler collected them.
@@ -71,42 +70,6 @@ UIDList WithoutRepeats(const UIDList& list) {
     return out;
 }
 
-ZQPoint Transformed(const ZQMatrix& m, const ZQPoint& p) { return m.Transform(p); }
-
-bool LineMeetsRect(const ZQPoint& a, const ZQPoint& b, const ZQRect& r) {
-    // Liang-Barsky clipping of the line a-b against the rectangle.
-    ZQReal t0 = 0, t1 = 1;
-    const ZQReal dx = b.x - a.x, dy = b.y - a.y;
-    const ZQReal p[4] = {-dx, dx, -dy, dy};
-    const ZQReal q[4] = {a.x - r.left, r.right - a.x, a.y - r.top, r.bottom - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const ZQReal t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
-
-// Whether the segment from `from` to `to` (their direction points making the
-// curve; pasteboard) meets the rectangle.
-bool SegmentMeetsRect(const ZQPathPoint& from, const ZQPathPoint& to, const ZQRect& rect) {
-    const ZQPoint p0 = from.anchor, p1 = from.right, p2 = to.left, p3 = to.anchor;
-    ZQPoint previous = p0;
-    for (int i = 1; i <= kSegmentSteps; ++i) {
-        const ZQReal t = static_cast<ZQReal>(i) / kSegmentSteps, u = 1 - t;
-        const ZQPoint at{u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
-                         u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y};
-        if (LineMeetsRect(previous, at, rect)) return true;
-        previous = at;
-    }
-    return false;
-}
-
 PointSelector Anchor(int32 path, int32 point) { return PointSelector{path, point, PointSelector::kAnchorPoint, 0}; }
 PointSelector Segment(int32 path, int32 segment) { return PointSelector{path, segment, PointSelector::kSegment, 0}; }
 
@@ -127,6 +90,7 @@ void LayoutSelectionSuite::SelectPointsInRect(const ZQRect& rect, int32_t action
     const bool wholePaths = (action & kWholePathsBit) != 0;
     const int32_t plain = action & ~kWholePathsBit;
     const UIDList items = hits;
+    Utils<IPathHitTestUtils> segmentHits;
     for (int32 i = items.Length() - 1; i >= 0; --i) {
         const UIDRef item = items.GetRef(i);
         InterfacePtr<IPathGeometry> geometry(item, IID_IPATHGEOMETRY);
@@ -136,17 +100,9 @@ void LayoutSelectionSuite::SelectPointsInRect(const ZQRect& rect, int32_t action
         auto selectedNow = [&](const PointSelector& s) { return paths && paths->IsPointSelected(item, s); };
         for (int32 p = geometry->GetNumPaths() - 1; p >= 0; --p) {
             const int32 n = geometry->GetNumPoints(p);
-            std::vector<ZQPathPoint> points(static_cast<size_t>(std::max(n, 0)));
-            for (int32 k = 0; k < n; ++k) {
-                ZQPathPoint pt = geometry->GetPathPoint(p, k);
-                pt.anchor = Transformed(m, pt.anchor);
-                pt.left = Transformed(m, pt.left);
-                pt.right = Transformed(m, pt.right);
-                points[static_cast<size_t>(k)] = pt;
-            }
             bool pathDone = false;
             for (int32 k = n - 1; k >= 0 && !pathDone; --k) {
-                if (!rect.PointIn(points[static_cast<size_t>(k)].anchor)) continue;
+                if (!rect.PointIn(m.Transform(geometry->GetPathPoint(p, k).anchor))) continue;
                 PathSelectionList& into = toggle && selectedNow(Anchor(p, k)) ? toDeselect : toSelect;
                 if (wholePaths) {
                     into.Add(item, WholePath(geometry.get(), p));
@@ -166,8 +122,8 @@ void LayoutSelectionSuite::SelectPointsInRect(const ZQRect& rect, int32_t action
             const int32 segments = geometry->IsPathOpen(p) ? n - 1 : n;
             for (int32 s = segments - 1; s >= 0 && !pathDone; --s) {
                 const int32 e = (s + 1) % n;
-                if (!SegmentMeetsRect(points[static_cast<size_t>(s)], points[static_cast<size_t>(e)], rect)) continue;
                 const PointSelector seg = Segment(p, s), a0 = Anchor(p, s), a1 = Anchor(p, e);
+                if (!segmentHits || !segmentHits->SegmentMeetsRect(geometry.get(), m, a0, a1, seg, rect)) continue;
                 const bool segmentSelected = selectedNow(seg);
                 if (!toggle || !segmentSelected) {
                     if (wholePaths) {

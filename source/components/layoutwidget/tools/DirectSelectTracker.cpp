@@ -2,6 +2,7 @@
 
 #include "doc/database.h"
 #include "doc/page_item.h"
+#include "doc/path_hit_test_utils.h"
 #include "gfx/hit_test.h"
 #include "om/object_model.h"
 #include "om/session.h"
@@ -13,7 +14,6 @@
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "runtime/assert.h"
 #include "tools/ToolSupport.h"
-#include "utils/NonMarkingZEBGraphicsContext.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/handle_shape.h"
@@ -60,23 +60,17 @@ void DeselectRelatives(ILayoutSelectionSuite* suite, const UIDRef& item) {
 }
 
 // A press on an anchor point of `item`: the tracker of its handle shape
-// that drags the point (nil when no anchor lies within two pixels of the
-// press). The anchors are those of the item's path form, whichever form the
-// selection shows.
-ITracker* QueryAnchorPointTracker(IControlView* view, const UIDRef& item, const ZQPoint& start, int32 flags,
-                                  IPathSelectionSuite* pathSuite) {
+// that drags the point (nil when the host's path hit tests find no anchor of
+// the item under the press).
+ITracker* QueryAnchorPointTracker(IControlView* view, IEvent* event, IGeometry* item, const ZQPoint& start,
+                                  int32 flags, IPathSelectionSuite* pathSuite) {
+    Utils<IPathHitTestUtils> hits;
     Utils<IPathUtils> paths;
-    if (!paths || !view) return nullptr;
-    InterfacePtr<IHandleShape> anchors(paths->QueryHandleShape(1, item));
-    if (!anchors) return nullptr;
-    NonMarkingZEBGraphicsContext context(view);
-    const ZQPoint w = context.GetTransform().Transform(start);
+    if (!hits || !paths || !view || !item) return nullptr;
     PointSelector point{-1, -1, PointSelector::kAnchorPoint};
-    if (!anchors->HitTestHandlesImmediate(context.GetGraphicsData(), ZQRect{w.x - 2, w.y - 2, w.x + 2, w.y + 2},
-                                          &point))
-        return nullptr;
+    if (!hits->HitTestAnchorPoint(event->GlobalWhere(), item, &point)) return nullptr;
     const bool16 pathMode = pathSuite && pathSuite->GetPathSelectionMode();
-    InterfacePtr<IHandleShape> shape(paths->QueryHandleShape(pathMode, item));
+    InterfacePtr<IHandleShape> shape(paths->QueryHandleShape(pathMode, ::GetUIDRef(item)));
     return shape ? shape->QueryTracker(view, start, flags, point) : nullptr;
 }
 
@@ -202,7 +196,8 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
     }
     DeselectRelatives(suite, itemRef);
     // An anchor under the press is dragged on its own.
-    if (ITracker* point = QueryAnchorPointTracker(view, itemRef, start, flags, context.pathSuite.get())) return point;
+    if (ITracker* point = QueryAnchorPointTracker(view, event, item.get(), start, flags, context.pathSuite.get()))
+        return point;
     Utils<ISelectionUtils> utils;
     InterfacePtr<ILayoutTrackerAccess> access(
         utils && context.manager

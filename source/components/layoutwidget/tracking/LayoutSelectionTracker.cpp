@@ -4,6 +4,7 @@
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "doc/database.h"
+#include "doc/path_hit_test_utils.h"
 #include "ids/host_iids.h"
 #include "om/utils.h"
 #include "sel/selection.h"
@@ -47,9 +48,29 @@ void LayoutSelectionTracker::Initialize() {
 bool16 LayoutSelectionTracker::DoBeginTracking(IEvent* event) {
     Initialize();
     InterfacePtr<ILayoutSelectionSuite> suite = ViewSuite<ILayoutSelectionSuite>(fView, IID_ILAYOUTSELECTIONSUITE);
-    // The path points and segments of the path selection under the press
-    // come first; their hit tests are the host's path utilities, which it
-    // does not offer: the press goes on to the items.
+    // The path points and then the segments of the selected paths under the
+    // press come first: the one found is selected alone.
+    InterfacePtr<IPathSelectionSuite> paths = ViewSuite<IPathSelectionSuite>(fView, IID_IPATHSELECTIONSUITE);
+    Utils<IPathHitTestUtils> pathHits;
+    if (event && paths && pathHits && paths->GetPathSelectionMode()) {
+        const POINT global = event->GlobalWhere();
+        auto selectAlone = [&](const UIDRef& item, int32 first, int32 second, int32 kind) {
+            if (suite) suite->SelectPageItems(UIDList(item), Selection::kReplace, Selection::kDontScroll);
+            PathSelectionList one(item.GetDataBase());
+            one.Add(item, {PointSelector{first, second, kind, 0}});
+            paths->ReplacePathSelection(one, 0);
+        };
+        UIDRef item;
+        int32 first = -1, second = -1;
+        if (pathHits->HitTestSelectedPoint(global, 1, &item, &first, &second, kPressTolerance, 1, 2)) {
+            selectAlone(item, first, second, PointSelector::kAnchorPoint);
+            return 0;
+        }
+        if (pathHits->HitTestSelectedSegment(global, 1, &item, &first, &second, 0, kPressTolerance, 1, 2)) {
+            selectAlone(item, first, second, PointSelector::kSegment);
+            return 0;
+        }
+    }
     InterfacePtr<ILayoutViewHitTest> hitTest(fView, IID_ILAYOUTVIEWHITTEST);
     InterfacePtr<IZQUnknown> hit(
         hitTest ? hitTest->QueryHitItemAt(fStartPoint, GetHitTestHandlerBossClass(), IID_IGEOMETRY, kPressTolerance)
