@@ -263,13 +263,16 @@ protected:
         return nlohmann::json::parse(in, nullptr, false);
     }
     // Plays `script` on the brochure (with `options`), saves, and opens the
-    // saved file in a fresh window; what that window shows is `reopened.png`.
+    // saved file in a fresh window with the same options (a window in touch
+    // mode lays its scroll bars out without the split button's room); what
+    // that window shows is `reopened.png`.
     void PlaySaveAndReopen(const std::string& script, const std::string& options = "") {
         ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " + Script(script) + " --save " +
                                               In("saved.json") + options);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_EQ(run.err, "");
-        ProgramRun reopen = qvh::test::RunQvhost("open " + In("saved.json") + " --out " + In("reopened.png"));
+        ProgramRun reopen =
+            qvh::test::RunQvhost("open " + In("saved.json") + " --out " + In("reopened.png") + options);
         ASSERT_EQ(reopen.status, 0) << reopen.out << reopen.err;
         EXPECT_EQ(reopen.err, "");
     }
@@ -315,9 +318,7 @@ TEST_F(QvhostSaveView, InTouchModeAMagnifyEndsAt100PercentAndTheSaveRecordsIt) {
         const nlohmann::json state = Read(In("saved.json"))["workspace"]["layoutWindowState"];
         EXPECT_EQ(state["scale"] == nlohmann::json::parse("[1, 1]"), c.snapped) << state;
         EXPECT_EQ(state["fit"], 0) << state;
-        if (!c.snapped) {
-            EXPECT_EQ(qvh::test::Picture(In("magnified.png")).Differences(qvh::test::Picture(In("reopened.png"))), 0);
-        }
+        EXPECT_EQ(qvh::test::Picture(In("magnified.png")).Differences(qvh::test::Picture(In("reopened.png"))), 0);
     }
 }
 

@@ -66,6 +66,39 @@ TEST_F(BandDrawingThreadsTest, OneThreadAndManyWorkersDrawTheSameBytes) {
     }
 }
 
+// The strip a sideways scroll uncovers is drawn by the main thread as one
+// band, with no worker woken (or started) for it, and gives the bytes of the
+// same strip drawn with multi-threaded drawing off.
+TEST_F(BandDrawingThreadsTest, ANarrowStripIsOneBandOnTheMainThreadWithTheSameBytes) {
+    Scene scene = MakeRecordedScene();
+    ASSERT_TRUE(scene.graphic) << qvh::test::AssertionTexts();
+    auto drawStrip = [&](bool multiThreaded, size_t* threads) {
+        SetMultiThreadedDrawing(multiThreaded);
+        BandView v(scene.viewFrame, 1.0f);
+        if (!v.Ready()) return std::vector<uint8_t>{};
+        v.data.contentToWindow = scene.contentToWindow;
+        SetConcurrency(8);
+        LayoutDrawThreadsMgr manager(&TestConcurrency);
+        BandDrawRequest request(&v.data, scene.Entries(), nullptr);
+        v.Fill(0);
+        const int32_t left = scene.width / 3;
+        HRGN strip = CreateRectRgn(left, 0, left + kLayoutNarrowDrawWidth - 1, scene.height);
+        DrawDocumentBands(strip, request, manager);
+        DeleteObject(strip);
+        EXPECT_EQ(manager.GetTasksWaiting(), 0);
+        *threads = manager.GetThreadCount();
+        manager.Stop();
+        SetMultiThreadedDrawing(false);
+        return v.Bytes();
+    };
+    size_t threads = 0;
+    const std::vector<uint8_t> one = drawStrip(false, &threads);
+    ASSERT_TRUE(HasInk(one));
+    const std::vector<uint8_t> many = drawStrip(true, &threads);
+    EXPECT_EQ(threads, 0u) << "a worker was started for a narrow strip";
+    EXPECT_TRUE(many == one) << DifferingBytes(many, one) << " bytes differ";
+}
+
 TEST_F(BandDrawingThreadsTest, ASpreadDrawnInBandsIntoAPortByManyWorkersMatchesOneThread) {
     Scene scene = MakeRecordedScene();
     ASSERT_TRUE(scene.graphic) << qvh::test::AssertionTexts();

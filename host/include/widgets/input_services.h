@@ -19,6 +19,7 @@ QVHOST_PUBLIC_BEGIN
 #include <vector>
 
 #include "om/unknown.h"
+#include "runtime/alloc.h"
 #include "runtime/geometry.h"
 
 class ICommand;
@@ -113,4 +114,25 @@ int32 GetCurrentCursor();
 // The view goes: its cursor is forgotten.
 void ForgetViewCursor(const IControlView* view);
 } // namespace qvh
+
+// The cursor a modal interaction holds (a rotation gesture): while it lives
+// the session's current cursor is the one it was last given; when it is
+// destroyed the cursor shown before it was made comes back. `kind` is kept
+// as given (callers pass 3).
+class ModalCursor : public qvh::HostAllocated {
+public:
+    explicit ModalCursor(int32 kind);
+    ~ModalCursor();
+    ModalCursor(const ModalCursor&) = delete;
+    ModalCursor& operator=(const ModalCursor&) = delete;
+    // s1
+    void ChangeCursor(int32 cursorID);
+    int32 GetKind() const { return fKind; }
+
+private:
+    int32 fKind;
+    int32 fBefore;
+};
+// A new modal cursor, the caller's to delete.
+ModalCursor* AcquireModalCursor(int32 kind);
 QVHOST_PUBLIC_END

@@ -10,8 +10,8 @@ QVHOST_PUBLIC_BEGIN
 // state of the window, never of the document.
 //
 // IInterfacePrefsUtils (91155, on the utilities boss) holds the session's
-// switches of the interface: handle rollover, content rollover. Both start
-// on; tests and preferences set them.
+// switches of the interface: handle rollover, content rollover, gesture
+// input. All start on; tests and preferences set them.
 //
 // Main thread only.
 #include "doc/uid.h"
@@ -53,5 +53,8 @@ public:
     virtual bool16 IsHandleRolloverEnabled() = 0;
     virtual void SetContentRollover(int32 value) = 0;
     virtual void SetHandleRolloverEnabled(bool16 on) = 0;
+    // s39: touch gestures are taken (false: the views ignore them).
+    virtual bool16 AreGesturesEnabled() = 0;
+    virtual void SetGesturesEnabled(bool16 on) = 0;
 };
 QVHOST_PUBLIC_END

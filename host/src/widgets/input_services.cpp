@@ -148,6 +148,20 @@ int32 qvh::GetCurrentCursor() {
     return state ? state->current : kArrowCursor;
 }
 
+ModalCursor::ModalCursor(int32 kind) : fKind(kind), fBefore(qvh::GetCurrentCursor()) {}
+
+ModalCursor::~ModalCursor() {
+    Utils<IHostInputServiceState> state;
+    if (state) state->current = fBefore;
+}
+
+void ModalCursor::ChangeCursor(int32 cursorID) {
+    Utils<IHostInputServiceState> state;
+    if (state) state->current = cursorID;
+}
+
+ModalCursor* AcquireModalCursor(int32 kind) { return new ModalCursor(kind); }
+
 void qvh::ForgetViewCursor(const IControlView* view) {
     Utils<IHostInputServiceState> state;
     if (state) state->cursors.erase(view);

@@ -171,4 +171,22 @@ TEST_F(InputServicesTest, EventValuesTheInputSinkAndViewCursors) {
     EXPECT_EQ(qvh::GetViewCursor(a), qvh::kArrowCursor);
 }
 
+TEST_F(InputServicesTest, AModalCursorShowsWhatItIsGivenAndGivesTheCursorBeforeItBackWhenItGoes) {
+    const IControlView* a = reinterpret_cast<const IControlView*>(0x10);
+    qvh::SetViewCursor(a, 275);
+    ModalCursor* cursor = AcquireModalCursor(3);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->GetKind(), 3);
+    EXPECT_EQ(qvh::GetCurrentCursor(), 275) << "made, it changes nothing yet";
+    cursor->ChangeCursor(290);
+    EXPECT_EQ(qvh::GetCurrentCursor(), 290);
+    qvh::SetViewCursor(a, 300);  // the view sets its own meanwhile
+    cursor->ChangeCursor(290);
+    EXPECT_EQ(qvh::GetCurrentCursor(), 290);
+    EXPECT_EQ(qvh::GetViewCursor(a), 300) << "the view's own cursor is its own";
+    delete cursor;
+    EXPECT_EQ(qvh::GetCurrentCursor(), 275);
+    qvh::ForgetViewCursor(a);
+}
+
 } // namespace

@@ -26,6 +26,9 @@
 #include "toolkit/ui_window.h"
 #include "toolkit/window_input.h"
 #include "widgets/panorama.h"
+#include "widgets/resize_tracking.h"
+#include "widgets/input_services.h"
+#include "widgets/rollover_state.h"
 #include "widgets/sprite.h"
 
 namespace {
@@ -85,6 +88,7 @@ protected:
     }
     void TearDown() override {
         qvh::test::SetTouchMode(false);
+        if (Utils<IInterfacePrefsUtils> prefs; prefs) prefs->SetGesturesEnabled(1);
         qelui::ui::UI_NodeManager::Get(false)->EndGestureCapture(false);
         input.reset();
         panorama = InterfacePtr<IPanorama>();
@@ -193,6 +197,35 @@ TEST_F(GestureTest, AnItemRotationInTouchModeSnapsToTheGridHoldsAndLetsGo) {
     ASSERT_TRUE(history.Undo());
     EXPECT_NEAR(ItemAngle(), 43, kTolerance) << "the whole gesture is undone at once";
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
+
+// The session shows the tracking state (the host's choice): a rotation
+// tells the session's feedback utility it began and ended, and holds the
+// cursor it began with whatever else sets the cursor meanwhile; at the end
+// the cursor from before comes back.
+TEST_F(GestureTest, ARotationHoldsItsCursorAndTellsTheSessionItsTracking) {
+    Select(item);
+    qvh::SetViewCursor(view, 275);
+    const qvh::TrackingFeedbackState before = qvh::GetTrackingFeedbackState();
+    Step(kBegin);
+    Step(kRotate, 5);
+    const qvh::TrackingFeedbackState during = qvh::GetTrackingFeedbackState();
+    EXPECT_TRUE(during.tracking);
+    EXPECT_EQ(during.kind, 7);
+    EXPECT_EQ(during.begins, before.begins + 1);
+    qvh::SetViewCursor(view, 300);  // a hover, say, shows another cursor
+    Step(kRotate, 5);
+    EXPECT_NEAR(ItemAngle(), 10, kTolerance);
+    EXPECT_EQ(qvh::GetCurrentCursor(), 275) << "the rotation's cursor is held";
+    qvh::SetViewCursor(view, 300);
+    Step(kEnd);
+    const qvh::TrackingFeedbackState after = qvh::GetTrackingFeedbackState();
+    EXPECT_FALSE(after.tracking);
+    EXPECT_EQ(after.ends, before.ends + 1);
+    EXPECT_EQ(after.begins, before.begins + 1) << "one gesture, one tracking";
+    EXPECT_EQ(qvh::GetCurrentCursor(), 275) << "the cursor from before the rotation";
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+    qvh::ForgetViewCursor(view);
 }
 
 // The window's pixels, byte for byte.
@@ -470,6 +503,39 @@ TEST_F(GestureTest, APanKeepsThePointUnderTheFingersAtAnyZoom) {
     const ZQPoint now = Under(at);
     EXPECT_NEAR(now.x, under.x, 1.0 / 3 + kTolerance);
     EXPECT_NEAR(now.y, under.y, 1.0 / 3 + kTolerance);
+}
+
+// With gestures turned off in the session's interface preferences every
+// gesture event is answered and changes nothing: no capture begins, the
+// view neither zooms nor scrolls, the spread does not turn.
+TEST_F(GestureTest, WithGesturesTurnedOffTheViewIgnoresThemAndAnswersEach) {
+    Utils<IInterfacePrefsUtils> prefs;
+    ASSERT_TRUE(prefs);
+    prefs->SetGesturesEnabled(0);
+    const double scale = Scale();
+    const ZQPoint centre = panorama->GetViewCenter();
+    const struct {
+        int32_t kind;
+        double value;
+        double x;
+    } steps[] = {{kBegin, 0, 500}, {kMagnify, 0.5, 500}, {kPan, 0, 500}, {kPan, 0, 400}, {kPan, 0, 300},
+                 {kRotate, 50, 300}, {kEnd, 0, 300}};
+    for (const auto& step : steps) {
+        EXPECT_TRUE(input->Gesture(step.kind, {step.x, Middle().y}, step.value, {},
+                                   host().GetEventLoop().GetClock().NowMs()))
+            << "kind " << step.kind;
+        Settle();
+        EXPECT_EQ(qelui::ui::UI_NodeManager::Get(false)->GetGestureCapture(), nullptr) << "kind " << step.kind;
+    }
+    prefs->SetGesturesEnabled(1);
+    EXPECT_EQ(Scale(), scale);
+    EXPECT_EQ(panorama->GetViewCenter(), centre);
+    EXPECT_EQ(QuarterTurns(), 0);
+    // Turned on again, the same steps zoom the view.
+    Step(kBegin);
+    Step(kMagnify, 0.5);
+    Step(kEnd);
+    EXPECT_NE(Scale(), scale);
 }
 
 TEST_F(GestureTest, InTouchModeThePanEndReCentresThePageAndTellsOfAPageChange) {

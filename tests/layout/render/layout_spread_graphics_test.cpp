@@ -5,6 +5,7 @@
 // again; plus the rectangle paths and the draw-options word.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -185,12 +186,14 @@ protected:
         TYV_NT_MT::ReleaseTYVSharedBuffer(buffer);
     }
 
-    void Walk(GraphicsData* data = nullptr) {
+    // The walk's answer: whether what it set depended on `data`.
+    bool Walk(GraphicsData* data = nullptr) {
         SpreadGraphic graphic = MakeGraphicGroupValue(TYV_NT_MT::TYVRef(fRoot));
-        ASSERT_TRUE(graphic.ref);
+        EXPECT_TRUE(graphic.ref);
+        if (!graphic.ref) return false;
         fTree.visited.clear();
         fTree.setVisibilityCalls = 0;
-        ApplyGraphicVisibility(graphic, data);
+        return ApplyGraphicVisibility(graphic, data);
     }
     Shown State(const std::string& name) const {
         TYVSharedBufferPtr buffer = fTree.nodes.at(fNamed.at(name)).visibility;
@@ -297,6 +300,50 @@ TEST_F(SpreadGraphicVisibilityTest, HiddenGraphicsShowAgainAndForeignBuffersAreR
     EXPECT_EQ(State("foreign hidden"), Shown::kMask);
     EXPECT_EQ(qvh::AssertionLog::Count("*v.GetBuffer() == kInvisibleMask"), 2);
     EXPECT_EQ(qvh::AssertionLog::Count("!v.IsValid() || *v.GetBuffer() == kInvisibleMask"), 1);
+}
+
+// The renderer walks a recording again before each drawing only when the
+// walk said that what it set depends on the drawing: some part's
+// "GraphicVisibility" was asked, whatever it answered.
+TEST_F(SpreadGraphicVisibilityTest, TheWalkSaysWhetherItAskedTheDrawing) {
+    // Two leaves and a plain group with a leaf.
+    auto plainTree = [this] {
+        Add("leaf", 0, fRoot);
+        TYVObjectPtr plain = Add("plain", 1, fRoot);
+        Add("inside plain", 0, plain);
+        Add("last", 0, fRoot);
+    };
+    auto range = [this](FixedVisibility* value) {
+        AddMarker("open", fRoot, "range A", value, true);
+        Add("middle", 0, fRoot);
+        AddMarker("close", fRoot, "range A", nullptr, false);
+    };
+    struct Case {
+        const char* tree;
+        std::function<void()> build;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"leaves and plain groups", plainTree, false},
+        {"a group without a value in its dictionary",
+         [&] { plainTree(), AddWithVisibility("empty dictionary", 1, fRoot, nullptr); }, false},
+        {"a marker range without a value", [&] { range(nullptr); }, false},
+        {"a group that shows", [&] { plainTree(), AddWithVisibility("shown", 1, fRoot, &fShown); }, true},
+        {"a group that hides", [&] { plainTree(), AddWithVisibility("hidden", 1, fRoot, &fHidden); }, true},
+        {"a nested group that shows", [&] { AddWithVisibility("inner", 1, Add("outer", 1, fRoot), &fShown); }, true},
+        {"a marker that hides a range", [&] { range(&fHidden); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tree);
+        fTree.nodes[fRoot].children.clear();
+        c.build();
+        EXPECT_EQ(Walk(reinterpret_cast<GraphicsData*>(0x1234)), c.asked);
+        // Walked again, a tree that asked nothing sets nothing.
+        if (!c.asked) {
+            EXPECT_FALSE(Walk());
+            EXPECT_EQ(fTree.setVisibilityCalls, 0);
+        }
+    }
 }
 
 TEST_F(SpreadGraphicVisibilityTest, TheMaskIsReleasedWithTheWalk) {

@@ -155,6 +155,7 @@ LayoutEventHandler::~LayoutEventHandler() {
         qelui::ui::UI_NodeManager::Get(false)->EndGestureCapture(false);
     if (fGestureCmdSequence) CmdUtils::EndCommandSequence(fGestureCmdSequence);
     if (fGestureTarget) fGestureTarget->Release();
+    delete fGestureCursor;
 }
 
 bool16 LayoutEventHandler::StepSpread(bool16 previous) {

@@ -30,6 +30,8 @@
 #include "doc/uid.h"
 #include "sel/transform_suite.h"
 #include "widgets/event_handler.h"
+#include "widgets/input_services.h"
+#include "widgets/selection_box.h"
 
 class ITracker;
 class LayoutGestureCapture;
@@ -109,9 +111,11 @@ private:
     void RefreshGestureSprite();
 
     bool16 fPresentationLeftClick = 1;
-    // The gesture's state. (A rotation takes no modal cursor: the host's
-    // session gives no tracking feedback of its own.)
+    // The gesture's state. While the session shows the tracking state, a
+    // rotation holds the cursor it began with (fGestureCursor, owned).
     ICommandSequence* fGestureCmdSequence = nullptr;
+    ModalCursor* fGestureCursor = nullptr;
+    CursorSpec fSavedCursor{};
     ZQPoint fMagnifyCentre{0, 0};
     const Transform::ReferencePoint fGestureReference{};
     ITransformSuite* fGestureTarget = nullptr;

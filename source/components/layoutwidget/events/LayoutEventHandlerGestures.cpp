@@ -3,6 +3,8 @@
 // what the end of a gesture leaves behind (in touch mode the zoom snaps and
 // the usage events). The rotate, magnify and pan steps are in
 // LayoutGestureSteps.cpp.
+#include <utility>
+
 #include "events/LayoutEventHandler.h"
 
 #include "public/ids/LayoutUIActionIDs.h"
@@ -33,6 +35,8 @@
 #include "widgets/control_view.h"
 #include "widgets/hosted_widget.h"
 #include "widgets/panorama.h"
+#include "widgets/resize_tracking.h"
+#include "widgets/rollover_state.h"
 #include "widgets/sprite.h"
 #include "win/gestures.h"
 
@@ -79,7 +83,13 @@ LayoutGestureCapture* LayoutEventHandler::CurrentCapture() {
 
 bool16 LayoutEventHandler::GestureEvent(IEvent* e) {
     if (!e) return 1;
-    // (The host has no setting that turns gestures off: every gesture is taken.)
+    // With gestures turned off in the session's interface preferences the
+    // view ignores them (answered, nothing done).
+    Utils<IInterfacePrefsUtils> interfacePrefs;
+    if (interfacePrefs && !interfacePrefs->AreGesturesEnabled()) {
+        e->SetUI_DoEventHandledState(1);
+        return 1;
+    }
     const IEvent::GestureKind kind = e->GetGestureKind();
     if (kind == IEvent::kGestureBegin || kind == IEvent::kGestureEnd) {
         if (kind == IEvent::kGestureBegin) BeginGesture(e);
@@ -191,6 +201,13 @@ void LayoutEventHandler::ResetGesture() {
     if (fGestureCmdSequence) {
         CmdUtils::EndCommandSequence(fGestureCmdSequence);
         fGestureCmdSequence = nullptr;
+    }
+    if (fGestureCursor) {
+        // The cursor from before the rotation comes back, and the session
+        // stops showing the tracking state.
+        delete std::exchange(fGestureCursor, nullptr);
+        Utils<ITrackingFeedbackUtils> tracking;
+        if (tracking) tracking->EndTracking();
     }
     InterfacePtr<IIntData> feedback(fBoss, IID_IINTDATA);
     if (feedback) feedback->Set(kNoGestureFeedback);

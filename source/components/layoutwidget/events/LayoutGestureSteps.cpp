@@ -12,6 +12,7 @@
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "tracking/LayoutGestureCapture.h"
+#include "tracking/TrackingFeedback.h"
 #include "utils/ScreenResolution.h"
 #include "cmd/command.h"
 #include "cmd/command_data.h"
@@ -30,6 +31,7 @@
 #include "widgets/control_view.h"
 #include "toolkit/ql_utils.h"
 #include "widgets/panorama.h"
+#include "widgets/resize_tracking.h"
 #include "widgets/tools.h"
 
 namespace {
@@ -58,6 +60,8 @@ constexpr ZQReal kPanRecentreMin = 29.99999999;
 constexpr ZQReal kFitMinScale = 0.05;
 constexpr ZQReal kFitMaxScale = 40.0;
 
+// The kind of modal cursor a rotation holds.
+constexpr int32 kGestureCursorKind = 3;
 // The tracking feedback kinds of the view's integer data.
 constexpr int32 kFeedbackNone = 0;
 constexpr int32 kFeedbackRotateItem = 7;
@@ -128,11 +132,18 @@ bool16 LayoutEventHandler::RotateGestureStep(IEvent* e) {
         return 1;
 
     const bool wasFresh = fGestureFresh != 0;
+    // The session shows the tracking state (the handler's boss keeps no
+    // label data of its own): the rotation holds the cursor it began with.
+    const bool sessionFeedback = UseSessionTrackingFeedback(fBoss) != 0;
     if (!fGestureCmdSequence) {
         fGestureCmdSequence = CmdUtils::BeginCommandSequence();
         fGestureFresh = 0;
         InterfacePtr<ITransformSuite> suite(QuerySelectionTransformSuite(manager.get()));
-        // (Without the session's tracking feedback no modal cursor is taken.)
+        if (!fGestureCursor && sessionFeedback) {
+            fGestureCursor = AcquireModalCursor(kGestureCursorKind);
+            fSavedCursor = CursorSpec{};
+            fSavedCursor.cursorID = qvh::GetCurrentCursor();
+        }
         Utils<IToolboxUtils> toolbox;
         InterfacePtr<ITool> tool(toolbox ? toolbox->QueryActiveTool(kPointerToolBoss) : nullptr);
         const bool pageTool = tool && ::GetClass(tool.get()) == kPageToolClass;
@@ -142,7 +153,10 @@ bool16 LayoutEventHandler::RotateGestureStep(IEvent* e) {
         }
         InterfacePtr<IZQUnknown> controlData(fBoss, IID_ILAYOUTCONTROLDATA);
         InterfacePtr<IIntData> feedback(fBoss, IID_IINTDATA);
-        if (controlData && feedback) {
+        if (controlData && fGestureCursor && sessionFeedback) {
+            Utils<ITrackingFeedbackUtils> tracking;
+            if (tracking) tracking->BeginTracking(kFeedbackRotateItem);
+        } else if (controlData && feedback) {
             UIDList items;
             feedback->Set(GetSelectedShapeItems(items) && items.Length() == 1 ? kFeedbackRotateItem : kFeedbackNone);
         }
@@ -212,6 +226,12 @@ bool16 LayoutEventHandler::RotateGestureStep(IEvent* e) {
             }
         }
         if (touch && !SuppressesGestureSprite()) RefreshGestureSprite();
+        if (fGestureCursor && sessionFeedback) {
+            CursorSpec adjusted = fSavedCursor;
+            Utils<ITrackingFeedbackUtils> tracking;
+            if (tracking) tracking->AdjustCursor(adjusted.cursorID);
+            fGestureCursor->ChangeCursor(fSavedCursor.cursorID);
+        }
         return 1;
     }
 
@@ -229,6 +249,7 @@ bool16 LayoutEventHandler::RotateGestureStep(IEvent* e) {
             InterfacePtr<ITransformCmdData> data(command.get(), IID_ITRANSFORMCMDDATA);
             if (data)
                 data->Set(kCoordinates, Transform::TransformOrigin{{kInnerSpace, ZQMatrix{}}, ZQPoint{0, 0}}, turn, 2);
+            if (fGestureCursor && sessionFeedback) fGestureCursor->ChangeCursor(fSavedCursor.cursorID);
             CmdUtils::ProcessCommand(command.get());
             InterfacePtr<IPanorama> panorama(fBoss, IID_IPANORAMA);
             ZQPoint centre = BoundsOf(spread).GetCenter();

@@ -30,21 +30,24 @@ InterfacePtr<T> At(IDataBase* db, UID uid, ZQIID iid = T::kDefaultIID) {
     return InterfacePtr<T>(static_cast<T*>(db->Instantiate(uid, iid)));
 }
 
-// The visible items of the spread's visible layers, each followed by its
-// members, in drawing order.
-void CollectItems(IDataBase* db, UID parent, std::vector<UID>* out) {
+// Calls `visit` (uid) for the visible items under `parent`, each followed by
+// its members, in drawing order, until it answers false; answers whether the
+// walk went to the end.
+template <typename Visit>
+bool VisitItems(IDataBase* db, UID parent, Visit& visit) {
     auto hierarchy = At<IHierarchy>(db, parent);
     for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) {
         const UID child = hierarchy->GetChildUID(i);
         auto data = At<IPageItemData>(db, child);
         if (!data || !data->IsVisible()) continue;
-        out->push_back(child);
-        CollectItems(db, child, out);
+        if (!visit(child) || !VisitItems(db, child, visit)) return false;
     }
+    return true;
 }
 
-std::vector<UID> ItemsOfSpread(IDataBase* db, UID spread) {
-    std::vector<UID> items;
+// The same for the visible items of the spread's visible layers.
+template <typename Visit>
+bool VisitItemsOfSpread(IDataBase* db, UID spread, Visit&& visit) {
     auto hierarchy = At<IHierarchy>(db, spread);
     for (int32 l = 0; hierarchy && l < hierarchy->GetChildCount(); ++l) {
         const UID layerUID = hierarchy->GetChildUID(l);
@@ -52,9 +55,9 @@ std::vector<UID> ItemsOfSpread(IDataBase* db, UID spread) {
         if (!layer || layer->IsGuideLayer()) continue;
         auto documentLayer = At<IDocumentLayer>(db, layer->GetDocLayerUID());
         if (documentLayer && !documentLayer->IsVisible()) continue;
-        CollectItems(db, layerUID, &items);
+        if (!VisitItems(db, layerUID, visit)) return false;
     }
-    return items;
+    return true;
 }
 
 } // namespace
@@ -87,70 +90,128 @@ private:
     std::vector<std::pair<ClassID, InterfacePtr<IAdornmentShape>>> fShapes;
 };
 
-// Calls `visit` (item, shape, its adornment list, class, order) for each
-// adornment of the visible items of the view's spreads, until it answers
-// false.
-template <typename Visit>
-void ForEachAdornment(IControlView* view, Visit&& visit) {
-    InterfacePtr<ILayoutControlData> controlData(view, IID_ILAYOUTCONTROLDATA);
-    IDocument* document = controlData ? controlData->GetDocument() : nullptr;
-    IDataBase* db = document ? document->GetDataBase() : nullptr;
-    Utils<ILayoutUIUtils> layoutUtils;
-    if (!db || !layoutUtils) return;
-    const UIDList spreads = layoutUtils->GetSpreadsInView(view);
-    for (int32 s = 0; s < spreads.Length(); ++s) {
-        const std::vector<UID> items = ItemsOfSpread(db, spreads.At(s));
-        for (int32 order : kOrders) {
-            for (UID uid : items) {
-                auto list = At<IPageItemAdornmentList>(db, uid);
-                if (!list) continue;
-                const std::vector<ClassID> classes = list->GetAdornments(order);
-                if (classes.empty()) continue;
-                auto shape = At<IShape>(db, uid);
-                if (!shape) continue;
-                for (ClassID cls : classes)
-                    if (!visit(db, uid, shape.get(), list.get(), cls, order)) return;
-            }
-        }
-    }
-}
-
 } // namespace
 
 bool ViewShowsAdornments(IControlView* view) {
     if (!view) return false;
+    InterfacePtr<ILayoutControlData> controlData(view, IID_ILAYOUTCONTROLDATA);
+    IDocument* document = controlData ? controlData->GetDocument() : nullptr;
+    IDataBase* db = document ? document->GetDataBase() : nullptr;
+    Utils<ILayoutUIUtils> layoutUtils;
+    if (!db || !layoutUtils) return false;
+    // Asked on every paint: the walk stops at the first adornment that
+    // draws, in whichever order, rather than listing every item first.
     const int32 flags = ViewAdornmentFlags(view);
     bool any = false;
     AdornmentShapes shapes;
-    ForEachAdornment(view, [&](IDataBase*, UID, IShape* shape, IPageItemAdornmentList* list, ClassID cls, int32 order) {
-        IAdornmentShape* adornment = shapes.Of(list, cls);
-        any = adornment && adornment->WillDraw(shape, order, nullptr, flags);
-        return !any;
-    });
+    const UIDList spreads = layoutUtils->GetSpreadsInView(view);
+    for (int32 s = 0; s < spreads.Length() && !any; ++s) {
+        VisitItemsOfSpread(db, spreads.At(s), [&](UID uid) {
+            auto list = At<IPageItemAdornmentList>(db, uid);
+            if (!list) return true;
+            for (int32 order : kOrders) {
+                const std::vector<ClassID> classes = list->GetAdornments(order);
+                if (classes.empty()) continue;
+                auto shape = At<IShape>(db, uid);
+                if (!shape) return true;
+                for (ClassID cls : classes) {
+                    IAdornmentShape* adornment = shapes.Of(list.get(), cls);
+                    if (adornment && adornment->WillDraw(shape.get(), order, nullptr, flags)) {
+                        any = true;
+                        return false;
+                    }
+                }
+            }
+            return true;
+        });
+    }
     return any;
 }
+
+namespace {
+
+// One item's part of a drawing: what it needs, looked up once for both
+// draw orders.
+struct AdornedItem {
+    UID uid;
+    InterfacePtr<IPageItemAdornmentList> list;
+    InterfacePtr<IShape> shape;
+    std::vector<ClassID> overSelection;
+    bool placed = false;
+    ZQMatrix innerToPasteboard;
+    ZQRect painted;  // the item's painted bounds in window pixels
+};
+
+} // namespace
 
 void DrawViewAdornments(IGraphicsContext* context, const ZQRect& windowArea) {
     IControlView* view = context ? context->GetView() : nullptr;
     InterfacePtr<IGraphicsPort> port(context ? context->GetViewPort() : nullptr, IID_IGRAPHICSPORT);
     if (!view || !port || windowArea.IsEmpty()) return;
+    InterfacePtr<ILayoutControlData> controlData(view, IID_ILAYOUTCONTROLDATA);
+    IDocument* document = controlData ? controlData->GetDocument() : nullptr;
+    IDataBase* db = document ? document->GetDataBase() : nullptr;
+    Utils<ILayoutUIUtils> layoutUtils;
+    if (!db || !layoutUtils) return;
     const int32 flags = ViewAdornmentFlags(view);
     ScopedGraphicsData gd(context);
     const ZQMatrix contentToView = context->GetContentToViewTransform();
+    const ZQMatrix contentToWindow = view->GetContentToWindowMatrix();
     AdornmentShapes shapes;
-    ForEachAdornment(view, [&](IDataBase* db, UID uid, IShape* shape, IPageItemAdornmentList* list, ClassID cls,
-                               int32 order) {
-        IAdornmentShape* adornment = shapes.Of(list, cls);
-        if (!adornment || !adornment->WillDraw(shape, order, gd.get(), flags)) return true;
-        auto transform = At<ITransform>(db, uid);
+
+    auto draw = [&](AdornedItem& item, ClassID cls, int32 order) {
+        IAdornmentShape* adornment = shapes.Of(item.list.get(), cls);
+        if (!adornment || !adornment->WillDraw(item.shape.get(), order, gd.get(), flags)) return;
+        if (!item.placed) {
+            auto transform = At<ITransform>(db, item.uid);
+            item.innerToPasteboard = InnerToPasteboardMatrix(transform.get());
+            item.painted = item.shape->GetPaintedBounds(contentToWindow);
+            item.placed = true;
+        }
+        // An adornment off the area is not drawn: a strip a scroll uncovers
+        // costs the adornments in it, not every adornment of the spread. What
+        // it paints (in window pixels, as the area is) is what an item's
+        // invalidation covers, so nothing that shows in the area is left
+        // out; one that tells no area is drawn whatever the area.
+        const ZQRect painted = adornment->GetPaintedAdornmentBounds(item.shape.get(), order, item.painted,
+                                                                    item.innerToPasteboard * contentToWindow);
+        if (!painted.IsEmpty() &&
+            !painted.Inset(-IShape::kAntialiasingOutset, -IShape::kAntialiasingOutset).Intersects(windowArea))
+            return;
         // Each adornment starts from the item's inner space and leaves the
         // port as it found it.
         port->Save();
-        port->SetCurrentMatrix(InnerToPasteboardMatrix(transform.get()) * contentToView);
-        adornment->DrawAdornmentImmediate(shape, order, gd.get(), flags);
+        port->SetCurrentMatrix(item.innerToPasteboard * contentToView);
+        adornment->DrawAdornmentImmediate(item.shape.get(), order, gd.get(), flags);
         port->Restore();
-        return true;
-    });
+    };
+
+    const UIDList spreads = layoutUtils->GetSpreadsInView(view);
+    for (int32 s = 0; s < spreads.Length(); ++s) {
+        // A spread's adornments over their items first, then those over the
+        // selection, each in drawing order; the second ones wait in `later`.
+        std::vector<AdornedItem> later;
+        VisitItemsOfSpread(db, spreads.At(s), [&](UID uid) {
+            auto list = At<IPageItemAdornmentList>(db, uid);
+            if (!list) return true;
+            const std::vector<ClassID> overItem = list->GetAdornments(kAdornmentOrderOverItem);
+            std::vector<ClassID> overSelection = list->GetAdornments(kAdornmentOrderOverSelection);
+            if (overItem.empty() && overSelection.empty()) return true;
+            AdornedItem item;
+            item.uid = uid;
+            item.list = std::move(list);
+            item.shape = At<IShape>(db, uid);
+            if (!item.shape) return true;
+            for (ClassID cls : overItem) draw(item, cls, kAdornmentOrderOverItem);
+            if (!overSelection.empty()) {
+                item.overSelection = std::move(overSelection);
+                later.push_back(std::move(item));
+            }
+            return true;
+        });
+        for (AdornedItem& item : later)
+            for (ClassID cls : item.overSelection) draw(item, cls, kAdornmentOrderOverSelection);
+    }
 }
 
 } // namespace handles

@@ -175,13 +175,15 @@ void SelectionPillAdornment::DrawLabel(IGraphicsPort* port, const ZQPoint& o, IP
 
 bool16 SelectionPillAdornment::WillDraw(IShape* frame, int32, GraphicsData*, int32 flags) {
     if (!(flags & kAdornmentShowFlag) || (flags & kAdornmentNoPillFlag) || !frame) return 0;
-    Utils<ITextFrameStateUtils> text;
-    uint32 state = 0;
-    if (!text || !text->GetTextFrameState(frame, &state) || (state & kNoPillFrameState)) return 0;
+    // Asked of every frame on every paint: the frame's pill is looked up
+    // before its text state, which lays the story out.
+    auto service = PillService();
+    if (!service || !service->HasPill(::GetUIDRef(frame))) return 0;
     InterfacePtr<IFrameData> frameData(frame, IID_IFRAMEDATA);
     if (!frameData || !frameData->HasTextContent() || frameData->GetContentUID() == kInvalidUID) return 0;
-    auto service = PillService();
-    return service && service->HasPill(::GetUIDRef(frame)) ? 1 : 0;
+    Utils<ITextFrameStateUtils> text;
+    uint32 state = 0;
+    return text && text->GetTextFrameState(frame, &state) && !(state & kNoPillFrameState) ? 1 : 0;
 }
 
 void SelectionPillAdornment::DrawAdornmentImmediate(IShape* frame, int32 order, GraphicsData* gd, int32 flags) {

@@ -1,6 +1,7 @@
 #include "handles/AdornmentDrawing.h"
 #include "render/LayoutRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -150,6 +151,7 @@ void LayoutRenderer::UpdateExcludedItems(const UIDList& items, bool16 add) {
 }
 
 void LayoutRenderer::ResetGfxCache() {
+    fRecordingsShownWhole.clear();
     InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
     MakeGLContextCurrent();
     SweepDocumentItemCaches(controlData ? controlData->GetDocument() : nullptr);
@@ -325,6 +327,18 @@ void LayoutRenderer::ScrollOffscreen(const ZQPoint& delta) {
 
 // --- The document ----------------------------------------------------------------
 
+void LayoutRenderer::ApplyVisibilityOnce(const SpreadGraphic& graphic, const TYV_NT_MT::TYVRef& recorded,
+                                         GraphicsData* data, std::vector<TYV_NT_MT::TYVRef>& shownWhole) const {
+    // Walking a recording of thousands of items costs every paint (every
+    // strip a scroll uncovers) about what drawing it does: a recording that
+    // asks nothing of the drawing is walked once, when it is new.
+    const bool known = recorded && std::any_of(fRecordingsShownWhole.begin(), fRecordingsShownWhole.end(),
+                                               [&](const TYV_NT_MT::TYVRef& r) { return r.Get() == recorded.Get(); });
+    if (known || !ApplyGraphicVisibility(graphic, data)) {
+        if (recorded) shownWhole.push_back(recorded);
+    }
+}
+
 uint32 LayoutRenderer::GetViewDrawFlags() const {
     uint32 flags = 0;
     InterfacePtr<IPreviewPrefs> preview(GetBoss(), IID_IPREVIEWPREFS);
@@ -401,12 +415,15 @@ void LayoutRenderer::DrawDocumentUsingZEBGfxCache(IGraphicsContext* context, HRG
     if (layoutUtils) layoutUtils->DrawThemedFrame(context, controlData->GetDocument(), dirty, &noFrames);
 
     std::list<SpreadGraphicEntry> entries;
+    std::vector<TYV_NT_MT::TYVRef> shownWhole;
     for (int32 i = 0; i < spreads.Length(); ++i) {
         const UIDRef spread = spreads.GetRef(i);
-        SpreadGraphic graphic = CreateSpreadGraphic(GetBoss(), fExcludedItems, spread, flags, 0);
-        ApplyGraphicVisibility(graphic, &gd);
+        TYV_NT_MT::TYVRef recorded;
+        SpreadGraphic graphic = CreateSpreadGraphic(GetBoss(), fExcludedItems, spread, flags, 0, &recorded);
+        ApplyVisibilityOnce(graphic, recorded, &gd, shownWhole);
         entries.push_back(SpreadGraphicEntry{spread, std::move(graphic.ref)});
     }
+    fRecordingsShownWhole = std::move(shownWhole);
     // Sent before the spreads reach the view: the bands play them back after.
     if (!spreads.IsEmpty())
         SendSpreadEvent(dispatcher.get(), kLayoutEndDrawEvent, spreads.GetRef(spreads.Length() - 1), &gd, flags);

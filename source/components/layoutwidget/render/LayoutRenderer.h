@@ -6,6 +6,8 @@
 // sends the view to the processor for good when the GPU fails; on the GPU
 // it draws through the compositor of the view's OpenGL surface
 // (LayoutRendererGPU.cpp).
+#include <vector>
+
 #include "public/interfaces/ILayoutRenderer.h"
 #include "private/imaging/TYVClientClasses.h"
 #include "render/GfxCompositor.h"
@@ -15,6 +17,8 @@
 
 class IControlView;
 class ITimer;
+struct GraphicsData;
+struct SpreadGraphic;
 
 class LayoutRenderer : public CZQUnknown<ILayoutRenderer>, public qvh::HostAllocated {
 public:
@@ -108,6 +112,14 @@ private:
     void InvalidateRest(int32 index, const UIDList& spreads, const ZQMatrix& contentToView, const ZQRect& dirty,
                         const ZQRect& windowArea, const RECT& spreadRect, HRGN region);
 
+    // Hides what must not show of a spread's graphic in the drawing of
+    // `data` (ApplyGraphicVisibility), unless its recording `recorded` was
+    // seen to show whole before: such a recording sets nothing new until it
+    // changes (a change records a new one). `shownWhole` collects this
+    // drawing's recordings that show whole.
+    void ApplyVisibilityOnce(const SpreadGraphic& graphic, const TYV_NT_MT::TYVRef& recorded, GraphicsData* data,
+                             std::vector<TYV_NT_MT::TYVRef>& shownWhole) const;
+
     void SwitchGPUSuspension(bool suspend);
     // The OpenGL surface among the view's children (borrowed), or nil.
     IControlView* FindOpenGLWidget() const;
@@ -124,4 +136,7 @@ private:
     ITimer* fFallbackTimer = nullptr;  // one reference
     // The compositor of the view's OpenGL surface, nil without one.
     GfxCompositor fGfx;
+    // The recordings of the last drawing that show whole (each held, so that
+    // its address names it and no other until it goes from this list).
+    std::vector<TYV_NT_MT::TYVRef> fRecordingsShownWhole;
 };

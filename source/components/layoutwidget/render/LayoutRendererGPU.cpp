@@ -366,11 +366,15 @@ void LayoutRenderer::DrawSpreadsOnGPU(const UIDList& spreads, HRGN region, uint3
     std::vector<SpreadGraphic> graphics;
     {
         NonMarkingZEBGraphicsContext nonMarking(view.get());
+        std::vector<TYVRef> shownWhole;
         for (int32 i = 0; i < spreads.Length(); ++i) {
-            SpreadGraphic graphic = CreateSpreadGraphic(GetBoss(), fExcludedItems, spreads.GetRef(i), flags, 1);
-            ApplyGraphicVisibility(graphic, nonMarking.GetGraphicsData());
+            TYVRef recorded;
+            SpreadGraphic graphic =
+                CreateSpreadGraphic(GetBoss(), fExcludedItems, spreads.GetRef(i), flags, 1, &recorded);
+            ApplyVisibilityOnce(graphic, recorded, nonMarking.GetGraphicsData(), shownWhole);
             graphics.push_back(std::move(graphic));
         }
+        fRecordingsShownWhole = std::move(shownWhole);
     }
     const float s = QV::os_utils::GetEffectiveScaleFactor(view.get());
 

@@ -91,9 +91,11 @@ void ApplyVisibility(GraphicVisibilityContext& context, const Table* table, TYVO
     }
 }
 
-// Whether the "GraphicVisibility" object of a dictionary shows the part for `data`.
-bool VisibleFor(void* value, GraphicsData* data) {
-    return static_cast<const IGraphicVisibility*>(value)->IsVisibleFor(data) != 0;
+// Whether the "GraphicVisibility" object of a dictionary shows the part for
+// the context's data.
+bool VisibleFor(void* value, GraphicVisibilityContext& context) {
+    context.askedData = true;
+    return static_cast<const IGraphicVisibility*>(value)->IsVisibleFor(context.data) != 0;
 }
 
 bool SameIdentity(TYVAtomPtr identity, const TYVStringAtomRef& marker) {
@@ -170,8 +172,31 @@ void* GetDictionaryValue(const DictionaryValue& dictionary, const char* key) {
 
 // --- Recording ------------------------------------------------------------------------
 
+namespace {
+
+// `graphic` (a spread's recording, in the spread's own coordinates) inside a
+// group that places it on the pasteboard by the spread's matrix; as it is
+// without a transform or a group.
+SpreadGraphic WrapSpreadGraphic(SpreadGraphic graphic, ITransform* transform) {
+    if (!transform || !graphic.ref || !graphic.groupProcs) return graphic;
+    SpreadGraphic wrapper = MakeGraphicGroupValue();
+    if (!wrapper.ref) return graphic;
+    float matrix[6];
+    ToFloatMatrix(transform->GetInnerToPasteboardMatrix(), matrix);
+    const ZEBGraphicGroupProcs* groups = wrapper.groupProcs;
+    ThrowTYVError(groups->Proc<ZEBGraphicGroupSetGroupMatrixProc>(ZEBGraphicGroupProcs::IndexOf("SetGroupMatrix"))(
+        wrapper.ref.Get(), matrix));
+    ThrowTYVError(groups->Proc<ZEBGraphicGroupAppendGraphicProc>(ZEBGraphicGroupProcs::IndexOf("AppendGraphic"))(
+        wrapper.ref.Get(), graphic.ref.Get()));
+    ThrowTYVError(groups->Proc<ZEBGraphicGroupFinalizeGroupProc>(ZEBGraphicGroupProcs::IndexOf("FinalizeGroup"))(
+        wrapper.ref.Get()));
+    return wrapper;
+}
+
+} // namespace
+
 SpreadGraphic CreateSpreadGraphic(IZQUnknown* boss, const UIDList& excluded, const UIDRef& spread,
-                                  uint32_t viewDrawFlags, int16_t option) {
+                                  uint32_t viewDrawFlags, int16_t option, TYVRef* recordedOut) {
     SpreadGraphic result = MakeGraphicGroupValue();
     InterfacePtr<IControlView> view(boss, IID_ICONTROLVIEW);
     InterfacePtr<IShape> shape(spread, IID_ISHAPE);
@@ -189,6 +214,23 @@ SpreadGraphic CreateSpreadGraphic(IZQUnknown* boss, const UIDList& excluded, con
         return std::move(result);
     };
     if (!spreadUtils || !spreadUtils->AcceptsSpread(spread) || !shape || bounds.IsEmpty()) return finishEmpty();
+
+    const uint64_t drawOptions = SpreadDrawOptionsWord(boss, viewDrawFlags);
+    InterfacePtr<IItemDrawingCache> itemCache(spread, IID_IITEMDRAWINGCACHE);
+    const ZEBGraphicProcs* graphics = BindZEBGraphicProcs();
+    auto isGroup = [&](const TYVRef& graphic) {
+        return graphic && graphics &&
+               graphics->Proc<ZEBGraphicGetTypeProc>(ZEBGraphicProcs::IndexOf("GetType"))(graphic.Get()) == 1;
+    };
+    // A spread whose recording the cache holds is neither walked nor
+    // recorded again, and needs no recording port: the walk of every item
+    // would cost each paint (each zoom step, each strip a scroll uncovers)
+    // nearly a whole drawing of the spread.
+    TYVRef cached = TYVRef::Adopt(itemCache ? itemCache->GetCachedGraphic(drawOptions) : nullptr);
+    if (isGroup(cached)) {
+        if (recordedOut) *recordedOut = cached;
+        return WrapSpreadGraphic(MakeGraphicGroupValue(std::move(cached)), transform.get());
+    }
 
     InterfacePtr<IRecordingPort> recording(static_cast<IRecordingPort*>(CreateObject(kRecordingPortBoss, IID_IRECORDINGPORT)));
     if (!recording) return finishEmpty();
@@ -210,12 +252,11 @@ SpreadGraphic CreateSpreadGraphic(IZQUnknown* boss, const UIDList& excluded, con
     bounds = shift.Transform(bounds);
     ZEBGraphicsContextWith<QLZEBAcquireCoordSys, QLZEBAcquireClip> context(viewPort.get(), shift, view.get(), nullptr);
 
-    const uint64_t drawOptions = SpreadDrawOptionsWord(boss, viewDrawFlags);
-    InterfacePtr<IItemDrawingCache> itemCache(spread, IID_IITEMDRAWINGCACHE);
     InterfacePtr<IRecordingPortCache> portCache(recording.get(), IID_IRECORDINGPORTCACHE);
     bool cachedGraphic = false;
     if (portCache) {
-        TYVRef cached = TYVRef::Adopt(itemCache ? itemCache->GetCachedGraphic(drawOptions) : nullptr);
+        // A kept graphic that is not a group is handed to the port as it is
+        // (it answers it as recorded, and it is then dropped below).
         portCache->UseCachedGraphic(cached.Get());
         cachedGraphic = static_cast<bool>(cached);
         // A spread recorded again after a change takes the graphics its
@@ -223,10 +264,6 @@ SpreadGraphic CreateSpreadGraphic(IZQUnknown* boss, const UIDList& excluded, con
         if (!cached && itemCache) portCache->KeepItemGraphics(1, drawOptions);
     }
 
-    // A spread whose recording the cache holds is not walked again: the port
-    // would record nothing of it, and the walk of every item would cost each
-    // paint (each zoom step, each strip a scroll uncovers) nearly a whole
-    // drawing of the spread.
     if (!cachedGraphic) {
         InterfacePtr<IDrawManager> drawing(qvh::gfx::QueryDrawManager(&context));
         if (drawing) {
@@ -266,37 +303,21 @@ SpreadGraphic CreateSpreadGraphic(IZQUnknown* boss, const UIDList& excluded, con
         port->Restore();
     }
 
-    const ZEBGraphicProcs* graphics = BindZEBGraphicProcs();
     TYVRef recorded = TYVRef::Adopt(recording->GetRecordedGraphic());
-    if (recorded && graphics &&
-        graphics->Proc<ZEBGraphicGetTypeProc>(ZEBGraphicProcs::IndexOf("GetType"))(recorded.Get()) == 1)
+    if (isGroup(recorded))
         result = MakeGraphicGroupValue(std::move(recorded));
     else
         result = SpreadGraphic{};
 
     // The cache keeps the recording in the spread's own coordinates, as the
-    // recording port answers it: a kept graphic handed back to the port is
-    // answered as recorded and wrapped below like a new one. Keeping the
-    // wrapper instead would wrap it again on every steady frame, placing
-    // the spread once more by its matrix each time.
+    // recording port answers it: a kept graphic is wrapped on its way out
+    // like a new one. Keeping the wrapper instead would wrap it again on
+    // every steady frame, placing the spread once more by its matrix each
+    // time.
     const TYVRef recordedGroup = result.ref;
-    if (transform && result.ref && result.groupProcs) {
-        SpreadGraphic wrapper = MakeGraphicGroupValue();
-        if (wrapper.ref) {
-            float matrix[6];
-            ToFloatMatrix(transform->GetInnerToPasteboardMatrix(), matrix);
-            const ZEBGraphicGroupProcs* groups = wrapper.groupProcs;
-            ThrowTYVError(groups->Proc<ZEBGraphicGroupSetGroupMatrixProc>(ZEBGraphicGroupProcs::IndexOf("SetGroupMatrix"))(
-                wrapper.ref.Get(), matrix));
-            ThrowTYVError(groups->Proc<ZEBGraphicGroupAppendGraphicProc>(ZEBGraphicGroupProcs::IndexOf("AppendGraphic"))(
-                wrapper.ref.Get(), result.ref.Get()));
-            ThrowTYVError(groups->Proc<ZEBGraphicGroupFinalizeGroupProc>(ZEBGraphicGroupProcs::IndexOf("FinalizeGroup"))(
-                wrapper.ref.Get()));
-            result = std::move(wrapper);
-        }
-    }
     if (portCache && itemCache) itemCache->StoreCachedGraphic(drawOptions, recordedGroup.Get());
-    return result;
+    if (recordedOut) *recordedOut = recordedGroup;
+    return WrapSpreadGraphic(std::move(result), transform.get());
 }
 
 // --- Visibility -------------------------------------------------------------------------
@@ -323,7 +344,7 @@ int32_t GraphicVisibilityCallback(int32_t kind, TYVObjectPtr graphic, void* cont
         bool visible = context.visible != 0;
         if (visible) {
             const DictionaryValue dictionary = GetGroupDictionary(graphic);
-            if (void* value = GetDictionaryValue(dictionary, kVisibilityKey)) visible = VisibleFor(value, context.data);
+            if (void* value = GetDictionaryValue(dictionary, kVisibilityKey)) visible = VisibleFor(value, context);
         }
         SetGroupVisibility(context, graphic, visible);
         return visible ? 0 : 2;
@@ -346,7 +367,7 @@ int32_t GraphicVisibilityCallback(int32_t kind, TYVObjectPtr graphic, void* cont
             }
         } else if (context.visible) {
             if (void* value = GetDictionaryValue(dictionary, kVisibilityKey)) {
-                context.visible = VisibleFor(value, context.data) ? 1 : 0;
+                context.visible = VisibleFor(value, context) ? 1 : 0;
                 if (!context.visible) context.openMarker = TYVStringAtomRef(identity, false);
             } else {
                 context.visible = 1;
@@ -359,7 +380,7 @@ int32_t GraphicVisibilityCallback(int32_t kind, TYVObjectPtr graphic, void* cont
     }
 }
 
-void ApplyGraphicVisibility(SpreadGraphic graphic, GraphicsData* data) {
+bool ApplyGraphicVisibility(SpreadGraphic graphic, GraphicsData* data) {
     GraphicVisibilityContext context;
     context.data = data;
     void* mask = std::malloc(sizeof(int16_t));
@@ -377,6 +398,7 @@ void ApplyGraphicVisibility(SpreadGraphic graphic, GraphicsData* data) {
     if (graphic.ref && graphic.groupProcs)
         ThrowTYVError(graphic.groupProcs->Proc<ZEBGraphicGroupIterateGraphicsProc>(
             ZEBGraphicGroupProcs::IndexOf("IterateGraphics"))(graphic.ref.Get(), &GraphicVisibilityCallback, &context));
+    return context.askedData;
 }
 
 // --- Drawing caches -----------------------------------------------------------------------

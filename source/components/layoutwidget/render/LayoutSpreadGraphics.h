@@ -46,12 +46,18 @@ SpreadGraphic MakeGraphicGroupValue();
 // an empty group when the spread utility rejects it or its bounds are
 // empty; nil when the recording gave no group. The items of `excluded` are
 // left out of the recording. `option` is handed to the recording port.
+// The recording as the spread's drawing cache keeps it (the graphic is that
+// placed on the pasteboard) goes to `recorded` when asked for: the same
+// object for as long as the spread does not change.
 SpreadGraphic CreateSpreadGraphic(IZQUnknown* boss, const UIDList& excluded, const UIDRef& spread,
-                                  uint32_t viewDrawFlags, int16_t option);
+                                  uint32_t viewDrawFlags, int16_t option, TYV_NT_MT::TYVRef* recorded = nullptr);
 
 // Hides what must not show in the drawing of `data` (see the top). The
-// value is the caller's copy and is released here.
-void ApplyGraphicVisibility(SpreadGraphic graphic, GraphicsData* data);
+// value is the caller's copy and is released here. Answers whether what it
+// set depended on `data` (some part's "GraphicVisibility" was asked): when
+// not, the graphic shows whole in every drawing, and walking it again before
+// it changes sets nothing new.
+bool ApplyGraphicVisibility(SpreadGraphic graphic, GraphicsData* data);
 
 // What the visibility walk carries from graphic to graphic.
 struct GraphicVisibilityContext {
@@ -61,6 +67,7 @@ struct GraphicVisibilityContext {
     GraphicsData* data = nullptr;
     TYV_NT_MT::TYVStringAtomRef openMarker;   // the identity of the hidden range open now
     uint8_t visible = 1;
+    bool askedData = false;   // some "GraphicVisibility" was asked about `data`
 };
 // The walk's callback (kind, graphic, context) as the library calls it.
 int32_t GraphicVisibilityCallback(int32_t kind, TYVObjectPtr graphic, void* context);

@@ -31,6 +31,10 @@ struct LayoutSpreadArea {
 
 // Areas narrower than this many pixels per band stay one band.
 constexpr int32_t kLayoutMinBandHeight = 10;
+// A draw whose dirty box is narrower than this many pixels (the strip a
+// sideways scroll step uncovers) is one band per area, drawn on the main
+// thread, whatever the draw flags.
+constexpr int32_t kLayoutNarrowDrawWidth = 128;
 
 // The bands of a draw, in order.
 //

@@ -51,8 +51,16 @@ void DrawDocumentBands(const HRGN& dirtyRegion, BandDrawRequest& request, Layout
         return;
     }
     GraphicsData* data = request.graphicsData;
+    // A narrow area (the strip a sideways scroll step uncovers) is one band
+    // per spread: cut into a band per thread, each band a few pixels wide
+    // would cost its own port and colour set-up, a walk of the whole
+    // recording and a worker's wake-up, more than the pixels it draws.
+    RECT box{};
+    GetRgnBox(dirtyRegion, &box);
+    const bool narrow = box.right - box.left < kLayoutNarrowDrawWidth;
+    const std::vector<LayoutSpreadArea> areas = LayoutSpreadAreasOf(data, request.spreads);
     const std::vector<LayoutBand> bands =
-        manager.SplitIntoBands(dirtyRegion, LayoutSpreadAreasOf(data, request.spreads));
+        narrow ? manager.SplitIntoBands(dirtyRegion, areas, 0) : manager.SplitIntoBands(dirtyRegion, areas);
     if (bands.empty()) return;
 
     // The window's proofing setup brackets the whole draw.
@@ -71,9 +79,13 @@ void DrawDocumentBands(const HRGN& dirtyRegion, BandDrawRequest& request, Layout
     setup.hasClip = GetRgnBox(dirtyRegion, &setup.clip) != NULLREGION;
     const std::list<SpreadGraphicEntry>& spreads = request.spreads;
     try {
-        manager.DrawBands(bands, [&](const LayoutBand& band) {
+        const LayoutDrawThreadsMgr::TaskMaker makeTask = [&](const LayoutBand& band) {
             return LayoutDrawTaskPtr(new LayoutDrawTask(band, data, spreads, setup));
-        });
+        };
+        // One band is drawn here at once: handed to a worker, it would keep
+        // the main thread waiting for the worker to wake.
+        if (narrow || bands.size() == 1) manager.DrawBandsOnMainThread(bands, makeTask);
+        else manager.DrawBands(bands, makeTask);
     } catch (...) {
         if (iProofing) iProofing->EndProofing(port);
         throw;

@@ -109,6 +109,17 @@ void LayoutDrawThreadsMgr::DrawBands(const std::vector<LayoutBand>& bands, const
     Drain();
 }
 
+void LayoutDrawThreadsMgr::DrawBandsOnMainThread(const std::vector<LayoutBand>& bands, const TaskMaker& makeTask) {
+    QV_ASSERT(QVThreading::IsMainThreadDomain());
+    for (const LayoutBand& band : bands) {
+        LayoutDrawTaskPtr task = makeTask(band);
+        if (!task) continue;
+        ++fTasksWaiting;
+        RunOnMainThread(*task);
+        Finish(task);
+    }
+}
+
 void LayoutDrawThreadsMgr::Submit(LayoutDrawTaskPtr task) {
     QV_ASSERT(QVThreading::IsMainThreadDomain());
     if (!task) return;  // a null task is the workers' stop signal, never a draw's

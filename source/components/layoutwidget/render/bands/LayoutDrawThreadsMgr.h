@@ -72,6 +72,9 @@ public:
     // task throws, the tasks submitted so far are drained before the
     // exception goes on.
     void DrawBands(const std::vector<LayoutBand>& bands, const TaskMaker& makeTask);
+    // The same drawn on the calling (main) thread alone, band after band,
+    // without waking a worker; the workers stay as they are.
+    void DrawBandsOnMainThread(const std::vector<LayoutBand>& bands, const TaskMaker& makeTask);
 
     // Starts a worker for the task (while the group holds fewer than the
     // worker count), queues the task and counts it as waiting. A worker that
