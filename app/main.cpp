@@ -21,6 +21,7 @@
 #include "doc/document.h"
 #include "doc/spread.h"
 #include "doc/documents.h"
+#include "doc/links.h"
 #include "host/host.h"
 #include "gpu_command.h"
 #include "layout_window_driver.h"
@@ -33,6 +34,7 @@
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
+#include "widgets/tips.h"
 #include "widgets/tracking.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
@@ -331,13 +333,28 @@ bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* prese
 // press started and what the view has selected after it, the picture a
 // snapshot wrote, the tool a line chose, what the view selects and what the
 // document can undo.
-void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view) {
+void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view, const qelui::ui::UI_Window& window) {
     const qvh::InputScript::Line& line = *played.line;
     using Action = qvh::InputScript::Action;
     std::string what = "play: line " + std::to_string(line.number) + ": " + line.Describe();
     if (line.IsPointer() && line.pasteboard)
         what += " (window " + std::to_string(static_cast<long>(std::floor(played.windowPoint.x))) + "," +
                 std::to_string(static_cast<long>(std::floor(played.windowPoint.y))) + ")";
+    // A tip that came up while the line played, and a purchase a press asked
+    // the content service for (the host records it and sends nothing).
+    static std::string lastTip;
+    const std::string tip = qvh::GetShownTip(window).text;
+    const bool newTip = !tip.empty() && tip != lastTip;
+    lastTip = tip;
+    static size_t purchasesSeen = 0;
+    const std::vector<std::string> purchases = qvh::Zorbe::PurchaseRequests();
+    std::string bought;
+    for (size_t i = purchasesSeen; i < purchases.size(); ++i) bought += "; purchase asked for " + Shown(purchases[i]);
+    purchasesSeen = purchases.size();
+    if (newTip && !line.Presses()) {
+        std::printf("%s: tip \"%s\"\n", what.c_str(), Shown(tip).c_str());
+        return;
+    }
     if (line.Presses()) {
         what += ": ";
         if (played.trackers.empty()) what += "no tracker";
@@ -346,6 +363,7 @@ void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view) {
         const std::vector<uint32_t> selected = qvhost::SelectedItems(view);
         what += selected.empty() ? "; nothing selected" : "; selected";
         for (size_t i = 0; i < selected.size(); ++i) what += (i ? ", " : " ") + std::to_string(selected[i]);
+        what += bought;
     } else if (line.action == Action::kSnapshot) {
         what += ": wrote " + std::to_string(played.width) + "x" + std::to_string(played.height) + " pixels";
     } else if (line.action == Action::kMenu) {
@@ -353,9 +371,18 @@ void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view) {
     } else if (line.action == Action::kSelection || line.action == Action::kHistory) {
         what += ": " + played.report;
     } else if (line.action != Action::kTool) {
-        return;  // moves, releases, keys and waits say nothing
+        what.clear();  // moves, releases, keys and waits say nothing
     }
-    std::printf("%s\n", what.c_str());
+    if (!what.empty()) std::printf("%s\n", what.c_str());
+    // What the line asked the user, and the answer.
+    for (const qvh::AlertRecord& alert : played.alerts) {
+        std::string text = "alert: \"" + Shown(alert.text) + "\" [";
+        for (size_t i = 0; i < alert.buttons.size(); ++i) text += (i ? ", " : "") + alert.buttons[i];
+        text += "]: answered " + std::to_string(alert.answer);
+        if (alert.dontShowAgain) text += ", don't show again";
+        if (!alert.scripted) text += " (unscripted: the default)";
+        std::printf("%s\n", text.c_str());
+    }
 }
 
 int Open(const std::string& folder, const std::string& file, const OpenOptions& options) {
@@ -482,7 +509,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
                 failure.emplace();
                 failure->message = ShownPath(options.playPath) + ": the layout window has no toolkit window to play into";
             } else {
-                failure = options.script->Play(*ui, view, [view](const qvh::InputScript::Played& p) { PrintPlayed(p, view); });
+                failure = options.script->Play(*ui, view, [view, ui](const qvh::InputScript::Played& p) { PrintPlayed(p, view, *ui); });
             }
             if (failure) {
                 std::fprintf(stderr, "qvhost: %s\n", failure->message.c_str());

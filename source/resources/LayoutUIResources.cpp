@@ -363,9 +363,13 @@ const std::vector<Boss> kBosses = {
     // Adornments of page items: the lock, the missing-font warning and the
     // badge of the Zorbe content service with its purchase tracker.
     {kLockAdornmentBoss, {{IID_IADORNMENTSHAPE.Get(), kLockAdornmentImpl}}},
-    {kFormFieldMissingFontAdornmentBoss, {{IID_IADORNMENTSHAPE.Get(), kFormFieldMissingFontAdornmentImpl}}},
+    {kFormFieldMissingFontAdornmentBoss,
+     {{IID_IADORNMENTSHAPE.Get(), kFormFieldMissingFontAdornmentImpl},
+      {IID_ITIP.Get(), kFormFieldMissingFontAdornmentTipImpl}}},
     {kZorbeAdornmentBoss,
-     {{IID_IADORNMENTHANDLESHAPE.Get(), kZorbeAdornmentImpl}, {IID_IZORBEINSYNCFLAG.Get(), kBoolDataImpl}}},
+     {{IID_IADORNMENTHANDLESHAPE.Get(), kZorbeAdornmentImpl},
+      {IID_IZORBEINSYNCFLAG.Get(), kBoolDataImpl},
+      {IID_ITIP.Get(), kZorbePurchaseCartHandleTipImpl}}},
     {kZorbeTrackerBoss, {{IID_ITRACKER.Get(), kZorbeTrackerImpl}, {IID_IUIDLISTDATA.Get(), kUIDListDataImpl}},
      "ZorbeTracker"},
     {kZorbeTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kZorbeTrackerRegisterImpl}}},

@@ -5,10 +5,15 @@
 //
 // The sample's one page lies on the pasteboard from (-306, 0); its locked
 // rectangle 110 from (-270, 36) to (-30, 196) carries its lock on its left
-// edge, 25 units down.
+// edge, 25 units down. At 100 % its form field 114 from (-270, 240) shows
+// its missing-font warning about (-240, 240); the frame 116 from (-270,
+// 340) to (-30, 560), once it is the only selected item, its cart about
+// (-45, 355); the frame 117 from (30, 340) to (270, 560) its alt-text mark
+// at (45, 560) and, selected, its in-sync mark about (255, 355).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,6 +48,16 @@ protected:
     ProgramRun Play(const std::string& lines, const std::string& saveAs) {
         std::ofstream(In("play.txt")) << lines;
         ProgramRun run = qvh::test::RunQvhost("open " + Badges() + " --play " + In("play.txt") + " --save " + In(saveAs));
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.err, "");
+        return run;
+    }
+    // The badges sample at 100 %, the script played, saved as `saveAs`
+    // when one is given.
+    ProgramRun PlayAt100(const std::string& lines, const std::string& saveAs = "") {
+        std::ofstream(In("play.txt")) << lines;
+        ProgramRun run = qvh::test::RunQvhost("open " + Badges() + " --zoom 100 --play " + In("play.txt") +
+                                              (saveAs.empty() ? "" : " --save " + In(saveAs)));
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_EQ(run.err, "");
         return run;
@@ -133,6 +148,112 @@ TEST_F(QvhostBadges, TheSnapshotShowsTheCartOfTheOneSelectedFrame) {
     const auto [fx, fy] = Window(-30, 340);
     EXPECT_TRUE(cart.HasInk(fx - 21, fy + 9, fx - 9, fy + 21));
     EXPECT_FALSE(unlocked.HasInk(fx - 21, fy + 9, fx - 9, fy + 21));
+}
+
+// The pixels where two snapshots differ: their bounding box (empty when
+// none).
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+Box Differences(const qvh::test::Picture& a, const qvh::test::Picture& b) {
+    Box box{a.Width(), a.Height(), 0, 0};
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.At(x, y) != b.At(x, y)) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
+}
+
+TEST_F(QvhostBadges, ARestOverABadgeShowsItsTipAndTheNextMoveTakesItAwayWithoutATrace) {
+    struct Case {
+        const char* name;
+        const char* badge;
+        const char* tip;
+        int lines;
+    };
+    const Case cases[] = {
+        {"the alt-text mark", "pasteboard 45,557", "Alt-Click to edit Alt Text\\nAlt Text: Sunrise over the harbour", 2},
+        {"the missing-font warning", "pasteboard -240,240", "The font of this field is missing", 1},
+    };
+    // Away from every badge, over the page where nothing has a tip.
+    const std::string away = "pasteboard 150,650";
+    for (const Case& c : cases) {
+        const std::string rest = "move " + std::string(c.badge) + "\nwait 600\nsnapshot " + In("tip.png") +
+                                 "\nmove " + away + "\nsnapshot " + In("after.png") + "\n";
+        const ProgramRun run = PlayAt100(rest);
+        EXPECT_NE(run.out.find("play: line 2: wait 600: tip \"" + std::string(c.tip) + "\"\n"), std::string::npos)
+            << c.name << "\n" << run.out;
+        // The same moves without the rest: no tip ever shows.
+        const ProgramRun passing = PlayAt100("move " + std::string(c.badge) + "\nmove " + away + "\nwait 600\nsnapshot " +
+                                             In("plain.png") + "\n");
+        EXPECT_EQ(passing.out.find("tip \""), std::string::npos) << c.name << "\n" << passing.out;
+        qvh::test::Picture tip(In("tip.png")), after(In("after.png")), plain(In("plain.png"));
+        ASSERT_TRUE(tip.Ok() && after.Ok() && plain.Ok()) << c.name;
+        // The move took the tip away and left exactly what was there.
+        EXPECT_EQ(Text(In("after.png")), Text(In("plain.png"))) << c.name;
+        EXPECT_EQ(after.Differences(plain), 0) << c.name;
+        // The tip was a pale box of a line or two below the pointer.
+        const Box box = Differences(tip, plain);
+        ASSERT_FALSE(box.Empty()) << c.name;
+        EXPECT_TRUE(tip.HasColor(box.left, box.top, box.right, box.bottom, 0xFFFFE1)) << c.name;
+        EXPECT_TRUE(tip.HasInk(box.left, box.top, box.right, box.bottom)) << c.name << ": its text";
+        EXPECT_GT(box.right - box.left, 100) << c.name;
+        EXPECT_LE(box.bottom - box.top, 16 * c.lines + 12) << c.name;
+        EXPECT_GE(box.bottom - box.top, 14 * c.lines) << c.name;
+    }
+}
+
+TEST_F(QvhostBadges, AClickOnTheCartAsksTheServiceToSellTheAssetAndChangesNothingElse) {
+    PlayAt100("", "plain.json");
+    const ProgramRun run = PlayAt100("click pasteboard -260,350\n"
+                                     "move pasteboard -45,355\n"
+                                     "wait 600\n"
+                                     "click pasteboard -45,355\n"
+                                     "history\n",
+                                     "bought.json");
+    EXPECT_NE(run.out.find("play: line 1: click pasteboard -260,350 (window "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("MoveTracker (118844); selected 116\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("play: line 3: wait 600: tip \"Buy this asset from Zorbe\"\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("play: line 4: click pasteboard -45,355 (window "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("ZorbeTracker (118968); selected 116; purchase asked for AX-1042\n"), std::string::npos)
+        << run.out;
+    // Asked once, recorded by the host and sent nowhere; the document is as
+    // it was, with no step to undo.
+    EXPECT_EQ(run.out.find("purchase asked"), run.out.rfind("purchase asked")) << run.out;
+    EXPECT_NE(run.out.find("history: undo nothing; redo nothing"), std::string::npos) << run.out;
+    EXPECT_EQ(Text(In("bought.json")), Text(In("plain.json")));
+    // The in-sync mark of a bought asset sells nothing.
+    const ProgramRun bought = PlayAt100("click pasteboard 40,350\nclick pasteboard 255,355\n");
+    EXPECT_NE(bought.out.find("play: line 1: click pasteboard 40,350 (window "), std::string::npos) << bought.out;
+    EXPECT_NE(bought.out.find("selected 117\n"), std::string::npos) << bought.out;
+    EXPECT_EQ(bought.out.find("ZorbeTracker"), std::string::npos) << bought.out;
+    EXPECT_EQ(bought.out.find("purchase asked"), std::string::npos) << bought.out;
+}
+
+TEST_F(QvhostBadges, AClickOnTheAltTextMarkSelectsItsFrameAsNoUndoStep) {
+    PlayAt100("", "plain.json");
+    const ProgramRun marks = PlayAt100("click pasteboard 45,557\n"
+                                       "click pasteboard -260,350\n"
+                                       "wait 600\n"
+                                       "click pasteboard 45,557 shift\n"
+                                       "wait 600\n"
+                                       "click pasteboard 45,557 option\n"
+                                       "history\n",
+                                       "marked.json");
+    // The mark's click is settled at once: it selects the frame, Shift adds
+    // it, and Option (which also asks for the alt-text panel, a panel this
+    // host has not) selects it alone again.
+    EXPECT_NE(marks.out.find("play: line 1: click pasteboard 45,557 (window "), std::string::npos) << marks.out;
+    EXPECT_NE(marks.out.find("no tracker; selected 117\nplay: line 2"), std::string::npos) << marks.out;
+    EXPECT_NE(marks.out.find("no tracker; selected 116, 117\nplay: line 6"), std::string::npos) << marks.out;
+    EXPECT_NE(marks.out.find("no tracker; selected 117\nplay: line 7"), std::string::npos) << marks.out;
+    EXPECT_NE(marks.out.find("history: undo nothing; redo nothing"), std::string::npos) << marks.out;
+    EXPECT_EQ(Text(In("marked.json")), Text(In("plain.json")));
 }
 
 } // namespace

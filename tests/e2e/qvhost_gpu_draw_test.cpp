@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 
 #include "testkit/picture.h"
@@ -116,6 +118,58 @@ TEST_F(QvhostGPUDraw, TheSampleDocumentsDrawnOnTheGPUAreTheProcessorsPictures) {
             EXPECT_LE(d.bottom, c.bottom) << where;
         }
     }
+}
+
+// A marquee dragged out from the empty pasteboard shows while the button is
+// down, on the GPU as on the processor: the picture taken mid-drag differs
+// from the one before the press exactly where the marquee's outline runs,
+// and both ways of drawing give the same picture.
+TEST_F(QvhostGPUDraw, AMarqueeInProgressShowsOnTheGPUAsOnTheProcessor) {
+    const fs::path doc = fRoot / "marquee.qvdoc.json";
+    {
+        std::ofstream out(doc);
+        out << R"({"format": "quorvane-document", "version": 1, "name": "Marquee",
+ "pageSize": [612, 792], "pagesPerSpread": 1, "layers": [{"uid": 11, "name": "Art"}],
+ "spreads": [{"uid": 100, "pages": [{"uid": 101}], "items": [
+   {"uid": 400, "kind": "rect", "layer": 11, "bounds": [350, 100, 450, 200], "fill": "#8e44ad"}]}]})";
+    }
+    auto play = [&](const std::string& gpu) {
+        const fs::path script = fRoot / ("marquee-" + gpu + ".txt");
+        std::ofstream(script) << "snapshot " << (fRoot / ("before-" + gpu + ".png")).string() << "\n"
+                              << "down pasteboard 20,60\n"
+                                 "move pasteboard 40,80\n"
+                                 "move pasteboard 160,250\n"
+                              << "snapshot " << (fRoot / ("during-" + gpu + ".png")).string() << "\n"
+                              << "up pasteboard 160,250\n";
+        return Qvhost("open " + doc.string() + " --screen 2560x1440 --size 900x700 --gpu " + gpu + " --play " +
+                      script.string());
+    };
+    const ProgramRun gpu = play("on"), cpu = play("off");
+    ASSERT_EQ(gpu.status, 0) << gpu.out << gpu.err;
+    ASSERT_EQ(cpu.status, 0) << cpu.out << cpu.err;
+    ASSERT_NE(gpu.out.find("\ndraw: on the GPU\n"), std::string::npos) << gpu.out;
+    // The press's window point from the play's report, the pointer's from
+    // it at the view's zoom.
+    std::smatch press, zoom;
+    ASSERT_TRUE(std::regex_search(gpu.out, press, std::regex("line 2: down pasteboard 20,60 \\(window ([0-9]+),([0-9]+)\\)")))
+        << gpu.out;
+    ASSERT_TRUE(std::regex_search(gpu.out, zoom, std::regex("zoom ([0-9.]+)%"))) << gpu.out;
+    const int x0 = std::stoi(press[1].str()), y0 = std::stoi(press[2].str());
+    const double z = std::stod(zoom[1].str()) / 100;
+    const int x1 = x0 + static_cast<int>((160 - 20) * z), y1 = y0 + static_cast<int>((250 - 60) * z);
+    Picture before(((fRoot / "before-on.png")).string()), during((fRoot / "during-on.png").string());
+    Picture cpuDuring((fRoot / "during-off.png").string());
+    ASSERT_TRUE(before.Ok() && during.Ok() && cpuDuring.Ok());
+    const Difference marquee = Compare(before, during);
+    ASSERT_GT(marquee.count, 0) << "the marquee shows on the GPU";
+    // Snapshots are in device pixels, the report in window units.
+    const double scale = double(before.Width()) / 900;
+    EXPECT_NEAR(marquee.left, x0 * scale, 3 * scale);
+    EXPECT_NEAR(marquee.top, y0 * scale, 3 * scale);
+    EXPECT_NEAR(marquee.right, x1 * scale, 3 * scale);
+    EXPECT_NEAR(marquee.bottom, y1 * scale, 3 * scale);
+    const Difference apart = Compare(during, cpuDuring);
+    EXPECT_EQ(apart.count, 0) << apart.count << " pixels differ from the processor's, by at most " << apart.largest;
 }
 
 TEST_F(QvhostGPUDraw, OnASmallScreenTheGPUIsNotUsedAndQvhostSaysWhy) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -70,6 +72,46 @@ TEST_F(QvhostGroupPlay, GroupTakesTheSelectedItemsIntoOneGroupAndUngroupGivesThe
         EXPECT_EQ(run.out.find("not enabled"), std::string::npos) << run.out;
         EXPECT_EQ(Text("back.json"), Text("plain.json"));
     }
+}
+
+TEST_F(QvhostGroupPlay, UngroupingAGroupWithEffectsAsksFirstAndCanBeToldNotToAskAgain) {
+    const std::string file = std::string(QV_TEST_HOST_FIXTURES_DIR) + "/grouping.qvdoc.json";
+    auto play = [&](const std::string& script) {
+        std::ofstream(In("play.txt")) << script;
+        return qvh::test::RunQvhost("open " + file + " --play " + In("play.txt") + " --save " + In("saved.json"));
+    };
+    ProgramRun plain = qvh::test::RunQvhost("open " + file + " --save " + In("plain.json"));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const std::string warning =
+        "alert: \"The group has effects applied to it. Ungrouping it removes them from the group.\" [OK, Cancel]";
+    // A click on a member selects the group, which carries effects.
+    const std::string select = "click pasteboard 120,620\n";
+
+    // Cancel keeps the group.
+    ProgramRun kept = play(select + "answer 3\nmenu Object Ungroup\n");
+    ASSERT_EQ(kept.status, 0) << kept.out << kept.err;
+    EXPECT_NE(kept.out.find(warning + ": answered 3"), std::string::npos) << kept.out;
+    EXPECT_EQ(Text("saved.json"), Text("plain.json"));
+
+    // OK ungroups; with "Don't show again" ticked, the next ungroup of such
+    // a group asks nothing (and a ticked Cancel would not have been kept).
+    ProgramRun asked = play(select + "answer 3 dont-show-again\nmenu Object Ungroup\n" + select +
+                            "answer 1 dont-show-again\nmenu Object Ungroup\nmenu Edit Undo\n" + select +
+                            "menu Object Ungroup\n");
+    ASSERT_EQ(asked.status, 0) << asked.out << asked.err;
+    EXPECT_NE(asked.out.find(warning + ": answered 3, don't show again"), std::string::npos) << asked.out;
+    EXPECT_NE(asked.out.find(warning + ": answered 1, don't show again"), std::string::npos) << asked.out;
+    size_t warnings = 0;
+    for (size_t at = asked.out.find("alert: "); at != std::string::npos; at = asked.out.find("alert: ", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 2u) << asked.out;
+    EXPECT_EQ(asked.out.find("unscripted"), std::string::npos) << asked.out;
+    // The last ungroup went ahead: the group's members lie on the layer.
+    const nlohmann::json document = nlohmann::json::parse(Text("saved.json"));
+    std::vector<int> uids;
+    for (const nlohmann::json& item : document["spreads"][0]["items"]) uids.push_back(item["uid"].get<int>());
+    EXPECT_EQ(std::count(uids.begin(), uids.end(), 320), 0) << document["spreads"][0].dump();
+    EXPECT_EQ(std::count(uids.begin(), uids.end(), 321), 1) << document["spreads"][0].dump();
 }
 
 } // namespace

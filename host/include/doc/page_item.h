@@ -26,6 +26,9 @@ public:
     virtual int32_t GetChildCount() const = 0;                 // s6
     virtual IHierarchy* QueryParent() const = 0;               // s7, a reference added
     virtual UID GetParentUID() const = 0;                      // s8
+    // s11: the top of the object's hierarchy (for a page item its spread; an
+    // object without a parent answers itself).
+    virtual UID GetRootUID() const = 0;
     // s20: the spread layer the object lies on (kInvalidUID for spreads, pages and layers themselves).
     virtual UID GetLayerUID() const = 0;
     // s21: the spread the object belongs to (a spread answers itself).

@@ -320,6 +320,10 @@ public:
     virtual bool16 HasOwnRolloverTracker(IZQUnknown* item) = 0;
     // s29: a group.
     virtual bool16 IsGroup(IZQUnknown* item) = 0;
+    // s53: an item that stands for content another object holds (the trait
+    // "represented"): that object may draw the item's selection feedback
+    // (doc/feedback_owners.h).
+    virtual bool16 IsRepresentedItem(IZQUnknown* item) = 0;
     // s30: a text column of a text frame (its multi-column item or a column).
     virtual bool16 IsTextColumn(IZQUnknown* item) = 0;
     // s45: text set on a path (the trait "textOnPath").

@@ -7,6 +7,7 @@ QVHOST_PUBLIC_BEGIN
 // reference goes. Release and the destructor are virtual so that a plug-in's
 // boss factory can pool bosses.
 #include <atomic>
+#include <utility>
 #include <vector>
 #include "om/object_model.h"
 #include "om/registry.h"
@@ -44,6 +45,7 @@ private:
         ImplDestroyProc destroy;
     };
     void CreateImplementations(const std::vector<qvh::InterfaceEntry>& entries);
+    const Entry* PeekEntry(ZQIID id) const;
     // Picks up interfaces that modules added to the class after this boss was made.
     void SyncWithDefinitions();
 
@@ -55,5 +57,9 @@ private:
     bool fDestroying = false;
     uint64_t fGeneration = 0;
     std::vector<Entry> fEntries;
+    // (IID, position in fEntries) sorted by IID: a boss answers dozens of
+    // interfaces and is asked for one many times a frame. A position at or
+    // past the end of fEntries is an entry already destroyed.
+    std::vector<std::pair<uint32_t, uint32_t>> fByIID;
 };
 QVHOST_PUBLIC_END

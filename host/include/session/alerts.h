@@ -16,11 +16,18 @@ QVHOST_PUBLIC_BEGIN
 //   the default instead (and reports it).
 // - While alerts are switched off (SetShowAlerts(false)) every alert answers
 //   its default at once, unrecorded and unreported.
+// - A warning may offer "Don't show again": when the user ticks it, the
+//   answer is kept in the session's don't-show-again preference (212000)
+//   under the warning's ID, and later warnings with that ID answer it at
+//   once without being shown (nor recorded). A script entry ticks the box
+//   with `dontShowAgain`.
 // - Main thread only.
 #include <string>
 #include <vector>
 
+#include "om/unknown.h"
 #include "runtime/geometry.h"
+#include "runtime/zq_string.h"
 
 class CAlert {
 public:
@@ -33,6 +40,38 @@ public:
     static void InformationAlert(const std::string& text);
     static bool16 GetShowAlerts();
     static void SetShowAlerts(bool16 show);
+
+    // A warning with a "Don't show again" box. Its buttons are "OK" (1),
+    // a second one only when `button2` names it (2) and, with `withCancel`,
+    // "Cancel" (3); a non-empty `button1` or `button3` renames the first or
+    // the Cancel button. `message` is translated when it is a key. The
+    // answer is the button pressed, or the one remembered under
+    // `dontShowID` when the user asked earlier not to be shown it again
+    // (then nothing shows). Which answers a ticked box keeps: `remember`
+    // kRememberAnyAnswer, or kRememberFirstButton (a ticked Cancel is not
+    // kept: the user would otherwise never get past the warning again).
+    static constexpr int32 kRememberAnyAnswer = 1;
+    static constexpr int32 kRememberFirstButton = 2;
+    static constexpr int16 kDontShowAgainCancel = 3;
+    static int16 WarningAlertWithDontShowAgain(const ZQString& message, int32 dontShowID, uint8_t withCancel,
+                                               int32 remember, const ZQString& button1, const ZQString& button2,
+                                               const ZQString& button3, int16 defaultButton);
+};
+
+// 212000 on the session workspace (QuerySessionPreferences): the answers of
+// the warnings the user asked not to be shown again, by the warning's ID.
+constexpr ZQIID IID_IDONTSHOWAGAINPREFS{212000};
+constexpr ImplementationID kDontShowAgainPrefsImpl{212001};
+
+class IDontShowAgainPrefs : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IDONTSHOWAGAINPREFS;
+    // Whether the warning `id` is not to be shown again; its kept answer
+    // in `*answer` (when given).
+    virtual bool16 GetRememberedAnswer(int32 id, int16* answer) const = 0;
+    virtual void Remember(int32 id, int16 answer) = 0;
+    // The warning `id` is shown again (as after "Reset all warning dialogs").
+    virtual void Forget(int32 id) = 0;
 };
 
 namespace qvh {
@@ -40,6 +79,8 @@ namespace qvh {
 struct AlertAnswer {
     std::string text;  // empty: any alert
     int16 button = 1;
+    // Ticks "Don't show again" (a warning without the box ignores it).
+    bool dontShowAgain = false;
 };
 struct AlertRecord {
     std::string text;
@@ -47,6 +88,9 @@ struct AlertRecord {
     int16 defaultButton = 1;
     int16 answer = 1;
     bool scripted = false;
+    // The alert offered "Don't show again", and whether it was ticked.
+    bool dontShowAgainOffered = false;
+    bool dontShowAgain = false;
 };
 
 namespace AlertScript {

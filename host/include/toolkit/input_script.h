@@ -38,9 +38,12 @@ QVHOST_PUBLIC_BEGIN
 //                                     person chooses it for the window; an item
 //                                     that opens a dialog takes the VALUEs as
 //                                     what is typed into it (session/edit_menu.h)
-//   answer BUTTON [TEXT]              the next alert (or the next whose text is
+//   answer BUTTON [TEXT] [dont-show-again]
+//                                     the next alert (or the next whose text is
 //                                     TEXT) is answered with BUTTON (1 to 3), as
-//                                     a person presses it (session/alerts.h)
+//                                     a person presses it, with its "Don't show
+//                                     again" box ticked when the last word says
+//                                     so (session/alerts.h)
 //
 // POINT is X,Y in window pixels from the window's left top (whole numbers),
 // or `pasteboard X,Y` in the pasteboard coordinates of the window's layout
@@ -79,6 +82,7 @@ QVHOST_PUBLIC_BEGIN
 
 #include "ids/id_type.h"
 #include "runtime/geometry.h"
+#include "session/alerts.h"
 #include "toolkit/window_input.h"
 
 class IControlView;
@@ -121,6 +125,8 @@ public:
         // (degrees, the magnify change or the direction).
         int32_t gestureKind = 0;
         double value = 0;
+        // Answer lines: the "Don't show again" box is ticked.
+        bool dontShowAgain = false;
 
         // Lines with a point (the pointer lines, wheel and gesture lines).
         bool IsPointer() const;
@@ -160,6 +166,8 @@ public:
         // Selection and history lines: what the window's layout view selects
         // and what its document can undo, as the player found it.
         std::string report;
+        // The alerts the line brought up, in order, with their answers.
+        std::vector<AlertRecord> alerts;
     };
     struct Failure {
         int line = 0;

@@ -15,8 +15,12 @@ namespace ql_utils {
 bool IsUI_NodeMappedToAWidget(const qelui::ui::UI_Node* node);
 // The widget the node stands for (borrowed), nil when none.
 IControlView* GetWidgetFromUI_Node(const qelui::ui::UI_Node* node);
-// Refreshes the tool tip of the widget under the mouse. Headless: recorded.
+// The view asks for tips: while the pointer rests over it, its window shows
+// the tip of what lies under the pointer (widgets/tips.h).
 void UpdateToolTipOnMouseMoveUtility(IControlView* view);
+// Whether `view` asked for tips (compared by address: the view need not be
+// alive).
+bool WantsToolTips(const IControlView* view);
 
 namespace test {
 // The views UpdateToolTipOnMouseMoveUtility received, oldest first.

@@ -54,6 +54,13 @@ public:
     virtual ~IAdornmentHandleShape() = default;
 };
 
+namespace qvh {
+// The badge of `item` that a handle selector names (its fourth field the
+// class of one of the item's adornment handle shapes), one reference for the
+// caller; nil for a selector that names none.
+IAdornmentHandleShape* QueryHandleBadge(IZQUnknown* item, const PointSelector& selector);
+} // namespace qvh
+
 template <typename Interface = IAdornmentHandleShape>
 class CAdornmentHandleShape : public CZQUnknown<Interface> {
 public:

@@ -105,8 +105,10 @@ public:
                                  uint32 flags) = 0;
     // s4: the outline alone (the rollover of a path).
     virtual void DrawControlPointPath(GraphicsData* gd, uint32 flags) = 0;
-    // s5: whether `windowRect` (window pixels) touches a handle or the
-    // outline; a hit on a handle fills `selector` (-1, the handle's number, 1).
+    // s5: whether `windowRect` (window pixels) touches a badge of the item,
+    // a handle or the outline; a hit on a handle fills `selector` (-1, the
+    // handle's number, 1), one on a badge as the badge names it, with the
+    // badge's class in its fourth field.
     virtual bool16 HitTest(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector, bool16 pathOnly) = 0;
     // s8: the window area the handles paint under `pasteboardToWindow`: the
     // outline's box grown by kHandleReach and rounded outwards; empty for an
@@ -118,6 +120,8 @@ public:
     // s10: the tracker a press at `pasteboardPoint` on the handle `selector`
     // starts, set up with `view`, with the only reference; nil when the shape
     // has no tracker for it. `flags` are the press's selection-iterate flags.
+    // A selector that names a badge of the item (its fourth field the badge's
+    // class) gets the badge's tracker.
     // An anchor point of the item's paths ((path, point, kAnchorPoint), as
     // the path form's HitTest names it) or one of its segments ((path,
     // segment, kSegment)) answers the path-point drag
@@ -165,6 +169,10 @@ public:
     void CreateCenterAnchorPath(GraphicsData*) override {}
     void CreateControlPath(GraphicsData* gd) override;
 
+    // Whether `windowRect` meets one of the item's badges (its adornment
+    // handle shapes, drawn with the handles and over them); a hit fills
+    // `selector` as the badge names it, its fourth field the badge's class.
+    bool16 HitTestBadges(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector);
     // Whether the handles are not drawn for this drawing: the item is gone
     // from its database, or the drawing has no port.
     virtual bool16 HandlesDisabled(GraphicsData* gd, uint32 flags);

@@ -103,15 +103,38 @@ Database::~Database() {
     while (!fObjects.empty()) {
         auto last = std::prev(fObjects.end());
         PersistentBoss* boss = last->second;
-        fObjects.erase(last);
+        Erase(last->first);
         boss->fDataBase = nullptr;
         boss->Release();
     }
 }
 
 PersistentBoss* Database::Find(UID uid) const {
+    if (uid.Get() < fDirect.size()) return fDirect[uid.Get()];
     auto it = fObjects.find(uid);
     return it == fObjects.end() ? nullptr : it->second;
+}
+
+void Database::Insert(UID uid, PersistentBoss* boss) {
+    fObjects[uid] = boss;
+    const size_t index = uid.Get();
+    if (index < fDirect.size()) {
+        fDirect[index] = boss;
+        return;
+    }
+    // Dense enough: at most about twice as many slots as objects.
+    const size_t limit = 2 * fObjects.size() + 1024;
+    if (index >= limit) return;
+    const size_t from = fDirect.size();
+    fDirect.resize(std::min(limit, std::max(index + 1, 2 * from)), nullptr);
+    for (auto it = fObjects.lower_bound(UID{static_cast<uint32_t>(from)});
+         it != fObjects.end() && it->first.Get() < fDirect.size(); ++it)
+        fDirect[it->first.Get()] = it->second;
+}
+
+void Database::Erase(UID uid) {
+    fObjects.erase(uid);
+    if (uid.Get() < fDirect.size()) fDirect[uid.Get()] = nullptr;
 }
 
 IZQUnknown* Database::Instantiate(UID uid, ZQIID id) {
@@ -135,11 +158,11 @@ std::vector<UID> Database::LiveUIDs() const {
 PersistentBoss* Database::CreateBoss(ClassID classID, UID uid) {
     if (fClosing || !BossDefinitions::IsDefined(classID)) return nullptr;
     if (uid == kInvalidUID) uid = fNextUID;
-    if (fObjects.count(uid)) return nullptr;
+    if (Find(uid)) return nullptr;
     auto* boss = new (std::nothrow) PersistentBoss(classID, this, uid);
     if (!boss) return nullptr;
     NoteContentChange(uid);
-    fObjects[uid] = boss;
+    Insert(uid, boss);
     if (uid.Get() >= fNextUID.Get()) fNextUID = UID{uid.Get() + 1};
     if (EnsureStep()) NoteCreated(uid);
     else if (fKeepsUndo && fSuspended == 0 && fNotRecording == 0 && !fInUndo) NoteUnrecordedChange(uid, classID);
@@ -157,7 +180,7 @@ bool16 Database::DeleteUID(UID uid) {
     PersistentBoss* boss = Find(uid);
     if (!boss) return 0;
     NoteDirty(boss);
-    fObjects.erase(uid);
+    Erase(uid);
     boss->fDataBase = nullptr;
     boss->Release();
     return 1;
@@ -188,14 +211,14 @@ void Database::Restore(UID uid, const MaybeImage& image) {
     PersistentBoss* boss = Find(uid);
     if (!image) {
         if (boss) {
-            fObjects.erase(uid);
+            Erase(uid);
             boss->fDataBase = nullptr;
             boss->Release();
         }
         return;
     }
     if (boss && boss->GetClass() != image->classID) {
-        fObjects.erase(uid);
+        Erase(uid);
         boss->fDataBase = nullptr;
         boss->Release();
         boss = nullptr;

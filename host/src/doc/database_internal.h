@@ -125,7 +125,7 @@ public:
 
     // IDataBase
     IZQUnknown* Instantiate(UID uid, ZQIID id) override;
-    bool16 IsValidUID(UID uid) const override { return fObjects.count(uid) != 0; }
+    bool16 IsValidUID(UID uid) const override { return Find(uid) != nullptr; }
     UID GetRootUID() const override { return fRoot; }
     ClassID GetClass(UID uid) const override;
     bool16 KeepsUndo() const override { return fKeepsUndo; }
@@ -217,6 +217,11 @@ public:
     // Tells this database from any other of the process, also from one made
     // later at the same address.
     uint64_t Serial() const { return fSerial; }
+    // Whether an answer worked out from the objects may be kept under the
+    // content generation: not while the database closes (its objects answer
+    // nothing then), nor while a collector notes what is read (a kept answer
+    // would hide the objects it was worked out from).
+    bool KeepsDerivedAnswers() const { return !fClosing && !fCollector; }
     // Moves on when the document's spreads or a spread's pages change (the
     // lists themselves, however they change): the document's page list is
     // kept until then.
@@ -243,7 +248,14 @@ private:
     void NoteUnrecordedChange(UID uid, ClassID classID);
     void DropViewRecords(const std::function<bool(const ViewRecord&)>& match);
 
+    // The objects by UID, in UID order; fDirect holds the same for the UIDs
+    // below its size (nil: no object), so that the lookups a frame makes by
+    // the thousand take no walk down a tree. It grows only while the UIDs in
+    // use are dense, so that a stray large UID cannot make it huge.
     std::map<UID, PersistentBoss*> fObjects;
+    std::vector<PersistentBoss*> fDirect;
+    void Insert(UID uid, PersistentBoss* boss);
+    void Erase(UID uid);
     UID fRoot{0};
     UID fNextUID{1};
     bool fKeepsUndo;

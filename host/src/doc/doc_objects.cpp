@@ -586,6 +586,19 @@ public:
         }
         return kInvalidUID;
     }
+    UID GetRootUID() const override {
+        IDataBase* db = ::GetDataBase(fBoss);
+        UID top = ::GetUID(fBoss);
+        UID up = fParent;
+        // Up through any number of ancestors (a loop, never recursion).
+        for (size_t depth = 0; db && up != kInvalidUID && depth < kMaxAncestors; ++depth) {
+            InterfacePtr<IHierarchy> node(static_cast<IHierarchy*>(db->Instantiate(up, IID_IHIERARCHY)));
+            if (!node) break;
+            top = up;
+            up = node->GetParentUID();
+        }
+        return top;
+    }
     int32_t GetChildIndex(UID child) const override { return fIndex.Find(fChildren, child); }
     void AddChild(UID child, int32_t index) override {
         PreDirty();
@@ -616,20 +629,46 @@ class TransformImpl : public CPersistent<ITransform>, public HostAllocated {
 public:
     using CPersistent::CPersistent;
     ZQMatrix GetInnerToParentMatrix() const override { return fMatrix; }
-    ZQMatrix GetInnerToPasteboardMatrix() const override { return ToAncestor(false); }
+    ZQMatrix GetInnerToPasteboardMatrix() const override { return Kept(fToPasteboard, false); }
     ZQMatrix GetInnerToSpreadMatrix() const override {
         InterfacePtr<ISpread> spread(fBoss, IID_ISPREAD);
         if (spread) return {};
-        return ToAncestor(true);
+        return Kept(fToSpread, true);
     }
     void SetInnerToParentMatrix(const ZQMatrix& m) override {
         if (m == fMatrix) return;
         PreDirty();
         fMatrix = m;
+        Forget();
     }
-    void ReadWrite(IZQStream* s) { s->XferMatrix(fMatrix); }
+    void ReadWrite(IZQStream* s) {
+        s->XferMatrix(fMatrix);
+        if (s->IsReading()) Forget();
+    }
 
 private:
+    // A matrix to an ancestor, kept for one state of the document: drawing,
+    // invalidating and hit testing ask an item for it many times a frame, and
+    // working it out walks every ancestor. Any change of the document (the
+    // item's own matrix, an ancestor's, a new parent, undo and redo) moves
+    // the content generation on, and the kept matrix goes with it.
+    struct KeptMatrix {
+        ZQMatrix matrix;
+        uint64_t generation = 0, serial = 0;  // 0: none kept
+    };
+    ZQMatrix Kept(KeptMatrix& kept, bool stopAtSpread) const {
+        IDataBase* db = ::GetDataBase(fBoss);
+        const Database* database = db && IsLiveDatabase(db) ? Database::From(db) : nullptr;
+        if (!database || !database->KeepsDerivedAnswers()) return ToAncestor(stopAtSpread);
+        if (kept.generation == database->ContentGeneration() && kept.serial == database->Serial()) return kept.matrix;
+        kept.matrix = ToAncestor(stopAtSpread);
+        kept.generation = database->ContentGeneration();
+        kept.serial = database->Serial();
+        return kept.matrix;
+    }
+    void Forget() { fToPasteboard.generation = fToSpread.generation = 0; }
+    mutable KeptMatrix fToPasteboard, fToSpread;
+
     // The matrices of this object and its ancestors, multiplied on the way
     // up (a loop: groups may nest deep), up to the top or to the spread.
     ZQMatrix ToAncestor(bool stopAtSpread) const {

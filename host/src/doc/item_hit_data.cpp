@@ -215,6 +215,7 @@ public:
         return c == kMultiColumnItemBoss || c == kColumnFrameBoss ? 1 : 0;
     }
     bool16 IsTextOnPath(IZQUnknown* item) override { return ItemHasTrait(item, "textOnPath"); }
+    bool16 IsRepresentedItem(IZQUnknown* item) override { return ItemHasTrait(item, "represented"); }
     bool16 IsOtherContainer(IZQUnknown* item) override { return ItemHasTrait(item, "container"); }
     bool16 ContentHitIsItemHit(IZQUnknown* itemHierarchy) override {
         return itemHierarchy && ClassOf(itemHierarchy) == kTextFrameBoss ? 1 : 0;

@@ -169,6 +169,13 @@ bool FontFaceOf(IPMFont* font, cairo_font_face_t** face, double* size) {
     return true;
 }
 
+bool GlyphRunOf(IPMFont* font, const GlyphRecord* records, int32 count, GlyphRun* run) {
+    if (!records || count < 0 || !FontFaceOf(font, &run->face, &run->size)) return false;
+    run->glyphs.resize(static_cast<size_t>(count));
+    for (int32 i = 0; i < count; ++i) run->glyphs[i] = {records[i].glyphID, records[i].x, records[i].y};
+    return true;
+}
+
 } // namespace qvh::gfx::detail
 
 std::string qvh::TruncateUTF8(const std::string& utf8, size_t maxBytes) {

@@ -141,9 +141,19 @@ public:
     void Save() override { fSaved.push_back(fState); }
     void Restore() override {
         if (!Check(!fSaved.empty(), "IGraphicsPort::Restore: no saved state")) return;
+        // With the clips as they were saved (the same paths: a clip added
+        // since is a new one, a popped one was reapplied then), cairo's clip
+        // is right already and only the matrix goes back. Clipping again
+        // would cost as much as the clip has parts, on every restore: a
+        // paint of thousands of handles under the clip of their own areas
+        // restores twice for each.
+        const bool sameClips = fCr && fSaved.back().clips.size() == fState.clips.size() &&
+                               std::equal(fState.clips.begin(), fState.clips.end(), fSaved.back().clips.begin(),
+                                          [](const DevicePath& a, const DevicePath& b) { return a.get() == b.get(); });
         fState = std::move(fSaved.back());
         fSaved.pop_back();
-        Reapply();
+        if (sameClips) ApplyMatrix();
+        else Reapply();
     }
     int32 GetStateDepth() const override { return static_cast<int32>(fSaved.size()); }
     void Translate(ZQReal x, ZQReal y) override {
@@ -170,14 +180,10 @@ public:
         CheckCairo("ShowGlyphs");
     }
     void ShowGlyphs(IPMFont* font, const GlyphRecord* records, int32 count, int32, bool16) override {
-        cairo_font_face_t* face = nullptr;
-        double size = 0;
-        if (!Check(records && count >= 0 && qvh::gfx::detail::FontFaceOf(font, &face, &size),
-                   "IGraphicsPort::ShowGlyphs: a run without records or without a host font is refused"))
+        qvh::gfx::detail::GlyphRun run;
+        if (!Check(qvh::gfx::detail::GlyphRunOf(font, records, count, &run), qvh::gfx::detail::kRefusedGlyphRun))
             return;
-        std::vector<cairo_glyph_t> glyphs(static_cast<size_t>(count));
-        for (int32 i = 0; i < count; ++i) glyphs[i] = {records[i].glyphID, records[i].x, records[i].y};
-        ShowGlyphs(face, size, glyphs.data(), count);
+        ShowGlyphs(run.face, run.size, run.glyphs.data(), count);
     }
     void Fill() override {
         if (!fCr) return;

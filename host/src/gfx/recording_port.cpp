@@ -351,22 +351,19 @@ public:
     }
 
     void ShowGlyphs(IPMFont* font, const GlyphRecord* records, int32 count, int32, bool16) override {
-        cairo_font_face_t* face = nullptr;
-        double size = 0;
-        if (!Check(records && count >= 0 && qvh::gfx::detail::FontFaceOf(font, &face, &size),
-                   "IGraphicsPort::ShowGlyphs: a run without records or without a host font is refused"))
+        qvh::gfx::detail::GlyphRun run;
+        if (!Check(qvh::gfx::detail::GlyphRunOf(font, records, count, &run), qvh::gfx::detail::kRefusedGlyphRun))
             return;
-        std::vector<cairo_glyph_t> glyphs(static_cast<size_t>(count));
         // The ink a glyph can cover: its origin to one size right, a size up
         // and half down (a unit more on every side).
+        const double size = run.size;
         ZQRect ink{};
         for (int32 i = 0; i < count; ++i) {
-            glyphs[i] = {records[i].glyphID, records[i].x, records[i].y};
-            const ZQRect one{records[i].x - size - 1, records[i].y - size - 1, records[i].x + 2 * size + 1,
-                             records[i].y + size / 2 + 1};
+            const cairo_glyph_t& g = run.glyphs[i];
+            const ZQRect one{g.x - size - 1, g.y - size - 1, g.x + 2 * size + 1, g.y + size / 2 + 1};
             ink = i == 0 ? one : ink.Union(one);
         }
-        RecordGlyphs(face, size, glyphs.data(), count, ink);
+        RecordGlyphs(run.face, size, run.glyphs.data(), count, ink);
     }
 
     // --- Clipping ---

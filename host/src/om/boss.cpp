@@ -27,7 +27,7 @@ ZQControllingUnknown::~ZQControllingUnknown() {
 void ZQControllingUnknown::CreateImplementations(const std::vector<qvh::InterfaceEntry>& entries) {
     auto& core = ObjectModelCore::Instance();
     for (auto& entry : entries) {
-        if (std::any_of(fEntries.begin(), fEntries.end(), [&](auto& e) { return e.iid == entry.iid; })) continue;
+        if (PeekEntry(entry.iid)) continue;
         IZQUnknown* object = nullptr;
         ImplDestroyProc destroy = nullptr;
         if (auto info = core.FindImplementation(entry.impl); info && info->create) {
@@ -36,10 +36,16 @@ void ZQControllingUnknown::CreateImplementations(const std::vector<qvh::Interfac
         }
         if (!object) core.NoteUnresolved(fClass, entry);
         fEntries.push_back({entry.iid, object, destroy});
+        // Indexed at once: a later implementation's constructor may ask its
+        // boss for this one.
+        const std::pair<uint32_t, uint32_t> key{entry.iid.Get(), static_cast<uint32_t>(fEntries.size() - 1)};
+        fByIID.insert(std::upper_bound(fByIID.begin(), fByIID.end(), key), key);
     }
 }
 
 void ZQControllingUnknown::SyncWithDefinitions() {
+    // A boss being destroyed gains no implementations.
+    if (fDestroying) return;
     auto& core = ObjectModelCore::Instance();
     uint64_t generation = core.Generation();
     if (generation == fGeneration) return;
@@ -47,10 +53,15 @@ void ZQControllingUnknown::SyncWithDefinitions() {
     CreateImplementations(core.Resolve(fClass));
 }
 
+const ZQControllingUnknown::Entry* ZQControllingUnknown::PeekEntry(ZQIID id) const {
+    const auto it = std::lower_bound(fByIID.begin(), fByIID.end(), std::pair<uint32_t, uint32_t>{id.Get(), 0});
+    if (it == fByIID.end() || it->first != id.Get() || it->second >= fEntries.size()) return nullptr;
+    return &fEntries[it->second];
+}
+
 IZQUnknown* ZQControllingUnknown::PeekImplementation(ZQIID id) const {
-    for (auto& entry : fEntries)
-        if (entry.iid == id) return entry.object;
-    return nullptr;
+    const Entry* entry = PeekEntry(id);
+    return entry ? entry->object : nullptr;
 }
 
 IZQUnknown* ZQControllingUnknown::QueryInterface(ZQIID id) {

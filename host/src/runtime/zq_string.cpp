@@ -21,6 +21,15 @@ const std::map<std::string, std::string>& EnglishTexts() {
         // A creation tool pressed on a hidden or locked layer: ^1 the layer's name.
         {"ActiveLayerHiddenLockedAlert",
          "The layer \"^1\" is hidden or locked. Show and unlock it to put the new item on it?"},
+        // The warnings before groups that carry effects are ungrouped.
+        {"kUngroupingOneGroupWithEffectsAppliedAlert",
+         "The group has effects applied to it. Ungrouping it removes them from the group."},
+        {"kUngroupingMultipleGroupsWithEffectsAppliedAlert",
+         "Some of the groups have effects applied to them. Ungrouping them removes those effects."},
+        // Tips over the badges of page items.
+        {"kZorbePurchaseCartTip", "Buy this asset from Zorbe"},
+        {"kZorbeItemInSyncTip", "This asset is licensed and up to date"},
+        {"$$$/Tip/MissingFontToolTip", "The font of this field is missing"},
     };
     return texts;
 }

@@ -3,6 +3,7 @@
 #include "session/alerts.h"
 
 #include <algorithm>
+#include <map>
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
@@ -11,6 +12,7 @@
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
 #include "runtime/message_text.h"
+#include "session/workspace.h"
 
 namespace {
 
@@ -37,14 +39,37 @@ void ContributeAlerts(qvh::detail::HostBossContribution& contribution) {
 }
 qvh::detail::HostBossContributorRegistrar gAlerts(&ContributeAlerts);
 
-} // namespace
+class DontShowAgainPrefs final : public CZQUnknown<IDontShowAgainPrefs>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    bool16 GetRememberedAnswer(int32 id, int16* answer) const override {
+        auto it = fAnswers.find(id);
+        if (it == fAnswers.end()) return 0;
+        if (answer) *answer = it->second;
+        return 1;
+    }
+    void Remember(int32 id, int16 answer) override { fAnswers[id] = answer; }
+    void Forget(int32 id) override { fAnswers.erase(id); }
 
-int16 CAlert::ModalAlert(const std::string& text, const std::string& button1, const std::string& button2,
-                         const std::string& button3, int16 defaultButton, int16 cancelButton) {
+private:
+    std::map<int32, int16> fAnswers;
+};
+
+void ContributeDontShowAgainPrefs(qvh::detail::HostBossContribution& contribution) {
+    qvh::detail::RegisterHostImplementation<DontShowAgainPrefs>(kDontShowAgainPrefsImpl);
+    contribution.addIns.push_back({kSessionWorkspaceBoss, {{IID_IDONTSHOWAGAINPREFS, kDontShowAgainPrefsImpl}}});
+}
+qvh::detail::HostBossContributorRegistrar gDontShowAgainPrefs(&ContributeDontShowAgainPrefs);
+
+// Asks the alert of `texts` (an empty text: no such button): the script's
+// answer, or the default (reported). `ticked` (when given) offers "Don't
+// show again" and tells whether the answer ticked it.
+int16 Ask(const std::string& text, const std::string* const (&texts)[3], int16 defaultButton, bool* ticked) {
     Utils<IHostAlertState> state;
-    const std::string* texts[] = {&button1, &button2, &button3};
     auto exists = [&](int16 button) { return button >= 1 && button <= 3 && !texts[button - 1]->empty(); };
-    const int16 fallback = exists(defaultButton) ? defaultButton : 1;
+    int16 fallback = exists(defaultButton) ? defaultButton : 1;
+    for (int16 b = 1; !exists(fallback) && b <= 3; ++b)
+        if (exists(b)) fallback = b;
     if (!state || !state->show) return fallback;
     qvh::AlertRecord record;
     record.text = text;
@@ -52,6 +77,7 @@ int16 CAlert::ModalAlert(const std::string& text, const std::string& button1, co
         if (!b->empty()) record.buttons.push_back(*b);
     record.defaultButton = fallback;
     record.answer = fallback;
+    record.dontShowAgainOffered = ticked != nullptr;
     auto it = std::find_if(state->script.begin(), state->script.end(),
                            [&](const qvh::AlertAnswer& a) { return a.text.empty() || a.text == text; });
     if (it != state->script.end()) {
@@ -61,12 +87,45 @@ int16 CAlert::ModalAlert(const std::string& text, const std::string& button1, co
         else
             QV_ASSERT_FAIL("alert answered with button %d it does not have: %s", it->button,
                            qvh::QuoteForMessage(text).c_str());
+        record.dontShowAgain = ticked && it->dontShowAgain;
         state->script.erase(it);
     } else {
         QV_ASSERT_FAIL("unscripted alert: %s", qvh::QuoteForMessage(text).c_str());
     }
+    if (ticked) *ticked = record.dontShowAgain;
     state->shown.push_back(record);
     return record.answer;
+}
+
+} // namespace
+
+int16 CAlert::ModalAlert(const std::string& text, const std::string& button1, const std::string& button2,
+                         const std::string& button3, int16 defaultButton, int16) {
+    const std::string* const texts[] = {&button1, &button2, &button3};
+    return Ask(text, texts, defaultButton, nullptr);
+}
+
+int16 CAlert::WarningAlertWithDontShowAgain(const ZQString& message, int32 dontShowID, uint8_t withCancel,
+                                            int32 remember, const ZQString& button1, const ZQString& button2,
+                                            const ZQString& button3, int16 defaultButton) {
+    InterfacePtr<IDontShowAgainPrefs> prefs(QuerySessionPreferences<IDontShowAgainPrefs>());
+    int16 kept = 0;
+    if (prefs && prefs->GetRememberedAnswer(dontShowID, &kept)) return kept;
+    ZQString text = message;
+    text.Translate();
+    auto label = [](const ZQString& given, const char* standard) {
+        ZQString s = given;
+        s.Translate();
+        return s.IsEmpty() ? std::string(standard) : s.GetUTF8String();
+    };
+    const std::string first = label(button1, "OK");
+    const std::string second = label(button2, "");
+    const std::string cancel = withCancel ? label(button3, "Cancel") : std::string();
+    const std::string* const texts[] = {&first, &second, &cancel};
+    bool ticked = false;
+    const int16 answer = Ask(text.GetUTF8String(), texts, defaultButton, &ticked);
+    if (ticked && prefs && (remember == kRememberAnyAnswer || answer == 1)) prefs->Remember(dontShowID, answer);
+    return answer;
 }
 
 void CAlert::WarningAlert(const std::string& text) { ModalAlert(text, "OK", "", "", 1, 1); }

@@ -70,6 +70,8 @@ struct Phase {
 constexpr Phase kPhases[] = {{"begin", 1, false},  {"end", 2, false},         {"rotate", 3, true},
                              {"magnify", 4, true}, {"directional", 5, true}, {"pan", 6, false}};
 constexpr double kMaxWheelNotches = 100;
+// The last word of an answer line that ticks the alert's "Don't show again".
+constexpr const char* kDontShowAgainWord = "dont-show-again";
 constexpr double kMaxDegrees = 360;
 
 const char* PhaseWord(int32_t kind) {
@@ -460,7 +462,16 @@ public:
                                             (next < words.size() ? ", got " + QuoteForMessage(words[next]) : ""));
                 line.value = button;
                 ++next;
-                if (next < words.size()) line.name = words[next++];
+                // The box is ticked by a last word of its own (after the
+                // text, when there is one).
+                auto tick = [&] {
+                    if (next + 1 != words.size() || Lower(words[next]) != kDontShowAgainWord) return false;
+                    line.dontShowAgain = true;
+                    ++next;
+                    return true;
+                };
+                if (next < words.size() && !tick()) line.name = words[next++];
+                if (next < words.size()) tick();
                 break;
             }
         }
@@ -614,6 +625,7 @@ std::string Line::Describe() const {
     } else if (action == Action::kAnswer) {
         text += " " + Number(value);
         if (!name.empty()) text += " " + QuoteForMessage(name, 4096);
+        if (dontShowAgain) text += std::string(" ") + kDontShowAgainWord;
     } else if (!name.empty()) {
         text += " " + (action == Action::kKey || action == Action::kKeyDown || action == Action::kKeyUp
                            ? name
@@ -710,10 +722,13 @@ public:
         for (const Line& line : fScript.Lines()) {
             InputScript::Played result;
             result.line = &line;
+            const size_t alertsBefore = AlertScript::Shown().size();
             if (auto failure = PlayLine(line, result)) {
                 LetGo();
                 return failure;
             }
+            const std::vector<AlertRecord> shown = AlertScript::Shown();
+            if (shown.size() > alertsBefore) result.alerts.assign(shown.begin() + alertsBefore, shown.end());
             if (played) played(result);
         }
         return std::nullopt;
@@ -859,7 +874,7 @@ private:
                 result.report = DescribeHistory(fView);
                 break;
             case Action::kAnswer:
-                AlertScript::Add(AlertAnswer{line.name, static_cast<int16>(line.value)});
+                AlertScript::Add(AlertAnswer{line.name, static_cast<int16>(line.value), line.dontShowAgain});
                 break;
             default:
                 break;

@@ -1,5 +1,7 @@
 #include "toolkit/ql_utils.h"
 
+#include <algorithm>
+
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 
@@ -20,6 +22,10 @@ IControlView* GetWidgetFromUI_Node(const qelui::ui::UI_Node* node) {
 bool IsUI_NodeMappedToAWidget(const qelui::ui::UI_Node* node) { return GetWidgetFromUI_Node(node) != nullptr; }
 
 void UpdateToolTipOnMouseMoveUtility(IControlView* view) { ToolTips().push_back(view); }
+
+bool WantsToolTips(const IControlView* view) {
+    return view && std::find(ToolTips().begin(), ToolTips().end(), view) != ToolTips().end();
+}
 
 namespace test {
 const std::vector<const IControlView*>& ToolTipUpdates() { return ToolTips(); }

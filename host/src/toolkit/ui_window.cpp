@@ -24,6 +24,7 @@
 #include "widgets/panel_control_data.h"
 #include "widgets/widget_parent.h"
 #include "widgets/input_state.h"
+#include "widgets/tips.h"
 #include "widgets/tools.h"
 #include "widgets/tracking.h"
 #include "x11_output.h"
@@ -130,6 +131,7 @@ UI_Window::UI_Window(int32_t width, int32_t height)
 }
 
 UI_Window::~UI_Window() {
+    qvh::detail::TipsForgetWindow(*this);
     qvh::detail::x11::WindowDestroyed(*this);
     if (fLoop && qvh::EventLoop::Current() == fLoop) fLoop->RemoveHook(fPaintHook);
     std::erase(Windows(), this);
@@ -578,6 +580,8 @@ RECT UI_Window::GetOverlayBounds(uint64_t id) const {
 bool UI_Window::DispatchEvent(IEvent* event) {
     if (!event) return false;
     qvh::detail::NoteInputEvent(event);
+    // A tip goes before anything the event does is drawn.
+    qvh::detail::TipsSeeEvent(*this, event);
     if (fContent) {
         const POINT g = event->GlobalWhere();
         event->SetWindowWhere(fContent->GlobalToWindow(ZQPoint{static_cast<ZQReal>(g.x), static_cast<ZQReal>(g.y)}));

@@ -124,6 +124,29 @@ void CHandleShape::SetHandleColor(GraphicsData* gd, UID layer) {
     gd->graphicsPort->SetRGBColor(rgb[0], rgb[1], rgb[2]);
 }
 
+namespace {
+
+// The item's badges that go with its handles, in the order they are drawn.
+std::vector<InterfacePtr<IAdornmentHandleShape>> HandleBadges(IZQUnknown* item) {
+    std::vector<InterfacePtr<IAdornmentHandleShape>> badges;
+    InterfacePtr<IPageItemAdornmentList> list(item, IID_IPAGEITEMADORNMENTLIST);
+    for (ClassID adornmentClass : list ? list->GetAdornments(kAdornmentOrderBeforeShape) : std::vector<ClassID>{})
+        if (InterfacePtr<IAdornmentHandleShape> badge(
+                static_cast<IAdornmentHandleShape*>(CreateObject(adornmentClass, IID_IADORNMENTHANDLESHAPE)));
+            badge)
+            badges.push_back(std::move(badge));
+    return badges;
+}
+
+} // namespace
+
+IAdornmentHandleShape* qvh::QueryHandleBadge(IZQUnknown* item, const PointSelector& selector) {
+    if (selector.extra == 0) return nullptr;
+    for (InterfacePtr<IAdornmentHandleShape>& badge : HandleBadges(item))
+        if (static_cast<int32>(::GetClass(badge.get()).Get()) == selector.extra) return badge.forget();
+    return nullptr;
+}
+
 void CHandleShape::DrawHandleShape(GraphicsData* gd, IZQUnknown* concreteSelection, IZQUnknown*, uint32 flags) {
     if (HandlesDisabled(gd, flags)) return;
     IGraphicsPort* port = gd->graphicsPort;
@@ -133,14 +156,29 @@ void CHandleShape::DrawHandleShape(GraphicsData* gd, IZQUnknown* concreteSelecti
     DrawPathImmediate(gd, flags);
     DrawHandlesImmediate(gd, concreteSelection, flags);
     // The item's badges that go with its handles, in the item's space.
-    InterfacePtr<IPageItemAdornmentList> list(fBoss, IID_IPAGEITEMADORNMENTLIST);
     InterfacePtr<IConcreteSelection> selection(concreteSelection, IID_ICONCRETESELECTION);
-    for (ClassID adornmentClass : list ? list->GetAdornments(kAdornmentOrderBeforeShape) : std::vector<ClassID>{}) {
-        InterfacePtr<IAdornmentHandleShape> adornment(
-            static_cast<IAdornmentHandleShape*>(CreateObject(adornmentClass, IID_IADORNMENTHANDLESHAPE)));
-        if (adornment)
-            adornment->DrawAdornmentHandleShape(this, kAdornmentOrderBeforeShape, gd, selection.get(), flags);
+    for (InterfacePtr<IAdornmentHandleShape>& badge : HandleBadges(fBoss))
+        badge->DrawAdornmentHandleShape(this, kAdornmentOrderBeforeShape, gd, selection.get(), flags);
+}
+
+bool16 CHandleShape::HitTestBadges(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector) {
+    if (!gd) return 0;
+    std::vector<InterfacePtr<IAdornmentHandleShape>> badges = HandleBadges(fBoss);
+    if (badges.empty()) return 0;
+    // A badge is hit where it is drawn: in the item's space, as the handles'
+    // drawing leaves the port for it.
+    PortState state(gd->graphicsPort);
+    if (gd->graphicsPort) gd->graphicsPort->SetCurrentMatrix(InnerToPasteboard() * gd->contentToWindow);
+    // The badge drawn last lies on top.
+    for (auto badge = badges.rbegin(); badge != badges.rend(); ++badge) {
+        PointSelector hit = selector ? *selector : PointSelector{};
+        if (!(*badge)->HitTest(this, kAdornmentOrderBeforeShape, gd, windowRect, &hit, 0)) continue;
+        // A hit names its badge, so that the press and the tip find it again.
+        hit.extra = static_cast<int32>(::GetClass(badge->get()).Get());
+        if (selector) *selector = hit;
+        return 1;
     }
+    return 0;
 }
 
 void CHandleShape::DrawControlPointPath(GraphicsData* gd, uint32 flags) {
@@ -243,7 +281,11 @@ bool16 CHandleShape::HitTestPathImmediate(GraphicsData* gd, const ZQRect& window
     return 0;
 }
 
-ITracker* CHandleShape::QueryTracker(IControlView* view, const ZQPoint&, int32, const PointSelector& selector) {
+ITracker* CHandleShape::QueryTracker(IControlView* view, const ZQPoint& point, int32 flags,
+                                     const PointSelector& selector) {
+    // A press on a badge starts the badge's own tracker, or none.
+    if (InterfacePtr<IAdornmentHandleShape> badge(qvh::QueryHandleBadge(fBoss, selector)); badge)
+        return badge->QueryTracker(this, kAdornmentOrderBeforeShape, view, point, flags, selector);
     InterfacePtr<IPathGeometry> geometry(fBoss, IID_IPATHGEOMETRY);
     if (CPathPointTracker::PressedAnchors(geometry.get(), selector).empty()) return nullptr;
     return CPathPointTracker::Create(view, ItemRef(), selector);
@@ -253,7 +295,8 @@ bool16 CHandleShape::HitTest(GraphicsData* gd, const ZQRect& windowRect, PointSe
     // Hit tests need no port: the data's matrix is enough.
     const UIDRef ref = ItemRef();
     if (!gd || !ref.GetDataBase() || !ref.GetDataBase()->IsValidUID(ref.GetUID())) return 0;
-    if (!pathOnly && HitTestHandlesImmediate(gd, windowRect, selector)) return 1;
+    if (!pathOnly && (HitTestBadges(gd, windowRect, selector) || HitTestHandlesImmediate(gd, windowRect, selector)))
+        return 1;
     return HitTestPathImmediate(gd, windowRect);
 }
 

@@ -661,9 +661,11 @@ void CSelectionTracker::DrawTrackingFeedback(GraphicsData* gd) {
     a = gd->contentToWindow.Transform(a);
     b = gd->contentToWindow.Transform(b);
     const ZQRect w = Normalized(a, b);
-    // On the pixel centres, so that the one-pixel line is crisp.
-    const ZQRect line{std::floor(w.left) + 0.5, std::floor(w.top) + 0.5, std::floor(w.right) + 0.5,
-                      std::floor(w.bottom) + 0.5};
+    // On the pixel centres, so that the one-pixel line is crisp. A corner on
+    // a pixel's edge stays on that pixel whichever way the view's matrix was
+    // multiplied out (the GPU's drawing is offset by the view's origin).
+    const auto pixel = [](ZQReal v) { return std::floor(v + 1e-6) + 0.5; };
+    const ZQRect line{pixel(w.left), pixel(w.top), pixel(w.right), pixel(w.bottom)};
     port->SetCurrentMatrix(ZQMatrix{});
     port->SetGray(kMarqueeGray);
     port->SetLineWidth(1.0);

@@ -1,6 +1,10 @@
 // The host's commands: what each changes, what it refuses, and that undo
 // takes each back.
 #include "cmd_test_support.h"
+
+#include <functional>
+
+#include "sel/group_suites.h"
 #include "doc/doc_utils.h"
 #include "om/utils.h"
 #include "subj/observer.h"
@@ -212,3 +216,65 @@ TEST_F(HostCommandTest, TheDocumentsObserversHearCommandsUndoAndRedo) {
 }
 
 } // namespace
+
+// An item's matrices to the pasteboard and to its spread are kept between
+// changes: after each change of an ancestor (a move, its undo and redo, a
+// move to another spread's layer and its undo) they must be what a walk up
+// the parents gives now, not what was kept from before.
+TEST_F(HostCommandTest, AnItemsMatricesFollowEveryChangeOfItsAncestors) {
+    UID group{0}, inner{0};
+    {
+        qvh::model::BuildingScope building(d.doc);
+        qvh::model::ItemSpec params;
+        params.kind = "group";
+        params.transform = ZQMatrix::Translation(100, 100);
+        group = qvh::model::AddItem(d.doc, qvh::model::SpreadLayerFor(d.doc, d.spread1, d.layer, false), params);
+        params = {};
+        params.kind = "rect";
+        params.bounds = {0, 0, 10, 10};
+        inner = qvh::model::AddItem(d.doc, group, params);
+    }
+    const UID otherLayer = qvh::model::SpreadLayerFor(d.doc, d.spread2, d.layer, false);
+    // The product of the parents' matrices, worked out afresh.
+    auto walked = [&](bool toSpread) {
+        ZQMatrix m;
+        for (UID uid = inner; uid != kInvalidUID;) {
+            if (toSpread && InterfacePtr<ISpread>(UIDRef(d.db, uid), IID_ISPREAD)) break;
+            InterfacePtr<ITransform> transform(UIDRef(d.db, uid), IID_ITRANSFORM);
+            if (!transform) break;
+            m = m * transform->GetInnerToParentMatrix();
+            uid = InterfacePtr<IHierarchy>(UIDRef(d.db, uid), IID_IHIERARCHY)->GetParentUID();
+        }
+        return m;
+    };
+    InterfacePtr<ITransform> transform(UIDRef(d.db, inner), IID_ITRANSFORM);
+    auto moveToOtherSpread = [&] {
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kMoveToSpreadLayerCmdBoss));
+        InterfacePtr<ITargetLayerData>(command.get(), IID_ITARGETLAYERDATA)->Set(otherLayer);
+        command->SetItemList(UIDList(d.db, group));
+        return CmdUtils::ProcessCommand(command.get()) == kSuccess;
+    };
+    const struct {
+        const char* step;
+        std::function<bool()> change;
+    } steps[] = {
+        {"move the group", [&] { return MoveItem(d.db, group, {10, 4}) == kSuccess; }},
+        {"undo the move", [&] { return qvh::UndoHistory(d.db).Undo(); }},
+        {"redo the move", [&] { return qvh::UndoHistory(d.db).Redo(); }},
+        {"move the group to the other spread", moveToOtherSpread},
+        {"undo that", [&] { return qvh::UndoHistory(d.db).Undo(); }},
+    };
+    ZQMatrix pasteboard = transform->GetInnerToPasteboardMatrix(), spread = transform->GetInnerToSpreadMatrix();
+    ASSERT_EQ(pasteboard, walked(false));
+    ASSERT_EQ(spread, walked(true));
+    for (const auto& s : steps) {
+        ASSERT_TRUE(s.change()) << s.step;
+        const ZQMatrix nowPasteboard = transform->GetInnerToPasteboardMatrix();
+        const ZQMatrix nowSpread = transform->GetInnerToSpreadMatrix();
+        EXPECT_EQ(nowPasteboard, walked(false)) << s.step;
+        EXPECT_EQ(nowSpread, walked(true)) << s.step;
+        EXPECT_TRUE(nowPasteboard != pasteboard || nowSpread != spread) << s.step << " changed nothing";
+        pasteboard = nowPasteboard;
+        spread = nowSpread;
+    }
+}

@@ -68,6 +68,8 @@ TEST(InputScriptReadTest, EveryKindOfLineReadsAsWritten) {
         {"wheel 1,1 100,-100 command", Action::kWheel, "wheel 1,1 100,-100 command"},
         {"answer 2", Action::kAnswer, "answer 2"},
         {"Answer 1 \"Delete the page?\"", Action::kAnswer, "answer 1 \"Delete the page?\""},
+        {"answer 1 Dont-Show-Again", Action::kAnswer, "answer 1 dont-show-again"},
+        {"answer 3 \"Ungroup?\" dont-show-again", Action::kAnswer, "answer 3 \"Ungroup?\" dont-show-again"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -131,6 +133,8 @@ TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineA
         {"answer", "play.txt:1: answer wants a button, 1 to 3"},
         {"answer 4 \"Delete?\"", "play.txt:1: answer wants a button, 1 to 3, got \"4\""},
         {"answer 1 \"Delete?\" again", "play.txt:1: unexpected \"again\" after answer \"Delete?\""},
+        {"answer 1 \"Delete?\" dont-show-again x",
+         "play.txt:1: unexpected \"dont-show-again\" after answer \"Delete?\""},
         {"selection now", "play.txt:1: unexpected \"now\" after selection"},
         {"menu Edit", "play.txt:1: menu wants a menu and one of its items, such as menu Edit Copy"},
         {"wheel 1,1", "play.txt:1: wheel wants the notches after the point: DX,DY, each -100 to 100"},

@@ -22,6 +22,7 @@
 #include "widgets/input_state.h"
 #include "widgets/hosted_widget.h"
 #include "widgets/panel_control_data.h"
+#include "widgets/tips.h"
 #include "widgets/widget_parent.h"
 
 namespace toolkit_test {
@@ -230,6 +231,40 @@ inline void DefineInputWidget(qvh::test::BossScopes& scopes) {
                     {{IID_ICONTROLVIEW, kPaintWidgetImpl},
                      {IID_IWIDGETPARENT, kHostWidgetParentImpl},
                      {IID_IEVENTHANDLER, kAllEventsHandlerImpl}}}});
+}
+
+// --- a widget with a tip of its own -------------------------------------------
+
+constexpr ImplementationID kWidgetTipImpl{0xF0D8A1};
+constexpr ClassID kTippedWidgetBoss{0xF0D8A1};
+
+// The tip of the tipped widget: whatever the test puts here.
+inline std::string& TippedWidgetText() {
+    static std::string text;
+    return text;
+}
+
+class WidgetTip : public AbstractTip {
+public:
+    using AbstractTip::AbstractTip;
+    ZQString GetTipText() override { return ZQString(TippedWidgetText()); }
+};
+
+// A widget that paints its frame and has a tip, "Fit the page in the
+// window" until the test says otherwise.
+inline void DefineTippedWidget(qvh::test::BossScopes& scopes) {
+    InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
+    ASSERT_TRUE(om);
+    if (!qvh::FindImplementation(kWidgetTipImpl))
+        om->RegisterImplementation(kTestPlugin, kWidgetTipImpl, &CreateImplementation<WidgetTip>,
+                                   &DestroyImplementation<WidgetTip>, &SizeOfImplementation<WidgetTip>, nullptr,
+                                   nullptr, nullptr);
+    scopes.Define({{kTippedWidgetBoss,
+                    std::nullopt,
+                    {{IID_ICONTROLVIEW, kPaintWidgetImpl},
+                     {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                     {IID_ITIP, kWidgetTipImpl}}}});
+    TippedWidgetText() = "Fit the page in the window";
 }
 
 } // namespace toolkit_test

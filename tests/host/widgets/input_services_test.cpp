@@ -15,6 +15,7 @@
 #include "session/alerts.h"
 #include "session/application.h"
 #include "session/menu_manager.h"
+#include "session/workspace.h"
 #include "testkit/doc_builder.h"
 #include "testkit/testkit.h"
 #include "widgets/event_handler.h"
@@ -44,6 +45,69 @@ TEST_F(InputServicesTest, AlertsTakeTheirScriptedAnswersAndAnUnscriptedOneTakesT
     CAlert::SetShowAlerts(0);
     EXPECT_EQ(CAlert::ModalAlert("Quiet", "OK", "Cancel", "", 2, 2), 2);
     EXPECT_EQ(qvh::AlertScript::Shown().size(), 4u);
+}
+
+TEST_F(InputServicesTest, AWarningTheUserAsksNotToSeeAgainAnswersWhatWasKeptWithoutShowing) {
+    constexpr int32 kID = 4711;
+    ZQString message("Effects go.");
+    auto warn = [&](int32 remember) {
+        return CAlert::WarningAlertWithDontShowAgain(message, kID, 1, remember, kNullString, kNullString, kNullString,
+                                                     1);
+    };
+    InterfacePtr<IDontShowAgainPrefs> prefs(QuerySessionPreferences<IDontShowAgainPrefs>());
+    ASSERT_TRUE(prefs);
+    struct Case {
+        int16 button;
+        bool tick;
+        int32 remember;
+        bool kept;  // later warnings answer without showing
+    };
+    const Case cases[] = {
+        {1, false, CAlert::kRememberFirstButton, false},
+        {3, false, CAlert::kRememberFirstButton, false},
+        {1, true, CAlert::kRememberFirstButton, true},
+        // A ticked Cancel is not kept: the user could never go on again.
+        {3, true, CAlert::kRememberFirstButton, false},
+        {3, true, CAlert::kRememberAnyAnswer, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + (c.tick ? " ticked" : "") + " remember " + std::to_string(c.remember));
+        prefs->Forget(kID);
+        qvh::AlertScript::Clear();
+        qvh::AlertScript::Add({"", c.button, c.tick});
+        EXPECT_EQ(warn(c.remember), c.button);
+        auto shown = qvh::AlertScript::Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "Effects go.");
+        EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+        EXPECT_TRUE(shown[0].dontShowAgainOffered);
+        EXPECT_EQ(shown[0].dontShowAgain, c.tick);
+        int16 kept = 0;
+        EXPECT_EQ(prefs->GetRememberedAnswer(kID, &kept) != 0, c.kept);
+        // The next warning: answered at once when kept, else asked again
+        // (unscripted here: the default, reported).
+        qvh::AssertionLog::Clear();
+        EXPECT_EQ(warn(c.remember), c.kept ? c.button : 1);
+        EXPECT_EQ(qvh::AlertScript::Shown().size(), c.kept ? 1u : 2u);
+        EXPECT_EQ(qvh::AssertionLog::Count("unscripted alert"), c.kept ? 0 : 1);
+    }
+    // A key is translated; a warning without Cancel has OK alone, and a
+    // script's tick on a plain alert means nothing.
+    prefs->Forget(kID);
+    qvh::AlertScript::Clear();
+    qvh::test::ScopedTranslation text("kSomeWarningKey", "Really?");
+    ZQString key;
+    key.SetKey("kSomeWarningKey");
+    qvh::AlertScript::Set({{"Really?", 1}, {"Plain", 1, true}});
+    EXPECT_EQ(CAlert::WarningAlertWithDontShowAgain(key, kID, 0, CAlert::kRememberFirstButton, kNullString,
+                                                    kNullString, kNullString, 1),
+              1);
+    CAlert::WarningAlert("Plain");
+    const auto shown = qvh::AlertScript::Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_FALSE(shown[1].dontShowAgainOffered);
+    EXPECT_FALSE(shown[1].dontShowAgain);
 }
 
 TEST_F(InputServicesTest, TheMenuManagerRecordsTheNamedContextMenusItShows) {

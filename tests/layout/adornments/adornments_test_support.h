@@ -56,12 +56,9 @@ protected:
         OpenWindowTest::TearDown();
     }
     UIDRef Ref(UID item) const { return UIDRef(db, item); }
-    InterfacePtr<IShape> Shape(UID item) const { return InterfacePtr<IShape>(Ref(item), IID_ISHAPE); }
+    InterfacePtr<IShape> Shape(UID item) const { return ItemShape(Ref(item)); }
     // The item's inner coordinates to the view's window units.
-    ZQMatrix InnerToWindow(UID item) const {
-        InterfacePtr<ITransform> transform(Ref(item), IID_ITRANSFORM);
-        return InnerToPasteboardMatrix(transform.get()) * view->GetContentToWindowMatrix();
-    }
+    ZQMatrix InnerToWindow(UID item) const { return ItemInnerToWindow(Ref(item), view); }
     ZQRect InnerBounds(UID item) const {
         InterfacePtr<IGeometry> geometry(Ref(item), IID_IGEOMETRY);
         return geometry ? geometry->GetStrokeBoundingBox() : ZQRect{};

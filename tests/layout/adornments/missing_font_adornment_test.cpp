@@ -178,9 +178,12 @@ TEST_F(MissingFontTest, TheTipSpeaksWhileASelectionToolIsActive) {
         {kDirectSelectToolBoss, "$$$/Tip/MissingFontToolTip"},
         {kScaleToolBoss, ""},
     };
+    // The tip shares the warning's boss.
+    InterfacePtr<ITip> onBoss(warning.get(), IID_ITIP);
+    ASSERT_TRUE(onBoss);
     for (const Case& c : cases) {
         ASSERT_TRUE(toolbox->SetActiveTool(c.tool));
-        const ZQString tip = MissingFontTipText();
+        const ZQString tip = onBoss->GetTipText();
         EXPECT_EQ(tip.GetKey(), c.key) << c.tool.Get();
         if (!*c.key) {
             EXPECT_TRUE(tip.GetUTF8String().empty());

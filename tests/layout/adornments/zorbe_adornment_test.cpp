@@ -185,14 +185,15 @@ TEST_F(ZorbeBadgeTest, AQueryLeavesTheInSyncFlagAsItWas) {
     EXPECT_TRUE(Hit(kInSyncFrame, BadgeCentre(kInSyncFrame, true), &selector));
     EXPECT_FALSE(InSyncFlag());
     // The tip of the in-sync badge that was hit says so.
-    badge->QueryTip(&selector);
+    InterfacePtr<ITip> tip(badge->QueryTip(&selector));
+    ASSERT_TRUE(tip);
     EXPECT_TRUE(InSyncFlag());
-    EXPECT_EQ(ZorbeTipText(badge.get()).GetKey(), "kZorbeItemInSyncTip");
+    EXPECT_EQ(tip->GetTipText().GetKey(), "kZorbeItemInSyncTip");
     const PointSelector cart{kZorbeCartHandle, 0, 1, selector.extra};
-    badge->QueryTip(&cart);
-    EXPECT_EQ(ZorbeTipText(badge.get()).GetKey(), "kZorbePurchaseCartTip");
+    InterfacePtr<ITip> cartTip(badge->QueryTip(&cart));
+    EXPECT_EQ(cartTip->GetTipText().GetKey(), "kZorbePurchaseCartTip");
     ASSERT_TRUE(Utils<IToolboxUtils>()->SetActiveTool(kScaleToolBoss));
-    EXPECT_EQ(ZorbeTipText(badge.get()).GetKey(), "");
+    EXPECT_EQ(tip->GetTipText().GetKey(), "");
 }
 
 TEST_F(ZorbeBadgeTest, AClickOnTheCartStartsThePurchaseOfAnAssetNotBoughtOnly) {

@@ -3,6 +3,8 @@
 // step, and what they do when they would need the user's word first.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "../selection/editing_fixture.h"
 #include "group/GroupComponent.h"
 #include "cmd/command_data.h"
@@ -12,8 +14,10 @@
 #include "runtime/assert.h"
 #include "sel/group_suites.h"
 #include "session/action_manager.h"
+#include "session/alerts.h"
 #include "session/application.h"
 #include "session/edit_menu.h"
+#include "session/workspace.h"
 
 namespace {
 
@@ -205,6 +209,63 @@ TEST_F(GroupComponentTest, TheUngroupSuiteCountsTheGroupsAndThoseWithEffects) {
     EXPECT_STREQ(UngroupWithEffectsAlertKey(0), "kUngroupingOneGroupWithEffectsAppliedAlert");
     EXPECT_STREQ(UngroupWithEffectsAlertKey(1), "kUngroupingOneGroupWithEffectsAppliedAlert");
     EXPECT_STREQ(UngroupWithEffectsAlertKey(2), "kUngroupingMultipleGroupsWithEffectsAppliedAlert");
+}
+
+TEST_F(GroupComponentTest, UngroupingGroupsWithEffectsWarnsFirstUnlessTheUserAskedNotToBeWarnedAgain) {
+    const std::string one = "The group has effects applied to it. Ungrouping it removes them from the group.";
+    const std::string several =
+        "Some of the groups have effects applied to them. Ungrouping them removes those effects.";
+    struct Case {
+        std::vector<UID> selected;
+        bool rememberedBefore;                  // "Don't show again" ticked earlier, with OK
+        std::optional<qvh::AlertAnswer> answer;  // the user's answer, when asked
+        bool shown, ungrouped, rememberedAfter;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{UID{320}}, false, qvh::AlertAnswer{"", 1}, true, true, false, one},
+        {{UID{320}}, false, qvh::AlertAnswer{"", 3}, true, false, false, one},
+        {{UID{320}}, false, qvh::AlertAnswer{"", 1, true}, true, true, true, one},
+        {{UID{320}}, false, qvh::AlertAnswer{"", 3, true}, true, false, false, one},
+        {{UID{320}}, true, std::nullopt, false, true, true, ""},
+        {{UID{310}, UID{320}}, false, qvh::AlertAnswer{"", 1}, true, true, false, several},
+        // Without effects nothing is asked.
+        {{UID{310}}, false, std::nullopt, false, true, false, ""},
+    };
+    InterfacePtr<IDontShowAgainPrefs> prefs(QuerySessionPreferences<IDontShowAgainPrefs>());
+    ASSERT_TRUE(prefs);
+    constexpr int32 kUngroupWarning = 118786;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.selected.size() << " groups, remembered " << c.rememberedBefore
+                                          << ", answer " << (c.answer ? c.answer->button : 0)
+                                          << (c.answer && c.answer->dontShowAgain ? " ticked" : ""));
+        prefs->Forget(kUngroupWarning);
+        if (c.rememberedBefore) prefs->Remember(kUngroupWarning, 1);
+        qvh::AlertScript::Clear();
+        if (c.answer) qvh::AlertScript::Add(*c.answer);
+        qvh::AssertionLog::Clear();
+        UIDList list(db);
+        for (UID uid : c.selected) list.Append(uid);
+        suite->SelectPageItems(list, Selection::kReplace, Selection::kDontScroll);
+        const std::string before = Json();
+        EXPECT_EQ(Menu("Ungroup"), "done");
+        const auto shown = qvh::AlertScript::Shown();
+        ASSERT_EQ(shown.size(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(shown[0].text, c.text);
+            EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+            EXPECT_TRUE(shown[0].dontShowAgainOffered);
+        }
+        EXPECT_EQ(qvh::AssertionLog::Count("unscripted alert"), 0);
+        EXPECT_EQ(db->IsValidUID(UID{320}) == 0, c.ungrouped && list.Contains(UID{320}));
+        EXPECT_EQ(Json() != before, c.ungrouped);
+        EXPECT_EQ(prefs->GetRememberedAnswer(kUngroupWarning, nullptr) != 0, c.rememberedAfter);
+        if (c.ungrouped) {
+            EXPECT_EQ(Undo(), "done");
+            EXPECT_EQ(Json(), before);
+        }
+    }
+    prefs->Forget(kUngroupWarning);
 }
 
 TEST_F(GroupComponentTest, WithoutASelectionTheActionsReportTheMissingSuite) {

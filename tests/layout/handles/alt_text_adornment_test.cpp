@@ -44,11 +44,6 @@ protected:
         ASSERT_TRUE(settings);
         settings->Set(source, ZQString(text), failed ? 1 : 0);
     }
-    InterfacePtr<IShape> Shape(UID item) const { return InterfacePtr<IShape>(Ref(item), IID_ISHAPE); }
-    ZQMatrix InnerToWindow(UID item) const {
-        InterfacePtr<ITransform> transform(Ref(item), IID_ITRANSFORM);
-        return InnerToPasteboardMatrix(transform.get()) * view->GetContentToWindowMatrix();
-    }
     // The badge's anchor in window pixels: 15 right of the lower left corner.
     ZQPoint Anchor(UID item) const {
         InterfacePtr<IGeometry> geometry(Ref(item), IID_IGEOMETRY);

@@ -74,6 +74,7 @@ class HandlesTest : public OpenWindowTest {
 protected:
     void SetUp() override {
         OpenWindowTest::SetUp();
+        BeforeOpen();
         fDocument = BuildDocument();
         window = Open(fDocument);
         ASSERT_TRUE(window);
@@ -106,6 +107,10 @@ protected:
         OpenWindowTest::TearDown();
     }
 
+    // Runs before the window opens: a fixture's boss definitions that the
+    // window's objects must be made with.
+    virtual void BeforeOpen() {}
+
     IDocument* BuildDocument() {
         qvh::test::DocBuilder builder("Handles");
         builder.PageSize({560, 560}).Layer("Layer 1", &fItems.layer1).Layer("Layer 2", &fItems.layer2).Master("A", 1);
@@ -132,6 +137,9 @@ protected:
     }
     IDataBase* DB() const { return fDocument->GetDataBase(); }
     UIDRef Ref(UID uid) const { return UIDRef(DB(), uid); }
+    InterfacePtr<IShape> Shape(UID item) const { return ItemShape(Ref(item)); }
+    // The item's inner coordinates to the view's window units.
+    ZQMatrix InnerToWindow(UID item) const { return ItemInnerToWindow(Ref(item), view); }
     UIDList List(std::initializer_list<UID> uids) const {
         UIDList list(DB());
         for (UID u : uids) list.Append(u);

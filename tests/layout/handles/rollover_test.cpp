@@ -9,6 +9,10 @@
 #include "public/ids/LayoutUIClassIDs.h"
 #include "widgets/input_state.h"
 #include "widgets/move_tracker_data.h"
+#include "sel/guide_suite.h"
+#include "sel/selection_ids.h"
+#include <functional>
+#include <memory>
 #include "widgets/event_handler.h"
 #include "widgets/rollover_state.h"
 #include "widgets/tools.h"
@@ -272,31 +276,178 @@ TEST_F(RolloverTest, TheRolloverItemStaysWhileThePointerIsWithinItsDistance) {
         << "no rollover current: nothing to keep";
 }
 
-TEST_F(RolloverTest, APressOnARolloverStartsTheTrackerOfItsKind) {
-    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
-    ASSERT_TRUE(factory);
-    // Four distinct tracker classes the host has (the empty trackers of its tools).
-    const ClassID lockTracker{0xF0F600}, itemDrag{0xF0F601}, guideDrag{0xF0F602}, pointDrag{0xF0F603};
-    const ClassID pointContext{0xF0F610}, pointType{0xF0F611};
-    factory->InstallTracker(kLayoutWidgetBoss, kMoveTrackerType, lockTracker);
-    factory->InstallTracker(ClassID{551}, kItemDragTrackerType, itemDrag);
-    factory->InstallTracker(ClassID{13057}, kItemDragTrackerType, guideDrag);
-    factory->InstallTracker(pointContext, pointType, pointDrag);
+// Near the current rollover item (within 6 pixels of its box) the item
+// under the pointer takes over only when it lies above it in the same
+// top-level item, or belongs to another one.
+TEST_F(RolloverTest, NearTheCurrentItemAnotherTakesOverOnlyFromAboveOrFromAnotherRoot) {
+    InterfacePtr<IHierarchy> sibling(Ref(fItems.a), IID_IHIERARCHY);
+    ASSERT_TRUE(sibling);
+    const ZQReal pixel = 1 / MatrixXScale(view->GetContentToWindowMatrix());
+    qvh::model::ItemSpec group;
+    group.kind = "group";
+    const UID g = qvh::model::AddItem(fDocument, sibling->GetParentUID(), group);
+    qvh::model::ItemSpec rect;
+    rect.kind = "rect";
+    rect.fill = ItemColor::RGB(0xddeeff);
+    rect.bounds = {440, 20, 500, 60};
+    const UID below = qvh::model::AddItem(fDocument, g, rect);
+    rect.bounds = {495, 20, 540, 80};
+    const UID above = qvh::model::AddItem(fDocument, g, rect);
+    // Another top-level item just under the lower one.
+    rect.bounds = {440, 60 + 0.5 * pixel, 470, 90};
+    const UID other = qvh::model::AddItem(fDocument, sibling->GetParentUID(), rect);
+    ASSERT_TRUE(g != kInvalidUID && below != kInvalidUID && above != kInvalidUID && other != kInvalidUID);
+    Paint();
+    Settle();
     InterfacePtr<IRolloverState> state = State();
-    ASSERT_TRUE(state);
+    struct Case {
+        const char* name;
+        UID current;
+        ZQPoint where;
+        UID expected;
+    } const cases[] = {
+        // 3 pixels left of the upper one's edge, over the lower one.
+        {"BelowInTheSameGroupKeepsTheCurrent", above, {495 - 3 * pixel, 40}, above},
+        // 3 pixels right of the lower one's edge, over the upper one.
+        {"AboveInTheSameGroupTakesOver", below, {500 + 3 * pixel, 40}, above},
+        // 3 pixels under the lower one, over the other top-level item.
+        {"AnotherTopLevelItemTakesOver", below, {450, 60 + 3 * pixel}, other},
+    };
+    const ZQPoint origin = Box(fItems.a).LeftTop() - ZQPoint{100, 100};  // the spread's (0, 0)
+    for (const Case& c : cases) {
+        state->SetRolloverItem(Ref(c.current));
+        UIDRef item;
+        EXPECT_TRUE(Handles()->HitTestRolloverItem(view, Global(origin + c.where), 6, 1, item)) << c.name;
+        EXPECT_EQ(item, Ref(c.expected)) << c.name;
+    }
+}
 
-    auto press = [&](UID item, const ZQPoint& where) -> ClassID {
-        state->SetRolloverItem(Ref(item));
+// Four distinct tracker classes the host has (the empty trackers of its
+// tools), installed for the pairs a press on a rollover asks the factory
+// for, and the caller's own pair for a path point.
+struct PressTrackers {
+    const ClassID lockTracker{0xF0F600}, itemDrag{0xF0F601}, guideDrag{0xF0F602}, pointDrag{0xF0F603},
+        ownTracker{0xF0F604};
+    const ClassID pointContext{0xF0F610}, pointType{0xF0F611};
+    void Install() const {
+        InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+        ASSERT_TRUE(factory);
+        factory->InstallTracker(kLayoutWidgetBoss, kMoveTrackerType, lockTracker);
+        factory->InstallTracker(ClassID{551}, kItemDragTrackerType, itemDrag);
+        factory->InstallTracker(ClassID{13057}, kItemDragTrackerType, guideDrag);
+        factory->InstallTracker(ClassID{551}, ClassID{119578}, ownTracker);
+        factory->InstallTracker(pointContext, pointType, pointDrag);
+    }
+};
+
+class RolloverPressTest : public RolloverTest {
+protected:
+    // The host's items answer their box handles as their handle shape;
+    // here a polygon answers its path form, whose handles are its anchors.
+    void BeforeOpen() override {
+        fBosses.Define({qvh::test::DefinitionWithSwaps(kPolygonItemBoss, {{IID_IHANDLESHAPE, kPathHandleShapeImpl}})});
+    }
+    void SetUp() override {
+        RolloverTest::SetUp();
+        if (HasFatalFailure()) return;
+        trackers.Install();
+        // Beside the fixture's items: a ten-point polygon and a vertical
+        // guide over the empty right of the page.
+        InterfacePtr<IHierarchy> sibling(Ref(fItems.a), IID_IHIERARCHY);
+        ASSERT_TRUE(sibling);
+        qvh::model::ItemSpec polygon;
+        polygon.kind = "polygon";
+        for (int i = 0; i < 10; ++i) {
+            const double angle = 2 * M_PI * i / 10;
+            polygon.points.push_back(ZQPathPoint::Corner({470 + 40 * std::cos(angle), 200 + 40 * std::sin(angle)}));
+        }
+        polygon.fill = ItemColor::RGB(0xddeeff);
+        fPolygon = qvh::model::AddItem(fDocument, sibling->GetParentUID(), polygon);
+        InterfacePtr<IHierarchy> spreadLayer(Ref(sibling->GetParentUID()), IID_IHIERARCHY);
+        ASSERT_TRUE(spreadLayer);
+        qvh::model::ItemSpec guide;
+        guide.kind = "guide";
+        guide.horizontal = false;
+        guide.position = 530;
+        fGuide = qvh::model::AddItem(
+            fDocument, qvh::model::SpreadLayerFor(fDocument, spreadLayer->GetParentUID(), fItems.layer1, true), guide);
+        ASSERT_NE(fPolygon, kInvalidUID);
+        ASSERT_NE(fGuide, kInvalidUID);
+        Paint();
+        Settle();
+    }
+    // The tracker class a press at `where` (pasteboard) starts with `item`
+    // the current rollover item; 0 for none.
+    ClassID Press(UID item, const ZQPoint& where) {
+        InterfacePtr<IRolloverState> state = State();
+        state->SetRolloverItem(item != kInvalidUID ? Ref(item) : UIDRef{});
         QLEvent event;
         event.type = IEvent::kLButtonDn;
         event.global = Global(where);
-        UIDRef ref = Ref(item);
+        UIDRef ref = item != kInvalidUID ? Ref(item) : UIDRef{};
         InterfacePtr<ITracker> tracker(
-            Handles()->QueryRolloverTracker(&event, view, ref, UIDRef{}, pointContext, pointType));
+            Handles()->QueryRolloverTracker(&event, view, ref, UIDRef{}, trackers.pointContext, trackers.pointType));
         return tracker ? ::GetClass(tracker.get()) : ClassID{0};
+    }
+    // The polygon's anchor `i` on the pasteboard.
+    ZQPoint Anchor(int32 i) const {
+        InterfacePtr<IPathGeometry> path(Ref(fPolygon), IID_IPATHGEOMETRY);
+        InterfacePtr<ITransform> transform(Ref(fPolygon), IID_ITRANSFORM);
+        return InnerToPasteboardMatrix(transform.get()).Transform(path->GetPathPoint(0, i).anchor);
+    }
+    ZQPoint OnGuide() const { return {Box(fItems.a).left - 100 + 530, Box(fItems.a).top - 50}; }
+    // The move data the press left on the view: whether set, and its flag.
+    std::pair<bool, bool> MoveData() const {
+        InterfacePtr<IMoveTrackerData> moveData(view, IID_IMOVETRACKERDATA);
+        if (!moveData) return {false, false};
+        const bool set = moveData->ExchangeIsSet() != 0;
+        return {set, moveData->GetFlag() != 0};
+    }
+
+    PressTrackers trackers;
+    UID fPolygon{0}, fGuide{0};
+};
+
+TEST_F(RolloverPressTest, APressOnARolloverStartsTheTrackerOfItsKind) {
+    InterfacePtr<IPageItemData> b(Ref(fItems.b), IID_IPAGEITEMDATA);
+    InterfacePtr<IPageItemData> c(Ref(fItems.c), IID_IPAGEITEMDATA);
+    ASSERT_TRUE(b && c);
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        UID item;
+        std::function<ZQPoint()> where;
+        ClassID expected;
+    } const cases[] = {
+        {"GeneralMoveOfTheItem", {}, fItems.a, [&] { return Box(fItems.a).GetCenter(); }, trackers.itemDrag},
+        {"LockedItem", [&] { b->SetLocked(1); }, fItems.b, [&] { return Box(fItems.b).GetCenter(); },
+         trackers.lockTracker},
+        {"OwnRolloverTracker", [&] { c->SetTrait("ownRolloverTracker", 1); }, fItems.c,
+         [&] { return Box(fItems.c).GetCenter(); }, trackers.ownTracker},
+        // An anchor the caller's tracker drags; anchors past the eighth name
+        // no handle and move the item.
+        {"PathPoint", {}, fPolygon, [&] { return Anchor(2); }, trackers.pointDrag},
+        {"PathPointWithoutAHandleKind", {}, fPolygon, [&] { return Anchor(9); }, trackers.itemDrag},
+        {"Guide", {}, fGuide, [&] { return OnGuide(); }, trackers.guideDrag},
+        {"NothingUnderThePointer", {}, UID{0}, [] { return ZQPoint{-5000, -5000}; }, ClassID{0}},
     };
-    EXPECT_EQ(press(fItems.a, Box(fItems.a).GetCenter()), itemDrag) << "general: a move of the item";
-    // The view's move data names the pressed item and where the press was.
+    for (const Case& k : cases) {
+        if (k.before) k.before();
+        EXPECT_EQ(Press(k.item, k.where()), k.expected) << k.name;
+        b->SetLocked(0);
+        c->SetTrait("ownRolloverTracker", 0);
+    }
+    // Without a lock tracker a locked item is pressed as any other.
+    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+    factory->RemoveTracker(kLayoutWidgetBoss, kMoveTrackerType);
+    b->SetLocked(1);
+    EXPECT_EQ(Press(fItems.b, Box(fItems.b).GetCenter()), trackers.itemDrag) << "no lock tracker: the general case";
+    b->SetLocked(0);
+}
+
+TEST_F(RolloverPressTest, TheGeneralPressLeavesTheItemAndWhereOnTheViewsMoveData) {
+    MoveData();
+    ASSERT_EQ(Press(fItems.a, Box(fItems.a).GetCenter()), trackers.itemDrag);
     InterfacePtr<IMoveTrackerData> moveData(view, IID_IMOVETRACKERDATA);
     ASSERT_TRUE(moveData);
     EXPECT_TRUE(moveData->ExchangeIsSet());
@@ -304,25 +455,78 @@ TEST_F(RolloverTest, APressOnARolloverStartsTheTrackerOfItsKind) {
     EXPECT_EQ(*moveData->GetItemList(), UIDList(Ref(fItems.a)));
     EXPECT_NEAR(moveData->GetStartPoint().x, Box(fItems.a).GetCenter().x, 1.0);
     EXPECT_NEAR(moveData->GetStartPoint().y, Box(fItems.a).GetCenter().y, 1.0);
-    EXPECT_FALSE(moveData->GetFlag()) << "the item is not selected";
+    // A path point's tracker is the caller's own: no move data.
+    ASSERT_EQ(Press(fPolygon, Anchor(2)), trackers.pointDrag);
+    EXPECT_FALSE(MoveData().first);
+}
 
-    InterfacePtr<IPageItemData> data(Ref(fItems.b), IID_IPAGEITEMDATA);
-    data->SetLocked(1);
-    EXPECT_EQ(press(fItems.b, Box(fItems.b).GetCenter()), lockTracker) << "a locked item";
-    data->SetLocked(0);
+// Without a drag source suite and a guide suite on the selection (as the
+// host's selection has none) nothing moves with the selection: the flag
+// stays false even for a selected item.
+TEST_F(RolloverPressTest, WithoutTheSelectionsDragAndGuideSuitesTheFlagIsFalse) {
+    Select(List({fItems.a}));
+    ASSERT_EQ(Press(fItems.a, Box(fItems.a).GetCenter()), trackers.itemDrag);
+    EXPECT_EQ(MoveData(), std::make_pair(true, false)) << "selected, but no drag source suite";
+    ASSERT_EQ(Press(fGuide, OnGuide()), trackers.guideDrag);
+    EXPECT_EQ(MoveData(), std::make_pair(true, false)) << "no guide suite";
+}
 
-    factory->RemoveTracker(kLayoutWidgetBoss, kMoveTrackerType);
-    data->SetLocked(1);
-    EXPECT_EQ(press(fItems.b, Box(fItems.b).GetCenter()), itemDrag) << "no lock tracker: the general case";
-    data->SetLocked(0);
+// Small stand-ins for the selection's drag source suite (only its presence
+// counts) and its guide suite (whose answer the test sets), on the view's
+// abstract selection.
+constexpr ZQIID IID_ITESTDRAGSOURCESUITE{417};
+class ITestDragSourceSuite : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_ITESTDRAGSOURCESUITE;
+};
+struct TestDragSourceSuite : CZQUnknown<ITestDragSourceSuite> {
+    using CZQUnknown::CZQUnknown;
+};
+struct TestGuideSuite : CZQUnknown<IGuideSuite> {
+    using CZQUnknown::CZQUnknown;
+    static bool& Enabled() {
+        static bool enabled = false;
+        return enabled;
+    }
+    bool16 IsEnabled() const override { return Enabled() ? 1 : 0; }
+};
+constexpr ImplementationID kTestDragSourceSuiteImpl{0xF0F620}, kTestGuideSuiteImpl{0xF0F621};
+constexpr PluginID kRolloverTestPlugin{0xF0F6};
 
-    state->SetRolloverItem(UIDRef{});
-    QLEvent event;
-    event.type = IEvent::kLButtonDn;
-    event.global = Global({-5000, -5000});
-    UIDRef none;
-    EXPECT_EQ(Handles()->QueryRolloverTracker(&event, view, none, UIDRef{}, pointContext, pointType), nullptr)
-        << "no rollover, nothing pressed";
+class RolloverSuitesTest : public RolloverPressTest {
+protected:
+    void BeforeOpen() override {
+        RolloverPressTest::BeforeOpen();
+        qvh::test::RegisterTestImplementation<TestDragSourceSuite>(kRolloverTestPlugin, kTestDragSourceSuiteImpl);
+        qvh::test::RegisterTestImplementation<TestGuideSuite>(kRolloverTestPlugin, kTestGuideSuiteImpl);
+        TestGuideSuite::Enabled() = false;
+        fBosses.Define({qvh::test::DefinitionWithSwaps(
+            kAbstractSelectionBoss,
+            {{IID_ITESTDRAGSOURCESUITE, kTestDragSourceSuiteImpl}, {IID_IGUIDESUITE, kTestGuideSuiteImpl}})});
+    }
+};
+
+TEST_F(RolloverSuitesTest, TheFlagSaysWhetherThePressedItemMovesWithTheSelection) {
+    struct Case {
+        const char* name;
+        bool selected;      // the item is selected
+        bool guidesApply;   // the guide suite's answer
+        bool guide;         // the guide is pressed, else item a
+        bool flag;
+    } const cases[] = {
+        {"UnselectedItem", false, false, false, false},
+        {"SelectedItem", true, false, false, true},
+        {"GuideWhileTheGuideSuiteDoesNotApply", false, false, true, false},
+        {"GuideWhileTheGuideSuiteApplies", false, true, true, true},
+    };
+    for (const Case& k : cases) {
+        Select(k.selected ? List({fItems.a}) : UIDList(DB()));
+        TestGuideSuite::Enabled() = k.guidesApply;
+        const UID item = k.guide ? fGuide : fItems.a;
+        const ZQPoint where = k.guide ? OnGuide() : Box(fItems.a).GetCenter();
+        EXPECT_NE(Press(item, where), ClassID{0}) << k.name;
+        EXPECT_EQ(MoveData(), std::make_pair(true, k.flag)) << k.name;
+    }
 }
 
 // Pointer moves played as a script, with the selection tool's hover watcher

@@ -56,11 +56,6 @@ protected:
         ASSERT_TRUE(data);
         data->Set({0.2, 0.4, 0.8}, text, icon);
     }
-    InterfacePtr<IShape> Shape(UID item) const { return InterfacePtr<IShape>(Ref(item), IID_ISHAPE); }
-    ZQMatrix InnerToWindow(UID item) const {
-        InterfacePtr<ITransform> transform(Ref(item), IID_ITRANSFORM);
-        return InnerToPasteboardMatrix(transform.get()) * view->GetContentToWindowMatrix();
-    }
     // The frame's top left in its spread: where the pill stands.
     ZQPoint SpreadTopLeft(UID item) const {
         InterfacePtr<ITransform> transform(Ref(item), IID_ITRANSFORM);

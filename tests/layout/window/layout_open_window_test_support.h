@@ -36,6 +36,8 @@
 #include "testkit/boss_builder.h"
 #include "testkit/testkit.h"
 #include "widgets/control_view.h"
+#include "doc/item_shape.h"
+#include "doc/page_item.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/view_resource.h"
 #include "win/presentation.h"
@@ -100,6 +102,14 @@ inline void DefineLayoutPlugInResources(qvh::test::BossScopes& scopes) {
     qvh::RegisterViewResources(resources->plugin, resources->views);
     qvh::RegisterIconResources(resources->plugin, resources->icons);
     scopes.Define(qvh::test::ModuleDefinitions(QV_TEST_LAYOUTUI_RESOURCES));
+}
+
+// An item as the drawing of its adornments takes it, and its inner
+// coordinates to `view`'s window units.
+inline InterfacePtr<IShape> ItemShape(const UIDRef& item) { return InterfacePtr<IShape>(item, IID_ISHAPE); }
+inline ZQMatrix ItemInnerToWindow(const UIDRef& item, const IControlView* view) {
+    InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
+    return InnerToPasteboardMatrix(transform.get()) * view->GetContentToWindowMatrix();
 }
 
 // A host with the plug-in's resources, a document of three one-page spreads

@@ -23,6 +23,7 @@
 #include "widgets/tools.h"
 
 QV_REGISTER_IMPLEMENTATION(FormFieldMissingFontAdornment, kFormFieldMissingFontAdornmentImpl)
+QV_REGISTER_IMPLEMENTATION(FormFieldMissingFontAdornmentTip, kFormFieldMissingFontAdornmentTipImpl)
 
 namespace {
 

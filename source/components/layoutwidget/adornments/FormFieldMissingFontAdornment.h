@@ -10,6 +10,7 @@
 #include "gfx/icons.h"
 #include "runtime/alloc.h"
 #include "runtime/zq_string.h"
+#include "widgets/tips.h"
 
 class FormFieldMissingFontAdornment : public CAdornmentShape<>, public qvh::HostAllocated {
 public:
@@ -40,6 +41,13 @@ private:
     std::unique_ptr<PNGIcon> fPNGArt;
 };
 
-// The tip's text while the active tool is `toolClass`-like (the two
-// selection tools give the warning's text, every other tool none).
+// The tip's text for the active tool (the two selection tools give the
+// warning's text, every other tool none).
 ZQString MissingFontTipText();
+
+// The tip over the warning, on the adornment's own boss.
+class FormFieldMissingFontAdornmentTip : public AbstractTip, public qvh::HostAllocated {
+public:
+    using AbstractTip::AbstractTip;
+    ZQString GetTipText() override { return MissingFontTipText(); }
+};

@@ -38,11 +38,10 @@
 QV_REGISTER_IMPLEMENTATION(ZorbeAdornment, kZorbeAdornmentImpl)
 QV_REGISTER_IMPLEMENTATION(ZorbeTracker, kZorbeTrackerImpl)
 QV_REGISTER_IMPLEMENTATION(ZorbeTrackerRegister, kZorbeTrackerRegisterImpl)
+QV_REGISTER_IMPLEMENTATION(ZorbePurchaseCartHandleTip, kZorbePurchaseCartHandleTipImpl)
 
 namespace {
 
-// The tip interface of the badge's boss (the tip shares it with the badge).
-constexpr ZQIID kTipIID{25601};
 constexpr int32 kCartIcon = kZorbeCartIconRsrcID;
 constexpr int32 kInSyncIcon = kZorbeInSyncIconRsrcID;
 // The badge's centre lies this far inside the item's top right corner.
@@ -233,7 +232,7 @@ ITip* ZorbeAdornment::QueryTip(const PointSelector* selector) {
     // was hit, as the hit wrote it into the selector.
     InterfacePtr<IBoolData> inSync(this, IID_IZORBEINSYNCFLAG);
     if (inSync) inSync->Set(selector->path == kZorbeInSyncHandle ? 1 : 0);
-    return reinterpret_cast<ITip*>(QueryInterface(kTipIID));
+    return static_cast<ITip*>(QueryInterface(IID_ITIP));
 }
 
 ZQString ZorbeTipText(IZQUnknown* tipBoss) {

@@ -11,6 +11,7 @@
 #include "runtime/alloc.h"
 #include "runtime/zq_string.h"
 #include "widgets/adornment_handle_shape.h"
+#include "widgets/tips.h"
 #include "widgets/tracking.h"
 
 class IConcreteSelection;
@@ -58,6 +59,14 @@ private:
 // The tip's text for a tip boss whose in-sync flag says `inSync`: the
 // in-sync or the cart text while a selection tool is active, else none.
 ZQString ZorbeTipText(IZQUnknown* tipBoss);
+
+// The tip over the badge; it shares the badge's boss and so its in-sync
+// flag.
+class ZorbePurchaseCartHandleTip : public AbstractTip, public qvh::HostAllocated {
+public:
+    using AbstractTip::AbstractTip;
+    ZQString GetTipText() override { return ZorbeTipText(this); }
+};
 
 // A click on the cart: the purchase of the clicked frame's asset, when the
 // service sells it and it is not bought yet.

@@ -8,6 +8,7 @@
 #include "om/utils.h"
 #include "runtime/assert.h"
 #include "sel/group_suites.h"
+#include "session/alerts.h"
 #include "sel/selection.h"
 #include "session/active_context.h"
 #include "session/application.h"
@@ -33,6 +34,10 @@ InterfacePtr<Suite> QueryActiveSuite(IActiveContext* context, ZQIID iid) {
 // (the items lie on several layers), this plug-in's dialogs.
 constexpr RsrcID kGroupAlertRsrcID{3000};
 constexpr RsrcID kGroupOverrideableAlertRsrcID{3050};
+
+// The key under which the session remembers "Don't show again" for the
+// warning before groups with effects are ungrouped.
+constexpr int32 kUngroupWithEffectsWarningID = 118786;
 
 // A new group alert from the application's dialog manager, opened; none
 // without the manager or the dialog's resource.
@@ -97,8 +102,19 @@ void GroupComponent::Ungroup(IActiveContext* context) {
         QV_ASSERT_FAIL("No IID_IGROUPITEMSUITE on any CSB --- GroupComponent::DoAction()!");
         return;
     }
-    // The warning before effects are dropped needs the host's
-    // don't-show-again alert, which this host does not offer yet: the
-    // ungroup follows at once, as it does for groups without effects.
+    // Groups that carry effects lose them: the user is warned first and may
+    // stop, or ask not to be warned again.
+    if (auto count = QueryActiveSuite<IUngroupSuite>(context, IID_IUNGROUPSUITE)) {
+        int32 groups = 0, withEffects = 0;
+        count->CountGroupsToUngroup(&groups, &withEffects);
+        if (withEffects != 0) {
+            ZQString message;
+            message.SetKey(UngroupWithEffectsAlertKey(groups));
+            const int16 answer = CAlert::WarningAlertWithDontShowAgain(
+                message, kUngroupWithEffectsWarningID, 1, CAlert::kRememberFirstButton, kNullString, kNullString,
+                kNullString, 1);
+            if (answer == CAlert::kDontShowAgainCancel) return;
+        }
+    }
     suite->UngroupSelection();
 }

@@ -1,5 +1,8 @@
 #include "handles/AdornmentDrawing.h"
 
+#include <utility>
+#include <vector>
+
 #include "handles/HandleDrawing.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutUIUtils.h"
@@ -68,6 +71,22 @@ int32 ViewAdornmentFlags(IControlView* view) {
 
 namespace {
 
+// An adornment shape draws for whichever item it is handed, so one of each
+// class serves a whole walk: made for each item, they would be thousands a
+// frame.
+class AdornmentShapes {
+public:
+    IAdornmentShape* Of(IPageItemAdornmentList* list, ClassID cls) {
+        for (auto& [known, shape] : fShapes)
+            if (known == cls) return shape.get();
+        fShapes.emplace_back(cls, InterfacePtr<IAdornmentShape>(list->QueryAdornment(cls)));
+        return fShapes.back().second.get();
+    }
+
+private:
+    std::vector<std::pair<ClassID, InterfacePtr<IAdornmentShape>>> fShapes;
+};
+
 // Calls `visit` (item, shape, its adornment list, class, order) for each
 // adornment of the visible items of the view's spreads, until it answers
 // false.
@@ -102,8 +121,9 @@ bool ViewShowsAdornments(IControlView* view) {
     if (!view) return false;
     const int32 flags = ViewAdornmentFlags(view);
     bool any = false;
+    AdornmentShapes shapes;
     ForEachAdornment(view, [&](IDataBase*, UID, IShape* shape, IPageItemAdornmentList* list, ClassID cls, int32 order) {
-        InterfacePtr<IAdornmentShape> adornment(list->QueryAdornment(cls));
+        IAdornmentShape* adornment = shapes.Of(list, cls);
         any = adornment && adornment->WillDraw(shape, order, nullptr, flags);
         return !any;
     });
@@ -117,9 +137,10 @@ void DrawViewAdornments(IGraphicsContext* context, const ZQRect& windowArea) {
     const int32 flags = ViewAdornmentFlags(view);
     ScopedGraphicsData gd(context);
     const ZQMatrix contentToView = context->GetContentToViewTransform();
+    AdornmentShapes shapes;
     ForEachAdornment(view, [&](IDataBase* db, UID uid, IShape* shape, IPageItemAdornmentList* list, ClassID cls,
                                int32 order) {
-        InterfacePtr<IAdornmentShape> adornment(list->QueryAdornment(cls));
+        IAdornmentShape* adornment = shapes.Of(list, cls);
         if (!adornment || !adornment->WillDraw(shape, order, gd.get(), flags)) return true;
         auto transform = At<ITransform>(db, uid);
         // Each adornment starts from the item's inner space and leaves the

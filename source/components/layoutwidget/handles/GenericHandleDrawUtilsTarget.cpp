@@ -25,6 +25,7 @@
 #include "om/session.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
+#include "sel/guide_suite.h"
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
 #include "widgets/control_view.h"
@@ -42,7 +43,9 @@ namespace {
 constexpr ClassID kItemContextClass{551};
 constexpr ClassID kGuideContextClass{13057};
 constexpr ClassID kOwnRolloverTrackerType{119578};
-constexpr ZQIID IID_IITEMDRAGSUITE{417};
+// The drag source suite of a selection: its presence lets a selected item
+// that is pressed be dragged with the selection.
+constexpr ZQIID IID_IDRAGDROPSOURCESUITE{417};
 constexpr int16 kPressHitFlags = 6;
 
 bool IsNilRef(const UIDRef& r) { return !r.GetDataBase() && r.GetUID() == kInvalidUID; }
@@ -223,9 +226,16 @@ ITracker* GenericHandleDrawUtils::QueryRolloverTracker(IEvent* event, IControlVi
             selector.extra == 0) {
             Utils<IPathUtils> paths;
             if (selector.path < 0 && selector.point == 1) {
-                // The overset handle: its own handle shape would hand out its
-                // tracker; the host's handle shapes have none, so the press
-                // is the general one.
+                // The overset handle: the item's own handle shape, tested
+                // with a generous square, hands out its tracker (none: the
+                // general press).
+                const ZQPoint q = ContentPoint(view, where);
+                const ZQPoint w = view->GetContentToWindowMatrix().Transform(q);
+                const ZQRect R{w.x - kSpecialHandleReach, w.y - kSpecialHandleReach, w.x + kSpecialHandleReach,
+                               w.y + kSpecialHandleReach};
+                InterfacePtr<IHandleShape> shape(paths ? paths->QueryHandleShape(0, item) : nullptr);
+                if (shape && shape->HitTest(scratchContext.GetGraphicsData(), R, &selector, 0))
+                    tracker.reset(shape->QueryTracker(view, q, 1, selector));
             } else if (selector.path >= 0 && paths) {
                 InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
                 const int32 kind = paths->GetHandleCursorIndex(selector, transform.get());
@@ -248,10 +258,14 @@ ITracker* GenericHandleDrawUtils::QueryRolloverTracker(IEvent* event, IControlVi
             IZQUnknown* S = itemShape.get();
             if (otherShape && types && (types->IsTextColumn(otherShape.get()) || types->IsTextOnPath(otherShape.get())))
                 S = otherShape.get();
-            InterfacePtr<IZQUnknown> dragSuite(QuerySuiteOf(view, IID_IITEMDRAGSUITE));
+            InterfacePtr<IZQUnknown> dragSuite(QuerySuiteOf(view, IID_IDRAGDROPSOURCESUITE));
             flag = data && S && data->IsItemSelected(S) && dragSuite;
             tracker.reset(factory->QueryTracker(kItemContextClass, kItemDragTrackerType));
         } else {
+            // A guide moves with the selected guides when the selection's
+            // guide suite applies.
+            InterfacePtr<IGuideSuite> guides(static_cast<IGuideSuite*>(QuerySuiteOf(view, IID_IGUIDESUITE)));
+            flag = guides && guides->IsEnabled();
             tracker.reset(factory->QueryTracker(kGuideContextClass, kItemDragTrackerType));
         }
         // The move tracker reads what it drags, from where, and whether the

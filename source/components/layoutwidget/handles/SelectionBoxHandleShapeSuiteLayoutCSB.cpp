@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "handles/HandleDrawing.h"
 #include "public/interfaces/ILayoutControlData.h"
@@ -209,8 +210,12 @@ HRGN SelectionBoxHandleShapeSuiteLayoutCSB::GetInvalRegionWithItems(GraphicsData
     UIDList items = Items();
     if (!more.IsEmpty()) {
         if (!items.GetDataBase()) items = UIDList(more.GetDataBase());
+        // A set, not a search of the list for each: a deselect hands over
+        // thousands of items.
+        std::unordered_set<uint32_t> in;
+        for (UID uid : items.Items()) in.insert(uid.Get());
         for (UID uid : more.Items())
-            if (!items.Contains(uid)) items.Append(uid);
+            if (in.insert(uid.Get()).second) items.Append(uid);
     }
     return MakeInvalRegion(gd, items);
 }

@@ -15,6 +15,7 @@
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "render/bands/LayoutDrawBands.h"
 #include "render/LayoutSpreadGraphics.h"
+#include "render/LayoutViewOverlay.h"
 #include "private/imaging/TYVError.h"
 #include "private/imaging/TYVVTabList.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
@@ -555,24 +556,10 @@ void LayoutRenderer::InvalidateRest(int32 index, const UIDList& spreads, const Z
 
 void LayoutRenderer::DrawPanelOverlay(IGraphicsContext* context, ISelectionManager* selection, HRGN region) {
     // The panel-overlay widget, which would draw instead, does not exist in
-    // the host: the selection draws its feedback for the region's area.
+    // the host: the view's overlay is drawn for the region's area.
     if (!context) return;
-    InterfacePtr<ISelectionHighlightSuite> highlight(selection, IID_ISELECTIONHIGHLIGHTSUITE);
-    if (highlight) {
-        RECT box{};
-        if (region) GetRgnBox(region, &box);
-        const ZQRect area = context->GetViewToContentTransform().Transform(ToZQRect(box));
-        highlight->DrawSelection(context, area);
-    }
-    // Over the selection: the items' badges and labels.
-    if (IControlView* view = context->GetView()) {
-        RECT box = view->GetBBox();
-        if (region) GetRgnBox(region, &box);
-        handles::DrawViewAdornments(context, ToZQRect(box));
-    }
-    // Above the selection: what the running tracker draws while it tracks.
-    if (qvh::HasTrackingFeedback(context->GetView())) {
-        handles::ScopedGraphicsData gd(context);
-        qvh::DrawTrackingFeedback(gd.get());
-    }
+    IControlView* view = context->GetView();
+    RECT box = view ? view->GetBBox() : RECT{};
+    if (region) GetRgnBox(region, &box);
+    layout_overlay::DrawViewOverlay(context, selection, ToZQRect(box));
 }

@@ -14,6 +14,7 @@
 #include "handles/AdornmentDrawing.h"
 #include "render/LayoutRenderer.h"
 #include "render/LayoutSpreadGraphics.h"
+#include "render/LayoutViewOverlay.h"
 #include "inval/QLLayoutController.h"
 #include "private/imaging/TYVCreation.h"
 #include "private/imaging/TYVError.h"
@@ -104,24 +105,13 @@ void ToFloats(const ZQMatrix& m, float out[6]) {
     out[3] = static_cast<float>(m.d), out[4] = static_cast<float>(m.tx), out[5] = static_cast<float>(m.ty);
 }
 
-bool SelectionExists(ISelectionManager* selection) { return selection && selection->SelectionExists(ClassID{0}, 2); }
-
-// Whether the view has something to draw over its content: a selection, or
-// an item's badge (which shows without a selection), as on the processor.
-bool DrawsOverContent(ISelectionManager* selection, IControlView* view) {
-    return SelectionExists(selection) || handles::ViewShowsAdornments(view);
-}
-
-// A drawing function that draws the selection's feedback and the items'
-// badges for `windowBox` (window pixels) into the context it is given, as
-// the processor's panel overlay does.
+// A drawing function that draws the view's overlay (the selection's
+// feedback, the items' badges, a tracker's feedback) for `windowBox` (window
+// pixels) into the context it is given, as the processor's panel overlay
+// does.
 ILayoutRenderer::GfxDrawingFunction SelectionDrawing(ISelectionManager* selection, const RECT& windowBox) {
     return [selection, windowBox](IGraphicsContext* context) {
-        if (!context) return;
-        InterfacePtr<ISelectionHighlightSuite> highlight(selection, IID_ISELECTIONHIGHLIGHTSUITE);
-        if (highlight)
-            highlight->DrawSelection(context, context->GetViewToContentTransform().Transform(ToZQRect(windowBox)));
-        handles::DrawViewAdornments(context, ToZQRect(windowBox));
+        layout_overlay::DrawViewOverlay(context, selection, ToZQRect(windowBox));
     };
 }
 
@@ -296,7 +286,7 @@ void LayoutRenderer::DrawSelection(HRGN region) {
             selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
         if (!selection) Report("selectionManager");
         // The host's panel overlay (36751) shows nothing of its own.
-        if (DrawsOverContent(selection.get(), view.get())) {
+        if (layout_overlay::ViewDrawsOverContent(selection.get(), view.get())) {
             HRGN copy = CreateRectRgn(0, 0, 0, 0);
             RegionHolder copyHolder(copy);
             CombineRgn(copy, region, nullptr, RGN_COPY);
@@ -513,7 +503,7 @@ void LayoutRenderer::DrawSelectionFeedback(void* path) {
                 selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
             if (!selection) Report("selectionManager");
             InterfacePtr<IControlView> view(GetBoss(), IID_ICONTROLVIEW);
-            if (DrawsOverContent(selection.get(), view.get())) {
+            if (layout_overlay::ViewDrawsOverContent(selection.get(), view.get())) {
                 const RECT viewBox = view ? view->GetBBox() : RECT{};
                 DrawGraphicInto(zeb.Port(), RecordIntoGraphic(SelectionDrawing(selection.get(), viewBox)));
             }
@@ -592,7 +582,7 @@ void LayoutRenderer::ScrollOnGPU(const ZQPoint& delta) {
     InterfacePtr<ISelectionManager> selection(
         selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
     if (!selection) Report("selectionManager");
-    if (DrawsOverContent(selection.get(), view.get()) && !DrawTextOffscreen(exposed))
+    if (layout_overlay::ViewDrawsOverContent(selection.get(), view.get()) && !DrawTextOffscreen(exposed))
         DrawGfxCacheToPort(nullptr, SelectionDrawing(selection.get(), box));
     pass.End();
 }

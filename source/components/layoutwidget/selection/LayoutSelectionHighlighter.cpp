@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <unordered_set>
 
 #include "handles/HandleDrawing.h"
@@ -15,12 +16,14 @@
 #include "doc/container_utils.h"
 #include "doc/database.h"
 #include "doc/document.h"
+#include "doc/feedback_owners.h"
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
 #include "gfx/draw_events.h"
 #include "gfx/graphics_context.h"
 #include "gfx/graphics_port.h"
+#include "gfx/hit_test.h"
 #include "om/session.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
@@ -55,6 +58,34 @@ IControlView* ActiveContextView() {
 
 } // namespace
 
+bool FeedbackDrawnByHolder(const UIDRef& item) {
+    Utils<IPageItemTypeUtils> types;
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    if (!types || !hierarchy) return false;
+    // An item anchored in a flow whose run at the anchor shows the item
+    // itself.
+    if (types->HasOwnRolloverTracker(hierarchy.get())) {
+        InterfacePtr<IItemFlowHolder> holder(UIDRef(item.GetDataBase(), hierarchy->GetRootUID()),
+                                             IID_IITEMFLOWHOLDER);
+        InterfacePtr<IItemFlow> flow(holder ? holder->QueryFlow() : nullptr);
+        std::unique_ptr<ItemFlowReader> reader(flow ? flow->NewReader(0) : nullptr);
+        ItemFlowRun* run = reader ? reader->RunAt(holder->GetAnchorPosition(), 0) : nullptr;
+        if (run && run->HidesAnchoredItemFeedback()) return true;
+    }
+    // An item standing for content whose holder is gone, or draws the
+    // item's feedback itself.
+    if (types->IsRepresentedItem(hierarchy.get())) {
+        Utils<IRepresentedItemUtils> represented;
+        InterfacePtr<IItemRepresentation> representation(represented ? represented->QueryRepresentation(item)
+                                                                      : nullptr);
+        if (representation && representation->CountEntries() > 0) {
+            const UID holder = representation->GetEntryUID(0);
+            if (holder == kInvalidUID || representation->DrawsItemFeedback(holder)) return true;
+        }
+    }
+    return false;
+}
+
 bool LayoutSelectionHighlighter::PathMode() const {
     InterfacePtr<IPathPointSelection> points(fBoss, IID_IPATHPOINTSELECTION);
     return points && points->GetPathSelectionMode();
@@ -67,10 +98,8 @@ void LayoutSelectionHighlighter::Draw(IGraphicsContext* context, const ZQRect&) 
     handles::ScopedGraphicsData gd(context);
     SendDrawEvent(gd.get(), kSelectionBeginDrawEvent, this);
     InterfacePtr<ILayoutTarget> target(this, IID_ILAYOUTTARGET);
-    const UIDList items = target ? target->GetItemList(0, 0) : UIDList{};
-    // The single-item exclusions ask host classifications (an item whose
-    // feedback another object draws) that the host does not make: no item is
-    // excluded.
+    UIDList items = target ? target->GetItemList(0, 0) : UIDList{};
+    if (items.Length() == 1 && FeedbackDrawnByHolder(items.GetRef(0))) items = UIDList(items.GetDataBase());
     const bool pathMode = PathMode();
     const bool dim = gd->graphicsPort && ActiveContextView() != context->GetView();
     if (dim) gd->graphicsPort->SetOpacity(kInactiveViewOpacity, 0);

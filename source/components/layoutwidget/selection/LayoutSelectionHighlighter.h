@@ -28,6 +28,12 @@ private:
     void Scroll(IControlView* view, int32 scrollChoice);
 };
 
+// Whether the feedback of `item`, when it is the whole selection, is the
+// business of the object that holds it (the item lies in a flow whose run
+// shows it, or stands for content whose holder draws it or is gone): then
+// the highlighter draws none.
+bool FeedbackDrawnByHolder(const UIDRef& item);
+
 // The items ordered by the document's layers, bottom to top (items on no
 // layer first), as the invalidation walks them.
 UIDList OrderByLayer(const UIDList& items);

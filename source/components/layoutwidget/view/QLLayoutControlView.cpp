@@ -1,5 +1,6 @@
 #include "handles/AdornmentDrawing.h"
 #include "view/QLLayoutControlView.h"
+#include "render/LayoutViewOverlay.h"
 
 #include <climits>
 #include <cmath>
@@ -320,12 +321,6 @@ bool QLLayoutControlView::DrawRegionThroughOffscreens(inkloom::Inkloom* drawer, 
 
 namespace {
 
-// Whether the view's selection holds anything (any concrete selection, the
-// whole selection).
-bool HasSelection(ISelectionManager* selection) {
-    return selection && selection->SelectionExists(ClassID{0}, 2);
-}
-
 // The platform bitmap of an offscreen, with a reference; nil without one.
 QLPlatformBitmap* QueryBitmap(IOffscreen* offscreen) {
     return offscreen ? offscreen->QueryPlatformBitmap() : nullptr;
@@ -379,12 +374,11 @@ bool QLLayoutControlView::OffscreenFrontView(inkloom::Inkloom* drawer, HRGN regi
     InterfacePtr<ISelectionManager> selection(
         selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
     IControlView* self = const_cast<QLLayoutControlView*>(this);
-    // A tracker's feedback (a marquee) is drawn over the view as the
-    // selection is: through the foreground, so that the background keeps the
-    // content and the feedback leaves no trace when it goes.
-    // Badges on items are drawn over the selection in the foreground too.
-    const bool hasSelection =
-        HasSelection(selection.get()) || qvh::HasTrackingFeedback(self) || handles::ViewShowsAdornments(self);
+    // What is drawn over the content (the selection, the badges, a
+    // tracker's feedback such as a marquee) goes through the foreground, so
+    // that the background keeps the content and the overlay leaves no trace
+    // when it goes.
+    const bool hasSelection = layout_overlay::ViewDrawsOverContent(selection.get(), self);
 
     InterfacePtr<IOffscreen> background(cache->GetOffscreen(self));
     InterfacePtr<IOffscreen> foreground(hasSelection ? cache->ForwardToSessionA(self) : nullptr);
