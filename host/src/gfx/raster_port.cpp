@@ -317,12 +317,16 @@ private:
     }
 
     void SetMatrixChecked(const ZQMatrix& m, const char* where) {
-        if (!CairoAccepts(m) || !CairoAccepts(m * fRaster)) {
+        const ZQMatrix product = m * fRaster;
+        if (!CairoAccepts(m) || !CairoAccepts(product)) {
             QV_ASSERT_FAIL("%s: a matrix that cannot be inverted is refused", where);
             return;
         }
         fState.matrix = m;
-        ApplyMatrix();
+        // The product was checked just now (ApplyMatrix would check it again).
+        if (!fCr) return;
+        const cairo_matrix_t c = ToCairo(product);
+        cairo_set_matrix(fCr, &c);
     }
 
     void ApplyMatrix() {
