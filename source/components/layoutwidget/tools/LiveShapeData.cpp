@@ -1,6 +1,7 @@
 #include "tools/LiveShapeData.h"
 
 #include "om/object_model.h"
+#include "om/session.h"
 #include "om/utils.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
@@ -10,6 +11,7 @@
 #include "sel/concrete_selection.h"
 #include "sel/layout_target.h"
 #include "sel/selection.h"
+#include "session/active_context.h"
 #include "widgets/control_view.h"
 #include "widgets/tools.h"
 
@@ -61,6 +63,13 @@ void CLiveShapeData::SetMode(uint32 mode, bool16 record) {
     if (!LayoutSelection(items, "CLiveShapeData::SetMode - iLayoutCSB not found !",
                          "CLiveShapeData::iLayoutTarget - selection not found !"))
         return;
+    // The item is recorded for the context the user works in; without one
+    // there is nothing to record it for.
+    ISession* session = GetExecutionContextSession();
+    if (!session || !session->GetActiveContext()) {
+        QV_ASSERT_FAIL("CLiveShapeData::iLayoutTarget - userContext not found !");
+        return;
+    }
     if (items.Length() != 1) return;
     fRecordedItem = items.GetRef(0);
     // The item's handles show the live corners; the corner utility that
