@@ -261,6 +261,21 @@ public:
         panorama->ScrollBy({pixels.x / panorama->GetXScaleFactor(1), pixels.y / panorama->GetYScaleFactor(1)}, 0,
                            nullptr);
     }
+    // Locks (1) or unlocks (0) items as the lock and unlock menu items do.
+    ErrorCode SetLocked(std::vector<UID> uids, int32 locked) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kSetLockCmdBoss));
+        UIDList list(DB());
+        for (UID uid : uids) list.Append(uid);
+        cmd->SetItemList(list);
+        InterfacePtr<IIntData>(cmd.get(), IID_IINTDATA)->Set(locked);
+        return Process(cmd.get());
+    }
+    // The window shows the view again from what its offscreen holds: its
+    // area invalid in the window only, nothing of the document changed.
+    void Repaint(int i) {
+        View(i)->InvalidateRect(nullptr);
+        qvhost::PaintNow(qvhost::UIWindowOf(fWindows[i]));
+    }
     qvh::UndoHistory History() { return qvh::UndoHistory(DB()); }
 
     // The painted bounds of an item on the pasteboard.
@@ -320,6 +335,51 @@ TEST_F(WindowOperationsTest, EveryWindowShowsTheDocumentAfterEachChange) {
         {"redo the move", OP(EXPECT_TRUE(t.History().Redo()))},
     });
 }
+
+// At every scale factor of the windows:
+class WindowBadgeTest : public WindowOperationsTest, public testing::WithParamInterface<float> {
+protected:
+    float ScaleFactor() const override { return GetParam(); }
+    void TearDown() override {
+        WindowOperationsTest::TearDown();
+        qelui::ui::UI_Window::SetDefaultScaleFactor(1.0f);
+    }
+};
+
+// A lock shows as a badge over the item the moment it is locked, in every
+// window, and goes when the lock is undone or the item unlocked.
+TEST_P(WindowBadgeTest, LockingShowsAndUnlockingRemovesTheBadgeInEveryWindow) {
+    RunTable({
+        {"lock the rectangle", OP(EXPECT_EQ(t.SetLocked({t.fRect}, 1), kSuccess))},
+        {"undo the lock", OP(EXPECT_TRUE(t.History().Undo()))},
+        {"redo the lock", OP(EXPECT_TRUE(t.History().Redo()))},
+        {"lock the ellipse too", OP(EXPECT_EQ(t.SetLocked({t.fEllipse}, 1), kSuccess))},
+        {"unlock both", OP(EXPECT_EQ(t.SetLocked({t.fRect, t.fEllipse}, 0), kSuccess))},
+        {"undo the unlock", OP(EXPECT_TRUE(t.History().Undo()))},
+    });
+}
+
+// Badges are drawn over the content each time a window paints: a window
+// that paints again and again from its offscreen, front or not, shows them
+// exactly once, as a fresh drawing does (they must not pile up darker).
+TEST_P(WindowBadgeTest, BadgesStayTheSameWhenWindowsPaintAgainAndAgain) {
+    const Pixels unlocked[2] = {ViewPixels(View(0)), ViewPixels(View(1))};
+    ASSERT_EQ(SetLocked({fRect, fEllipse}, 1), kSuccess);
+    Settle();
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(ViewPixels(View(i)) == unlocked[i]) << "window " << i + 1 << " shows no badge";
+    RunTable({
+        {"paint both windows again four times", OP(for (int n = 0; n < 4; ++n) for (int i = 0; i < 2; ++i) t.Repaint(i))},
+        {"scroll the first window a little", OP(t.ScrollBy(t.View(0), {0, 7}))},
+        {"paint the first window again", OP(t.Repaint(0); t.Repaint(0))},
+        {"unlock", OP(EXPECT_EQ(t.SetLocked({t.fRect, t.fEllipse}, 0), kSuccess))},
+        {"paint both again after the unlock", OP(for (int i = 0; i < 2; ++i) t.Repaint(i))},
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WindowBadgeTest, testing::Values(1.0f, 1.25f, 1.5f, 2.0f),
+                         [](const testing::TestParamInfo<float>& info) {
+                             return "x" + std::to_string(static_cast<int>(info.param * 100));
+                         });
 
 // Scrolls move the view's pixels and draw only what they uncover: at every
 // scale factor, by small and large steps in both directions, what is shown

@@ -8,6 +8,7 @@
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "cmd/command.h"
+#include "doc/adornments.h"
 #include "doc/database.h"
 #include "doc/document.h"
 #include "doc/item_shape.h"
@@ -29,7 +30,7 @@ constexpr ZQIID kUnexpectedProtocols[] = {ZQIID{4108}, ZQIID{570}};
 // drawing) and the selection's own look changed.
 constexpr ZQIID kHandlesProtocol{118795};
 constexpr ZQIID kSelectionLookProtocol{5130};
-// Adornments of the items changed (only their adornments are invalidated).
+// The items' lock state changed (only their lock adornments are invalidated).
 constexpr ZQIID kAdornmentsProtocol{11289};
 // Protocols whose items' spread must be shown to be worth invalidating.
 constexpr ZQIID kShownOnlyProtocols[] = {ZQIID{708}, ZQIID{640}, ZQIID{578}};
@@ -94,14 +95,27 @@ void CLayoutPageItemObserver::ItemsOfDocumentChanged(const ClassID& change, cons
         InterfacePtr<IHierarchy> hierarchy(ref, IID_IHIERARCHY);
         if (!hierarchy) continue;
         InterfacePtr<IShape> shape(hierarchy.get(), IID_ISHAPE);
-        if (IsSpreadShown(db, hierarchy->GetSpreadUID())) {
-            // Adornment changes invalidate the items' adornments only; this
-            // host's items carry no adornments yet.
-            if (protocol != kAdornmentsProtocol && shape && data) shape->Invalidate(data, change, selectionFlag);
+        if (IsSpreadShown(db, hierarchy->GetSpreadUID()) && shape && data) {
+            if (protocol == kAdornmentsProtocol)
+                InvalidateLockAdornment(shape.get(), data);
+            else
+                shape->Invalidate(data, change, selectionFlag);
         }
         if (utils && shape) utils->InvalidateItemCache(shape.get());
     }
     InvalidateSelectedHandles(change, *items);
+}
+
+// A lock change shows or hides the item's lock: only what the lock paints
+// (the item's lock adornment, drawn over the item) is drawn again.
+void CLayoutPageItemObserver::InvalidateLockAdornment(IShape* shape, GraphicsData* data) {
+    InterfacePtr<IPageItemAdornmentList> list(shape, IID_IPAGEITEMADORNMENTLIST);
+    if (!list) return;
+    for (ClassID cls : list->GetAdornments(kAdornmentOrderOverItem)) {
+        if (cls != kLockAdornmentBoss) continue;
+        InterfacePtr<IAdornmentShape> adornment(list->QueryAdornment(cls));
+        if (adornment) adornment->Inval(shape, kAdornmentOrderOverItem, data, kLockAdornmentBoss, kAdornmentShowFlag);
+    }
 }
 
 // The handles of the changed items that this view shows selected follow

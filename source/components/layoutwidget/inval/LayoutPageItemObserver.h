@@ -8,6 +8,9 @@
 #include "doc/uid.h"
 #include "subj/observer.h"
 
+class IShape;
+struct GraphicsData;
+
 class CLayoutPageItemObserver : public CObserver {
 public:
     explicit CLayoutPageItemObserver(IZQUnknown* boss);
@@ -21,6 +24,8 @@ private:
     void ItemChanged(const ClassID& change, ISubject* subject, const ZQIID& protocol, bool16 selectionFlag);
     // The selection handles of the items of `items` this view shows selected.
     void InvalidateSelectedHandles(const ClassID& change, const UIDList& items);
+    // What the lock adornment of `shape`'s item paints.
+    void InvalidateLockAdornment(IShape* shape, GraphicsData* data);
     // Whether the spread `spread` of the view's document is shown in the view.
     bool IsSpreadShown(IDataBase* db, UID spread);
 };

@@ -449,8 +449,14 @@ bool QLLayoutControlView::OffscreenFrontView(inkloom::Inkloom* drawer, HRGN regi
 }
 
 bool QLLayoutControlView::OffscreenNonFrontView(inkloom::Inkloom* drawer, HRGN region) const {
-    // Another window has no foreground offscreen: its selection is drawn
-    // into its background offscreen, which is then copied to the screen.
+    // Another window renders into its background offscreen like the front
+    // one. What is drawn over the content (the selection, the badges) must
+    // never go into that offscreen: it keeps its pixels from pass to pass, so
+    // an overlay drawn there again on every repaint would pile up (a badge
+    // darkening each time), and would stay when the overlay goes. The
+    // overlay is drawn over a copy of the background instead (the session's
+    // scratch foreground, whose pixels no pass relies on), and the copy goes
+    // to the screen.
     InterfacePtr<IQLOffscreenViewPortCache> cache(fBoss, IID_IQLOFFSCREENVIEWPORTCACHE);
     InterfacePtr<ILayoutController> controller(fBoss, IID_ILAYOUTCONTROLLER);
     InterfacePtr<ILayoutControlData> controlData(fBoss, IID_ILAYOUTCONTROLDATA);
@@ -493,13 +499,28 @@ bool QLLayoutControlView::OffscreenNonFrontView(inkloom::Inkloom* drawer, HRGN r
     InterfacePtr<ISelectionManager> selection(
         selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
     NotifyRegionObserverWidget(region);
-    QLOffscreenGraphicsContext overlayContext(port.get(), contentToWindow, self, region);
-    if (renderer) renderer->DrawPanelOverlay(&overlayContext, selection.get(), region);
-    bitmap.get()->CopyToDrawer(drawer, ToSys(ToZQRect(R)), ToSys(windowToDrawing.Transform(ToZQRect(R))),
-                               windowToDrawing, region, kOffscreenCopyBackgroundToScreenOther, kOtherCaller, 0);
-    if (renderer && selection &&
-        (selection->SelectionExists(ClassID{119557}, 2) || selection->SelectionExists(ClassID{66906}, 2)))
+    // Without a usable copy the content goes to the screen without its
+    // overlay: better than marking the cached content.
+    const bool drawsOver = renderer && layout_overlay::ViewDrawsOverContent(selection.get(), self);
+    InterfacePtr<IOffscreen> copy(drawsOver ? cache->ForwardToSessionA(self) : nullptr);
+    BitmapRef copyBitmap(QueryBitmap(copy.get()));
+    const RECT Rs = ToSys(ToZQRect(R));
+    const RECT Rd = ToSys(windowToDrawing.Transform(ToZQRect(R)));
+    if (copyBitmap.usable()) {
+        InterfacePtr<IViewPort> copyPort(copy->QueryViewPort());
+        QLOffscreenGraphicsContext overlayContext(copyPort.get(), contentToWindow, self, region);
+        bitmap.get()->CopyToBitmap(copyBitmap.get(), Rs, Rs, ZQMatrix{}, region, kOffscreenCopyBackgroundToForeground,
+                                   kOtherCaller, 0);
         renderer->DrawPanelOverlay(&overlayContext, selection.get(), region);
+        copyBitmap.get()->CopyToDrawer(drawer, Rs, Rd, windowToDrawing, region, kOffscreenCopyBackgroundToScreenOther,
+                                       kOtherCaller, 0);
+        if (selection &&
+            (selection->SelectionExists(ClassID{119557}, 2) || selection->SelectionExists(ClassID{66906}, 2)))
+            renderer->DrawPanelOverlay(&overlayContext, selection.get(), region);
+    } else {
+        bitmap.get()->CopyToDrawer(drawer, Rs, Rd, windowToDrawing, region, kOffscreenCopyBackgroundToScreenOther,
+                                   kOtherCaller, 0);
+    }
 
     QLDeleteRegion(contentRegion);
     NotifyRegionObserverWidget(region);
