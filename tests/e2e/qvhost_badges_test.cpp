@@ -257,3 +257,47 @@ TEST_F(QvhostBadges, AClickOnTheAltTextMarkSelectsItsFrameAsNoUndoStep) {
 }
 
 } // namespace
+
+// A badge follows its item when the item moves and when the move is undone:
+// the window then shows exactly what a window opened on the document as it
+// now stands shows. The frame 117 with its alt-text mark is dragged by
+// 20,150 (further than a badge reaches past its item), staying on the
+// page, and the selection let go with a click on the empty page below it.
+TEST_F(QvhostBadges, AMovedBadgeShowsWhereAFreshWindowShowsItAfterTheMoveAndAfterItsUndo) {
+    const std::string drag = "down pasteboard 60,380\nmove pasteboard 65,400\nmove pasteboard 80,530\n"
+                             "up pasteboard 80,530\n";
+    const std::string letGo = "click pasteboard 150,750\n";
+    struct Case {
+        const char* name;
+        std::string afterDrag;
+        bool backToTheSample;  // the fresh window opens the sample itself
+    };
+    const Case cases[] = {
+        {"moved", "", false},
+        {"moved and undone", "menu Edit Undo\n", true},
+    };
+    // The saved document finds the sample's image where the sample does.
+    fs::copy(fs::path(Badges()).parent_path() / "images", fFolder / "images", fs::copy_options::recursive);
+    for (const Case& c : cases) {
+        std::ofstream(In("play.txt")) << drag << c.afterDrag << letGo << "snapshot " << In("played.png") << "\n";
+        const ProgramRun run = qvh::test::RunQvhost("open " + Badges() + " --zoom 100 --play " + In("play.txt") +
+                                                    " --save " + In("saved.json"));
+        ASSERT_EQ(run.status, 0) << c.name << "\n" << run.out << run.err;
+        EXPECT_NE(run.out.find("MoveTracker (118844)"), std::string::npos) << c.name << "\n" << run.out;
+        std::ofstream(In("fresh.txt")) << letGo << "snapshot " << In("fresh.png") << "\n";
+        const ProgramRun fresh = qvh::test::RunQvhost("open " + (c.backToTheSample ? Badges() : In("saved.json")) +
+                                                      " --zoom 100 --play " + In("fresh.txt"));
+        ASSERT_EQ(fresh.status, 0) << c.name << "\n" << fresh.out << fresh.err;
+        qvh::test::Picture played(In("played.png")), opened(In("fresh.png"));
+        ASSERT_TRUE(played.Ok() && opened.Ok()) << c.name;
+        EXPECT_EQ(played.Differences(opened), 0) << c.name;
+    }
+    // The move did show: the moved frame's window differs from the sample's.
+    std::ofstream(In("fresh.txt")) << letGo << "snapshot " << In("sample.png") << "\n";
+    ASSERT_EQ(qvh::test::RunQvhost("open " + Badges() + " --zoom 100 --play " + In("fresh.txt")).status, 0);
+    std::ofstream(In("play.txt")) << drag << letGo << "snapshot " << In("played.png") << "\n";
+    ASSERT_EQ(qvh::test::RunQvhost("open " + Badges() + " --zoom 100 --play " + In("play.txt")).status, 0);
+    qvh::test::Picture played(In("played.png")), sample(In("sample.png"));
+    ASSERT_TRUE(played.Ok() && sample.Ok());
+    EXPECT_GT(played.Differences(sample), 0);
+}

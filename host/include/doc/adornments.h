@@ -10,6 +10,7 @@ QVHOST_PUBLIC_BEGIN
 // of the session, not of the document: it is not saved and not undone (the
 // tools that show a lock or a badge put it there while the document is
 // open). Main thread only.
+#include <cstdint>
 #include <vector>
 
 #include "doc/item_drawing_cache.h"
@@ -146,6 +147,11 @@ struct ItemAdornment {
     int32 drawOrder = 0;
 };
 void RegisterItemAdornments(PluginID plugin, const std::vector<ItemAdornment>& adornments);
+// Moves on whenever the adornments an item lists may have changed (an
+// item's list added to or removed from, a module's declarations): the lists
+// are not document content, so a cache of them keys on this as well as on
+// the document's content stamp. Main thread only.
+uint64_t AdornmentListsRevision();
 } // namespace qvh
 
 // 11301 on page items.

@@ -8,6 +8,8 @@ QVHOST_PUBLIC_BEGIN
 //
 // The database keeps the boss of every object it holds alive while the
 // object exists, so instantiating a UID twice answers the same boss.
+#include <cstdint>
+
 #include "doc/uid.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
@@ -49,6 +51,18 @@ IDataBase* GetDataBase(IZQUnknown* object);
 // (database, UID) of a persistent object; UIDRef::gNull otherwise.
 UIDRef GetUIDRef(IZQUnknown* object);
 inline UID GetUID(IZQUnknown* object) { return GetUIDRef(object).GetUID(); }
+
+// What something computed from a database's content was computed under: it
+// moves on with every change of the content (every write, new or deleted
+// object, undo, redo and rollback), and no two databases share one, so that
+// a database made where a closed one was does not pass for it. {0, 0} for
+// nil or a database that is gone. Main thread only.
+struct DataBaseContentStamp {
+    uint64_t database = 0;
+    uint64_t generation = 0;
+    bool operator==(const DataBaseContentStamp&) const = default;
+};
+DataBaseContentStamp GetContentStamp(IDataBase* database);
 
 // A new persistent object in `database` (see IDataBase::NewObject).
 IZQUnknown* CreateObject(IDataBase* database, ClassID classID, ZQIID id);

@@ -18,6 +18,7 @@ struct Entry {
 };
 
 } // namespace
+uint64_t gAdornmentListsRevision = 0;
 // The adornments modules declare per item class, by module.
 std::map<uint32_t, std::vector<qvh::ItemAdornment>>& Declared() {
     static auto* declared = new std::map<uint32_t, std::vector<qvh::ItemAdornment>>();
@@ -32,11 +33,13 @@ public:
     using CZQUnknown::CZQUnknown;
 
     void AddAdornment(ClassID adornmentClass, int32 drawOrder) override {
+        ++gAdornmentListsRevision;
         RemoveOwn(adornmentClass);
         fHidden.erase(std::remove(fHidden.begin(), fHidden.end(), adornmentClass), fHidden.end());
         fList.push_back({adornmentClass, drawOrder});
     }
     void RemoveAdornment(ClassID adornmentClass) override {
+        ++gAdornmentListsRevision;
         RemoveOwn(adornmentClass);
         if (std::find(fHidden.begin(), fHidden.end(), adornmentClass) == fHidden.end())
             fHidden.push_back(adornmentClass);
@@ -96,7 +99,10 @@ HostBossContributorRegistrar gRegistrar(&Contribute);
 } // namespace qvh::detail
 
 void qvh::RegisterItemAdornments(PluginID plugin, const std::vector<ItemAdornment>& adornments) {
+    ++qvh::detail::gAdornmentListsRevision;
     auto& declared = qvh::detail::Declared();
     if (adornments.empty()) declared.erase(plugin.Get());
     else declared[plugin.Get()] = adornments;
 }
+
+uint64_t qvh::AdornmentListsRevision() { return qvh::detail::gAdornmentListsRevision; }

@@ -619,6 +619,12 @@ IDataBase* GetDataBase(IZQUnknown* object) {
     return boss ? boss->fDataBase : nullptr;
 }
 
+DataBaseContentStamp GetContentStamp(IDataBase* database) {
+    if (!database || !qvh::detail::IsLiveDatabase(database)) return {};
+    const Database* d = Database::From(database);
+    return {d->Serial(), d->ContentGeneration()};
+}
+
 UIDRef GetUIDRef(IZQUnknown* object) {
     auto* boss = AsPersistent(object);
     if (!boss || !boss->fDataBase) return UIDRef::gNull;

@@ -1,11 +1,17 @@
 #include "handles/AdornmentDrawing.h"
 
+#include <algorithm>
+#include <boost/iterator/function_output_iterator.hpp>
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <map>
 #include <utility>
 #include <vector>
 
 #include "handles/HandleDrawing.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutUIUtils.h"
+#include "public/ids/LayoutUIClassIDs.h"
 #include "doc/adornments.h"
 #include "doc/database.h"
 #include "doc/document.h"
@@ -92,6 +98,115 @@ private:
 
 } // namespace
 
+namespace {
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+using BPoint = bg::model::d2::point_xy<double>;
+using BBox = bg::model::box<BPoint>;
+using IndexEntry = std::pair<BBox, int32>;
+using ItemTree = bgi::rtree<IndexEntry, bgi::quadratic<16>>;
+
+BBox ToBBox(const ZQRect& r) { return BBox(BPoint(r.left, r.top), BPoint(r.right, r.bottom)); }
+
+// How far, in window pixels, the icon badges (lock, missing font, alt text)
+// can paint beyond their item's painted bounds: half an icon and a few
+// pixels of growth on each side, the alt-text icon's anchor a little inside
+// the item's corner. Icons are at most 20 pixels; this leaves room.
+constexpr ZQReal kIconBadgeReach = 64.0;
+
+bool HasIconBadgeReach(ClassID cls) {
+    return cls == kLockAdornmentBoss || cls == kFormFieldMissingFontAdornmentBoss ||
+           cls == kAltTextOverlayAdornmentBoss;
+}
+
+// The adorned items of one spread, in drawing order, with their bounds in
+// pasteboard coordinates. Those whose adornments are all icon badges are
+// found by area; the others (a pill as wide as its label, a badge of unknown
+// reach, an item without bounds) are drawn whatever the area.
+struct SpreadBadges {
+    std::vector<UID> items;
+    std::vector<int32> anywhere;
+    ItemTree byArea;
+};
+
+// The adorned items of the spreads of one document, gathered when a paint
+// first asks and kept until the document's content or an adornment list
+// changes: a foreground paint of a small area (a hover, a caret) then costs
+// the items near it, not a walk of every item of the spread.
+class BadgeIndex {
+public:
+    static const SpreadBadges& Of(IDataBase* db, UID spread) {
+        static std::map<IDataBase*, BadgeIndex> indexes;
+        const DataBaseContentStamp stamp = GetContentStamp(db);
+        const uint64_t revision = qvh::AdornmentListsRevision();
+        auto found = indexes.find(db);
+        if (found == indexes.end() || !(found->second.fStamp == stamp) || found->second.fRevision != revision) {
+            // The indexes of documents since closed go as well.
+            for (auto it = indexes.begin(); it != indexes.end();)
+                it = it->first != db && GetContentStamp(it->first) == DataBaseContentStamp{} ? indexes.erase(it)
+                                                                                            : std::next(it);
+            found = indexes.insert_or_assign(db, BadgeIndex{stamp, revision}).first;
+        }
+        auto& spreads = found->second.fSpreads;
+        auto at = spreads.find(spread);
+        if (at == spreads.end()) at = spreads.emplace(spread, Gather(db, spread)).first;
+        return at->second;
+    }
+
+private:
+    BadgeIndex(DataBaseContentStamp stamp, uint64_t revision) : fStamp(stamp), fRevision(revision) {}
+
+    static SpreadBadges Gather(IDataBase* db, UID spread) {
+        SpreadBadges badges;
+        std::vector<IndexEntry> entries;
+        VisitItemsOfSpread(db, spread, [&](UID uid) {
+            auto list = At<IPageItemAdornmentList>(db, uid);
+            if (!list) return true;
+            bool any = false, iconsOnly = true;
+            for (int32 order : kOrders)
+                for (ClassID cls : list->GetAdornments(order)) {
+                    any = true;
+                    iconsOnly = iconsOnly && HasIconBadgeReach(cls);
+                }
+            if (!any) return true;
+            auto shape = At<IShape>(db, uid);
+            if (!shape) return true;
+            const int32 index = static_cast<int32>(badges.items.size());
+            badges.items.push_back(uid);
+            const ZQRect bounds = shape->GetPaintedBounds(ZQMatrix{});
+            if (iconsOnly && !bounds.IsEmpty()) entries.emplace_back(ToBBox(bounds), index);
+            else badges.anywhere.push_back(index);
+            return true;
+        });
+        badges.byArea = ItemTree(entries.begin(), entries.end());
+        return badges;
+    }
+
+    DataBaseContentStamp fStamp;
+    uint64_t fRevision = 0;
+    std::map<UID, SpreadBadges> fSpreads;
+};
+
+// The adorned items of `spread` whose adornments may paint into
+// `windowArea` (window pixels under `contentToWindow`), in drawing order.
+std::vector<UID> AdornedItemsMeeting(IDataBase* db, UID spread, const ZQRect& windowArea,
+                                     const ZQMatrix& contentToWindow) {
+    const SpreadBadges& badges = BadgeIndex::Of(db, spread);
+    std::vector<int32> hits = badges.anywhere;
+    const ZQReal grow = kIconBadgeReach + IShape::kAntialiasingOutset;
+    const ZQRect query = contentToWindow.Inverse().Transform(windowArea.Inset(-grow, -grow));
+    badges.byArea.query(bgi::intersects(ToBBox(query)), boost::make_function_output_iterator(
+                                                             [&](const IndexEntry& e) { hits.push_back(e.second); }));
+    std::sort(hits.begin(), hits.end());
+    std::vector<UID> items;
+    items.reserve(hits.size());
+    for (int32 i : hits) items.push_back(badges.items[i]);
+    return items;
+}
+
+} // namespace
+
 bool ViewShowsAdornments(IControlView* view) {
     if (!view) return false;
     InterfacePtr<ILayoutControlData> controlData(view, IID_ILAYOUTCONTROLDATA);
@@ -99,33 +214,24 @@ bool ViewShowsAdornments(IControlView* view) {
     IDataBase* db = document ? document->GetDataBase() : nullptr;
     Utils<ILayoutUIUtils> layoutUtils;
     if (!db || !layoutUtils) return false;
-    // Asked on every paint: the walk stops at the first adornment that
-    // draws, in whichever order, rather than listing every item first.
+    // Asked on every paint: only the items that carry adornments are asked,
+    // and the first adornment that draws, in whichever order, answers.
     const int32 flags = ViewAdornmentFlags(view);
-    bool any = false;
     AdornmentShapes shapes;
     const UIDList spreads = layoutUtils->GetSpreadsInView(view);
-    for (int32 s = 0; s < spreads.Length() && !any; ++s) {
-        VisitItemsOfSpread(db, spreads.At(s), [&](UID uid) {
+    for (int32 s = 0; s < spreads.Length(); ++s) {
+        for (UID uid : BadgeIndex::Of(db, spreads.At(s)).items) {
             auto list = At<IPageItemAdornmentList>(db, uid);
-            if (!list) return true;
-            for (int32 order : kOrders) {
-                const std::vector<ClassID> classes = list->GetAdornments(order);
-                if (classes.empty()) continue;
-                auto shape = At<IShape>(db, uid);
-                if (!shape) return true;
-                for (ClassID cls : classes) {
+            auto shape = At<IShape>(db, uid);
+            if (!list || !shape) continue;
+            for (int32 order : kOrders)
+                for (ClassID cls : list->GetAdornments(order)) {
                     IAdornmentShape* adornment = shapes.Of(list.get(), cls);
-                    if (adornment && adornment->WillDraw(shape.get(), order, nullptr, flags)) {
-                        any = true;
-                        return false;
-                    }
+                    if (adornment && adornment->WillDraw(shape.get(), order, nullptr, flags)) return true;
                 }
-            }
-            return true;
-        });
+        }
     }
-    return any;
+    return false;
 }
 
 namespace {
@@ -191,24 +297,23 @@ void DrawViewAdornments(IGraphicsContext* context, const ZQRect& windowArea) {
         // A spread's adornments over their items first, then those over the
         // selection, each in drawing order; the second ones wait in `later`.
         std::vector<AdornedItem> later;
-        VisitItemsOfSpread(db, spreads.At(s), [&](UID uid) {
+        for (UID uid : AdornedItemsMeeting(db, spreads.At(s), windowArea, contentToWindow)) {
             auto list = At<IPageItemAdornmentList>(db, uid);
-            if (!list) return true;
+            if (!list) continue;
             const std::vector<ClassID> overItem = list->GetAdornments(kAdornmentOrderOverItem);
             std::vector<ClassID> overSelection = list->GetAdornments(kAdornmentOrderOverSelection);
-            if (overItem.empty() && overSelection.empty()) return true;
+            if (overItem.empty() && overSelection.empty()) continue;
             AdornedItem item;
             item.uid = uid;
             item.list = std::move(list);
             item.shape = At<IShape>(db, uid);
-            if (!item.shape) return true;
+            if (!item.shape) continue;
             for (ClassID cls : overItem) draw(item, cls, kAdornmentOrderOverItem);
             if (!overSelection.empty()) {
                 item.overSelection = std::move(overSelection);
                 later.push_back(std::move(item));
             }
-            return true;
-        });
+        }
         for (AdornedItem& item : later)
             for (ClassID cls : item.overSelection) draw(item, cls, kAdornmentOrderOverSelection);
     }
