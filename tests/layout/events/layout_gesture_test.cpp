@@ -36,8 +36,8 @@ namespace {
 using open_window_test::OpenWindowTest;
 using open_window_test::RegisterTestImplementation;
 
-constexpr ImplementationID kDirectionComponentImpl{0xF0EB01};
-constexpr ClassID kDirectionComponent{0xF0EB01};
+constexpr ImplementationID kDirectionComponentImpl{0xF0ED71};
+constexpr ClassID kDirectionComponent{0xF0ED71};
 constexpr ZQReal kTolerance = 1e-6;
 
 enum Kind : int32_t { kBegin = 1, kEnd = 2, kRotate = 3, kMagnify = 4, kDirectional = 5, kPan = 6 };
