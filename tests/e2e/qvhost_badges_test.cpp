@@ -301,3 +301,61 @@ TEST_F(QvhostBadges, AMovedBadgeShowsWhereAFreshWindowShowsItAfterTheMoveAndAfte
     ASSERT_TRUE(played.Ok() && sample.Ok());
     EXPECT_GT(played.Differences(sample), 0);
 }
+
+// A lock shows exactly while its item is locked: the paint draws the badges
+// of the items that may show one, and an unlock, its undo and its redo each
+// change which those are. After each, the window shows what a fresh window
+// opened on the document as it then stands shows (a lock left over, or one
+// missing, would differ), and the unlocked rectangle shows no lock where
+// the sample shows one.
+TEST_F(QvhostBadges, ALockShowsExactlyWhileItsItemIsLockedThroughUnlockUndoAndRedo) {
+    const std::string letGo = "click pasteboard 150,750\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        bool locked;
+    };
+    // A snapshot paints the window: each state is painted before the next
+    // change.
+    const std::string unlock = std::string(kClickTheLock) + "snapshot " + In("between.png") + "\n";
+    const std::string undo = "menu Edit Undo\nsnapshot " + In("between.png") + "\n";
+    const Case cases[] = {
+        {"unlocked", unlock, false},
+        {"unlocked and undone", unlock + undo, true},
+        {"undone and redone", unlock + undo + "menu Edit Redo\n", false},
+    };
+    // The saved document finds the sample's image where the sample does.
+    fs::copy(fs::path(Badges()).parent_path() / "images", fFolder / "images", fs::copy_options::recursive);
+    std::ofstream(In("fresh.txt")) << letGo << "snapshot " << In("sample.png") << "\n";
+    ASSERT_EQ(qvh::test::RunQvhost("open " + Badges() + " --zoom 100 --play " + In("fresh.txt")).status, 0);
+    qvh::test::Picture sample(In("sample.png"));
+    ASSERT_TRUE(sample.Ok());
+    // The lock on the rectangle's left edge, 25 units down, in the window.
+    const std::vector<std::pair<double, double>> at =
+        WindowPoints(PlayAt100("click pasteboard -270,61\n").out);
+    ASSERT_EQ(at.size(), 1u);
+    const int lx = static_cast<int>(at[0].first), ly = static_cast<int>(at[0].second);
+    // The pixels about the lock that differ from the sample's.
+    auto changedAtTheLock = [&](const qvh::test::Picture& picture) {
+        int changed = 0;
+        for (int y = ly - 8; y <= ly + 8; ++y)
+            for (int x = lx - 8; x <= lx + 8; ++x) changed += picture.At(x, y) != sample.At(x, y);
+        return changed;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run =
+            PlayAt100(c.script + letGo + "snapshot " + In("played.png") + "\n", "saved.json");
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(Locked(Read(In("saved.json")), 110), c.locked);
+        std::ofstream(In("fresh.txt")) << letGo << "snapshot " << In("fresh.png") << "\n";
+        const ProgramRun fresh =
+            qvh::test::RunQvhost("open " + In("saved.json") + " --zoom 100 --play " + In("fresh.txt"));
+        ASSERT_EQ(fresh.status, 0) << fresh.out << fresh.err;
+        qvh::test::Picture played(In("played.png")), opened(In("fresh.png"));
+        ASSERT_TRUE(played.Ok() && opened.Ok());
+        EXPECT_EQ(played.Differences(opened), 0);
+        if (c.locked) EXPECT_EQ(changedAtTheLock(played), 0);
+        else EXPECT_GT(changedAtTheLock(played), 10);
+    }
+}

@@ -67,6 +67,11 @@ PNGIcon* FormFieldMissingFontAdornment::QueryArt() {
     return fPNGArt.get();
 }
 
+bool FormFieldMissingFontAdornment::MayDrawFor(IShape* item) {
+    InterfacePtr<IFormFieldData> field(item, IID_IFORMFIELDDATA);
+    return field && field->IsFormField();
+}
+
 bool16 FormFieldMissingFontAdornment::HasMissingFont(IZQUnknown* item) {
     InterfacePtr<IFormFieldData> field(item, IID_IFORMFIELDDATA);
     if (!field || !field->IsFormField()) return 0;

@@ -8,11 +8,14 @@
 
 #include "doc/adornments.h"
 #include "gfx/icons.h"
+#include "handles/AdornmentDrawing.h"
 #include "runtime/alloc.h"
 #include "runtime/zq_string.h"
 #include "widgets/tips.h"
 
-class FormFieldMissingFontAdornment : public CAdornmentShape<>, public qvh::HostAllocated {
+class FormFieldMissingFontAdornment : public CAdornmentShape<>,
+                                      public handles::IndexedBadge,
+                                      public qvh::HostAllocated {
 public:
     using CAdornmentShape::CAdornmentShape;
 
@@ -24,6 +27,11 @@ public:
     int32 GetAdornmentMode() const override { return 0; }
     void DrawAdornmentImmediate(IShape* item, int32 drawOrder, GraphicsData* gd, int32 flags) override;
     bool16 HitTestModeChecked(IShape* item, int32 drawOrder, IControlView* view, const ZQRect& hit) override;
+
+    // Only a form field warns of its font (whether the font can be used is
+    // asked as it draws); an icon's reach.
+    bool MayDrawFor(IShape* item) override;
+    std::optional<ZQReal> WindowReach() override { return handles::kIconBadgeReach; }
 
     PNGIcon* QueryArt();
     // Whether the field's font family and style cannot be used.

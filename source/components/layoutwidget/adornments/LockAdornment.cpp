@@ -91,6 +91,8 @@ void LockAdornment::DrawAdornmentImmediate(IShape* item, int32, GraphicsData* gd
     icon->Draw(gd->context->GetViewPort(), R.LeftTop(), color);
 }
 
+bool LockAdornment::MayDrawFor(IShape* item) { return item && adornments::IsItemLocked(item); }
+
 bool16 LockAdornment::HitTestModeChecked(IShape* item, int32, IControlView* view, const ZQRect& hit) {
     // Ancestors are not asked here: a locked item inside a locked group is
     // hit at its own icon's place.

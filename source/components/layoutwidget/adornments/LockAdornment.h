@@ -8,9 +8,10 @@
 
 #include "doc/adornments.h"
 #include "gfx/icons.h"
+#include "handles/AdornmentDrawing.h"
 #include "runtime/alloc.h"
 
-class LockAdornment : public CAdornmentShape<>, public qvh::HostAllocated {
+class LockAdornment : public CAdornmentShape<>, public handles::IndexedBadge, public qvh::HostAllocated {
 public:
     using CAdornmentShape::CAdornmentShape;
 
@@ -22,6 +23,10 @@ public:
     int32 GetAdornmentMode() const override { return 0; }
     void DrawAdornmentImmediate(IShape* item, int32 drawOrder, GraphicsData* gd, int32 flags) override;
     bool16 HitTestModeChecked(IShape* item, int32 drawOrder, IControlView* view, const ZQRect& hit) override;
+
+    // Only a locked item shows a padlock; an icon's reach.
+    bool MayDrawFor(IShape* item) override;
+    std::optional<ZQReal> WindowReach() override { return handles::kIconBadgeReach; }
 
     // The padlock of `containerKind` (a group's or another item's), made on
     // first use and kept for each kind.

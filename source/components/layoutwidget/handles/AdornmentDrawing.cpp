@@ -109,25 +109,17 @@ using ItemTree = bgi::rtree<IndexEntry, bgi::quadratic<16>>;
 
 BBox ToBBox(const ZQRect& r) { return BBox(BPoint(r.left, r.top), BPoint(r.right, r.bottom)); }
 
-// How far, in window pixels, the icon badges (lock, missing font, alt text)
-// can paint beyond their item's painted bounds: half an icon and a few
-// pixels of growth on each side, the alt-text icon's anchor a little inside
-// the item's corner. Icons are at most 20 pixels; this leaves room.
-constexpr ZQReal kIconBadgeReach = 64.0;
-
-bool HasIconBadgeReach(ClassID cls) {
-    return cls == kLockAdornmentBoss || cls == kFormFieldMissingFontAdornmentBoss ||
-           cls == kAltTextOverlayAdornmentBoss;
-}
-
 // The adorned items of one spread, in drawing order, with their bounds in
-// pasteboard coordinates. Those whose adornments are all icon badges are
-// found by area; the others (a pill as wide as its label, a badge of unknown
-// reach, an item without bounds) are drawn whatever the area.
+// pasteboard coordinates. Those with a badge that may draw are kept for
+// drawing: found by area when each such badge tells its reach, drawn
+// whatever the area otherwise (a pill as wide as its label, a badge of
+// unknown reach, an item without bounds). `reach`: the farthest any badge
+// found by area paints past its item (window pixels).
 struct SpreadBadges {
     std::vector<UID> items;
     std::vector<int32> anywhere;
     ItemTree byArea;
+    ZQReal reach = 0;
 };
 
 // The adorned items of the spreads of one document, gathered when a paint
@@ -160,23 +152,37 @@ private:
     static SpreadBadges Gather(IDataBase* db, UID spread) {
         SpreadBadges badges;
         std::vector<IndexEntry> entries;
+        AdornmentShapes shapes;
         VisitItemsOfSpread(db, spread, [&](UID uid) {
             auto list = At<IPageItemAdornmentList>(db, uid);
             if (!list) return true;
-            bool any = false, iconsOnly = true;
-            for (int32 order : kOrders)
-                for (ClassID cls : list->GetAdornments(order)) {
-                    any = true;
-                    iconsOnly = iconsOnly && HasIconBadgeReach(cls);
-                }
+            bool any = false;
+            for (int32 order : kOrders) any = any || !list->GetAdornments(order).empty();
             if (!any) return true;
             auto shape = At<IShape>(db, uid);
             if (!shape) return true;
             const int32 index = static_cast<int32>(badges.items.size());
             badges.items.push_back(uid);
+            // The badges that may draw for the item, and how far they reach.
+            bool draws = false, reachKnown = true;
+            ZQReal reach = 0;
+            for (int32 order : kOrders)
+                for (ClassID cls : list->GetAdornments(order)) {
+                    auto* indexed = dynamic_cast<IndexedBadge*>(shapes.Of(list.get(), cls));
+                    if (indexed && !indexed->MayDrawFor(shape.get())) continue;
+                    draws = true;
+                    const std::optional<ZQReal> r = indexed ? indexed->WindowReach() : std::nullopt;
+                    if (r) reach = std::max(reach, *r);
+                    else reachKnown = false;
+                }
+            if (!draws) return true;
             const ZQRect bounds = shape->GetPaintedBounds(ZQMatrix{});
-            if (iconsOnly && !bounds.IsEmpty()) entries.emplace_back(ToBBox(bounds), index);
-            else badges.anywhere.push_back(index);
+            if (reachKnown && !bounds.IsEmpty()) {
+                entries.emplace_back(ToBBox(bounds), index);
+                badges.reach = std::max(badges.reach, reach);
+            } else {
+                badges.anywhere.push_back(index);
+            }
             return true;
         });
         badges.byArea = ItemTree(entries.begin(), entries.end());
@@ -194,7 +200,7 @@ std::vector<UID> AdornedItemsMeeting(IDataBase* db, UID spread, const ZQRect& wi
                                      const ZQMatrix& contentToWindow) {
     const SpreadBadges& badges = BadgeIndex::Of(db, spread);
     std::vector<int32> hits = badges.anywhere;
-    const ZQReal grow = kIconBadgeReach + IShape::kAntialiasingOutset;
+    const ZQReal grow = badges.reach + IShape::kAntialiasingOutset;
     const ZQRect query = contentToWindow.Inverse().Transform(windowArea.Inset(-grow, -grow));
     badges.byArea.query(bgi::intersects(ToBBox(query)), boost::make_function_output_iterator(
                                                              [&](const IndexEntry& e) { hits.push_back(e.second); }));

@@ -3,12 +3,41 @@
 // selection in the view's foreground: every redraw of a foreground area
 // draws them again, so that neither the selection nor the hover feedback
 // covers them and no redraw wipes them off.
+#include <optional>
+
 #include "runtime/geometry.h"
 
 class IControlView;
 class IGraphicsContext;
+class IShape;
 
 namespace handles {
+
+// What an adornment of this plug-in tells the index of adorned items a
+// paint draws from. The index keeps an item for a badge only while the
+// badge may draw for it, and finds it by area when the badge tells how far
+// it paints past the item; an adornment that does not tell (no
+// IndexedBadge) is kept for every item that lists it and drawn whatever the
+// area, so a badge class added later is never left out.
+class IndexedBadge {
+public:
+    // Whether the badge could draw for `item` as the item's document now
+    // stands. Answered from what the document holds alone: every change of
+    // that moves the document's content stamp, which gathers the index
+    // again, so false means the badge draws nothing for the item until then.
+    virtual bool MayDrawFor(IShape* item) = 0;
+    // How far, in window pixels whatever the zoom, the badge can paint past
+    // the item's painted bounds; nothing when it cannot tell.
+    virtual std::optional<ZQReal> WindowReach() = 0;
+
+protected:
+    ~IndexedBadge() = default;
+};
+
+// The reach of an icon badge (lock, missing font, alt text): half an icon
+// and a few pixels of growth on each side, the anchor a little inside the
+// item's corner. Icons are at most 20 pixels; this leaves room.
+constexpr ZQReal kIconBadgeReach = 64.0;
 
 // The flags a view's adornments draw with: shown (0x800) while the
 // document's adornment preference is on, and preview (0x1000) in a preview

@@ -149,6 +149,8 @@ bool16 AltTextIconAdornment::HitTest(IShape* item, int32, IControlView* view, co
     return area.Intersects(hitRect) ? 1 : 0;
 }
 
+bool AltTextIconAdornment::MayDrawFor(IShape* item) { return item && IsEligible(item); }
+
 bool16 AltTextIconAdornment::WillDraw(IShape* item, int32, GraphicsData*, int32 flags) {
     if ((flags & kAdornmentIconMask) != kAdornmentShowFlag) return 0;
     if (!AdornmentShown(DocumentOf(item)) || !IsEligible(item)) return 0;

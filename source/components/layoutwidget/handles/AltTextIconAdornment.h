@@ -7,6 +7,7 @@
 
 #include "doc/adornments.h"
 #include "gfx/icons.h"
+#include "handles/AdornmentDrawing.h"
 #include "runtime/alloc.h"
 #include "session/action_manager.h"
 #include "widgets/tips.h"
@@ -40,7 +41,7 @@ ZQRect IconRect(const ZQPoint& anchor, const ZQRect& size);
 
 } // namespace alttext
 
-class AltTextIconAdornment : public CAdornmentShape<>, public qvh::HostAllocated {
+class AltTextIconAdornment : public CAdornmentShape<>, public handles::IndexedBadge, public qvh::HostAllocated {
 public:
     using CAdornmentShape::CAdornmentShape;
     ~AltTextIconAdornment() override;
@@ -56,6 +57,10 @@ public:
     // Whether the item shows its badge under `flags` (the drawing's own
     // conditions, without the graphics data).
     bool16 WillDraw(IShape* item, int32 drawOrder, GraphicsData* gd, int32 flags) override;
+    // Only a frame that can carry alt text shows the badge (its state and
+    // the preference are asked as it draws); an icon's reach.
+    bool MayDrawFor(IShape* item) override;
+    std::optional<ZQReal> WindowReach() override { return handles::kIconBadgeReach; }
 
     // The icon the item shows (the error icon in the error state), loaded on
     // first use; nil when it cannot be.
