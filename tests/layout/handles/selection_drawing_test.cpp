@@ -5,6 +5,10 @@
 #include "handles_test_support.h"
 
 #include "utils/NonMarkingZEBGraphicsContext.h"
+#include "handles/SelectionBoxHandleShapeSuiteLayoutCSB.h"
+#include "cmd/command.h"
+#include "cmd/command_data.h"
+#include "cmd/undo_history.h"
 #include "session/presentation_mode.h"
 #include "widgets/selection_box_touch_handle.h"
 #include "widgets/tracking.h"
@@ -92,6 +96,56 @@ TEST_F(SelectionDrawingTest, SeveralItemsShowTheSelectionBoxWithEightWhiteHandle
     EXPECT_TRUE(box->IsSelectionBoxShown(context.GetGraphicsData()));
     Select(List({fItems.a}));
     EXPECT_FALSE(box->IsSelectionBoxShown(context.GetGraphicsData()));
+}
+
+// The box of several items is kept between the calls of a paint: it must
+// follow every change of the selection and of the document, undo and redo
+// among them. Each time it is the box of the items as they now stand.
+TEST_F(SelectionDrawingTest, TheBoxOfSeveralItemsFollowsTheSelectionAndEveryChangeOfTheDocument) {
+    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB.get(), IID_ISELECTIONBOXHANDLESHAPESUITE);
+    ASSERT_TRUE(box);
+    NonMarkingZEBGraphicsContext context(view);
+    auto polygon = [&] { return box->GetSelectionBoxPolygon(context.GetGraphicsData()); };
+    auto move = [&](UID item, ZQPoint offset) {
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kMoveCmdBoss));
+        ASSERT_TRUE(command);
+        command->SetItemList(List({item}));
+        InterfacePtr<IMoveCmdData>(command.get(), IID_IMOVECMDDATA)->Set(offset, 0);
+        ASSERT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
+    };
+    auto outlineColoured = [&](const ZQReal (&layer)[3]) {
+        RecordingPort port;
+        Record(port);
+        return HasColor(port, 1 - 0.5 * (1 - layer[0]), 1 - 0.5 * (1 - layer[1]), 1 - 0.5 * (1 - layer[2]));
+    };
+    qvh::UndoHistory history(DB());
+    Select(List({fItems.a, fItems.b}));
+    const ZQPolygon4 first = polygon();
+    EXPECT_EQ(first.p[2].x, SelectionBoxHandleShapeSuiteLayoutCSB::PolygonOf(Selected()).p[2].x);
+    EXPECT_TRUE(outlineColoured(kLightBlue));
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"an item moved", [&] { move(fItems.b, {40, 30}); }},
+        {"the move undone", [&] { ASSERT_TRUE(history.Undo()); }},
+        {"the move redone", [&] { ASSERT_TRUE(history.Redo()); }},
+        {"another selection", [&] { Select(List({fItems.a, fItems.c})); }},
+        {"an item of it moved", [&] { move(fItems.a, {-60, 0}); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        // What a box worked out afresh gives.
+        const ZQPolygon4 fresh = SelectionBoxHandleShapeSuiteLayoutCSB::PolygonOf(Selected());
+        const ZQPolygon4 kept = polygon();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(kept.p[i].x, fresh.p[i].x);
+            EXPECT_EQ(kept.p[i].y, fresh.p[i].y);
+        }
+    }
+    EXPECT_NE(polygon().p[0].x, first.p[0].x);
 }
 
 TEST_F(SelectionDrawingTest, AGroupIsOutlinedInDashesOverAWhiteLine) {

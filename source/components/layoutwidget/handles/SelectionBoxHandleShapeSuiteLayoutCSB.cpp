@@ -181,9 +181,25 @@ ZQPolygon4 SelectionBoxHandleShapeSuiteLayoutCSB::PolygonOf(const UIDList& items
     return ZQPolygon4::FromRect(bounds);
 }
 
+SelectionBoxHandleShapeSuiteLayoutCSB::Kept& SelectionBoxHandleShapeSuiteLayoutCSB::KeptFor(const UIDList& items) {
+    IDataBase* db = items.GetDataBase();
+    const DataBaseContentStamp stamp = GetContentStamp(db);
+    if (fKept.db != db || !(fKept.stamp == stamp) || fKept.items != items.Items()) {
+        fKept = Kept{};
+        fKept.db = db;
+        fKept.stamp = stamp;
+        fKept.items = items.Items();
+    }
+    return fKept;
+}
+
 ZQPolygon4 SelectionBoxHandleShapeSuiteLayoutCSB::GetSelectionBoxPolygon(GraphicsData* gd) {
     if (!gd) return {};
-    return PolygonOf(Items());
+    const UIDList items = Items();
+    if (items.Length() < 2 || !items.GetDataBase()) return PolygonOf(items);
+    Kept& kept = KeptFor(items);
+    if (!kept.polygon) kept.polygon = PolygonOf(items);
+    return *kept.polygon;
 }
 
 bool16 SelectionBoxHandleShapeSuiteLayoutCSB::IsSelectionBoxShown(GraphicsData* gd) {
@@ -282,20 +298,31 @@ void SelectionBoxHandleShapeSuiteLayoutCSB::SetBoxColor(GraphicsData* gd, bool16
     // highest in the document's layer list).
     const UIDList items = Items();
     IDataBase* db = items.GetDataBase();
-    InterfacePtr<ILayerList> layers(db ? InterfacePtr<ILayerList>(UIDRef(db, db->GetRootUID()), IID_ILAYERLIST)
-                                       : InterfacePtr<ILayerList>());
-    int32 topIndex = -1;
-    UID topLayer = kInvalidUID;
-    for (int32 i = 0; layers && i < items.Length(); ++i) {
-        InterfacePtr<IHierarchy> hierarchy(items.GetRef(i), IID_IHIERARCHY);
-        InterfacePtr<ISpreadLayer> spreadLayer(hierarchy ? UIDRef(db, hierarchy->GetLayerUID()) : UIDRef{},
-                                               IID_ISPREADLAYER);
-        if (!spreadLayer) continue;
-        const int32 index = layers->GetLayerIndex(spreadLayer->GetDocLayerUID());
-        if (index > topIndex) {
-            topIndex = index;
-            topLayer = spreadLayer->GetDocLayerUID();
+    auto findTopLayer = [&] {
+        InterfacePtr<ILayerList> layers(db ? InterfacePtr<ILayerList>(UIDRef(db, db->GetRootUID()), IID_ILAYERLIST)
+                                           : InterfacePtr<ILayerList>());
+        int32 topIndex = -1;
+        UID top = kInvalidUID;
+        for (int32 i = 0; layers && i < items.Length(); ++i) {
+            InterfacePtr<IHierarchy> hierarchy(items.GetRef(i), IID_IHIERARCHY);
+            InterfacePtr<ISpreadLayer> spreadLayer(hierarchy ? UIDRef(db, hierarchy->GetLayerUID()) : UIDRef{},
+                                                   IID_ISPREADLAYER);
+            if (!spreadLayer) continue;
+            const int32 index = layers->GetLayerIndex(spreadLayer->GetDocLayerUID());
+            if (index > topIndex) {
+                topIndex = index;
+                top = spreadLayer->GetDocLayerUID();
+            }
         }
+        return top;
+    };
+    UID topLayer = kInvalidUID;
+    if (items.Length() >= 2 && db) {
+        Kept& kept = KeptFor(items);
+        if (!kept.topLayer) kept.topLayer = findTopLayer();
+        topLayer = *kept.topLayer;
+    } else {
+        topLayer = findTopLayer();
     }
     InterfacePtr<IDocumentLayer> layer(UIDRef(db, topLayer), IID_IDOCUMENTLAYER);
     if (layer) rgb = colors->GetUIColorRGB(db, layer->GetUIColor());

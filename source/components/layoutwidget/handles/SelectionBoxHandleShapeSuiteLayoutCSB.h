@@ -3,8 +3,15 @@
 // the layout concrete selection): one box around several selected items,
 // its outline, eight handles, the window region it paints, its hit tests,
 // cursors and trackers. Nothing is kept between calls but whether the box is
-// hidden: the box is worked out from the current selection every time.
+// hidden and, for a box of several items, its corners and the layer whose
+// colour it takes: those only while the document's content and the
+// selected items stay as they were (a paint asks for both for the outline
+// and again for the handles, over thousands of items).
+#include <optional>
+#include <vector>
+
 #include "widgets/selection_box.h"
+#include "doc/database.h"
 #include "doc/uid.h"
 #include "runtime/alloc.h"
 
@@ -51,5 +58,16 @@ protected:
 
 private:
     UIDList Items() const;
+    // What is kept of the box of `items` (several), emptied first when the
+    // items or the document's content are not those it was kept for.
+    struct Kept {
+        IDataBase* db = nullptr;
+        DataBaseContentStamp stamp;
+        std::vector<UID> items;
+        std::optional<ZQPolygon4> polygon;
+        std::optional<UID> topLayer;
+    };
+    Kept& KeptFor(const UIDList& items);
     bool fHidden = false;
+    Kept fKept;
 };
