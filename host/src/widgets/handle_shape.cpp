@@ -349,21 +349,28 @@ std::vector<PathHandleShape::Path> PathHandleShape::ControlPaths() const {
 }
 
 namespace {
-// Adds one path to the port's current path (inner coordinates).
-void AddToPort(IGraphicsPort* port, const PathHandleShape::Path& path) {
-    const size_t n = path.points.size();
-    if (n == 0) return;
-    port->MoveTo(path.points[0].anchor.x, path.points[0].anchor.y);
-    const size_t segments = path.open ? n - 1 : n;
-    for (size_t i = 1; i <= segments; ++i) {
-        const ZQPathPoint& previous = path.points[i - 1];
-        const ZQPathPoint& next = path.points[i % n];
+// Adds a path of `n` points (`point(i)` the i-th) to the port's current path
+// (inner coordinates).
+template <typename PointAt>
+void AddPointsToPort(IGraphicsPort* port, int32 n, bool open, PointAt point) {
+    if (n <= 0) return;
+    ZQPathPoint previous = point(0);
+    port->MoveTo(previous.anchor.x, previous.anchor.y);
+    const int32 segments = open ? n - 1 : n;
+    for (int32 i = 1; i <= segments; ++i) {
+        const ZQPathPoint next = point(i % n);
         if (previous.right == previous.anchor && next.left == next.anchor)
             port->LineTo(next.anchor.x, next.anchor.y);
         else
             port->CurveTo(previous.right.x, previous.right.y, next.left.x, next.left.y, next.anchor.x, next.anchor.y);
+        previous = next;
     }
-    if (!path.open) port->ClosePath();
+    if (!open) port->ClosePath();
+}
+// The same for one path.
+void AddToPort(IGraphicsPort* port, const PathHandleShape::Path& path) {
+    AddPointsToPort(port, static_cast<int32>(path.points.size()), path.open,
+                    [&](int32 i) { return path.points[static_cast<size_t>(i)]; });
 }
 // Adds one path of `n` points (`point(i)` the i-th) to a dense outline.
 template <typename PointAt>
@@ -384,6 +391,17 @@ void AddToOutline(qvh::gfx::detail::DenseHairline& out, int32 n, bool open, Poin
 
 void PathHandleShape::CreateControlPath(GraphicsData* gd) {
     if (!gd || !gd->graphicsPort) return;
+    // The item's own paths are read where they are: a selection of
+    // thousands of items asks each for its outline on every paint.
+    if (fKind == kItemPaths) {
+        InterfacePtr<IPathGeometry> geometry(fBoss, IID_IPATHGEOMETRY);
+        if (geometry && geometry->GetNumPaths() > 0) {
+            for (int32 p = 0; p < geometry->GetNumPaths(); ++p)
+                AddPointsToPort(gd->graphicsPort, geometry->GetNumPoints(p), geometry->IsPathOpen(p) != 0,
+                                [&](int32 i) { return geometry->GetPathPoint(p, i); });
+            return;
+        }
+    }
     for (const Path& path : ControlPaths()) AddToPort(gd->graphicsPort, path);
 }
 
