@@ -920,6 +920,17 @@ private:
 
     using Rect = std::array<double, 4>;  // left, top, right, bottom (device)
 
+    // Whether four corners (x, y pairs, in order) go round an axis-aligned
+    // rectangle.
+    template <typename Corners>
+    static bool AxisAlignedCorners(const Corners& p) {
+        const bool horizontalFirst = p[0].second == p[1].second && p[1].first == p[2].first &&
+                                     p[2].second == p[3].second && p[3].first == p[0].first;
+        const bool verticalFirst = p[0].first == p[1].first && p[1].second == p[2].second &&
+                                   p[2].first == p[3].first && p[3].second == p[0].second;
+        return horizontalFirst || verticalFirst;
+    }
+
     // The rectangles of a path made only of closed axis-aligned rectangles;
     // false for any other path.
     static bool ParseRectangles(const DevicePath& path, std::vector<Rect>* rects) {
@@ -930,11 +941,7 @@ private:
             if (points.size() == 5 && points[4] == points[0]) points.pop_back();
             if (points.size() != 4) return false;
             const auto& p = points;
-            const bool horizontalFirst = p[0].second == p[1].second && p[1].first == p[2].first &&
-                                         p[2].second == p[3].second && p[3].first == p[0].first;
-            const bool verticalFirst = p[0].first == p[1].first && p[1].second == p[2].second &&
-                                       p[2].first == p[3].first && p[3].second == p[0].second;
-            if (!horizontalFirst && !verticalFirst) return false;
+            if (!AxisAlignedCorners(p)) return false;
             rects->push_back({std::min(p[0].first, p[2].first), std::min(p[0].second, p[2].second),
                               std::max(p[0].first, p[2].first), std::max(p[0].second, p[2].second)});
             points.clear();
@@ -1133,11 +1140,7 @@ private:
             if (points.size() == 5 && points[4] == points[0]) points.pop_back();
             if (points.size() != 4) return false;
             const auto& p = points;
-            const bool horizontalFirst = p[0].second == p[1].second && p[1].first == p[2].first &&
-                                         p[2].second == p[3].second && p[3].first == p[0].first;
-            const bool verticalFirst = p[0].first == p[1].first && p[1].second == p[2].second &&
-                                       p[2].first == p[3].first && p[3].second == p[0].second;
-            if (!horizontalFirst && !verticalFirst) return false;
+            if (!AxisAlignedCorners(p)) return false;
             // The sense from the turn at the second corner.
             const int64_t cross = (p[1].first - p[0].first) * (p[2].second - p[1].second) -
                                   (p[1].second - p[0].second) * (p[2].first - p[1].first);
