@@ -43,6 +43,36 @@ inline Window Open(const std::string& file) {
     return w;
 }
 
+// The layout selection suite of `view`'s selection manager, nil without one.
+inline InterfacePtr<ILayoutSelectionSuite> QueryLayoutSelectionSuite(IControlView* view) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils->QueryViewSelectionManager(view));
+    return InterfacePtr<ILayoutSelectionSuite>(
+        manager ? static_cast<ILayoutSelectionSuite*>(manager->QuerySuite(IID_ILAYOUTSELECTIONSUITE)) : nullptr);
+}
+
+// Replaces the selection of `suite` by `items` of `db`; none deselects all.
+inline void SelectItems(ILayoutSelectionSuite* suite, IDataBase* db, const std::vector<UID>& items) {
+    ASSERT_TRUE(suite);
+    UIDList list(db);
+    for (UID u : items) list.Append(u);
+    if (items.empty()) suite->DeselectAll();
+    else suite->SelectPageItems(list, Selection::kReplace, Selection::kDontScroll);
+}
+
+// The items `view` has selected, in the selection's order.
+inline std::vector<UID> SelectedItems(IControlView* view, IDataBase* db) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils->QueryViewSelectionManager(view));
+    InterfacePtr<ISelectionDataSuite> data(
+        manager ? static_cast<ISelectionDataSuite*>(manager->QuerySuite(IID_ISELECTIONDATASUITE)) : nullptr);
+    UIDList items(db);
+    if (data) data->GetSelectedItems(items);
+    std::vector<UID> out;
+    for (int32 i = 0; i < items.Length(); ++i) out.push_back(items.At(i));
+    return out;
+}
+
 class FixtureWindowTest : public qvh::test::HostTest {
 protected:
     explicit FixtureWindowTest(std::string file) : fFile(std::move(file)) {}
@@ -81,32 +111,11 @@ protected:
         return InterfacePtr<I>(static_cast<I*>(db->Instantiate(uid, iid)));
     }
     ILayoutSelectionSuite* Suite() {
-        if (!fSuite) {
-            Utils<ISelectionUtils> utils;
-            InterfacePtr<ISelectionManager> manager(utils->QueryViewSelectionManager(main.view));
-            fSuite.reset(manager ? static_cast<ILayoutSelectionSuite*>(manager->QuerySuite(IID_ILAYOUTSELECTIONSUITE))
-                                 : nullptr);
-        }
+        if (!fSuite) fSuite = QueryLayoutSelectionSuite(main.view);
         return fSuite.get();
     }
-    void Select(const std::vector<UID>& items) {
-        ASSERT_TRUE(Suite());
-        UIDList list(db);
-        for (UID u : items) list.Append(u);
-        if (items.empty()) Suite()->DeselectAll();
-        else Suite()->SelectPageItems(list, Selection::kReplace, Selection::kDontScroll);
-    }
-    std::vector<UID> Selection() {
-        Utils<ISelectionUtils> utils;
-        InterfacePtr<ISelectionManager> manager(utils->QueryViewSelectionManager(main.view));
-        InterfacePtr<ISelectionDataSuite> data(
-            manager ? static_cast<ISelectionDataSuite*>(manager->QuerySuite(IID_ISELECTIONDATASUITE)) : nullptr);
-        UIDList items(db);
-        if (data) data->GetSelectedItems(items);
-        std::vector<UID> out;
-        for (int32 i = 0; i < items.Length(); ++i) out.push_back(items.At(i));
-        return out;
-    }
+    void Select(const std::vector<UID>& items) { SelectItems(Suite(), db, items); }
+    std::vector<UID> Selection() { return SelectedItems(main.view, db); }
 
     Window main;
     IDataBase* db = nullptr;
