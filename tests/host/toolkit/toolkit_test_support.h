@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "host/host.h"
 #include "om/implementation_procs.h"
 #include "om/object_model.h"
 #include "om/registry.h"
 #include "om/session.h"
+#include "runtime/clock.h"
 #include "testkit/testkit.h"
 #include "toolkit/inkloom.h"
 #include "toolkit/ql_utils.h"
@@ -142,6 +145,27 @@ protected:
         DefineToolkitTestBosses(fBosses);
         RecordingPanel::Log().clear();
     }
+};
+
+// A host of its own on a manual clock (at 1,000 ms to begin with) with the
+// toolkit's test widgets defined, for tests that let time pass.
+class ClockedToolkitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qvh::HostConfig config;
+        config.printAssertions = false;
+        config.clock = &clock;
+        host = std::make_unique<qvh::Host>(config);
+        DefineToolkitTestBosses(toolkitBosses);
+    }
+    void TearDown() override {
+        toolkitBosses.Clear();
+        host.reset();
+    }
+
+    qvh::ManualClock clock{1000};
+    std::unique_ptr<qvh::Host> host;
+    qvh::test::BossScopes toolkitBosses;
 };
 
 // --- a widget that hears every event -----------------------------------------
