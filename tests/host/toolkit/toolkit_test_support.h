@@ -147,6 +147,14 @@ protected:
     }
 };
 
+// The pixels of `window`, row by row.
+inline std::vector<uint32_t> Pixels(const qelui::ui::UI_Window& window) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < window.GetPixelHeight(); ++y)
+        for (int x = 0; x < window.GetPixelWidth(); ++x) pixels.push_back(window.GetPixel(x, y));
+    return pixels;
+}
+
 // A host of its own on a manual clock (at 1,000 ms to begin with) with the
 // toolkit's test widgets defined, for tests that let time pass.
 class ClockedToolkitTest : public ::testing::Test {

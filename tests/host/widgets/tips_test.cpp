@@ -24,13 +24,6 @@ namespace {
 using namespace toolkit_test;
 using qelui::ui::UI_Window;
 
-std::vector<uint32_t> Pixels(const UI_Window& window) {
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < window.GetPixelHeight(); ++y)
-        for (int x = 0; x < window.GetPixelWidth(); ++x) pixels.push_back(window.GetPixel(x, y));
-    return pixels;
-}
-
 class TipsTest : public ClockedToolkitTest {
 protected:
     void SetUp() override {
