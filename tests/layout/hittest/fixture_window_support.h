@@ -36,10 +36,7 @@ inline Window Open(const std::string& file) {
     if (!w.document) return w;
     Utils<ILayoutUIUtils> utils;
     w.presentation = utils ? utils->OpenLayoutPresentation(w.document->GetDataBase(), 0, nullptr) : nullptr;
-    InterfacePtr<IPanelControlData> children(w.presentation, IID_IPANELCONTROLDATA);
-    IControlView* pane = children ? children->FindWidget(kDocStatusPanelWidgetID) : nullptr;
-    InterfacePtr<IPanelControlData> paneChildren(pane, IID_IPANELCONTROLDATA);
-    w.view = paneChildren ? paneChildren->FindWidget(kLayoutWidgetID) : nullptr;
+    w.view = open_window_test::LayoutWidgetOf(w.presentation);
     return w;
 }
 
@@ -89,10 +86,7 @@ protected:
         HostTest::TearDown();
     }
 
-    ZQPoint OnPasteboard(UID item, ZQPoint inner) const {
-        InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(item, IID_ITRANSFORM)));
-        return transform ? transform->GetInnerToPasteboardMatrix().Transform(inner) : inner;
-    }
+    ZQPoint OnPasteboard(UID item, ZQPoint inner) const { return open_window_test::InnerToPasteboard(db, item, inner); }
     // Shows the view at `zoom` with `inner` (of `item`) in its middle.
     void Zoom(ZQReal zoom, UID item, ZQPoint inner) {
         InterfacePtr<IPanorama> panorama(main.view, IID_IPANORAMA);

@@ -58,12 +58,10 @@ protected:
 
     // A point of a spread's inner coordinates on the pasteboard.
     ZQPoint OnPasteboard(UID spread, ZQPoint inner) const {
-        InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(spread, IID_ITRANSFORM)));
-        return transform ? transform->GetInnerToPasteboardMatrix().Transform(inner) : inner;
+        return open_window_test::InnerToPasteboard(db, spread, inner);
     }
     ZQRect OnPasteboard(UID spread, ZQRect inner) const {
-        InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(spread, IID_ITRANSFORM)));
-        return transform ? transform->GetInnerToPasteboardMatrix().Transform(inner) : inner;
+        return open_window_test::InnerToPasteboard(db, spread, inner);
     }
 
     // The first child of an item (a frame's content).
