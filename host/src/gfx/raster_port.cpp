@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,10 @@ struct PortState : qvh::gfx::detail::PaintAttributes {
 
 class RasterGraphicsPort final : public CZQUnknown<IGraphicsPort>, public qvh::HostAllocated {
 public:
+    // A rectangle of whole device pixels, [x0, x1) x [y0, y1).
+    struct Box {
+        int x0, y0, x1, y1;
+    };
     explicit RasterGraphicsPort(IZQUnknown* boss) : CZQUnknown(boss) {}
     // The image port of the raster port boss (IRasterPort::GetImagePort).
     static TYVObjectPtr ImagePortOf(IZQUnknown* boss) { return qvh::gfx::detail::ImagePortOfRasterPort(boss); }
@@ -456,12 +461,23 @@ public:
     // Strokes, as Stroke strokes a hairline of very many segments, the
     // outline that `build` gives in user space, without a path of the
     // port's; false (nothing done) when the port would not draw it itself.
-    bool StrokeDenseOutline(const std::function<void(qvh::gfx::detail::DenseHairline&)>& build) {
+    // With `outline` not 0 (StrokeDenseOutline in raster_port_internal.h),
+    // the coverage kept from a drawing of the same outline under the same
+    // matrix and within the same limits is composited again, without
+    // building or rasterizing the outline.
+    bool StrokeDenseOutline(const std::function<void(qvh::gfx::detail::DenseHairline&)>& build, uint64_t outline) {
         if (!DrawsDenseHairlines()) return false;
         ApplyPaint();
-        qvh::gfx::detail::DenseHairline outline(fState.matrix * fRaster);
-        build(outline);
-        PaintDenseHairline(outline);
+        const ZQMatrix toDevice = fState.matrix * fRaster;
+        PaintDenseCoverage([&](const Box& limits) -> std::shared_ptr<const qvh::gfx::detail::HairlineCoverage> {
+            if (outline != 0)
+                if (auto kept = KeptCoverageOf(outline, toDevice, limits)) return *kept;
+            qvh::gfx::detail::DenseHairline hairline(toDevice);
+            build(hairline);
+            auto coverage = Rasterized(hairline, limits);
+            if (outline != 0) KeepCoverage(outline, toDevice, limits, coverage);
+            return coverage;
+        });
         cairo_new_path(fCr);
         CheckCairo("Stroke");
         return true;
@@ -483,6 +499,23 @@ private:
     // The outline's coverage (device space) composited with the paint
     // under the clip.
     void PaintDenseHairline(const qvh::gfx::detail::DenseHairline& outline) {
+        PaintDenseCoverage([&](const Box& limits) { return Rasterized(outline, limits); });
+    }
+
+    // The coverage of `outline` within `limits`, nil where it reaches none
+    // of them.
+    static std::shared_ptr<const qvh::gfx::detail::HairlineCoverage> Rasterized(
+        const qvh::gfx::detail::DenseHairline& outline, const Box& limits) {
+        auto coverage = std::make_shared<qvh::gfx::detail::HairlineCoverage>();
+        if (!outline.Rasterize(limits.x0, limits.y0, limits.x1, limits.y1, coverage.get())) return nullptr;
+        return coverage;
+    }
+
+    // The coverage `within` gives for the device pixels the clip and the
+    // surface leave (nil: nothing to paint), composited with the paint
+    // under the clip.
+    void PaintDenseCoverage(
+        const std::function<std::shared_ptr<const qvh::gfx::detail::HairlineCoverage>(const Box&)>& within) {
         cairo_surface_t* target = cairo_get_target(fCr);
         double ox = 0, oy = 0;
         cairo_surface_get_device_offset(target, &ox, &oy);
@@ -497,14 +530,64 @@ private:
         const int y0 = std::max(clampInt(std::floor(cy0)), clampInt(-oy));
         const int x1 = std::min(clampInt(std::ceil(cx1)), clampInt(cairo_image_surface_get_width(target) - ox));
         const int y1 = std::min(clampInt(std::ceil(cy1)), clampInt(cairo_image_surface_get_height(target) - oy));
-        qvh::gfx::detail::HairlineCoverage coverage;
-        if (outline.Rasterize(x0, y0, x1, y1, &coverage)) {
-            cairo_surface_t* mask = cairo_image_surface_create_for_data(coverage.alpha.data(), CAIRO_FORMAT_A8,
-                                                                        coverage.width, coverage.height, coverage.stride);
-            cairo_mask_surface(fCr, mask, coverage.x0, coverage.y0);
-            cairo_surface_destroy(mask);
-        }
+        if (x1 > x0 && y1 > y0)
+            if (const auto coverage = within(Box{x0, y0, x1, y1})) {
+                // cairo only reads a mask.
+                auto* alpha = const_cast<unsigned char*>(coverage->alpha.data());
+                cairo_surface_t* mask = cairo_image_surface_create_for_data(alpha, CAIRO_FORMAT_A8, coverage->width,
+                                                                            coverage->height, coverage->stride);
+                cairo_mask_surface(fCr, mask, coverage->x0, coverage->y0);
+                cairo_surface_destroy(mask);
+            }
         cairo_set_matrix(fCr, &m);
+    }
+
+    // Coverage of outlines drawn again unchanged (the rollover outline of a
+    // path of many thousand points comes and goes with the pointer), the
+    // latest few, each known by the caller's number for the outline, the
+    // matrix that took it to the device and the limits it was worked out
+    // within: the same three give the same coverage, byte for byte.
+    struct KeptCoverage {
+        uint64_t outline = 0;
+        ZQMatrix toDevice;
+        Box limits{0, 0, 0, 0};
+        std::shared_ptr<const qvh::gfx::detail::HairlineCoverage> coverage;  // nil: reaches none of the limits
+    };
+    static constexpr size_t kKeptCoverages = 4;
+    static std::mutex& KeptCoverageLock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::vector<KeptCoverage>& KeptCoverages() {
+        static auto* kept = new std::vector<KeptCoverage>();  // the latest first
+        return *kept;
+    }
+    static bool SameMatrix(const ZQMatrix& x, const ZQMatrix& y) {
+        return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+    }
+    static std::optional<std::shared_ptr<const qvh::gfx::detail::HairlineCoverage>> KeptCoverageOf(
+        uint64_t outline, const ZQMatrix& toDevice, const Box& limits) {
+        std::lock_guard<std::mutex> lock(KeptCoverageLock());
+        auto& kept = KeptCoverages();
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const KeptCoverage& k = kept[i];
+            if (k.outline != outline || !SameMatrix(k.toDevice, toDevice) || k.limits.x0 != limits.x0 ||
+                k.limits.y0 != limits.y0 || k.limits.x1 != limits.x1 || k.limits.y1 != limits.y1)
+                continue;
+            std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
+                        kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return kept.front().coverage;
+        }
+        return std::nullopt;
+    }
+    static void KeepCoverage(uint64_t outline, const ZQMatrix& toDevice, const Box& limits,
+                             std::shared_ptr<const qvh::gfx::detail::HairlineCoverage> coverage) {
+        // Coverage larger than a remembered drawing is worked out anew.
+        if (coverage && int64_t(coverage->stride) * coverage->height > kRememberedPixels) return;
+        std::lock_guard<std::mutex> lock(KeptCoverageLock());
+        auto& kept = KeptCoverages();
+        kept.insert(kept.begin(), KeptCoverage{outline, toDevice, limits, std::move(coverage)});
+        if (kept.size() > kKeptCoverages) kept.resize(kKeptCoverages);
     }
 
     // --- Pixel-exact drawing ---
@@ -525,9 +608,6 @@ private:
     // pixels (the content's own clips) is applied as a clip within.
 
     enum class PaintKind { kFill, kStroke, kHairline };
-    struct Box {
-        int x0, y0, x1, y1;
-    };
 
     // A surface of `width` x `height` pixels over `data` (rows `stride` bytes
     // apart), whose device space is the port's from (x0, y0) on.
@@ -1441,9 +1521,10 @@ void qvh::gfx::detail::PaintRemembered(IGraphicsPort* port, uint64_t drawing, co
 }
 
 bool qvh::gfx::detail::StrokeDenseOutline(IGraphicsPort* port,
-                                          const std::function<void(qvh::gfx::detail::DenseHairline&)>& build) {
+                                          const std::function<void(qvh::gfx::detail::DenseHairline&)>& build,
+                                          uint64_t outline) {
     auto* raster = dynamic_cast<RasterGraphicsPort*>(port);
-    return raster && raster->StrokeDenseOutline(build);
+    return raster && raster->StrokeDenseOutline(build, outline);
 }
 
 bool qvh::gfx::detail::DrawsDenseHairlines(IGraphicsPort* port) {
