@@ -3,8 +3,13 @@
 // the layout concrete selection): one box around several selected items,
 // its outline, eight handles, the window region it paints, its hit tests,
 // cursors and trackers. Nothing is kept between calls but whether the box is
-// hidden: the box is worked out from the current selection every time.
+// hidden and the last box of several items, for the list and the state of
+// the document it was worked out for: a select, its paint and its deselect
+// each ask for the box of one list (thousands of items) in turn.
+#include <vector>
+
 #include "widgets/selection_box.h"
+#include "doc/database.h"
 #include "doc/uid.h"
 #include "runtime/alloc.h"
 
@@ -51,5 +56,14 @@ protected:
 
 private:
     UIDList Items() const;
+    // PolygonOf `items`, the kept box when nothing changed since.
+    ZQPolygon4 KeptPolygonOf(const UIDList& items);
     bool fHidden = false;
+    struct KeptBox {
+        IDataBase* db = nullptr;
+        DataBaseContentStamp stamp;
+        std::vector<UID> items;
+        ZQPolygon4 polygon;
+    };
+    KeptBox fKept;
 };
