@@ -415,6 +415,8 @@ void PathHandleShape::DrawPathImmediate(GraphicsData* gd, uint32 flags) {
     // outline goes to it whole.
     const bool whole =
         total > qvh::gfx::detail::kDenseHairlineSegments && qvh::gfx::detail::DrawsDenseHairlines(port);
+    // The item's points are known by their geometry's generation.
+    const uint64_t generation = ownPaths ? qvh::detail::PathGeometryGeneration(geometry.get()) : 0;
     auto strokeRuns = [&] {
         if (whole) {
             port->NewPath();
@@ -429,7 +431,7 @@ void PathHandleShape::DrawPathImmediate(GraphicsData* gd, uint32 flags) {
                         AddToOutline(out, static_cast<int32>(path.points.size()), path.open,
                                      [&](int32 i) { return path.points[static_cast<size_t>(i)]; });
                 }
-            });
+            }, paths.empty() ? generation : 0);
             if (drawn) return;
         }
         if (paths.empty()) paths = ControlPaths();
@@ -458,9 +460,8 @@ void PathHandleShape::DrawPathImmediate(GraphicsData* gd, uint32 flags) {
     // The outline of a path of this many points costs the rasterizer a
     // great deal (a second for 100,000 points), and a hover shows it again
     // each time the pointer comes back: the port puts its pixels back when
-    // nothing it depends on changed. The item's points are known by their
-    // geometry's generation.
-    const uint64_t generation = ownPaths ? qvh::detail::PathGeometryGeneration(geometry.get()) : 0;
+    // nothing it depends on changed; over other pixels, it composites again
+    // the coverage it worked out for the same points under the same matrix.
     if (generation == 0) {
         strokeRuns();
         return;
