@@ -57,11 +57,18 @@ private:
     bool fDestroying = false;
     uint64_t fGeneration = 0;
     std::vector<Entry> fEntries;
-    // (IID, position in fEntries) hashed by IID: a boss answers dozens of
-    // interfaces and is asked for one many times a frame. A position at or
-    // past the end of fEntries is an entry already destroyed.
+    // (IID, position in fEntries, the entry's object) hashed by IID: a boss
+    // answers dozens of interfaces and is asked for one many times a frame.
+    // A position at or past the end of fEntries is an entry already
+    // destroyed.
+    struct Slot {
+        uint32_t iid;
+        uint32_t position;
+        IZQUnknown* object;
+    };
     void Index(uint32_t iid, uint32_t position);
-    std::vector<std::pair<uint32_t, uint32_t>> fSlots;
+    const Slot* PeekSlot(ZQIID id) const;
+    std::vector<Slot> fSlots;
     size_t fIndexed = 0;
     int fSlotBits = 0;
 };

@@ -1,6 +1,7 @@
 #include "database_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <typeinfo>
 
@@ -65,7 +66,19 @@ void RestoreViewState(const ViewRecord& view, const std::vector<uint8_t>& state)
 
 } // namespace
 
-bool IsLiveDatabase(const IDataBase* database) { return database && LiveDatabases().count(database) != 0; }
+namespace {
+// The database last found live: a selection or a drawing asks about one
+// database thousands of times in a row. Cleared when that database goes.
+std::atomic<const IDataBase*> gLastLive{nullptr};
+} // namespace
+
+bool IsLiveDatabase(const IDataBase* database) {
+    if (!database) return false;
+    if (gLastLive.load(std::memory_order_relaxed) == database) return true;
+    if (LiveDatabases().count(database) == 0) return false;
+    gLastLive.store(database, std::memory_order_relaxed);
+    return true;
+}
 
 Database::Database(ClassID rootClass, bool keepsUndo) : fKeepsUndo(keepsUndo) {
     LiveDatabases().insert(this);
@@ -83,6 +96,8 @@ Database::Database(ClassID rootClass, bool keepsUndo) : fKeepsUndo(keepsUndo) {
 Database::~Database() {
     fClosing = true;
     LiveDatabases().erase(this);
+    const IDataBase* self = this;
+    gLastLive.compare_exchange_strong(self, nullptr);
     ForgetDatabase(this);
     // The history goes first: cookies and second-phase actions point at
     // views, and none of them may outlive the document.

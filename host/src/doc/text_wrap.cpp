@@ -37,8 +37,10 @@ public:
         fOff = off ? 1 : 0;
     }
     ZQRect GetStandOffBounds() const override {
+        // Most items have no wrap: asked for each selected item's handles.
+        if (fMode == 0) return {};
         InterfacePtr<IGeometry> geometry(fBoss, IID_IGEOMETRY);
-        if (fMode == 0 || !geometry) return {};
+        if (!geometry) return {};
         const ZQRect box = geometry->GetPathBoundingBox();
         return {box.left - fOffsets.left, box.top - fOffsets.top, box.right + fOffsets.right,
                 box.bottom + fOffsets.bottom};

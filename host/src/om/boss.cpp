@@ -52,17 +52,17 @@ size_t SlotOf(uint32_t iid, int bits) { return static_cast<uint32_t>(iid * 26544
 void ZQControllingUnknown::Index(uint32_t iid, uint32_t position) {
     // At most half full, so that a search ends after a probe or two.
     if ((fIndexed + 1) * 2 > fSlots.size()) {
-        std::vector<std::pair<uint32_t, uint32_t>> old = std::move(fSlots);
+        std::vector<Slot> old = std::move(fSlots);
         fSlotBits = std::max(fSlotBits + 1, 4);
-        fSlots.assign(size_t{1} << fSlotBits, {0, kEmptySlot});
+        fSlots.assign(size_t{1} << fSlotBits, Slot{0, kEmptySlot, nullptr});
         fIndexed = 0;
-        for (const auto& [key, at] : old)
-            if (at != kEmptySlot) Index(key, at);
+        for (const Slot& slot : old)
+            if (slot.position != kEmptySlot) Index(slot.iid, slot.position);
     }
     const size_t mask = fSlots.size() - 1;
     size_t slot = SlotOf(iid, fSlotBits);
-    while (fSlots[slot].second != kEmptySlot) slot = (slot + 1) & mask;
-    fSlots[slot] = {iid, position};
+    while (fSlots[slot].position != kEmptySlot) slot = (slot + 1) & mask;
+    fSlots[slot] = {iid, position, fEntries[position].object};
     ++fIndexed;
 }
 
@@ -76,19 +76,26 @@ void ZQControllingUnknown::SyncWithDefinitions() {
     CreateImplementations(core.Resolve(fClass));
 }
 
-const ZQControllingUnknown::Entry* ZQControllingUnknown::PeekEntry(ZQIID id) const {
+const ZQControllingUnknown::Slot* ZQControllingUnknown::PeekSlot(ZQIID id) const {
     if (fSlots.empty()) return nullptr;
     const size_t mask = fSlots.size() - 1;
     for (size_t slot = SlotOf(id.Get(), fSlotBits);; slot = (slot + 1) & mask) {
-        const auto& [key, position] = fSlots[slot];
-        if (position == kEmptySlot) return nullptr;
-        if (key == id.Get()) return position < fEntries.size() ? &fEntries[position] : nullptr;
+        const Slot& found = fSlots[slot];
+        if (found.position == kEmptySlot) return nullptr;
+        if (found.iid == id.Get()) return found.position < fEntries.size() ? &found : nullptr;
     }
 }
 
+const ZQControllingUnknown::Entry* ZQControllingUnknown::PeekEntry(ZQIID id) const {
+    const Slot* slot = PeekSlot(id);
+    return slot ? &fEntries[slot->position] : nullptr;
+}
+
 IZQUnknown* ZQControllingUnknown::PeekImplementation(ZQIID id) const {
-    const Entry* entry = PeekEntry(id);
-    return entry ? entry->object : nullptr;
+    // The slot's own copy of the object: a query reads the index alone, not
+    // the entry list as well (thousands of bosses are asked in a row).
+    const Slot* slot = PeekSlot(id);
+    return slot ? slot->object : nullptr;
 }
 
 IZQUnknown* ZQControllingUnknown::QueryInterface(ZQIID id) {

@@ -73,17 +73,17 @@ public:
     }
 
     bool16 CanSelectItems(const UIDList& items) const override {
-        // Items share their layers: each spread layer is asked once.
+        // An item lies on its parent's layer: each parent's layer is asked
+        // once.
         IDataBase* db = items.GetDataBase();
-        std::unordered_map<UID, bool> lockedLayer;
+        std::unordered_map<UID, bool> lockedByParent;
         for (int32_t i = 0; i < items.Length(); ++i) {
             InterfacePtr<IHierarchy> hierarchy(items.GetRef(i), IID_IHIERARCHY);
             if (!hierarchy) continue;
-            const UID spreadLayer = hierarchy->GetLayerUID();
-            auto known = lockedLayer.find(spreadLayer);
-            if (known == lockedLayer.end()) {
-                InterfacePtr<IDocumentLayer> layer = DocumentLayerOf(db, spreadLayer);
-                known = lockedLayer.emplace(spreadLayer, layer && layer->IsLocked()).first;
+            auto known = lockedByParent.find(hierarchy->GetParentUID());
+            if (known == lockedByParent.end()) {
+                InterfacePtr<IDocumentLayer> layer = DocumentLayerOf(db, hierarchy->GetLayerUID());
+                known = lockedByParent.emplace(hierarchy->GetParentUID(), layer && layer->IsLocked()).first;
             }
             if (known->second) return 0;
         }

@@ -533,13 +533,11 @@ void PathHandleShape::CreateCenterAnchorPath(GraphicsData* gd) {
 }
 
 ZQRect PathHandleShape::GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) {
-    InterfacePtr<IGeometry> geometry(fBoss, IID_IGEOMETRY);
-    if (!geometry) return {};
     if (fKind != kItemPaths) {
         // A wrap's or an inset's handles cover their own points alone, and
         // most items have neither: their paths are asked for first.
         const std::vector<Path> paths = ControlPaths();
-        if (paths.empty()) return {};
+        if (paths.empty() || !InterfacePtr<IGeometry>(fBoss, IID_IGEOMETRY)) return {};
         const ZQMatrix m = InnerToPasteboard() * pasteboardToWindow;
         ZQRect box;
         bool any = false;
@@ -555,6 +553,8 @@ ZQRect PathHandleShape::GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindo
         if (!any) return {};
         return RoundOut(box.Inset(-kHandleReach, -kHandleReach));
     }
+    InterfacePtr<IGeometry> geometry(fBoss, IID_IGEOMETRY);
+    if (!geometry) return {};
     const ZQMatrix m = InnerToPasteboard() * pasteboardToWindow;
     // Curves stay inside their control points; the centre point inside the box.
     ZQRect box = m.Transform(geometry->GetPathBoundingBox());

@@ -219,6 +219,40 @@ TEST_F(TextCacheTest, SelectedTextFramesGiveOneFocusEachOverTheirWholeStory) {
     EXPECT_FALSE(IdleInstalled());
 }
 
+TEST_F(TextCacheTest, FramesLeavingFromAnywhereKeepTheOtherFocusesInTheirOrder) {
+    // The stories of the focus list, first to last.
+    auto stories = [&] {
+        std::vector<UID> out;
+        InterfacePtr<ITextFocusList> list(csb.get(), IID_ITEXTFOCUSLIST);
+        UIDRef model;
+        int32_t start = -1, end = -1;
+        bool16 lean = 0;
+        for (bool more = list && list->GetFirstFocus(&model, &start, &end, &lean); more;
+             more = list->GetNextFocus(&model, &start, &end, nullptr))
+            out.push_back(model.GetUID());
+        return out;
+    };
+    suite->SelectPageItems(List({t1, t2, t4}), Selection::kReplace, 0);
+    ASSERT_EQ(stories(), (std::vector<UID>{story1, story2, story1}));
+    // The first entry (t4, added last) leaves.
+    suite->DeselectPageItems(List({t4}));
+    EXPECT_EQ(stories(), (std::vector<UID>{story2, story1}));
+    EXPECT_EQ(FocusesOf(story1), 1);
+    suite->SelectPageItems(List({t4}), Selection::kAddTo, 0);
+    ASSERT_EQ(stories(), (std::vector<UID>{story2, story1, story1}));
+    // The first and the last together, the middle one staying.
+    suite->DeselectPageItems(List({t2, t4}));
+    EXPECT_EQ(stories(), (std::vector<UID>{story1}));
+    EXPECT_EQ(cache->CountEntries(), 1);
+    EXPECT_EQ(FocusesOf(story1), 1);
+    EXPECT_EQ(FocusesOf(story2), 0);
+    // A replace drops every entry but the one kept.
+    suite->SelectPageItems(List({t2, t1}), Selection::kAddTo, 0);
+    suite->SelectPageItems(List({t2, a}), Selection::kReplace, 0);
+    EXPECT_EQ(stories(), (std::vector<UID>{story2}));
+    EXPECT_EQ(FocusesOf(story1), 0);
+}
+
 TEST_F(TextCacheTest, TheIdleTaskGoesWithTheLastTextItemEvenOneWithoutAFocus) {
     suite->SelectPageItems(List({t3}), Selection::kReplace, 0);
     EXPECT_EQ(cache->CountEntries(), 1);

@@ -21,6 +21,7 @@
 #include "gfx/graphics_port.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
+#include "runtime/threading.h"
 #include "sel/concrete_selection.h"
 #include "sel/layout_target.h"
 #include "session/color_utils.h"
@@ -193,13 +194,21 @@ SelectionBoxHandleShapeSuiteLayoutCSB::Kept& SelectionBoxHandleShapeSuiteLayoutC
     return fKept;
 }
 
-ZQPolygon4 SelectionBoxHandleShapeSuiteLayoutCSB::GetSelectionBoxPolygon(GraphicsData* gd) {
-    if (!gd) return {};
-    const UIDList items = Items();
-    if (items.Length() < 2 || !items.GetDataBase()) return PolygonOf(items);
+ZQPolygon4 SelectionBoxHandleShapeSuiteLayoutCSB::KeptPolygonOf(const UIDList& items) {
+    // The stamp moves on with every change of the document's content (an
+    // item moved, resized or restyled, undo and redo); it is the main
+    // thread's to read.
+    IDataBase* db = items.GetDataBase();
+    if (items.Length() < 2 || !db || !QVThreading::IsMainThreadDomain()) return PolygonOf(items);
+    if (GetContentStamp(db) == DataBaseContentStamp{}) return PolygonOf(items);
     Kept& kept = KeptFor(items);
     if (!kept.polygon) kept.polygon = PolygonOf(items);
     return *kept.polygon;
+}
+
+ZQPolygon4 SelectionBoxHandleShapeSuiteLayoutCSB::GetSelectionBoxPolygon(GraphicsData* gd) {
+    if (!gd) return {};
+    return KeptPolygonOf(Items());
 }
 
 bool16 SelectionBoxHandleShapeSuiteLayoutCSB::IsSelectionBoxShown(GraphicsData* gd) {
@@ -264,7 +273,7 @@ HRGN SelectionBoxHandleShapeSuiteLayoutCSB::MakeInvalRegion(GraphicsData* gd, co
 }
 
 HRGN SelectionBoxHandleShapeSuiteLayoutCSB::MakeRingRegion(GraphicsData* gd, const UIDList& items) {
-    const ZQPolygon4 polygon = PolygonOf(items);
+    const ZQPolygon4 polygon = KeptPolygonOf(items);
     if (polygon.IsEmpty()) return nullptr;
     const ZQRect B = gd->contentToWindow.Transform(ZQRect{polygon.p[0].x, polygon.p[0].y, polygon.p[2].x, polygon.p[2].y});
     const ZQReal d = DrawnSide() / 2 + 1;
@@ -317,7 +326,7 @@ void SelectionBoxHandleShapeSuiteLayoutCSB::SetBoxColor(GraphicsData* gd, bool16
         return top;
     };
     UID topLayer = kInvalidUID;
-    if (items.Length() >= 2 && db) {
+    if (items.Length() >= 2 && db && QVThreading::IsMainThreadDomain()) {
         Kept& kept = KeptFor(items);
         if (!kept.topLayer) kept.topLayer = findTopLayer();
         topLayer = *kept.topLayer;
@@ -506,7 +515,7 @@ CursorSpec SelectionBoxHandleShapeSuiteLayoutCSB::GetCursor(IControlView* view, 
     // The rotation cursor shows turning about the box's centre.
     auto rotation = [&] {
         Utils<IPathHitTestUtils> rotate;
-        const ZQPolygon4 polygon = PolygonOf(Items());
+        const ZQPolygon4 polygon = KeptPolygonOf(Items());
         if (!rotate || polygon.IsEmpty()) return none;
         const ZQPoint centre{(polygon.p[0].x + polygon.p[2].x) / 2, (polygon.p[0].y + polygon.p[2].y) / 2};
         return cursor(rotate->GetRotationCursor(point, centre));

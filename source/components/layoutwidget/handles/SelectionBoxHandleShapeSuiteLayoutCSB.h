@@ -68,6 +68,9 @@ private:
         std::optional<UID> topLayer;
     };
     Kept& KeptFor(const UIDList& items);
+    // The box of `items`, the kept one when nothing changed since (a
+    // select, its paint and its deselect ask for it in turn).
+    ZQPolygon4 KeptPolygonOf(const UIDList& items);
     bool fHidden = false;
     Kept fKept;
 };

@@ -1,7 +1,6 @@
 #include "selection/LayoutSelectionCommon.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "cmd/command.h"
 #include "cmd/command_data.h"
@@ -11,6 +10,7 @@
 #include "widgets/control_view.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
+#include "doc/uid_set.h"
 #include "om/object_model.h"
 #include "om/session.h"
 #include "public/ids/LayoutUIServiceIDs.h"
@@ -41,20 +41,25 @@ InterfacePtr<IPathSelectionSuite> QueryPathSuite(IZQUnknown* asb) {
 }
 
 namespace {
-std::unordered_set<UID> IndexOf(const UIDList& list) { return {list.Items().begin(), list.Items().end()}; }
-UIDList Keep(const UIDList& list, const std::unordered_set<UID>& drop) {
+UIDSet IndexOf(const UIDList& list) {
+    UIDSet index({&list});
+    for (UID uid : list.Items()) index.Insert(uid);
+    return index;
+}
+UIDList Keep(const UIDList& list, const UIDSet& drop) {
     UIDList kept(list.GetDataBase());
     for (UID uid : list.Items())
-        if (!drop.count(uid)) kept.Append(uid);
+        if (!drop.Contains(uid)) kept.Append(uid);
     return kept;
 }
 } // namespace
 
 void Disjoin(UIDList& a, UIDList& b) {
-    std::unordered_set<UID> inA = IndexOf(a), common;
+    const UIDSet inA = IndexOf(a);
+    UIDSet common({&b});
     for (UID uid : b.Items())
-        if (inA.count(uid)) common.insert(uid);
-    if (common.empty()) return;
+        if (inA.Contains(uid)) common.Insert(uid);
+    if (common.Empty()) return;
     a = Keep(a, common);
     b = Keep(b, common);
 }
@@ -63,9 +68,10 @@ UIDList Difference(const UIDList& a, const UIDList& b) { return Keep(a, IndexOf(
 
 UIDList Union(const UIDList& a, const UIDList& b) {
     UIDList all = a;
-    std::unordered_set<UID> seen = IndexOf(a);
+    UIDSet seen({&a, &b});
+    for (UID uid : a.Items()) seen.Insert(uid);
     for (UID uid : b.Items())
-        if (seen.insert(uid).second) all.Append(uid);
+        if (seen.Insert(uid)) all.Append(uid);
     return all;
 }
 

@@ -168,15 +168,17 @@ UIDList OrderByLayer(const UIDList& items) {
     std::vector<UID> layerOf(static_cast<size_t>(n), kInvalidUID);
     std::vector<char> taken(static_cast<size_t>(n), 0);
     std::deque<UID> ordered;
-    // The document layer of each spread layer met (nullopt: no spread
-    // layer): a handful of layers serve thousands of items.
+    // The document layer of the items of each parent met (nullopt: on no
+    // spread layer): an item lies on its parent's layer, and a handful of
+    // parents hold thousands of items.
     std::vector<std::pair<UID, std::optional<UID>>> docLayerOf;
-    auto docLayer = [&](UID spreadLayerUID) -> std::optional<UID> {
+    auto docLayer = [&](IHierarchy* item) -> std::optional<UID> {
+        const UID parent = item->GetParentUID();
         for (const auto& [known, layer] : docLayerOf)
-            if (known == spreadLayerUID) return layer;
-        InterfacePtr<ISpreadLayer> spreadLayer(UIDRef(db, spreadLayerUID), IID_ISPREADLAYER);
+            if (known == parent) return layer;
+        InterfacePtr<ISpreadLayer> spreadLayer(UIDRef(db, item->GetLayerUID()), IID_ISPREADLAYER);
         const std::optional<UID> layer = spreadLayer ? std::optional<UID>(spreadLayer->GetDocLayerUID()) : std::nullopt;
-        docLayerOf.emplace_back(spreadLayerUID, layer);
+        docLayerOf.emplace_back(parent, layer);
         return layer;
     };
     for (int32 i = n - 1; i >= 0; --i) {
@@ -185,7 +187,7 @@ UIDList OrderByLayer(const UIDList& items) {
             taken[static_cast<size_t>(i)] = 1;
             continue;
         }
-        const std::optional<UID> layer = docLayer(hierarchy->GetLayerUID());
+        const std::optional<UID> layer = docLayer(hierarchy.get());
         if (!layer) {
             ordered.push_front(items.At(i));
             taken[static_cast<size_t>(i)] = 1;

@@ -51,6 +51,19 @@ void LayoutTextCache::Erase(UID item) {
     else Reindex();
 }
 
+void LayoutTextCache::EraseAll(const UIDSet& items) {
+    if (items.Empty()) return;
+    auto gone = std::remove_if(fEntries.begin(), fEntries.end(), [&](Entry& entry) {
+        if (!items.Contains(entry.item)) return false;
+        Free(entry.focuses);
+        entry.focuses = nullptr;
+        return true;
+    });
+    if (gone == fEntries.end()) return;
+    fEntries.erase(gone, fEntries.end());
+    Reindex();
+}
+
 ITextSelectionTarget* LayoutTextCache::MakeFocus(ITextContainer* container) {
     if (!container || !container->HasTextToFocus()) return nullptr;
     InterfacePtr<IZQUnknown> model(container->QueryTextModel());
@@ -147,14 +160,16 @@ void LayoutTextCache::Rebuild() {
         const UIDRef item(db, added.At(i));
         if (HoldsText(utils.get(), item)) changed |= AddItem(item);
     }
+    UIDSet gone({&removed});
     for (int32_t i = removed.Length() - 1; i >= 0; --i) {
         const UIDRef item(db, removed.At(i));
         if (!HoldsText(utils.get(), item)) continue;
         if (Entry* entry = Find(item.GetUID())) {
             changed |= DeleteFocuses(*entry->focuses);
-            Erase(item.GetUID());
+            gone.Insert(item.GetUID());
         }
     }
+    EraseAll(gone);
     InterfacePtr<IIdleTask> idle(fBoss, IID_ITEXTIDLETASK);
     if (changed) {
         if (idle) {

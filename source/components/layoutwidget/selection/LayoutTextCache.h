@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "doc/uid_set.h"
 #include "runtime/alloc.h"
 #include "selection/ILayoutTextCache.h"
 
@@ -38,6 +39,9 @@ private:
     static void DeleteFocus(ITextSelectionTarget* focus);
     static void Free(Focuses* focuses);
     void Erase(UID item);
+    // Erases the entries of `items` in one pass over the rest (a deselect
+    // of thousands of text frames erases each from anywhere in the list).
+    void EraseAll(const UIDSet& items);
     void Reindex();
 
     std::vector<Entry> fEntries;
