@@ -812,12 +812,15 @@ std::pair<InputTimes, InputTimes> MeasureInput(qvh::Host& host, IDocument* docum
     // the zoom the step reached.
     const ZQPoint pointer{middle.x - 300, middle.y + 120};
     std::vector<double> ours, base;
-    for (int i = 0; i < (options.panOnly ? 0 : steps); ++i) {
+    // --pan plays one round of the steps (in twice, out twice) untimed: the
+    // pan then starts from the zoom the timed steps leave.
+    for (int i = 0; i < (options.panOnly ? 4 : steps); ++i) {
         const double in = (i / 2) % 2 == 0 ? 1 : -1;
         ours.push_back(Milliseconds([&] {
             input.Wheel(pointer, qvh::InputModifiers{false, false, true}, ZQPoint{0, in}, now());
             settle();
         }));
+        if (options.panOnly) continue;
         const cairo_matrix_t m = deviceMatrix();
         base.push_back(Milliseconds([&] { direct.DrawInBands(reference, m, area, threads, pool); }));
     }
