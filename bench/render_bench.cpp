@@ -19,7 +19,7 @@
 // input event to the painted frame, against a plain program doing the same
 // step (--input: only these).
 //
-//   render_bench [--frames N] [--items N] [--quick] [--input] [--size WxH] [--scale S] [--keep DIR]
+//   render_bench [--frames N] [--items N] [--quick] [--input] [--pan] [--size WxH] [--scale S] [--keep DIR]
 //
 // The draw threads follow the processors the process may run on, so
 // `taskset -c 0-3 render_bench` measures 4 threads.
@@ -534,6 +534,7 @@ struct Options {
     int items = 2000;
     bool quick = false;
     bool input = false;         // --input: only the wheel zoom and gesture pan steps
+    bool panOnly = false;       // --pan: only the gesture pan step (to profile it)
     int width = 0, height = 0;  // --size: only the cases of this window size
     float scale = 0;            // --scale: only the cases of this scale
     std::string keep;  // folder to write the document and pictures to; empty: a temporary one, removed
@@ -811,16 +812,19 @@ std::pair<InputTimes, InputTimes> MeasureInput(qvh::Host& host, IDocument* docum
     // the zoom the step reached.
     const ZQPoint pointer{middle.x - 300, middle.y + 120};
     std::vector<double> ours, base;
-    for (int i = 0; i < steps; ++i) {
+    // --pan plays one round of the steps (in twice, out twice) untimed: the
+    // pan then starts from the zoom the timed steps leave.
+    for (int i = 0; i < (options.panOnly ? 4 : steps); ++i) {
         const double in = (i / 2) % 2 == 0 ? 1 : -1;
         ours.push_back(Milliseconds([&] {
             input.Wheel(pointer, qvh::InputModifiers{false, false, true}, ZQPoint{0, in}, now());
             settle();
         }));
+        if (options.panOnly) continue;
         const cairo_matrix_t m = deviceMatrix();
         base.push_back(Milliseconds([&] { direct.DrawInBands(reference, m, area, threads, pool); }));
     }
-    zoom.steps = steps;
+    zoom.steps = options.panOnly ? 0 : steps;
     zoom.median = Percentile(ours, 0.5), zoom.p95 = Percentile(ours, 0.95);
     zoom.baseMedian = Percentile(base, 0.5), zoom.baseP95 = Percentile(base, 0.95);
 
@@ -896,11 +900,12 @@ bool ParseInt(const char* text, int low, int high, int& value) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: render_bench [--frames N] [--items N] [--quick] [--input] [--size WxH] [--scale S] [--keep DIR]\n"
+                 "usage: render_bench [--frames N] [--items N] [--quick] [--input] [--pan] [--size WxH] [--scale S] [--keep DIR]\n"
                  "  --frames N  steady frames measured per case (default 10; first frames: a third)\n"
                  "  --items N   items on the spread (default 2000)\n"
                  "  --quick     1920x1080 at scale 1 only\n"
                  "  --input     only a wheel zoom step and a gesture pan step, event to painted frame\n"
+                 "  --pan       only the gesture pan step (and the panorama's own scroll), to profile it\n"
                  "  --size WxH  only the cases of that window size (1920x1080 or 3840x2160)\n"
                  "  --scale S   only the cases of that scale (1 or 2)\n"
                  "  --keep DIR  write the document and, per case, our picture and cairo's into DIR\n");
@@ -996,6 +1001,8 @@ int main(int argc, char** argv) {
             options.quick = true;
         } else if (std::strcmp(argv[i], "--input") == 0) {
             options.input = true;
+        } else if (std::strcmp(argv[i], "--pan") == 0) {
+            options.input = options.panOnly = true;
         } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2) return Usage();
         } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
@@ -1042,8 +1049,9 @@ int main(int argc, char** argv) {
                     options.items);
         std::printf("%-22s %5s | %8s %8s | %8s %8s | %6s\n", "step", "steps", "median", "p95", "base med", "base p95",
                     "goal");
-        std::printf("%-22s %5d | %8.1f %8.1f | %8.1f %8.1f | %6s\n", "wheel zoom", zoom.steps, zoom.median, zoom.p95,
-                    zoom.baseMedian, zoom.baseP95, "50");
+        if (!options.panOnly)
+            std::printf("%-22s %5d | %8.1f %8.1f | %8.1f %8.1f | %6s\n", "wheel zoom", zoom.steps, zoom.median,
+                        zoom.p95, zoom.baseMedian, zoom.baseP95, "50");
         std::printf("%-22s %5d | %8.1f %8.1f | %8.1f %8.1f | %6s\n", "gesture pan", pan.steps, pan.median, pan.p95,
                     pan.baseMedian, pan.baseP95, "16");
         std::printf("(pan: %.0f window pixels moved a step, the rest of the view blitted; the panorama's own scroll by "
@@ -1052,7 +1060,8 @@ int main(int argc, char** argv) {
         std::printf("(the panorama's scroll, mean parts: the scroll call %.1f, the loop until idle %.1f, the paint %.1f)\n",
                     pan.scrollPart, pan.idlePart, pan.paintPart);
         std::printf("goals: zoom step p95 at most 50 ms: %s; pan step p95 at most 16 ms: %s\n\n",
-                    zoom.p95 <= 50 ? "met" : "not met", pan.p95 <= 16 ? "met" : "not met");
+                    options.panOnly ? "not measured" : zoom.p95 <= 50 ? "met" : "not met",
+                    pan.p95 <= 16 ? "met" : "not met");
         std::fflush(stdout);
     }
     if (options.input) {

@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -537,7 +538,20 @@ private:
         const int rowsFrom = std::max(keep.y0, top), rowsTo = std::min(keep.y1, bottom);
         const int keepRows = rowsTo - rowsFrom;
         const int bandRows = std::max(1, std::min(keepRows, kBandPixels / std::max(1, bandWidth)));
-        cairo_surface_t* band = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bandWidth, bandRows);
+        // The band's pixels are the drawing's scratch, kept from paint to
+        // paint: only the columns seeded below are read back, and each pixel
+        // is composited from its own value alone, so what the others hold
+        // does not matter and nothing needs clearing.
+        const int bandStride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, bandWidth);
+        if (bandStride <= 0) return;
+        const size_t bandBytes = static_cast<size_t>(bandStride) * static_cast<size_t>(bandRows);
+        if (fBandBytes < bandBytes) {
+            fBand.reset(new (std::nothrow) unsigned char[bandBytes]);
+            fBandBytes = fBand ? bandBytes : 0;
+            if (!fBand) return;
+        }
+        cairo_surface_t* band =
+            cairo_image_surface_create_for_data(fBand.get(), CAIRO_FORMAT_ARGB32, bandWidth, bandRows, bandStride);
         if (cairo_surface_status(band) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(band);
             return;
@@ -545,8 +559,7 @@ private:
         cairo_surface_flush(surface);
         unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        unsigned char* bandData = cairo_image_surface_get_data(band);
-        const int bandStride = cairo_image_surface_get_stride(band);
+        unsigned char* bandData = fBand.get();
         // Only the pixels the paint can touch are seeded and go back.
         const int hitLeft = std::max(left, keep.x0), hitRight = std::min(right, keep.x1);
         const size_t column = static_cast<size_t>(hitLeft - bandLeft) * 4;
@@ -658,14 +671,17 @@ private:
     }
 
     // The rows of one band of a path painted past the surface's sides are
-    // at most this many pixels.
-    static constexpr int kBandPixels = 1 << 20;
+    // at most this many pixels: few enough that the band stays in the
+    // processor's cache while the path is painted and copied back.
+    static constexpr int kBandPixels = 1 << 16;
 
     DrawingPort& fPort;
     cairo_t* fCr;
     Box fArea;
     bool fGreek = false;   // inside greek boxes
     std::vector<Clip> fClips;
+    std::unique_ptr<unsigned char[]> fBand;   // the pixels of the bands of paths painted past the sides
+    size_t fBandBytes = 0;
 };
 
 TYVErrorPtr CairoError(const char* where, cairo_status_t status) {

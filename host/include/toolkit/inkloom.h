@@ -39,6 +39,12 @@ public:
     // The part of the current user space that drawing can reach now (the
     // clip's extents, rounded outward to whole units).
     IntRect GetClipBounds() const;
+    // The same reach as rectangles of the current user space, each rounded
+    // outward like GetClipBounds: a paint of a few separate areas (a strip a
+    // scroll uncovers and a ruler along another side) need not repair the box
+    // around them all. A clip that is no union of such rectangles (under a
+    // rotation) answers its bounds alone; an empty clip answers nothing.
+    std::vector<IntRect> GetClipRects() const;
     // The device-pixel rectangles this paint repairs.
     const std::vector<IntRect>& GetUpdateRects() const { return fUpdateRects; }
     void SetUpdateRects(std::vector<IntRect> rects) { fUpdateRects = std::move(rects); }

@@ -14,18 +14,42 @@ bool IntRect::Overlaps(const IntRect& other) const {
 
 Surface::Surface(cairo_t* cr) : fCr(cr) {}
 
-IntRect Surface::GetClipBounds() const {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_clip_extents(fCr, &x1, &y1, &x2, &y2);
+namespace {
+
+// A user-space box rounded outward to whole units; the tiny tolerance keeps
+// whole numbers that went through a scale and back from growing by one.
+IntRect Outward(double x1, double y1, double x2, double y2) {
     if (!(x2 > x1) || !(y2 > y1)) return {};
-    // Rounded outward; the tiny tolerance keeps whole numbers that went
-    // through a scale and back from growing by one.
     const double eps = 1e-6;
     const int32_t l = static_cast<int32_t>(std::floor(x1 + eps));
     const int32_t t = static_cast<int32_t>(std::floor(y1 + eps));
     const int32_t r = static_cast<int32_t>(std::ceil(x2 - eps));
     const int32_t b = static_cast<int32_t>(std::ceil(y2 - eps));
     return {l, t, r - l, b - t};
+}
+
+} // namespace
+
+IntRect Surface::GetClipBounds() const {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(fCr, &x1, &y1, &x2, &y2);
+    return Outward(x1, y1, x2, y2);
+}
+
+std::vector<IntRect> Surface::GetClipRects() const {
+    std::vector<IntRect> out;
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(fCr);
+    if (list && list->status == CAIRO_STATUS_SUCCESS) {
+        for (int i = 0; i < list->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = list->rectangles[i];
+            const IntRect box = Outward(r.x, r.y, r.x + r.width, r.y + r.height);
+            if (!box.IsEmpty()) out.push_back(box);
+        }
+    } else if (const IntRect box = GetClipBounds(); !box.IsEmpty()) {
+        out.push_back(box);
+    }
+    if (list) cairo_rectangle_list_destroy(list);
+    return out;
 }
 
 void Surface::Begin() {

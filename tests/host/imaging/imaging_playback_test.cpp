@@ -287,6 +287,45 @@ TEST_F(ImagingPlaybackTest, StripsAndTilesGiveThePixelsOfOneWholeArea) {
     }
 }
 
+// Paths thousands of pixels wider than a strip that crosses them are painted
+// past the strip's sides through bands of a few rows at a time (a wide path,
+// few rows a band), one after another and each over what the one before left
+// in the band's pixels: the strip still gets, byte for byte, the pixels of
+// an area wide enough to hold every path whole (where nothing is painted
+// past a side).
+TEST_F(ImagingPlaybackTest, StripsAcrossPathsFarWiderThanThemGiveTheWholeAreasPixels) {
+    Path wave;
+    wave.Move(20, 30).Curve(2000, -10, 4000, 70, 6180, 12).Line(6150, 38).Curve(3000, 10, 1500, 60, 40, 36).Close();
+    Path arc;
+    arc.Move(10, 5).Curve(2500, 60, 3800, -20, 6190, 35);
+    Path narrow;
+    narrow.Move(2950, 4).Curve(3050, 0, 3150, 40, 3090, 39).Line(2960, 30).Close();
+    const std::vector<Op> ops = {FillOf(wave, {0.2, 0.5, 0.9, 0.7}), StrokeOf(arc, {0.8, 0.1, 0.2, 1}, 3.5),
+                                 FillOf(narrow, {0.1, 0.7, 0.3, 0.6}), StrokeOf(wave, {0, 0, 0, 1}, 1.25)};
+    const int width = 6200, height = 40;
+    Canvas whole(width, height);
+    Play(ops, Drawing{}, {}, whole);
+    ASSERT_GT(whole.Painted(), 0u);
+    TYVObjectPtr root = Recorder().Record(ops);
+    const std::vector<std::array<int32_t, 4>> strips = {
+        {3000, 0, 3013, 40}, {3013, 0, 3014, 40}, {3014, 0, 3061, 40}, {100, 0, 148, 40}, {6100, 0, 6160, 40}};
+    Canvas pieces(width, height);
+    {
+        Target target(pieces);
+        for (const auto& strip : strips) EXPECT_EQ(PlayInto(target.Raster(), root, Drawing{}, strip.data()), 1);
+    }
+    size_t differing = 0, drawn = 0;
+    for (const auto& strip : strips)
+        for (int y = strip[1]; y < strip[3]; ++y)
+            for (int x = strip[0]; x < strip[2]; ++x) {
+                differing += pieces.At(x, y) != whole.At(x, y);
+                drawn += pieces.At(x, y) != 0;
+            }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(drawn, 0u);
+    p.release(root);
+}
+
 TEST_F(ImagingPlaybackTest, AnAreaPartlyOrWhollyOffTheImageDrawsOnlyOnTheImage) {
     TYVObjectPtr root = Recorder().Record({FillOf(Path().Rect(-50, -50, 500, 500), {0, 0, 1, 1})});
     Canvas canvas(40, 30);

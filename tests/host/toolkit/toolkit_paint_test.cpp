@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -345,6 +346,50 @@ TEST_F(ToolkitPaintTest, DrawerStateBracketsAndTransforms) {
     EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+}
+
+// The clip as rectangles of the user space: a paint of two separate areas
+// hands out the two, not the box around them; at a scale, in that scale's
+// units, rounded outward; under a rotation (no union of upright rectangles)
+// the bounds alone; an empty clip nothing.
+TEST(DrawerClipRects, AreTheClipsRectanglesInUserSpace) {
+    using Rects = std::vector<inkloom::IntRect>;
+    struct Case {
+        const char* name;
+        std::vector<inkloom::IntRect> deviceRects;   // the clip, in device pixels
+        double scale;
+        double rotation;
+        Rects expected;
+    };
+    const Case cases[] = {
+        {"one rectangle", {{0, 0, 40, 40}}, 1, 0, {{0, 0, 40, 40}}},
+        {"a strip and a ruler", {{0, 0, 100, 4}, {90, 4, 10, 76}}, 1, 0, {{0, 0, 100, 4}, {90, 4, 10, 76}}},
+        {"at 2", {{0, 0, 100, 4}, {90, 4, 10, 76}}, 2, 0, {{0, 0, 50, 2}, {45, 2, 5, 38}}},
+        {"at 1.25, rounded outward", {{0, 0, 99, 5}}, 1.25, 0, {{0, 0, 80, 4}}},
+        {"turned by 45 degrees: the bounds", {{10, 10, 20, 20}, {60, 60, 20, 20}}, 1, M_PI / 4, {}},
+        {"nothing", {}, 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 80);
+        cairo_t* cr = cairo_create(surface);
+        for (const inkloom::IntRect& r : c.deviceRects) cairo_rectangle(cr, r.left, r.top, r.width, r.height);
+        cairo_clip(cr);
+        cairo_scale(cr, c.scale, c.scale);
+        cairo_rotate(cr, c.rotation);
+        {
+            inkloom::Inkloom drawer(cr);
+            const Rects rects = drawer.GetSurface()->GetClipRects();
+            if (c.rotation != 0) {
+                ASSERT_EQ(rects.size(), 1u);
+                EXPECT_EQ(rects[0], drawer.GetSurface()->GetClipBounds());
+            } else {
+                EXPECT_EQ(rects, c.expected);
+            }
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
 }
 
 TEST_F(ToolkitPaintTest, WindowFindsViewsInItsContent) {

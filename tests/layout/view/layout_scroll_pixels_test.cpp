@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutController.h"
 #include "public/interfaces/ILayoutRenderer.h"
 #include "render/LayoutRenderer.h"
@@ -22,6 +23,8 @@
 #include "gfx/offscreen.h"
 #include "host/host.h"
 #include "runtime/event_loop.h"
+#include "sel/selection.h"
+#include "sel/selection_suites.h"
 #include "../window/layout_open_window_test_support.h"
 #include "toolkit/ui_window.h"
 #include "widgets/draw_flags_utils.h"
@@ -97,18 +100,18 @@ protected:
             InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
             const UID spread = spreads->GetNthSpreadUID(0);
             const UID parent = qvh::model::SpreadLayerFor(document, spread, layers->GetNthLayerUID(layers->GetCount() - 1), false);
-            auto add = [&](const char* kind, ZQRect bounds, uint32 fill) {
+            auto add = [&](const char* kind, ZQRect bounds, uint32 fill) -> UID {
                 qvh::model::ItemSpec item;
                 item.kind = kind;
                 item.bounds = bounds;
                 item.fill = ItemColor::RGB(fill);
                 item.stroke = ItemColor::RGB(0x202020);
                 item.strokeWeight = 1.5;
-                qvh::model::AddItem(document, parent, item);
+                return qvh::model::AddItem(document, parent, item);
             };
-            add("ellipse", {45.3, 150.7, 455.1, 449.9}, 0x55AA55);
-            add("ellipse", {150.3, 40.7, 351.1, 251.9}, 0x3366CC);
-            add("rect", {80.25, 100.5, 200.75, 240.25}, 0xCC3322);
+            items.push_back(add("ellipse", {45.3, 150.7, 455.1, 449.9}, 0x55AA55));
+            items.push_back(add("ellipse", {150.3, 40.7, 351.1, 251.9}, 0x3366CC));
+            items.push_back(add("rect", {80.25, 100.5, 200.75, 240.25}, 0xCC3322));
         }
 
         window = Open(document);
@@ -195,6 +198,7 @@ protected:
 
     IDocumentPresentation* window = nullptr;
     IControlView* view = nullptr;
+    std::vector<UID> items;
     InterfacePtr<IPanorama> panorama;
     InterfacePtr<ILayoutController> controller;
     qelui::ui::UI_Window* ui = nullptr;
@@ -300,6 +304,53 @@ TEST_P(ScrollPixelsTest, MovesTheOffscreenDrawsTheExposedStripAndMatchesAFullRed
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
 }
 
+// Pan steps on a view whose items are selected.
+class PanStepPixelsTest : public ScrollPixelsTest {
+protected:
+    void Select() {
+        InterfacePtr<ILayoutControlData> controlData(view, IID_ILAYOUTCONTROLDATA);
+        Utils<ISelectionUtils> selectionUtils;
+        InterfacePtr<ISelectionManager> selection(
+            selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
+        InterfacePtr<ILayoutSelectionSuite> layoutSelection(selection.get(), IID_ILAYOUTSELECTIONSUITE);
+        ASSERT_TRUE(layoutSelection);
+        UIDList list(::GetDataBase(document));
+        for (UID item : items) list.Append(item);
+        layoutSelection->SelectPageItems(list, 0, 0);
+        Paint();
+        ASSERT_TRUE(selection->SelectionExists(ClassID{0}, 2));
+    }
+};
+
+// With the selection's frame and handles drawn over the content, pan steps
+// of whole device pixels and of other amounts (in window pixels: 2.5 and 3
+// are no whole device pixels at 1.25 or 1.5), two of each in a row: after
+// each pair the window shows, byte for byte, what a drawing of the view at
+// the new position shows.
+TEST_P(PanStepPixelsTest, StepsWithTheSelectionShownMatchAFullRedraw) {
+    Select();
+    const float factor = std::get<0>(GetParam());
+    const RECT box = view->GetBBox();
+    const RECT compared = WholePixels({box.left, box.top, box.right - 1, box.bottom - 1}, factor);
+    const ZQPoint steps[] = {{8, 0}, {-12, 0}, {0, 8}, {-4, -4}, {3, 0}, {2.5, 0}, {0, -6}};
+    for (const ZQPoint& step : steps) {
+        SCOPED_TRACE(std::to_string(step.x) + ", " + std::to_string(step.y) + " window pixels");
+        const std::vector<unsigned char> before = Pixels();
+        for (int i = 0; i < 2; ++i) {
+            panorama->ScrollBy({step.x / kZoom, step.y / kZoom}, 1, nullptr);
+            Paint();
+        }
+        EXPECT_FALSE(ui->HasInvalidArea());
+        const std::vector<unsigned char> stepped = Pixels();
+        EXPECT_NE(stepped, before);
+        controller->InvalidateContentRect(nullptr, true);
+        ShowWholeView();
+        const Difference d = Compare(stepped, Pixels(), static_cast<size_t>(ui->GetPixelWidth()), compared);
+        EXPECT_EQ(d.pixels, 0u) << "by up to " << d.levels << " levels";
+    }
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+}
+
 // The renderer's half alone: the background offscreen copied onto itself.
 class RendererScrollTest : public ScrollPixelsTest {};
 
@@ -355,6 +406,12 @@ std::string PathName(bool cached) { return cached ? "Cached" : "Simple"; }
 INSTANTIATE_TEST_SUITE_P(Scales, RendererScrollTest,
                          ::testing::Combine(::testing::Values(1.0f, 1.5f, 2.0f), ::testing::Values(0),
                                             ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<ScrollParam>& info) {
+                             return FactorName(std::get<0>(info.param)) + PathName(std::get<2>(info.param));
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Scales, PanStepPixelsTest,
+                         ::testing::Combine(::testing::ValuesIn(kFactors), ::testing::Values(0), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<ScrollParam>& info) {
                              return FactorName(std::get<0>(info.param)) + PathName(std::get<2>(info.param));
                          });

@@ -56,6 +56,7 @@
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
 #include "widgets/tracking.h"
+#include "toolkit/ql_utils.h"
 #include "widgets/simple_draw_request.h"
 #include "widgets/widget_parent.h"
 #include "win/proofing.h"
@@ -571,6 +572,36 @@ void LayoutRenderer::InvalidateRest(int32 index, const UIDList& spreads, const Z
     QLDeleteRegion(rest);
 }
 
+namespace {
+
+// The rectangles of `region` the overlay is drawn for one by one, each under
+// its own clip; empty when one drawing for the region's box does better. A
+// strip a scroll uncovers and a line along another side are two small
+// rectangles whose box is the whole view: drawn one by one, they cost the
+// adornments in them, not every adornment of the view. Only rectangles on
+// whole device pixels are taken apart: there the pixels under each clip are
+// exactly those of one drawing under the whole region's clip, where an edge
+// inside a device pixel would blend the two drawings.
+std::vector<RECT> OverlayPieces(HRGN region, const RECT& box, float deviceFactor) {
+    constexpr size_t kMostPieces = 16;
+    std::vector<RECT> rects;
+    if (!region || !GetRegionRectData(region, rects) || rects.size() < 2 || rects.size() > kMostPieces) return {};
+    auto whole = [&](LONG v) {
+        const double device = static_cast<double>(v) * deviceFactor;
+        return std::fabs(device - std::round(device)) < 1e-6;
+    };
+    double area = 0;
+    for (const RECT& r : rects) {
+        if (!whole(r.left) || !whole(r.top) || !whole(r.right) || !whole(r.bottom)) return {};
+        area += static_cast<double>(r.right - r.left) * (r.bottom - r.top);
+    }
+    const double boxArea = static_cast<double>(box.right - box.left) * (box.bottom - box.top);
+    if (area * 2 > boxArea) return {};
+    return rects;
+}
+
+} // namespace
+
 void LayoutRenderer::DrawPanelOverlay(IGraphicsContext* context, ISelectionManager* selection, HRGN region) {
     // The panel-overlay widget, which would draw instead, does not exist in
     // the host: the view's overlay is drawn for the region's area.
@@ -578,5 +609,21 @@ void LayoutRenderer::DrawPanelOverlay(IGraphicsContext* context, ISelectionManag
     IControlView* view = context->GetView();
     RECT box = view ? view->GetBBox() : RECT{};
     if (region) GetRgnBox(region, &box);
-    layout_overlay::DrawViewOverlay(context, selection, ToZQRect(box));
+    InterfacePtr<IGraphicsPort> port(context->GetViewPort(), IID_IGRAPHICSPORT);
+    const std::vector<RECT> pieces =
+        port && view ? OverlayPieces(region, box, QV::os_utils::GetViewScaleFactorReal(view)) : std::vector<RECT>{};
+    if (pieces.empty()) {
+        layout_overlay::DrawViewOverlay(context, selection, ToZQRect(box));
+        return;
+    }
+    for (const RECT& piece : pieces) {
+        // The clip in view units (the context's region clip was made so).
+        port->Save();
+        const ZQMatrix current = port->GetCurrentMatrix();
+        port->SetCurrentMatrix(ZQMatrix{});
+        port->ClipToRect(ToZQRect(piece));
+        port->SetCurrentMatrix(current);
+        layout_overlay::DrawViewOverlay(context, selection, ToZQRect(piece));
+        port->Restore();
+    }
 }

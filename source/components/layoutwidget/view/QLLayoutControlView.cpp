@@ -224,15 +224,24 @@ void QLLayoutControlView::QL_Draw(inkloom::Inkloom* drawer) const {
         if (renderer && renderer->IsGPUActive()) return;
     }
 
-    const inkloom::IntRect clip = drawer->GetSurface()->GetClipBounds();
-    RECT clipRect;
-    SetSysRectLTWH(&clipRect, clip.left, clip.top, clip.width, clip.height);
-    ZQRect r = ComputeRelativeMatrix(PanoramaTransform(), GetContentToWindowMatrix()).Transform(ToZQRect(clipRect));
-    if (QV::os_utils::GetViewScaleFactorReal(this) == kInsetScaleFactor) r = r.Inset(-1.0, -1.0);
-    if (r.IsEmpty()) return;
-    const RECT area = ToSys(r);
-    HRGN region = CreateRectRgnIndirect(&area);
-    DrawViewRegion(drawer, region);
+    // What the paint repairs, rectangle by rectangle: a scroll's strip and
+    // a ruler along another side would otherwise make one box of the whole
+    // view, copied and overlaid again though its pixels only moved.
+    const ZQMatrix clipToWindow = ComputeRelativeMatrix(PanoramaTransform(), GetContentToWindowMatrix());
+    const bool inset = QV::os_utils::GetViewScaleFactorReal(this) == kInsetScaleFactor;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    for (const inkloom::IntRect& clip : drawer->GetSurface()->GetClipRects()) {
+        RECT clipRect;
+        SetSysRectLTWH(&clipRect, clip.left, clip.top, clip.width, clip.height);
+        ZQRect r = clipToWindow.Transform(ToZQRect(clipRect));
+        if (inset) r = r.Inset(-1.0, -1.0);
+        if (r.IsEmpty()) continue;
+        const RECT area = ToSys(r);
+        HRGN part = CreateRectRgnIndirect(&area);
+        CombineRgn(region, region, part, RGN_OR);
+        QLDeleteRegion(part);
+    }
+    if (HasArea(BoxOf(region))) DrawViewRegion(drawer, region);
     QLDeleteRegion(region);
 }
 
