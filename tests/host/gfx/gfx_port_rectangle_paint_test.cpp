@@ -218,18 +218,18 @@ protected:
 TEST_F(GfxPortRectanglePaintTest, RectanglesGiveCairosOwnPixelsWhereverTheyLie) {
     const std::vector<RECT> whole = {{0, 0, kWidth, kHeight}};
     // Regions of several rectangles, as a selection's update region is.
-    const std::vector<RECT> pieces = {{0, 0, 50, 40}, {50, 10, 110, 60}, {20, 70, 160, 120}, {120, 0, 160, 30}};
+    const std::vector<RECT> parts = {{0, 0, 50, 40}, {50, 10, 110, 60}, {20, 70, 160, 120}, {120, 0, 160, 30}};
     const std::vector<Scene> scenes = {
         {"outlines at 100", 1.0f, whole, BoxOutlines},
-        {"outlines at 150 in pieces", 1.5f, pieces, BoxOutlines},
+        {"outlines at 150 in parts", 1.5f, parts, BoxOutlines},
         {"outlines at 200", 2.0f, whole, BoxOutlines},
-        {"squares at 100 in pieces", 1.0f, pieces, HandleSquares},
+        {"squares at 100 in parts", 1.0f, parts, HandleSquares},
         {"squares at 150", 1.5f, whole, HandleSquares},
         {"slanted at 100", 1.0f, whole, SlantedShapes},
-        {"slanted at 150 in pieces", 1.5f, pieces, SlantedShapes},
+        {"slanted at 150 in parts", 1.5f, parts, SlantedShapes},
         {"a region edge inside a device pixel", 1.5f, {{0, 0, 33, 41}, {33, 0, 97, 120}}, BoxOutlines},
         {"scattered at 100", 1.0f, whole, ScatteredRectangles},
-        {"scattered at 125 in pieces", 1.25f, pieces, ScatteredRectangles},
+        {"scattered at 125 in parts", 1.25f, parts, ScatteredRectangles},
     };
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.name);
