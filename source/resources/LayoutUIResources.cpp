@@ -211,6 +211,7 @@ const std::vector<Boss> kBosses = {
          {IID_IWINDOWRESTOREDATA.Get(), kHostWindowRestoreDataImpl},
          {IID_IPROOFING.Get(), kHostProofingImpl},
          {IID_IRENDERINGSETTINGS.Get(), kRasterRenderingSettingsImpl},
+         {IID_IWINDOWCONTROL.Get(), kHostWindowControlImpl},
      }},
     // The open-layout-window command and the provider of its signal service.
     {kOpenLayoutPresentationCmdBoss,

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include "testkit/program_run.h"
+#include "qvhost_e2e_test_support.h"
 
 namespace {
 
@@ -21,17 +22,14 @@ using qvh::test::ProgramRun;
 
 ProgramRun Qvhost(const std::string& arguments, const fs::path&) { return qvh::test::RunQvhost(arguments); }
 
-class QvhostHostileFiles : public ::testing::Test {
+class QvhostHostileFiles : public qvhost_e2e::FolderTest {
 protected:
+    QvhostHostileFiles() : FolderTest("qv-hostile-e2e") {}
     void SetUp() override {
-        fFolder = fs::temp_directory_path() / ("qv-hostile-e2e-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(fFolder);
-        fs::create_directories(fFolder);
+        FolderTest::SetUp();
         fs::copy_file(fs::path(QV_TEST_HOST_FIXTURES_DIR) / "swatch.png",
                       fFolder / "swatch.png");
     }
-    void TearDown() override { fs::remove_all(fFolder); }
 
     // A document of image items, one per (link, transform).
     fs::path Write(const std::vector<std::pair<std::string, std::string>>& images) {
@@ -45,8 +43,6 @@ protected:
 )" << items << "]}]}\n";
         return doc;
     }
-
-    fs::path fFolder;
 };
 
 TEST_F(QvhostHostileFiles, AnImageNamingAPipeNeitherBlocksNorStopsTheDocumentOpening) {

@@ -359,6 +359,23 @@ TEST_P(WindowBadgeTest, LockingShowsAndUnlockingRemovesTheBadgeInEveryWindow) {
     });
 }
 
+// The badges a paint draws come from an index of the badged items kept
+// between paints. After a change, the windows paint only the areas it
+// invalidated (no whole-window paint comes first): a locked item moved off
+// the views and then back in far from where it was is painted only where
+// it now is, and there its badge shows as a fresh window shows it.
+TEST_P(WindowBadgeTest, TheAreaPaintedAfterALockOrAMoveShowsTheBadgeWhereItNowIs) {
+    RunTable({
+        {"lock the rectangle", OP(EXPECT_EQ(t.SetLocked({t.fRect}, 1), kSuccess))},
+        {"move the locked rectangle off the views", OP(EXPECT_EQ(t.Move(t.fRect, {-4000, 0}), kSuccess))},
+        {"move it back in, far from where it was", OP(EXPECT_EQ(t.Move(t.fRect, {4330, 250}), kSuccess))},
+        {"undo that move", OP(EXPECT_TRUE(t.History().Undo()))},
+        {"redo it", OP(EXPECT_TRUE(t.History().Redo()))},
+        {"lock the ellipse", OP(EXPECT_EQ(t.SetLocked({t.fEllipse}, 1), kSuccess))},
+        {"unlock the rectangle", OP(EXPECT_EQ(t.SetLocked({t.fRect}, 0), kSuccess))},
+    });
+}
+
 // Badges are drawn over the content each time a window paints: a window
 // that paints again and again from its offscreen, front or not, shows them
 // exactly once, as a fresh drawing does (they must not pile up darker).

@@ -27,40 +27,33 @@
 
 #include "testkit/picture.h"
 #include "testkit/program_run.h"
+#include "qvhost_e2e_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qvh::test::ProgramRun;
+using qvhost_e2e::Box;
+using qvhost_e2e::DifferenceBox;
 
 std::string Badges() { return (fs::path(QV_TEST_SAMPLES_DIR) / "badges.qvdoc.json").string(); }
 
-class QvhostBadges : public ::testing::Test {
+class QvhostBadges : public qvhost_e2e::FolderTest {
 protected:
-    void SetUp() override {
-        fFolder = fs::temp_directory_path() / ("qvhost-badges-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(fFolder);
-        fs::create_directories(fFolder);
-    }
-    void TearDown() override { fs::remove_all(fFolder); }
-    std::string In(const std::string& name) const { return (fFolder / name).string(); }
-    ProgramRun Play(const std::string& lines, const std::string& saveAs) {
+    QvhostBadges() : FolderTest("qvhost-badges") {}
+    // The badges sample opened with `options`, the script played, saved as
+    // `saveAs` when one is given.
+    ProgramRun PlayWith(const std::string& options, const std::string& lines, const std::string& saveAs) {
         std::ofstream(In("play.txt")) << lines;
-        ProgramRun run = qvh::test::RunQvhost("open " + Badges() + " --play " + In("play.txt") + " --save " + In(saveAs));
-        EXPECT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_EQ(run.err, "");
-        return run;
-    }
-    // The badges sample at 100 %, the script played, saved as `saveAs`
-    // when one is given.
-    ProgramRun PlayAt100(const std::string& lines, const std::string& saveAs = "") {
-        std::ofstream(In("play.txt")) << lines;
-        ProgramRun run = qvh::test::RunQvhost("open " + Badges() + " --zoom 100 --play " + In("play.txt") +
+        ProgramRun run = qvh::test::RunQvhost("open " + Badges() + options + " --play " + In("play.txt") +
                                               (saveAs.empty() ? "" : " --save " + In(saveAs)));
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_EQ(run.err, "");
         return run;
+    }
+    ProgramRun Play(const std::string& lines, const std::string& saveAs) { return PlayWith("", lines, saveAs); }
+    ProgramRun PlayAt100(const std::string& lines, const std::string& saveAs = "") {
+        return PlayWith(" --zoom 100", lines, saveAs);
     }
     static nlohmann::json Read(const std::string& path) {
         std::ifstream in(path);
@@ -78,8 +71,6 @@ protected:
         ADD_FAILURE() << "no item " << uid;
         return false;
     }
-
-    fs::path fFolder;
 };
 
 constexpr const char* kClickTheLock = "click pasteboard -270,64\n";
@@ -150,25 +141,6 @@ TEST_F(QvhostBadges, TheSnapshotShowsTheCartOfTheOneSelectedFrame) {
     EXPECT_FALSE(unlocked.HasInk(fx - 21, fy + 9, fx - 9, fy + 21));
 }
 
-// The pixels where two snapshots differ: their bounding box (empty when
-// none).
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool Empty() const { return right <= left || bottom <= top; }
-};
-Box Differences(const qvh::test::Picture& a, const qvh::test::Picture& b) {
-    Box box{a.Width(), a.Height(), 0, 0};
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.At(x, y) != b.At(x, y)) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x + 1);
-                box.bottom = std::max(box.bottom, y + 1);
-            }
-    return box;
-}
-
 TEST_F(QvhostBadges, ARestOverABadgeShowsItsTipAndTheNextMoveTakesItAwayWithoutATrace) {
     struct Case {
         const char* name;
@@ -198,7 +170,7 @@ TEST_F(QvhostBadges, ARestOverABadgeShowsItsTipAndTheNextMoveTakesItAwayWithoutA
         EXPECT_EQ(Text(In("after.png")), Text(In("plain.png"))) << c.name;
         EXPECT_EQ(after.Differences(plain), 0) << c.name;
         // The tip was a pale box of a line or two below the pointer.
-        const Box box = Differences(tip, plain);
+        const Box box = DifferenceBox(tip, plain);
         ASSERT_FALSE(box.Empty()) << c.name;
         EXPECT_TRUE(tip.HasColor(box.left, box.top, box.right, box.bottom, 0xFFFFE1)) << c.name;
         EXPECT_TRUE(tip.HasInk(box.left, box.top, box.right, box.bottom)) << c.name << ": its text";

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "testkit/program_run.h"
+#include "qvhost_e2e_test_support.h"
 
 namespace {
 
@@ -22,16 +23,9 @@ using qvh::test::ProgramRun;
 fs::path Samples() { return fs::path(QV_TEST_SAMPLES_DIR); }
 std::string Brochure() { return (Samples() / "brochure.qvdoc.json").string(); }
 
-class QvhostEditPlay : public ::testing::Test {
+class QvhostEditPlay : public qvhost_e2e::FolderTest {
 protected:
-    void SetUp() override {
-        fFolder = fs::temp_directory_path() / ("qvhost-edit-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(fFolder);
-        fs::create_directories(fFolder);
-    }
-    void TearDown() override { fs::remove_all(fFolder); }
-    std::string In(const std::string& name) const { return (fFolder / name).string(); }
+    QvhostEditPlay() : FolderTest("qvhost-edit") {}
     std::string Script(const std::string& text) {
         std::ofstream(In("play.txt")) << text;
         return In("play.txt");
@@ -46,7 +40,6 @@ protected:
         for (const auto& item : document["spreads"][spread]["items"]) out.push_back(item["uid"].get<int>());
         return out;
     }
-    fs::path fFolder;
 };
 
 TEST_F(QvhostEditPlay, TheSampleEditsTheFirstSpreadThroughTheMenus) {

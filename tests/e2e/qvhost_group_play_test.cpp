@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "testkit/program_run.h"
+#include "qvhost_e2e_test_support.h"
 
 namespace {
 
@@ -21,16 +22,9 @@ using qvh::test::ProgramRun;
 
 std::string Brochure() { return (fs::path(QV_TEST_SAMPLES_DIR) / "brochure.qvdoc.json").string(); }
 
-class QvhostGroupPlay : public ::testing::Test {
+class QvhostGroupPlay : public qvhost_e2e::FolderTest {
 protected:
-    void SetUp() override {
-        fFolder = fs::temp_directory_path() / ("qvhost-group-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(fFolder);
-        fs::create_directories(fFolder);
-    }
-    void TearDown() override { fs::remove_all(fFolder); }
-    std::string In(const std::string& name) const { return (fFolder / name).string(); }
+    QvhostGroupPlay() : FolderTest("qvhost-group") {}
     // Plays `script` on the brochure and saves it; the run's output.
     ProgramRun Play(const std::string& script, const std::string& saved) {
         std::ofstream(In("play.txt")) << script;
@@ -42,7 +36,6 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    fs::path fFolder;
 };
 
 TEST_F(QvhostGroupPlay, GroupTakesTheSelectedItemsIntoOneGroupAndUngroupGivesThemBack) {

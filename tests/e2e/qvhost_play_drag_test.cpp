@@ -16,6 +16,7 @@
 
 #include "testkit/picture.h"
 #include "testkit/program_run.h"
+#include "qvhost_e2e_test_support.h"
 
 namespace {
 
@@ -45,23 +46,15 @@ nlohmann::json Item(const nlohmann::json& document, int uid) {
     return nullptr;
 }
 
-class QvhostPlayDrag : public ::testing::Test {
+class QvhostPlayDrag : public qvhost_e2e::FolderTest {
 protected:
-    void SetUp() override {
-        fFolder = fs::temp_directory_path() / ("qvhost-drag-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(fFolder);
-        fs::create_directories(fFolder);
-    }
-    void TearDown() override { fs::remove_all(fFolder); }
-    std::string In(const std::string& name) const { return (fFolder / name).string(); }
+    QvhostPlayDrag() : FolderTest("qvhost-drag") {}
     // Plays `text` on the brochure and saves the document as `saved`.
     qvh::test::ProgramRun Play(const std::string& text, const std::string& saved) {
         const std::string script = In("play.txt");
         std::ofstream(script) << text;
         return qvh::test::RunQvhost("open " + Brochure() + " --play " + script + " --save " + In(saved));
     }
-    fs::path fFolder;
 };
 
 // The text frame of the brochure's first page (uid 111, under the

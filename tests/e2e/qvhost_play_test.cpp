@@ -15,6 +15,7 @@
 
 #include "testkit/picture.h"
 #include "testkit/program_run.h"
+#include "qvhost_e2e_test_support.h"
 
 namespace {
 
@@ -25,15 +26,9 @@ using qvh::test::ProgramRun;
 fs::path Samples() { return fs::path(QV_TEST_SAMPLES_DIR); }
 std::string Brochure() { return (Samples() / "brochure.qvdoc.json").string(); }
 
-class QvhostPlay : public ::testing::Test {
+class QvhostPlay : public qvhost_e2e::FolderTest {
 protected:
-    void SetUp() override {
-        fFolder = fs::temp_directory_path() / ("qvhost-play-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(fFolder);
-        fs::create_directories(fFolder);
-    }
-    void TearDown() override { fs::remove_all(fFolder); }
+    QvhostPlay() : FolderTest("qvhost-play") {}
 
     // Writes `text` as the script `name` in the test's folder.
     std::string Script(const std::string& text, const std::string& name = "play.txt") {
@@ -41,9 +36,6 @@ protected:
         std::ofstream(path) << text;
         return path.string();
     }
-    std::string In(const std::string& name) const { return (fFolder / name).string(); }
-
-    fs::path fFolder;
 };
 
 TEST_F(QvhostPlay, AScriptThatCannotBeReadIsOneErrorAndNothingOpens) {

@@ -18,6 +18,7 @@
 
 #include "testkit/picture.h"
 #include "testkit/program_run.h"
+#include "qvhost_e2e_test_support.h"
 
 namespace {
 
@@ -42,37 +43,16 @@ constexpr const char* kNested = R"({"format": "quorvane-document", "version": 1,
    {"uid": 402, "kind": "path", "layer": 11, "closed": false, "points": [[350, 500], [450, 450], [550, 500]],
     "stroke": {"color": "#000000", "weight": 2}}]}]})";
 
-// The box of the pixels in which two pictures of one size differ; empty
-// (right <= left) when they are the same.
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool Empty() const { return right <= left; }
-    bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-};
-Box DifferenceBox(const Picture& a, const Picture& b) {
-    Box box{a.Width(), a.Height(), 0, 0};
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.At(x, y) != b.At(x, y)) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x + 1);
-                box.bottom = std::max(box.bottom, y + 1);
-            }
-    return box.right > box.left ? box : Box{};
-}
+using qvhost_e2e::Box;
+using qvhost_e2e::DifferenceBox;
 
-class QvhostSelect : public ::testing::Test {
+class QvhostSelect : public qvhost_e2e::FolderTest {
 protected:
+    QvhostSelect() : FolderTest("qvhost-select") {}
     void SetUp() override {
-        fFolder = fs::temp_directory_path() / ("qvhost-select-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(fFolder);
-        fs::create_directories(fFolder);
+        FolderTest::SetUp();
         std::ofstream(In("nested.qvdoc.json")) << kNested;
     }
-    void TearDown() override { fs::remove_all(fFolder); }
-    std::string In(const std::string& name) const { return (fFolder / name).string(); }
 
     // Plays `lines` into the nested document's window; the play's report
     // lines by their script line.
@@ -100,7 +80,6 @@ protected:
         return {std::stoi(m[1].str()), std::stoi(m[2].str())};
     }
 
-    fs::path fFolder;
     std::map<int, std::string> fReports;
 };
 

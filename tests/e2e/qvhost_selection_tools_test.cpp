@@ -20,6 +20,7 @@
 
 #include "testkit/picture.h"
 #include "testkit/program_run.h"
+#include "qvhost_e2e_test_support.h"
 
 namespace {
 
@@ -27,51 +28,6 @@ namespace fs = std::filesystem;
 using qvh::test::ProgramRun;
 
 std::string Brochure() { return (fs::path(QV_TEST_SAMPLES_DIR) / "brochure.qvdoc.json").string(); }
-
-class QvhostSelectionTools : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fFolder = fs::temp_directory_path() / ("qvhost-tools-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(fFolder);
-        fs::create_directories(fFolder);
-    }
-    void TearDown() override { fs::remove_all(fFolder); }
-    std::string In(const std::string& name) const { return (fFolder / name).string(); }
-
-    // Plays `lines` on the brochure's second spread; the report of each press
-    // line (what follows "LINE: "), in order.
-    std::vector<std::string> Play(const std::string& lines, const std::string& more = "") {
-        std::ofstream(In("play.txt")) << lines;
-        fRun = qvh::test::RunQvhost("open " + Brochure() + " --spread 2 --play " + In("play.txt") + " " + more);
-        EXPECT_EQ(fRun.status, 0) << fRun.out << fRun.err;
-        EXPECT_EQ(fRun.err, "");
-        std::vector<std::string> presses;
-        std::regex press("play: line [0-9]+: (?:click|down|double-click)[^:]*: (.*)\n");
-        for (std::sregex_iterator it(fRun.out.begin(), fRun.out.end(), press), end; it != end; ++it)
-            presses.push_back((*it)[1].str());
-        return presses;
-    }
-
-    fs::path fFolder;
-    ProgramRun fRun;
-};
-
-// The undo steps the played `history` lines reported, one list per line.
-std::vector<std::string> HistoryReports(const std::string& out) {
-    std::vector<std::string> reports;
-    static const std::regex history("play: line [0-9]+: history: undo (.*); redo nothing\n");
-    for (std::sregex_iterator it(out.begin(), out.end(), history), end; it != end; ++it)
-        reports.push_back((*it)[1].str());
-    return reports;
-}
-
-// Whether `after` is `before` with the one step `step` added.
-bool OneStepAdded(const std::vector<std::string>& reports, const std::string& step) {
-    if (reports.size() != 2) return false;
-    const std::string& before = reports[0];
-    return reports[1] == (before == "nothing" ? step : before + ", " + step);
-}
 
 // The saved item `uid` of the brochure's second spread (searched through
 // groups); null when it is not there.
@@ -89,6 +45,80 @@ nlohmann::json SavedItem(const std::string& path, int uid) {
     return nullptr;
 }
 
+class QvhostSelectionTools : public qvhost_e2e::FolderTest {
+protected:
+    QvhostSelectionTools() : FolderTest("qvhost-tools") {}
+
+    // Plays `lines` on the brochure's second spread; the report of each press
+    // line (what follows "LINE: "), in order.
+    std::vector<std::string> Play(const std::string& lines, const std::string& more = "") {
+        std::ofstream(In("play.txt")) << lines;
+        fRun = qvh::test::RunQvhost("open " + Brochure() + " --spread 2 --play " + In("play.txt") + " " + more);
+        EXPECT_EQ(fRun.status, 0) << fRun.out << fRun.err;
+        EXPECT_EQ(fRun.err, "");
+        std::vector<std::string> presses;
+        std::regex press("play: line [0-9]+: (?:click|down|double-click)[^:]*: (.*)\n");
+        for (std::sregex_iterator it(fRun.out.begin(), fRun.out.end(), press), end; it != end; ++it)
+            presses.push_back((*it)[1].str());
+        return presses;
+    }
+
+    // A line of a script and what it reports when it presses ("" for a line
+    // that presses nothing). A press is followed by a wait past the double
+    // click's time, so that the next press is a click of its own.
+    struct Line {
+        std::string text;
+        std::string report;
+    };
+    // Plays `first`, then `lines`, and expects the reports of the presses.
+    void PlayAndExpect(const std::string& first, const std::vector<Line>& lines) {
+        std::string script = first;
+        std::vector<std::string> expected;
+        for (const Line& line : lines) {
+            script += line.text + "\n";
+            if (line.report.empty()) continue;
+            script += "wait 600\n";
+            expected.push_back(line.report);
+        }
+        EXPECT_EQ(Play(script), expected) << fRun.out;
+    }
+
+    // The saved item `uid` of the document qvhost saved to "saved.qvdoc.json".
+    nlohmann::json Saved(int uid) const { return SavedItem(In("saved.qvdoc.json"), uid); }
+    // The two snapshots were written and differ.
+    void ExpectSnapshotsDiffer(const std::string& first, const std::string& second) const {
+        qvh::test::Picture a(In(first)), b(In(second));
+        ASSERT_TRUE(a.Ok() && b.Ok());
+        EXPECT_GT(a.Differences(b), 0);
+    }
+
+    ProgramRun fRun;
+};
+
+// The lines of a drag on the pasteboard from (x, y) by (dx, dy), in two even
+// moves, released where it ends.
+std::string Drag(int x, int y, int dx, int dy) {
+    const auto at = [](int px, int py) { return "pasteboard " + std::to_string(px) + "," + std::to_string(py) + "\n"; };
+    return "down " + at(x, y) + "move " + at(x + dx / 2, y + dy / 2) + "move " + at(x + dx, y + dy) + "up " +
+           at(x + dx, y + dy);
+}
+
+// The undo steps the played `history` lines reported, one list per line.
+std::vector<std::string> HistoryReports(const std::string& out) {
+    std::vector<std::string> reports;
+    static const std::regex history("play: line [0-9]+: history: undo (.*); redo nothing\n");
+    for (std::sregex_iterator it(out.begin(), out.end(), history), end; it != end; ++it)
+        reports.push_back((*it)[1].str());
+    return reports;
+}
+
+// Whether `after` is `before` with the one step `step` added.
+bool OneStepAdded(const std::vector<std::string>& reports, const std::string& step) {
+    if (reports.size() != 2) return false;
+    const std::string& before = reports[0];
+    return reports[1] == (before == "nothing" ? step : before + ", " + step);
+}
+
 TEST_F(QvhostSelectionTools, ClickShiftClickAndDragHandBothFramesToOneMove) {
     const std::vector<std::string> presses = Play(
         "snapshot " + In("before.png") + "\n"
@@ -98,10 +128,7 @@ TEST_F(QvhostSelectionTools, ClickShiftClickAndDragHandBothFramesToOneMove) {
         "click pasteboard -440,1018 shift\n"
         "wait 600\n"
         "history\n"
-        "down pasteboard 100,1100\n"
-        "move pasteboard 120,1130\n"
-        "move pasteboard 140,1160\n"
-        "up pasteboard 140,1160\n"
+        + Drag(100, 1100, 40, 60) +
         "history\n",
         // At 100% a pasteboard point is a window pixel: the drag's offset
         // is whole points.
@@ -114,9 +141,7 @@ TEST_F(QvhostSelectionTools, ClickShiftClickAndDragHandBothFramesToOneMove) {
     };
     EXPECT_EQ(presses, expected) << fRun.out;
     // The selected frame shows its handles: the window changed where it is.
-    qvh::test::Picture before(In("before.png")), one(In("one.png"));
-    ASSERT_TRUE(before.Ok() && one.Ok());
-    EXPECT_GT(before.Differences(one), 0);
+    ExpectSnapshotsDiffer("before.png", "one.png");
     // The document qvhost saved holds both frames.
     std::ifstream saved(In("saved.qvdoc.json"));
     ASSERT_TRUE(saved);
@@ -126,12 +151,12 @@ TEST_F(QvhostSelectionTools, ClickShiftClickAndDragHandBothFramesToOneMove) {
     EXPECT_EQ(items, (std::vector<int>{130, 133, 134}));
     // Both moved by the drag's offset (40, 60), exactly, in one undo step;
     // the group's members stay where they are inside it, the path is left.
-    const nlohmann::json frame = SavedItem(In("saved.qvdoc.json"), 133);
+    const nlohmann::json frame = Saved(133);
     EXPECT_EQ(frame["bounds"], nlohmann::json::parse("[648, 120, 1188, 700]"));
     EXPECT_EQ(frame["transform"], nlohmann::json::parse("[1, 0, 0, 1, 40, 60]"));
-    EXPECT_EQ(SavedItem(In("saved.qvdoc.json"), 130)["transform"], nlohmann::json::parse("[1, 0, 0, 1, 112, 180]"));
-    EXPECT_EQ(SavedItem(In("saved.qvdoc.json"), 131)["bounds"], nlohmann::json::parse("[0, 0, 200, 120]"));
-    EXPECT_FALSE(SavedItem(In("saved.qvdoc.json"), 134).contains("transform"));
+    EXPECT_EQ(Saved(130)["transform"], nlohmann::json::parse("[1, 0, 0, 1, 112, 180]"));
+    EXPECT_EQ(Saved(131)["bounds"], nlohmann::json::parse("[0, 0, 200, 120]"));
+    EXPECT_FALSE(Saved(134).contains("transform"));
     EXPECT_TRUE(OneStepAdded(HistoryReports(fRun.out), "\"Move\"")) << fRun.out;
 }
 
@@ -147,25 +172,20 @@ TEST_F(QvhostSelectionTools, ADirectSelectionDragOnAnAnchorMovesThatPointAloneIn
         "wait 600\n"
         "snapshot " + In("before.png") + "\n"
         "history\n"
-        "down pasteboard -312,1158\n"
-        "move pasteboard -302,1148\n"
-        "move pasteboard -292,1138\n"
-        "up pasteboard -292,1138\n"
+        + Drag(-312, 1158, 20, -20) +
         "wait 600\n"
         "snapshot " + In("after.png") + "\n"
         "history\n",
         "--zoom 100 --save " + In("saved.qvdoc.json"));
     ASSERT_EQ(presses.size(), 2u) << fRun.out;
     EXPECT_EQ(presses[1], "PathPointTracker (211310); selected 134") << fRun.out;
-    const nlohmann::json path = SavedItem(In("saved.qvdoc.json"), 134);
+    const nlohmann::json path = Saved(134);
     ASSERT_FALSE(path.is_null());
     // The point moves with its two direction points; the others stay.
     EXPECT_EQ(path["points"], nlohmann::json::parse("[[72, 400], [320, 310, 220, 310, 420, 310], [540, 400]]"));
-    EXPECT_EQ(SavedItem(In("saved.qvdoc.json"), 133)["bounds"], nlohmann::json::parse("[648, 120, 1188, 700]"));
+    EXPECT_EQ(Saved(133)["bounds"], nlohmann::json::parse("[648, 120, 1188, 700]"));
     EXPECT_TRUE(OneStepAdded(HistoryReports(fRun.out), "\"Move Points\"")) << fRun.out;
-    qvh::test::Picture before(In("before.png")), after(In("after.png"));
-    ASSERT_TRUE(before.Ok() && after.Ok());
-    EXPECT_GT(before.Differences(after), 0);
+    ExpectSnapshotsDiffer("before.png", "after.png");
 }
 
 TEST_F(QvhostSelectionTools, ADirectSelectionPressOnAPathsOutlineTakesItsPointsAsAWhole) {
@@ -180,10 +200,7 @@ TEST_F(QvhostSelectionTools, ADirectSelectionPressOnAPathsOutlineTakesItsPointsA
         "snapshot " + In("all.png") + "\n"
         "history\n"
         // With all selected a drag on the outline moves the path.
-        "down pasteboard -463,1193\n"
-        "move pasteboard -453,1183\n"
-        "move pasteboard -443,1173\n"
-        "up pasteboard -443,1173\nwait 600\n"
+        + Drag(-463, 1193, 20, -20) + "wait 600\n"
         "history\n"
         // Shift on the outline of the wholly selected path takes its points out.
         "click pasteboard -443,1173 shift\nwait 600\n"
@@ -199,11 +216,9 @@ TEST_F(QvhostSelectionTools, ADirectSelectionPressOnAPathsOutlineTakesItsPointsA
     EXPECT_EQ(presses, expected) << fRun.out;
     // The anchors show while the path has points selected, and no more once
     // they are taken out.
-    qvh::test::Picture all(In("all.png")), none(In("none.png"));
-    ASSERT_TRUE(all.Ok() && none.Ok());
-    EXPECT_GT(all.Differences(none), 0);
+    ExpectSnapshotsDiffer("all.png", "none.png");
     // The whole path moved by (20, -20) in one step; its points kept their shape.
-    const nlohmann::json path = SavedItem(In("saved.qvdoc.json"), 134);
+    const nlohmann::json path = Saved(134);
     ASSERT_FALSE(path.is_null());
     EXPECT_EQ(path["points"], nlohmann::json::parse("[[72, 400], [300, 330, 200, 330, 400, 330], [540, 400]]"));
     EXPECT_EQ(path["transform"], nlohmann::json::parse("[1, 0, 0, 1, 20, -20]"));
@@ -217,15 +232,12 @@ TEST_F(QvhostSelectionTools, ADirectSelectionDragOnASegmentMovesItsTwoAnchorsInO
         "tool \"Direct Selection Tool\"\n"
         "click pasteboard -400,1500\nwait 600\n"
         "history\n"
-        "down pasteboard -463,1193\n"
-        "move pasteboard -453,1183\n"
-        "move pasteboard -443,1173\n"
-        "up pasteboard -443,1173\nwait 600\n"
+        + Drag(-463, 1193, 20, -20) + "wait 600\n"
         "history\n",
         "--zoom 100 --save " + In("saved.qvdoc.json"));
     ASSERT_EQ(presses.size(), 2u) << fRun.out;
     EXPECT_EQ(presses[1], "PathPointTracker (211310); selected 134") << fRun.out;
-    const nlohmann::json path = SavedItem(In("saved.qvdoc.json"), 134);
+    const nlohmann::json path = Saved(134);
     ASSERT_FALSE(path.is_null());
     // Both ends of the segment move by (20, -20), the middle one with its
     // direction points; the last anchor stays.
@@ -234,62 +246,40 @@ TEST_F(QvhostSelectionTools, ADirectSelectionDragOnASegmentMovesItsTwoAnchorsInO
 }
 
 TEST_F(QvhostSelectionTools, CommandClickSelectsThroughIntoTheGroupFrontToBack) {
-    const std::vector<std::string> presses = Play(
-        "click pasteboard -440,1018\nwait 600\n"
-        "click pasteboard -440,1018 command\nwait 600\n"
-        "snapshot " + In("inner.png") + "\n"
-        "click pasteboard -440,1018 command\nwait 600\n"
-        "click pasteboard -440,1018 command\nwait 600\n"
-        "click pasteboard -530,958 command\nwait 600\n");
-    const std::vector<std::string> expected = {
-        "MoveTracker (118844); selected 130",  // the group as a whole
-        "MoveTracker (118844); selected 132",  // the triangle in front
-        "MoveTracker (118844); selected 131",  // the rectangle behind it
-        "MoveTracker (118844); selected 132",  // round again
-        "MoveTracker (118844); selected 131",  // only the rectangle lies there
-    };
-    EXPECT_EQ(presses, expected) << fRun.out;
+    PlayAndExpect("", {
+        {"click pasteboard -440,1018", "MoveTracker (118844); selected 130"},          // the group as a whole
+        {"click pasteboard -440,1018 command", "MoveTracker (118844); selected 132"},  // the triangle in front
+        {"snapshot " + In("inner.png"), ""},
+        {"click pasteboard -440,1018 command", "MoveTracker (118844); selected 131"},  // the rectangle behind it
+        {"click pasteboard -440,1018 command", "MoveTracker (118844); selected 132"},  // round again
+        {"click pasteboard -530,958 command", "MoveTracker (118844); selected 131"},   // only the rectangle lies there
+    });
     EXPECT_TRUE(qvh::test::Picture(In("inner.png")).Ok());
 }
 
 TEST_F(QvhostSelectionTools, TheDirectSelectionToolTakesAMemberAndHandsOptionToTheGroupSelection) {
-    const std::vector<std::string> presses = Play(
-        "tool \"Direct Selection Tool\"\n"
-        "click pasteboard -530,958\nwait 600\n"
-        "click pasteboard -440,1018\nwait 600\n"
-        "click pasteboard -440,1018 option\nwait 600\n"
-        "click pasteboard -440,1018 command option\nwait 600\n"
-        "click pasteboard -600,1500\nwait 600\n");
-    const std::vector<std::string> expected = {
-        "MoveTracker (118844); selected 131",
-        "MoveTracker (118844); selected 132",
+    PlayAndExpect("tool \"Direct Selection Tool\"\n", {
+        {"click pasteboard -530,958", "MoveTracker (118844); selected 131"},
+        {"click pasteboard -440,1018", "MoveTracker (118844); selected 132"},
         // Option: the group selection climbs from the selected member to
         // the group around it and hands the press to the move tracker.
-        "MoveTracker (118844); selected 131, 132",
-        "ConvertDirectionToolTracker (15791627); selected 131, 132",
+        {"click pasteboard -440,1018 option", "MoveTracker (118844); selected 131, 132"},
+        {"click pasteboard -440,1018 command option", "ConvertDirectionToolTracker (15791627); selected 131, 132"},
         // The empty page: the host's selection tracking, whose click on
         // nothing deselects.
-        "DirectSelectTracker (118809); nothing selected",
-    };
-    EXPECT_EQ(presses, expected) << fRun.out;
+        {"click pasteboard -600,1500", "DirectSelectTracker (118809); nothing selected"},
+    });
 }
 
 TEST_F(QvhostSelectionTools, ShiftWithTheDirectSelectionToolAddsAMembersGroupBesideAnotherItem) {
-    const std::vector<std::string> presses = Play(
-        "tool \"Direct Selection Tool\"\n"
-        "click pasteboard 100,1100\nwait 600\n"
-        "click pasteboard -530,958 shift\nwait 600\n"
-        "click pasteboard -530,958\nwait 600\n"
-        "click pasteboard -440,1018 shift\nwait 600\n");
-    const std::vector<std::string> expected = {
-        "MoveTracker (118844); selected 133",
+    PlayAndExpect("tool \"Direct Selection Tool\"\n", {
+        {"click pasteboard 100,1100", "MoveTracker (118844); selected 133"},
         // Beside the text frame the rectangle brings its whole group.
-        "MoveTracker (118844); selected 133, 130",
-        "MoveTracker (118844); selected 131",
+        {"click pasteboard -530,958 shift", "MoveTracker (118844); selected 133, 130"},
+        {"click pasteboard -530,958", "MoveTracker (118844); selected 131"},
         // Beside a lone member the triangle joins it as a member.
-        "MoveTracker (118844); selected 131, 132",
-    };
-    EXPECT_EQ(presses, expected) << fRun.out;
+        {"click pasteboard -440,1018 shift", "MoveTracker (118844); selected 131, 132"},
+    });
 }
 
 TEST_F(QvhostSelectionTools, APressOnEmptyPasteboardIsTheHostsSelectionTracking) {

@@ -18,6 +18,10 @@ public:
     virtual bool16 IsHidden(const UIDRef& item) const = 0;
     // False when any of the items lies on a locked layer.
     virtual bool16 CanSelectItems(const UIDList& items) const = 0;
+    // Takes out of `items`, keeping the order of the rest, those that
+    // IsLocked or IsHidden answers for: the answer of a parent and of a
+    // layer is found once for all the items that share it.
+    virtual void RemoveLockedAndHidden(UIDList* items) const = 0;
     // The top of the item's hierarchy (its spread); kInvalidUID for an
     // object outside any spread.
     virtual UID GetRootUID(const UIDRef& item) const = 0;

@@ -265,6 +265,15 @@ public:
     virtual bool16 CoversWholePath(IPathGeometry* geometry, int32 path, const std::vector<PointSelector>& selectors) = 0;
 };
 
+namespace qvh {
+// Whether the painted area of `pathForm` holds that of `rectForm` under
+// every matrix: both are the host's own forms of one item (the path form's
+// box is the rectangle form's grown by the item's control points, and both
+// add the same other shapes). Marking the path form alone then marks the
+// area of both.
+bool PathFormCoversRectForm(IHandleShape* rectForm, IHandleShape* pathForm);
+} // namespace qvh
+
 // 23043 on the utilities boss: handle squares added to a port's current path
 // (window pixels: the callers set the identity matrix first).
 class IHandleDrawingUtils : public IZQUnknown {

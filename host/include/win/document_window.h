@@ -15,6 +15,7 @@ QVHOST_PUBLIC_BEGIN
 //   290 IActiveContext                                 its own active context
 //   1543 IPanelControlData                             holds the content panel
 //   91201 IWindowRestoreData                           state kept while a mode runs
+//   1553 IWindowControl                                the key focus of its widgets
 // kDocumentWindowInterfaces lists the host's implementations of all but the
 // presentation, for the boss definitions of window classes.
 //
@@ -54,6 +55,7 @@ constexpr ZQIID IID_IPRESENTATIONVIEWS{91189};
 constexpr ZQIID IID_IDOCUMENTWINDOWUTILS{91170};
 constexpr ZQIID IID_IPRESENTATIONCMDDATA{91191};
 constexpr ZQIID IID_IWINDOWRESTOREDATA{91201};
+constexpr ZQIID IID_IWINDOWCONTROL{1553};
 // Host-chosen (window area of the widget block).
 constexpr ZQIID IID_IDOCUMENTPRESENTATION{0xF03701};
 constexpr ZQIID IID_IDOCUMENTSIGNALRESPONDER{0xF03702};
@@ -74,6 +76,7 @@ constexpr ImplementationID kPresentationCmdDataImpl{0xF03706};
 // The host's own plain document window (a presentation with no content of
 // its own), for host tests and for windows of documents no plug-in shows.
 constexpr ImplementationID kHostDocumentPresentationImpl{0xF03707};
+constexpr ImplementationID kHostWindowControlImpl{213400};
 constexpr ClassID kHostDocumentWindowBoss{0xF03701};
 // Broadcast on a document's subject (protocol IID_IDOCUMENTWINDOWLIST) by the
 // document-update operation, with the document as data.
@@ -89,7 +92,8 @@ inline std::vector<qvh::InterfaceEntry> DocumentWindowInterfaces() {
             {IID_IPANELCONTROLDATA, kHostPanelControlDataImpl},
             {IID_IWINDOWRESTOREDATA, kHostWindowRestoreDataImpl},
             {IID_IPROOFING, kHostProofingImpl},
-            {IID_IRENDERINGSETTINGS, kRasterRenderingSettingsImpl}};
+            {IID_IRENDERINGSETTINGS, kRasterRenderingSettingsImpl},
+            {IID_IWINDOWCONTROL, kHostWindowControlImpl}};
 }
 
 // --- 274: the window --------------------------------------------------------
@@ -111,6 +115,22 @@ public:
     virtual ZQReal GetScaleFactor() const = 0;
     // The window's presentation, borrowed (the boss keeps it).
     virtual IDocumentPresentation* GetPresentation() const = 0;
+};
+
+// --- 1553: the window's hold on the key focus ----------------------------------
+
+// What a window does with the key focus of its widgets. Both slots act only
+// when the widget holding the key focus (the application's 267) lies in this
+// window; otherwise they change nothing.
+class IWindowControl : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IWINDOWCONTROL;
+    // s3: gives the key focus back to the window: its holder is told again
+    // that it holds it (1731) and the toolkit's keyboard focus returns to it.
+    virtual void ActivateKeyFocus() = 0;
+    // s7: the holder gives the key focus up (asked through 1731), so that
+    // the window's own content answers the keys again.
+    virtual void ReleaseWidgetKeyFocus() = 0;
 };
 
 // --- 91189: the window's views ----------------------------------------------

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 
+#include "../om/value_data.h"
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "doc/adornments.h"
@@ -74,14 +75,11 @@ private:
     std::vector<ClassID> fHidden;  // declared classes removed from this item
 };
 
-class HitTestPrefs final : public CZQUnknown<IHitTestPrefs>, public HostAllocated {
+class HitTestPrefs final : public BooleanPreference<IHitTestPrefs> {
 public:
-    using CZQUnknown::CZQUnknown;
-    bool16 GetAdornmentHitTesting() const override { return fOn; }
-    void SetAdornmentHitTesting(bool16 on) override { fOn = on ? 1 : 0; }
-
-private:
-    bool16 fOn = 1;
+    using BooleanPreference::BooleanPreference;
+    bool16 GetAdornmentHitTesting() const override { return Value(); }
+    void SetAdornmentHitTesting(bool16 on) override { SetOn(on); }
 };
 
 void Contribute(HostBossContribution& all) {

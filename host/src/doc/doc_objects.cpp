@@ -1278,8 +1278,20 @@ public:
     ZQRect GetPathBoundingBox(const ZQMatrix& m) const override { return Bounds(false, m); }
 
 private:
+    // The class of the boss, found at the first question: a boss keeps its
+    // class for life, and the bounds of every selected item are asked at
+    // each select, deselect and paint (on drawing threads too, hence atomic).
+    ClassID Class() const {
+        uint32_t known = fClass.load(std::memory_order_relaxed);
+        if (known == 0) {
+            known = ::GetClass(fBoss).Get();
+            fClass.store(known, std::memory_order_relaxed);
+        }
+        return ClassID{known};
+    }
+
     ZQRect Bounds(bool stroke, const ZQMatrix& m) const {
-        ClassID cls = ::GetClass(fBoss);
+        const ClassID cls = Class();
         if (cls == kGroupItemBoss) {
             // The box of the children's boxes in the group's coordinates;
             // groups within it are opened here, with a list of what is left
@@ -1312,7 +1324,7 @@ private:
     }
 
     ZQRect InnerBounds(bool stroke) const {
-        ClassID cls = ::GetClass(fBoss);
+        const ClassID cls = Class();
         InterfacePtr<IPathGeometry> path(fBoss, IID_IPATHGEOMETRY);
         if (path) {
             ZQRect box = PathGeometryBounds(path.get());
@@ -1359,6 +1371,8 @@ private:
         }
         return {};
     }
+
+    mutable std::atomic<uint32_t> fClass{0};
 };
 
 template <typename T>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "../om/value_data.h"
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "database_internal.h"
@@ -182,14 +183,11 @@ public:
     }
 };
 
-class BadgePrefsImpl final : public CZQUnknown<IBadgePrefs>, public HostAllocated {
+class BadgePrefsImpl final : public BooleanPreference<IBadgePrefs> {
 public:
-    using CZQUnknown::CZQUnknown;
-    bool16 GetShowContentBadges() const override { return fOn; }
-    void SetShowContentBadges(bool16 on) override { fOn = on ? 1 : 0; }
-
-private:
-    bool16 fOn = 1;
+    using BooleanPreference::BooleanPreference;
+    bool16 GetShowContentBadges() const override { return Value(); }
+    void SetShowContentBadges(bool16 on) override { SetOn(on); }
 };
 
 void Contribute(HostBossContribution& all) {

@@ -1,6 +1,8 @@
 // Footnote and endnote options preferences and utilities (doc/note_options.h).
 #include "doc/note_options.h"
 
+#include <type_traits>
+
 #include "../om/host_bosses.h"
 #include "cmd/command.h"
 #include "doc/database.h"
@@ -147,323 +149,126 @@ void SetThroughCommand(INoteOptionsPrefs* p, const NoteOptionKey& key, const Not
     CmdUtils::ProcessCommand(command.get());
 }
 
+// Each getter reads the option of its own slot; its setter, the next slot,
+// sets that same option. The preferences keep whole numbers and yes/no as
+// numbers (yes as 1), reals as reals and texts as texts.
+template <typename T>
+T Get(INoteOptionsPrefs* p, int32 slot, int32 selector = 0) {
+    const NoteOptionKey key{slot, selector};
+    if constexpr (std::is_same_v<T, WideString>) return Text(p, key);
+    else if constexpr (std::is_floating_point_v<T>) return Real(p, key);
+    else if constexpr (std::is_same_v<T, bool16>) return static_cast<bool16>(Number(p, key) ? 1 : 0);
+    else return static_cast<T>(Number(p, key));
+}
+template <typename T>
+void Put(INoteOptionsPrefs* p, int32 slot, int32 selector, T value) {
+    const NoteOptionKey key{slot, selector};
+    if constexpr (std::is_same_v<T, WideString>) SetThroughCommand(p, key, NoteOptionValue(std::u16string(value)));
+    else if constexpr (std::is_floating_point_v<T>) SetThroughCommand(p, key, NoteOptionValue(double{value}));
+    else if constexpr (std::is_same_v<T, bool16>) SetThroughCommand(p, key, NoteOptionValue(int64_t{value ? 1 : 0}));
+    else SetThroughCommand(p, key, NoteOptionValue(static_cast<int64_t>(value)));
+}
+
 class FootnoteOptionsUtils final : public CZQUnknown<IFootnoteOptionsUtils>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
-    int32 GetOption3(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{3, 0};
-        return static_cast<int32>(Number(p, key));
-    }
-    void SetOption4(INoteOptionsPrefs* p, int32 value) override {
-        SetThroughCommand(p, NoteOptionKey{3, 0}, NoteOptionValue(int64_t{value}));
-    }
-    int32 GetOption5(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{5, 0};
-        return static_cast<int32>(Number(p, key));
-    }
-    void SetOption6(INoteOptionsPrefs* p, int32 value) override {
-        SetThroughCommand(p, NoteOptionKey{5, 0}, NoteOptionValue(int64_t{value}));
-    }
-    int32 GetOption7(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{7, 0};
-        return static_cast<int32>(Number(p, key));
-    }
-    void SetOption8(INoteOptionsPrefs* p, int32 value) override {
-        SetThroughCommand(p, NoteOptionKey{7, 0}, NoteOptionValue(int64_t{value}));
-    }
-    uint32 GetOption9(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{9, 0};
-        return static_cast<uint32>(Number(p, key));
-    }
-    void SetOption10(INoteOptionsPrefs* p, uint32 value) override {
-        SetThroughCommand(p, NoteOptionKey{9, 0}, NoteOptionValue(int64_t{value}));
-    }
-    uint64_t GetOption11(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{11, 0};
-        return static_cast<uint64_t>(Number(p, key));
-    }
-    void SetOption12(INoteOptionsPrefs* p, uint64_t value) override {
-        SetThroughCommand(p, NoteOptionKey{11, 0}, NoteOptionValue(static_cast<int64_t>(value)));
-    }
-    uint64_t GetOption13(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{13, 0};
-        return static_cast<uint64_t>(Number(p, key));
-    }
-    void SetOption14(INoteOptionsPrefs* p, uint64_t value) override {
-        SetThroughCommand(p, NoteOptionKey{13, 0}, NoteOptionValue(static_cast<int64_t>(value)));
-    }
-    int32 GetOption15(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{15, 0};
-        return static_cast<int32>(Number(p, key));
-    }
-    void SetOption16(INoteOptionsPrefs* p, int32 value) override {
-        SetThroughCommand(p, NoteOptionKey{15, 0}, NoteOptionValue(int64_t{value}));
-    }
-    uint32 GetOption17(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{17, 0};
-        return static_cast<uint32>(Number(p, key));
-    }
-    void SetOption18(INoteOptionsPrefs* p, uint32 value) override {
-        SetThroughCommand(p, NoteOptionKey{17, 0}, NoteOptionValue(int64_t{value}));
-    }
-    uint32 GetOption19(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{19, 0};
-        return static_cast<uint32>(Number(p, key));
-    }
-    void SetOption20(INoteOptionsPrefs* p, uint32 value) override {
-        SetThroughCommand(p, NoteOptionKey{19, 0}, NoteOptionValue(int64_t{value}));
-    }
-    uint64_t GetOption21(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{21, 0};
-        return static_cast<uint64_t>(Number(p, key));
-    }
-    void SetOption22(INoteOptionsPrefs* p, uint64_t value) override {
-        SetThroughCommand(p, NoteOptionKey{21, 0}, NoteOptionValue(static_cast<int64_t>(value)));
-    }
-    ZQReal GetOption23(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{23, 0};
-        return Real(p, key);
-    }
-    void SetOption24(INoteOptionsPrefs* p, ZQReal value) override {
-        SetThroughCommand(p, NoteOptionKey{23, 0}, NoteOptionValue(double{value}));
-    }
-    ZQReal GetOption25(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{25, 0};
-        return Real(p, key);
-    }
-    void SetOption26(INoteOptionsPrefs* p, ZQReal value) override {
-        SetThroughCommand(p, NoteOptionKey{25, 0}, NoteOptionValue(double{value}));
-    }
-    int32 GetOption27(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{27, 0};
-        return static_cast<int32>(Number(p, key));
-    }
-    void SetOption28(INoteOptionsPrefs* p, int32 value) override {
-        SetThroughCommand(p, NoteOptionKey{27, 0}, NoteOptionValue(int64_t{value}));
-    }
-    ZQReal GetOption29(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{29, 0};
-        return Real(p, key);
-    }
-    void SetOption30(INoteOptionsPrefs* p, ZQReal value) override {
-        SetThroughCommand(p, NoteOptionKey{29, 0}, NoteOptionValue(double{value}));
-    }
-    bool16 GetOption31(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{31, 0};
-        return static_cast<bool16>(Number(p, key) ? 1 : 0);
-    }
-    void SetOption32(INoteOptionsPrefs* p, bool16 value) override {
-        SetThroughCommand(p, NoteOptionKey{31, 0}, NoteOptionValue(int64_t{value ? 1 : 0}));
-    }
-    bool16 GetOption33(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{33, 0};
-        return static_cast<bool16>(Number(p, key) ? 1 : 0);
-    }
-    void SetOption34(INoteOptionsPrefs* p, bool16 value) override {
-        SetThroughCommand(p, NoteOptionKey{33, 0}, NoteOptionValue(int64_t{value ? 1 : 0}));
-    }
-    bool16 GetOption35(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{35, 0};
-        return static_cast<bool16>(Number(p, key) ? 1 : 0);
-    }
-    void SetOption36(INoteOptionsPrefs* p, bool16 value) override {
-        SetThroughCommand(p, NoteOptionKey{35, 0}, NoteOptionValue(int64_t{value ? 1 : 0}));
-    }
-    bool16 GetOption37(INoteOptionsPrefs* p, int32 selector) override {
-        const NoteOptionKey key{37, selector};
-        return static_cast<bool16>(Number(p, key) ? 1 : 0);
-    }
-    void SetOption38(INoteOptionsPrefs* p, int32 selector, bool16 value) override {
-        SetThroughCommand(p, NoteOptionKey{37, selector}, NoteOptionValue(int64_t{value ? 1 : 0}));
-    }
-    ZQReal GetOption39(INoteOptionsPrefs* p, int32 selector) override {
-        const NoteOptionKey key{39, selector};
-        return Real(p, key);
-    }
-    void SetOption40(INoteOptionsPrefs* p, int32 selector, ZQReal value) override {
-        SetThroughCommand(p, NoteOptionKey{39, selector}, NoteOptionValue(double{value}));
-    }
-    uint64_t GetOption41(INoteOptionsPrefs* p, int32 selector) override {
-        const NoteOptionKey key{41, selector};
-        return static_cast<uint64_t>(Number(p, key));
-    }
-    void SetOption42(INoteOptionsPrefs* p, int32 selector, uint64_t value) override {
-        SetThroughCommand(p, NoteOptionKey{41, selector}, NoteOptionValue(static_cast<int64_t>(value)));
-    }
-    ZQReal GetOption43(INoteOptionsPrefs* p, int32 selector) override {
-        const NoteOptionKey key{43, selector};
-        return Real(p, key);
-    }
-    void SetOption44(INoteOptionsPrefs* p, int32 selector, ZQReal value) override {
-        SetThroughCommand(p, NoteOptionKey{43, selector}, NoteOptionValue(double{value}));
-    }
-    ZQReal GetOption45(INoteOptionsPrefs* p, int32 selector) override {
-        const NoteOptionKey key{45, selector};
-        return Real(p, key);
-    }
-    void SetOption46(INoteOptionsPrefs* p, int32 selector, ZQReal value) override {
-        SetThroughCommand(p, NoteOptionKey{45, selector}, NoteOptionValue(double{value}));
-    }
-    ZQReal GetOption47(INoteOptionsPrefs* p, int32 selector) override {
-        const NoteOptionKey key{47, selector};
-        return Real(p, key);
-    }
-    void SetOption48(INoteOptionsPrefs* p, int32 selector, ZQReal value) override {
-        SetThroughCommand(p, NoteOptionKey{47, selector}, NoteOptionValue(double{value}));
-    }
-    uint32 GetOption49(INoteOptionsPrefs* p, int32 selector) override {
-        const NoteOptionKey key{49, selector};
-        return static_cast<uint32>(Number(p, key));
-    }
-    void SetOption50(INoteOptionsPrefs* p, int32 selector, uint32 value) override {
-        SetThroughCommand(p, NoteOptionKey{49, selector}, NoteOptionValue(int64_t{value}));
-    }
-    ZQReal GetOption51(INoteOptionsPrefs* p, int32 selector) override {
-        const NoteOptionKey key{51, selector};
-        return Real(p, key);
-    }
-    void SetOption52(INoteOptionsPrefs* p, int32 selector, ZQReal value) override {
-        SetThroughCommand(p, NoteOptionKey{51, selector}, NoteOptionValue(double{value}));
-    }
-    bool16 GetOption53(INoteOptionsPrefs* p, int32 selector) override {
-        const NoteOptionKey key{53, selector};
-        return static_cast<bool16>(Number(p, key) ? 1 : 0);
-    }
-    void SetOption54(INoteOptionsPrefs* p, int32 selector, bool16 value) override {
-        SetThroughCommand(p, NoteOptionKey{53, selector}, NoteOptionValue(int64_t{value ? 1 : 0}));
-    }
-    uint32 GetOption55(INoteOptionsPrefs* p, int32 selector) override {
-        const NoteOptionKey key{55, selector};
-        return static_cast<uint32>(Number(p, key));
-    }
-    void SetOption56(INoteOptionsPrefs* p, int32 selector, uint32 value) override {
-        SetThroughCommand(p, NoteOptionKey{55, selector}, NoteOptionValue(int64_t{value}));
-    }
-    ZQReal GetOption57(INoteOptionsPrefs* p, int32 selector) override {
-        const NoteOptionKey key{57, selector};
-        return Real(p, key);
-    }
-    void SetOption58(INoteOptionsPrefs* p, int32 selector, ZQReal value) override {
-        SetThroughCommand(p, NoteOptionKey{57, selector}, NoteOptionValue(double{value}));
-    }
-    bool16 GetOption59(INoteOptionsPrefs* p, int32 selector) override {
-        const NoteOptionKey key{59, selector};
-        return static_cast<bool16>(Number(p, key) ? 1 : 0);
-    }
-    void SetOption60(INoteOptionsPrefs* p, int32 selector, bool16 value) override {
-        SetThroughCommand(p, NoteOptionKey{59, selector}, NoteOptionValue(int64_t{value ? 1 : 0}));
-    }
+    int32 GetOption3(INoteOptionsPrefs* p) override { return Get<int32>(p, 3); }
+    void SetOption4(INoteOptionsPrefs* p, int32 value) override { Put(p, 3, 0, value); }
+    int32 GetOption5(INoteOptionsPrefs* p) override { return Get<int32>(p, 5); }
+    void SetOption6(INoteOptionsPrefs* p, int32 value) override { Put(p, 5, 0, value); }
+    int32 GetOption7(INoteOptionsPrefs* p) override { return Get<int32>(p, 7); }
+    void SetOption8(INoteOptionsPrefs* p, int32 value) override { Put(p, 7, 0, value); }
+    uint32 GetOption9(INoteOptionsPrefs* p) override { return Get<uint32>(p, 9); }
+    void SetOption10(INoteOptionsPrefs* p, uint32 value) override { Put(p, 9, 0, value); }
+    uint64_t GetOption11(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, 11); }
+    void SetOption12(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 11, 0, value); }
+    uint64_t GetOption13(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, 13); }
+    void SetOption14(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 13, 0, value); }
+    int32 GetOption15(INoteOptionsPrefs* p) override { return Get<int32>(p, 15); }
+    void SetOption16(INoteOptionsPrefs* p, int32 value) override { Put(p, 15, 0, value); }
+    uint32 GetOption17(INoteOptionsPrefs* p) override { return Get<uint32>(p, 17); }
+    void SetOption18(INoteOptionsPrefs* p, uint32 value) override { Put(p, 17, 0, value); }
+    uint32 GetOption19(INoteOptionsPrefs* p) override { return Get<uint32>(p, 19); }
+    void SetOption20(INoteOptionsPrefs* p, uint32 value) override { Put(p, 19, 0, value); }
+    uint64_t GetOption21(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, 21); }
+    void SetOption22(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 21, 0, value); }
+    ZQReal GetOption23(INoteOptionsPrefs* p) override { return Get<ZQReal>(p, 23); }
+    void SetOption24(INoteOptionsPrefs* p, ZQReal value) override { Put(p, 23, 0, value); }
+    ZQReal GetOption25(INoteOptionsPrefs* p) override { return Get<ZQReal>(p, 25); }
+    void SetOption26(INoteOptionsPrefs* p, ZQReal value) override { Put(p, 25, 0, value); }
+    int32 GetOption27(INoteOptionsPrefs* p) override { return Get<int32>(p, 27); }
+    void SetOption28(INoteOptionsPrefs* p, int32 value) override { Put(p, 27, 0, value); }
+    ZQReal GetOption29(INoteOptionsPrefs* p) override { return Get<ZQReal>(p, 29); }
+    void SetOption30(INoteOptionsPrefs* p, ZQReal value) override { Put(p, 29, 0, value); }
+    bool16 GetOption31(INoteOptionsPrefs* p) override { return Get<bool16>(p, 31); }
+    void SetOption32(INoteOptionsPrefs* p, bool16 value) override { Put(p, 31, 0, value); }
+    bool16 GetOption33(INoteOptionsPrefs* p) override { return Get<bool16>(p, 33); }
+    void SetOption34(INoteOptionsPrefs* p, bool16 value) override { Put(p, 33, 0, value); }
+    bool16 GetOption35(INoteOptionsPrefs* p) override { return Get<bool16>(p, 35); }
+    void SetOption36(INoteOptionsPrefs* p, bool16 value) override { Put(p, 35, 0, value); }
+    bool16 GetOption37(INoteOptionsPrefs* p, int32 selector) override { return Get<bool16>(p, 37, selector); }
+    void SetOption38(INoteOptionsPrefs* p, int32 selector, bool16 value) override { Put(p, 37, selector, value); }
+    ZQReal GetOption39(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, 39, selector); }
+    void SetOption40(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, 39, selector, value); }
+    uint64_t GetOption41(INoteOptionsPrefs* p, int32 selector) override { return Get<uint64_t>(p, 41, selector); }
+    void SetOption42(INoteOptionsPrefs* p, int32 selector, uint64_t value) override { Put(p, 41, selector, value); }
+    ZQReal GetOption43(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, 43, selector); }
+    void SetOption44(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, 43, selector, value); }
+    ZQReal GetOption45(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, 45, selector); }
+    void SetOption46(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, 45, selector, value); }
+    ZQReal GetOption47(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, 47, selector); }
+    void SetOption48(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, 47, selector, value); }
+    uint32 GetOption49(INoteOptionsPrefs* p, int32 selector) override { return Get<uint32>(p, 49, selector); }
+    void SetOption50(INoteOptionsPrefs* p, int32 selector, uint32 value) override { Put(p, 49, selector, value); }
+    ZQReal GetOption51(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, 51, selector); }
+    void SetOption52(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, 51, selector, value); }
+    bool16 GetOption53(INoteOptionsPrefs* p, int32 selector) override { return Get<bool16>(p, 53, selector); }
+    void SetOption54(INoteOptionsPrefs* p, int32 selector, bool16 value) override { Put(p, 53, selector, value); }
+    uint32 GetOption55(INoteOptionsPrefs* p, int32 selector) override { return Get<uint32>(p, 55, selector); }
+    void SetOption56(INoteOptionsPrefs* p, int32 selector, uint32 value) override { Put(p, 55, selector, value); }
+    ZQReal GetOption57(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, 57, selector); }
+    void SetOption58(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, 57, selector, value); }
+    bool16 GetOption59(INoteOptionsPrefs* p, int32 selector) override { return Get<bool16>(p, 59, selector); }
+    void SetOption60(INoteOptionsPrefs* p, int32 selector, bool16 value) override { Put(p, 59, selector, value); }
     void SetOption61(INoteOptionsPrefs* p, uint64_t first, uint64_t second, uint64_t third) override {
-        SetThroughCommand(p, NoteOptionKey{61, 0}, NoteOptionValue(static_cast<int64_t>(first)));
-        SetThroughCommand(p, NoteOptionKey{61, 1}, NoteOptionValue(static_cast<int64_t>(second)));
-        SetThroughCommand(p, NoteOptionKey{61, 2}, NoteOptionValue(static_cast<int64_t>(third)));
+        Put(p, 61, 0, first);
+        Put(p, 61, 1, second);
+        Put(p, 61, 2, third);
     }
 };
 
 class EndnoteOptionsUtils final : public CZQUnknown<IEndnoteOptionsUtils>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
-    WideString GetOption3(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{3, 0};
-        return Text(p, key);
-    }
-    void SetOption4(INoteOptionsPrefs* p, WideString value) override {
-        SetThroughCommand(p, NoteOptionKey{3, 0}, NoteOptionValue(std::u16string(value)));
-    }
-    uint32 GetOption5(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{5, 0};
-        return static_cast<uint32>(Number(p, key));
-    }
-    void SetOption6(INoteOptionsPrefs* p, uint32 value) override {
-        SetThroughCommand(p, NoteOptionKey{5, 0}, NoteOptionValue(int64_t{value}));
-    }
-    int32 GetOption7(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{7, 0};
-        return static_cast<int32>(Number(p, key));
-    }
-    void SetOption8(INoteOptionsPrefs* p, int32 value) override {
-        SetThroughCommand(p, NoteOptionKey{7, 0}, NoteOptionValue(int64_t{value}));
-    }
-    int32 GetOption9(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{9, 0};
-        return static_cast<int32>(Number(p, key));
-    }
-    void SetOption10(INoteOptionsPrefs* p, int32 value) override {
-        SetThroughCommand(p, NoteOptionKey{9, 0}, NoteOptionValue(int64_t{value}));
-    }
-    uint32 GetOption11(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{11, 0};
-        return static_cast<uint32>(Number(p, key));
-    }
-    void SetOption12(INoteOptionsPrefs* p, uint32 value) override {
-        SetThroughCommand(p, NoteOptionKey{11, 0}, NoteOptionValue(int64_t{value}));
-    }
-    int32 GetOption13(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{13, 0};
-        return static_cast<int32>(Number(p, key));
-    }
-    void SetOption14(INoteOptionsPrefs* p, int32 value) override {
-        SetThroughCommand(p, NoteOptionKey{13, 0}, NoteOptionValue(int64_t{value}));
-    }
-    uint32 GetOption15(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{15, 0};
-        return static_cast<uint32>(Number(p, key));
-    }
-    void SetOption16(INoteOptionsPrefs* p, uint32 value) override {
-        SetThroughCommand(p, NoteOptionKey{15, 0}, NoteOptionValue(int64_t{value}));
-    }
-    uint32 GetOption17(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{17, 0};
-        return static_cast<uint32>(Number(p, key));
-    }
-    void SetOption18(INoteOptionsPrefs* p, uint32 value) override {
-        SetThroughCommand(p, NoteOptionKey{17, 0}, NoteOptionValue(int64_t{value}));
-    }
-    uint64_t GetOption19(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{19, 0};
-        return static_cast<uint64_t>(Number(p, key));
-    }
-    void SetOption20(INoteOptionsPrefs* p, uint64_t value) override {
-        SetThroughCommand(p, NoteOptionKey{19, 0}, NoteOptionValue(static_cast<int64_t>(value)));
-    }
-    int32 GetOption21(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{21, 0};
-        return static_cast<int32>(Number(p, key));
-    }
-    void SetOption22(INoteOptionsPrefs* p, int32 value) override {
-        SetThroughCommand(p, NoteOptionKey{21, 0}, NoteOptionValue(int64_t{value}));
-    }
-    int32 GetOption23(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{23, 0};
-        return static_cast<int32>(Number(p, key));
-    }
-    void SetOption24(INoteOptionsPrefs* p, int32 value) override {
-        SetThroughCommand(p, NoteOptionKey{23, 0}, NoteOptionValue(int64_t{value}));
-    }
-    uint64_t GetOption25(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{25, 0};
-        return static_cast<uint64_t>(Number(p, key));
-    }
-    void SetOption26(INoteOptionsPrefs* p, uint64_t value) override {
-        SetThroughCommand(p, NoteOptionKey{25, 0}, NoteOptionValue(static_cast<int64_t>(value)));
-    }
-    uint64_t GetOption27(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{27, 0};
-        return static_cast<uint64_t>(Number(p, key));
-    }
-    void SetOption28(INoteOptionsPrefs* p, uint64_t value) override {
-        SetThroughCommand(p, NoteOptionKey{27, 0}, NoteOptionValue(static_cast<int64_t>(value)));
-    }
-    int32 GetOption29(INoteOptionsPrefs* p) override {
-        const NoteOptionKey key{29, 0};
-        return static_cast<int32>(Number(p, key));
-    }
-    void SetOption30(INoteOptionsPrefs* p, int32 value) override {
-        SetThroughCommand(p, NoteOptionKey{29, 0}, NoteOptionValue(int64_t{value}));
-    }
-    void SetOption31(INoteOptionsPrefs* p, uint64_t value) override {
-        SetThroughCommand(p, NoteOptionKey{31, 0}, NoteOptionValue(static_cast<int64_t>(value)));
-    }
+    WideString GetOption3(INoteOptionsPrefs* p) override { return Get<WideString>(p, 3); }
+    void SetOption4(INoteOptionsPrefs* p, WideString value) override { Put(p, 3, 0, value); }
+    uint32 GetOption5(INoteOptionsPrefs* p) override { return Get<uint32>(p, 5); }
+    void SetOption6(INoteOptionsPrefs* p, uint32 value) override { Put(p, 5, 0, value); }
+    int32 GetOption7(INoteOptionsPrefs* p) override { return Get<int32>(p, 7); }
+    void SetOption8(INoteOptionsPrefs* p, int32 value) override { Put(p, 7, 0, value); }
+    int32 GetOption9(INoteOptionsPrefs* p) override { return Get<int32>(p, 9); }
+    void SetOption10(INoteOptionsPrefs* p, int32 value) override { Put(p, 9, 0, value); }
+    uint32 GetOption11(INoteOptionsPrefs* p) override { return Get<uint32>(p, 11); }
+    void SetOption12(INoteOptionsPrefs* p, uint32 value) override { Put(p, 11, 0, value); }
+    int32 GetOption13(INoteOptionsPrefs* p) override { return Get<int32>(p, 13); }
+    void SetOption14(INoteOptionsPrefs* p, int32 value) override { Put(p, 13, 0, value); }
+    uint32 GetOption15(INoteOptionsPrefs* p) override { return Get<uint32>(p, 15); }
+    void SetOption16(INoteOptionsPrefs* p, uint32 value) override { Put(p, 15, 0, value); }
+    uint32 GetOption17(INoteOptionsPrefs* p) override { return Get<uint32>(p, 17); }
+    void SetOption18(INoteOptionsPrefs* p, uint32 value) override { Put(p, 17, 0, value); }
+    uint64_t GetOption19(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, 19); }
+    void SetOption20(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 19, 0, value); }
+    int32 GetOption21(INoteOptionsPrefs* p) override { return Get<int32>(p, 21); }
+    void SetOption22(INoteOptionsPrefs* p, int32 value) override { Put(p, 21, 0, value); }
+    int32 GetOption23(INoteOptionsPrefs* p) override { return Get<int32>(p, 23); }
+    void SetOption24(INoteOptionsPrefs* p, int32 value) override { Put(p, 23, 0, value); }
+    uint64_t GetOption25(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, 25); }
+    void SetOption26(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 25, 0, value); }
+    uint64_t GetOption27(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, 27); }
+    void SetOption28(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 27, 0, value); }
+    int32 GetOption29(INoteOptionsPrefs* p) override { return Get<int32>(p, 29); }
+    void SetOption30(INoteOptionsPrefs* p, int32 value) override { Put(p, 29, 0, value); }
+    void SetOption31(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 31, 0, value); }
 };
 
 void Contribute(HostBossContribution& all) {

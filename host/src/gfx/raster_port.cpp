@@ -12,11 +12,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <boost/container/static_vector.hpp>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +32,7 @@
 #include "gfx/fonts.h"
 #include "fonts_internal.h"
 #include "gfx/past_sides.h"
+#include "gfx/rectangle_paint.h"
 #include "gfx/unboxed_paths.h"
 #include "om/object_model.h"
 #include "port_state.h"
@@ -48,6 +52,8 @@ using qvh::gfx::detail::FiniteMatrix;
 using qvh::gfx::detail::ToCairo;
 
 using DevicePath = std::shared_ptr<cairo_path_t>;
+
+std::atomic<bool> gPortsPaintRectangles{true};
 DevicePath Adopt(cairo_path_t* path) { return DevicePath(path, &cairo_path_destroy); }
 
 struct PortState : qvh::gfx::detail::PaintAttributes {
@@ -58,6 +64,10 @@ struct PortState : qvh::gfx::detail::PaintAttributes {
 
 class RasterGraphicsPort final : public CZQUnknown<IGraphicsPort>, public qvh::HostAllocated {
 public:
+    // A rectangle of whole device pixels, [x0, x1) x [y0, y1).
+    struct Box {
+        int x0, y0, x1, y1;
+    };
     explicit RasterGraphicsPort(IZQUnknown* boss) : CZQUnknown(boss) {}
     // The image port of the raster port boss (IRasterPort::GetImagePort).
     static TYVObjectPtr ImagePortOf(IZQUnknown* boss) { return qvh::gfx::detail::ImagePortOfRasterPort(boss); }
@@ -192,6 +202,10 @@ public:
         // shape without a path of its own asks all the same.
         if (!fCr || !cairo_has_current_point(fCr)) return;
         ApplyPaint();
+        if (PaintRectangles(PaintKind::kFill)) {
+            CheckCairo("Fill");
+            return;
+        }
         Unbox();
         if (!fPixelExact || !PaintPixelExact(PaintKind::kFill)) cairo_fill(fCr);
         CheckCairo("Fill");
@@ -200,6 +214,11 @@ public:
         if (!fCr || !cairo_has_current_point(fCr)) return;
         ApplyPaint();
         const PaintKind kind = fState.lineWidth > 0.0 ? PaintKind::kStroke : PaintKind::kHairline;
+        // A rectangle is no dense hairline.
+        if (PaintRectangles(kind)) {
+            CheckCairo("Stroke");
+            return;
+        }
         if (kind == PaintKind::kHairline && fState.dash.empty() && StrokeDenseHairline()) {
             CheckCairo("Stroke");
             return;
@@ -442,12 +461,23 @@ public:
     // Strokes, as Stroke strokes a hairline of very many segments, the
     // outline that `build` gives in user space, without a path of the
     // port's; false (nothing done) when the port would not draw it itself.
-    bool StrokeDenseOutline(const std::function<void(qvh::gfx::detail::DenseHairline&)>& build) {
+    // With `outline` not 0 (StrokeDenseOutline in raster_port_internal.h),
+    // the coverage kept from a drawing of the same outline under the same
+    // matrix and within the same limits is composited again, without
+    // building or rasterizing the outline.
+    bool StrokeDenseOutline(const std::function<void(qvh::gfx::detail::DenseHairline&)>& build, uint64_t outline) {
         if (!DrawsDenseHairlines()) return false;
         ApplyPaint();
-        qvh::gfx::detail::DenseHairline outline(fState.matrix * fRaster);
-        build(outline);
-        PaintDenseHairline(outline);
+        const ZQMatrix toDevice = fState.matrix * fRaster;
+        PaintDenseCoverage([&](const Box& limits) -> std::shared_ptr<const qvh::gfx::detail::HairlineCoverage> {
+            if (outline != 0)
+                if (auto kept = KeptCoverageOf(outline, toDevice, limits)) return *kept;
+            qvh::gfx::detail::DenseHairline hairline(toDevice);
+            build(hairline);
+            auto coverage = Rasterized(hairline, limits);
+            if (outline != 0) KeepCoverage(outline, toDevice, limits, coverage);
+            return coverage;
+        });
         cairo_new_path(fCr);
         CheckCairo("Stroke");
         return true;
@@ -469,6 +499,23 @@ private:
     // The outline's coverage (device space) composited with the paint
     // under the clip.
     void PaintDenseHairline(const qvh::gfx::detail::DenseHairline& outline) {
+        PaintDenseCoverage([&](const Box& limits) { return Rasterized(outline, limits); });
+    }
+
+    // The coverage of `outline` within `limits`, nil where it reaches none
+    // of them.
+    static std::shared_ptr<const qvh::gfx::detail::HairlineCoverage> Rasterized(
+        const qvh::gfx::detail::DenseHairline& outline, const Box& limits) {
+        auto coverage = std::make_shared<qvh::gfx::detail::HairlineCoverage>();
+        if (!outline.Rasterize(limits.x0, limits.y0, limits.x1, limits.y1, coverage.get())) return nullptr;
+        return coverage;
+    }
+
+    // The coverage `within` gives for the device pixels the clip and the
+    // surface leave (nil: nothing to paint), composited with the paint
+    // under the clip.
+    void PaintDenseCoverage(
+        const std::function<std::shared_ptr<const qvh::gfx::detail::HairlineCoverage>(const Box&)>& within) {
         cairo_surface_t* target = cairo_get_target(fCr);
         double ox = 0, oy = 0;
         cairo_surface_get_device_offset(target, &ox, &oy);
@@ -483,14 +530,64 @@ private:
         const int y0 = std::max(clampInt(std::floor(cy0)), clampInt(-oy));
         const int x1 = std::min(clampInt(std::ceil(cx1)), clampInt(cairo_image_surface_get_width(target) - ox));
         const int y1 = std::min(clampInt(std::ceil(cy1)), clampInt(cairo_image_surface_get_height(target) - oy));
-        qvh::gfx::detail::HairlineCoverage coverage;
-        if (outline.Rasterize(x0, y0, x1, y1, &coverage)) {
-            cairo_surface_t* mask = cairo_image_surface_create_for_data(coverage.alpha.data(), CAIRO_FORMAT_A8,
-                                                                        coverage.width, coverage.height, coverage.stride);
-            cairo_mask_surface(fCr, mask, coverage.x0, coverage.y0);
-            cairo_surface_destroy(mask);
-        }
+        if (x1 > x0 && y1 > y0)
+            if (const auto coverage = within(Box{x0, y0, x1, y1})) {
+                // cairo only reads a mask.
+                auto* alpha = const_cast<unsigned char*>(coverage->alpha.data());
+                cairo_surface_t* mask = cairo_image_surface_create_for_data(alpha, CAIRO_FORMAT_A8, coverage->width,
+                                                                            coverage->height, coverage->stride);
+                cairo_mask_surface(fCr, mask, coverage->x0, coverage->y0);
+                cairo_surface_destroy(mask);
+            }
         cairo_set_matrix(fCr, &m);
+    }
+
+    // Coverage of outlines drawn again unchanged (the rollover outline of a
+    // path of many thousand points comes and goes with the pointer), the
+    // latest few, each known by the caller's number for the outline, the
+    // matrix that took it to the device and the limits it was worked out
+    // within: the same three give the same coverage, byte for byte.
+    struct KeptCoverage {
+        uint64_t outline = 0;
+        ZQMatrix toDevice;
+        Box limits{0, 0, 0, 0};
+        std::shared_ptr<const qvh::gfx::detail::HairlineCoverage> coverage;  // nil: reaches none of the limits
+    };
+    static constexpr size_t kKeptCoverages = 4;
+    static std::mutex& KeptCoverageLock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::vector<KeptCoverage>& KeptCoverages() {
+        static auto* kept = new std::vector<KeptCoverage>();  // the latest first
+        return *kept;
+    }
+    static bool SameMatrix(const ZQMatrix& x, const ZQMatrix& y) {
+        return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+    }
+    static std::optional<std::shared_ptr<const qvh::gfx::detail::HairlineCoverage>> KeptCoverageOf(
+        uint64_t outline, const ZQMatrix& toDevice, const Box& limits) {
+        std::lock_guard<std::mutex> lock(KeptCoverageLock());
+        auto& kept = KeptCoverages();
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const KeptCoverage& k = kept[i];
+            if (k.outline != outline || !SameMatrix(k.toDevice, toDevice) || k.limits.x0 != limits.x0 ||
+                k.limits.y0 != limits.y0 || k.limits.x1 != limits.x1 || k.limits.y1 != limits.y1)
+                continue;
+            std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
+                        kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return kept.front().coverage;
+        }
+        return std::nullopt;
+    }
+    static void KeepCoverage(uint64_t outline, const ZQMatrix& toDevice, const Box& limits,
+                             std::shared_ptr<const qvh::gfx::detail::HairlineCoverage> coverage) {
+        // Coverage larger than a remembered drawing is worked out anew.
+        if (coverage && int64_t(coverage->stride) * coverage->height > kRememberedPixels) return;
+        std::lock_guard<std::mutex> lock(KeptCoverageLock());
+        auto& kept = KeptCoverages();
+        kept.insert(kept.begin(), KeptCoverage{outline, toDevice, limits, std::move(coverage)});
+        if (kept.size() > kKeptCoverages) kept.resize(kKeptCoverages);
     }
 
     // --- Pixel-exact drawing ---
@@ -511,9 +608,6 @@ private:
     // pixels (the content's own clips) is applied as a clip within.
 
     enum class PaintKind { kFill, kStroke, kHairline };
-    struct Box {
-        int x0, y0, x1, y1;
-    };
 
     // A surface of `width` x `height` pixels over `data` (rows `stride` bytes
     // apart), whose device space is the port's from (x0, y0) on.
@@ -1056,6 +1150,270 @@ private:
         *boxes = std::move(result);
     }
 
+    // --- Rectangles painted by the port itself ---
+    //
+    // The outline of a selected item and its handle squares are a rectangle
+    // or a few, painted thousands of times a frame, and cairo spends some
+    // twenty thousand instructions on each working out the coverage of a
+    // few dozen pixels. A pixel-exact port paints such a path itself, to the
+    // same pixels: the coverage of a shape whose edges are all horizontal or
+    // vertical follows from its edges in cairo's fixed-point units alone.
+    // cairo's scan converter samples each pixel row on 15 sub-rows (an edge
+    // spans the sub-rows from its top to its bottom, each rounded to the
+    // nearest sub-row), and on each sub-row a pixel is covered by the part
+    // of its width that lies where the edges wind round (nonzero winding);
+    // horizontal edges add nothing of their own. The pixel's level is its
+    // covered area in units of 1/256 of its width times 1/15 of its height,
+    // brought to 0..255 as cairo rounds it, and the paint is blended into
+    // the pixel with that coverage as cairo blends an opaque colour. A
+    // hairline outline is the ring between the rectangle grown and shrunk
+    // by half a pixel (its mitred corners square). Only an opaque colour
+    // painted over the pixels with cairo's default antialiasing, a fill of
+    // rectangles or the hairline of one rectangle more than a pixel wide
+    // and high, under a clip of whole device pixels; anything else cairo
+    // paints.
+    // The largest area of pixels a rectangle painted so may span.
+    static constexpr int64_t kRectanglePixels = int64_t(1) << 16;
+
+    struct VerticalEdge {
+        int64_t x;           // fixed-point
+        int64_t top, bottom;  // sub-rows, [top, bottom)
+        int dir;
+    };
+
+    static int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+    // A fixed-point y to the nearest sub-row.
+    static int64_t SubRow(int64_t y) { return FloorDiv(15 * y + 128, 256); }
+
+    // Adds the rectangle [x0, x1) x [y0, y1) (fixed-point) with winding `dir`.
+    static void AddRectangleEdges(std::vector<VerticalEdge>* edges, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                                  int dir) {
+        const int64_t top = SubRow(y0), bottom = SubRow(y1);
+        if (bottom <= top || x1 <= x0) return;
+        edges->push_back({x0, top, bottom, dir});
+        edges->push_back({x1, top, bottom, -dir});
+    }
+
+    // The closed rectangles of a path of straight segments, each with the
+    // sense it goes round in (+1 or -1), in fixed-point units; false for
+    // any other path.
+    struct FixedRect {
+        int64_t x0, y0, x1, y1;
+        int sense;
+    };
+    static bool FixedRectangles(const cairo_path_t* path, std::vector<FixedRect>* rects) {
+        boost::container::static_vector<std::pair<int64_t, int64_t>, 5> points;
+        auto fixed = [](double v, int64_t* out) {
+            const double f = v * 256;
+            if (!(std::fabs(f) < 1e12) || f != std::floor(f)) return false;
+            *out = static_cast<int64_t>(f);
+            return true;
+        };
+        auto close = [&] {
+            if (points.size() == 5 && points[4] == points[0]) points.pop_back();
+            if (points.size() != 4) return false;
+            const auto& p = points;
+            const bool horizontalFirst = p[0].second == p[1].second && p[1].first == p[2].first &&
+                                         p[2].second == p[3].second && p[3].first == p[0].first;
+            const bool verticalFirst = p[0].first == p[1].first && p[1].second == p[2].second &&
+                                       p[2].first == p[3].first && p[3].second == p[0].second;
+            if (!horizontalFirst && !verticalFirst) return false;
+            // The sense from the turn at the second corner.
+            const int64_t cross = (p[1].first - p[0].first) * (p[2].second - p[1].second) -
+                                  (p[1].second - p[0].second) * (p[2].first - p[1].first);
+            if (cross == 0) return false;
+            rects->push_back({std::min(p[0].first, p[2].first), std::min(p[0].second, p[2].second),
+                              std::max(p[0].first, p[2].first), std::max(p[0].second, p[2].second), cross > 0 ? 1 : -1});
+            points.clear();
+            return true;
+        };
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+            const cairo_path_data_t& d = path->data[i];
+            std::pair<int64_t, int64_t> p{0, 0};
+            if (d.header.length > 1 && (!fixed(path->data[i + 1].point.x, &p.first) ||
+                                        !fixed(path->data[i + 1].point.y, &p.second)))
+                return false;
+            switch (d.header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                if (points.size() > 1) return false;  // an open subpath
+                points.assign(1, p);
+                break;
+            case CAIRO_PATH_LINE_TO:
+                if (points.size() == points.capacity()) return false;
+                points.push_back(p);
+                break;
+            case CAIRO_PATH_CLOSE_PATH:
+                if (!close()) return false;
+                break;
+            default:
+                return false;
+            }
+        }
+        return points.size() <= 1 && !rects->empty();
+    }
+
+    // The paint of the colour as cairo writes it where a path covers a pixel
+    // wholly (premultiplied, opaque), asked of cairo once per colour.
+    uint32_t SolidPixel() {
+        if (fSolid.valid && fSolid.red == fState.red && fSolid.green == fState.green && fSolid.blue == fState.blue)
+            return fSolid.pixel;
+        uint32_t pixel = 0;
+        cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t* c = cairo_create(one);
+        cairo_set_source_rgba(c, fState.red, fState.green, fState.blue, 1.0);
+        cairo_rectangle(c, 0, 0, 1, 1);
+        cairo_fill(c);
+        cairo_destroy(c);
+        cairo_surface_flush(one);
+        std::memcpy(&pixel, cairo_image_surface_get_data(one), sizeof pixel);
+        cairo_surface_destroy(one);
+        fSolid = {true, fState.red, fState.green, fState.blue, pixel};
+        return pixel;
+    }
+
+    // Each channel of `paint` over `pixel` at `coverage` (1..254), as cairo
+    // blends an opaque colour: both weighed and rounded on their own, the
+    // sum kept to 255. Two channels at a time, 16 bits apart: no product
+    // or sum of one reaches the other.
+    static uint32_t Blend(uint32_t paint, uint32_t coverage, uint32_t pixel) {
+        constexpr uint32_t kLanes = 0x00ff00ff;
+        auto weigh = [](uint32_t lanes, uint32_t w) {
+            const uint32_t t = (lanes & kLanes) * w + 0x007f007f;
+            return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+        };
+        auto add = [](uint32_t a, uint32_t b) {
+            uint32_t t = a + b;
+            t |= 0x01000100 - ((t >> 8) & kLanes);  // a lane past 255 becomes 255
+            return t & kLanes;
+        };
+        const uint32_t rest = 255 - coverage;
+        return add(weigh(paint, coverage), weigh(pixel, rest)) |
+               add(weigh(paint >> 8, coverage), weigh(pixel >> 8, rest)) << 8;
+    }
+
+    // The coverage of the edges' shape: `area` over the pixels [x0, x0 +
+    // width) x [y0, y0 + height), in units of 1/256 pixel x 1 sub-row.
+    static void CoverEdges(std::vector<VerticalEdge>& edges, int x0, int y0, int width, int height,
+                           std::vector<int32_t>* area, std::vector<int64_t>& cuts) {
+        area->assign(static_cast<size_t>(width) * height, 0);
+        cuts.clear();
+        for (const VerticalEdge& e : edges) {
+            cuts.push_back(e.top);
+            cuts.push_back(e.bottom);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        std::sort(edges.begin(), edges.end(), [](const VerticalEdge& a, const VerticalEdge& b) { return a.x < b.x; });
+        for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+            const int64_t top = cuts[c], bottom = cuts[c + 1];
+            // The spans the edges wind round between these sub-rows.
+            int winding = 0;
+            int64_t start = 0;
+            for (const VerticalEdge& e : edges) {
+                if (e.top > top || e.bottom < bottom) continue;
+                const bool inside = winding != 0;
+                winding += e.dir;
+                if (!inside && winding != 0) start = e.x;
+                if (!inside || winding != 0) continue;
+                // [start, e.x) on the sub-rows [top, bottom), pixel row by row.
+                for (int64_t row = FloorDiv(top, 15); row * 15 < bottom; ++row) {
+                    const int64_t rows = std::min(bottom, row * 15 + 15) - std::max(top, row * 15);
+                    if (row < y0 || row >= y0 + height || rows <= 0) continue;
+                    int32_t* line = area->data() + static_cast<size_t>(row - y0) * width;
+                    for (int64_t px = FloorDiv(start, 256); px * 256 < e.x; ++px) {
+                        if (px < x0 || px >= x0 + width) continue;
+                        const int64_t covered = std::min(e.x, px * 256 + 256) - std::max(start, px * 256);
+                        line[px - x0] += static_cast<int32_t>(covered * rows);
+                    }
+                }
+            }
+        }
+    }
+
+    // Paints the current path itself (see above); false, with nothing
+    // done, where it does not apply.
+    bool PaintRectangles(PaintKind kind) {
+        if (!fPixelExact || !qvh::gfx::PortsPaintRectangles()) return false;
+        if (kind == PaintKind::kStroke || (kind == PaintKind::kHairline && !fState.dash.empty())) return false;
+        if (fState.opacity != 1.0 || cairo_get_operator(fCr) != CAIRO_OPERATOR_OVER ||
+            cairo_get_antialias(fCr) != CAIRO_ANTIALIAS_DEFAULT)
+            return false;
+        if (kind == PaintKind::kHairline &&
+            (cairo_get_line_join(fCr) != CAIRO_LINE_JOIN_MITER || cairo_get_miter_limit(fCr) < 1.5))
+            return false;
+        cairo_surface_t* target = cairo_get_target(fCr);
+        if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+            return false;
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(target, &ox, &oy);
+        if (ox != 0.0 || oy != 0.0) return false;
+        const DevicePath path = CopyDevicePath();
+        if (!path || path->status != CAIRO_STATUS_SUCCESS) return false;
+        std::vector<FixedRect>& rects = fRects;
+        rects.clear();
+        if (!FixedRectangles(path.get(), &rects) || rects.size() > 64) return false;
+        std::vector<VerticalEdge>& edges = fEdges;
+        edges.clear();
+        if (kind == PaintKind::kFill) {
+            for (const FixedRect& r : rects) AddRectangleEdges(&edges, r.x0, r.y0, r.x1, r.y1, r.sense);
+        } else {
+            if (rects.size() != 1) return false;
+            const FixedRect& r = rects[0];
+            if (r.x1 - r.x0 <= 256 || r.y1 - r.y0 <= 256) return false;
+            AddRectangleEdges(&edges, r.x0 - 128, r.y0 - 128, r.x1 + 128, r.y1 + 128, 1);
+            AddRectangleEdges(&edges, r.x0 + 128, r.y0 + 128, r.x1 - 128, r.y1 - 128, -1);
+        }
+        const ClipSplit& split = SplitOfClip(target);
+        if (!split.others.empty()) return false;
+        // The pixels the shape can cover, within the surface.
+        int64_t left = 0, right = 0, top = 0, bottom = 0;
+        if (!edges.empty()) {
+            int64_t minX = edges[0].x, maxX = minX, minY = edges[0].top, maxY = edges[0].bottom;
+            for (const VerticalEdge& e : edges) {
+                minX = std::min(minX, e.x);
+                maxX = std::max(maxX, e.x);
+                minY = std::min(minY, e.top);
+                maxY = std::max(maxY, e.bottom);
+            }
+            left = std::max<int64_t>(FloorDiv(minX, 256), 0);
+            right = std::min<int64_t>(FloorDiv(maxX + 255, 256), cairo_image_surface_get_width(target));
+            top = std::max<int64_t>(FloorDiv(minY, 15), 0);
+            bottom = std::min<int64_t>(FloorDiv(maxY + 14, 15), cairo_image_surface_get_height(target));
+        }
+        // A shape of many pixels costs cairo little more than its few edges.
+        if (right > left && bottom > top && (right - left) * (bottom - top) > kRectanglePixels) return false;
+        cairo_new_path(fCr);  // the paint uses the path up, as cairo_fill does
+        if (right <= left || bottom <= top) return true;
+        const int x0 = static_cast<int>(left), y0 = static_cast<int>(top);
+        const int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
+        CoverEdges(edges, x0, y0, width, height, &fArea, fCuts);
+        const uint32_t paint = SolidPixel();
+        cairo_surface_flush(target);
+        unsigned char* data = cairo_image_surface_get_data(target);
+        const int stride = cairo_image_surface_get_stride(target);
+        bool drew = false;
+        for (const Box& k : split.boxes) {
+            const int bx0 = std::max(k.x0, x0), bx1 = std::min(k.x1, x0 + width);
+            const int by0 = std::max(k.y0, y0), by1 = std::min(k.y1, y0 + height);
+            for (int y = by0; y < by1; ++y) {
+                const int32_t* line = fArea.data() + static_cast<size_t>(y - y0) * width - x0;
+                uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+                for (int x = bx0; x < bx1; ++x) {
+                    // Twice the area over cairo's unit of 2 x 256 x 15, to 0..255.
+                    const int32_t a2 = 2 * line[x];
+                    if (a2 <= 0) continue;
+                    const uint32_t alpha = static_cast<uint32_t>((a2 + (a2 << 4) + 256) >> 9);
+                    if (alpha == 0) continue;
+                    drew = true;
+                    row[x] = alpha >= 255 ? paint : Blend(paint, alpha, row[x]);
+                }
+            }
+        }
+        if (drew) cairo_surface_mark_dirty(target);
+        return true;
+    }
+
     // The pixels of one band of rows of the surface a path is painted through.
     static constexpr int kBandPixels = 1 << 20;
 
@@ -1066,6 +1424,16 @@ private:
     PortState fState;
     std::vector<PortState> fSaved;
     bool fCairoErrorReported = false;
+    // PaintRectangles' working storage, kept between paints.
+    std::vector<FixedRect> fRects;
+    std::vector<VerticalEdge> fEdges;
+    std::vector<int32_t> fArea;
+    std::vector<int64_t> fCuts;
+    struct {
+        bool valid = false;
+        ZQReal red = 0, green = 0, blue = 0;
+        uint32_t pixel = 0;
+    } fSolid;
 };
 
 RasterGraphicsPort* PortOf(IZQUnknown* boss) {
@@ -1150,15 +1518,19 @@ void qvh::gfx::detail::PaintRemembered(IGraphicsPort* port, uint64_t drawing, co
 }
 
 bool qvh::gfx::detail::StrokeDenseOutline(IGraphicsPort* port,
-                                          const std::function<void(qvh::gfx::detail::DenseHairline&)>& build) {
+                                          const std::function<void(qvh::gfx::detail::DenseHairline&)>& build,
+                                          uint64_t outline) {
     auto* raster = dynamic_cast<RasterGraphicsPort*>(port);
-    return raster && raster->StrokeDenseOutline(build);
+    return raster && raster->StrokeDenseOutline(build, outline);
 }
 
 bool qvh::gfx::detail::DrawsDenseHairlines(IGraphicsPort* port) {
     auto* raster = dynamic_cast<RasterGraphicsPort*>(port);
     return raster && raster->DrawsDenseHairlines();
 }
+
+bool qvh::gfx::PortsPaintRectangles() { return gPortsPaintRectangles.load(std::memory_order_relaxed); }
+void qvh::gfx::SetPortsPaintRectangles(bool on) { gPortsPaintRectangles.store(on, std::memory_order_relaxed); }
 
 bool qvh::gfx::detail::IsRasterGraphicsPort(IGraphicsPort* port) {
     return dynamic_cast<RasterGraphicsPort*>(port) != nullptr;

@@ -31,8 +31,12 @@ bool DrawsDenseHairlines(IGraphicsPort* port);
 // outline of a path of 100,000 points costs more to hand over as a path
 // than to draw); the port's current path is left empty. False, with nothing
 // done, when the port would not draw it itself (DrawsDenseHairlines).
+// `outline`, when not 0, is a number the caller makes unique to the points
+// `build` gives (a path geometry's generation): drawn again under the same
+// matrix and clip, the coverage worked out the last times is used again
+// (the same pixels, without going over the points).
 class DenseHairline;
-bool StrokeDenseOutline(IGraphicsPort* port, const std::function<void(DenseHairline&)>& build);
+bool StrokeDenseOutline(IGraphicsPort* port, const std::function<void(DenseHairline&)>& build, uint64_t outline = 0);
 // Shows the glyphs (origins in the port's current user space) of `face` at
 // `size` user units in the port's colour and opacity, under its clip
 // (gfx/glyph_text.h); false when `port` is no raster port of the host.

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "../doc/database_internal.h"
 #include "../om/host_bosses.h"
@@ -15,6 +13,7 @@
 #include "cmd/view_undo.h"
 #include "doc/page_item.h"
 #include "doc/stream.h"
+#include "doc/uid_set.h"
 #include "ids/host_class_ids.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
@@ -172,19 +171,19 @@ public:
         Record();
         UseDataBase(items.GetDataBase());
         for (UID uid : items.Items())
-            if (fIndex.insert(uid).second) {
+            if (fIndex.Insert(uid)) {
                 fItems.Append(uid);
                 Added(uid);
             }
     }
     void RemoveItem(UID item) override {
-        if (!fIndex.count(item)) return;
+        if (!fIndex.Contains(item)) return;
         Record();
         // Callers remove from the end of the list first: search from there.
         const auto& all = fItems.Items();
         auto it = std::find(all.rbegin(), all.rend(), item);
         fItems.Remove(static_cast<int32_t>(all.rend() - it) - 1);
-        fIndex.erase(item);
+        fIndex.Erase(item);
         Removed(item);
     }
     void RemoveAll() override {
@@ -192,28 +191,28 @@ public:
         Record();
         for (UID uid : fItems.Items()) Removed(uid);
         fItems.Clear();
-        fIndex.clear();
+        fIndex.Clear();
         fKey = kInvalidUIDRef;
     }
     UIDList GetItemList(int32_t, int32_t) const override { return fItems; }
     void KeepOnly(UID item) override {
         UIDList keep(fItems.GetDataBase());
-        if (fIndex.count(item)) keep.Append(item);
+        if (fIndex.Contains(item)) keep.Append(item);
         SetItemList(keep);
     }
     void SetItemList(const UIDList& items) override {
         Record();
         UIDList unique(items.GetDataBase() ? items.GetDataBase() : fItems.GetDataBase());
-        std::unordered_set<UID> index;
+        UIDSet index({&items});
         for (UID uid : items.Items())
-            if (index.insert(uid).second) unique.Append(uid);
+            if (index.Insert(uid)) unique.Append(uid);
         for (UID uid : fItems.Items())
-            if (!index.count(uid)) Removed(uid);
+            if (!index.Contains(uid)) Removed(uid);
         for (UID uid : unique.Items())
-            if (!fIndex.count(uid)) Added(uid);
+            if (!fIndex.Contains(uid)) Added(uid);
         fItems = std::move(unique);
         fIndex = std::move(index);
-        if (fKey.GetUID() != kInvalidUID && !fIndex.count(fKey.GetUID())) fKey = kInvalidUIDRef;
+        if (fKey.GetUID() != kInvalidUID && !fIndex.Contains(fKey.GetUID())) fKey = kInvalidUIDRef;
     }
     UIDList GetNarrowedItemList(const std::vector<uint32_t>& options) const override {
         if (options.size() < 2 || !fItems.GetDataBase()) return fItems;
@@ -230,19 +229,32 @@ public:
         Link(manager);
         if (IDataBase* db = DataBase()) UseDataBase(db);
     }
-    bool16 IsItemSelected(UID item) const override { return fIndex.count(item) ? 1 : 0; }
+    bool16 IsItemSelected(UID item) const override { return fIndex.Contains(item) ? 1 : 0; }
     void ItemListChanged() override {
         fLastAdded = UIDList(fItems.GetDataBase());
         fLastRemoved = UIDList(fItems.GetDataBase());
-        for (UID uid : fChangeOrder) {
-            auto net = fNet.find(uid);
-            if (net == fNet.end()) continue;
-            if (net->second > 0) fLastAdded.Append(uid);
-            else if (net->second < 0) fLastRemoved.Append(uid);
-            fNet.erase(net);  // each item once, at its first change
+        // Each item once, at its first change, as it came (+1) or went (-1)
+        // in the end: the changes sorted by item, then the items' net
+        // changes put back in the order of their first changes.
+        std::vector<uint32_t> order(fChanges.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return fChanges[a].first.Get() < fChanges[b].first.Get(); });
+        struct Net {
+            uint32_t first;
+            UID uid;
+            int32_t net;
+        };
+        std::vector<Net> nets;
+        for (size_t i = 0; i < order.size();) {
+            const UID uid = fChanges[order[i]].first;
+            Net net{order[i], uid, 0};
+            for (; i < order.size() && fChanges[order[i]].first == uid; ++i) net.net += fChanges[order[i]].second;
+            if (net.net != 0) nets.push_back(net);
         }
-        fChangeOrder.clear();
-        fNet.clear();
+        std::sort(nets.begin(), nets.end(), [](const Net& a, const Net& b) { return a.first < b.first; });
+        for (const Net& net : nets) (net.net > 0 ? fLastAdded : fLastRemoved).Append(net.uid);
+        fChanges.clear();
     }
     bool16 HasItems() const override { return fItems.IsEmpty() ? 0 : 1; }
     UIDRef GetKeyObject() const override { return fKey; }
@@ -282,7 +294,7 @@ public:
             if (key != fKey) suite->SetKeyObject(key);
         } else {
             SetItemList(items);
-            fKey = key.GetUID() != kInvalidUID && fIndex.count(key.GetUID()) ? key : kInvalidUIDRef;
+            fKey = key.GetUID() != kInvalidUID && fIndex.Contains(key.GetUID()) ? key : kInvalidUIDRef;
             ItemListChanged();
         }
     }
@@ -297,22 +309,19 @@ private:
         fItems = std::move(moved);
     }
     void Added(UID uid) {
-        ++fNet[uid];
-        fChangeOrder.push_back(uid);
+        fChanges.emplace_back(uid, 1);
     }
     void Removed(UID uid) {
-        --fNet[uid];
-        fChangeOrder.push_back(uid);
+        fChanges.emplace_back(uid, -1);
         if (fKey.GetUID() == uid) fKey = kInvalidUIDRef;
     }
 
     UIDList fItems;
-    std::unordered_set<UID> fIndex;
+    UIDSet fIndex;
     UIDRef fKey;
-    // Since the last ItemListChanged: each change in order, and per item
-    // whether it came (+1) or went (-1) in the end.
-    std::vector<UID> fChangeOrder;
-    std::unordered_map<UID, int32_t> fNet;
+    // Since the last ItemListChanged: each change in order, an item that
+    // came (+1) or went (-1).
+    std::vector<std::pair<UID, int32_t>> fChanges;
     UIDList fLastAdded, fLastRemoved;  // of the last change
 };
 

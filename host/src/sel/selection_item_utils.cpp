@@ -22,6 +22,38 @@ InterfacePtr<IDocumentLayer> LayerOf(const UIDRef& item) {
     return InterfacePtr<IDocumentLayer>(UIDRef(item.GetDataBase(), spreadLayer->GetDocLayerUID()), IID_IDOCUMENTLAYER);
 }
 
+// The document layer of spread layer `spreadLayer`, nil when none.
+InterfacePtr<IDocumentLayer> DocumentLayerOf(IDataBase* db, UID spreadLayer) {
+    InterfacePtr<ISpreadLayer> layer(UIDRef(db, spreadLayer), IID_ISPREADLAYER);
+    if (!layer) return InterfacePtr<IDocumentLayer>();
+    return InterfacePtr<IDocumentLayer>(UIDRef(db, layer->GetDocLayerUID()), IID_IDOCUMENTLAYER);
+}
+
+// How many of an item's page items, itself first and then its ancestors,
+// are asked whether they are hidden.
+constexpr int kAncestorSteps = 256;
+
+// Whether `at` or one of its ancestors (at most `steps` of them, `at`
+// counted) is a hidden page item; the walk ends at the first object that is
+// no page item (the spread layer).
+bool AncestorHidden(UIDRef at, int steps) {
+    for (int step = 0; step < steps; ++step) {
+        InterfacePtr<IPageItemData> data(at, IID_IPAGEITEMDATA);
+        if (!data) break;
+        if (!data->IsVisible()) return true;
+        InterfacePtr<IHierarchy> hierarchy(at, IID_IHIERARCHY);
+        if (!hierarchy) break;
+        at = UIDRef(at.GetDataBase(), hierarchy->GetParentUID());
+    }
+    return false;
+}
+
+// Whether the item's document layer is hidden.
+bool LayerHidden(const UIDRef& item) {
+    InterfacePtr<IDocumentLayer> layer = LayerOf(item);
+    return layer && !layer->IsVisible();
+}
+
 bool Carries(const UIDRef& object, const ZQIID& iid) {
     InterfacePtr<IZQUnknown> found(object, iid);
     return static_cast<bool>(found);
@@ -37,26 +69,55 @@ public:
     }
 
     bool16 IsHidden(const UIDRef& item) const override {
-        // The item and each of its ancestors up to the spread layer.
-        UIDRef at = item;
-        for (int guard = 0; guard < 256; ++guard) {
-            InterfacePtr<IPageItemData> data(at, IID_IPAGEITEMDATA);
-            if (!data) break;
-            if (!data->IsVisible()) return 1;
-            InterfacePtr<IHierarchy> hierarchy(at, IID_IHIERARCHY);
-            if (!hierarchy) break;
-            at = UIDRef(item.GetDataBase(), hierarchy->GetParentUID());
-        }
-        InterfacePtr<IDocumentLayer> layer = LayerOf(item);
-        return layer && !layer->IsVisible() ? 1 : 0;
+        return AncestorHidden(item, kAncestorSteps) || LayerHidden(item) ? 1 : 0;
     }
 
     bool16 CanSelectItems(const UIDList& items) const override {
+        // Items share their layers: each spread layer is asked once.
+        IDataBase* db = items.GetDataBase();
+        std::unordered_map<UID, bool> lockedLayer;
         for (int32_t i = 0; i < items.Length(); ++i) {
-            InterfacePtr<IDocumentLayer> layer = LayerOf(items.GetRef(i));
-            if (layer && layer->IsLocked()) return 0;
+            InterfacePtr<IHierarchy> hierarchy(items.GetRef(i), IID_IHIERARCHY);
+            if (!hierarchy) continue;
+            const UID spreadLayer = hierarchy->GetLayerUID();
+            auto known = lockedLayer.find(spreadLayer);
+            if (known == lockedLayer.end()) {
+                InterfacePtr<IDocumentLayer> layer = DocumentLayerOf(db, spreadLayer);
+                known = lockedLayer.emplace(spreadLayer, layer && layer->IsLocked()).first;
+            }
+            if (known->second) return 0;
         }
         return 1;
+    }
+
+    void RemoveLockedAndHidden(UIDList* items) const override {
+        if (!items) return;
+        IDataBase* db = items->GetDataBase();
+        // What an item's parent adds to its answer: whether the parent or
+        // one of its ancestors is hidden, or the layer hidden (the items of
+        // one parent lie on one layer).
+        std::unordered_map<UID, bool> hiddenByParent;
+        UIDList kept(db);
+        for (int32_t i = 0; i < items->Length(); ++i) {
+            const UIDRef item = items->GetRef(i);
+            InterfacePtr<IPageItemData> data(item, IID_IPAGEITEMDATA);
+            if (data && (data->IsLocked() || !data->IsVisible())) continue;
+            InterfacePtr<IHierarchy> hierarchy(data ? InterfacePtr<IHierarchy>(item, IID_IHIERARCHY).forget() : nullptr);
+            if (!hierarchy) {
+                // No parent to share: asked on its own.
+                if (!LayerHidden(item)) kept.Append(item.GetUID());
+                continue;
+            }
+            const UID parent = hierarchy->GetParentUID();
+            auto known = hiddenByParent.find(parent);
+            if (known == hiddenByParent.end())
+                known = hiddenByParent
+                            .emplace(parent, AncestorHidden(UIDRef(db, parent), kAncestorSteps - 1) ||
+                                                 LayerHidden(item))
+                            .first;
+            if (!known->second) kept.Append(item.GetUID());
+        }
+        if (kept.Length() != items->Length()) *items = std::move(kept);
     }
 
     UID GetRootUID(const UIDRef& item) const override {

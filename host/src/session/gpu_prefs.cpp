@@ -1,5 +1,6 @@
 #include "session/gpu_prefs.h"
 
+#include "../om/value_data.h"
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "ids/host_class_ids.h"
@@ -8,14 +9,11 @@
 namespace qvh::detail {
 namespace {
 
-class HostGPUPrefs final : public CZQUnknown<IGPUPrefs>, public HostAllocated {
+class HostGPUPrefs final : public BooleanPreference<IGPUPrefs> {
 public:
-    using CZQUnknown::CZQUnknown;
-    bool16 IsGPUDrawingAllowed() const override { return fAllowed; }
-    void SetGPUDrawingAllowed(bool16 allowed) override { fAllowed = allowed ? 1 : 0; }
-
-private:
-    bool16 fAllowed = 1;
+    using BooleanPreference::BooleanPreference;
+    bool16 IsGPUDrawingAllowed() const override { return Value(); }
+    void SetGPUDrawingAllowed(bool16 allowed) override { SetOn(allowed); }
 };
 
 void ContributeGPUPrefs(HostBossContribution& contribution) {

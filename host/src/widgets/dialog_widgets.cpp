@@ -4,6 +4,7 @@
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "../om/value_data.h"
 #include "ids/host_iids.h"
 #include "ids/host_impl_ids.h"
 #include "runtime/alloc.h"
@@ -12,24 +13,18 @@
 
 namespace {
 
-class HostTextControlData final : public CZQUnknown<ITextControlData>, public qvh::HostAllocated {
+class HostTextControlData final : public qvh::detail::ValueData<ITextControlData, std::string> {
 public:
-    using CZQUnknown::CZQUnknown;
-    std::string GetString() const override { return fText; }
-    void SetString(const std::string& text) override { fText = text; }
-
-private:
-    std::string fText;
+    using ValueData::ValueData;
+    std::string GetString() const override { return Value(); }
+    void SetString(const std::string& text) override { SetValue(text); }
 };
 
-class HostWidgetIDData final : public CZQUnknown<IWidgetIDData>, public qvh::HostAllocated {
+class HostWidgetIDData final : public qvh::detail::ValueData<IWidgetIDData, WidgetID> {
 public:
-    using CZQUnknown::CZQUnknown;
-    void Set(const WidgetID& widget) override { fWidget = widget; }
-    WidgetID Get() const override { return fWidget; }
-
-private:
-    WidgetID fWidget{0};
+    explicit HostWidgetIDData(IZQUnknown* boss) : ValueData(boss, WidgetID{0}) {}
+    void Set(const WidgetID& widget) override { SetValue(widget); }
+    WidgetID Get() const override { return Value(); }
 };
 
 void ContributeDialogWidgets(qvh::detail::HostBossContribution& contribution) {

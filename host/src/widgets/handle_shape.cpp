@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
@@ -224,9 +225,11 @@ void CHandleShape::DrawHandlesImmediate(GraphicsData* gd, IZQUnknown*, uint32) {
 }
 
 ZQRect CHandleShape::GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) {
+    // Asked of every selected item at each select and deselect: the item's
+    // geometry is found once, not again for its box.
     InterfacePtr<IGeometry> geometry(fBoss, IID_IGEOMETRY);
     if (!geometry) return {};
-    const ZQRect box = (InnerToPasteboard() * pasteboardToWindow).Transform(InnerBounds());
+    const ZQRect box = (InnerToPasteboard() * pasteboardToWindow).Transform(geometry->GetPathBoundingBox());
     return RoundOut(box.Inset(-kHandleReach, -kHandleReach));
 }
 
@@ -412,6 +415,8 @@ void PathHandleShape::DrawPathImmediate(GraphicsData* gd, uint32 flags) {
     // outline goes to it whole.
     const bool whole =
         total > qvh::gfx::detail::kDenseHairlineSegments && qvh::gfx::detail::DrawsDenseHairlines(port);
+    // The item's points are known by their geometry's generation.
+    const uint64_t generation = ownPaths ? qvh::detail::PathGeometryGeneration(geometry.get()) : 0;
     auto strokeRuns = [&] {
         if (whole) {
             port->NewPath();
@@ -426,7 +431,7 @@ void PathHandleShape::DrawPathImmediate(GraphicsData* gd, uint32 flags) {
                         AddToOutline(out, static_cast<int32>(path.points.size()), path.open,
                                      [&](int32 i) { return path.points[static_cast<size_t>(i)]; });
                 }
-            });
+            }, paths.empty() ? generation : 0);
             if (drawn) return;
         }
         if (paths.empty()) paths = ControlPaths();
@@ -455,9 +460,8 @@ void PathHandleShape::DrawPathImmediate(GraphicsData* gd, uint32 flags) {
     // The outline of a path of this many points costs the rasterizer a
     // great deal (a second for 100,000 points), and a hover shows it again
     // each time the pointer comes back: the port puts its pixels back when
-    // nothing it depends on changed. The item's points are known by their
-    // geometry's generation.
-    const uint64_t generation = ownPaths ? qvh::detail::PathGeometryGeneration(geometry.get()) : 0;
+    // nothing it depends on changed; over other pixels, it composites again
+    // the coverage it worked out for the same points under the same matrix.
     if (generation == 0) {
         strokeRuns();
         return;
@@ -513,9 +517,29 @@ void PathHandleShape::CreateCenterAnchorPath(GraphicsData* gd) {
 ZQRect PathHandleShape::GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) {
     InterfacePtr<IGeometry> geometry(fBoss, IID_IGEOMETRY);
     if (!geometry) return {};
+    if (fKind != kItemPaths) {
+        // A wrap's or an inset's handles cover their own points alone, and
+        // most items have neither: their paths are asked for first.
+        const std::vector<Path> paths = ControlPaths();
+        if (paths.empty()) return {};
+        const ZQMatrix m = InnerToPasteboard() * pasteboardToWindow;
+        ZQRect box;
+        bool any = false;
+        for (const Path& path : paths)
+            for (const ZQPathPoint& point : path.points)
+                for (const ZQPoint& q : {point.anchor, point.left, point.right}) {
+                    const ZQPoint w = m.Transform(q);
+                    box = any ? ZQRect{std::min(box.left, w.x), std::min(box.top, w.y), std::max(box.right, w.x),
+                                       std::max(box.bottom, w.y)}
+                              : ZQRect{w.x, w.y, w.x, w.y};
+                    any = true;
+                }
+        if (!any) return {};
+        return RoundOut(box.Inset(-kHandleReach, -kHandleReach));
+    }
     const ZQMatrix m = InnerToPasteboard() * pasteboardToWindow;
     // Curves stay inside their control points; the centre point inside the box.
-    ZQRect box = m.Transform(InnerBounds());
+    ZQRect box = m.Transform(geometry->GetPathBoundingBox());
     // Without turning or slanting the box of the points is the box of the
     // points' box, to the last bit (each side maps on its own, in order):
     // the item's own points need not be gone over.
@@ -530,19 +554,13 @@ ZQRect PathHandleShape::GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindo
         }
         return RoundOut(box.Inset(-kHandleReach, -kHandleReach));
     }
-    bool any = false;
     for (const Path& path : ControlPaths())
         for (const ZQPathPoint& point : path.points)
             for (const ZQPoint& q : {point.anchor, point.left, point.right}) {
                 const ZQPoint w = m.Transform(q);
-                const ZQRect dot{w.x, w.y, w.x, w.y};
-                box = any || fKind == kItemPaths
-                          ? ZQRect{std::min(box.left, dot.left), std::min(box.top, dot.top),
-                                   std::max(box.right, dot.right), std::max(box.bottom, dot.bottom)}
-                          : dot;
-                any = true;
+                box = {std::min(box.left, w.x), std::min(box.top, w.y), std::max(box.right, w.x),
+                       std::max(box.bottom, w.y)};
             }
-    if (!any && fKind != kItemPaths) return {};
     return RoundOut(box.Inset(-kHandleReach, -kHandleReach));
 }
 
@@ -629,17 +647,25 @@ namespace {
 // The item's other handle shapes: its text wrap's and its text insets' on
 // the item itself, and, while points are selected, the clipping paths of
 // its content (the children's).
+// `visit` is handed each of them in turn (the bounds of every selected item
+// are asked at each select and deselect, and need no list of them).
+template <typename Visit>
+void ForEachOtherShape(IZQUnknown* item, bool withContent, Visit&& visit) {
+    for (ZQIID iid : {IID_ISTANDOFFHANDLESHAPE, IID_ITEXTINSETHANDLESHAPE})
+        if (InterfacePtr<IHandleShape> shape(item, iid); shape) visit(std::move(shape));
+    if (!withContent) return;
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    const int32 children = hierarchy ? hierarchy->GetChildCount() : 0;
+    if (children == 0) return;
+    IDataBase* db = ::GetDataBase(item);
+    for (int32 i = 0; i < children; ++i)
+        if (InterfacePtr<IHandleShape> clip(UIDRef(db, hierarchy->GetChildUID(i)), IID_ICLIPHANDLESHAPE); clip)
+            visit(std::move(clip));
+}
+
 std::vector<InterfacePtr<IHandleShape>> OtherShapes(IZQUnknown* item, bool withContent) {
     std::vector<InterfacePtr<IHandleShape>> shapes;
-    for (ZQIID iid : {IID_ISTANDOFFHANDLESHAPE, IID_ITEXTINSETHANDLESHAPE})
-        if (InterfacePtr<IHandleShape> shape(item, iid); shape) shapes.push_back(std::move(shape));
-    if (!withContent) return shapes;
-    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-    const UIDRef ref = GetUIDRef(item);
-    for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i)
-        if (InterfacePtr<IHandleShape> clip(UIDRef(ref.GetDataBase(), hierarchy->GetChildUID(i)), IID_ICLIPHANDLESHAPE);
-            clip)
-            shapes.push_back(std::move(clip));
+    ForEachOtherShape(item, withContent, [&](InterfacePtr<IHandleShape>&& shape) { shapes.push_back(std::move(shape)); });
     return shapes;
 }
 
@@ -648,6 +674,7 @@ template <typename Base>
 class ItemHandleShape final : public Base, public qvh::HostAllocated {
 public:
     explicit ItemHandleShape(IZQUnknown* boss) : Base(boss) {}
+    IZQUnknown* Boss() const { return this->fBoss; }
     void DrawHandleShape(GraphicsData* gd, IZQUnknown* concreteSelection, IZQUnknown* pathPoints,
                          uint32 flags) override {
         Base::DrawHandleShape(gd, concreteSelection, pathPoints, flags);
@@ -656,13 +683,26 @@ public:
     }
     ZQRect GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) override {
         ZQRect bounds = Base::GetPaintedHandleBounds(pasteboardToWindow);
-        for (auto& shape : OtherShapes(this->fBoss, true))
+        ForEachOtherShape(this->fBoss, true, [&](InterfacePtr<IHandleShape>&& shape) {
             bounds = bounds.Union(shape->GetPaintedHandleBounds(pasteboardToWindow));
+        });
         return bounds;
     }
 };
 using RectItemHandleShape = ItemHandleShape<CRectHandleShape>;
 using PathItemHandleShape = ItemHandleShape<PathHandleShape>;
+
+} // namespace
+
+bool qvh::PathFormCoversRectForm(IHandleShape* rectForm, IHandleShape* pathForm) {
+    // The classes are final: a comparison of types tells them.
+    if (!rectForm || !pathForm || typeid(*rectForm) != typeid(RectItemHandleShape) ||
+        typeid(*pathForm) != typeid(PathItemHandleShape))
+        return false;
+    return static_cast<RectItemHandleShape*>(rectForm)->Boss() == static_cast<PathItemHandleShape*>(pathForm)->Boss();
+}
+
+namespace {
 
 // --- The utilities -----------------------------------------------------------------
 

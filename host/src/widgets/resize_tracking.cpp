@@ -9,6 +9,7 @@
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "../om/value_data.h"
 #include "cmd/command_data.h"
 #include "doc/page_item.h"
 #include "gfx/graphics_context.h"
@@ -40,14 +41,11 @@ private:
     bool16 fFlag = 0;
 };
 
-class RectData final : public CZQUnknown<IRectData>, public qvh::HostAllocated {
+class RectData final : public qvh::detail::ValueData<IRectData, ZQRect> {
 public:
-    using CZQUnknown::CZQUnknown;
-    void Set(const ZQRect& rect) override { fRect = rect; }
-    ZQRect GetRect() const override { return fRect; }
-
-private:
-    ZQRect fRect;
+    using ValueData::ValueData;
+    void Set(const ZQRect& rect) override { SetValue(rect); }
+    ZQRect GetRect() const override { return Value(); }
 };
 
 qvh::TrackingFeedbackState& FeedbackState() {

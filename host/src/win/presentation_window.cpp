@@ -1,4 +1,4 @@
-// The host's window interfaces (274, 91189, 91201), the layout window state
+// The host's window interfaces (274, 1553, 91189, 91201), the layout window state
 // on workspaces (118868), and the host's own plain document window.
 #include <algorithm>
 #include <memory>
@@ -13,7 +13,13 @@
 #include "presentation_internal.h"
 #include "runtime/assert.h"
 #include "sel/selection.h"
+#include "om/session.h"
+#include "session/application.h"
+#include "toolkit/ui_node.h"
 #include "toolkit/ui_window.h"
+#include "widgets/event_handler.h"
+#include "widgets/hosted_widget.h"
+#include "widgets/widget_parent.h"
 #include "widgets/control_view.h"
 #include "widgets/panel_control_data.h"
 #include "win/layout_window_state.h"
@@ -57,6 +63,41 @@ private:
     DocumentPresentation* Base() const { return DocumentPresentation::From(GetPresentation()); }
 
     std::unique_ptr<qelui::ui::UI_Window> fUIWindow;
+};
+
+// --- 1553 ----------------------------------------------------------------------
+
+class HostWindowControl final : public CZQUnknown<IWindowControl>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    void ActivateKeyFocus() override {
+        IControlView* focus = FocusInThisWindow();
+        if (!focus) return;
+        InterfacePtr<IKeyFocusPolicy> policy(Application(), IID_IKEYFOCUSPOLICY);
+        if (policy) policy->KeyFocusTaken(focus, qelui::ui::kFocusReasonRequest);
+        if (auto* hosted = dynamic_cast<QLHostedWidgetView*>(focus); hosted && hosted->Get_UI_Node())
+            qelui::ui::UI_NodeManager::Get(false)->SetKeyboardFocus(hosted->Get_UI_Node());
+    }
+    void ReleaseWidgetKeyFocus() override {
+        if (!FocusInThisWindow()) return;
+        InterfacePtr<IKeyFocusHandler> focus(Application(), IID_IKEYFOCUSHANDLER);
+        if (focus) focus->ReleaseKeyFocus(1);
+    }
+
+private:
+    static IApplication* Application() {
+        ISession* session = GetExecutionContextSession();
+        InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+        return application.get();  // the session keeps it
+    }
+    // The widget holding the key focus when it lies in this window, else nil.
+    IControlView* FocusInThisWindow() const {
+        InterfacePtr<IKeyFocusHandler> focus(Application(), IID_IKEYFOCUSHANDLER);
+        IControlView* widget = focus ? focus->GetKeyFocusWidget() : nullptr;
+        InterfacePtr<IWidgetParent> parent(widget, IID_IWIDGETPARENT);
+        InterfacePtr<IWindow> window(parent ? static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)) : nullptr);
+        return window && BossOf(window.get()) == BossOf(fBoss) ? widget : nullptr;
+    }
 };
 
 // --- 91189 ---------------------------------------------------------------------
@@ -257,6 +298,7 @@ void ContributeWindows(qvh::detail::HostBossContribution& contribution) {
     using qvh::detail::RegisterHostImplementation;
     RegisterHostImplementation<HostWindow>(kHostWindowImpl);
     RegisterHostImplementation<HostPresentationViews>(kHostPresentationViewsImpl);
+    RegisterHostImplementation<HostWindowControl>(kHostWindowControlImpl);
     RegisterHostImplementation<HostWindowRestoreData>(kHostWindowRestoreDataImpl);
     RegisterHostImplementation<HostDocumentPresentation>(kHostDocumentPresentationImpl);
     RegisterHostImplementation<LayoutWindowState>(kLayoutWindowStateImpl);

@@ -14,13 +14,7 @@
 namespace {
 
 using qelui::ui::UI_Window;
-
-std::vector<uint32_t> Pixels(const UI_Window& window) {
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < window.GetPixelHeight(); ++y)
-        for (int x = 0; x < window.GetPixelWidth(); ++x) pixels.push_back(window.GetPixel(x, y));
-    return pixels;
-}
+using toolkit_test::Pixels;
 
 // A painter that fills its clip with a colour.
 UI_Window::OverlayPainter Fill(double r, double g, double b) {

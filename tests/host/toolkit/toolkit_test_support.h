@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "host/host.h"
 #include "om/implementation_procs.h"
 #include "om/object_model.h"
 #include "om/registry.h"
 #include "om/session.h"
+#include "runtime/clock.h"
 #include "testkit/testkit.h"
 #include "toolkit/inkloom.h"
 #include "toolkit/ql_utils.h"
@@ -142,6 +145,35 @@ protected:
         DefineToolkitTestBosses(fBosses);
         RecordingPanel::Log().clear();
     }
+};
+
+// The pixels of `window`, row by row.
+inline std::vector<uint32_t> Pixels(const qelui::ui::UI_Window& window) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < window.GetPixelHeight(); ++y)
+        for (int x = 0; x < window.GetPixelWidth(); ++x) pixels.push_back(window.GetPixel(x, y));
+    return pixels;
+}
+
+// A host of its own on a manual clock (at 1,000 ms to begin with) with the
+// toolkit's test widgets defined, for tests that let time pass.
+class ClockedToolkitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qvh::HostConfig config;
+        config.printAssertions = false;
+        config.clock = &clock;
+        host = std::make_unique<qvh::Host>(config);
+        DefineToolkitTestBosses(toolkitBosses);
+    }
+    void TearDown() override {
+        toolkitBosses.Clear();
+        host.reset();
+    }
+
+    qvh::ManualClock clock{1000};
+    std::unique_ptr<qvh::Host> host;
+    qvh::test::BossScopes toolkitBosses;
 };
 
 // --- a widget that hears every event -----------------------------------------

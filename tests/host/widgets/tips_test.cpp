@@ -24,26 +24,11 @@ namespace {
 using namespace toolkit_test;
 using qelui::ui::UI_Window;
 
-std::vector<uint32_t> Pixels(const UI_Window& window) {
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < window.GetPixelHeight(); ++y)
-        for (int x = 0; x < window.GetPixelWidth(); ++x) pixels.push_back(window.GetPixel(x, y));
-    return pixels;
-}
-
-class TipsTest : public ::testing::Test {
+class TipsTest : public ClockedToolkitTest {
 protected:
     void SetUp() override {
-        qvh::HostConfig config;
-        config.printAssertions = false;
-        config.clock = &clock;
-        host = std::make_unique<qvh::Host>(config);
-        DefineToolkitTestBosses(toolkitBosses);
+        ClockedToolkitTest::SetUp();
         DefineTippedWidget(toolkitBosses);
-    }
-    void TearDown() override {
-        toolkitBosses.Clear();
-        host.reset();
     }
     // A 200 x 150 window: a plain panel with a widget of its own tip at
     // (20, 20)-(100, 60).
@@ -62,10 +47,6 @@ protected:
         return scene;
     }
     void Rest(int64_t ms) { host->GetEventLoop().RunFor(ms); }
-
-    qvh::ManualClock clock{1000};
-    std::unique_ptr<qvh::Host> host;
-    qvh::test::BossScopes toolkitBosses;
 };
 
 TEST_F(TipsTest, TheBoxHangsBelowThePointerAndStaysInsideTheWindow) {

@@ -88,14 +88,10 @@ void Register(IObjectModel* om, ImplementationID id) {
                                    &SizeOfImplementation<T>, nullptr, nullptr, nullptr);
 }
 
-class ToolsTest : public ::testing::Test {
+class ToolsTest : public ClockedToolkitTest {
 protected:
     void SetUp() override {
-        qvh::HostConfig config;
-        config.printAssertions = false;
-        config.clock = &clock;
-        host = std::make_unique<qvh::Host>(config);
-        DefineToolkitTestBosses(toolkitBosses);
+        ClockedToolkitTest::SetUp();
         InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
         Register<SelectionTool>(om.get(), kSelectionToolImpl);
         Register<CreationTool>(om.get(), kCreationToolImpl);
@@ -118,14 +114,10 @@ protected:
     }
     void TearDown() override {
         utils.reset();
-        toolkitBosses.Clear();
-        host.reset();
+        ClockedToolkitTest::TearDown();
     }
     static ClassID ClassOf(IZQUnknown* object) { return object ? ::GetClass(object) : ClassID{0}; }
 
-    qvh::ManualClock clock{1000};
-    std::unique_ptr<qvh::Host> host;
-    qvh::test::BossScopes toolkitBosses;
     std::unique_ptr<qvh::test::ScopedBossDefinitions> bosses;
     std::unique_ptr<Utils<IToolboxUtils>> utils;
     IToolboxUtils* toolbox = nullptr;

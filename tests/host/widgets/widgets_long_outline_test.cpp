@@ -2,7 +2,9 @@
 // port, comes back byte for byte as a fresh drawing gives it: when the port
 // puts back the pixels of the same drawing over the same pixels, and when
 // anything it depends on changed (the points through a command and its
-// undo, the view's matrix, the pixels underneath).
+// undo, the view's matrix, the pixels underneath), and when the port uses
+// again the coverage it worked out for the same points and matrix over
+// other pixels.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -84,10 +86,11 @@ protected:
 
     // The outline over background `kind`, drawn twice on images of the
     // window's width (the second time the port may put the first one's
-    // pixels back), each the same as on an image one pixel wider (a drawing
-    // of its own, as the width differs).
+    // pixels back), each the same as on a wider image (a drawing of its own,
+    // as the width differs).
     void ExpectFreshPixels(const ZQMatrix& toSurface, int kind) {
-        cairo_surface_t* reference = Background(kSize + 1, kind);
+        // Each reference is wider than the last: never the same drawing again.
+        cairo_surface_t* reference = Background(kSize + ++fWider, kind);
         std::vector<cairo_surface_t*> drawn = {Background(kSize, kind), Background(kSize, kind)};
         for (cairo_surface_t* s : drawn) DrawOutline(s, toSurface);
         DrawOutline(reference, toSurface);
@@ -120,6 +123,7 @@ protected:
 
     UIDRef item;
     ZQMatrix fLeave;
+    int fWider = 0;
 };
 
 TEST_F(LongOutlineTest, TheOutlineIsTheFreshDrawingsWhateverChangedBetweenDrawings) {
@@ -159,6 +163,14 @@ TEST_F(LongOutlineTest, TheOutlineIsTheFreshDrawingsWhateverChangedBetweenDrawin
         SCOPED_TRACE("at another zoom");
         ExpectFreshPixels(atHalf, 0);
     }
+    {
+        SCOPED_TRACE("scrolled by a part of a pixel");
+        ExpectFreshPixels(pasteboardToItem * ZQMatrix::Translation(42.75, -7.5), 0);
+    }
+    {
+        SCOPED_TRACE("back where it was, over other pixels");
+        ExpectFreshPixels(atFull, 1);
+    }
     InterfacePtr<ICommand> replace(CmdUtils::CreateCommand(kReplacePathPointsCmdBoss));
     ASSERT_TRUE(replace);
     replace->SetItemList(UIDList(item.GetDataBase(), item.GetUID()));
@@ -174,6 +186,10 @@ TEST_F(LongOutlineTest, TheOutlineIsTheFreshDrawingsWhateverChangedBetweenDrawin
     {
         SCOPED_TRACE("after the change was undone");
         ExpectFreshPixels(atFull, 0);
+    }
+    {
+        SCOPED_TRACE("after the undo, over other pixels");
+        ExpectFreshPixels(atFull, 1);
     }
 }
 

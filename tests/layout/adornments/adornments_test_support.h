@@ -102,4 +102,34 @@ protected:
     IControlView* view = nullptr;
 };
 
+// A new adornment of class `boss` as its interface `I`; nil when the class
+// has none.
+template <typename I>
+InterfacePtr<I> MakeAdornment(ClassID boss) {
+    return InterfacePtr<I>(static_cast<I*>(CreateObject(boss, I::kDefaultIID)));
+}
+
+// The badges window and one adornment of class `boss` (as `I`) for each
+// test; `Class` is the plug-in's class behind it.
+template <typename I, typename Class>
+class AdornmentTest : public BadgesTest {
+protected:
+    explicit AdornmentTest(ClassID boss) : fBoss(boss) {}
+    void SetUp() override {
+        BadgesTest::SetUp();
+        adornment = MakeAdornment<I>(fBoss);
+        ASSERT_TRUE(adornment);
+    }
+    void TearDown() override {
+        adornment.reset();
+        BadgesTest::TearDown();
+    }
+    Class* Impl() { return static_cast<Class*>(adornment.get()); }
+
+    InterfacePtr<I> adornment;
+
+private:
+    ClassID fBoss;
+};
+
 } // namespace adornments_test

@@ -47,8 +47,7 @@ protected:
         return alttext::IconAnchor(geometry->GetPathBoundingBox(), InnerToWindow(item));
     }
     ZQPoint MissingFontBadge(UID item) const {
-        InterfacePtr<IAdornmentShape> warning(
-            static_cast<IAdornmentShape*>(CreateObject(kFormFieldMissingFontAdornmentBoss, IID_IADORNMENTSHAPE)));
+        InterfacePtr<IAdornmentShape> warning = MakeAdornment<IAdornmentShape>(kFormFieldMissingFontAdornmentBoss);
         auto* impl = static_cast<FormFieldMissingFontAdornment*>(warning.get());
         ZQReal offset = 0;
         EXPECT_TRUE(FormFieldMissingFontAdornment::GetIconOffset(Shape(item).get(), offset));
@@ -56,8 +55,7 @@ protected:
                                                               impl->QueryArt()->GetBounds()));
     }
     ZQPoint ZorbeBadge(UID item, bool inSync) const {
-        InterfacePtr<IAdornmentHandleShape> badge(
-            static_cast<IAdornmentHandleShape*>(CreateObject(kZorbeAdornmentBoss, IID_IADORNMENTHANDLESHAPE)));
+        InterfacePtr<IAdornmentHandleShape> badge = MakeAdornment<IAdornmentHandleShape>(kZorbeAdornmentBoss);
         auto* impl = static_cast<ZorbeAdornment*>(badge.get());
         const ZQPoint at = impl->GetBadgePosition(InnerBounds(item), InnerToWindow(item), inSync);
         const ZQRect icon = impl->QueryBadgeIcon(inSync)->GetBounds();
@@ -121,13 +119,12 @@ TEST_F(BadgeTipsTest, TheTipsSpeakOnlyWhileASelectionToolIsActive) {
 }
 
 TEST_F(BadgeTipsTest, TheBadgesCarryTheirTipsOnTheirOwnBosses) {
-    InterfacePtr<ITip> warning(static_cast<ITip*>(CreateObject(kFormFieldMissingFontAdornmentBoss, IID_ITIP)));
+    InterfacePtr<ITip> warning = MakeAdornment<ITip>(kFormFieldMissingFontAdornmentBoss);
     ASSERT_TRUE(warning);
     EXPECT_EQ(warning->GetTipText().GetKey(), "$$$/Tip/MissingFontToolTip");
     // The badge's tip reads the state of the badge that was hit.
     Select({kInSyncFrame});
-    InterfacePtr<IAdornmentHandleShape> badge(
-        static_cast<IAdornmentHandleShape*>(CreateObject(kZorbeAdornmentBoss, IID_IADORNMENTHANDLESHAPE)));
+    InterfacePtr<IAdornmentHandleShape> badge = MakeAdornment<IAdornmentHandleShape>(kZorbeAdornmentBoss);
     const int32 cls = static_cast<int32>(kZorbeAdornmentBoss.Get());
     const PointSelector inSync{kZorbeInSyncHandle, 0, 1, cls}, cart{kZorbeCartHandle, 0, 1, cls};
     InterfacePtr<ITip> tip(badge->QueryTip(&inSync));
@@ -137,7 +134,7 @@ TEST_F(BadgeTipsTest, TheBadgesCarryTheirTipsOnTheirOwnBosses) {
     EXPECT_EQ(again.get(), tip.get()) << "one tip on the badge's boss";
     EXPECT_EQ(tip->GetTipText().GetKey(), "kZorbePurchaseCartTip");
     // The alt-text tip learns its item from the boss it shares.
-    InterfacePtr<ITip> alt(static_cast<ITip*>(CreateObject(kAltTextOverlayAdornmentBoss, IID_ITIP)));
+    InterfacePtr<ITip> alt = MakeAdornment<ITip>(kAltTextOverlayAdornmentBoss);
     InterfacePtr<IUIDData> data(alt.get(), IID_IUIDDATA);
     ASSERT_TRUE(alt && data);
     EXPECT_EQ(alt->GetTipText().GetUTF8String(), "");

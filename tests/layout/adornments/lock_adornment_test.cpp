@@ -9,19 +9,9 @@
 namespace adornments_test {
 namespace {
 
-class LockAdornmentTest : public BadgesTest {
+class LockAdornmentTest : public AdornmentTest<IAdornmentShape, LockAdornment> {
 protected:
-    void SetUp() override {
-        BadgesTest::SetUp();
-        lock = InterfacePtr<IAdornmentShape>(static_cast<IAdornmentShape*>(
-            CreateObject(kLockAdornmentBoss, IID_IADORNMENTSHAPE)));
-        ASSERT_TRUE(lock);
-    }
-    void TearDown() override {
-        lock.reset();
-        BadgesTest::TearDown();
-    }
-    LockAdornment* Impl() { return static_cast<LockAdornment*>(lock.get()); }
+    LockAdornmentTest() : AdornmentTest(kLockAdornmentBoss) {}
     UID Spread() const {
         InterfacePtr<IHierarchy> item(Ref(kLockedRect), IID_IHIERARCHY);
         return item->GetSpreadUID();
@@ -37,8 +27,6 @@ protected:
         InterfacePtr<IShape> shape = Shape(item);
         return types->IsGroup(shape.get()) || types->IsOtherContainer(shape.get());
     }
-
-    InterfacePtr<IAdornmentShape> lock;
 };
 
 TEST_F(LockAdornmentTest, ItDrawsOnTheScreenOnlyAndOnlyOnTheOutermostLockedItem) {
@@ -62,12 +50,12 @@ TEST_F(LockAdornmentTest, ItDrawsOnTheScreenOnlyAndOnlyOnTheOutermostLockedItem)
     for (const Case& c : cases) {
         InterfacePtr<IShape> shape = Shape(c.item);
         ASSERT_TRUE(shape) << c.name;
-        const auto drawn = Drawn(c.item, [&](GraphicsData* gd) { lock->DrawAdornment(shape.get(), 4096, gd, c.flags); });
+        const auto drawn = Drawn(c.item, [&](GraphicsData* gd) { adornment->DrawAdornment(shape.get(), 4096, gd, c.flags); });
         EXPECT_EQ(drawn.size(), c.draws) << c.name;
     }
     // Drawn where the icon's place is, in window units.
     InterfacePtr<IShape> shape = Shape(kLockedRect);
-    const auto drawn = Drawn(kLockedRect, [&](GraphicsData* gd) { lock->DrawAdornmentImmediate(shape.get(), 4096, gd, 0x800); });
+    const auto drawn = Drawn(kLockedRect, [&](GraphicsData* gd) { adornment->DrawAdornmentImmediate(shape.get(), 4096, gd, 0x800); });
     ASSERT_EQ(drawn.size(), 1u);
     const ZQRect at = IconRect(kLockedRect);
     ASSERT_FALSE(at.IsEmpty());
@@ -101,11 +89,11 @@ TEST_F(LockAdornmentTest, ItIsHitAtItsIconOnLockedItemsOnly) {
         ASSERT_FALSE(icon.IsEmpty()) << c.name;
         const ZQPoint centre = Centre(icon);
         const ZQRect hit = Around({centre.x + c.dx, centre.y + c.dy});
-        EXPECT_EQ(lock->HitTest(shape.get(), 4096, view, hit) != 0, c.hit) << c.name;
+        EXPECT_EQ(adornment->HitTest(shape.get(), 4096, view, hit) != 0, c.hit) << c.name;
     }
     // What has no lock state is not locked: no icon to hit.
     InterfacePtr<IShape> spread = Shape(Spread());
-    EXPECT_FALSE(lock->HitTestModeChecked(spread.get(), 4096, view, {-1e6, -1e6, 1e6, 1e6}));
+    EXPECT_FALSE(adornment->HitTestModeChecked(spread.get(), 4096, view, {-1e6, -1e6, 1e6, 1e6}));
 }
 
 TEST_F(LockAdornmentTest, ThePictureFollowsTheKindOfEachItemAskedAbout) {
@@ -114,7 +102,7 @@ TEST_F(LockAdornmentTest, ThePictureFollowsTheKindOfEachItemAskedAbout) {
     EXPECT_EQ(Impl()->QueryArt(1)->GetRsrcID(), 509);
     EXPECT_EQ(Impl()->QueryArt(0)->GetRsrcID(), 510);
     EXPECT_EQ(Impl()->QueryArt(1)->GetRsrcID(), 509);
-    InterfacePtr<IAdornmentShape> other(static_cast<IAdornmentShape*>(CreateObject(kLockAdornmentBoss, IID_IADORNMENTSHAPE)));
+    InterfacePtr<IAdornmentShape> other = MakeAdornment<IAdornmentShape>(kLockAdornmentBoss);
     auto* fresh = static_cast<LockAdornment*>(other.get());
     EXPECT_EQ(fresh->QueryArt(0)->GetRsrcID(), 510);
     EXPECT_EQ(fresh->QueryArt(1)->GetRsrcID(), 509);
@@ -125,12 +113,12 @@ TEST_F(LockAdornmentTest, ItsPaintedBoundsTakeTheIconAndItInvalidatesOnlyForTheL
     InterfacePtr<IShape> shape = Shape(kLockedRect);
     const ZQRect icon = Impl()->QueryArt(0)->GetBounds();
     const ZQRect flat{100, 100, 200, 104};
-    const ZQRect painted = lock->GetPaintedAdornmentBounds(shape.get(), 4096, flat, ZQMatrix{});
+    const ZQRect painted = adornment->GetPaintedAdornmentBounds(shape.get(), 4096, flat, ZQMatrix{});
     const ZQReal grow = icon.Width() / 2 + 1;
     EXPECT_EQ(painted, (ZQRect{100 - grow, 100, 200 + grow, 100 + icon.Height()}));
     // A tall item keeps its height.
     const ZQRect tall{100, 100, 200, 300};
-    EXPECT_EQ(lock->GetPaintedAdornmentBounds(shape.get(), 4096, tall, ZQMatrix{}), (ZQRect{100 - grow, 100, 200 + grow, 300}));
+    EXPECT_EQ(adornment->GetPaintedAdornmentBounds(shape.get(), 4096, tall, ZQMatrix{}), (ZQRect{100 - grow, 100, 200 + grow, 300}));
 
     struct Recorder final : IInvalidationTarget {
         void InvalidateRect(const ZQRect* r, bool redraw) override {
@@ -156,7 +144,7 @@ TEST_F(LockAdornmentTest, ItsPaintedBoundsTakeTheIconAndItInvalidatesOnlyForTheL
         GraphicsData gd;
         gd.contentToWindow = view->GetContentToWindowMatrix();
         gd.invalidationTarget = &recorder;
-        lock->Inval(shape.get(), 4096, &gd, c.changeClass, c.flags);
+        adornment->Inval(shape.get(), 4096, &gd, c.changeClass, c.flags);
         EXPECT_EQ(recorder.rects.size(), c.rects) << c.name;
         if (!recorder.rects.empty()) {
             const ZQRect item = shape->GetPaintedBounds(view->GetContentToWindowMatrix());

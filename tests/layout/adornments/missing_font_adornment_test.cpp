@@ -11,27 +11,15 @@
 namespace adornments_test {
 namespace {
 
-class MissingFontTest : public BadgesTest {
+class MissingFontTest : public AdornmentTest<IAdornmentShape, FormFieldMissingFontAdornment> {
 protected:
-    void SetUp() override {
-        BadgesTest::SetUp();
-        warning = InterfacePtr<IAdornmentShape>(static_cast<IAdornmentShape*>(
-            CreateObject(kFormFieldMissingFontAdornmentBoss, IID_IADORNMENTSHAPE)));
-        ASSERT_TRUE(warning);
-    }
-    void TearDown() override {
-        warning.reset();
-        BadgesTest::TearDown();
-    }
-    FormFieldMissingFontAdornment* Impl() { return static_cast<FormFieldMissingFontAdornment*>(warning.get()); }
+    MissingFontTest() : AdornmentTest(kFormFieldMissingFontAdornmentBoss) {}
     ZQRect Icon(UID item) {
         ZQReal offset = 0;
         EXPECT_TRUE(FormFieldMissingFontAdornment::GetIconOffset(Shape(item).get(), offset));
         return FormFieldMissingFontAdornment::IconRect(InnerBounds(item), InnerToWindow(item), offset,
                                                        Impl()->QueryArt()->GetBounds());
     }
-
-    InterfacePtr<IAdornmentShape> warning;
 };
 
 TEST_F(MissingFontTest, AFieldMissesItsFontWhenItsDocumentCannotSetItsStyle) {
@@ -133,7 +121,7 @@ TEST_F(MissingFontTest, ItDrawsAndIsHitOnTheScreenOnlyCentredOnTheTopEdge) {
     };
     for (const Case& c : cases) {
         InterfacePtr<IShape> shape = Shape(c.item);
-        EXPECT_EQ(Drawn(c.item, [&](GraphicsData* gd) { warning->DrawAdornment(shape.get(), 4096, gd, c.flags); }).size(),
+        EXPECT_EQ(Drawn(c.item, [&](GraphicsData* gd) { adornment->DrawAdornment(shape.get(), 4096, gd, c.flags); }).size(),
                   c.draws)
             << c.name;
     }
@@ -144,7 +132,7 @@ TEST_F(MissingFontTest, ItDrawsAndIsHitOnTheScreenOnlyCentredOnTheTopEdge) {
     EXPECT_GT(Centre(icon).x, window.left);
     InterfacePtr<IShape> shape = Shape(kMissingBoldField);
     const auto drawn =
-        Drawn(kMissingBoldField, [&](GraphicsData* gd) { warning->DrawAdornmentImmediate(shape.get(), 4096, gd, 0x800); });
+        Drawn(kMissingBoldField, [&](GraphicsData* gd) { adornment->DrawAdornmentImmediate(shape.get(), 4096, gd, 0x800); });
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_DOUBLE_EQ(drawn[0].args[drawn[0].args.size() - 2], icon.left);
     EXPECT_DOUBLE_EQ(drawn[0].args[drawn[0].args.size() - 1], icon.top);
@@ -163,7 +151,7 @@ TEST_F(MissingFontTest, ItDrawsAndIsHitOnTheScreenOnlyCentredOnTheTopEdge) {
     for (const HitCase& c : hits) {
         const ZQPoint at = Centre(Icon(c.item));
         InterfacePtr<IShape> item = Shape(c.item);
-        EXPECT_EQ(warning->HitTest(item.get(), 4096, view, Around({at.x + c.dx, at.y + c.dy})) != 0, c.hit) << c.name;
+        EXPECT_EQ(adornment->HitTest(item.get(), 4096, view, Around({at.x + c.dx, at.y + c.dy})) != 0, c.hit) << c.name;
     }
 }
 
@@ -179,7 +167,7 @@ TEST_F(MissingFontTest, TheTipSpeaksWhileASelectionToolIsActive) {
         {kScaleToolBoss, ""},
     };
     // The tip shares the warning's boss.
-    InterfacePtr<ITip> onBoss(warning.get(), IID_ITIP);
+    InterfacePtr<ITip> onBoss(adornment.get(), IID_ITIP);
     ASSERT_TRUE(onBoss);
     for (const Case& c : cases) {
         ASSERT_TRUE(toolbox->SetActiveTool(c.tool));

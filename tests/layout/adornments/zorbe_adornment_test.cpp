@@ -15,22 +15,18 @@
 namespace adornments_test {
 namespace {
 
-class ZorbeBadgeTest : public BadgesTest {
+class ZorbeBadgeTest : public AdornmentTest<IAdornmentHandleShape, ZorbeAdornment> {
 protected:
+    ZorbeBadgeTest() : AdornmentTest(kZorbeAdornmentBoss) {}
     void SetUp() override {
-        BadgesTest::SetUp();
-        badge = InterfacePtr<IAdornmentHandleShape>(static_cast<IAdornmentHandleShape*>(
-            CreateObject(kZorbeAdornmentBoss, IID_IADORNMENTHANDLESHAPE)));
-        ASSERT_TRUE(badge);
+        AdornmentTest::SetUp();
         qvh::Zorbe::ClearPurchaseRequests();
     }
     void TearDown() override {
         SetBadgesShown(1);
-        badge.reset();
         qvh::Zorbe::ClearPurchaseRequests();
-        BadgesTest::TearDown();
+        AdornmentTest::TearDown();
     }
-    ZorbeAdornment* Impl() { return static_cast<ZorbeAdornment*>(badge.get()); }
     InterfacePtr<IHandleShape> Handle(UID item) const { return InterfacePtr<IHandleShape>(Ref(item), IID_IHANDLESHAPE); }
     ZorbeBadgeState State(UID item, ZQReal zoom = 1) {
         InterfacePtr<IConcreteSelection> csb = LayoutSelection();
@@ -43,7 +39,7 @@ protected:
         if (prefs) prefs->SetShowContentBadges(on);
     }
     bool InSyncFlag() {
-        InterfacePtr<IBoolData> flag(badge.get(), IID_IZORBEINSYNCFLAG);
+        InterfacePtr<IBoolData> flag(adornment.get(), IID_IZORBEINSYNCFLAG);
         return flag && flag->GetBool();
     }
     // A hit test of the badge of `item` at `windowPoint`.
@@ -54,15 +50,13 @@ protected:
         InterfacePtr<IGraphicsPort> graphics(context.GetViewPort(), IID_IGRAPHICSPORT);
         graphics->SetCurrentMatrix(InnerToWindow(item));
         InterfacePtr<IHandleShape> handle = Handle(item);
-        return badge->HitTest(handle.get(), 2, gd.get(), Around(windowPoint), selector, 0);
+        return adornment->HitTest(handle.get(), 2, gd.get(), Around(windowPoint), selector, 0);
     }
     ZQPoint BadgeCentre(UID item, bool inSync) {
         ColorizedIcon* icon = Impl()->QueryBadgeIcon(inSync);
         const ZQPoint at = Impl()->GetBadgePosition(InnerBounds(item), InnerToWindow(item), inSync);
         return {at.x + icon->GetBounds().Width() / 2, at.y + icon->GetBounds().Height() / 2};
     }
-
-    InterfacePtr<IAdornmentHandleShape> badge;
 };
 
 TEST_F(ZorbeBadgeTest, TheBadgeShowsOnTheOnlySelectedFrameOfAnAsset) {
@@ -161,7 +155,7 @@ TEST_F(ZorbeBadgeTest, AHitNamesTheBadgeAndOnlyTheCartHandsOutAPurchase) {
         if (!c.hit) continue;
         EXPECT_EQ(selector, (PointSelector{c.kind, 0, 1, cls})) << c.name;
         InterfacePtr<IHandleShape> handle = Handle(c.item);
-        InterfacePtr<ITracker> tracker(badge->QueryTracker(handle.get(), 2, view, {}, 0, selector));
+        InterfacePtr<ITracker> tracker(adornment->QueryTracker(handle.get(), 2, view, {}, 0, selector));
         EXPECT_EQ(tracker != nullptr, c.kind == kZorbeCartHandle) << c.name;
     }
     // The selection of two frames hides it from the hit as well.
@@ -170,27 +164,27 @@ TEST_F(ZorbeBadgeTest, AHitNamesTheBadgeAndOnlyTheCartHandsOutAPurchase) {
     EXPECT_FALSE(Hit(kCartFrame, BadgeCentre(kCartFrame, false), &selector));
     // Selectors of other kinds or adornments get neither tracker nor tip.
     InterfacePtr<IHandleShape> handle = Handle(kCartFrame);
-    EXPECT_FALSE(InterfacePtr<ITracker>(badge->QueryTracker(handle.get(), 2, view, {}, 0, {kZorbeCartHandle, 0, 1, cls + 1})));
-    EXPECT_FALSE(badge->QueryTip(nullptr));
+    EXPECT_FALSE(InterfacePtr<ITracker>(adornment->QueryTracker(handle.get(), 2, view, {}, 0, {kZorbeCartHandle, 0, 1, cls + 1})));
+    EXPECT_FALSE(adornment->QueryTip(nullptr));
     const PointSelector other{-1, 0, 1, cls};
-    EXPECT_FALSE(badge->QueryTip(&other));
+    EXPECT_FALSE(adornment->QueryTip(&other));
 }
 
 TEST_F(ZorbeBadgeTest, AQueryLeavesTheInSyncFlagAsItWas) {
     Select({kInSyncFrame});
     ASSERT_FALSE(InSyncFlag());
     InterfacePtr<IHandleShape> handle = Handle(kInSyncFrame);
-    badge->GetPaintedAdornmentBounds(handle.get(), 2, InnerBounds(kInSyncFrame), InnerToWindow(kInSyncFrame));
+    adornment->GetPaintedAdornmentBounds(handle.get(), 2, InnerBounds(kInSyncFrame), InnerToWindow(kInSyncFrame));
     PointSelector selector;
     EXPECT_TRUE(Hit(kInSyncFrame, BadgeCentre(kInSyncFrame, true), &selector));
     EXPECT_FALSE(InSyncFlag());
     // The tip of the in-sync badge that was hit says so.
-    InterfacePtr<ITip> tip(badge->QueryTip(&selector));
+    InterfacePtr<ITip> tip(adornment->QueryTip(&selector));
     ASSERT_TRUE(tip);
     EXPECT_TRUE(InSyncFlag());
     EXPECT_EQ(tip->GetTipText().GetKey(), "kZorbeItemInSyncTip");
     const PointSelector cart{kZorbeCartHandle, 0, 1, selector.extra};
-    InterfacePtr<ITip> cartTip(badge->QueryTip(&cart));
+    InterfacePtr<ITip> cartTip(adornment->QueryTip(&cart));
     EXPECT_EQ(cartTip->GetTipText().GetKey(), "kZorbePurchaseCartTip");
     ASSERT_TRUE(Utils<IToolboxUtils>()->SetActiveTool(kScaleToolBoss));
     EXPECT_EQ(tip->GetTipText().GetKey(), "");

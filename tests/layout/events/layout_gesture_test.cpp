@@ -25,6 +25,8 @@
 #include "toolkit/gesture_capture.h"
 #include "toolkit/ui_window.h"
 #include "toolkit/window_input.h"
+#include "widgets/event_handler.h"
+#include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
 #include "widgets/resize_tracking.h"
 #include "widgets/input_services.h"
@@ -617,6 +619,42 @@ TEST_F(GestureTest, ABeginWhileAnItemGestureIsStillOpenEndsItsSequenceKeepingWha
     EXPECT_NEAR(ItemAngle(), 10, kTolerance);
     ASSERT_TRUE(history.Undo());
     EXPECT_NEAR(ItemAngle(), 0, kTolerance);
+}
+
+// The front document window gives up its widgets' key focus to a gesture
+// only while it shows, within two levels of its panel, the widget that asks
+// for it (depth 0: no such widget).
+TEST_F(GestureTest, AGestureTakesTheKeyFocusFromTheFrontWindowOnlyWhileItShowsTheWidgetThatAsksForIt) {
+    constexpr WidgetID kAsksForTheFocus{91361};
+    InterfacePtr<IKeyFocusHandler> focus(QueryKeyFocusHandler(nullptr));
+    InterfacePtr<IEventHandler> handler(view, IID_IEVENTHANDLER);
+    InterfacePtr<IPanelControlData> top(window, IID_IPANELCONTROLDATA);
+    ASSERT_TRUE(focus && handler && top);
+    struct Case {
+        int depth;
+        bool released;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.depth);
+        // A chain of panels below the window's panel; the last carries the ID.
+        InterfacePtr<IControlView> outer;
+        IPanelControlData* into = top.get();
+        for (int level = 1; level <= c.depth; ++level) {
+            InterfacePtr<IControlView> panel(
+                static_cast<IControlView*>(::CreateObject(kHostPanelWidgetBoss, IID_ICONTROLVIEW)));
+            ASSERT_TRUE(panel);
+            into->AddWidget(panel.get(), level == c.depth ? kAsksForTheFocus : WidgetID{0xF0ED72});
+            InterfacePtr<IPanelControlData> children(panel.get(), IID_IPANELCONTROLDATA);
+            into = children.get();  // the chain keeps it
+            if (level == 1) outer = std::move(panel);
+        }
+        ASSERT_TRUE(focus->SetKeyFocus(handler.get(), 1));
+        Step(kBegin);
+        EXPECT_EQ(focus->GetKeyFocusWidget(), c.released ? nullptr : view);
+        Step(kEnd);
+        if (outer) top->RemoveWidget(outer.get());
+    }
+    focus->ReleaseKeyFocus(1);
 }
 
 // --- The wheel's edges ------------------------------------------------------------

@@ -36,11 +36,38 @@ inline Window Open(const std::string& file) {
     if (!w.document) return w;
     Utils<ILayoutUIUtils> utils;
     w.presentation = utils ? utils->OpenLayoutPresentation(w.document->GetDataBase(), 0, nullptr) : nullptr;
-    InterfacePtr<IPanelControlData> children(w.presentation, IID_IPANELCONTROLDATA);
-    IControlView* pane = children ? children->FindWidget(kDocStatusPanelWidgetID) : nullptr;
-    InterfacePtr<IPanelControlData> paneChildren(pane, IID_IPANELCONTROLDATA);
-    w.view = paneChildren ? paneChildren->FindWidget(kLayoutWidgetID) : nullptr;
+    w.view = open_window_test::LayoutWidgetOf(w.presentation);
     return w;
+}
+
+// The layout selection suite of `view`'s selection manager, nil without one.
+inline InterfacePtr<ILayoutSelectionSuite> QueryLayoutSelectionSuite(IControlView* view) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils->QueryViewSelectionManager(view));
+    return InterfacePtr<ILayoutSelectionSuite>(
+        manager ? static_cast<ILayoutSelectionSuite*>(manager->QuerySuite(IID_ILAYOUTSELECTIONSUITE)) : nullptr);
+}
+
+// Replaces the selection of `suite` by `items` of `db`; none deselects all.
+inline void SelectItems(ILayoutSelectionSuite* suite, IDataBase* db, const std::vector<UID>& items) {
+    ASSERT_TRUE(suite);
+    UIDList list(db);
+    for (UID u : items) list.Append(u);
+    if (items.empty()) suite->DeselectAll();
+    else suite->SelectPageItems(list, Selection::kReplace, Selection::kDontScroll);
+}
+
+// The items `view` has selected, in the selection's order.
+inline std::vector<UID> SelectedItems(IControlView* view, IDataBase* db) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils->QueryViewSelectionManager(view));
+    InterfacePtr<ISelectionDataSuite> data(
+        manager ? static_cast<ISelectionDataSuite*>(manager->QuerySuite(IID_ISELECTIONDATASUITE)) : nullptr);
+    UIDList items(db);
+    if (data) data->GetSelectedItems(items);
+    std::vector<UID> out;
+    for (int32 i = 0; i < items.Length(); ++i) out.push_back(items.At(i));
+    return out;
 }
 
 class FixtureWindowTest : public qvh::test::HostTest {
@@ -59,10 +86,7 @@ protected:
         HostTest::TearDown();
     }
 
-    ZQPoint OnPasteboard(UID item, ZQPoint inner) const {
-        InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(item, IID_ITRANSFORM)));
-        return transform ? transform->GetInnerToPasteboardMatrix().Transform(inner) : inner;
-    }
+    ZQPoint OnPasteboard(UID item, ZQPoint inner) const { return open_window_test::InnerToPasteboard(db, item, inner); }
     // Shows the view at `zoom` with `inner` (of `item`) in its middle.
     void Zoom(ZQReal zoom, UID item, ZQPoint inner) {
         InterfacePtr<IPanorama> panorama(main.view, IID_IPANORAMA);
@@ -81,32 +105,11 @@ protected:
         return InterfacePtr<I>(static_cast<I*>(db->Instantiate(uid, iid)));
     }
     ILayoutSelectionSuite* Suite() {
-        if (!fSuite) {
-            Utils<ISelectionUtils> utils;
-            InterfacePtr<ISelectionManager> manager(utils->QueryViewSelectionManager(main.view));
-            fSuite.reset(manager ? static_cast<ILayoutSelectionSuite*>(manager->QuerySuite(IID_ILAYOUTSELECTIONSUITE))
-                                 : nullptr);
-        }
+        if (!fSuite) fSuite = QueryLayoutSelectionSuite(main.view);
         return fSuite.get();
     }
-    void Select(const std::vector<UID>& items) {
-        ASSERT_TRUE(Suite());
-        UIDList list(db);
-        for (UID u : items) list.Append(u);
-        if (items.empty()) Suite()->DeselectAll();
-        else Suite()->SelectPageItems(list, Selection::kReplace, Selection::kDontScroll);
-    }
-    std::vector<UID> Selection() {
-        Utils<ISelectionUtils> utils;
-        InterfacePtr<ISelectionManager> manager(utils->QueryViewSelectionManager(main.view));
-        InterfacePtr<ISelectionDataSuite> data(
-            manager ? static_cast<ISelectionDataSuite*>(manager->QuerySuite(IID_ISELECTIONDATASUITE)) : nullptr);
-        UIDList items(db);
-        if (data) data->GetSelectedItems(items);
-        std::vector<UID> out;
-        for (int32 i = 0; i < items.Length(); ++i) out.push_back(items.At(i));
-        return out;
-    }
+    void Select(const std::vector<UID>& items) { SelectItems(Suite(), db, items); }
+    std::vector<UID> Selection() { return SelectedItems(main.view, db); }
 
     Window main;
     IDataBase* db = nullptr;

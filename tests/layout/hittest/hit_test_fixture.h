@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../window/layout_open_window_test_support.h"
+#include "fixture_window_support.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "cmd/command_data.h"
 #include "doc/page_item.h"
@@ -30,7 +31,7 @@ constexpr UID kBlue{200}, kUnfilled{201}, kOpenPath{202}, kGroup{203}, kMember{2
     kTextFrame{208}, kLocked{209}, kHidden{210}, kGuide{211}, kTop{212}, kMasterBand{55}, kSecondSpreadRect{220};
 constexpr UID kSpread1{100}, kSpread2{110};
 
-inline std::string FixturePath() { return std::string(QV_TEST_HOST_FIXTURES_DIR) + "/hit_test.qvdoc.json"; }
+inline std::string FixturePath() { return fixture_window::FixturePath("hit_test.qvdoc.json"); }
 
 class HitTestFixture : public qvh::test::HostTest {
 protected:
@@ -40,18 +41,13 @@ protected:
         HostTest::SetUp();
         open_window_test::DefineLayoutPlugInResources(fBosses);
         host().RunStartupServices();
-        std::string error;
-        document = qvh::OpenDocument(DocumentFile(), &error);
-        ASSERT_TRUE(document) << error;
+        const fixture_window::Window opened = fixture_window::Open(DocumentFile());
+        document = opened.document;
+        ASSERT_TRUE(document);
         db = document->GetDataBase();
-        Utils<ILayoutUIUtils> utils;
-        ASSERT_TRUE(utils);
-        window = utils->OpenLayoutPresentation(db, 0, nullptr);
+        window = opened.presentation;
         ASSERT_TRUE(window);
-        InterfacePtr<IPanelControlData> children(window, IID_IPANELCONTROLDATA);
-        IControlView* pane = children ? children->FindWidget(kDocStatusPanelWidgetID) : nullptr;
-        InterfacePtr<IPanelControlData> paneChildren(pane, IID_IPANELCONTROLDATA);
-        view = paneChildren ? paneChildren->FindWidget(kLayoutWidgetID) : nullptr;
+        view = opened.view;
         ASSERT_TRUE(view);
         qvh::AssertionLog::Clear();
     }
@@ -62,12 +58,10 @@ protected:
 
     // A point of a spread's inner coordinates on the pasteboard.
     ZQPoint OnPasteboard(UID spread, ZQPoint inner) const {
-        InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(spread, IID_ITRANSFORM)));
-        return transform ? transform->GetInnerToPasteboardMatrix().Transform(inner) : inner;
+        return open_window_test::InnerToPasteboard(db, spread, inner);
     }
     ZQRect OnPasteboard(UID spread, ZQRect inner) const {
-        InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(spread, IID_ITRANSFORM)));
-        return transform ? transform->GetInnerToPasteboardMatrix().Transform(inner) : inner;
+        return open_window_test::InnerToPasteboard(db, spread, inner);
     }
 
     // The first child of an item (a frame's content).

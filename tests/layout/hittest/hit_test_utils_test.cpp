@@ -12,7 +12,11 @@
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
 #include "sel/selection_ids.h"
+#include "cmd/command.h"
+#include "cmd/undo_history.h"
 #include "doc/adornments.h"
+#include "doc/document_model.h"
+#include "doc/page_item_notices.h"
 #include "session/view_mode.h"
 #include "session/workspace.h"
 
@@ -296,6 +300,41 @@ TEST_F(AdornmentSearchTest, NothingIsFoundWhenTheDocumentDoesNotLookForAdornment
     EXPECT_EQ(Found(&ILayoutUIUtils::FindItemAtPoint, {120, 100}), kInvalidUID);
     EXPECT_EQ(Found(&ILayoutUIUtils::FindAdornedItemAtPoint, {120, 100}), kInvalidUID);
     mode->SetViewMode(IPreviewPrefs::kNormal);
+}
+
+// The search keeps, between searches, which items list the class it looks
+// for: what it finds follows adornments added and removed, an item made by
+// a command and the command undone.
+TEST_F(AdornmentSearchTest, TheFirstAdornedItemIsLookedForAmongTheItemsAndListsAsTheyAreNow) {
+    const ZQPoint free{550, 300};  // no item of the spread is there
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAdornedItemAtPoint, {120, 100}), kInvalidUID);
+    Adorn(kBlue, kAdornedItem);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAdornedItemAtPoint, {120, 100}), kBlue);
+    InterfacePtr<IPageItemAdornmentList> list(
+        static_cast<IPageItemAdornmentList*>(db->Instantiate(kBlue, IID_IPAGEITEMADORNMENTLIST)));
+    ASSERT_TRUE(list);
+    list->RemoveAdornment(kAdornedItem);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAdornedItemAtPoint, {120, 100}), kInvalidUID);
+    // Every rectangle carries the class from now on; a new one is made over
+    // the free spot.
+    const PluginID declaring{0xF0EB09};
+    qvh::RegisterItemAdornments(declaring, {{kRectangleItemBoss, kAdornedItem, kAdornmentOrderOverItem}});
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAdornedItemAtPoint, free), kInvalidUID);
+    InterfacePtr<ICommand> make(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+    ASSERT_TRUE(make);
+    qvh::model::ItemSpec spec;
+    spec.kind = "rect";
+    spec.bounds = {free.x - 20, free.y - 20, free.x + 20, free.y + 20};
+    spec.fill = ItemColor::RGB(0x30a050);
+    InterfacePtr<IHierarchy> blue(static_cast<IHierarchy*>(db->Instantiate(kBlue, IID_IHIERARCHY)));
+    InterfacePtr<INewPageItemCmdData>(make.get(), IID_INEWPAGEITEMCMDDATA)->Set(UIDRef(db, blue->GetParentUID()), spec);
+    EXPECT_EQ(CmdUtils::ProcessCommand(make.get()), kSuccess);
+    ASSERT_FALSE(make->GetItemList()->IsEmpty());
+    const UID made = make->GetItemList()->At(0);
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAdornedItemAtPoint, free), made);
+    EXPECT_TRUE(qvh::UndoHistory(db).Undo());
+    EXPECT_EQ(Found(&ILayoutUIUtils::FindAdornedItemAtPoint, free), kInvalidUID);
+    qvh::RegisterItemAdornments(declaring, {});
 }
 
 TEST_F(AdornmentSearchTest, TheOtherSearchesTakeTheFirstItemInTheSpreadsOrderOrLookIntoGroups) {

@@ -138,6 +138,41 @@ TEST_F(LayoutControllerTest, OverlayAndContentAreSeparateAndUniteInTheInvalidReg
     EXPECT_EQ(TakeRects(v->TakePendingContentRegion()), (std::vector<RECT>{{10, 10, 20, 20}}));
 }
 
+// A hover erases its feedback at every move, and the pending copies last
+// until the next recorded command: however many areas come, the pending
+// copy's box is theirs while it stays a few rectangles (adding to it stays
+// cheap); the regions the view paints keep every area as it is.
+TEST_F(LayoutControllerTest, APendingCopyOfVeryManyAreasKeepsTheirBoxInAFewRectangles) {
+    LayoutView v;
+    v.view->SetFrame({0, 0, 4000, 3000}, 0);
+    std::vector<RECT> areas;
+    for (int i = 0; i < 500; ++i) {
+        const int x = (i * 37) % 3900, y = (i * 53) % 2900;
+        areas.push_back({x, y, x + 5, y + 4});
+    }
+    RECT box = areas[0];
+    for (const RECT& a : areas) {
+        const ZQRect r{ZQReal(a.left), ZQReal(a.top), ZQReal(a.right), ZQReal(a.bottom)};
+        v->InvalidateOverlayRect(&r, false);
+        v->InvalidateContentRect(&r, false);
+        UnionRect(&box, &box, &a);
+    }
+    for (HRGN pending : {v->TakePendingOverlayRegion(), v->TakePendingContentRegion()}) {
+        RECT pendingBox{};
+        GetRgnBox(pending, &pendingBox);
+        EXPECT_TRUE(EqualRect(&pendingBox, &box));
+        EXPECT_LE(TakeRects(pending).size(), 65u);
+    }
+    // What the view paints is every area, pixel for pixel.
+    OwnedRegions r;
+    HRGN all = r.Rect(0, 0, 0, 0);
+    for (const RECT& a : areas) CombineRgn(all, all, r.Rect(a.left, a.top, a.right, a.bottom), RGN_OR);
+    for (HRGN painted : {v->CopyOverlayRegion(), v->CopyContentRegion()}) {
+        EXPECT_TRUE(EqualRgn(painted, all));
+        DeleteObject(painted);
+    }
+}
+
 TEST_F(LayoutControllerTest, TheNowOperationsKeepNoPendingCopy) {
     LayoutView v;
     OwnedRegions r;

@@ -59,15 +59,10 @@ protected:
     // A layout window on the document of `database`: its layout view.
     static IControlView* OpenView(IDataBase* database) {
         Utils<ILayoutUIUtils> utils;
-        IDocumentPresentation* window = utils->OpenLayoutPresentation(database, 0, nullptr);
-        InterfacePtr<IPanelControlData> children(window, IID_IPANELCONTROLDATA);
-        IControlView* pane = children ? children->FindWidget(kDocStatusPanelWidgetID) : nullptr;
-        InterfacePtr<IPanelControlData> paneChildren(pane, IID_IPANELCONTROLDATA);
-        return paneChildren ? paneChildren->FindWidget(kLayoutWidgetID) : nullptr;
+        return open_window_test::LayoutWidgetOf(utils->OpenLayoutPresentation(database, 0, nullptr));
     }
     ZQPoint OnPasteboard(UID spread, ZQPoint inner) const {
-        InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(spread, IID_ITRANSFORM)));
-        return transform ? transform->GetInnerToPasteboardMatrix().Transform(inner) : inner;
+        return open_window_test::InnerToPasteboard(db, spread, inner);
     }
     // The selection objects of `layoutView`'s window.
     void Bind(IControlView* layoutView) {

@@ -112,12 +112,7 @@ protected:
     }
 
     ILayoutSelectionSuite* Suite() {
-        if (!fSuite) {
-            Utils<ISelectionUtils> utils;
-            InterfacePtr<ISelectionManager> manager(utils->QueryViewSelectionManager(view));
-            fSuite.reset(manager ? static_cast<ILayoutSelectionSuite*>(manager->QuerySuite(IID_ILAYOUTSELECTIONSUITE))
-                                 : nullptr);
-        }
+        if (!fSuite) fSuite = fixture_window::QueryLayoutSelectionSuite(view);
         return fSuite.get();
     }
     // Selecting ends the drag a press left running first: a move tracker's
@@ -125,22 +120,9 @@ protected:
     // selection back with it.
     void Select(std::vector<UID> items) {
         EndRunningTracker();
-        UIDList list(db);
-        for (UID u : items) list.Append(u);
-        if (items.empty()) Suite()->DeselectAll();
-        else Suite()->SelectPageItems(list, Selection::kReplace, Selection::kDontScroll);
+        fixture_window::SelectItems(Suite(), db, items);
     }
-    std::vector<UID> Selection() {
-        Utils<ISelectionUtils> utils;
-        InterfacePtr<ISelectionManager> manager(utils->QueryViewSelectionManager(view));
-        InterfacePtr<ISelectionDataSuite> data(
-            manager ? static_cast<ISelectionDataSuite*>(manager->QuerySuite(IID_ISELECTIONDATASUITE)) : nullptr);
-        UIDList items(db);
-        if (data) data->GetSelectedItems(items);
-        std::vector<UID> out;
-        for (int32 i = 0; i < items.Length(); ++i) out.push_back(items.At(i));
-        return out;
-    }
+    std::vector<UID> Selection() { return fixture_window::SelectedItems(view, db); }
     IMoveTrackerData* MoveData() {
         if (!fMoveData) fMoveData.reset(static_cast<IMoveTrackerData*>(view->QueryInterface(IID_IMOVETRACKERDATA)));
         return fMoveData.get();

@@ -104,6 +104,22 @@ inline void DefineLayoutPlugInResources(qvh::test::BossScopes& scopes) {
     scopes.Define(qvh::test::ModuleDefinitions(QV_TEST_LAYOUTUI_RESOURCES));
 }
 
+// The layout widget of a pane of `window` (borrowed), nil without one.
+inline IControlView* LayoutWidgetOf(IZQUnknown* window, const WidgetID& pane = kDocStatusPanelWidgetID) {
+    InterfacePtr<IPanelControlData> children(window, IID_IPANELCONTROLDATA);
+    IControlView* paneView = children ? children->FindWidget(pane) : nullptr;
+    InterfacePtr<IPanelControlData> paneChildren(paneView, IID_IPANELCONTROLDATA);
+    return paneChildren ? paneChildren->FindWidget(kLayoutWidgetID) : nullptr;
+}
+
+// A point or rectangle of the inner coordinates of `item` (a spread, a page
+// item) on the pasteboard; itself when the item has no transform.
+template <typename Geometry>
+Geometry InnerToPasteboard(IDataBase* db, UID item, const Geometry& inner) {
+    InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(item, IID_ITRANSFORM)));
+    return transform ? transform->GetInnerToPasteboardMatrix().Transform(inner) : inner;
+}
+
 // An item as the drawing of its adornments takes it, and its inner
 // coordinates to `view`'s window units.
 inline InterfacePtr<IShape> ItemShape(const UIDRef& item) { return InterfacePtr<IShape>(item, IID_ISHAPE); }
@@ -180,12 +196,8 @@ protected:
         return utils ? utils->OpenLayoutPresentation(doc->GetDataBase(), options, base) : nullptr;
     }
 
-    // The layout widget of a pane of `window` (borrowed), nil without one.
     static IControlView* LayoutWidgetOf(IZQUnknown* window, const WidgetID& pane) {
-        InterfacePtr<IPanelControlData> children(window, IID_IPANELCONTROLDATA);
-        IControlView* paneView = children ? children->FindWidget(pane) : nullptr;
-        InterfacePtr<IPanelControlData> paneChildren(paneView, IID_IPANELCONTROLDATA);
-        return paneChildren ? paneChildren->FindWidget(kLayoutWidgetID) : nullptr;
+        return open_window_test::LayoutWidgetOf(window, pane);
     }
     static InterfacePtr<ILayoutControlData> ControlDataOf(IZQUnknown* window,
                                                           const WidgetID& pane = kDocStatusPanelWidgetID) {

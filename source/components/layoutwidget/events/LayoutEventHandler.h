@@ -72,6 +72,10 @@ private:
 
     // --- Gestures (their state below).
     bool16 BeginGesture(IEvent* e);
+    // At the start of a gesture: the front document window (the dialog
+    // manager's) takes the key focus from its widgets while it shows the
+    // widget that asks for it.
+    void ReleaseFrontWindowKeyFocus();
     bool16 EndGesture(IEvent* e);
     void ResetGesture();
     bool16 FailGesture(IEvent* e, ErrorCode code);

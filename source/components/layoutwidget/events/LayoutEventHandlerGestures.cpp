@@ -31,19 +31,26 @@
 #include "session/action_manager.h"
 #include "session/active_context.h"
 #include "session/application.h"
+#include "session/dialogs.h"
 #include "session/presentation_mode.h"
 #include "widgets/control_view.h"
 #include "widgets/hosted_widget.h"
+#include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
 #include "widgets/resize_tracking.h"
 #include "widgets/rollover_state.h"
 #include "widgets/sprite.h"
+#include "win/document_window.h"
 #include "win/gestures.h"
 
 namespace {
 
 // The usage events of gestures in touch mode.
 constexpr const char* kGestureUsageGroup = "TWSGestures";
+// The window widget that, while the front document window shows it, makes
+// a gesture take the key focus from the window's widgets (typing after a
+// gesture goes to the layout again).
+constexpr WidgetID kGestureReleasesFocusWidgetID{91361};
 // The hit-test handler that finds selected content under the fingers.
 constexpr ClassID kGestureContentHitTestClass{118923};
 
@@ -127,6 +134,8 @@ bool16 LayoutEventHandler::BeginGesture(IEvent* e) {
     Utils<ILayoutUIUtils> utils;
     fGestureStartPage = utils ? utils->GetFrontVisiblePageUID() : UID{0};
 
+    ReleaseFrontWindowKeyFocus();
+
     // While the gesture moves the view, the view records what changes
     // instead of drawing it at once.
     InterfacePtr<ILayoutScrollingInfo> scrolling(fBoss, IID_ILAYOUTSCROLLINGINFO);
@@ -136,6 +145,16 @@ bool16 LayoutEventHandler::BeginGesture(IEvent* e) {
     InterfacePtr<IIntData> readOut(GetExecutionContextSession(), IID_IZOOMREADOUT);
     if (readOut) readOut->Set(100);
     return 1;
+}
+
+void LayoutEventHandler::ReleaseFrontWindowKeyFocus() {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IDialogMgr> dialogs(application.get(), IID_IDIALOGMGR);
+    InterfacePtr<IWindow> front(dialogs ? dialogs->QueryFrontDocumentWindow() : nullptr);
+    InterfacePtr<IWindowControl> control(front.get(), IID_IWINDOWCONTROL);
+    InterfacePtr<IPanelControlData> panel(front.get(), IID_IPANELCONTROLDATA);
+    if (control && panel && panel->FindWidget(kGestureReleasesFocusWidgetID, 2)) control->ReleaseWidgetKeyFocus();
 }
 
 void LayoutEventHandler::StartGestureCapture(IEvent* e) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "handles/HandleDrawing.h"
 #include "public/interfaces/ILayoutControlData.h"
@@ -17,6 +16,7 @@
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
+#include "doc/uid_set.h"
 #include "gfx/graphics_data.h"
 #include "gfx/graphics_port.h"
 #include "om/utils.h"
@@ -212,10 +212,10 @@ HRGN SelectionBoxHandleShapeSuiteLayoutCSB::GetInvalRegionWithItems(GraphicsData
         if (!items.GetDataBase()) items = UIDList(more.GetDataBase());
         // A set, not a search of the list for each: a deselect hands over
         // thousands of items.
-        std::unordered_set<uint32_t> in;
-        for (UID uid : items.Items()) in.insert(uid.Get());
+        UIDSet in({&items, &more});
+        for (UID uid : items.Items()) in.Insert(uid);
         for (UID uid : more.Items())
-            if (in.insert(uid.Get()).second) items.Append(uid);
+            if (in.Insert(uid)) items.Append(uid);
     }
     return MakeInvalRegion(gd, items);
 }

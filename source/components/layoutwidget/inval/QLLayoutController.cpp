@@ -100,6 +100,9 @@ HRGN OnDevicePixels(HRGN region, float factor) {
     return result;
 }
 
+// A pending region of more rectangles than this is kept as its bounding box.
+constexpr size_t kPendingRectangles = 64;
+
 HRGN CopyOf(HRGN region) {
     HRGN copy = NewEmptyRegion();
     if (region && copy) CombineRgn(copy, region, nullptr, RGN_COPY);
@@ -252,12 +255,26 @@ void QLLayoutController::Accumulate(const Recording& how, HRGN region) {
             target = CopyOf(region);
         }
     };
+    // The pending copies last until the next recorded command, however many
+    // invalidations come before it (a hover erases its feedback at every
+    // move): one grown to many rectangles is kept as its bounding box, which
+    // is all the handler reads of it, so that adding to it stays cheap.
+    auto intoPending = [&](HRGN& target) {
+        into(target);
+        if (GetRegionData(target, 0, nullptr) <= sizeof(RGNDATAHEADER) + kPendingRectangles * sizeof(RECT)) return;
+        RECT box{};
+        GetRgnBox(target, &box);
+        if (HRGN simple = CreateRectRgnIndirect(&box)) {
+            CombineRgn(target, simple, nullptr, RGN_COPY);
+            QLDeleteRegion(simple);
+        }
+    };
     if (how.layer == Layer::kContent) {
         into(fContentRegion);
-        if (how.pending) into(fPendingContentRegion);
+        if (how.pending) intoPending(fPendingContentRegion);
     } else {
         into(fOverlayRegion);
-        if (how.pending) into(fPendingOverlayRegion);
+        if (how.pending) intoPending(fPendingOverlayRegion);
     }
 }
 

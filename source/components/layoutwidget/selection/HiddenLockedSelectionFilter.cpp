@@ -14,12 +14,7 @@ void HiddenLockedSelectionFilter::FilterSelectList(UIDList& items, int32_t&, UID
 }
 
 void HiddenLockedSelectionFilter::FilterItems(UIDList& items) {
+    // Locked or hidden items, each layer and parent asked once for all.
     Utils<ISelectionItemUtils> utils;
-    if (!utils) return;
-    UIDList kept(items.GetDataBase());
-    for (int32_t i = 0; i < items.Length(); ++i) {
-        const UIDRef item = items.GetRef(i);
-        if (!utils->IsLocked(item) && !utils->IsHidden(item)) kept.Append(item.GetUID());
-    }
-    if (kept.Length() != items.Length()) items = std::move(kept);
+    if (utils) utils->RemoveLockedAndHidden(&items);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
-#include <unordered_set>
+#include <optional>
 
 #include "handles/HandleDrawing.h"
 #include "inval/QLLayoutController.h"
@@ -16,6 +16,7 @@
 #include "doc/container_utils.h"
 #include "doc/database.h"
 #include "doc/document.h"
+#include "doc/uid_set.h"
 #include "doc/feedback_owners.h"
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
@@ -167,19 +168,30 @@ UIDList OrderByLayer(const UIDList& items) {
     std::vector<UID> layerOf(static_cast<size_t>(n), kInvalidUID);
     std::vector<char> taken(static_cast<size_t>(n), 0);
     std::deque<UID> ordered;
+    // The document layer of each spread layer met (nullopt: no spread
+    // layer): a handful of layers serve thousands of items.
+    std::vector<std::pair<UID, std::optional<UID>>> docLayerOf;
+    auto docLayer = [&](UID spreadLayerUID) -> std::optional<UID> {
+        for (const auto& [known, layer] : docLayerOf)
+            if (known == spreadLayerUID) return layer;
+        InterfacePtr<ISpreadLayer> spreadLayer(UIDRef(db, spreadLayerUID), IID_ISPREADLAYER);
+        const std::optional<UID> layer = spreadLayer ? std::optional<UID>(spreadLayer->GetDocLayerUID()) : std::nullopt;
+        docLayerOf.emplace_back(spreadLayerUID, layer);
+        return layer;
+    };
     for (int32 i = n - 1; i >= 0; --i) {
         InterfacePtr<IHierarchy> hierarchy(items.GetRef(i), IID_IHIERARCHY);
         if (!hierarchy) {
             taken[static_cast<size_t>(i)] = 1;
             continue;
         }
-        InterfacePtr<ISpreadLayer> spreadLayer(UIDRef(db, hierarchy->GetLayerUID()), IID_ISPREADLAYER);
-        if (!spreadLayer) {
+        const std::optional<UID> layer = docLayer(hierarchy->GetLayerUID());
+        if (!layer) {
             ordered.push_front(items.At(i));
             taken[static_cast<size_t>(i)] = 1;
             continue;
         }
-        layerOf[static_cast<size_t>(i)] = spreadLayer->GetDocLayerUID();
+        layerOf[static_cast<size_t>(i)] = *layer;
     }
     for (int32 l = 0; layers && l < layers->GetCount(); ++l) {
         const UID layer = layers->GetNthLayerUID(l);
@@ -221,22 +233,22 @@ void LayoutSelectionHighlighter::Invalidate(GraphicsData* gd, const UIDList& des
     IDataBase* db = deselected.GetDataBase() ? deselected.GetDataBase()
                                              : (selected.GetDataBase() ? selected.GetDataBase() : current.GetDataBase());
     UIDList all(db);
-    std::unordered_set<uint32_t> seen;
+    UIDSet seen({&deselected, &selected, &current});
     for (const UIDList* list : {&deselected, &selected, &current})
         for (UID uid : list->Items())
-            if (seen.insert(uid.Get()).second) all.Append(uid);
+            if (seen.Insert(uid)) all.Append(uid);
     // A change of an item inside a container shows on the container too:
     // the parents up to the container and the item's children are marked as
     // adornment changes.
     UIDList extra(db);
-    std::unordered_set<uint32_t> inExtra;
+    UIDSet inExtra;
     Utils<IContainerUtils> containers;
     for (int32 i = 0; db && containers && i < all.Length(); ++i) {
         InterfacePtr<IHierarchy> hierarchy(all.GetRef(i), IID_IHIERARCHY);
         InterfacePtr<IHierarchy> container(hierarchy ? containers->QueryContainer(hierarchy.get()) : nullptr);
         if (!container) continue;
         auto add = [&](UID uid) {
-            if (uid != kInvalidUID && !seen.count(uid.Get()) && inExtra.insert(uid.Get()).second) extra.Append(uid);
+            if (uid != kInvalidUID && !seen.Contains(uid) && inExtra.Insert(uid)) extra.Append(uid);
         };
         InterfacePtr<IHierarchy> up(hierarchy.get() == container.get() ? nullptr : hierarchy->QueryParent());
         while (up) {
@@ -259,22 +271,31 @@ void LayoutSelectionHighlighter::Invalidate(GraphicsData* gd, const UIDList& des
         // Both forms: whether an item showed its own handles or its outline
         // in a selection box, the area it painted is marked.
         InterfacePtr<IHandleShape> shape(paths->QueryHandleShape(pathMode ? 1 : 0, all.GetRef(i)));
-        if (shape) shape->Inval(gd, ClassID{0}, 0);
-        if (!pathMode) {
-            InterfacePtr<IHandleShape> pathShape(paths->QueryHandleShape(1, all.GetRef(i)));
-            if (pathShape && pathShape.get() != shape.get()) pathShape->Inval(gd, ClassID{0}, 0);
+        if (pathMode) {
+            if (shape) shape->Inval(gd, ClassID{0}, 0);
+            continue;
         }
+        InterfacePtr<IHandleShape> pathShape(paths->QueryHandleShape(1, all.GetRef(i)));
+        // The rectangle form of a host item paints inside its path form:
+        // marking the path form alone marks the same area at half the cost.
+        if (shape && !(pathShape && qvh::PathFormCoversRectForm(shape.get(), pathShape.get())))
+            shape->Inval(gd, ClassID{0}, 0);
+        if (pathShape && pathShape.get() != shape.get()) pathShape->Inval(gd, ClassID{0}, 0);
     }
     InterfacePtr<ISelectionBoxHandleShapeSuite> box(this, IID_ISELECTIONBOXHANDLESHAPESUITE);
     if (!box) return;
     // The box's ring when the box shows now, or showed before the change:
     // the items before it were the current ones but the newly selected,
     // and the deselected.
-    std::unordered_set<uint32_t> newlySelected;
-    for (UID uid : selected.Items()) newlySelected.insert(uid.Get());
     int32 before = deselected.Length();
-    for (UID uid : current.Items())
-        if (!newlySelected.count(uid.Get())) ++before;
+    if (selected.IsEmpty()) {
+        before += current.Length();
+    } else {
+        UIDSet newlySelected({&selected});
+        for (UID uid : selected.Items()) newlySelected.Insert(uid);
+        for (UID uid : current.Items())
+            if (!newlySelected.Contains(uid)) ++before;
+    }
     if (box->IsSelectionBoxShown(gd) || (!deselected.IsEmpty() && before >= 2)) {
         HRGN region = box->GetInvalRegionWithItems(gd, deselected);
         gathered.Add(region);

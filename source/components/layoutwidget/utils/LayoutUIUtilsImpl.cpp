@@ -26,12 +26,15 @@
 #include "session/action_manager.h"
 #include "session/active_context.h"
 #include "session/application.h"
+#include "session/dialogs.h"
 #include "session/session_data.h"
 #include "session/view_mode.h"
 #include "session/workspace.h"
 #include "widgets/control_view.h"
+#include "widgets/event_handler.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/widget_parent.h"
+#include "win/document_window.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutUIUtilsImpl, kLayoutUIUtilsImpl)
 
@@ -309,10 +312,26 @@ IZQUnknown* LayoutUIUtilsImpl::CreateItemCommand(IControlView* view, IZQUnknown*
     return nullptr;
 }
 
-// Needs the application's document-window and key-focus interfaces, which
-// come with the host's window and event work.
-void LayoutUIUtilsImpl::ActivateFrontWindowKeyFocus() {}
 
+// The focus goes back to the window only when its holder lies in the front
+// document window: a widget of a dialog or of another window keeps it as it is.
+void LayoutUIUtilsImpl::ActivateFrontWindowKeyFocus() {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    if (!application) return;
+    InterfacePtr<IDialogMgr> dialogs(application.get(), IID_IDIALOGMGR);
+    InterfacePtr<IWindow> front(dialogs ? dialogs->QueryFrontDocumentWindow() : nullptr);
+    InterfacePtr<IKeyFocusHandler> focus(application.get(), IID_IKEYFOCUSHANDLER);
+    if (!front || !focus) return;
+    InterfacePtr<IEventHandler> handler(focus->GetKeyFocusWidget(), IID_IEVENTHANDLER);
+    InterfacePtr<IControlView> widget(handler.get(), IID_ICONTROLVIEW);
+    InterfacePtr<IWidgetParent> parent(widget.get(), IID_IWIDGETPARENT);
+    if (!parent) return;
+    InterfacePtr<IWindow> window(static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)));
+    if (window.get() != front.get()) return;
+    InterfacePtr<IWindowControl> control(static_cast<IWindowControl*>(parent->QueryParentFor(IID_IWINDOWCONTROL)));
+    if (control) control->ActivateKeyFocus();
+}
 
 bool16 LayoutUIUtilsImpl::IsGPURenderingActive(IControlView* view) {
     InterfacePtr<ILayoutRenderer> renderer(view, IID_ILAYOUTRENDERER);

@@ -3,6 +3,7 @@
 // at a point, and the items whose adornments lie under a point.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "public/ids/LayoutUIClassIDs.h"
 #include "cmd/command_data.h"
 #include "doc/adornments.h"
+#include "doc/database.h"
 #include "doc/document.h"
 #include "doc/spread.h"
 #include "doc/item_shape.h"
@@ -230,6 +232,63 @@ int32 AdornmentHits(IDataBase* db, UID item, ClassID adornmentClass, int32 order
     return hits;
 }
 
+// Whether `item` lists an adornment of `adornmentClass` at `order`.
+bool ListsAdornment(IDataBase* db, UID item, ClassID adornmentClass, int32 order) {
+    InterfacePtr<IPageItemAdornmentList> list(
+        static_cast<IPageItemAdornmentList*>(db->Instantiate(item, IID_IPAGEITEMADORNMENTLIST)));
+    if (!list) return false;
+    const std::vector<ClassID> classes = list->GetAdornments(order);
+    return std::find(classes.begin(), classes.end(), adornmentClass) != classes.end();
+}
+
+// The items of a spread, in the order the first-adorned-item search walks
+// them (each followed by its related items), that list an adornment of a
+// class at the order the search asks. The search runs on every pointer move
+// over a spot no item takes: walking every item's adornment list each time
+// would cost the whole spread a move, while the lists change only with the
+// document's content or an adornment list, the two things the lists are
+// kept against.
+class AdornedItemLists {
+public:
+    static const std::vector<UID>& Of(IDataBase* db, UID spread, ClassID adornmentClass) {
+        static std::map<IDataBase*, AdornedItemLists> all;
+        const DataBaseContentStamp stamp = GetContentStamp(db);
+        const uint64_t revision = qvh::AdornmentListsRevision();
+        auto found = all.find(db);
+        if (found == all.end() || !(found->second.fStamp == stamp) || found->second.fRevision != revision) {
+            // The lists of documents since closed go as well.
+            for (auto it = all.begin(); it != all.end();)
+                it = it->first != db && GetContentStamp(it->first) == DataBaseContentStamp{} ? all.erase(it)
+                                                                                            : std::next(it);
+            found = all.insert_or_assign(db, AdornedItemLists{stamp, revision}).first;
+        }
+        auto& lists = found->second.fLists;
+        const auto key = std::make_pair(spread, adornmentClass);
+        auto at = lists.find(key);
+        if (at == lists.end()) at = lists.emplace(key, Gather(db, spread, adornmentClass)).first;
+        return at->second;
+    }
+
+private:
+    AdornedItemLists(DataBaseContentStamp stamp, uint64_t revision) : fStamp(stamp), fRevision(revision) {}
+
+    static std::vector<UID> Gather(IDataBase* db, UID spread, ClassID adornmentClass) {
+        std::vector<UID> listing;
+        UIDList items = SpreadItems(db, spread, false);
+        for (int32 i = 0; i < items.Length(); ++i) {
+            const UIDList related = CollectRelatedItems(UIDRef(db, items.At(i)));
+            for (int32 r = 0; r < related.Length(); ++r) items.Append(related.At(r));
+            if (ListsAdornment(db, items.At(i), adornmentClass, kAdornmentOrderOverItem))
+                listing.push_back(items.At(i));
+        }
+        return listing;
+    }
+
+    DataBaseContentStamp fStamp;
+    uint64_t fRevision = 0;
+    std::map<std::pair<UID, ClassID>, std::vector<UID>> fLists;
+};
+
 } // namespace
 
 bool LayoutUIUtilsImpl::AdornmentSearchAllowed(IControlView* view) {
@@ -296,16 +355,11 @@ UIDRef LayoutUIUtilsImpl::FindFirstAdornedItem(IControlView* view, const ZQPoint
     NonMarkingZEBGraphicsContext context(view);
     const ZQPoint windowPoint = context.GetTransform().Transform(point);
     const UIDList spreads = GetSpreadsInView(view);
-    for (int32 s = 0; s < spreads.Length(); ++s) {
-        UIDList items = SpreadItems(db, spreads.At(s), false);
-        for (int32 i = 0; i < items.Length(); ++i) {
-            const UIDList related = CollectRelatedItems(UIDRef(db, items.At(i)));
-            for (int32 r = 0; r < related.Length(); ++r) items.Append(related.At(r));
-            if (AdornmentHits(db, items.At(i), adornmentClass, kAdornmentOrderOverItem, kAdornmentOrderLast, view,
+    for (int32 s = 0; s < spreads.Length(); ++s)
+        for (UID item : AdornedItemLists::Of(db, spreads.At(s), adornmentClass))
+            if (AdornmentHits(db, item, adornmentClass, kAdornmentOrderOverItem, kAdornmentOrderLast, view,
                               windowPoint))
-                return UIDRef(db, items.At(i));
-        }
-    }
+                return UIDRef(db, item);
     return {};
 }
 
