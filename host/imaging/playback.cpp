@@ -453,10 +453,12 @@ private:
         const int surfaceRight = surfaceLeft + surfaceWidth;
 
         // The device pixels the paint can touch (one more on each side:
-        // antialiasing reaches the pixel an edge starts in).
+        // antialiasing reaches the pixel an edge starts in), from the same
+        // bound of the paint as above: a band wider or taller than the
+        // paint gives the same pixels, and working out the stroke's own
+        // extents would cost a stroke.
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (stroke) cairo_stroke_extents(fCr, &x0, &y0, &x1, &y1);
-        else cairo_fill_extents(fCr, &x0, &y0, &x1, &y1);
+        PaintBound(stroke, &x0, &y0, &x1, &y1);
         double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
         for (int i = 0; i < 4; ++i) cairo_user_to_device(fCr, &xs[i], &ys[i]);
         auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
@@ -612,6 +614,17 @@ private:
         cairo_surface_mark_dirty(surface);
     }
 
+    // A box of user space holding all that filling or stroking the current
+    // path paints: the path's extents, for a stroke grown by half the line
+    // width times the longest a join or cap can reach (a miter's length at
+    // its limit, a square cap's corner).
+    void PaintBound(bool stroke, double* x0, double* y0, double* x1, double* y1) const {
+        cairo_path_extents(fCr, x0, y0, x1, y1);
+        if (!stroke) return;
+        const double pad = cairo_get_line_width(fCr) / 2 * std::max({cairo_get_miter_limit(fCr), 1.5, 1.0});
+        *x0 -= pad, *y0 -= pad, *x1 += pad, *y1 += pad;
+    }
+
     // Whether the paint of the current path surely stays inside the
     // surface's columns, a pixel clear of its sides.
     bool InsideSurfaceColumns(bool stroke) const {
@@ -621,12 +634,7 @@ private:
         cairo_surface_get_device_offset(surface, &ox, &oy);
         const double surfaceLeft = -ox, surfaceRight = surfaceLeft + cairo_image_surface_get_width(surface);
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        cairo_path_extents(fCr, &x0, &y0, &x1, &y1);
-        if (stroke) {
-            const double pad =
-                cairo_get_line_width(fCr) / 2 * std::max({cairo_get_miter_limit(fCr), 1.5, 1.0});
-            x0 -= pad, y0 -= pad, x1 += pad, y1 += pad;
-        }
+        PaintBound(stroke, &x0, &y0, &x1, &y1);
         double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
         for (int i = 0; i < 4; ++i) cairo_user_to_device(fCr, &xs[i], &ys[i]);
         const double lo = *std::min_element(xs, xs + 4), hi = *std::max_element(xs, xs + 4);
