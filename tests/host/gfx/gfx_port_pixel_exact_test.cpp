@@ -15,21 +15,14 @@
 #include "gfx/view_port.h"
 #include "testkit/testkit.h"
 #include "testkit/picture.h"
+#include "testkit/regions.h"
 
 namespace {
 
+using qvh::test::RegionOf;
+
 constexpr int kWidth = 240;  // view units
 constexpr int kHeight = 160;
-
-HRGN RegionOf(const std::vector<RECT>& rects) {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    for (const RECT& r : rects) {
-        HRGN part = CreateRectRgnIndirect(&r);
-        CombineRgn(region, region, part, RGN_OR);
-        DeleteObject(part);
-    }
-    return region;
-}
 
 class GfxPortPixelExactTest : public qvh::test::HostTest, public ::testing::WithParamInterface<float> {
 protected:

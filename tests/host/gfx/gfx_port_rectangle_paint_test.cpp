@@ -17,21 +17,14 @@
 #include "gfx/view_port.h"
 #include "testkit/testkit.h"
 #include "testkit/picture.h"
+#include "testkit/regions.h"
 
 namespace {
 
+using qvh::test::RegionOf;
+
 constexpr int kWidth = 160;  // view units
 constexpr int kHeight = 120;
-
-HRGN RegionOf(const std::vector<RECT>& rects) {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    for (const RECT& r : rects) {
-        HRGN part = CreateRectRgnIndirect(&r);
-        CombineRgn(region, region, part, RGN_OR);
-        DeleteObject(part);
-    }
-    return region;
-}
 
 struct Scene {
     const char* name;

@@ -12,8 +12,11 @@
 
 #include "toolkit_test_support.h"
 #include "testkit/picture.h"
+#include "testkit/regions.h"
 
 namespace {
+
+using qvh::test::RegionOf;
 
 using namespace toolkit_test;
 using qelui::ui::UI_Window;
@@ -21,16 +24,6 @@ using qelui::ui::UI_Window;
 // Every device pixel of the surface made different: its index.
 void FillWithIndices(UI_Window& window) {
     qvh::test::FillArgb(window.GetSurface(), [](int x, int y) { return 0xFF000000u | uint32_t(y * 1000 + x); });
-}
-
-HRGN RegionOf(const std::vector<RECT>& rects) {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    for (const RECT& r : rects) {
-        HRGN part = CreateRectRgnIndirect(&r);
-        CombineRgn(region, region, part, RGN_OR);
-        DeleteObject(part);
-    }
-    return region;
 }
 
 class ToolkitWindowScrollTest : public ToolkitTest {};
