@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "testkit/picture.h"
 #include "testkit/program_run.h"
@@ -104,6 +105,53 @@ TEST_F(ResizePlay, AClickSelectsAndADragOnTheHandleResizesTheSavedDocument) {
     for (const char* picture : {"selected.png", "dragging.png", "after.png"}) {
         qvh::test::Picture p(In(picture));
         EXPECT_TRUE(p.Ok()) << picture;
+    }
+}
+
+// A box handle of the rectangle, on the pasteboard, and the step that moves
+// it 20 points outwards.
+struct HandleDrag {
+    const char* name;
+    int x, y;    // the handle
+    int dx, dy;  // one step outwards
+};
+constexpr HandleDrag kTopMiddle{"top middle", -106, 100, 0, -20};
+constexpr HandleDrag kLeftMiddle{"left middle", -206, 150, -20, 0};
+
+std::string At(int x, int y) { return "pasteboard " + std::to_string(x) + "," + std::to_string(y) + "\n"; }
+
+// A click on the rectangle's middle, then a press-drag-release from each
+// handle, 40 points outwards in two steps.
+std::string ClickThenDrag(const std::vector<HandleDrag>& handles) {
+    std::string script = "click pasteboard -106,150\nwait 600\n";
+    for (const HandleDrag& h : handles)
+        script += "down " + At(h.x, h.y) + "move " + At(h.x + h.dx, h.y + h.dy) + "move " +
+                  At(h.x + 2 * h.dx, h.y + 2 * h.dy) + "up " + At(h.x + 2 * h.dx, h.y + 2 * h.dy) + "wait 600\n";
+    return script;
+}
+
+TEST_F(ResizePlay, InTouchModeTheTopAndLeftMiddleHandlesResizeLikeTheOthers) {
+    // Each handle is pressed as it stands after the drags before it: the
+    // left middle one after the top grew 40 points is 20 points higher.
+    const HandleDrag leftAfterTop{"left middle", -206, 130, -20, 0};
+    const struct {
+        const char* name;
+        std::string script;
+        std::vector<double> expected;
+    } cases[] = {
+        {"top middle", ClickThenDrag({kTopMiddle}), {100, 60, 300, 200}},
+        {"left middle", ClickThenDrag({kLeftMiddle}), {60, 100, 300, 200}},
+        {"top middle, then left middle", ClickThenDrag({kTopMiddle, leftAfterTop}), {60, 60, 300, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvh::test::ProgramRun run = qvh::test::RunQvhost("open " + In("resize.qvdoc.json") + " --touch on --play " +
+                                                         Script(c.script) + " --save " + In("saved.qvdoc.json"));
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("PageItemResizeTracker"), std::string::npos) << run.out;
+        const std::vector<double> bounds = SavedBounds(In("saved.qvdoc.json"));
+        ASSERT_EQ(bounds.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(bounds[i], c.expected[i], 1.0) << "side " << i;
     }
 }
 

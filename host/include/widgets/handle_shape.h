@@ -70,6 +70,15 @@ constexpr ImplementationID kHandleDrawingUtilsImpl{0xF03D04};
 constexpr ZQReal kHandleSize = 5.0;
 constexpr ZQReal kHandleReach = kHandleSize / 2 + 1;
 
+// The handle kind (a PointSelector's first field) of a page item's box
+// handles: a hit on one of the eight squares round the box names it
+// (kBoxHandleKind, its handle number, 1). Kind -1 is taken by a frame's
+// extra handles (its index 1 the handle of overset text), whose indexes 0,
+// 1, 10 and 11 the layout treats as special handles that presses and
+// touches leave alone; -3, -5, -6, -7 and -10 to -12 name other handles.
+// -2 names nothing else, so a box handle is never mistaken for one of them.
+constexpr int32 kBoxHandleKind = -2;
+
 // The handle points of a rectangle (or the corners of a quadrilateral), as
 // the resize trackers and handle shapes number them.
 namespace HandlePoints {
@@ -106,9 +115,9 @@ public:
     // s4: the outline alone (the rollover of a path).
     virtual void DrawControlPointPath(GraphicsData* gd, uint32 flags) = 0;
     // s5: whether `windowRect` (window pixels) touches a badge of the item,
-    // a handle or the outline; a hit on a handle fills `selector` (-1, the
-    // handle's number, 1), one on a badge as the badge names it, with the
-    // badge's class in its fourth field.
+    // a handle or the outline; a hit on a handle fills `selector`
+    // (kBoxHandleKind, the handle's number, 1), one on a badge as the badge
+    // names it, with the badge's class in its fourth field.
     virtual bool16 HitTest(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector, bool16 pathOnly) = 0;
     // s8: the window area the handles paint under `pasteboardToWindow`: the
     // outline's box grown by kHandleReach and rounded outwards; empty for an

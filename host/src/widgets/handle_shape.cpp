@@ -256,7 +256,7 @@ bool16 CHandleShape::HitTestHandlesImmediate(GraphicsData* gd, const ZQRect& win
                             std::floor(p.x) + kHandleSize / 2, std::floor(p.y) + kHandleSize / 2};
         if (square.left <= windowRect.right && windowRect.left <= square.right && square.top <= windowRect.bottom &&
             windowRect.top <= square.bottom) {
-            if (selector) *selector = {-1, static_cast<int32>(i), 1, selector->extra};
+            if (selector) *selector = {kBoxHandleKind, static_cast<int32>(i), 1, selector->extra};
             return 1;
         }
     }

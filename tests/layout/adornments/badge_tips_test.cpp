@@ -174,7 +174,7 @@ TEST_F(BadgeTipsTest, APressOnTheCartReachesThePurchaseTrackerThroughTheHandles)
     PointSelector handle;
     InterfacePtr<IGeometry> hit(suite->HitTestSelectionInRect(view, Pasteboard(corner), &handle, 0, 2));
     ASSERT_TRUE(hit);
-    EXPECT_EQ(handle.path, -1);
+    EXPECT_EQ(handle.path, kBoxHandleKind);
     EXPECT_EQ(handle.extra, 0);
     PointSelector badge;
     ASSERT_TRUE(InterfacePtr<IGeometry>(suite->HitTestSelectionInRect(view, Pasteboard(ZorbeBadge(kCartFrame, false)), &badge, 0, 2)));

@@ -3,8 +3,10 @@
 #include "handles_test_support.h"
 
 #include "handles/SelectionBoxHandleShapeSuiteLayoutCSB.h"
+#include "public/interfaces/ILayoutHitTestSuite.h"
 #include "utils/NonMarkingZEBGraphicsContext.h"
 #include "widgets/input_state.h"
+#include "widgets/panorama.h"
 #include "doc/path_hit_test_utils.h"
 #include "widgets/resize_tracking.h"
 #include "widgets/tracking.h"
@@ -57,7 +59,7 @@ TEST_F(HandleHitTest, HandlesAnswerWithinTwoPixelsOfTheirSquares) {
         const bool16 hit =
             Handles()->HitTestItemHandles(Ref(fItems.a), gd, Global(WindowPoint(fItems.a, c.index, c.dx, c.dy)), &selector);
         EXPECT_EQ(hit != 0, c.hit) << c.name;
-        if (c.hit) EXPECT_EQ(selector, (PointSelector{-1, c.handle, 1, 0})) << c.name;
+        if (c.hit) EXPECT_EQ(selector, (PointSelector{kBoxHandleKind, c.handle, 1, 0})) << c.name;
         else EXPECT_EQ(selector, PointSelector{}) << c.name;
     }
 }
@@ -207,6 +209,42 @@ TEST_F(HandleHitTest, SpecialHandlesAreTheFramesExtraHandlesAndSevenHundred) {
     };
     for (const SpecialCase& c : cases)
         EXPECT_EQ(Handles()->GetSpecialHandleKind(c.selector), c.kind) << c.selector.path << "," << c.selector.point;
+}
+
+TEST_F(HandleHitTest, NoBoxHandleOfAFrameIsTakenForASpecialHandleAtAnyZoom) {
+    // The frame's extra handles share kind -1 with the special handles; the
+    // eight squares round its box must never read as one of them, or a touch
+    // press on the top or left middle would be dropped and a locked frame
+    // could be resized from them.
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    ASSERT_TRUE(panorama);
+    for (const double zoom : {0.5, 1.0, 2.0, 4.0}) {
+        for (const UID item : {fItems.a, fItems.text, fItems.image}) {
+            SCOPED_TRACE(::testing::Message() << "zoom " << zoom << ", item " << item.Get());
+            Select(List({item}));
+            panorama->SetScaleFactors(zoom, zoom);
+            InterfacePtr<IGeometry> geometry(Ref(item), IID_IGEOMETRY);
+            InterfacePtr<ITransform> transform(Ref(item), IID_ITRANSFORM);
+            panorama->ScrollViewCenterTo(geometry->GetPathBoundingBox(InnerToPasteboardMatrix(transform.get())).GetCenter());
+            NonMarkingZEBGraphicsContext nonMarking(view);
+            GraphicsData* gd = nonMarking.GetGraphicsData();
+            for (int32 index = 0; index < 8; ++index) {
+                PointSelector selector;
+                ASSERT_TRUE(Handles()->HitTestItemHandles(Ref(item), gd, Global(WindowPoint(item, index)), &selector))
+                    << "handle " << index;
+                EXPECT_EQ(selector, (PointSelector{kBoxHandleKind, index, 1, 0})) << "handle " << index;
+                EXPECT_EQ(Handles()->GetSpecialHandleKind(selector), 99) << "handle " << index;
+                // The hit test the pointer tool asks first names the same handle.
+                InterfacePtr<ILayoutHitTestSuite> hitTests(fCSB.get(), IID_ILAYOUTHITTESTSUITE);
+                ASSERT_TRUE(hitTests);
+                PointSelector pressed{-1, -1, 1, 0};
+                InterfacePtr<IGeometry> hit(
+                    hitTests->HitTestSelectionInRect(view, Pasteboard(WindowPoint(item, index)), &pressed, 0, 6));
+                ASSERT_TRUE(hit) << "handle " << index;
+                EXPECT_EQ(Handles()->GetSpecialHandleKind(pressed), 99) << "handle " << index;
+            }
+        }
+    }
 }
 
 // --- Adornment icons --------------------------------------------------------------------

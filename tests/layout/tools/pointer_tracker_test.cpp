@@ -4,6 +4,8 @@
 // handler classes it hits with; what the move tracker data holds after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tools_test_support.h"
 #include "cmd/command_data.h"
 #include "cmd/undo_history.h"
@@ -11,7 +13,10 @@
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "doc/adornment_objects.h"
+#include "session/presentation_mode.h"
 #include "session/session_switch.h"
+#include "widgets/handle_shape.h"
+#include "widgets/resize_tracking.h"
 
 namespace {
 
@@ -191,6 +196,45 @@ TEST_F(PointerTrackerTest, ALockIconUnlocksAndSelectsItsItemWhenItLiesInFront) {
     EXPECT_FALSE(Press(kOnBlue));
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(Selection(), std::vector<UID>{kBlue});
+}
+
+TEST_F(PointerTrackerTest, EveryBoxHandleResizesInAndOutOfTouchModeButNoneOfALockedItem) {
+    InterfacePtr<IPageItemData> blue(static_cast<IPageItemData*>(db->Instantiate(kBlue, IID_IPAGEITEMDATA)));
+    InterfacePtr<IGeometry> geometry(UIDRef(db, kBlue), IID_IGEOMETRY);
+    ASSERT_TRUE(blue && geometry);
+    // The handles sit on the box the item's stroke reaches, in its inner
+    // coordinates (Press places them through the item's own transform).
+    const ZQRect box = geometry->GetStrokeBoundingBox();
+    // The trackers' classes: the fixture's names leave the resize tracker's
+    // class unnamed.
+    std::vector<ClassID> classes;
+    qvh::SetTrackerStartedListener([&](const qvh::TrackerStarted& s) {
+        classes.push_back(s.trackerClass);
+        started.push_back(s.className);
+    });
+    for (const bool touch : {false, true}) {
+        qvh::test::SetTouchMode(touch);
+        for (const bool locked : {false, true}) {
+            for (int32 handle = 0; handle < 8; ++handle) {
+                SCOPED_TRACE(::testing::Message() << "handle " << handle << (touch ? ", touch" : "")
+                                                  << (locked ? ", locked" : ""));
+                // Selected, then locked (or unlocked) as it stays selected.
+                blue->SetLocked(0);
+                Select({kBlue});
+                blue->SetLocked(locked ? 1 : 0);
+                EXPECT_EQ(Selection(), std::vector<UID>{kBlue});
+                classes.clear();
+                Press(HandlePoints::GetPoint(box, HandlePoints::IndexToPointIndex(handle)), kNone, kBlue,
+                      kPointerToolBoss);
+                const bool resized =
+                    std::find(classes.begin(), classes.end(), kPageItemResizeTrackerBoss) != classes.end();
+                EXPECT_EQ(resized, !locked);
+            }
+        }
+    }
+    qvh::test::SetTouchMode(false);
+    EndRunningTracker();
+    blue->SetLocked(0);
 }
 
 TEST_F(PointerTrackerTest, AnAltTextIconOfASelectedItemSelectsItAloneOrAddsItWithShift) {
