@@ -923,6 +923,14 @@ private:
             extents.x0 = std::max(extents.x0, static_cast<int>(std::floor(std::clamp(lo, -1e9, 1e9))) - 1);
             extents.x1 = std::min(extents.x1, static_cast<int>(std::ceil(std::clamp(hi, -1e9, 1e9))) + 1);
         }
+        // A fill of one rectangle (whichever way round it goes: the rule
+        // is the winding one, a lone rectangle covers its inside either way)
+        // under a clip of whole pixels alone: cairo meets a clip off whole
+        // pixels with the shape as it is drawn, not with its part inside.
+        std::vector<Rect> loneRect;
+        if (kind == PaintKind::kFill && others.empty() && qvh::gfx::PortsPaintRectangles() &&
+            (!ParseRectangles(path, &loneRect, true) || loneRect.size() != 1))
+            loneRect.clear();
         cairo_new_path(fCr);  // the paint uses the path up, as cairo_fill does
         cairo_surface_flush(target);
         unsigned char* data = cairo_image_surface_get_data(target);
@@ -937,6 +945,18 @@ private:
             if (extents.x0 >= k.x0 && extents.x1 <= k.x1) {
                 // Nothing to cut at the sides: straight into the rectangle's pixels.
                 PaintIntoBox(kind, path, index);
+                continue;
+            }
+            // One rectangle filled: its coverage of a pixel inside the box
+            // does not depend on what of it lies outside, so its part within
+            // the box (whole-pixel edges) is painted straight into the box's
+            // pixels. A view-sized background reaching a pixel past the clip
+            // then costs no band the size of the view.
+            if (!loneRect.empty()) {
+                const Rect& r = loneRect.front();
+                const Rect cut{std::max(r[0], double(k.x0)), std::max(r[1], double(k.y0)),
+                               std::min(r[2], double(k.x1)), std::min(r[3], double(k.y1))};
+                if (cut[2] > cut[0] && cut[3] > cut[1]) PaintIntoBox(kind, RectanglePathOf(cut), index);
                 continue;
             }
             // Through a surface over the rows, wide enough for the path
@@ -1000,6 +1020,39 @@ private:
 
     using Rect = std::array<double, 4>;  // left, top, right, bottom (device)
 
+    // The closed path of a device rectangle, unboxed as every painted path
+    // is (its first side written as a curve).
+    static DevicePath RectanglePathOf(const Rect& r) {
+        struct Owned {
+            cairo_path_t path;
+            cairo_path_data_t data[11];
+        };
+        auto owned = std::make_shared<Owned>();
+        cairo_path_data_t* d = owned->data;
+        auto at = [&](int i, double x, double y) {
+            d[i].point.x = x;
+            d[i].point.y = y;
+        };
+        auto header = [&](int i, cairo_path_data_type_t type, int length) {
+            d[i].header.type = type;
+            d[i].header.length = length;
+        };
+        const double w = r[2] - r[0];
+        header(0, CAIRO_PATH_MOVE_TO, 2);
+        at(1, r[0], r[1]);
+        header(2, CAIRO_PATH_CURVE_TO, 4);
+        at(3, r[0] + w / 3, r[1]);
+        at(4, r[0] + 2 * w / 3, r[1]);
+        at(5, r[2], r[1]);
+        header(6, CAIRO_PATH_LINE_TO, 2);
+        at(7, r[2], r[3]);
+        header(8, CAIRO_PATH_LINE_TO, 2);
+        at(9, r[0], r[3]);
+        header(10, CAIRO_PATH_CLOSE_PATH, 1);
+        owned->path = {CAIRO_STATUS_SUCCESS, d, 11};
+        return DevicePath(owned, &owned->path);
+    }
+
     // Whether four corners (x, y pairs, in order) go round an axis-aligned
     // rectangle.
     template <typename Corners>
@@ -1013,7 +1066,9 @@ private:
 
     // The rectangles of a path made only of closed axis-aligned rectangles;
     // false for any other path.
-    static bool ParseRectangles(const DevicePath& path, std::vector<Rect>* rects) {
+    // `straightCurves`: a curve along a horizontal or vertical line (as an
+    // unboxed path's first segment is written) counts as that line.
+    static bool ParseRectangles(const DevicePath& path, std::vector<Rect>* rects, bool straightCurves = false) {
         std::vector<std::pair<double, double>> points;
         auto closeRect = [&] {
             // Four corners (the move back to the start that may follow is
@@ -1039,6 +1094,16 @@ private:
             case CAIRO_PATH_LINE_TO:
                 points.emplace_back(path->data[i + 1].point.x, path->data[i + 1].point.y);
                 break;
+            case CAIRO_PATH_CURVE_TO: {
+                if (!straightCurves || points.empty()) return false;
+                const auto& from = points.back();
+                const cairo_path_data_t* q = &path->data[i + 1];
+                const bool level = q[0].point.y == from.second && q[1].point.y == from.second && q[2].point.y == from.second;
+                const bool upright = q[0].point.x == from.first && q[1].point.x == from.first && q[2].point.x == from.first;
+                if (!level && !upright) return false;
+                points.emplace_back(q[2].point.x, q[2].point.y);
+                break;
+            }
             case CAIRO_PATH_CLOSE_PATH:
                 if (!closeRect()) return false;
                 break;

@@ -162,6 +162,29 @@ void ScatteredRectangles(IGraphicsPort* port) {
     port->Fill();
 }
 
+// Fills of one rectangle too big for the port's own rectangle paint that
+// reach past the clip, as a view's pasteboard does a pixel past its sides:
+// on whole and fractional places, opaque and half transparent, one going
+// round the other way.
+void PastTheClipFills(IGraphicsPort* port) {
+    port->SetRGBColor(0.85, 0.86, 0.9);
+    port->FillRect({-1, -1, kWidth + 1, kHeight + 1});
+    port->SetRGBColor(0.3, 0.7, 0.2);
+    port->FillRect({-3.3, 10.45, kWidth + 0.7, 100.2});
+    port->SetOpacity(0.5, 0);
+    port->SetRGBColor(0.9, 0.2, 0.1);
+    port->FillRect({5.1, -2.6, 150.35, kHeight + 4.1});
+    port->SetOpacity(1.0, 0);
+    port->SetRGBColor(0.1, 0.2, 0.8);
+    port->NewPath();
+    port->MoveTo(-0.6, 3.3);
+    port->LineTo(-0.6, 117.9);
+    port->LineTo(kWidth + 0.4, 117.9);
+    port->LineTo(kWidth + 0.4, 3.3);
+    port->ClosePath();
+    port->Fill();
+}
+
 class GfxPortRectanglePaintTest : public qvh::test::HostTest {
 protected:
     void TearDown() override {
@@ -257,6 +280,41 @@ TEST_F(GfxPortRectanglePaintTest, ClipsChangingBetweenPaintsGiveCairosOwnPixels)
     EXPECT_EQ(qvh::test::DifferentPixels(cairos, byThePort), 0);
     cairo_surface_destroy(byThePort);
     cairo_surface_destroy(cairos);
+}
+
+// Fills reaching past the port's clip, each clip on its own and then a
+// whole-pixel one with another inside it (on whole pixels or not), at scales where the
+// fills are too big for the port's own rectangle paint.
+TEST_F(GfxPortRectanglePaintTest, FillsPastTheClipGiveCairosOwnPixels) {
+    struct Case {
+        const char* name;
+        float scale;
+        std::vector<ZQRect> clips;  // intersected, view units
+    };
+    const std::vector<Case> cases = {
+        {"inside the view at 200", 2.0f, {{0, 0, 150, 110}}},
+        {"a band across at 200", 2.0f, {{0, 30.5, 160, 60}}},
+        {"a column at 250", 2.5f, {{40.2, 0, 80, 120}}},
+        {"whole and off whole pixels at 200", 2.0f, {{10, 10, 150, 110}, {20.3, 15.7, 130.1, 90.9}}},
+        {"two whole-pixel clips at 200", 2.0f, {{10, 10, 150, 110}, {20, 15.5, 130.5, 90}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Scene scene{c.name, c.scale, {{0, 0, kWidth, kHeight}}, [&](IGraphicsPort* port) {
+                              port->PushClip();
+                              for (const ZQRect& clip : c.clips) port->ClipToRect(clip);
+                              PastTheClipFills(port);
+                              port->PopClip();
+                          }};
+        cairo_surface_t* cairos = Paint(scene, false);
+        cairo_surface_t* byThePort = Paint(scene, true);
+        EXPECT_EQ(qvh::test::DifferentPixels(cairos, byThePort), 0);
+        cairo_surface_t* untouched = Background(scene);
+        EXPECT_GT(qvh::test::DifferentPixels(untouched, byThePort), 1000);
+        cairo_surface_destroy(untouched);
+        cairo_surface_destroy(byThePort);
+        cairo_surface_destroy(cairos);
+    }
 }
 
 } // namespace

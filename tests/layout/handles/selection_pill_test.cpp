@@ -3,6 +3,7 @@
 // painted area from the frame's own label.
 #include "handles_test_support.h"
 
+#include "handles/AdornmentDrawing.h"
 #include "handles/HandleDrawing.h"
 #include "handles/SelectionPillAdornment.h"
 #include "doc/selection_pill.h"
@@ -187,6 +188,52 @@ TEST_F(SelectionPillTest, ThePaintedAreaTakesTheFramesOwnLabelNotTheLastDrawnOne
                                                    ZQMatrix{})
                   .Width(),
               300);
+}
+
+// A paint of a small area draws the pill wherever the area meets it, with
+// the index of adorned items finding the frame by the pill's own area; a
+// frame without a pill is left out of that index.
+TEST_F(SelectionPillTest, ASmallAreaCuttingThroughTheLabelDrawsThePill) {
+    InterfacePtr<IPageItemAdornmentList> list(Ref(fItems.text), IID_IPAGEITEMADORNMENTLIST);
+    ASSERT_TRUE(list);
+    const std::vector<ClassID> listed = list->GetAdornments(kAdornmentOrderOverSelection);
+    if (std::find(listed.begin(), listed.end(), kSelectionPillAdornmentBoss) == listed.end())
+        list->AddAdornment(kSelectionPillAdornmentBoss, kAdornmentOrderOverSelection);
+    InterfacePtr<IShape> frame = Shape(fItems.text);
+    EXPECT_FALSE(pill->MayDrawFor(frame.get()));
+    SetPill(fItems.text, "Supercalifragilistic");
+    ASSERT_TRUE(pill->MayDrawFor(frame.get()));
+    ASSERT_NE(handles::ViewAdornmentFlags(view) & kShow, 0);
+
+    // The pill's label in window pixels: from 48 units in to its advance,
+    // half way down the pill.
+    const ZQReal label = pill->LayoutLabel(ZQString("Supercalifragilistic"), nullptr);
+    InterfacePtr<ITransform> transform(Ref(fItems.text), IID_ITRANSFORM);
+    const ZQMatrix spreadToWindow = transform->GetInnerToSpreadMatrix().Inverse() * InnerToWindow(fItems.text);
+    const ZQPoint o{SpreadTopLeft(fItems.text).x, SpreadTopLeft(fItems.text).y - 27};
+    const ZQPoint labelEnd = spreadToWindow.Transform(ZQPoint{o.x + 48 + label - 2, o.y + 12});
+    const ZQPoint pillTop = spreadToWindow.Transform(ZQPoint{o.x + 30, o.y + 1});
+    const ZQPoint far = spreadToWindow.Transform(ZQPoint{o.x + 48 + label + 400, o.y - 400});
+    auto square = [](const ZQPoint& p) { return ZQRect{p.x - 2, p.y - 2, p.x + 2, p.y + 2}; };
+    struct Case {
+        const char* name;
+        ZQRect area;
+        size_t labels;
+    };
+    const Case cases[] = {
+        {"the label's last letters", square(labelEnd), 1},
+        {"the pill's top edge", square(pillTop), 1},
+        {"far from the pill", square(far), 0},
+        {"the whole view", {-1e5, -1e5, 1e5, 1e5}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvh::test::RecordingPort port;
+        ViewPortGraphicsContext context(&port, view->GetContentToWindowMatrix(), view, nullptr);
+        port.Clear();
+        handles::DrawViewAdornments(&context, c.area);
+        EXPECT_EQ(port.CallsNamed("ShowGlyphs").size(), c.labels);
+    }
 }
 
 } // namespace

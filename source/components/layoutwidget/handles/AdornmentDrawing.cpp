@@ -166,18 +166,24 @@ private:
             // The badges that may draw for the item, and how far they reach.
             bool draws = false, reachKnown = true;
             ZQReal reach = 0;
+            const ZQRect painted = shape->GetPaintedBounds(ZQMatrix{});
+            ZQRect bounds = painted;
             for (int32 order : kOrders)
                 for (ClassID cls : list->GetAdornments(order)) {
                     auto* indexed = dynamic_cast<IndexedBadge*>(shapes.Of(list.get(), cls));
                     if (indexed && !indexed->MayDrawFor(shape.get())) continue;
                     draws = true;
                     const std::optional<ZQReal> r = indexed ? indexed->WindowReach() : std::nullopt;
-                    if (r) reach = std::max(reach, *r);
-                    else reachKnown = false;
+                    const std::optional<ZQRect> area = r ? indexed->PasteboardAreaFor(shape.get()) : std::nullopt;
+                    if (!r || !area) {
+                        reachKnown = false;
+                        continue;
+                    }
+                    reach = std::max(reach, *r);
+                    bounds = bounds.Union(*area);
                 }
             if (!draws) return true;
-            const ZQRect bounds = shape->GetPaintedBounds(ZQMatrix{});
-            if (reachKnown && !bounds.IsEmpty()) {
+            if (reachKnown && !painted.IsEmpty()) {
                 entries.emplace_back(ToBBox(bounds), index);
                 badges.reach = std::max(badges.reach, reach);
             } else {

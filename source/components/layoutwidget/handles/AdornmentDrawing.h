@@ -29,6 +29,12 @@ public:
     // How far, in window pixels whatever the zoom, the badge can paint past
     // the item's painted bounds; nothing when it cannot tell.
     virtual std::optional<ZQReal> WindowReach() = 0;
+    // For a badge drawn in the pasteboard's units (growing with the zoom):
+    // the pasteboard area it can paint into for `item` beyond the item's
+    // painted bounds and the window reach, answered from what the document
+    // holds alone as MayDrawFor is; empty when there is none, nothing when
+    // it cannot tell. Asked only when MayDrawFor answered true.
+    virtual std::optional<ZQRect> PasteboardAreaFor(IShape*) { return ZQRect{}; }
 
 protected:
     ~IndexedBadge() = default;

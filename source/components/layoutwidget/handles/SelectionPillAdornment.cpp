@@ -175,15 +175,48 @@ void SelectionPillAdornment::DrawLabel(IGraphicsPort* port, const ZQPoint& o, IP
 
 bool16 SelectionPillAdornment::WillDraw(IShape* frame, int32, GraphicsData*, int32 flags) {
     if (!(flags & kAdornmentShowFlag) || (flags & kAdornmentNoPillFlag) || !frame) return 0;
-    // Asked of every frame on every paint: the frame's pill is looked up
-    // before its text state, which lays the story out.
+    return MayDrawFor(frame) ? 1 : 0;
+}
+
+bool SelectionPillAdornment::MayDrawFor(IShape* frame) {
+    if (!frame) return false;
+    // The frame's pill is looked up before its text state, which lays the
+    // story out.
     auto service = PillService();
     if (!service || !service->HasPill(::GetUIDRef(frame))) return 0;
     InterfacePtr<IFrameData> frameData(frame, IID_IFRAMEDATA);
     if (!frameData || !frameData->HasTextContent() || frameData->GetContentUID() == kInvalidUID) return 0;
     Utils<ITextFrameStateUtils> text;
     uint32 state = 0;
-    return text && text->GetTextFrameState(frame, &state) && !(state & kNoPillFrameState) ? 1 : 0;
+    return text && text->GetTextFrameState(frame, &state) && !(state & kNoPillFrameState);
+}
+
+std::optional<ZQRect> SelectionPillAdornment::PasteboardAreaFor(IShape* frame) {
+    if (!frame) return std::nullopt;
+    auto service = PillService();
+    bool useFile = false;
+    const ZQString text = LabelText(service.get(), ::GetUIDRef(frame), nullptr, &useFile);
+    if (useFile) return std::nullopt;
+    // Where DrawAdornmentImmediate puts it: upright above the frame's
+    // bounds in its spread, as wide as the label the same font lays out.
+    InterfacePtr<IGeometry> geometry(frame, IID_IGEOMETRY);
+    InterfacePtr<ITransform> transform(frame, IID_ITRANSFORM);
+    const ZQMatrix innerToSpread = transform ? transform->GetInnerToSpreadMatrix() : ZQMatrix{};
+    const ZQMatrix innerToPasteboard = transform ? InnerToPasteboardMatrix(transform.get()) : ZQMatrix{};
+    const ZQRect spreadBounds = innerToSpread.Transform(geometry ? geometry->GetPathBoundingBox() : ZQRect{});
+    const ZQPoint o{spreadBounds.left, spreadBounds.top - kGap};
+    const ZQReal width = LayoutLabel(text, nullptr) + 2 * kBoxWidth + kExtraWidth;
+    ZQRect area{o.x, o.y, o.x + width, o.y + kHeight};
+    // The icons at their images' own sizes, centred in their boxes.
+    PNGIcon left, right;
+    left.LoadIconW(kHostUIPluginID, kLeftIconID, 0, 1);
+    right.LoadIconW(kHostUIPluginID, kFallbackIconID, 0, 1);
+    area = area.Union(CentredAt({o.x + kBoxWidth / 2, o.y + kHeight / 2}, left.GetBounds()));
+    area = area.Union(CentredAt({o.x + kBoxWidth * 1.5, o.y + kHeight / 2}, right.GetBounds()));
+    // Room for the label's glyphs to overhang their advances and the
+    // pill's height, and for their edges' smoothing.
+    area = area.Inset(-kHeight, -kHeight);
+    return (innerToSpread.Inverse() * innerToPasteboard).Transform(area);
 }
 
 void SelectionPillAdornment::DrawAdornmentImmediate(IShape* frame, int32 order, GraphicsData* gd, int32 flags) {

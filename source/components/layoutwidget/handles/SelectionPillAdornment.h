@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "handles/AdornmentDrawing.h"
 #include "doc/adornments.h"
 #include "gfx/fonts.h"
 #include "gfx/icons.h"
@@ -36,7 +37,7 @@ constexpr const char* kLabelTypeface = "DejaVu Sans Bold";
 
 } // namespace pill
 
-class SelectionPillAdornment : public CAdornmentShape<>, public qvh::HostAllocated {
+class SelectionPillAdornment : public CAdornmentShape<>, public handles::IndexedBadge, public qvh::HostAllocated {
 public:
     using CAdornmentShape::CAdornmentShape;
     ~SelectionPillAdornment() override;
@@ -47,6 +48,16 @@ public:
     void DrawAdornmentImmediate(IShape* frame, int32 drawOrder, GraphicsData* gd, int32 flags) override;
     // Whether the frame shows a pill under `flags`.
     bool16 WillDraw(IShape* frame, int32 drawOrder, GraphicsData* gd, int32 flags) override;
+
+    // handles::IndexedBadge: a frame the service gives a pill, with text
+    // content and not left without its pill by its text state. The pill is
+    // drawn in the pasteboard's units, so it reaches nothing fixed in window
+    // pixels; its area is the pill above the frame, as wide as its label,
+    // unknown when its picture is a file beside the document (read again
+    // at every drawing, whatever the document holds).
+    bool MayDrawFor(IShape* frame) override;
+    std::optional<ZQReal> WindowReach() override { return ZQReal(0); }
+    std::optional<ZQRect> PasteboardAreaFor(IShape* frame) override;
 
     // The label of a text: its first word in UTF-8, cut to the limit.
     static std::string MakeLabel(const ZQString& text);
