@@ -8,6 +8,7 @@
 #include "handles/SelectionPillAdornment.h"
 #include "doc/selection_pill.h"
 #include "gfx/fonts.h"
+#include "widgets/panorama.h"
 
 #include <cairo.h>
 #include <filesystem>
@@ -206,8 +207,20 @@ TEST_F(SelectionPillTest, ASmallAreaCuttingThroughTheLabelDrawsThePill) {
     ASSERT_NE(handles::ViewAdornmentFlags(view) & kShow, 0);
 
     // The pill's label in window pixels: from 48 units in to its advance,
-    // half way down the pill.
+    // half way down the pill. Drawn in the spread's units, the pill grows
+    // with the zoom, and so must the area it tells.
     const ZQReal label = pill->LayoutLabel(ZQString("Supercalifragilistic"), nullptr);
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    ASSERT_TRUE(panorama);
+    for (const double zoom : {0.5, 1.0, 2.0, 4.0}) {
+    SCOPED_TRACE(::testing::Message() << "zoom " << zoom);
+    panorama->SetScaleFactors(zoom, zoom);
+    {
+        InterfacePtr<IGeometry> geometry(Ref(fItems.text), IID_IGEOMETRY);
+        InterfacePtr<ITransform> framed(Ref(fItems.text), IID_ITRANSFORM);
+        panorama->ScrollViewCenterTo(
+            geometry->GetPathBoundingBox(InnerToPasteboardMatrix(framed.get())).GetCenter());
+    }
     InterfacePtr<ITransform> transform(Ref(fItems.text), IID_ITRANSFORM);
     const ZQMatrix spreadToWindow = transform->GetInnerToSpreadMatrix().Inverse() * InnerToWindow(fItems.text);
     const ZQPoint o{SpreadTopLeft(fItems.text).x, SpreadTopLeft(fItems.text).y - 27};
@@ -233,6 +246,7 @@ TEST_F(SelectionPillTest, ASmallAreaCuttingThroughTheLabelDrawsThePill) {
         port.Clear();
         handles::DrawViewAdornments(&context, c.area);
         EXPECT_EQ(port.CallsNamed("ShowGlyphs").size(), c.labels);
+    }
     }
 }
 

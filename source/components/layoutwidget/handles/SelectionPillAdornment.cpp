@@ -1,5 +1,6 @@
 #include "handles/SelectionPillAdornment.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "public/ids/LayoutUIImplementationIDs.h"
@@ -106,9 +107,23 @@ ZQRect SelectionPillAdornment::GetPaintedAdornmentBounds(IShape* frame, int32, c
     // every frame, so the last drawing may have been another frame's.
     auto service = PillService();
     const ZQString text = frame ? LabelText(service.get(), ::GetUIDRef(frame), nullptr, nullptr) : ZQString();
-    const ZQReal pillWidth = LayoutLabel(text, nullptr) + 2 * kBoxWidth + kExtraWidth;
+    // A port that draws in device pixels keeps the pill's size on screen;
+    // any other draws it in the spread's units, so it grows with the zoom
+    // (the spread-to-window scale: the item's own scale taken out). The
+    // larger of the two is told, or a paint of an area cutting through a
+    // zoomed-in pill would leave it out.
+    ZQReal grow = 1.0;
+    if (frame) {
+        InterfacePtr<ITransform> transform(frame, IID_ITRANSFORM);
+        const ZQMatrix inner = transform ? InnerToPasteboardMatrix(transform.get()) : ZQMatrix{};
+        const ZQReal innerDet = std::abs(inner.a * inner.d - inner.b * inner.c);
+        const ZQReal viewDet = std::abs(innerToView.a * innerToView.d - innerToView.b * innerToView.c);
+        if (innerDet > 1e-12) grow = std::max<ZQReal>(1.0, std::sqrt(viewDet / innerDet));
+    }
+    const ZQReal pillWidth = (LayoutLabel(text, nullptr) + 2 * kBoxWidth + kExtraWidth) * grow;
     const ZQReal width = bounds.Width() - pillWidth > 1e-8 ? bounds.Width() : pillWidth;
-    const ZQRect pillRect{bounds.left, bounds.top - kGap, bounds.left + width, bounds.top - kGap + kHeight};
+    const ZQRect pillRect{bounds.left, bounds.top - kGap * grow, bounds.left + width,
+                          bounds.top + (kHeight - kGap) * grow};
     // Turned with the frame about its corner (the pill's anchor).
     const ZQReal angle = std::atan2(innerToView.b, innerToView.a);
     if (std::abs(angle) < 1e-8) return pillRect;
