@@ -25,6 +25,7 @@
 #include "session/view_mode.h"
 #include "session/workspace.h"
 #include "widgets/control_view.h"
+#include "utils/PerAdornedDocument.h"
 
 namespace handles {
 namespace {
@@ -129,26 +130,13 @@ struct SpreadBadges {
 class BadgeIndex {
 public:
     static const SpreadBadges& Of(IDataBase* db, UID spread) {
-        static std::map<IDataBase*, BadgeIndex> indexes;
-        const DataBaseContentStamp stamp = GetContentStamp(db);
-        const uint64_t revision = qvh::AdornmentListsRevision();
-        auto found = indexes.find(db);
-        if (found == indexes.end() || !(found->second.fStamp == stamp) || found->second.fRevision != revision) {
-            // The indexes of documents since closed go as well.
-            for (auto it = indexes.begin(); it != indexes.end();)
-                it = it->first != db && GetContentStamp(it->first) == DataBaseContentStamp{} ? indexes.erase(it)
-                                                                                            : std::next(it);
-            found = indexes.insert_or_assign(db, BadgeIndex{stamp, revision}).first;
-        }
-        auto& spreads = found->second.fSpreads;
+        auto& spreads = PerAdornedDocument<std::map<UID, SpreadBadges>>::For(db);
         auto at = spreads.find(spread);
         if (at == spreads.end()) at = spreads.emplace(spread, Gather(db, spread)).first;
         return at->second;
     }
 
 private:
-    BadgeIndex(DataBaseContentStamp stamp, uint64_t revision) : fStamp(stamp), fRevision(revision) {}
-
     static SpreadBadges Gather(IDataBase* db, UID spread) {
         SpreadBadges badges;
         std::vector<IndexEntry> entries;
@@ -194,10 +182,6 @@ private:
         badges.byArea = ItemTree(entries.begin(), entries.end());
         return badges;
     }
-
-    DataBaseContentStamp fStamp;
-    uint64_t fRevision = 0;
-    std::map<UID, SpreadBadges> fSpreads;
 };
 
 // The adorned items of `spread` whose adornments may paint into

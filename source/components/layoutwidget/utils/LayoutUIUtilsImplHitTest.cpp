@@ -10,6 +10,7 @@
 #include "public/interfaces/ILayoutControlData.h"
 #include "utils/LayoutUIUtilsImpl.h"
 #include "utils/NonMarkingZEBGraphicsContext.h"
+#include "utils/PerAdornedDocument.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "cmd/command_data.h"
 #include "doc/adornments.h"
@@ -251,18 +252,7 @@ bool ListsAdornment(IDataBase* db, UID item, ClassID adornmentClass, int32 order
 class AdornedItemLists {
 public:
     static const std::vector<UID>& Of(IDataBase* db, UID spread, ClassID adornmentClass) {
-        static std::map<IDataBase*, AdornedItemLists> all;
-        const DataBaseContentStamp stamp = GetContentStamp(db);
-        const uint64_t revision = qvh::AdornmentListsRevision();
-        auto found = all.find(db);
-        if (found == all.end() || !(found->second.fStamp == stamp) || found->second.fRevision != revision) {
-            // The lists of documents since closed go as well.
-            for (auto it = all.begin(); it != all.end();)
-                it = it->first != db && GetContentStamp(it->first) == DataBaseContentStamp{} ? all.erase(it)
-                                                                                            : std::next(it);
-            found = all.insert_or_assign(db, AdornedItemLists{stamp, revision}).first;
-        }
-        auto& lists = found->second.fLists;
+        auto& lists = PerAdornedDocument<std::map<std::pair<UID, ClassID>, std::vector<UID>>>::For(db);
         const auto key = std::make_pair(spread, adornmentClass);
         auto at = lists.find(key);
         if (at == lists.end()) at = lists.emplace(key, Gather(db, spread, adornmentClass)).first;
@@ -270,8 +260,6 @@ public:
     }
 
 private:
-    AdornedItemLists(DataBaseContentStamp stamp, uint64_t revision) : fStamp(stamp), fRevision(revision) {}
-
     static std::vector<UID> Gather(IDataBase* db, UID spread, ClassID adornmentClass) {
         std::vector<UID> listing;
         UIDList items = SpreadItems(db, spread, false);
@@ -283,10 +271,6 @@ private:
         }
         return listing;
     }
-
-    DataBaseContentStamp fStamp;
-    uint64_t fRevision = 0;
-    std::map<std::pair<UID, ClassID>, std::vector<UID>> fLists;
 };
 
 } // namespace
