@@ -736,6 +736,7 @@ struct InputTimes {
     double median = 0, p95 = 0, baseMedian = 0, baseP95 = 0;
     double pixelsMoved = 0;  // pan: window pixels per step
     double scrollMedian = 0, scrollP95 = 0;  // pan: the view's own scroll by the same steps
+    long coverageKept = 0, coverageMade = 0;  // pan: paths past the strips' sides, coverage kept or worked out
     double scrollPart = 0, idlePart = 0, paintPart = 0;  // its mean parts: the scroll call, the loop, the paint
 };
 
@@ -828,6 +829,7 @@ std::pair<InputTimes, InputTimes> MeasureInput(qvh::Host& host, IDocument* docum
     zoom.median = Percentile(ours, 0.5), zoom.p95 = Percentile(ours, 0.95);
     zoom.baseMedian = Percentile(base, 0.5), zoom.baseP95 = Percentile(base, 0.95);
 
+    const qvh::gfx::KeptCoverageCounts coverageBefore = qvh::gfx::KeptCoverageCountsSoFar();
     // Pan: at twice the fitted zoom, the fingers move 24 units a step to the
     // left and back; only the steps the throttle lets through move the view,
     // and those are timed.
@@ -867,6 +869,9 @@ std::pair<InputTimes, InputTimes> MeasureInput(qvh::Host& host, IDocument* docum
     }
     input.Gesture(2, fingers, 0, {}, now());
     settle();
+    const qvh::gfx::KeptCoverageCounts coverageAfter = qvh::gfx::KeptCoverageCountsSoFar();
+    pan.coverageKept = coverageAfter.kept - coverageBefore.kept;
+    pan.coverageMade = coverageAfter.made - coverageBefore.made;
     // The same moves made by the panorama directly, without the gesture:
     // what the view's scroll costs by itself.
     std::vector<double> scrolls;
@@ -1057,6 +1062,8 @@ int main(int argc, char** argv) {
         std::printf("(pan: %.0f window pixels moved a step, the rest of the view blitted; the panorama's own scroll by "
                     "the same steps, without the gesture: median %.1f, p95 %.1f)\n",
                     pan.pixelsMoved, pan.scrollMedian, pan.scrollP95);
+        std::printf("(pan: paths painted past the strips' sides: %ld from the coverage kept, %ld worked out)\n",
+                    pan.coverageKept, pan.coverageMade);
         std::printf("(the panorama's scroll, mean parts: the scroll call %.1f, the loop until idle %.1f, the paint %.1f)\n",
                     pan.scrollPart, pan.idlePart, pan.paintPart);
         std::printf("goals: zoom step p95 at most 50 ms: %s; pan step p95 at most 16 ms: %s\n\n",

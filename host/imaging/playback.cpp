@@ -381,7 +381,12 @@ private:
         for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
             const cairo_path_data_t& d = path->data[i];
             if (d.header.type == CAIRO_PATH_MOVE_TO || d.header.type == CAIRO_PATH_LINE_TO) {
-                if (d.header.type == CAIRO_PATH_MOVE_TO && !points.empty()) return false;   // a second figure
+                // cairo ends a closed figure with a move to its start: only
+                // a move followed by more is a second figure.
+                if (d.header.type == CAIRO_PATH_MOVE_TO && !points.empty()) {
+                    if (i + d.header.length >= path->num_data) break;
+                    return false;
+                }
                 points.emplace_back(path->data[i + 1].point.x, path->data[i + 1].point.y);
             } else if (d.header.type != CAIRO_PATH_CLOSE_PATH) {
                 return false;   // curves
@@ -470,6 +475,7 @@ private:
         // paint to them wherever the surface's sides are, so that only a
         // paint that reaches past a side within them needs the band, and the
         // band need not reach beyond them.
+        const int pathLeft = left, pathRight = right;
         int clipLeft = 0, clipRight = 0;
         if (ClipColumns(&clipLeft, &clipRight)) {
             left = std::max(left, clipLeft);
@@ -539,6 +545,37 @@ private:
         // polygon gives the same pixels wherever a band's rows begin).
         const int rowsFrom = std::max(keep.y0, top), rowsTo = std::min(keep.y1, bottom);
         const int keepRows = rowsTo - rowsFrom;
+        const int dashes = cairo_get_dash_count(fCr);
+        std::vector<double> dash(static_cast<size_t>(std::max(0, dashes)));
+        double phase = 0;
+        if (dashes > 0) cairo_get_dash(fCr, dash.data(), &phase);
+        // A path the band holds whole, under no clip off whole pixels: its
+        // coverage is kept for the next strip that crosses it.
+        // A rectangle clip around all the band holds changes none of its
+        // pixels (cairo sets such a clip aside).
+        const bool clipsAside = std::all_of(within.begin(), within.end(), [&](const Within& w) {
+            return !w.clip && w.rect[0] <= bandLeft - 1 && w.rect[1] <= rowsFrom - 1 && w.rect[2] >= bandRight + 1 &&
+                   w.rect[3] >= rowsTo + 1;
+        });
+        if (clipsAside && bandLeft == pathLeft && bandRight == pathRight) {
+            qvh::gfx::PastSidesPaint paint;
+            paint.path = path.get();
+            paint.stroke = stroke;
+            paint.strokeMatrix = m;
+            paint.lineWidth = cairo_get_line_width(fCr);
+            paint.dashes = dash.data();
+            paint.dashCount = dashes;
+            paint.dashOffset = phase;
+            const qvh::gfx::PixelRect hit{std::max(left, keep.x0), rowsFrom, std::min(right, keep.x1), rowsTo};
+            cairo_surface_flush(surface);
+            if (qvh::gfx::PaintThroughKeptCoverage(fCr, paint, bandLeft, bandRight, rowsFrom, rowsTo,
+                                                   cairo_image_surface_get_data(surface),
+                                                   cairo_image_surface_get_stride(surface), surfaceLeft, surfaceTop,
+                                                   hit)) {
+                cairo_surface_mark_dirty(surface);
+                return;
+            }
+        }
         const int bandRows = std::max(1, std::min(keepRows, kBandPixels / std::max(1, bandWidth)));
         // The band's pixels are the drawing's scratch, kept from paint to
         // paint: only the columns seeded below are read back, and each pixel
@@ -591,10 +628,6 @@ private:
             }
             qvh::gfx::CopyPaintAttributes(fCr, c);
             cairo_set_line_width(c, cairo_get_line_width(fCr));
-            const int dashes = cairo_get_dash_count(fCr);
-            std::vector<double> dash(static_cast<size_t>(std::max(0, dashes)));
-            double phase = 0;
-            if (dashes > 0) cairo_get_dash(fCr, dash.data(), &phase);
             cairo_set_dash(c, dash.data(), dashes, phase);
             cairo_append_path(c, path.get());
             if (stroke) {

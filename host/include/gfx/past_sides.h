@@ -29,5 +29,46 @@ constexpr int kPastSidesReach = 8192;
 // in its own user space).
 void CopyPaintAttributes(cairo_t* from, cairo_t* to);
 
+// A path painted past the sides: its points in device space, and for a
+// stroke the user space its width and dashes are in.
+struct PastSidesPaint {
+    const cairo_path_t* path = nullptr;
+    bool stroke = false;
+    cairo_matrix_t strokeMatrix{1, 0, 0, 1, 0, 0};
+    double lineWidth = 1;
+    const double* dashes = nullptr;
+    int dashCount = 0;
+    double dashOffset = 0;
+};
+
+// Device pixels [x0, x1) x [y0, y1).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Paints `paint`, with the paint attributes of `attributes`, into the
+// ARGB32 pixels `pixels` (rows of `stride` bytes, the first pixel being
+// device pixel (originX, originY)), changing the pixels of `hit` alone, to
+// the pixels a paint through a band over the columns [left, right) and the
+// rows [rowsFrom, rowsTo) gives; the band holds all of the path's columns,
+// so that nothing cuts the path at its sides. The path's coverage is kept
+// from call to call (keyed by its points to within a whole-pixel move, and
+// by what shapes it), so that the next strip of a scroll crossing the same
+// path paints only its own pixels. False, with nothing painted, for a paint
+// it cannot give so: a source other than one colour, an operator other
+// than over, no antialiasing, or a band too large to keep.
+bool PaintThroughKeptCoverage(cairo_t* attributes, const PastSidesPaint& paint, int left, int right, int rowsFrom,
+                              int rowsTo, unsigned char* pixels, int stride, int originX, int originY,
+                              const PixelRect& hit);
+
+// How many paints the kept coverage answered, and how many it had to
+// work out (for tests and the benchmark).
+struct KeptCoverageCounts {
+    long kept = 0, made = 0;
+};
+KeptCoverageCounts KeptCoverageCountsSoFar();
+// Forgets every kept coverage (tests start from none).
+void ForgetKeptCoverage();
+
 } // namespace qvh::gfx
 QVHOST_PUBLIC_END

@@ -983,6 +983,21 @@ private:
             // Bands of the rows the path reaches alone (a path painted as a
             // polygon gives the same pixels wherever a band's rows begin).
             const int rowsFrom = hit.y0, rowsTo = hit.y1;
+            // A path the band holds whole, under no clip off whole pixels:
+            // its coverage is kept for the next strip that crosses it.
+            if (pastSides && others.empty() && left == extents.x0 && right == extents.x1) {
+                qvh::gfx::PastSidesPaint paint;
+                paint.path = path.get();
+                paint.stroke = kind != PaintKind::kFill;
+                if (kind == PaintKind::kStroke) cairo_get_matrix(fCr, &paint.strokeMatrix);
+                paint.lineWidth = kind == PaintKind::kStroke ? fState.lineWidth : 1.0;
+                paint.dashes = fState.dash.data();
+                paint.dashCount = static_cast<int>(fState.dash.size());
+                paint.dashOffset = fState.dashPhase;
+                if (qvh::gfx::PaintThroughKeptCoverage(fCr, paint, left, right, rowsFrom, rowsTo, data, stride, 0, 0,
+                                                       {hit.x0, hit.y0, hit.x1, hit.y1}))
+                    continue;
+            }
             const int bandRows = std::max(1, std::min(rowsTo - rowsFrom, kBandPixels / std::max(1, bandWidth)));
             cairo_surface_t* band = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bandWidth, bandRows);
             if (cairo_surface_status(band) != CAIRO_STATUS_SUCCESS) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/past_sides.h"
 #include "imaging/imaging_host.h"
 #include "imaging_playback_support.h"
 #include "imaging_support.h"
@@ -324,6 +325,74 @@ TEST_F(ImagingPlaybackTest, StripsAcrossPathsFarWiderThanThemGiveTheWholeAreasPi
     EXPECT_EQ(differing, 0u);
     EXPECT_GT(drawn, 0u);
     p.release(root);
+}
+
+// A sideways scroll moves the view by whole pixels and draws the strip it
+// uncovered; the strips of consecutive steps cross the same paths, whose
+// coverage is kept from one strip to the next. Each strip still gets, byte
+// for byte, the pixels of an area wide enough to hold every path whole, for
+// opaque, nearly opaque and translucent colours, fills of either rule and
+// strokes (mitred, dashed), at whole-pixel steps that also move up and down,
+// and at a step of part of a pixel.
+TEST_F(ImagingPlaybackTest, AScrollsStripsCrossingTheSamePathsGiveTheWholeAreasPixels) {
+    Path blob;
+    blob.Move(40, 20).Curve(200, -10, 420, 30, 460, 60).Curve(380, 110, 160, 90, 30, 70).Close();
+    Path star;
+    star.Move(60, 100).Line(520, 10).Line(300, 115).Line(240, 5).Line(580, 90).Close();
+    Path zigzag;
+    zigzag.Move(20, 50).Line(140, 10).Line(260, 95).Line(380, 15).Line(500, 80).Line(610, 30);
+    Path arc;
+    arc.Move(90, 110).Curve(250, -40, 450, 160, 640, 20);
+    Path ring;
+    ring.Move(200, 15).Curve(300, 0, 420, 40, 400, 70).Curve(380, 110, 220, 100, 190, 60).Close().Rect(260, 40, 330, 70);
+    std::vector<Op> scene = {FillOf(blob, {0.2, 0.5, 0.9, 1}),
+                             FillOf(star, {0.9, 0.3, 0.1, 0.55}, true),
+                             FillOf(ring, {0.1, 0.6, 0.2, 0.998}),
+                             StrokeOf(zigzag, {0, 0, 0, 1}, 3.5),
+                             StrokeOf(arc, {0.6, 0.1, 0.6, 0.7}, 2.25, {9, 4, 2, 4}, 3),
+                             StrokeOf(blob, {0.1, 0.1, 0.1, 1}, 1.25)};
+    const int width = 2800, height = 120, stripWidth = 47;
+    // The view's right-hand strip: device columns [1353, 1400).
+    const int32_t strip[4] = {1400 - stripWidth, 0, 1400, height};
+    struct Step {
+        double dx, dy;   // device pixels
+    };
+    const std::vector<Step> steps = {{0, 0},   {-47, 0}, {-47, 0}, {-47, 3}, {-47, -3},
+                                     {-47, 0}, {-0.5, 0}, {-47, 0}, {-47, 0}};
+    for (double scale : {1.0, 2.0}) {
+        Drawing drawing;
+        drawing.scale = scale;
+        // The scene starts right of the strip and moves left through it.
+        double x = 1300 / scale, y = 0;
+        const qvh::gfx::KeptCoverageCounts before = qvh::gfx::KeptCoverageCountsSoFar();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            x += steps[i].dx / scale, y += steps[i].dy / scale;
+            std::vector<Op> moved = scene;
+            for (Op& op : moved) op.matrix = ZQMatrix::Translation(x, y);
+            Canvas whole(width, height);
+            Play(moved, drawing, {}, whole);
+            Canvas strips(width, height);
+            TYVObjectPtr root = Recorder().Record(moved);
+            {
+                Target target(strips);
+                EXPECT_EQ(PlayInto(target.Raster(), root, drawing, strip), 1);
+            }
+            p.release(root);
+            size_t differing = 0, drawn = 0;
+            for (int row = 0; row < height; ++row)
+                for (int column = strip[0]; column < strip[2]; ++column) {
+                    differing += strips.At(column, row) != whole.At(column, row);
+                    drawn += strips.At(column, row) != 0;
+                }
+            EXPECT_EQ(differing, 0u) << "scale " << scale << ", step " << i;
+            EXPECT_GT(drawn, 0u) << "scale " << scale << ", step " << i;
+        }
+        const qvh::gfx::KeptCoverageCounts after = qvh::gfx::KeptCoverageCountsSoFar();
+        // Every strip after the first and the one after the part-pixel
+        // step finds most of its paths' coverage kept.
+        EXPECT_GT(after.kept - before.kept, long(scene.size()) * 4) << "scale " << scale;
+        EXPECT_GT(after.made - before.made, 0) << "scale " << scale;
+    }
 }
 
 TEST_F(ImagingPlaybackTest, AnAreaPartlyOrWhollyOffTheImageDrawsOnlyOnTheImage) {
