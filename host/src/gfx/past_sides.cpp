@@ -41,7 +41,7 @@ uint16_t ColorShort(double v) { return static_cast<uint16_t>(v * 65535.0 + 0.5);
 // Each channel of `paint` over `pixel` at `coverage` (1..254), as cairo
 // blends an opaque colour: both weighed and rounded on their own, the sum
 // kept to 255.
-uint32_t BlendOpaque(uint32_t paint, uint32_t coverage, uint32_t pixel) {
+[[gnu::always_inline]] inline uint32_t BlendOpaque(uint32_t paint, uint32_t coverage, uint32_t pixel) {
     constexpr uint32_t kLanes = 0x00ff00ff;
     auto weigh = [](uint32_t lanes, uint32_t w) {
         const uint32_t t = (lanes & kLanes) * w + 0x007f007f;
@@ -307,10 +307,25 @@ bool PaintThroughKeptCoverage(cairo_t* attributes, const PastSidesPaint& paint, 
         for (int y = 0; y < rows; ++y) {
             const unsigned char* m = mask + size_t(y) * size_t(coverage->stride);
             uint32_t* d = reinterpret_cast<uint32_t*>(target + size_t(y) * size_t(stride));
-            for (int x = 0; x < width; ++x) {
+            int x = 0;
+            // Eight levels at a time where they are all nothing or all full
+            // (most of a stroke's band, most of a fill's inside).
+            for (; x + 8 <= width; x += 8) {
+                uint64_t eight = 0;
+                std::memcpy(&eight, m + x, sizeof eight);
+                if (eight == 0) continue;
+                if (eight == ~uint64_t(0)) {
+                    for (int i = 0; i < 8; ++i) d[x + i] = paintPixel;
+                    continue;
+                }
+                for (int i = x; i < x + 8; ++i) {
+                    const uint32_t level = m[i];
+                    if (level != 0) d[i] = level == 255 ? paintPixel : BlendOpaque(paintPixel, level, d[i]);
+                }
+            }
+            for (; x < width; ++x) {
                 const uint32_t level = m[x];
-                if (level == 0) continue;
-                d[x] = level == 255 ? paintPixel : BlendOpaque(paintPixel, level, d[x]);
+                if (level != 0) d[x] = level == 255 ? paintPixel : BlendOpaque(paintPixel, level, d[x]);
             }
         }
         return true;
