@@ -469,8 +469,9 @@ private:
         auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
         int left = clampInt(std::floor(*std::min_element(xs, xs + 4))) - 1;
         int right = clampInt(std::ceil(*std::max_element(xs, xs + 4))) + 1;
-        const int top = std::max(surfaceTop, clampInt(std::floor(*std::min_element(ys, ys + 4))) - 1);
-        const int bottom = std::min(surfaceTop + surfaceRows, clampInt(std::ceil(*std::max_element(ys, ys + 4))) + 1);
+        const int pathTop = clampInt(std::floor(*std::min_element(ys, ys + 4))) - 1;
+        const int pathBottom = clampInt(std::ceil(*std::max_element(ys, ys + 4))) + 1;
+        const int top = std::max(surfaceTop, pathTop), bottom = std::min(surfaceTop + surfaceRows, pathBottom);
         // Nothing is painted outside the clips' columns: cairo limits the
         // paint to them wherever the surface's sides are, so that only a
         // paint that reaches past a side within them needs the band, and the
@@ -568,7 +569,7 @@ private:
             paint.dashOffset = phase;
             const qvh::gfx::PixelRect hit{std::max(left, keep.x0), rowsFrom, std::min(right, keep.x1), rowsTo};
             cairo_surface_flush(surface);
-            if (qvh::gfx::PaintThroughKeptCoverage(fCr, paint, bandLeft, bandRight, rowsFrom, rowsTo,
+            if (qvh::gfx::PaintThroughKeptCoverage(fCr, paint, {bandLeft, pathTop, bandRight, pathBottom},
                                                    cairo_image_surface_get_data(surface),
                                                    cairo_image_surface_get_stride(surface), surfaceLeft, surfaceTop,
                                                    hit)) {

@@ -49,17 +49,17 @@ struct PixelRect {
 // Paints `paint`, with the paint attributes of `attributes`, into the
 // ARGB32 pixels `pixels` (rows of `stride` bytes, the first pixel being
 // device pixel (originX, originY)), changing the pixels of `hit` alone, to
-// the pixels a paint through a band over the columns [left, right) and the
-// rows [rowsFrom, rowsTo) gives; the band holds all of the path's columns,
-// so that nothing cuts the path at its sides. The path's coverage is kept
-// from call to call (keyed by its points to within a whole-pixel move, and
-// by what shapes it), so that the next strip of a scroll crossing the same
-// path paints only its own pixels. False, with nothing painted, for a paint
-// it cannot give so: a source other than one colour, an operator other
-// than over, no antialiasing, or a band too large to keep.
-bool PaintThroughKeptCoverage(cairo_t* attributes, const PastSidesPaint& paint, int left, int right, int rowsFrom,
-                              int rowsTo, unsigned char* pixels, int stride, int originX, int originY,
-                              const PixelRect& hit);
+// the pixels a paint through a band over all of the path's columns and
+// rows, `reach` (nothing cuts the path at its sides there), gives. The
+// path's coverage is kept from call to call (keyed by its points to within
+// a whole-pixel move, and by what shapes it), so that the next strip of a
+// scroll, or the next band of a drawing, crossing the same path paints only
+// its own pixels; a path too large to keep whole is worked out over the
+// hit's rows alone. False, with nothing painted, for a paint it cannot give
+// so: a source other than one colour, an operator other than over, no
+// antialiasing, or a band too large even so.
+bool PaintThroughKeptCoverage(cairo_t* attributes, const PastSidesPaint& paint, const PixelRect& reach,
+                              unsigned char* pixels, int stride, int originX, int originY, const PixelRect& hit);
 
 // How many paints the kept coverage answered, and how many it had to
 // work out (for tests and the benchmark).

@@ -249,9 +249,8 @@ void CopyPaintAttributes(cairo_t* from, cairo_t* to) {
     cairo_set_source(to, cairo_get_source(from));
 }
 
-bool PaintThroughKeptCoverage(cairo_t* attributes, const PastSidesPaint& paint, int left, int right, int rowsFrom,
-                              int rowsTo, unsigned char* pixels, int stride, int originX, int originY,
-                              const PixelRect& hit) {
+bool PaintThroughKeptCoverage(cairo_t* attributes, const PastSidesPaint& paint, const PixelRect& reach,
+                              unsigned char* pixels, int stride, int originX, int originY, const PixelRect& hit) {
     if (!attributes || !paint.path || paint.path->status != CAIRO_STATUS_SUCCESS || paint.path->num_data < 2 ||
         !pixels || (paint.dashCount > 0 && !paint.dashes))
         return false;
@@ -263,10 +262,15 @@ bool PaintThroughKeptCoverage(cairo_t* attributes, const PastSidesPaint& paint, 
     if (cairo_pattern_get_type(source) != CAIRO_PATTERN_TYPE_SOLID ||
         cairo_pattern_get_rgba(source, &red, &green, &blue, &alpha) != CAIRO_STATUS_SUCCESS)
         return false;
-    if (right <= left || rowsTo <= rowsFrom || int64_t(right - left) * (rowsTo - rowsFrom) > kCoveragePixels)
-        return false;
-    if (hit.x0 < left || hit.x1 > right || hit.y0 < rowsFrom || hit.y1 > rowsTo) return false;
+    if (hit.x0 < reach.x0 || hit.x1 > reach.x1 || hit.y0 < reach.y0 || hit.y1 > reach.y1) return false;
     if (hit.x1 <= hit.x0 || hit.y1 <= hit.y0) return true;   // nothing of it to paint
+    // All of the path's rows where they are few enough (any band of them
+    // then finds the coverage), else the hit's (a path painted as a polygon
+    // gives the same pixels wherever its rows are cut).
+    const int left = reach.x0, right = reach.x1;
+    int rowsFrom = reach.y0, rowsTo = reach.y1;
+    if (int64_t(right - left) * (rowsTo - rowsFrom) > kCoveragePixels) rowsFrom = hit.y0, rowsTo = hit.y1;
+    if (int64_t(right - left) * (rowsTo - rowsFrom) > kCoveragePixels) return false;
 
     // The whole pixel of the path's first point: the key's points and the
     // coverage's pixels are counted from it.

@@ -994,8 +994,8 @@ private:
                 paint.dashes = fState.dash.data();
                 paint.dashCount = static_cast<int>(fState.dash.size());
                 paint.dashOffset = fState.dashPhase;
-                if (qvh::gfx::PaintThroughKeptCoverage(fCr, paint, left, right, rowsFrom, rowsTo, data, stride, 0, 0,
-                                                       {hit.x0, hit.y0, hit.x1, hit.y1}))
+                if (qvh::gfx::PaintThroughKeptCoverage(fCr, paint, {left, extents.y0, right, extents.y1}, data,
+                                                       stride, 0, 0, {hit.x0, hit.y0, hit.x1, hit.y1}))
                     continue;
             }
             const int bandRows = std::max(1, std::min(rowsTo - rowsFrom, kBandPixels / std::max(1, bandWidth)));

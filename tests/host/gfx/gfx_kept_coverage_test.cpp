@@ -6,6 +6,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -102,8 +104,22 @@ std::vector<uint32_t> CairosPixels(const PaintCase& paint, const cairo_path_t* p
 
 // The strip painted through the kept coverage over the background; false
 // when it was not painted so.
+// The band: the path's own rows (its points' rows, a margin wider than any
+// stroke here), all the columns.
+qvh::gfx::PixelRect ReachOf(const cairo_path_t* path) {
+    double top = 1e9, bottom = -1e9;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length)
+        for (int j = 1; j < path->data[i].header.length; ++j) {
+            top = std::min(top, path->data[i + j].point.y);
+            bottom = std::max(bottom, path->data[i + j].point.y);
+        }
+    return {0, int(std::floor(top)) - 16, kWidth, int(std::ceil(bottom)) + 16};
+}
+
 bool KeptPixels(const PaintCase& paint, const cairo_path_t* path, std::vector<uint32_t>* pixels,
-                int right = kWidth) {
+                qvh::gfx::PixelRect reach = {}) {
+    if (reach.x1 <= reach.x0) reach = ReachOf(path);
+    const qvh::gfx::PixelRect hit{kStrip.x0, std::max(kStrip.y0, reach.y0), kStrip.x1, std::min(kStrip.y1, reach.y1)};
     *pixels = Background();
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* attributes = cairo_create(scratch);
@@ -117,8 +133,7 @@ bool KeptPixels(const PaintCase& paint, const cairo_path_t* path, std::vector<ui
     past.dashCount = int(paint.dashes.size());
     past.dashOffset = paint.dashOffset;
     const bool painted = qvh::gfx::PaintThroughKeptCoverage(
-        attributes, past, 0, right, 0, kHeight, reinterpret_cast<unsigned char*>(pixels->data()), kWidth * 4, 0, 0,
-        kStrip);
+        attributes, past, reach, reinterpret_cast<unsigned char*>(pixels->data()), kWidth * 4, 0, 0, hit);
     cairo_destroy(attributes);
     cairo_surface_destroy(scratch);
     return painted;
@@ -217,10 +232,9 @@ TEST_F(GfxKeptCoverageTest, EachPaintGivesCairosPixelsAndWhatShapesItIsNeverTake
     cairo_path_destroy(path);
 }
 
-// The same paint moved by whole pixels finds its coverage kept (its pixels
-// still cairo's); moved by part of a pixel, or reaching rows the kept one
-// does not hold (the strip's rows, here, once it moved down), it is worked
-// out again.
+// The same paint moved by whole pixels, sideways and up and down, finds its
+// coverage kept (its pixels still cairo's); moved by part of a pixel it is
+// worked out again.
 TEST_F(GfxKeptCoverageTest, APathMovedByWholePixelsFindsItsCoverageKept) {
     PaintCase stroke;
     stroke.name = "stroked";
@@ -233,7 +247,7 @@ TEST_F(GfxKeptCoverageTest, APathMovedByWholePixelsFindsItsCoverageKept) {
     const struct {
         double dx, dy;
         bool kept;
-    } moves[] = {{0, 0, false}, {-47, 0, true}, {-94, 0, true}, {-141, 3, false}, {-141.5, 3, false},
+    } moves[] = {{0, 0, false}, {-47, 0, true}, {-94, 0, true}, {-141, 3, true}, {-141.5, 3, false},
                  {-188.5, 3, true}, {-188.5, 3.25, false}};
     for (const PaintCase& paint : {stroke, fill})
         for (const auto& move : moves) {
@@ -247,6 +261,18 @@ TEST_F(GfxKeptCoverageTest, APathMovedByWholePixelsFindsItsCoverageKept) {
             EXPECT_EQ(after.kept - before.kept, move.kept ? 1 : 0) << paint.name << " moved by " << move.dx;
             cairo_path_destroy(path);
         }
+}
+
+// A path whose rows are too many to keep whole is worked out over the rows
+// of the strip it paints, and still gives cairo's pixels there.
+TEST_F(GfxKeptCoverageTest, APathTooTallToKeepWholeIsWorkedOutOverTheStripsRows) {
+    PaintCase paint;
+    paint.stroke = true;
+    cairo_path_t* path = DevicePath(0, 0);
+    std::vector<uint32_t> kept;
+    ASSERT_TRUE(KeptPixels(paint, path, &kept, {0, -50000, kWidth, 50000}));
+    EXPECT_EQ(FirstDifference(kept, CairosPixels(paint, path)), "none");
+    cairo_path_destroy(path);
 }
 
 // What it cannot give as cairo would: another operator, a source other than
@@ -279,7 +305,7 @@ TEST_F(GfxKeptCoverageTest, PaintsItCannotGiveAreLeftUntouched) {
         each.set(attributes);
         qvh::gfx::PastSidesPaint past;
         past.path = path;
-        EXPECT_FALSE(qvh::gfx::PaintThroughKeptCoverage(attributes, past, 0, each.right, 0, kHeight,
+        EXPECT_FALSE(qvh::gfx::PaintThroughKeptCoverage(attributes, past, {0, 0, each.right, kHeight},
                                                         reinterpret_cast<unsigned char*>(pixels.data()), kWidth * 4,
                                                         0, 0, kStrip))
             << each.name;
