@@ -1413,6 +1413,60 @@ private:
         }
     }
 
+    // One rectangle's fill over the pixels [x0, x0 + width) x [y0, y0 +
+    // height) within `boxes`: its coverage of a pixel is the part of the
+    // pixel's width it covers times the sub-rows it spans there (the area
+    // CoverEdges works out, for one rectangle), so that the pixels wholly
+    // inside take the paint as they are and only its rim is blended. True
+    // when a pixel was painted.
+    bool FillOneRectangle(const FixedRect& r, int x0, int y0, int width, int height, const std::vector<Box>& boxes,
+                          uint32_t paint, unsigned char* data, int stride) {
+        const int64_t top = SubRow(r.y0), bottom = SubRow(r.y1);
+        std::vector<int32_t>& columns = fArea;
+        columns.assign(static_cast<size_t>(width), 0);
+        int whole0 = x0 + width, whole1 = x0;   // the columns it covers wholly
+        for (int i = 0; i < width; ++i) {
+            const int64_t px = int64_t(x0) + i;
+            const int64_t covered = std::min(r.x1, px * 256 + 256) - std::max(r.x0, px * 256);
+            columns[static_cast<size_t>(i)] = static_cast<int32_t>(std::clamp<int64_t>(covered, 0, 256));
+            if (covered >= 256) {
+                whole0 = std::min(whole0, static_cast<int>(px));
+                whole1 = std::max(whole1, static_cast<int>(px) + 1);
+            }
+        }
+        bool drew = false;
+        for (const Box& k : boxes) {
+            const int bx0 = std::max(k.x0, x0), bx1 = std::min(k.x1, x0 + width);
+            const int by0 = std::max(k.y0, y0), by1 = std::min(k.y1, y0 + height);
+            for (int y = by0; y < by1; ++y) {
+                const int64_t rows = std::min<int64_t>(bottom, int64_t(y) * 15 + 15) - std::max<int64_t>(top, int64_t(y) * 15);
+                if (rows <= 0) continue;
+                uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+                auto blend = [&](int from, int to) {
+                    for (int x = from; x < to; ++x) {
+                        // Twice the area over cairo's unit of 2 x 256 x 15, to 0..255.
+                        const int32_t a2 = static_cast<int32_t>(2 * columns[static_cast<size_t>(x - x0)] * rows);
+                        if (a2 <= 0) continue;
+                        const uint32_t alpha = static_cast<uint32_t>((a2 + (a2 << 4) + 256) >> 9);
+                        if (alpha == 0) continue;
+                        drew = true;
+                        row[x] = alpha >= 255 ? paint : Blend(paint, alpha, row[x]);
+                    }
+                };
+                const int w0 = std::clamp(whole0, bx0, bx1), w1 = std::clamp(whole1, w0, bx1);
+                if (rows < 15 || w1 <= w0) {
+                    blend(bx0, bx1);
+                    continue;
+                }
+                blend(bx0, w0);
+                std::fill(row + w0, row + w1, paint);
+                drew = true;
+                blend(w1, bx1);
+            }
+        }
+        return drew;
+    }
+
     // Paints the current path itself (see above); false, with nothing
     // done, where it does not apply.
     bool PaintRectangles(PaintKind kind) {
@@ -1470,12 +1524,17 @@ private:
         if (right <= left || bottom <= top) return true;
         const int x0 = static_cast<int>(left), y0 = static_cast<int>(top);
         const int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
-        CoverEdges(edges, x0, y0, width, height, &fArea, fCuts);
         const uint32_t paint = SolidPixel();
         cairo_surface_flush(target);
         unsigned char* data = cairo_image_surface_get_data(target);
         const int stride = cairo_image_surface_get_stride(target);
         bool drew = false;
+        if (kind == PaintKind::kFill && rects.size() == 1) {
+            if (FillOneRectangle(rects[0], x0, y0, width, height, split.boxes, paint, data, stride))
+                cairo_surface_mark_dirty(target);
+            return true;
+        }
+        CoverEdges(edges, x0, y0, width, height, &fArea, fCuts);
         for (const Box& k : split.boxes) {
             const int bx0 = std::max(k.x0, x0), bx1 = std::min(k.x1, x0 + width);
             const int by0 = std::max(k.y0, y0), by1 = std::min(k.y1, y0 + height);
