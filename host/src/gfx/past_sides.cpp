@@ -1,5 +1,7 @@
 #include "gfx/past_sides.h"
 
+#include "cairo_blend.h"
+
 #include <pixman.h>
 
 #include <algorithm>
@@ -38,25 +40,6 @@ std::atomic<bool> gPastSides{true};
 // cairo's colour to 16 bits a channel (premultiplied, rounded).
 uint16_t ColorShort(double v) { return static_cast<uint16_t>(v * 65535.0 + 0.5); }
 
-// Each channel of `paint` over `pixel` at `coverage` (1..254), as cairo
-// blends an opaque colour: both weighed and rounded on their own, the sum
-// kept to 255.
-[[gnu::always_inline]] inline uint32_t BlendOpaque(uint32_t paint, uint32_t coverage, uint32_t pixel) {
-    constexpr uint32_t kLanes = 0x00ff00ff;
-    auto weigh = [](uint32_t lanes, uint32_t w) {
-        const uint32_t t = (lanes & kLanes) * w + 0x007f007f;
-        return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
-    };
-    auto add = [](uint32_t a, uint32_t b) {
-        uint32_t t = a + b;
-        t |= 0x01000100 - ((t >> 8) & kLanes);
-        return t & kLanes;
-    };
-    const uint32_t rest = 255 - coverage;
-    return add(weigh(paint, coverage), weigh(pixel, rest)) | add(weigh(paint >> 8, coverage), weigh(pixel >> 8, rest))
-                                                                 << 8;
-}
-
 struct Coverage {
     std::vector<int64_t> key;   // what shapes it, its points moved to the first one's pixel
     uint64_t hash = 0;
@@ -68,7 +51,7 @@ struct Coverage {
 
 // The most one coverage may hold, and all of them together.
 constexpr int64_t kCoveragePixels = int64_t(1) << 22;
-constexpr size_t kKeptBytes = size_t(96) << 20;
+constexpr size_t kKeptBytes = size_t(64) << 20;
 
 using CoverageList = std::list<std::shared_ptr<const Coverage>>;
 struct Kept {
@@ -324,12 +307,13 @@ bool PaintThroughKeptCoverage(cairo_t* attributes, const PastSidesPaint& paint, 
                 }
                 for (int i = x; i < x + 8; ++i) {
                     const uint32_t level = m[i];
-                    if (level != 0) d[i] = level == 255 ? paintPixel : BlendOpaque(paintPixel, level, d[i]);
+                    if (level != 0)
+                        d[i] = level == 255 ? paintPixel : detail::BlendOpaqueAsCairo(paintPixel, level, d[i]);
                 }
             }
             for (; x < width; ++x) {
                 const uint32_t level = m[x];
-                if (level != 0) d[x] = level == 255 ? paintPixel : BlendOpaque(paintPixel, level, d[x]);
+                if (level != 0) d[x] = level == 255 ? paintPixel : detail::BlendOpaqueAsCairo(paintPixel, level, d[x]);
             }
         }
         return true;

@@ -36,6 +36,7 @@
 #include "gfx/unboxed_paths.h"
 #include "om/object_model.h"
 #include "port_state.h"
+#include "cairo_blend.h"
 #include "raster_port_internal.h"
 #include "dense_hairline.h"
 #include "runtime/alloc.h"
@@ -1354,26 +1355,6 @@ private:
         return pixel;
     }
 
-    // Each channel of `paint` over `pixel` at `coverage` (1..254), as cairo
-    // blends an opaque colour: both weighed and rounded on their own, the
-    // sum kept to 255. Two channels at a time, 16 bits apart: no product
-    // or sum of one reaches the other.
-    static uint32_t Blend(uint32_t paint, uint32_t coverage, uint32_t pixel) {
-        constexpr uint32_t kLanes = 0x00ff00ff;
-        auto weigh = [](uint32_t lanes, uint32_t w) {
-            const uint32_t t = (lanes & kLanes) * w + 0x007f007f;
-            return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
-        };
-        auto add = [](uint32_t a, uint32_t b) {
-            uint32_t t = a + b;
-            t |= 0x01000100 - ((t >> 8) & kLanes);  // a lane past 255 becomes 255
-            return t & kLanes;
-        };
-        const uint32_t rest = 255 - coverage;
-        return add(weigh(paint, coverage), weigh(pixel, rest)) |
-               add(weigh(paint >> 8, coverage), weigh(pixel >> 8, rest)) << 8;
-    }
-
     // The coverage of the edges' shape: `area` over the pixels [x0, x0 +
     // width) x [y0, y0 + height), in units of 1/256 pixel x 1 sub-row.
     static void CoverEdges(std::vector<VerticalEdge>& edges, int x0, int y0, int width, int height,
@@ -1439,7 +1420,8 @@ private:
             const int bx0 = std::max(k.x0, x0), bx1 = std::min(k.x1, x0 + width);
             const int by0 = std::max(k.y0, y0), by1 = std::min(k.y1, y0 + height);
             for (int y = by0; y < by1; ++y) {
-                const int64_t rows = std::min<int64_t>(bottom, int64_t(y) * 15 + 15) - std::max<int64_t>(top, int64_t(y) * 15);
+                const int64_t rows =
+                    std::min<int64_t>(bottom, int64_t(y) * 15 + 15) - std::max<int64_t>(top, int64_t(y) * 15);
                 if (rows <= 0) continue;
                 uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
                 auto blend = [&](int from, int to) {
@@ -1450,7 +1432,7 @@ private:
                         const uint32_t alpha = static_cast<uint32_t>((a2 + (a2 << 4) + 256) >> 9);
                         if (alpha == 0) continue;
                         drew = true;
-                        row[x] = alpha >= 255 ? paint : Blend(paint, alpha, row[x]);
+                        row[x] = alpha >= 255 ? paint : qvh::gfx::detail::BlendOpaqueAsCairo(paint, alpha, row[x]);
                     }
                 };
                 const int w0 = std::clamp(whole0, bx0, bx1), w1 = std::clamp(whole1, w0, bx1);
@@ -1548,7 +1530,7 @@ private:
                     const uint32_t alpha = static_cast<uint32_t>((a2 + (a2 << 4) + 256) >> 9);
                     if (alpha == 0) continue;
                     drew = true;
-                    row[x] = alpha >= 255 ? paint : Blend(paint, alpha, row[x]);
+                    row[x] = alpha >= 255 ? paint : qvh::gfx::detail::BlendOpaqueAsCairo(paint, alpha, row[x]);
                 }
             }
         }

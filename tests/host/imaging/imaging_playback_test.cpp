@@ -344,7 +344,8 @@ TEST_F(ImagingPlaybackTest, AScrollsStripsCrossingTheSamePathsGiveTheWholeAreasP
     Path arc;
     arc.Move(90, 110).Curve(250, -40, 450, 160, 640, 20);
     Path ring;
-    ring.Move(200, 15).Curve(300, 0, 420, 40, 400, 70).Curve(380, 110, 220, 100, 190, 60).Close().Rect(260, 40, 330, 70);
+    ring.Move(200, 15).Curve(300, 0, 420, 40, 400, 70).Curve(380, 110, 220, 100, 190, 60).Close();
+    ring.Rect(260, 40, 330, 70);
     std::vector<Op> scene = {FillOf(blob, {0.2, 0.5, 0.9, 1}),
                              FillOf(star, {0.9, 0.3, 0.1, 0.55}, true),
                              FillOf(ring, {0.1, 0.6, 0.2, 0.998}),
