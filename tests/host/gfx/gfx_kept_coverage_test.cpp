@@ -167,51 +167,34 @@ protected:
 // one before's), or in its colour alone, and takes the one before's; each
 // gives cairo's pixels in the strip and leaves every other pixel alone.
 TEST_F(GfxKeptCoverageTest, EachPaintGivesCairosPixelsAndWhatShapesItIsNeverTakenForAnother) {
+    // Each step changes the paint of the step before.
+    const struct {
+        const char* name;
+        bool shapedAsBefore;   // only its colour changes
+        std::function<void(PaintCase&)> change;
+    } steps[] = {
+        {"filled, opaque", false, [](PaintCase&) {}},
+        {"filled even-odd", false, [](PaintCase& p) { p.rule = CAIRO_FILL_RULE_EVEN_ODD; }},
+        {"filled even-odd, translucent", true, [](PaintCase& p) { p.alpha = 0.45; }},
+        {"filled even-odd, nearly opaque", true, [](PaintCase& p) { p.alpha = 0.998; }},
+        {"filled even-odd, coarser curves", false, [](PaintCase& p) { p.tolerance = 0.6; }},
+        {"stroked 3, mitred", false, [](PaintCase& p) { p = PaintCase{}, p.stroke = true; }},
+        {"stroked 3.5", false, [](PaintCase& p) { p.width = 3.5; }},
+        {"stroked 3.5, round joins", false, [](PaintCase& p) { p.join = CAIRO_LINE_JOIN_ROUND; }},
+        {"stroked 3.5, round joins and caps", false, [](PaintCase& p) { p.cap = CAIRO_LINE_CAP_ROUND; }},
+        {"dashed", false, [](PaintCase& p) { p.dashes = {9, 4, 2, 4}; }},
+        {"dashed from further on", false, [](PaintCase& p) { p.dashOffset = 5; }},
+        {"dashed in a stretched space", false, [](PaintCase& p) { p.matrix = {2, 0, 0.5, 1, 0, 0}; }},
+        {"dashed in a stretched space, translucent", true, [](PaintCase& p) { p.alpha = 0.3, p.red = 1; }},
+    };
     std::vector<PaintCase> cases;
     PaintCase paint;
-    paint.name = "filled, opaque";
-    cases.push_back(paint);
-    paint.name = "filled even-odd";
-    paint.rule = CAIRO_FILL_RULE_EVEN_ODD;
-    cases.push_back(paint);
-    paint.name = "filled even-odd, translucent";
-    paint.shapedAsBefore = true;
-    paint.alpha = 0.45;
-    cases.push_back(paint);
-    paint.name = "filled even-odd, nearly opaque";
-    paint.alpha = 0.998;
-    cases.push_back(paint);
-    paint.name = "filled even-odd, coarser curves";
-    paint.shapedAsBefore = false;
-    paint.tolerance = 0.6;
-    cases.push_back(paint);
-    paint = PaintCase{};
-    paint.stroke = true;
-    paint.name = "stroked 3, mitred";
-    cases.push_back(paint);
-    paint.name = "stroked 3.5";
-    paint.width = 3.5;
-    cases.push_back(paint);
-    paint.name = "stroked 3.5, round joins";
-    paint.join = CAIRO_LINE_JOIN_ROUND;
-    cases.push_back(paint);
-    paint.name = "stroked 3.5, round joins and caps";
-    paint.cap = CAIRO_LINE_CAP_ROUND;
-    cases.push_back(paint);
-    paint.name = "dashed";
-    paint.dashes = {9, 4, 2, 4};
-    cases.push_back(paint);
-    paint.name = "dashed from further on";
-    paint.dashOffset = 5;
-    cases.push_back(paint);
-    paint.name = "dashed in a stretched space";
-    paint.matrix = {2, 0, 0.5, 1, 0, 0};
-    cases.push_back(paint);
-    paint.name = "dashed in a stretched space, translucent";
-    paint.shapedAsBefore = true;
-    paint.alpha = 0.3;
-    paint.red = 1;
-    cases.push_back(paint);
+    for (const auto& step : steps) {
+        step.change(paint);
+        paint.name = step.name;
+        paint.shapedAsBefore = step.shapedAsBefore;
+        cases.push_back(paint);
+    }
 
     cairo_path_t* path = DevicePath(0, 0);
     for (const PaintCase& each : cases) {
