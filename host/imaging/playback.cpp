@@ -40,6 +40,7 @@
 #include "gfx/glyph_text.h"
 #include "gfx/image_sampling.h"
 #include "gfx/past_sides.h"
+#include "gfx/path_rectangles.h"
 #include "gfx/unboxed_paths.h"
 #include "ports.h"
 #include "runtime/assert.h"
@@ -377,34 +378,9 @@ private:
     // Whether a device path is one axis-aligned rectangle, and its left, top,
     // right and bottom.
     static bool Rectangle(const cairo_path_t* path, double r[4]) {
-        std::vector<std::pair<double, double>> points;
-        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
-            const cairo_path_data_t& d = path->data[i];
-            if (d.header.type == CAIRO_PATH_MOVE_TO || d.header.type == CAIRO_PATH_LINE_TO) {
-                // cairo ends a closed figure with a move to its start: only
-                // a move followed by more is a second figure.
-                if (d.header.type == CAIRO_PATH_MOVE_TO && !points.empty()) {
-                    if (i + d.header.length >= path->num_data) break;
-                    return false;
-                }
-                points.emplace_back(path->data[i + 1].point.x, path->data[i + 1].point.y);
-            } else if (d.header.type != CAIRO_PATH_CLOSE_PATH) {
-                return false;   // curves
-            }
-        }
-        if (points.size() == 5 && points[4] == points[0]) points.pop_back();
-        if (points.size() != 4) return false;
-        double x0 = points[0].first, x1 = x0, y0 = points[0].second, y1 = y0;
-        for (const auto& [x, y] : points) {
-            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-        for (size_t i = 0; i < 4; ++i) {
-            const auto& a = points[i];
-            const auto& b = points[(i + 1) % 4];
-            if (a.first != b.first && a.second != b.second) return false;   // not axis-aligned
-            if ((a.first != x0 && a.first != x1) || (a.second != y0 && a.second != y1)) return false;
-        }
-        r[0] = x0, r[1] = y0, r[2] = x1, r[3] = y1;
+        std::vector<qvh::gfx::PathRectangle> rects;
+        if (!qvh::gfx::PathRectangles(path, &rects) || rects.size() != 1) return false;
+        r[0] = rects[0].x0, r[1] = rects[0].y0, r[2] = rects[0].x1, r[3] = rects[0].y1;
         return true;
     }
 

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <boost/container/static_vector.hpp>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -32,6 +31,7 @@
 #include "gfx/fonts.h"
 #include "fonts_internal.h"
 #include "gfx/past_sides.h"
+#include "gfx/path_rectangles.h"
 #include "gfx/rectangle_paint.h"
 #include "gfx/unboxed_paths.h"
 #include "om/object_model.h"
@@ -1069,65 +1069,13 @@ private:
         return DevicePath(owned, &owned->path);
     }
 
-    // Whether four corners (x, y pairs, in order) go round an axis-aligned
-    // rectangle.
-    template <typename Corners>
-    static bool AxisAlignedCorners(const Corners& p) {
-        const bool horizontalFirst = p[0].second == p[1].second && p[1].first == p[2].first &&
-                                     p[2].second == p[3].second && p[3].first == p[0].first;
-        const bool verticalFirst = p[0].first == p[1].first && p[1].second == p[2].second &&
-                                   p[2].first == p[3].first && p[3].second == p[0].second;
-        return horizontalFirst || verticalFirst;
-    }
-
-    // The rectangles of a path made only of closed axis-aligned rectangles;
-    // false for any other path.
-    // `straightCurves`: a curve along a horizontal or vertical line (as an
-    // unboxed path's first segment is written) counts as that line.
+    // The rectangles of a path made only of closed axis-aligned rectangles
+    // (gfx/path_rectangles.h); false for any other path.
     static bool ParseRectangles(const DevicePath& path, std::vector<Rect>* rects, bool straightCurves = false) {
-        std::vector<std::pair<double, double>> points;
-        auto closeRect = [&] {
-            // Four corners (the move back to the start that may follow is
-            // not a corner).
-            if (points.size() == 5 && points[4] == points[0]) points.pop_back();
-            if (points.size() != 4) return false;
-            const auto& p = points;
-            if (!AxisAlignedCorners(p)) return false;
-            rects->push_back({std::min(p[0].first, p[2].first), std::min(p[0].second, p[2].second),
-                              std::max(p[0].first, p[2].first), std::max(p[0].second, p[2].second)});
-            points.clear();
-            return true;
-        };
-        if (!path || path->status != CAIRO_STATUS_SUCCESS) return false;
-        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
-            const cairo_path_data_t& d = path->data[i];
-            switch (d.header.type) {
-            case CAIRO_PATH_MOVE_TO:
-                if (points.size() > 1) return false;  // an open subpath
-                points.clear();
-                points.emplace_back(path->data[i + 1].point.x, path->data[i + 1].point.y);
-                break;
-            case CAIRO_PATH_LINE_TO:
-                points.emplace_back(path->data[i + 1].point.x, path->data[i + 1].point.y);
-                break;
-            case CAIRO_PATH_CURVE_TO: {
-                if (!straightCurves || points.empty()) return false;
-                const auto& from = points.back();
-                const cairo_path_data_t* q = &path->data[i + 1];
-                const bool level = q[0].point.y == from.second && q[1].point.y == from.second && q[2].point.y == from.second;
-                const bool upright = q[0].point.x == from.first && q[1].point.x == from.first && q[2].point.x == from.first;
-                if (!level && !upright) return false;
-                points.emplace_back(q[2].point.x, q[2].point.y);
-                break;
-            }
-            case CAIRO_PATH_CLOSE_PATH:
-                if (!closeRect()) return false;
-                break;
-            default:
-                return false;
-            }
-        }
-        return points.size() <= 1 && !rects->empty();
+        std::vector<qvh::gfx::PathRectangle> found;
+        if (!path || !qvh::gfx::PathRectangles(path.get(), &found, straightCurves)) return false;
+        for (const qvh::gfx::PathRectangle& r : found) rects->push_back({r.x0, r.y0, r.x1, r.y1});
+        return true;
     }
 
     static DevicePath RectanglesPath(const std::vector<Rect>& rects) {
@@ -1289,51 +1237,23 @@ private:
         int64_t x0, y0, x1, y1;
         int sense;
     };
-    static bool FixedRectangles(const cairo_path_t* path, std::vector<FixedRect>* rects) {
-        boost::container::static_vector<std::pair<int64_t, int64_t>, 5> points;
+    bool FixedRectangles(const cairo_path_t* path, std::vector<FixedRect>* rects) {
+        std::vector<qvh::gfx::PathRectangle>& found = fPathRects;
+        if (!qvh::gfx::PathRectangles(path, &found)) return false;
         auto fixed = [](double v, int64_t* out) {
             const double f = v * 256;
             if (!(std::fabs(f) < 1e12) || f != std::floor(f)) return false;
             *out = static_cast<int64_t>(f);
             return true;
         };
-        auto close = [&] {
-            if (points.size() == 5 && points[4] == points[0]) points.pop_back();
-            if (points.size() != 4) return false;
-            const auto& p = points;
-            if (!AxisAlignedCorners(p)) return false;
-            // The sense from the turn at the second corner.
-            const int64_t cross = (p[1].first - p[0].first) * (p[2].second - p[1].second) -
-                                  (p[1].second - p[0].second) * (p[2].first - p[1].first);
-            if (cross == 0) return false;
-            rects->push_back({std::min(p[0].first, p[2].first), std::min(p[0].second, p[2].second),
-                              std::max(p[0].first, p[2].first), std::max(p[0].second, p[2].second), cross > 0 ? 1 : -1});
-            points.clear();
-            return true;
-        };
-        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
-            const cairo_path_data_t& d = path->data[i];
-            std::pair<int64_t, int64_t> p{0, 0};
-            if (d.header.length > 1 && (!fixed(path->data[i + 1].point.x, &p.first) ||
-                                        !fixed(path->data[i + 1].point.y, &p.second)))
+        for (const qvh::gfx::PathRectangle& r : found) {
+            FixedRect f{0, 0, 0, 0, r.sense};
+            if (r.sense == 0 || !fixed(r.x0, &f.x0) || !fixed(r.y0, &f.y0) || !fixed(r.x1, &f.x1) ||
+                !fixed(r.y1, &f.y1))
                 return false;
-            switch (d.header.type) {
-            case CAIRO_PATH_MOVE_TO:
-                if (points.size() > 1) return false;  // an open subpath
-                points.assign(1, p);
-                break;
-            case CAIRO_PATH_LINE_TO:
-                if (points.size() == points.capacity()) return false;
-                points.push_back(p);
-                break;
-            case CAIRO_PATH_CLOSE_PATH:
-                if (!close()) return false;
-                break;
-            default:
-                return false;
-            }
+            rects->push_back(f);
         }
-        return points.size() <= 1 && !rects->empty();
+        return true;
     }
 
     // The paint of the colour as cairo writes it where a path covers a pixel
@@ -1549,6 +1469,7 @@ private:
     std::vector<PortState> fSaved;
     bool fCairoErrorReported = false;
     // PaintRectangles' working storage, kept between paints.
+    std::vector<qvh::gfx::PathRectangle> fPathRects;
     std::vector<FixedRect> fRects;
     std::vector<VerticalEdge> fEdges;
     std::vector<int32_t> fArea;
