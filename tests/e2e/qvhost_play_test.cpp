@@ -292,6 +292,50 @@ TEST_F(QvhostSaveView, ASpreadTurnedByTheFingersIsSavedTurnedAndReopensAsTheWind
     EXPECT_EQ(turned.Differences(reopened), 0);
 }
 
+// Panned by the fingers across curved items wider than the strips each step
+// uncovers (each strip takes the items' coverage from the strip before), the
+// window shows what a fresh window of the saved file shows.
+TEST_F(QvhostSaveView, APanAcrossCurvedItemsShowsWhatTheReopenedFileShows) {
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (int i = 0; i < 6; ++i) {
+        const double left = 40 + i * 170, top = 60 + (i % 3) * 210;
+        items.push_back({{"kind", "ellipse"},
+                         {"layer", 10},
+                         {"bounds", {left, top, left + 260, top + 150}},
+                         {"fill", i % 2 ? "#3a7bd5" : "#e67e22"},
+                         {"stroke", {{"color", "#222222"}, {"weight", 2.5}}}});
+        const nlohmann::ordered_json curve = {left + 150, top + 120, left + 90, top + 120, left + 210, top + 120};
+        items.push_back({{"kind", "path"},
+                         {"layer", 10},
+                         {"closed", i % 2 == 0},
+                         {"points", {{left, top + 200}, curve, {left + 320, top + 230}}},
+                         {"fill", "#27ae60"},
+                         {"stroke", {{"color", "#c0392b"}, {"weight", 3.5}}}});
+    }
+    const nlohmann::ordered_json document = {
+        {"format", "quorvane-document"}, {"version", 1}, {"name", "Curves"}, {"pageSize", {612, 792}},
+        {"pagesPerSpread", 2}, {"layers", {{{"uid", 10}, {"name", "Items"}}}},
+        {"spreads", {{{"uid", 100}, {"pages", {nlohmann::ordered_json::object(), nlohmann::ordered_json::object()}},
+                      {"items", items}}}}};
+    std::ofstream(In("curves.qvdoc.json")) << document.dump(1) << "\n";
+    std::string script = "wheel 512,384 0,1 option\nwheel 512,384 0,1 option\nsnapshot " + In("zoomed.png") +
+                         "\ngesture begin 600,400\n";
+    int x = 600;
+    for (int step = 0; step < 24; ++step) script += "gesture pan " + std::to_string(x -= 29) + ",400\n";
+    for (int step = 0; step < 10; ++step) script += "gesture pan " + std::to_string(x += 37) + ",400\n";
+    script += "gesture end " + std::to_string(x) + ",400\nsnapshot " + In("panned.png") + "\n";
+    ProgramRun run = qvh::test::RunQvhost("open " + In("curves.qvdoc.json") + " --play " + Script(script) +
+                                          " --save " + In("saved.json"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    ProgramRun reopen = qvh::test::RunQvhost("open " + In("saved.json") + " --out " + In("reopened.png"));
+    ASSERT_EQ(reopen.status, 0) << reopen.out << reopen.err;
+    qvh::test::Picture zoomed(In("zoomed.png")), panned(In("panned.png")), reopened(In("reopened.png"));
+    ASSERT_TRUE(zoomed.Ok() && panned.Ok() && reopened.Ok());
+    EXPECT_GT(zoomed.Differences(panned), 0) << "the fingers moved the view";
+    EXPECT_EQ(panned.Differences(reopened), 0);
+}
+
 // In touch mode the end of a magnify snaps the zoom: near 100 % to exactly
 // 100 %, which the saved view then records; without touch mode the zoom
 // stays where the fingers left it, and the reopened file shows it so.
