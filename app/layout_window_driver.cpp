@@ -177,8 +177,11 @@ ViewPlace PlaceOf(IControlView* view) {
 }
 
 void RecordSavedView(IControlView* view, IDocument* document, const ViewPlace& opened) {
-    const ViewPlace now = PlaceOf(view);
-    if (!view || !document || now == opened) return;
+    if (view) RecordSavedPlace(document, PlaceOf(view), opened);
+}
+
+void RecordSavedPlace(IDocument* document, const ViewPlace& now, const ViewPlace& opened) {
+    if (!document || now == opened) return;
     // The zoom and scroll exactly as shown: a window of the same size shows
     // the same pixels.
     qvh::model::RecordSavedWindowState(document, now.scale, now.scroll, 0);

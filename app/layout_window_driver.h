@@ -63,6 +63,8 @@ ViewPlace PlaceOf(IControlView* view);
 // a view still where the file put it (`opened`) keeps the file's record,
 // fitted or not.
 void RecordSavedView(IControlView* view, IDocument* document, const ViewPlace& opened);
+// The same for a view as it stood (`now`), once its window has gone.
+void RecordSavedPlace(IDocument* document, const ViewPlace& now, const ViewPlace& opened);
 
 // Paints what is invalid in the window now; whether there was anything.
 bool PaintNow(qelui::ui::UI_Window* window);

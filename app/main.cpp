@@ -28,6 +28,7 @@
 #include "om/utils.h"
 #include "runtime/clock.h"
 #include "session/presentation_mode.h"
+#include "session/shortcuts.h"
 #include "runtime/event_loop.h"
 #include "runtime/message_text.h"
 #include "toolkit/input_script.h"
@@ -308,10 +309,19 @@ std::string TrackerText(const qvh::TrackerStarted& tracker) {
 // display starts is printed. On a played script's manual clock the loop
 // keeps pace with the wall clock, so that the display's timers come when a
 // person expects them.
+// `left` follows the place of the window's front view while it is open, so
+// that a window closed there leaves its view to a save.
 bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* presentation, int seconds,
-              bool manualClock) {
+              bool manualClock, qvhost::ViewPlace* left) {
+    // What was printed so far is out before the person at the display acts.
+    std::fflush(stdout);
     qvh::SetTrackerStartedListener([](const qvh::TrackerStarted& started) {
         std::printf("press: %s\n", TrackerText(started).c_str());
+        std::fflush(stdout);
+    });
+    // And each shortcut a key there carries out.
+    qvh::Shortcuts::SetListener([](const qvh::Shortcuts::Outcome& outcome) {
+        std::printf("key: %s: %s\n", Shown(outcome.name).c_str(), outcome.result.c_str());
         std::fflush(stdout);
     });
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -321,11 +331,13 @@ bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* prese
             open = false;
             break;
         }
+        *left = qvhost::PlaceOf(qvhost::FrontLayoutView(presentation));
         // Short runs: X events do not wake the loop, it looks for them each turn.
         host.GetEventLoop().RunFor(20);
         if (manualClock) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     qvh::SetTrackerStartedListener({});
+    qvh::Shortcuts::SetListener({});
     return open && IsWindowOpen(document, presentation);
 }
 
@@ -368,10 +380,12 @@ void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view, con
         what += ": wrote " + std::to_string(played.width) + "x" + std::to_string(played.height) + " pixels";
     } else if (line.action == Action::kMenu) {
         what += ": " + played.menuResult;
+    } else if (line.action == Action::kKey) {
+        what += ": " + played.keyResult;
     } else if (line.action == Action::kSelection || line.action == Action::kHistory) {
         what += ": " + played.report;
     } else if (line.action != Action::kTool) {
-        what.clear();  // moves, releases, keys and waits say nothing
+        what.clear();  // moves, releases, held keys and waits say nothing
     }
     if (!what.empty()) std::printf("%s\n", what.c_str());
     // What the line asked the user, and the answer.
@@ -536,9 +550,13 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
             }
         }
         if (options.timings) std::printf("timings: %s\n", timings.c_str());
-        const bool open = options.seconds <= 0 || KeepOpen(host, document, presentation, options.seconds, scriptClock.has_value());
-        // A save writes the view as the window leaves it.
+        qvhost::ViewPlace left = qvhost::PlaceOf(qvhost::FrontLayoutView(presentation));
+        const bool open = options.seconds <= 0 ||
+                          KeepOpen(host, document, presentation, options.seconds, scriptClock.has_value(), &left);
+        // A save writes the view as the window leaves it (closed on the
+        // display: as it last stood).
         if (open && played && !options.save.empty()) qvhost::RecordSavedView(qvhost::FrontLayoutView(presentation), document, opened);
+        if (!open && played && !options.save.empty()) qvhost::RecordSavedPlace(document, left, opened);
         const ErrorCode closed = open ? presentation->ClosePresentation(1) : kSuccess;
         host.GetEventLoop().RunUntilIdle();
         if (!open) {

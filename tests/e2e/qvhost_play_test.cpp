@@ -108,7 +108,7 @@ TEST_F(QvhostPlay, EachPressIsReportedWithWhereItWentAndPasteboardPointsWithThei
         "double-click pasteboard 0,396\n");
     ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " + script);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    // Only presses and snapshots are reported, in line order, after the window opened.
+    // Only presses, keys and snapshots are reported, in line order, after the window opened.
     std::regex line("play: line ([0-9]+): ([^:]+)(: .*)?\n");
     std::vector<std::string> reported;
     for (std::sregex_iterator it(run.out.begin(), run.out.end(), line), end; it != end; ++it)
@@ -116,10 +116,11 @@ TEST_F(QvhostPlay, EachPressIsReportedWithWhereItWentAndPasteboardPointsWithThei
     const std::vector<std::string> expected = {
         "2 click 500,380 shift",
         "4 right-click 500,380",
+        "5 key z command",
         "6 snapshot \"" + In("a.png") + "\"",
     };
-    ASSERT_GE(reported.size(), 4u) << run.out;
-    EXPECT_EQ(std::vector<std::string>(reported.begin(), reported.begin() + 3), expected) << run.out;
+    ASSERT_GE(reported.size(), 5u) << run.out;
+    EXPECT_EQ(std::vector<std::string>(reported.begin(), reported.begin() + 4), expected) << run.out;
     // A pasteboard point is said with the window point it fell on: the
     // view's centre lies in the window's middle, give or take the rulers and
     // scroll bars.

@@ -145,5 +145,11 @@ struct PerformedAction {
 std::vector<PerformedAction> Performed();
 void ClearPerformed();
 
+// What an action said of itself while it was performed ("done", "failed",
+// "cancelled"): a component that can tell notes it; taking it clears it
+// (empty when nothing was noted).
+void NoteResult(const std::string& result);
+std::string TakeNotedResult();
+
 } // namespace qvh::Actions
 QVHOST_PUBLIC_END

@@ -166,6 +166,10 @@ public:
         int32_t width = 0, height = 0;
         // Menu lines: what the item did ("done", "not enabled", ...).
         std::string menuResult;
+        // Key lines: what the key did: the shortcut's action and its result
+        // ("Undo: done", "Nudge Left: not enabled"), "taken by the window"
+        // (a widget or the running tracker took it) or "nothing".
+        std::string keyResult;
         // Selection and history lines: what the window's layout view selects
         // and what its document can undo, as the player found it.
         std::string report;

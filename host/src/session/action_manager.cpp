@@ -156,4 +156,12 @@ void ClearPerformed() {
     if (auto* manager = detail::SessionActionManager()) manager->ClearPerformed();
 }
 
+namespace {
+std::string gNotedResult;
+}
+
+void NoteResult(const std::string& result) { gNotedResult = result; }
+
+std::string TakeNotedResult() { return std::exchange(gNotedResult, std::string()); }
+
 } // namespace qvh::Actions

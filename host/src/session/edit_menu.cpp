@@ -240,6 +240,7 @@ public:
         // leaves no error behind for the next command.
         ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
         gLastResult = result == kSuccess ? "done" : result == kCancel ? "cancelled" : "failed";
+        qvh::Actions::NoteResult(gLastResult);
     }
 };
 

@@ -187,10 +187,12 @@ HostBossContributorRegistrar gGPUActionComponents(&ContributeGPUActionComponents
 
 } // namespace
 
-void InstallEditMenus();  // session/edit_menu.cpp
+void InstallEditMenus();     // session/edit_menu.cpp
+void InstallNudgeActions();  // session/shortcuts.cpp
 
 void InstallHostMenus() {
     InstallEditMenus();
+    InstallNudgeActions();
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IActionManager> actions(application ? application->QueryActionManager() : nullptr);

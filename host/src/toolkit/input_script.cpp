@@ -1,6 +1,8 @@
 // A played script of input (see toolkit/input_script.h).
 #include "toolkit/input_script.h"
 
+#include "session/shortcuts.h"
+
 #include "session/alerts.h"
 #include "session/dialogs.h"
 #include "om/registry.h"
@@ -830,13 +832,22 @@ private:
             return std::nullopt;
         }
         switch (line.action) {
-            case Action::kKey:
+            case Action::kKey: {
                 if (!PressModifiers(line.modifiers)) return Gone(line);
-                fInput.Key(true, line.virtualKey, line.character, modifiers, Now());
+                // What the key did is heard of from the shortcuts while it
+                // goes down.
+                std::string shortcut;
+                Shortcuts::SetListener([&shortcut](const Shortcuts::Outcome& outcome) {
+                    shortcut = outcome.name + ": " + outcome.result;
+                });
+                const bool taken = fInput.Key(true, line.virtualKey, line.character, modifiers, Now());
+                Shortcuts::SetListener({});
+                result.keyResult = !shortcut.empty() ? shortcut : taken ? "taken by the window" : "nothing";
                 if (!Settle() || (fInput.Key(false, line.virtualKey, line.character, modifiers, Now()), !Settle()) ||
                     !ReleaseModifiers(line.modifiers))
                     return Gone(line);
                 break;
+            }
             case Action::kKeyDown:
                 fInput.Key(true, line.virtualKey, line.character, modifiers, Now());
                 fKeys[line.virtualKey] = line.character;

@@ -15,6 +15,7 @@
 #include "../files/png_file.h"
 #include "runtime/assert.h"
 #include "runtime/event_loop.h"
+#include "session/shortcuts.h"
 #include "toolkit/gesture_capture.h"
 #include "toolkit/inkloom.h"
 #include "toolkit/ql_utils.h"
@@ -613,7 +614,8 @@ bool UI_Window::DispatchEvent(IEvent* event) {
     if (type == IEvent::kKeyDown || type == IEvent::kKeyUp || type == IEvent::kKeyCmd) {
         InterfacePtr<IKeyFocusHandler> focus(QueryKeyFocusHandler(nullptr));
         InterfacePtr<IEventHandler> handler(focus ? focus->QueryKeyFocus() : nullptr);
-        const bool handled = handler && DeliverEvent(handler.get(), event);
+        // A key the focus does not take is a shortcut's, if it has one.
+        const bool handled = (handler && DeliverEvent(handler.get(), event)) || qvh::Shortcuts::Dispatch(event);
         if (handled) event->SetUI_DoEventHandledState(1);
         return handled;
     }
