@@ -100,8 +100,15 @@ TEST_F(ResizePlay, AClickSelectsAndADragOnTheHandleResizesTheSavedDocument) {
     ASSERT_EQ(bounds.size(), 4u);
     EXPECT_NEAR(bounds[0], 100, 1e-6);
     EXPECT_NEAR(bounds[1], 100, 1e-6);
-    EXPECT_NEAR(bounds[2], 350, 1.0);  // the window pixel the pointer fell on
-    EXPECT_NEAR(bounds[3], 240, 1.0);
+    // The left top of the window pixel the pointer fell on: at most one
+    // window pixel (100 / zoom points) up and left of the point asked for.
+    const size_t zoomAt = run.out.find("zoom ");
+    ASSERT_NE(zoomAt, std::string::npos) << run.out;
+    const double pixel = 100.0 / std::stod(run.out.substr(zoomAt + 5));
+    EXPECT_LE(bounds[2], 350 + 1e-6);
+    EXPECT_GT(bounds[2], 350 - pixel);
+    EXPECT_LE(bounds[3], 240 + 1e-6);
+    EXPECT_GT(bounds[3], 240 - pixel);
     for (const char* picture : {"selected.png", "dragging.png", "after.png"}) {
         qvh::test::Picture p(In(picture));
         EXPECT_TRUE(p.Ok()) << picture;

@@ -174,7 +174,11 @@ private:
     template <typename Change>
     void NotifyingChange(const ClassID& message, Change&& change);
 
-    ZQPoint fCenter;  // the centre while the boss has no control view
+    // The centre asked for last, and the content bounds laid out around it
+    // (the centre of a view with no control view, or whose bounds someone
+    // else set since, is read from what there is).
+    ZQPoint fCenter;
+    ZQRect fLaidOut;
     InterfacePtr<IPanorama> fPrimary;
     std::vector<CPanorama*> fFollowers;  // those whose primary this is
     ZQReal fXScale = 1.0;

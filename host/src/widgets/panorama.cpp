@@ -120,9 +120,43 @@ void CPanorama::FollowPrimary() {
     if (moved && view) view->InvalidateRect(nullptr);
 }
 
+namespace {
+
+// From the view's left top to its centre, in content units at the given
+// scale; (0, 0) without a view. The centre is the left top corner of the
+// view's middle device pixel, a whole number of pixels from its left and top
+// sides: a view of an odd size centred on a point on a pixel boundary (any
+// whole point at 100 %) keeps its content on whole pixels, so that a press
+// on a pixel lands on the point the pixel shows, not half a pixel off it.
+ZQPoint HalfContentSize(IControlView* view, ZQReal xScale, ZQReal yScale) {
+    if (!view) return {0.0, 0.0};
+    const ZQRect frame = view->GetFrame();
+    const double device = QV::os_utils::GetViewScaleFactorReal(view);
+    auto half = [device](ZQReal extent) {
+        if (!(device > 0.0)) return extent / 2.0;
+        return std::floor(extent * device / 2.0 + 1e-9) / device;
+    };
+    return {half(frame.Width()) / xScale, half(frame.Height()) / yScale};
+}
+
+} // namespace
+
 ZQPoint CPanorama::GetViewCenter() const {
     InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
-    return view ? view->GetContentBounds_().GetCenter() : fCenter;
+    if (!view) return fCenter;
+    const ZQRect bounds = view->GetContentBounds_();
+    if (bounds == fLaidOut) return fCenter;
+    // Bounds laid out elsewhere: the centre lies as far from their left top
+    // as the view's middle pixel does.
+    const ZQRect frame = view->GetFrame();
+    const ZQPoint half = HalfContentSize(view.get(), 1.0, 1.0);
+    const ZQPoint middle = bounds.GetCenter();
+    auto centre = [](ZQReal low, ZQReal mid, ZQReal extent, ZQReal frameExtent, ZQReal halfFrame) {
+        if (halfFrame * 2.0 == frameExtent || !(frameExtent > 0)) return mid;
+        return low + extent * (halfFrame / frameExtent);
+    };
+    return {centre(bounds.left, middle.x, bounds.Width(), frame.Width(), half.x),
+            centre(bounds.top, middle.y, bounds.Height(), frame.Height(), half.y)};
 }
 
 void CPanorama::ScrollViewCenterTo(const ZQPoint& center) {
@@ -147,22 +181,12 @@ void CPanorama::UpdateContentBounds(const ZQPoint& center) {
     InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);
     auto* host = dynamic_cast<AbstractControlView*>(view.get());
     if (!host) return;  // a view of its own keeps its bounds itself
-    ZQRect frame = view->GetFrame();
-    ZQReal halfWidth = frame.Width() / fXScale / 2.0;
-    ZQReal halfHeight = frame.Height() / fYScale / 2.0;
-    host->SetContentBounds({center.x - halfWidth, center.y - halfHeight, center.x + halfWidth, center.y + halfHeight});
+    const ZQRect frame = view->GetFrame();
+    const ZQPoint half = HalfContentSize(view.get(), fXScale, fYScale);
+    const ZQPoint leftTop{center.x - half.x, center.y - half.y};
+    fLaidOut = {leftTop.x, leftTop.y, leftTop.x + frame.Width() / fXScale, leftTop.y + frame.Height() / fYScale};
+    host->SetContentBounds(fLaidOut);
 }
-
-namespace {
-
-// The view's size in content units at the given scale; (0, 0) without a view.
-ZQPoint HalfContentSize(IControlView* view, ZQReal xScale, ZQReal yScale) {
-    if (!view) return {0.0, 0.0};
-    ZQRect frame = view->GetFrame();
-    return {frame.Width() / xScale / 2.0, frame.Height() / yScale / 2.0};
-}
-
-} // namespace
 
 ZQPoint CPanorama::GetScrollOffset_neg() const {
     InterfacePtr<IControlView> view(fBoss, IID_ICONTROLVIEW);

@@ -27,9 +27,10 @@ protected:
         const ZQPoint p = m.Transform(HandlePoints::GetPoint(geometry->GetStrokeBoundingBox(), HandlePoints::IndexToPointIndex(index)));
         return {p.x + dx, p.y + dy};
     }
+    // The screen pixel that holds the window point, as a press on it gives.
     POINT Global(const ZQPoint& window) const {
         const ZQPoint origin = view->GlobalToWindow(ZQPoint{0, 0});
-        return POINT{static_cast<LONG>(std::lround(window.x - origin.x)), static_cast<LONG>(std::lround(window.y - origin.y))};
+        return POINT{static_cast<LONG>(std::floor(window.x - origin.x)), static_cast<LONG>(std::floor(window.y - origin.y))};
     }
     ZQPoint Pasteboard(const ZQPoint& window) const { return view->GetWindowToContentMatrix().Transform(window); }
     Utils<IGenericHandleDrawUtils> Handles() const { return Utils<IGenericHandleDrawUtils>(); }

@@ -440,17 +440,19 @@ TEST_F(GPUPaintTest, TheSelectionDrawnOnTheGPUMatchesTheProcessorsOverlay) {
     const Difference d = Compare(gpu, processor, box.right - box.left - 1);
     // The processor draws the feedback straight into its foreground
     // offscreen; the GPU plays a recording of the same drawing back into the
-    // layer. They rasterise the selection frame's edge at x = 349 apart, by
-    // one level in a channel over 15 pixels of that column; every other
+    // layer. They rasterise the selection frame's left edge apart, by one
+    // level in a channel: the edge lies on the boundary of the columns
+    // x = 348 and 349 (the content on whole pixels of the odd-sized view),
+    // so both columns are half covered, over the frame's height; every other
     // pixel is the same.
-    EXPECT_LE(d.count, 15) << "differ in " << d.count << " pixels within [" << d.left << "," << d.top << ","
-                           << d.right << "," << d.bottom << "), by at most " << d.largest;
+    EXPECT_LE(d.count, 2 * (181 - 46)) << "differ in " << d.count << " pixels within [" << d.left << "," << d.top
+                                       << "," << d.right << "," << d.bottom << "), by at most " << d.largest;
     EXPECT_LE(d.largest, 1);
     if (d.count > 0) {
-        EXPECT_EQ(d.left, 349);
-        EXPECT_EQ(d.right, 350);
-        EXPECT_GE(d.top, 106);
-        EXPECT_LE(d.bottom, 125);
+        EXPECT_GE(d.left, 348);
+        EXPECT_LE(d.right, 350);
+        EXPECT_GE(d.top, 46);
+        EXPECT_LE(d.bottom, 181);
     }
     // The selection is there at all: the picture differs from the one
     // without it.
