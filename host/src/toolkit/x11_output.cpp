@@ -26,6 +26,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
 #endif
@@ -54,6 +56,8 @@ unsigned long NativeWindowOf(const qelui::ui::UI_Window&) { return 0; }
 void Sync() {}
 int ProtocolErrorCount() { return 0; }
 void InstallErrorHandlers() {}
+void ShowCursor(int32_t) {}
+const char* CursorShapeName(int32_t) { return "left_ptr"; }
 
 #else
 
@@ -84,6 +88,9 @@ struct Connection {
     EventLoop::HookID hook = 0;
     Atom wmProtocols = 0, wmDelete = 0, netWmName = 0, utf8String = 0;
     std::vector<std::unique_ptr<XWindow>> windows;
+    // The cursors made, by cursor-font shape, and the host cursor shown.
+    std::vector<std::pair<unsigned, Cursor>> cursors;
+    int32_t cursorID = 0;
     bool lost = false;
     bool lostReported = false;
     // The SIGPIPE disposition before the display opened.
@@ -202,6 +209,68 @@ void Copy(XWindow& w, int x, int y, int width, int height) {
     cairo_surface_flush(w.surface);
     if (gConnection->lost) return;
     XFlush(gConnection->display);
+}
+
+// --- Cursors ----------------------------------------------------------------------
+
+// The shape of the server's cursor font each host cursor ID shows: the
+// pointer over the layout as the tools and trackers set it.
+struct PointerShape {
+    int32_t id;
+    unsigned shape;  // XC_...
+    const char* name;
+};
+constexpr PointerShape kArrowShape{0, XC_left_ptr, "left_ptr"};
+constexpr PointerShape kCursorShapes[] = {
+    kArrowShape,
+    {271, XC_fleur, "fleur"},                         // dragging out
+    {275, XC_plus, "plus"},                           // moving a copy
+    {5275, XC_plus, "plus"},                          //   snapped
+    {276, XC_fleur, "fleur"},                         // moving
+    {5276, XC_fleur, "fleur"},                        //   snapped
+    {314, XC_fleur, "fleur"},                         // over the selection, to move it
+    {277, XC_sb_v_double_arrow, "sb_v_double_arrow"}, // resizing up and down
+    {278, XC_sb_h_double_arrow, "sb_h_double_arrow"}, // resizing left and right
+    {279, XC_top_right_corner, "top_right_corner"},   // resizing along the rising diagonal
+    {280, XC_top_left_corner, "top_left_corner"},     // resizing along the falling diagonal
+    {290, XC_exchange, "exchange"},                   // rotating
+    {291, XC_plus, "plus"},                           // zooming in
+    {292, XC_circle, "circle"},                       // zooming out
+    {300, XC_dotbox, "dotbox"},                       // no further zoom
+    {370, XC_hand2, "hand2"},                         // the hand, ready to grab
+    {371, XC_hand1, "hand1"},                         // the hand, grabbing
+    {389, XC_hand2, "hand2"},                         // a click that unlocks
+    {415, XC_crosshair, "crosshair"},                 // a drop on a stroke
+    {416, XC_crosshair, "crosshair"},                 // a drop on a fill
+    {417, XC_plus, "plus"},                           // a drop into a frame
+    {418, XC_plus, "plus"},
+    {377, XC_plus, "plus"},
+    {426, XC_plus, "plus"},                           // a drop that places a new item
+    {423, XC_pencil, "pencil"},                       // drawing
+    {429, XC_sizing, "sizing"},                       // the hand's overview frame
+};
+
+const PointerShape& ShapeOf(int32_t id) {
+    for (const PointerShape& shape : kCursorShapes)
+        if (shape.id == id) return shape;
+    return kArrowShape;
+}
+
+// The cursor of `shape`, made when first needed and kept with the connection.
+Cursor CursorOf(const PointerShape& shape) {
+    for (const auto& [made, cursor] : gConnection->cursors)
+        if (made == shape.shape) return cursor;
+    const Cursor cursor = XCreateFontCursor(gConnection->display, shape.shape);
+    if (!cursor) return 0;
+    // Named, so that what shows can be told from outside (XFixes).
+    int event = 0, error = 0;
+    if (XFixesQueryExtension(gConnection->display, &event, &error)) XFixesSetCursorName(gConnection->display, cursor, shape.name);
+    gConnection->cursors.emplace_back(shape.shape, cursor);
+    return cursor;
+}
+
+void DefineCursor(XWindow& w) {
+    if (const Cursor cursor = CursorOf(ShapeOf(gConnection->cursorID))) XDefineCursor(gConnection->display, w.id, cursor);
 }
 
 void Destroy(XWindow& w) {
@@ -503,6 +572,9 @@ void CloseDisplay() {
     if (connection->hook && EventLoop::Current() == connection->loop) connection->loop->RemoveHook(connection->hook);
     for (auto& w : connection->windows) Destroy(*w);
     connection->windows.clear();
+    if (!connection->lost)
+        for (const auto& [shape, cursor] : connection->cursors) XFreeCursor(connection->display, cursor);
+    connection->cursors.clear();
     if (connection->lost) {
         AbandonedResources().displays.push_back(connection->display);
     } else {
@@ -531,6 +603,7 @@ void WindowCreated(UI_Window& ui) {
                      KeyPressMask | KeyReleaseMask | FocusChangeMask);
     XSetWMProtocols(d, w->id, &gConnection->wmDelete, 1);
     SetTitle(*w, kDefaultTitle);
+    DefineCursor(*w);
     w->input = std::make_unique<qvh::WindowInput>(ui, reinterpret_cast<void*>(static_cast<uintptr_t>(w->id)));
     w->surface = cairo_xlib_surface_create(d, w->id, DefaultVisual(d, screen), w->width, w->height);
     XMapWindow(d, w->id);
@@ -586,6 +659,17 @@ void Sync() {
 }
 
 int ProtocolErrorCount() { return gProtocolErrors; }
+
+void ShowCursor(int32_t cursorID) {
+    if (!Usable()) return;
+    const bool changed = ShapeOf(cursorID).shape != ShapeOf(gConnection->cursorID).shape;
+    gConnection->cursorID = cursorID;
+    if (!changed) return;
+    for (auto& w : gConnection->windows) DefineCursor(*w);
+    XFlush(gConnection->display);
+}
+
+const char* CursorShapeName(int32_t cursorID) { return ShapeOf(cursorID).name; }
 
 #endif
 

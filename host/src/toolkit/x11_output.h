@@ -79,6 +79,16 @@ void WindowDestroyed(qelui::ui::UI_Window& window);
 void WindowPainted(qelui::ui::UI_Window& window, const RECT& area);
 void WindowSurfaceChanged(qelui::ui::UI_Window& window);
 
+// The pointer's shape over the windows: the host's cursor ID (the session's
+// current cursor, widgets/input_services.h) shown as the X cursor of that
+// shape, made once per connection from the server's cursor font and named
+// after it (XFixes), so that another client can tell which one shows.
+// Every window shows the current cursor from the moment it is made.
+void ShowCursor(int32_t cursorID);
+// The name of the cursor font's shape a cursor ID shows ("left_ptr" for
+// the arrow and every ID the host does not know).
+const char* CursorShapeName(int32_t cursorID);
+
 // The X11 window (an XID) showing `window`; 0 when it has none.
 unsigned long NativeWindowOf(const qelui::ui::UI_Window& window);
 // Waits until the X server has handled every request sent so far.

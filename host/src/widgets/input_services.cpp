@@ -6,6 +6,7 @@
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "../toolkit/x11_output.h"
 #include "cmd/command.h"
 #include "doc/database.h"
 #include "doc/spread.h"
@@ -134,6 +135,7 @@ void qvh::SetViewCursor(const IControlView* view, int32 cursorID) {
     if (!state) return;
     if (view) state->cursors[view] = cursorID;
     state->current = cursorID;
+    qvh::detail::x11::ShowCursor(cursorID);
 }
 
 int32 qvh::GetViewCursor(const IControlView* view) {
@@ -153,11 +155,13 @@ ModalCursor::ModalCursor(int32 kind) : fKind(kind), fBefore(qvh::GetCurrentCurso
 ModalCursor::~ModalCursor() {
     Utils<IHostInputServiceState> state;
     if (state) state->current = fBefore;
+    qvh::detail::x11::ShowCursor(fBefore);
 }
 
 void ModalCursor::ChangeCursor(int32 cursorID) {
     Utils<IHostInputServiceState> state;
     if (state) state->current = cursorID;
+    qvh::detail::x11::ShowCursor(cursorID);
 }
 
 ModalCursor* AcquireModalCursor(int32 kind) { return new ModalCursor(kind); }

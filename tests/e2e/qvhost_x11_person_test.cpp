@@ -1,0 +1,394 @@
+// qvhost open --display on a private Xvfb, used as a person uses it: the
+// pointer moved, the button pressed and the keys typed through XTest (the
+// server makes the events, as from a mouse and a keyboard), and the cursor
+// read back from the server (XFixes). The document it saves is the one the
+// same input played as a script gives.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "testkit/program_run.h"
+#include "qvhost_e2e_test_support.h"
+
+#if QV_HAVE_XTEST
+// After everything else: Xlib's macros (None, Bool, Status) must reach
+// nothing but this file's own calls.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string Brochure() { return (fs::path(QV_TEST_SAMPLES_DIR) / "brochure.qvdoc.json").string(); }
+std::string Qvhost() { return std::string(QV_TEST_BIN_DIR) + "/qvhost"; }
+
+std::string Text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The input a person gives below, as a script: the same window pixels, the
+// same order (the waits keep apart the presses a person makes seconds apart).
+// The picture is selected and dragged 20 right and 10 down, its lower right
+// handle dragged out, the resize undone with Ctrl+Z, then the text frame
+// selected and deleted.
+constexpr const char* kScript =
+    "click 261,69\n"
+    "wait 700\n"
+    "down 261,69\n"
+    "move 271,74\n"
+    "move 281,79\n"
+    "up 281,79\n"
+    "wait 700\n"
+    "down 791,400\n"
+    "move 801,405\n"
+    "move 811,410\n"
+    "up 811,410\n"
+    "wait 700\n"
+    "key z command\n"
+    "click 400,550\n"
+    "wait 700\n"
+    "key delete\n";
+// The window: 1000x700 at 100 %, a view of an odd width and height.
+constexpr const char* kWindow = "--size 1000x700 --zoom 100";
+
+class QvhostX11Person : public qvhost_e2e::FolderTest {
+protected:
+    QvhostX11Person() : FolderTest("qvhost-x11-person") {}
+};
+
+#if QV_HAVE_XTEST
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// A private X server on a display number no other server holds.
+class Xvfb {
+public:
+    ~Xvfb() { Stop(); }
+    bool Start(std::string* why) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const int number = 300 + static_cast<int>((getpid() * 13 + attempt * 37 + 211) % 600);
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            if (Exists(socket) || Exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+            const pid_t pid = fork();
+            if (pid < 0) break;
+            if (pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                const int null = open("/dev/null", O_RDWR);
+                if (null >= 0) {
+                    dup2(null, 0);
+                    dup2(null, 1);
+                    dup2(null, 2);
+                }
+                const std::string display = ":" + std::to_string(number);
+                execl(kXvfb, "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                      static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int i = 0; i < 1000; ++i) {
+                int status = 0;
+                if (waitpid(pid, &status, WNOHANG) == pid) break;
+                if (Exists(socket)) {
+                    fPid = pid;
+                    fNumber = number;
+                    return true;
+                }
+                usleep(10000);
+            }
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        *why = "no Xvfb could be started";
+        return false;
+    }
+    void Stop() {
+        if (fPid <= 0) return;
+        kill(fPid, SIGTERM);
+        waitpid(fPid, nullptr, 0);
+        fPid = -1;
+    }
+    std::string Display() const { return ":" + std::to_string(fNumber); }
+
+private:
+    pid_t fPid = -1;
+    int fNumber = -1;
+};
+
+// qvhost running on the display, its standard output in a file read as it grows.
+class RunningQvhost {
+public:
+    bool Start(const std::string& arguments, const std::string& outFile) {
+        fOut = outFile;
+        fPid = fork();
+        if (fPid < 0) return false;
+        if (fPid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open((outFile + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0) _exit(126);
+            dup2(out, 1);
+            dup2(err, 2);
+            const std::string command = "exec " + Qvhost() + " " + arguments;
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return true;
+    }
+    ~RunningQvhost() {
+        if (fPid > 0) {
+            kill(fPid, SIGKILL);
+            waitpid(fPid, nullptr, 0);
+        }
+    }
+    std::string Out() const { return Text(fOut); }
+    std::string Err() const { return Text(fOut + ".err"); }
+    // Waits until the output holds `text` after the first `from` bytes;
+    // where it ends, or npos after `seconds`.
+    size_t Await(const std::string& text, size_t from, double seconds = 30) const {
+        const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (Clock::now() < end) {
+            const std::string out = Out();
+            const size_t at = out.size() > from ? out.find(text, from) : std::string::npos;
+            if (at != std::string::npos) return at + text.size();
+            if (Exited()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::string::npos;
+    }
+    bool Exited() const {
+        if (fStatus >= 0) return true;
+        int status = 0;
+        if (waitpid(fPid, &status, WNOHANG) != fPid) return false;
+        fStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        fPid = -1;
+        return true;
+    }
+    // The exit status once it has ended (-1 when it did not end in time).
+    int Wait(double seconds) {
+        const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (!Exited() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return fStatus;
+    }
+
+private:
+    std::string fOut;
+    mutable pid_t fPid = -1;
+    mutable int fStatus = -1;
+};
+
+// A person at the display: the pointer, the button and the keys through
+// XTest, and what the server shows (the window, the cursor).
+class Person {
+public:
+    explicit Person(const std::string& display) : fDisplay(XOpenDisplay(display.c_str())) {}
+    ~Person() {
+        if (fDisplay) XCloseDisplay(fDisplay);
+    }
+    bool Usable() const {
+        int event = 0, error = 0, major = 0, minor = 0;
+        return fDisplay && XTestQueryExtension(fDisplay, &event, &error, &major, &minor) &&
+               XFixesQueryExtension(fDisplay, &event, &error);
+    }
+    // The top-level window whose name starts with `title`; 0 when none shows.
+    Window FindWindow(const std::string& title) {
+        Window root = DefaultRootWindow(fDisplay), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (!XQueryTree(fDisplay, root, &root, &parent, &children, &count)) return 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            if (XFetchName(fDisplay, children[i], &name) && name) {
+                if (std::string(name).rfind(title, 0) == 0) found = children[i];
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+        return found;
+    }
+    void Use(Window window) {
+        fWindow = window;
+        Window child = 0;
+        XTranslateCoordinates(fDisplay, window, DefaultRootWindow(fDisplay), 0, 0, &fOriginX, &fOriginY, &child);
+    }
+    void MoveTo(int x, int y) {
+        XTestFakeMotionEvent(fDisplay, -1, fOriginX + x, fOriginY + y, 0);
+        XFlush(fDisplay);
+    }
+    void Button(bool press) {
+        XTestFakeButtonEvent(fDisplay, 1, press, 0);
+        XFlush(fDisplay);
+    }
+    void Click(int x, int y) {
+        MoveTo(x, y);
+        Button(true);
+        Button(false);
+    }
+    void Key(KeySym sym, bool press) {
+        XTestFakeKeyEvent(fDisplay, XKeysymToKeycode(fDisplay, sym), press, 0);
+        XFlush(fDisplay);
+    }
+    void Type(KeySym sym, KeySym modifier = NoSymbol) {
+        if (modifier != NoSymbol) Key(modifier, true);
+        Key(sym, true);
+        Key(sym, false);
+        if (modifier != NoSymbol) Key(modifier, false);
+    }
+    // The name of the cursor the server shows now ("" when it has none).
+    std::string CursorName() {
+        XFixesCursorImage* image = XFixesGetCursorImage(fDisplay);
+        if (!image) return "";
+        std::string name = image->name ? image->name : "";
+        XFree(image);
+        return name;
+    }
+    // Waits until the cursor shown is `name`; the last one seen.
+    std::string AwaitCursor(const std::string& name, double seconds = 10) {
+        const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        std::string seen = CursorName();
+        while (seen != name && Clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            seen = CursorName();
+        }
+        return seen;
+    }
+    // The window manager's close request.
+    void Close() {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = fWindow;
+        event.xclient.message_type = XInternAtom(fDisplay, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(fDisplay, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(fDisplay, fWindow, False, NoEventMask, &event);
+        XFlush(fDisplay);
+    }
+    static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+private:
+    Display* fDisplay;
+    Window fWindow = 0;
+    int fOriginX = 0, fOriginY = 0;
+};
+
+TEST_F(QvhostX11Person, AClickADragCtrlZAndDeleteGiveTheDocumentTheScriptGives) {
+    if (access(kXvfb, X_OK) != 0) FAIL() << "Xvfb is not installed (" << kXvfb << ")";
+    // The same input played as a script.
+    std::ofstream(In("play.txt")) << kScript;
+    qvh::test::ProgramRun played = qvh::test::RunQvhost("open " + Brochure() + " " + kWindow + " --play " +
+                                                        In("play.txt") + " --save " + In("played.json"));
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+
+    Xvfb xvfb;
+    std::string why;
+    ASSERT_TRUE(xvfb.Start(&why)) << why;
+    RunningQvhost qvhost;
+    ASSERT_TRUE(qvhost.Start("open " + Brochure() + " " + kWindow + " --display " + xvfb.Display() +
+                                 " --seconds 120 --save " + In("typed.json"),
+                             In("out.txt")));
+    // The window has painted once its drawing is reported.
+    size_t at = qvhost.Await("draw: on the", 0, 60);
+    ASSERT_NE(at, std::string::npos) << qvhost.Out() << qvhost.Err();
+    Person person(xvfb.Display());
+    ASSERT_TRUE(person.Usable()) << "no XTest or XFixes on " << xvfb.Display();
+    Window window = 0;
+    for (int i = 0; i < 3000 && !window && !qvhost.Exited(); ++i, Person::Pause(10))
+        window = person.FindWindow("Brochure");
+    ASSERT_NE(window, 0u) << qvhost.Out() << qvhost.Err();
+    person.Use(window);
+
+    // At rest over the window: the arrow qvhost gave it.
+    person.MoveTo(600, 600);
+    EXPECT_EQ(person.AwaitCursor("left_ptr"), "left_ptr");
+
+    // The picture: a click selects it, a drag moves it.
+    person.Click(261, 69);
+    at = qvhost.Await("press: MoveTracker", at);
+    ASSERT_NE(at, std::string::npos) << qvhost.Out();
+    Person::Pause(700);
+    person.MoveTo(261, 69);
+    person.Button(true);
+    at = qvhost.Await("press: MoveTracker", at);
+    ASSERT_NE(at, std::string::npos) << qvhost.Out();
+    person.MoveTo(271, 74);
+    person.MoveTo(281, 79);
+    Person::Pause(100);
+    person.Button(false);
+    Person::Pause(700);
+
+    // Its lower right handle, dragged down and right: the resize's cursor
+    // along the falling diagonal shows while the button is down, the arrow
+    // again after the release.
+    person.MoveTo(791, 400);
+    person.Button(true);
+    at = qvhost.Await("press: PageItemResizeTracker", at);
+    ASSERT_NE(at, std::string::npos) << qvhost.Out();
+    person.MoveTo(801, 405);
+    person.MoveTo(811, 410);
+    EXPECT_EQ(person.AwaitCursor("top_left_corner"), "top_left_corner");
+    person.Button(false);
+    EXPECT_EQ(person.AwaitCursor("left_ptr"), "left_ptr");
+    Person::Pause(700);
+
+    // Ctrl+Z undoes the resize; the text frame, clicked, goes with Delete.
+    person.Type(XK_z, XK_Control_L);
+    at = qvhost.Await("key: Undo: done", at);
+    ASSERT_NE(at, std::string::npos) << qvhost.Out();
+    person.Click(400, 550);
+    at = qvhost.Await("press: MoveTracker", at);
+    ASSERT_NE(at, std::string::npos) << qvhost.Out();
+    Person::Pause(700);
+    person.Type(XK_Delete);
+    at = qvhost.Await("key: Clear: done", at);
+    ASSERT_NE(at, std::string::npos) << qvhost.Out();
+
+    person.Close();
+    ASSERT_EQ(qvhost.Wait(60), 0) << qvhost.Out() << qvhost.Err();
+    EXPECT_NE(qvhost.Out().find("qvhost: saved"), std::string::npos) << qvhost.Out();
+    // What the person did is what the script did.
+    const nlohmann::json typed = nlohmann::json::parse(Text(In("typed.json")), nullptr, false);
+    const nlohmann::json script = nlohmann::json::parse(Text(In("played.json")), nullptr, false);
+    ASSERT_TRUE(typed.is_object());
+    EXPECT_EQ(typed, script) << typed["spreads"][0].dump() << "\n" << script["spreads"][0].dump();
+    // And that is a moved picture without its text frame.
+    ASSERT_EQ(script["spreads"][0]["items"].size(), 2u) << script["spreads"][0].dump();
+    EXPECT_EQ(script["spreads"][0]["items"][0]["transform"], nlohmann::json::parse("[1, 0, 0, 1, 20, 10]"));
+}
+
+#else
+
+TEST_F(QvhostX11Person, AClickADragCtrlZAndDeleteGiveTheDocumentTheScriptGives) {
+    FAIL() << "built without XTest or XFixes (libxtst-dev, libxfixes-dev): no person at an X11 window to test";
+}
+
+#endif
+
+} // namespace
