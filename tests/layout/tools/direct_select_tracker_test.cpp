@@ -9,7 +9,7 @@
 #include "cmd/undo_history.h"
 #include "doc/adornment_objects.h"
 #include "widgets/input_services.h"
-#include "widgets/path_point_tracking.h"
+#include "tracking/path_point_tracking.h"
 #include "widgets/rollover_state.h"
 #include "om/registry.h"
 #include "om/utils.h"

@@ -16,7 +16,7 @@
 #include "session/presentation_mode.h"
 #include "session/session_switch.h"
 #include "widgets/handle_shape.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 
 namespace {
 

@@ -473,7 +473,7 @@ bool DeliverToTrackerHandler(IEvent* event, bool16* handled);
 // Enters the triples of the host's own tools (widgets/tools.h).
 void InstallHostToolTrackers(ITrackerFactory* registry);
 // Enters the triples of the host's resize tracker bosses
-// (widgets/resize_tracking.h).
+// (tracking/resize_tracking.h).
 void InstallHostResizeTrackers(ITrackerFactory* registry);
 // Enters the triple of the selection's touch handle
 // (widgets/selection_box_touch_handle.h).

@@ -23,8 +23,8 @@
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
-#include "widgets/move_tracker_data.h"
-#include "widgets/tracking.h"
+#include "tracking/move_tracker_data.h"
+#include "tracking/tracking.h"
 #include "widgets/view_hit_test.h"
 
 namespace {

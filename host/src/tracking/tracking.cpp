@@ -1,7 +1,7 @@
 // The tracking machinery: the running tracker, the event handlers trackers
 // pushed, and the tracker base. The session keeps the state (on the
 // utilities boss), so every host starts with nothing running.
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 #include <algorithm>
 #include <cmath>
