@@ -10,6 +10,7 @@
 #include "doc/adornment_objects.h"
 #include "widgets/input_services.h"
 #include "tracking/path_point_tracking.h"
+#include "tracking/selection_tracker.h"
 #include "widgets/rollover_state.h"
 #include "om/registry.h"
 #include "om/utils.h"

@@ -17,6 +17,7 @@
 #include "session/session_switch.h"
 #include "widgets/handle_shape.h"
 #include "tracking/resize_tracking.h"
+#include "tracking/selection_tracker.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "../window/layout_open_window_test_support.h"
 #include "public/ids/LayoutUIClassIDs.h"
-#include "tracking/tracking.h"
+#include "tracking/selection_tracker.h"
 
 namespace {
 
