@@ -35,7 +35,7 @@
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
 #include "widgets/tips.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
 #include "win/windows_system.h"

@@ -21,7 +21,7 @@
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
 #include "widgets/tools.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "om/utils.h"
 #include "cmd/undo_history.h"
 #include "doc/page_item.h"

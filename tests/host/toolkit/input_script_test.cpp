@@ -26,7 +26,7 @@
 #include "toolkit_test_support.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "win/gestures.h"
 
 namespace {

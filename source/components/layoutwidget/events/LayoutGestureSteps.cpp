@@ -31,7 +31,7 @@
 #include "widgets/control_view.h"
 #include "toolkit/ql_utils.h"
 #include "widgets/panorama.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 #include "widgets/tools.h"
 
 namespace {
