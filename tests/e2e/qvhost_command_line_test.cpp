@@ -262,6 +262,19 @@ TEST_F(QvhostCommandLine, NamesFromTheDocumentReachTheTerminalEscaped) {
     EXPECT_NE(run.out.find("qvhost: closed \\u001b[31mRed\\nLine\n"), std::string::npos) << run.out;
     for (char c : run.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
 
+    // A name that would show reversed on the terminal ("report\u202Efdp.exe"
+    // reads "reportexe.pdf"), and one with an isolate and a mark.
+    const fs::path bidi = fFolder / "bidi.qvdoc.json";
+    std::ofstream(bidi) << R"({"format": "quorvane-document", "version": 1, "name": "report\u202efdp.exe \u2067x\u200f",
+        "layers": [{"uid": 10, "name": "L"}], "spreads": [{"uid": 20, "pages": [{"uid": 21}]}]})";
+    ProgramRun shown = Qvhost("open " + bidi.string());
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const std::string name = "report\\u202efdp.exe \\u2067x\\u200f";
+    EXPECT_NE(shown.out.find("\n" + name + ": 1 spread, 1 page, 0 master spreads, 1 layer\n"), std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("window: \"" + name + " @ "), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("qvhost: closed " + name + "\n"), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find("\xe2\x80\xae"), std::string::npos) << "no override reaches the terminal";
 }
 
 } // namespace
