@@ -142,6 +142,30 @@ TEST_F(QvhostKeysPlay, TheArrowsNudgeByTheKeyboardIncrementAndShiftTenTimesAsFar
     }
 }
 
+TEST_F(QvhostKeysPlay, WithPathPointsSelectedTheArrowsNudgeThePoints) {
+    // The second spread's open red path (UID 134): its smooth middle point,
+    // selected with the direct selection tool, goes one point right and ten
+    // up with its direction points; the path's ends and the item stay.
+    ProgramRun run = Play("tool \"Direct Selection Tool\"\n"
+                          "click pasteboard -400,1500\nwait 600\n"
+                          "click pasteboard -312,1158\nwait 600\n"
+                          "key right\nkey up shift\nselection\nhistory\n",
+                          "--spread 2 --zoom 100");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("key right: Nudge Right: done"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("key up shift: Nudge Up x10: done"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("points 134 (0:1)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"Nudge\", \"Nudge\"; redo nothing"), std::string::npos) << run.out;
+    const nlohmann::json saved = Saved();
+    nlohmann::json path;
+    for (const auto& item : saved["spreads"][1]["items"])
+        if (item["uid"] == 134) path = item;
+    ASSERT_TRUE(path.is_object()) << saved["spreads"][1].dump();
+    EXPECT_EQ(path["points"], nlohmann::json::parse("[[72, 400], [301, 320, 201, 320, 401, 320], [540, 400]]"))
+        << path.dump();
+    EXPECT_FALSE(path.contains("transform")) << path.dump();
+}
+
 TEST_F(QvhostKeysPlay, KeysWithNothingSelectedChangeNothing) {
     ProgramRun plain = qvh::test::RunQvhost("open " + Brochure() + " --save " + In("plain.json"));
     ASSERT_EQ(plain.status, 0) << plain.err;

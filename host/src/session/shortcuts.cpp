@@ -3,6 +3,7 @@
 #include "session/shortcuts.h"
 
 #include <iterator>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "../om/host_implementation.h"
 #include "cmd/command.h"
 #include "cmd/command_data.h"
+#include "cmd/path_commands.h"
+#include "doc/page_item.h"
 #include "ids/host_class_ids.h"
 #include "om/session.h"
 #include "om/utils.h"
@@ -21,6 +24,7 @@
 #include "session/application.h"
 #include "session/edit_menu.h"
 #include "session/menu_manager.h"
+#include "tracking/path_point_tracking.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 
@@ -166,12 +170,16 @@ const Step* StepOf(ActionID action) {
     return nullptr;
 }
 
-// The page items the context's front view selects; empty without any.
-UIDList SelectedItems(IActiveContext* context) {
+// The selection of the context's front view.
+InterfacePtr<ISelectionManager> SelectionOf(IActiveContext* context) {
     InterfacePtr<IControlView> view(context ? static_cast<IControlView*>(context->QueryContextInterface(IID_ICONTROLVIEW))
                                             : nullptr);
     Utils<ISelectionUtils> utils;
-    InterfacePtr<ISelectionManager> manager(view && utils ? utils->QueryViewSelectionManager(view.get()) : nullptr);
+    return InterfacePtr<ISelectionManager>(view && utils ? utils->QueryViewSelectionManager(view.get()) : nullptr);
+}
+
+// The selected page items; empty without any.
+UIDList SelectedItems(ISelectionManager* manager) {
     InterfacePtr<ISelectionDataSuite> data(
         manager ? static_cast<ISelectionDataSuite*>(manager->QuerySuite(IID_ISELECTIONDATASUITE)) : nullptr);
     UIDList items(manager ? manager->GetDataBase() : nullptr);
@@ -179,35 +187,101 @@ UIDList SelectedItems(IActiveContext* context) {
     return items;
 }
 
+// The path selection when it holds points; nil otherwise.
+InterfacePtr<IPathSelectionSuite> SelectedPoints(ISelectionManager* manager) {
+    InterfacePtr<IPathSelectionSuite> points(
+        manager ? static_cast<IPathSelectionSuite*>(manager->QuerySuite(IID_IPATHSELECTIONSUITE)) : nullptr);
+    if (points && points->IsPointSelectionEmpty()) points.reset();
+    return points;
+}
+
+// Moves the selected anchor points (a selected segment's two anchors) with
+// their direction points by `by` on the pasteboard, each path as one
+// replacement of its points.
+ErrorCode MovePoints(IPathSelectionSuite* suite, IDataBase* db, const ZQPoint& by) {
+    UIDList items(db);
+    suite->GetItemsWithSelectedPoints(&items);
+    for (int32 i = 0; i < items.Length(); ++i) {
+        const UIDRef item = items.GetRef(i);
+        InterfacePtr<IPathGeometry> geometry(item, IID_IPATHGEOMETRY);
+        if (!geometry) continue;
+        std::vector<PointSelector> selected;
+        suite->GetSelectedPoints(item, &selected);
+        std::set<std::pair<int32, int32>> anchors;
+        for (const PointSelector& s : selected)
+            for (const PointSelector& a : CPathPointTracker::PressedAnchors(geometry.get(), s))
+                anchors.insert({a.path, a.point});
+        InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
+        const ZQMatrix toInner = InnerToPasteboardMatrix(transform.get()).Inverse();
+        const ZQPoint origin = toInner.Transform(ZQPoint{0, 0}), end = toInner.Transform(by);
+        const ZQPoint inner{end.x - origin.x, end.y - origin.y};
+        auto plus = [&inner](const ZQPoint& p) { return ZQPoint{p.x + inner.x, p.y + inner.y}; };
+        for (int32 path = 0; path < geometry->GetNumPaths(); ++path) {
+            std::vector<ZQPathPoint> points;
+            bool moved = false;
+            for (int32 n = 0; n < geometry->GetNumPoints(path); ++n) {
+                ZQPathPoint point = geometry->GetPathPoint(path, n);
+                if (anchors.count({path, n})) {
+                    point.anchor = plus(point.anchor);
+                    point.left = plus(point.left);
+                    point.right = plus(point.right);
+                    moved = true;
+                }
+                points.push_back(point);
+            }
+            if (!moved) continue;
+            InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kReplacePathPointsCmdBoss));
+            InterfacePtr<IPathCmdData> data(command.get(), IID_IPATHCMDDATA);
+            if (!command || !data) return kFailure;
+            command->SetItemList(UIDList(item));
+            data->Set(path, 0, static_cast<int32>(points.size()));
+            data->SetPoints(points, 0);
+            if (const ErrorCode result = CmdUtils::ProcessCommand(command.get()); result != kSuccess) return result;
+        }
+    }
+    return kSuccess;
+}
+
+// Moves the selected page items by `by` on the pasteboard.
+ErrorCode MoveItems(const UIDList& items, const ZQPoint& by) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kMoveCmdBoss));
+    InterfacePtr<IMoveCmdData> data(command.get(), IID_IMOVECMDDATA);
+    if (!command || !data) return kFailure;
+    command->SetItemList(items);
+    data->Set(by, 0);
+    return CmdUtils::ProcessCommand(command.get());
+}
+
+// The selected path points move when there are any (the direct selection),
+// else the selected page items.
 class NudgeActionComponent final : public CActionComponent, public qvh::HostAllocated {
 public:
     using CActionComponent::CActionComponent;
     void UpdateActionStates(IActiveContext* context, ActionStateList& list, const ZQPoint&, IZQUnknown*) override {
-        const bool any = !SelectedItems(context).IsEmpty();
+        InterfacePtr<ISelectionManager> manager = SelectionOf(context);
+        const bool any = SelectedPoints(manager.get()) || !SelectedItems(manager.get()).IsEmpty();
         for (int32 i = 0; i < list.Length(); ++i)
             list.SetNthActionState(i, any && StepOf(list.GetNthAction(i)) ? kActionEnabled : 0);
     }
     void DoAction(IActiveContext* context, ActionID action, const ZQPoint&, IZQUnknown*) override {
         const Step* step = StepOf(action);
-        const UIDList items = SelectedItems(context);
-        if (!step || items.IsEmpty()) {
+        InterfacePtr<ISelectionManager> manager = SelectionOf(context);
+        InterfacePtr<IPathSelectionSuite> points = SelectedPoints(manager.get());
+        const UIDList items = SelectedItems(manager.get());
+        if (!step || (!points && items.IsEmpty())) {
             Actions::NoteResult("failed");
             return;
         }
-        SequencePtr sequence;
-        sequence->SetName("Nudge");
-        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kMoveCmdBoss));
-        InterfacePtr<IMoveCmdData> data(command.get(), IID_IMOVECMDDATA);
-        if (!command || !data) {
-            Actions::NoteResult("failed");
-            return;
+        const ZQPoint by{step->by.x * kKeyboardIncrement, step->by.y * kKeyboardIncrement};
+        ErrorCode result = kFailure;
+        {
+            SequencePtr sequence;
+            sequence->SetName("Nudge");
+            result = points ? MovePoints(points.get(), manager->GetDataBase(), by) : MoveItems(items, by);
+            // What went wrong is the command's to report; the key leaves no
+            // error behind for the next command.
+            ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
         }
-        command->SetItemList(items);
-        data->Set(ZQPoint{step->by.x * kKeyboardIncrement, step->by.y * kKeyboardIncrement}, 0);
-        const ErrorCode result = CmdUtils::ProcessCommand(command.get());
-        // What went wrong is the command's to report; the key leaves no
-        // error behind for the next command.
-        ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
         Actions::NoteResult(result == kSuccess ? "done" : "failed");
     }
 };
