@@ -293,13 +293,13 @@ TEST_F(QvhostPlayOutput, TheSampleScriptsAreListedAndPressWhereTheirCommentsSay)
     };
     const Case cases[] = {
         {"brochure-select.txt",
-         {": click pasteboard -240,115 (window 289,123): MoveTracker (118844); selected 110\n",
-          ": click pasteboard -100,600 shift (window 419,574): MoveTracker (118844); selected 110, 111\n",
-          ": down pasteboard -100,600 (window 419,574): MoveTracker (118844); selected 110, 111\n",
+         {": click pasteboard -240,115 (window 288,122): MoveTracker (118844); selected 110\n",
+          ": click pasteboard -100,600 shift (window 418,573): MoveTracker (118844); selected 110, 111\n",
+          ": down pasteboard -100,600 (window 418,573): MoveTracker (118844); selected 110, 111\n",
           // Through the moved frame to the picture placed in it.
-          ": click pasteboard -200,175 command (window 326,178): MoveTracker (118844); selected 182\n",
+          ": click pasteboard -200,175 command (window 325,178): MoveTracker (118844); selected 182\n",
           ": selection: 182 item\n",
-          ": click pasteboard -450,300 (window 93,295): PointerTracker (118797); nothing selected\n"}},
+          ": click pasteboard -450,300 (window 93,294): PointerTracker (118797); nothing selected\n"}},
         {"brochure-drag.txt",
          {": down 289,123: MoveTracker (118844); selected 110\n", ": selection: 110 image\n",
           ": history: undo \"Move\"; redo nothing\n", ": down 389,123: MoveTracker (118844); selected 110\n",
