@@ -998,7 +998,7 @@ private:
         if (group == kInvalidUID) allowed.push_back("layer");
         if (kind == "rect" || kind == "ellipse" || kind == "text" || kind == "image") allowed.push_back("bounds");
         if (kind == "polygon" || kind == "path") allowed.push_back("points");
-        if (kind == "path") allowed.push_back("closed");
+        if (kind == "path" || kind == "polygon") allowed.push_back("closed");
         if (kind == "group") allowed.push_back("items");
         if (kind == "text") {
             allowed.push_back("story");
@@ -1061,7 +1061,7 @@ private:
                 if (n.size() == 2) params.points.push_back(ZQPathPoint::Corner({n[0], n[1]}));
                 else params.points.push_back({{n[0], n[1]}, {n[2], n[3]}, {n[4], n[5]}, 2});
             }
-            if (kind == "path" && item.contains("closed")) params.closed = Bool(item["closed"], Child(p, "closed"));
+            if (item.contains("closed")) params.closed = Bool(item["closed"], Child(p, "closed"));
             else if (kind == "path") params.closed = false;
         }
         if (kind == "text") {

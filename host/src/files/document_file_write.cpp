@@ -270,7 +270,8 @@ private:
                                                   Num(point.left.y), Num(point.right.x), Num(point.right.y)}));
             }
             item["points"] = std::move(points);
-            if (kind == "path") item["closed"] = path->IsPathOpen(0) == 0;
+            // A polygon is closed unless a point taken off opened it.
+            if (kind == "path" || path->IsPathOpen(0)) item["closed"] = path->IsPathOpen(0) == 0;
         }
         if (kind == "guide") {
             auto guide = Get<IGuideData>(uid, IID_IGUIDEDATA);

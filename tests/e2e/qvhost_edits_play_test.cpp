@@ -1,0 +1,140 @@
+// Edits a user makes and must see, played into a layout window through
+// qvhost (open DOC --play SCRIPT --save FILE) as a person makes them: a
+// path point taken off leaves no trace of the old fill. Each is checked by what
+// the play reports (selection, history), the snapshots and the saved file,
+// and, where pixels are compared, by the saved file opened again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "qvhost_e2e_test_support.h"
+#include "testkit/picture.h"
+#include "testkit/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvh::test::Picture;
+using qvh::test::ProgramRun;
+
+// One page (612 x 792, on the pasteboard from (-306, 0) to (306, 792)): a
+// filled pentagon 500, a square from (100, 100) to (300, 300) with a point
+// standing out to (400, 200) on its right.
+constexpr const char* kShapes = R"({"format": "quorvane-document", "version": 1, "name": "Shapes",
+ "pageSize": [612, 792], "pagesPerSpread": 1, "layers": [{"uid": 11, "name": "Art"}],
+ "spreads": [{"uid": 100, "pages": [{"uid": 101}], "items": [
+   {"uid": 500, "kind": "polygon", "layer": 11, "points": [[100, 100], [300, 100], [400, 200], [300, 300], [100, 300]],
+    "fill": "#c08020", "stroke": {"color": "#202020", "weight": 2}}]}]})";
+
+// At 100 % in a view of even width and height, which puts the pasteboard's
+// points on whole window pixels.
+const std::string kWholePixels = "--size 1025x769 --zoom 100";
+
+class QvhostEditsPlay : public qvhost_e2e::FolderTest {
+protected:
+    QvhostEditsPlay() : FolderTest("qvhost-edits") {}
+    void SetUp() override {
+        FolderTest::SetUp();
+        std::ofstream(In("shapes.qvdoc.json")) << kShapes;
+    }
+    // Plays `lines` into a window on `document` (with `options`); the
+    // play's reports by their script line.
+    ProgramRun Play(const std::string& document, const std::string& lines, const std::string& options) {
+        std::ofstream(In("play.txt")) << lines;
+        ProgramRun run = qvh::test::RunQvhost("open " + document + " " + options + " --play " + In("play.txt"),
+                                              "cd " + fFolder.string() + " &&");
+        std::regex report("play: line ([0-9]+): ([^\n]*)\n");
+        fReports.clear();
+        for (std::sregex_iterator it(run.out.begin(), run.out.end(), report), end; it != end; ++it)
+            fReports[std::stoi((*it)[1].str())] = (*it)[2].str();
+        return run;
+    }
+    // What line `line` reported after its command ("selection: ...").
+    std::string Reported(int line) const {
+        auto it = fReports.find(line);
+        if (it == fReports.end()) return "(not reported)";
+        const auto colon = it->second.find(": ");
+        return colon == std::string::npos ? it->second : it->second.substr(colon + 2);
+    }
+    // The window point a pasteboard point of a pointer line fell on.
+    std::pair<int, int> WindowPoint(int line) const {
+        std::smatch m;
+        const std::string text = fReports.count(line) ? fReports.at(line) : std::string();
+        if (!std::regex_search(text, m, std::regex("\\(window (-?[0-9]+),(-?[0-9]+)\\)"))) return {-1, -1};
+        return {std::stoi(m[1].str()), std::stoi(m[2].str())};
+    }
+    static nlohmann::json Read(const std::string& path) {
+        std::ifstream in(path);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    // The saved item `uid` of the first spread (null when it is not there).
+    static nlohmann::json ItemOf(const nlohmann::json& document, int uid) {
+        for (const auto& item : document["spreads"][0]["items"])
+            if (item["uid"].get<int>() == uid) return item;
+        return nullptr;
+    }
+    // The translation of a saved item's transform, (0, 0) without one; the
+    // transform must be a translation.
+    static std::pair<double, double> Moved(const nlohmann::json& item) {
+        if (!item.contains("transform")) return {0, 0};
+        const auto& t = item["transform"];
+        EXPECT_EQ(t[0].get<double>(), 1);
+        EXPECT_EQ(t[1].get<double>(), 0);
+        EXPECT_EQ(t[2].get<double>(), 0);
+        EXPECT_EQ(t[3].get<double>(), 1);
+        return {t[4].get<double>(), t[5].get<double>()};
+    }
+    // What qvhost shows when it opens `document` as it was saved.
+    void Reopen(const std::string& document, const std::string& png, const std::string& options) {
+        ProgramRun run = qvh::test::RunQvhost("open " + document + " " + options + " --out " + png);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+    }
+
+    std::map<int, std::string> fReports;
+};
+
+TEST_F(QvhostEditsPlay, APathPointTakenOffLeavesTheOpenedPathFilledAndNoTraceOfTheOldFill) {
+    ProgramRun run = Play(In("shapes.qvdoc.json"),
+                          "tool \"Direct Selection Tool\"\n"   // 1
+                          "click pasteboard 94,200\n"           // 2: the point standing out
+                          "selection\n"                         // 3
+                          "menu Edit Clear\n"                   // 4
+                          "selection\n"                         // 5
+                          "history\n"                           // 6
+                          "wait 600\n"                          // 7
+                          "click pasteboard -250,600\n"         // 8: nothing there: deselects
+                          "snapshot cleared.png\n",             // 9
+                          kWholePixels + " --save " + In("cleared.json"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Reported(3), "500 polygon; points 500 (0:2)");
+    EXPECT_EQ(Reported(4), "done");
+    EXPECT_EQ(Reported(6), "undo \"Clear\"; redo nothing");
+    // The path lost its point and was opened there; it is saved so.
+    const nlohmann::json item = ItemOf(Read(In("cleared.json")), 500);
+    ASSERT_TRUE(item.is_object());
+    EXPECT_EQ(item["points"].size(), 4u) << item.dump();
+
+    // The window shows what the saved file shows when it is opened: the
+    // fill where the point stood out is gone, the square still filled.
+    Reopen(In("cleared.json"), In("reopened.png"), "--size 1025x769");
+    const Picture cleared(In("cleared.png")), reopened(In("reopened.png"));
+    ASSERT_TRUE(cleared.Ok() && reopened.Ok());
+    ASSERT_EQ(cleared.Width(), reopened.Width());
+    const qvhost_e2e::Box differ = qvhost_e2e::DifferenceBox(cleared, reopened);
+    EXPECT_TRUE(differ.Empty()) << "(" << differ.left << ", " << differ.top << ") - (" << differ.right << ", "
+                                << differ.bottom << ")";
+    const auto [px, py] = WindowPoint(2);  // the point that was taken off, (400, 200) on the spread
+    ASSERT_GE(px, 0);
+    EXPECT_EQ(cleared.At(px - 200, py), 0xc08020u) << "the opened square is filled";
+    EXPECT_EQ(cleared.At(px - 50, py), cleared.At(px - 50, py - 150)) << "the point's old fill is gone";
+}
+
+}  // namespace
