@@ -1,6 +1,7 @@
 // Edits a user makes and must see, played into a layout window through
 // qvhost (open DOC --play SCRIPT --save FILE) as a person makes them: a
-// path point taken off leaves no trace of the old fill. Each is checked by what
+// path point taken off leaves no trace of the old fill, and selected path
+// points look selected. Each is checked by what
 // the play reports (selection, history), the snapshots and the saved file,
 // and, where pixels are compared, by the saved file opened again.
 #include <gtest/gtest.h>
@@ -135,6 +136,49 @@ TEST_F(QvhostEditsPlay, APathPointTakenOffLeavesTheOpenedPathFilledAndNoTraceOfT
     ASSERT_GE(px, 0);
     EXPECT_EQ(cleared.At(px - 200, py), 0xc08020u) << "the opened square is filled";
     EXPECT_EQ(cleared.At(px - 50, py), cleared.At(px - 50, py - 150)) << "the point's old fill is gone";
+}
+
+TEST_F(QvhostEditsPlay, ASelectedPathPointIsFilledAndTheOthersHollow) {
+    ProgramRun run = Play(In("shapes.qvdoc.json"),
+                          "tool \"Direct Selection Tool\"\n"
+                          "click pasteboard 94,200\n"     // 2: one point
+                          "selection\n"                   // 3
+                          "snapshot point.png\n"          // 4
+                          "wait 600\n"
+                          "click pasteboard -250,600\n"   // 6: nothing
+                          "snapshot none.png\n",          // 7
+                          kWholePixels);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Reported(3), "500 polygon; points 500 (0:2)");
+    const auto [px, py] = WindowPoint(2);  // anchor 2, (400, 200) on the spread
+    ASSERT_GE(px, 0);
+    // Anchor 0, (100, 100) on the spread, lies 300 left and 100 up of it.
+    const int ox = px - 300, oy = py - 100;
+    const Picture point(In("point.png")), none(In("none.png"));
+    ASSERT_TRUE(point.Ok() && none.Ok());
+    const uint32_t white = 0xffffffu;
+    const uint32_t layer = point.At(px, py);  // the selected anchor, filled
+    EXPECT_NE(layer, white);
+    EXPECT_NE(layer, 0xc08020u) << "the square is drawn over the fill";
+    struct Probe {
+        const char* what;
+        const Picture* picture;
+        int x, y;
+        uint32_t expected;
+    };
+    const std::vector<Probe> probes = {
+        {"the selected anchor's edge", &point, px - 3, py - 3, layer},
+        {"the selected anchor, a pixel in", &point, px + 1, py + 1, layer},
+        {"an unselected anchor's middle", &point, ox, oy, white},
+        {"an unselected anchor, a pixel in from its edge", &point, ox - 2, oy + 1, white},
+        {"an unselected anchor's edge", &point, ox - 3, oy, layer},
+        {"an unselected anchor's other edge", &point, ox + 2, oy - 3, layer},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(p.picture->At(p.x, p.y), p.expected) << p.what;
+    // Deselected, no square is left: the page shows where the hollow
+    // square's middle was.
+    EXPECT_EQ(none.At(ox + 3, oy - 3), white);
+    EXPECT_NE(none.At(ox - 3, oy), layer);
 }
 
 }  // namespace
