@@ -1,8 +1,8 @@
 // Edits a user makes and must see, played into a layout window through
 // qvhost (open DOC --play SCRIPT --save FILE) as a person makes them: a
-// path point taken off leaves no trace of the old fill, and selected path
-// points look selected. Each is checked by what
-// the play reports (selection, history), the snapshots and the saved file,
+// paste lands where the view shows it, a path point taken off leaves no
+// trace of the old fill, and selected path points look selected. Each is
+// checked by what the play reports (selection, history), the snapshots and the saved file,
 // and, where pixels are compared, by the saved file opened again.
 #include <gtest/gtest.h>
 
@@ -25,6 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using qvh::test::Picture;
 using qvh::test::ProgramRun;
+
+fs::path Samples() { return fs::path(QV_TEST_SAMPLES_DIR); }
+std::string Brochure() { return (Samples() / "brochure.qvdoc.json").string(); }
 
 // One page (612 x 792, on the pasteboard from (-306, 0) to (306, 792)): a
 // filled pentagon 500, a square from (100, 100) to (300, 300) with a point
@@ -101,6 +104,79 @@ protected:
 
     std::map<int, std::string> fReports;
 };
+
+TEST_F(QvhostEditsPlay, APasteLandsBesideItsOriginalInViewAndInTheMiddleOfTheViewOtherwise) {
+    // At 100 % the picture frame 110 lies wholly in view: each paste comes
+    // one step further right and down; a paste in place lies on it.
+    ProgramRun run = Play(Brochure(),
+                          "click pasteboard -240,115\n"       // 1: the picture frame
+                          "menu Edit Copy\n"                  // 2
+                          "snapshot before.png\n"             // 3
+                          "menu Edit Paste\n"                 // 4
+                          "selection\n"                       // 5
+                          "snapshot pasted.png\n"             // 6
+                          "menu Edit Paste\n"                 // 7
+                          "menu Edit \"Paste in Place\"\n"    // 8
+                          "selection\n"                       // 9
+                          "history\n",                        // 10
+                          "--zoom 100 --save " + In("pasted.json"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Reported(4), "done");
+    EXPECT_EQ(Reported(8), "done");
+    EXPECT_EQ(Reported(10), "undo \"Paste\", \"Paste\", \"Paste in Place\"; redo nothing");
+    const nlohmann::json saved = Read(In("pasted.json"));
+    ASSERT_TRUE(saved.is_object());
+    const std::vector<int> uids = [&] {
+        std::vector<int> out;
+        for (const auto& item : saved["spreads"][0]["items"]) out.push_back(item["uid"].get<int>());
+        return out;
+    }();
+    // The image, the text frame, the three copies, the ellipse of Notes.
+    ASSERT_EQ(uids.size(), 6u) << saved["spreads"][0].dump();
+    EXPECT_EQ(Reported(5), std::to_string(uids[2]) + " image");
+    EXPECT_EQ(Reported(9), std::to_string(uids[4]) + " image");
+    const nlohmann::json original = ItemOf(saved, 110);
+    for (int i = 2; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        const nlohmann::json copy = ItemOf(saved, uids[i]);
+        EXPECT_EQ(copy["bounds"], original["bounds"]);
+        // The frame's stroke keeps its colour (its swatch's, as a colour).
+        EXPECT_EQ(copy["stroke"]["color"], "#222222");
+        const auto moved = Moved(copy);
+        const double step = i == 4 ? 0 : 12.0 * (i - 1);
+        EXPECT_EQ(moved.first, step);
+        EXPECT_EQ(moved.second, step);
+    }
+    // The first paste can be seen.
+    const Picture before(In("before.png")), pasted(In("pasted.png"));
+    ASSERT_TRUE(before.Ok() && pasted.Ok());
+    EXPECT_GT(before.Differences(pasted), 1000);
+
+    // At 400 % the picture and the text frame are larger than the view:
+    // their copies come centred in the view (its centre (0, 396) is (306,
+    // 396) on the spread, their box's centre (306, 408)).
+    run = Play(Brochure(),
+               "menu Edit \"Select All\"\n"
+               "menu Edit Copy\n"
+               "menu Edit Paste\n"
+               "menu Edit Paste\n"
+               "selection\n",
+               "--zoom 400 --save " + In("centred.json"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const nlohmann::json centred = Read(In("centred.json"));
+    const auto& items = centred["spreads"][0]["items"];
+    ASSERT_EQ(items.size(), 7u) << centred["spreads"][0].dump();
+    EXPECT_EQ(Reported(5), std::to_string(items[4]["uid"].get<int>()) + " image, " +
+                               std::to_string(items[5]["uid"].get<int>()) + " text");
+    for (size_t i = 2; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const auto moved = Moved(items[i]);
+        // The second paste lies one step beside the first.
+        EXPECT_EQ(moved.first, i < 4 ? 0 : 12);
+        EXPECT_EQ(moved.second, i < 4 ? -12 : 0);
+        EXPECT_EQ(items[i]["bounds"], items[i % 2]["bounds"]);
+    }
+}
 
 TEST_F(QvhostEditsPlay, APathPointTakenOffLeavesTheOpenedPathFilledAndNoTraceOfTheOldFill) {
     ProgramRun run = Play(In("shapes.qvdoc.json"),
