@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -609,17 +610,28 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
     return status;
 }
 
-// Why `path` cannot be written as a new file (its folder is missing, is not
-// a folder, the path names a folder or a file that is not a regular one),
-// with the system's reason; empty when nothing stands in the way that can
-// be seen before writing.
-std::string CannotWrite(const std::string& path) {
+// Why `given` cannot be written as a new file (its folder is missing, is not
+// a folder, the path names a folder or a file that is not a regular one, a
+// link that never ends), with the system's reason; a link is judged by the
+// file it names. Empty when nothing stands in the way that can be seen
+// before writing.
+std::string CannotWrite(const std::string& given) {
     namespace fs = std::filesystem;
     struct stat st;
+    // A link is written through: what matters is the file at the end of its
+    // chain, and a chain that never ends is found now, not after the play.
+    std::string path = given;
+    for (int hops = 0; ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode); ++hops) {
+        std::error_code ec;
+        const fs::path next = hops < 40 ? fs::read_symlink(path, ec) : fs::path();
+        if (hops >= 40 || ec)
+            return std::string("following the symbolic link: ") + std::strerror(hops >= 40 ? ELOOP : ec.value());
+        path = (next.is_absolute() ? next : fs::path(path).parent_path() / next).string();
+    }
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "it is a folder";
     // A FIFO or a device would block the write or take it somewhere else.
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "it is not a regular file";
-    if (!path.empty() && path.back() == '/') return "the name is a folder's, not a file's";
+    if (!given.empty() && given.back() == '/') return "the name is a folder's, not a file's";
     const fs::path parent = fs::path(path).parent_path();
     const std::string folder = parent.empty() ? "." : parent.string();
     if (::stat(folder.c_str(), &st) != 0) return "cannot write into " + ShownPath(folder) + ": " + std::strerror(errno);
@@ -788,6 +800,9 @@ int Check(Arguments& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails with EFBIG instead of ending
+    // the process: the save says "File too large" and removes what it began.
+    std::signal(SIGXFSZ, SIG_IGN);
     Arguments args;
     args.folder = qvh::DefaultPluginFolder();
     if (int status = Parse(argc, argv, args); status != 0) return status;
