@@ -2,7 +2,7 @@
 // opens and draws without them, says once on stderr which and why, and
 // neither blocks nor lets the drawing libraries complain. Files made to cost
 // too much (a chunk claiming gigabytes, large pictures in a few hundred
-// kilobytes) open and draw at once.
+// kilobytes, a word of thousands of accents) open and draw at once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -167,6 +167,21 @@ TEST_F(QvhostHostileFiles, LargePicturesOfSmallFilesOpenAndDrawAtTheSizeShown) {
     // Every picture's colour is on the screen.
     for (uint32_t rgb : {0xff0000u, 0x00ff00u, 0x0000ffu, 0xffff00u, 0x00ffffu, 0xff00ffu})
         EXPECT_TRUE(shown.HasColor(0, 0, shown.Width(), shown.Height(), rgb)) << std::hex << rgb;
+}
+
+TEST_F(QvhostHostileFiles, AWordOfFortyThousandAccentsInANarrowColumnOpensAtOnce) {
+    // A letter and 40,000 combining accents in a column narrower than the
+    // letter: every accent was once measured with all those before it.
+    std::string text = "W";
+    for (int i = 0; i < 40000; ++i) text += "\xcc\x81";
+    fs::path doc = fFolder / "accents.qvdoc.json";
+    std::ofstream(doc) << R"({"format": "quorvane-document", "version": 1, "layers": [{"uid": 10, "name": "L"}],
+  "stories": [{"uid": 40, "text": ")" << text << R"("}],
+  "spreads": [{"uid": 100, "pages": [{"uid": 101}], "items": [
+    {"uid": 200, "kind": "text", "bounds": [36, 36, 40, 700], "story": 40}]}]})";
+    ProgramRun run = Qvhost("open " + doc.string() + " --out " + (fFolder / "out.png").string(), fFolder);
+    EXPECT_EQ(run.status, 0) << "(124: stopped after a minute) " << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 } // namespace
