@@ -2,7 +2,8 @@
 // opens and draws without them, says once on stderr which and why, and
 // neither blocks nor lets the drawing libraries complain. Files made to cost
 // too much (a chunk claiming gigabytes, large pictures in a few hundred
-// kilobytes, a word of thousands of accents) open and draw at once.
+// kilobytes, a word of thousands of accents, a window too large) open, draw
+// or are refused at once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -182,6 +183,31 @@ TEST_F(QvhostHostileFiles, AWordOfFortyThousandAccentsInANarrowColumnOpensAtOnce
     ProgramRun run = Qvhost("open " + doc.string() + " --out " + (fFolder / "out.png").string(), fFolder);
     EXPECT_EQ(run.status, 0) << "(124: stopped after a minute) " << run.err;
     EXPECT_EQ(run.err, "");
+}
+
+TEST_F(QvhostHostileFiles, AWindowOfMoreDevicePixelsThanTheBoundIsRefused) {
+    fs::path doc = Write({{"swatch.png", "[1, 0, 0, 1, 0, 0]"}});
+    struct Case {
+        const char* arguments;
+        const char* error;
+    } cases[] = {
+        {"--size 16000x16000 --scale 2",
+         "--size 16000x16000 at scale 2: the window would have 1024000000 device pixels, more than the 67108864 a "
+         "window may have (8192x8192)"},
+        {"--scale 1.5 --size 8000x6000",
+         "--size 8000x6000 at scale 1.5: the window would have 108000000 device pixels, more than the 67108864 a "
+         "window may have (8192x8192)"},
+        {"--size 9000x8000",
+         "--size 9000x8000 at scale 1: the window would have 72000000 device pixels, more than the 67108864 a window "
+         "may have (8192x8192)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ProgramRun run = Qvhost("open " + doc.string() + " " + c.arguments, fFolder);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, std::string("qvhost: ") + c.error + "\n");
+        EXPECT_EQ(run.out, "") << "refused before anything opens";
+    }
 }
 
 } // namespace
