@@ -134,7 +134,7 @@ public:
     // An anchor point of the item's paths ((path, point, kAnchorPoint), as
     // the path form's HitTest names it) or one of its segments ((path,
     // segment, kSegment)) answers the path-point drag
-    // (widgets/path_point_tracking.h).
+    // (tracking/path_point_tracking.h).
     virtual ITracker* QueryTracker(IControlView* view, const ZQPoint& pasteboardPoint, int32 flags,
                                    const PointSelector& selector) = 0;
     // s12, s13: the handles, the outline, in the item's inner coordinates

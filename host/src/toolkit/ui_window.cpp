@@ -26,7 +26,7 @@
 #include "widgets/input_state.h"
 #include "widgets/tips.h"
 #include "widgets/tools.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "x11_output.h"
 
 namespace qelui::ui {

@@ -1,7 +1,7 @@
 // The handle shape bases, the host's rectangle and path forms on the page
 // items, the path utilities (11321) and the handle drawing utility (23043).
 #include "widgets/handle_shape.h"
-#include "widgets/path_point_tracking.h"
+#include "tracking/path_point_tracking.h"
 
 #include <algorithm>
 #include <cmath>

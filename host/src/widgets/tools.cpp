@@ -13,7 +13,7 @@
 #include "om/utils.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "runtime/zq_string.h"
 #include "doc/stream.h"
 

@@ -33,7 +33,7 @@
 #include "widgets/panel_control_data.h"
 #include "widgets/snap_to.h"
 #include "widgets/tools.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutEventHandler, kLayoutEventHandlerImpl)
 

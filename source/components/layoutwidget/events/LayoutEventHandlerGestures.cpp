@@ -37,7 +37,7 @@
 #include "widgets/hosted_widget.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 #include "widgets/rollover_state.h"
 #include "widgets/sprite.h"
 #include "win/document_window.h"

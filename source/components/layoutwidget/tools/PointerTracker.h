@@ -5,7 +5,7 @@
 // tracker, a rollover tracker), does a click action at once (a lock or an
 // alt-text icon) or lets the host's selection tracking select by click or
 // marquee.
-#include "widgets/tracking.h"
+#include "tracking/selection_tracker.h"
 
 class PointerTracker final : public CSelectionTracker {
 public:

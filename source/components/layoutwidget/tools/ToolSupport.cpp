@@ -19,7 +19,7 @@
 #include "sel/scrap.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 namespace tools {
 

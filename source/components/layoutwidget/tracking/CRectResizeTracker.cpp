@@ -17,7 +17,7 @@
 #include "widgets/control_view.h"
 #include "widgets/handle_shape.h"
 #include "widgets/input_state.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 #include "widgets/snap_to.h"
 #include "widgets/sprite.h"
 

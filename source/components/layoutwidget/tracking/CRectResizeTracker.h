@@ -20,7 +20,7 @@
 #include "cmd/command_data.h"
 #include "doc/uid.h"
 #include "runtime/geometry.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 class IGeometry;
 class IGraphicsContext;

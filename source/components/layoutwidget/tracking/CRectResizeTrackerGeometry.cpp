@@ -10,7 +10,7 @@
 #include "session/script_recording.h"
 #include "tracking/CRectResizeTracker.h"
 #include "widgets/handle_shape.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "runtime/assert.h"
 #include "runtime/geometry_ops.h"
 #include "widgets/input_state.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 
 QV_REGISTER_IMPLEMENTATION(PageResizeTracker, kPageResizeTrackerImpl)
 

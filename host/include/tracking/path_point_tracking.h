@@ -29,7 +29,7 @@ QVHOST_PUBLIC_BEGIN
 #include "doc/page_item.h"
 #include "doc/uid.h"
 #include "sel/layout_target.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 // Host-chosen numbers (path point tracking: 211310-211319).
 constexpr ClassID kPathPointTrackerBoss{211310};

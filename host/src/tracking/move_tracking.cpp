@@ -1,5 +1,5 @@
-// The host's in-window move tracker (widgets/move_tracking.h).
-#include "widgets/move_tracking.h"
+// The host's in-window move tracker (tracking/move_tracking.h).
+#include "tracking/move_tracking.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@
 #include "sel/selection_suites.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
-#include "widgets/move_tracker_data.h"
+#include "tracking/move_tracker_data.h"
 
 namespace {
 

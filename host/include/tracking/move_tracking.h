@@ -7,7 +7,7 @@ QVHOST_PUBLIC_BEGIN
 // move trackers hand their press to it).
 //
 // - What it moves: the item list of the view's move tracker data
-//   (widgets/move_tracker_data.h) when the view carries one with items, else
+//   (tracking/move_tracker_data.h) when the view carries one with items, else
 //   the items of the view's layout selection (its selection data suite).
 //   Nothing to move: BeginTracking answers false.
 // - Live: the document shows the items where they would land. The first
@@ -27,7 +27,7 @@ QVHOST_PUBLIC_BEGIN
 
 #include "cmd/command.h"
 #include "doc/uid.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 // Host-chosen.
 constexpr ImplementationID kHostMoveTrackerImpl{210200};

@@ -1,5 +1,5 @@
-// The host's drag of path points (widgets/path_point_tracking.h).
-#include "widgets/path_point_tracking.h"
+// The host's drag of path points (tracking/path_point_tracking.h).
+#include "tracking/path_point_tracking.h"
 
 #include <algorithm>
 #include <cmath>
