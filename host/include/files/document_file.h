@@ -53,12 +53,18 @@ QVHOST_PUBLIC_BEGIN
 #include <cstdint>
 #include <string>
 
+#include "doc/uid.h"
+
 class IDocument;
 
 namespace qvh {
 
 constexpr const char* kDocumentFormat = "quorvane-document";
 constexpr int kDocumentFormatVersion = 1;
+// The largest magnitude of a coordinate a document file holds (points):
+// every bounds, path point, transform entry and position lies within it,
+// and commands keep the items they make or change within it.
+constexpr double kMaxDocumentCoordinate = 1e6;
 
 struct DocumentFileError {
     std::string file;
@@ -84,6 +90,11 @@ void SetReadLimits(const ReadLimits& limits);
 
 // The document as the file would hold it.
 std::string DocumentToJSON(IDocument* document);
+
+// Why the page item or page `uid` of `database` could not be written so that
+// the file opens again (a coordinate beyond kMaxDocumentCoordinate, a
+// transform that cannot be inverted), naming the value; "" when it can.
+std::string UnwritableGeometry(IDataBase* database, UID uid);
 
 // Saves atomically: writes a temporary file with a short random name, created
 // exclusively and without following links, in the target's folder, flushes

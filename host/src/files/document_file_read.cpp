@@ -441,7 +441,7 @@ void LineColumn(const std::string& text, size_t offset, int* line, int* column) 
 
 constexpr uint32_t kFirstFileUID = 10;
 constexpr int64_t kLastUID = 2147483647;
-constexpr double kMaxCoordinate = 1e6;
+constexpr double kMaxCoordinate = kMaxDocumentCoordinate;
 constexpr double kMaxPageSide = 15552;  // 216 inches
 
 enum class Kind { kLayer, kSwatch, kStory, kHyperlink, kMaster, kSpread, kPage, kItem, kFont, kLink };
