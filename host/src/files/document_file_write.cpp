@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "../doc/database_internal.h"
@@ -54,8 +55,63 @@ json Matrix(const ZQMatrix& m) { return json::array({Num(m.a), Num(m.b), Num(m.c
 json Rect(const ZQRect& r) { return json::array({Num(r.left), Num(r.top), Num(r.right), Num(r.bottom)}); }
 json Pair(ZQPoint p) { return json::array({Num(p.x), Num(p.y)}); }
 
+namespace fs = std::filesystem;
+
+// `path` as the system finds it: the links of the folders on the way that
+// exist followed, no "." or "..".
+fs::path Physical(const fs::path& path) {
+    std::error_code ec;
+    fs::path physical = fs::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : physical;
+}
+
+// The links of a document saved into another folder: a relative link (an
+// image, a pill's picture) names the same file from the new file's folder,
+// and from the folder the file really lands in when the target is a link;
+// where no relative path does both, or the two folders share only the
+// root, it becomes absolute. Absolute links and
+// links of a document saved beside itself stay as they are.
+class LinkRebase {
+public:
+    LinkRebase(IDocument* document, const std::string& target) {
+        std::error_code ec;
+        const std::string current = document->GetFilePath();
+        fFrom = current.empty() ? fs::current_path(ec) : fs::path(current).parent_path();
+        // The name the document keeps after the save, as SaveDocument records it.
+        const fs::path named = fs::absolute(target, ec).lexically_normal();
+        fTo.push_back(named.parent_path());
+        const fs::path real = detail::SaveTarget(named);
+        if (!real.empty() && real.parent_path() != named.parent_path()) fTo.push_back(real.parent_path());
+        const fs::path from = Physical(fFrom);
+        fUnchanged = std::all_of(fTo.begin(), fTo.end(), [&](const fs::path& to) { return Physical(to) == from; });
+    }
+
+    std::string operator()(const std::string& link) const {
+        if (fUnchanged || link.empty() || fs::path(link).is_absolute()) return link;
+        const fs::path file = Physical(fFrom / link);
+        // Folders that share nothing but the root name the file absolutely:
+        // a path up to the root and down again says nothing a reader can use.
+        const fs::path to = Physical(fTo.front());
+        if (file.begin() == file.end() || to.begin() == to.end() || std::next(file.begin()) == file.end() ||
+            std::next(to.begin()) == to.end() || *std::next(file.begin()) != *std::next(to.begin()))
+            return file.string();
+        const fs::path relative = file.lexically_relative(to);
+        // Read by the system and read by its name (".." taken off the
+        // folder's name, as a path is shown), the link names the same file.
+        const bool holds = !relative.empty() && std::all_of(fTo.begin(), fTo.end(), [&](const fs::path& to) {
+            return Physical(to / relative) == file && Physical((to / relative).lexically_normal()) == file;
+        });
+        return holds ? relative.string() : file.string();
+    }
+
+private:
+    fs::path fFrom;
+    std::vector<fs::path> fTo;
+    bool fUnchanged = true;
+};
+
 // A text frame's pill, its picture as the document gave it.
-void WritePill(ISelectionPillData* data, json& item) {
+void WritePill(ISelectionPillData* data, const std::string& icon, json& item) {
     if (!data || !data->HasPill()) return;
     json pill = json::object();
     json color = json::array();
@@ -63,7 +119,7 @@ void WritePill(ISelectionPillData* data, json& item) {
     pill["color"] = color;
     if (!data->GetText().empty()) pill["text"] = data->GetText();
     if (!data->GetIconPath().empty())
-        pill["icon"] = data->GetIconPath();
+        pill["icon"] = icon;
     item["pill"] = pill;
 }
 
@@ -80,7 +136,17 @@ void WriteAltText(IAltTextSettings* settings, json& item) {
 
 class Writer {
 public:
-    explicit Writer(IDocument* document) : fDoc(document), fDb(Database::From(document->GetDataBase())) {}
+    // `rebase`, when given, rewrites the links for a file saved elsewhere.
+    explicit Writer(IDocument* document, const LinkRebase* rebase = nullptr)
+        : fDoc(document), fDb(Database::From(document->GetDataBase())), fRebase(rebase) {}
+
+    // The links the file holds other than as the document has them, to
+    // set once the file is saved: the placed image or pill and its link.
+    struct RebasedLink {
+        UID uid;
+        std::string link;
+    };
+    std::vector<RebasedLink> fImages, fIcons;
 
     json Write() {
         json root;
@@ -287,7 +353,7 @@ private:
         }
         if (kind == "image" && hierarchy) {
             auto image = Get<IPlacedImage>(hierarchy->GetChildUID(0), IID_IPLACEDIMAGE);
-            if (image) item["image"] = image->GetLinkPath();
+            if (image) item["image"] = Link(hierarchy->GetChildUID(0), image->GetLinkPath(), fImages);
         }
         ZQMatrix m = Get<ITransform>(uid, IID_ITRANSFORM)->GetInnerToParentMatrix();
         if (!m.IsIdentity()) item["transform"] = Matrix(m);
@@ -299,7 +365,8 @@ private:
             if (!data->IsVisible()) item["visible"] = false;
             if (!data->GetTraits().empty()) item["traits"] = data->GetTraits();
             WriteAltText(Get<IAltTextSettings>(uid, IID_IALTTEXTSETTINGS).get(), item);
-            WritePill(Get<ISelectionPillData>(uid, IID_ISELECTIONPILLDATA).get(), item);
+            if (auto pill = Get<ISelectionPillData>(uid, IID_ISELECTIONPILLDATA))
+                WritePill(pill.get(), Link(uid, pill->GetIconPath(), fIcons), item);
         }
         if (auto field = Get<IFormFieldData>(uid, IID_IFORMFIELDDATA); field && field->IsFormField())
             item["formField"] = json{{"font", field->GetFontFamilyUID().Get()}, {"style", field->GetFontStyle()}};
@@ -372,10 +439,35 @@ private:
         object["extensions"] = std::move(e);
     }
 
+    // `link` as the file gives it; a rewritten one is noted in `changed`.
+    std::string Link(UID uid, const std::string& link, std::vector<RebasedLink>& changed) {
+        if (!fRebase) return link;
+        std::string rebased = (*fRebase)(link);
+        if (rebased != link) changed.push_back({uid, rebased});
+        return rebased;
+    }
+
     IDocument* fDoc;
     Database* fDb;
+    const LinkRebase* fRebase;
     ZQPoint fPageSize;
 };
+
+// The open document's links become those of the file it was saved as, so
+// that it finds its images from its new place; no undoable change.
+void ApplyRebasedLinks(Database* db, const Writer& writer) {
+    if (writer.fImages.empty() && writer.fIcons.empty()) return;
+    db->Suspend();
+    for (const Writer::RebasedLink& r : writer.fImages)
+        if (InterfacePtr<IPlacedImage> image(static_cast<IPlacedImage*>(db->Instantiate(r.uid, IID_IPLACEDIMAGE))); image)
+            image->SetLink(r.link, image->GetPixelWidth(), image->GetPixelHeight(), image->IsLinkFound());
+    for (const Writer::RebasedLink& r : writer.fIcons)
+        if (InterfacePtr<ISelectionPillData> pill(
+                static_cast<ISelectionPillData*>(db->Instantiate(r.uid, IID_ISELECTIONPILLDATA)));
+            pill)
+            pill->Set(pill->GetColor(), pill->GetText(), r.link);
+    db->Resume();
+}
 
 // Objects one key per line; arrays that hold no object on one line
 // ("bounds": [36, 36, 300, 200]), so files stay readable and diffable.
@@ -424,6 +516,9 @@ void Print(const json& value, int indent, std::string& out) {
     }
 }
 
+
+
+
 // What the JSON library's refusal means for the person saving.
 std::string WriteFault(const nlohmann::json::exception& e) {
     if (e.id == 316) return "the document holds text that is not valid UTF-8";
@@ -449,8 +544,11 @@ bool WriteDocumentFile(IDocument* document, const std::string& path, std::string
         return fail("no document");
     }
     std::string text;
+    const LinkRebase rebase(document, path);
+    Writer writer(document, &rebase);
     try {
-        text = DocumentToJSON(document);
+        Print(writer.Write(), 0, text);
+        text += "\n";
     } catch (const nlohmann::json::exception& e) {
         // Text of the document the file format cannot hold (not UTF-8): no
         // file is touched.
@@ -462,8 +560,10 @@ bool WriteDocumentFile(IDocument* document, const std::string& path, std::string
     }
     std::string failure;
     if (detail::WriteFileAtomically(
-            path, [&](int fd, std::string*) { return detail::WriteAll(fd, text.data(), text.size()); }, &failure))
+            path, [&](int fd, std::string*) { return detail::WriteAll(fd, text.data(), text.size()); }, &failure)) {
+        ApplyRebasedLinks(Database::From(document->GetDataBase()), writer);
         return true;
+    }
     if (error) *error = "cannot save " + EscapeForMessage(path, 1024) + ": " + failure;
     return false;
 }

@@ -657,7 +657,10 @@ TEST_F(InputScriptPlayTest, AToolTheToolboxDoesNotHaveStopsThePlayThere) {
     auto failure = script->Play(*window, nullptr);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->line, 2);
-    EXPECT_EQ(failure->message, "play.txt:2: no tool named \"no such tool\"");
+    // The message names the tools there are, in the toolbox's order.
+    const std::string start = "play.txt:2: no tool named \"no such tool\": the toolbox has \"TemporaryZoomTool\", ";
+    EXPECT_EQ(failure->message.rfind(start, 0), 0u) << failure->message;
+    EXPECT_NE(failure->message.find(", \"PageTool\", "), std::string::npos) << failure->message;
     EXPECT_TRUE(failure->scriptFault);
     EXPECT_EQ(Log().size(), 2u);  // the first click only
 }

@@ -91,8 +91,9 @@ Transform::TransformValue MakeRotationMatrix(double degrees) {
     return value;
 }
 
-// As the layout utilities count zooms: one device pixel per window pixel.
-float ViewScaleFactor(IControlView*) { return 1.0f; }
+// As the layout utilities and the window's title count zooms: in device
+// pixels, the view's scale factor times its window pixels.
+float ViewScaleFactor(IControlView* view) { return view ? QV::os_utils::GetViewScaleFactorReal(view) : 1.0f; }
 
 bool TouchModeOn() {
     Utils<ITouchModeUtils> touch;
