@@ -41,6 +41,7 @@ QVHOST_PUBLIC_BEGIN
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 #include "sel/layout_target.h"  // PointSelector
+#include "tracking/interaction_tunables.h"
 
 struct GraphicsData;
 class IControlView;
@@ -67,7 +68,6 @@ constexpr ImplementationID kHandleDrawingUtilsImpl{0xF03D04};
 
 // The side of a handle square (window pixels), and how far the painted
 // handles reach beyond an item's box on every side.
-constexpr ZQReal kHandleSize = 5.0;
 constexpr ZQReal kHandleReach = kHandleSize / 2 + 1;
 // Half the side of the square drawn on a path's anchor point (window
 // pixels): within kHandleReach of the point.
