@@ -1,8 +1,9 @@
 // Edits a user makes and must see, played into a layout window through
 // qvhost (open DOC --play SCRIPT --save FILE) as a person makes them: a
 // paste lands where the view shows it, a path point taken off leaves no
-// trace of the old fill, and selected path points look selected. Each is
-// checked by what the play reports (selection, history), the snapshots and the saved file,
+// trace of the old fill, selected path points look selected, and a frame
+// resized by its handle keeps its picture as it was. Each is checked by what
+// the play reports (selection, history), the snapshots and the saved file,
 // and, where pixels are compared, by the saved file opened again.
 #include <gtest/gtest.h>
 
@@ -95,6 +96,11 @@ protected:
         EXPECT_EQ(t[2].get<double>(), 0);
         EXPECT_EQ(t[3].get<double>(), 1);
         return {t[4].get<double>(), t[5].get<double>()};
+    }
+    // A saved item's bounds, to the last few bits.
+    static void ExpectBounds(const nlohmann::json& item, const std::vector<double>& expected) {
+        ASSERT_TRUE(item.contains("bounds")) << item.dump();
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(item["bounds"][i].get<double>(), expected[i], 1e-9) << item.dump();
     }
     // What qvhost shows when it opens `document` as it was saved.
     void Reopen(const std::string& document, const std::string& png, const std::string& options) {
@@ -255,6 +261,85 @@ TEST_F(QvhostEditsPlay, ASelectedPathPointIsFilledAndTheOthersHollow) {
     // square's middle was.
     EXPECT_EQ(none.At(ox + 3, oy - 3), white);
     EXPECT_NE(none.At(ox - 3, oy), layer);
+}
+
+// A handle drag resizes the frame and leaves its picture as it was: the
+// frame takes its new bounds without a scale, the picture keeps its size
+// and its place on the page (saved so, and shown so when the file is opened
+// again). With Command held the picture scales with the frame.
+TEST_F(QvhostEditsPlay, AFrameResizedByItsHandleKeepsItsPictureAsItWas) {
+    const std::string select = "click pasteboard -240,115\n"  // 1: the picture frame 110
+                               "wait 600\n";
+    // Its right bottom handle, from (270, 436) on the pasteboard.
+    ProgramRun run = Play(Brochure(),
+                          select + "snapshot before.png\n"      // 3
+                                   "down pasteboard 270,436\n"  // 4
+                                   "move pasteboard 280,450\n"
+                                   "move pasteboard 300,480\n"
+                                   "up pasteboard 300,480\n"
+                                   "selection\n"                // 8
+                                   "history\n"                  // 9
+                                   "snapshot resized.png\n",
+                          kWholePixels + " --save " + In("resized.json"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(Reported(4).find("ResizeTracker"), std::string::npos) << Reported(4);
+    EXPECT_EQ(Reported(8), "110 image");
+    EXPECT_EQ(Reported(9), "undo \"Resize\"; redo nothing");
+    const nlohmann::json resized = ItemOf(Read(In("resized.json")), 110);
+    ASSERT_TRUE(resized.is_object());
+    ExpectBounds(resized, {36, 96, 606, 480});
+    EXPECT_FALSE(resized.contains("transform")) << resized.dump();
+    EXPECT_FALSE(resized.contains("imageTransform")) << resized.dump();
+    // The picture, 64 by 40 at the frame's left top, shows as it did.
+    const auto [cx, cy] = WindowPoint(1);
+    const int x0 = cx - 30, y0 = cy - 19;  // (-270, 96), the frame's left top
+    const Picture before(In("before.png")), after(In("resized.png"));
+    ASSERT_TRUE(before.Ok() && after.Ok());
+    int differing = 0;
+    for (int y = y0 + 4; y < y0 + 36; ++y)
+        for (int x = x0 + 4; x < x0 + 60; ++x) differing += before.At(x, y) != after.At(x, y);
+    EXPECT_EQ(differing, 0) << "the picture changed";
+
+    // The left top handle from (-270, 96) to (-300, 60): the frame grows up
+    // and left, the picture stays where it was on the page.
+    run = Play(Brochure(),
+               select + "down pasteboard -270,96\n"
+                        "move pasteboard -280,80\n"
+                        "move pasteboard -300,60\n"
+                        "up pasteboard -300,60\n"
+                        "wait 600\n"
+                        "click pasteboard -450,300\n"  // 8: nothing: deselects
+                        "snapshot grown.png\n",
+               kWholePixels + " --save " + In("grown.json"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const nlohmann::json grown = ItemOf(Read(In("grown.json")), 110);
+    ExpectBounds(grown, {6, 60, 576, 436});
+    EXPECT_EQ(grown["imageTransform"], nlohmann::json::array({1, 0, 0, 1, 36, 96})) << grown.dump();
+    Reopen(In("grown.json"), In("reopened.png"), "--size 1025x769");
+    const Picture shown(In("grown.png")), reopened(In("reopened.png"));
+    ASSERT_TRUE(shown.Ok() && reopened.Ok());
+    const qvhost_e2e::Box differ = qvhost_e2e::DifferenceBox(shown, reopened);
+    EXPECT_TRUE(differ.Empty()) << "(" << differ.left << ", " << differ.top << ") - (" << differ.right << ", "
+                                << differ.bottom << ")";
+
+    // With Command held the picture scales with the frame: the frame keeps
+    // its box and takes the scale.
+    run = Play(Brochure(),
+               select + "down pasteboard 270,436\n"
+                        "move pasteboard 280,450\n"
+                        "keydown command\n"
+                        "move pasteboard 300,480\n"
+                        "up pasteboard 300,480\n"
+                        "keyup command\n"
+                        "history\n",  // 9
+               kWholePixels + " --save " + In("scaled.json"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Reported(9), "undo \"Resize\"; redo nothing");
+    const nlohmann::json scaled = ItemOf(Read(In("scaled.json")), 110);
+    ExpectBounds(scaled, {36, 96, 576, 436});
+    ASSERT_TRUE(scaled.contains("transform")) << scaled.dump();
+    EXPECT_NEAR(scaled["transform"][0].get<double>(), 570.0 / 540, 1e-9);
+    EXPECT_NEAR(scaled["transform"][3].get<double>(), 384.0 / 340, 1e-9);
 }
 
 }  // namespace

@@ -1005,7 +1005,10 @@ private:
             allowed.push_back("columns");
             allowed.push_back("gutter");
         }
-        if (kind == "image") allowed.push_back("image");
+        if (kind == "image") {
+            allowed.push_back("image");
+            allowed.push_back("imageTransform");
+        }
         if (kind == "guide") {
             allowed.push_back("orientation");
             allowed.push_back("position");
@@ -1093,6 +1096,15 @@ private:
         if (item.contains("altText")) ReadAltText(item["altText"], Child(p, "altText"), uid);
         if (item.contains("pill")) ReadPill(item["pill"], Child(p, "pill"), uid);
         if (item.contains("formField")) ReadFormField(item["formField"], Child(p, "formField"), uid);
+        // Where the picture lies in its frame, when not at the frame's left
+        // top (a frame resized without its picture).
+        if (kind == "image" && item.contains("imageTransform")) {
+            const ZQMatrix placed = Matrix(item["imageTransform"], Child(p, "imageTransform"));
+            auto frame = Get<IHierarchy>(uid, IID_IHIERARCHY);
+            auto image = Get<ITransform>(frame && frame->GetChildCount() > 0 ? frame->GetChildUID(0) : kInvalidUID,
+                                         IID_ITRANSFORM);
+            if (image) image->SetInnerToParentMatrix(placed);
+        }
         // The document opens without an image it cannot use, and says so
         // once for each such file.
         if (!imageProblem.empty() && fReportedImages.insert(params.image).second)
