@@ -32,6 +32,12 @@ public:
     static float GetDefaultScaleFactor();
     // Refuses (false) an unsupported factor.
     static bool SetDefaultScaleFactor(float factor);
+    // The most device pixels a window's surface holds (8192 x 8192, 256 MB):
+    // a window asked to be larger is made smaller, keeping its shape.
+    static constexpr int64_t kMaxDevicePixels = int64_t{8192} * 8192;
+    // The device pixels of a window of `width` x `height` window units at
+    // the scale `factor`.
+    static int64_t DevicePixels(int32_t width, int32_t height, float factor);
 
     // A window of `width` x `height` window units; sizes below 1 become 1.
     // Registers a paint hook with the current event loop, when there is one.
@@ -148,6 +154,8 @@ public:
 
 private:
     void MakeSurface();
+    // Makes the window smaller, keeping its shape, until it fits kMaxDevicePixels.
+    void FitDevicePixels();
     void PaintRegion(HRGN region);
     struct Overlay;
     Overlay* FindOverlay(uint64_t id);
