@@ -74,7 +74,9 @@ void PrintHelp() {
         "  --play SCRIPT   play the input of the text file SCRIPT into the window once it is\n"
         "                  open (mouse, keys, tools, waits and snapshots; the README gives\n"
         "                  the format), on a clock that moves only with the script's waits,\n"
-        "                  and print the tracker each press started\n"
+        "                  and print what each line did (the trackers a press started, where\n"
+        "                  a wheel or a gesture left the view, ...) and, after the play, the\n"
+        "                  window's title and zoom\n"
         "  --out FILE.png  write what the window shows, after it has painted (and after\n"
         "                  --play), as a PNG\n"
         "  --timings       print how long the window took to open and paint, to draw the\n"
@@ -731,6 +733,20 @@ int Parse(int argc, char** argv, Arguments& args) {
         }
     }
     if (args.help) return 0;
+    // The window's pixels are memory: a size and scale past the bound are
+    // refused here rather than cut down by the window.
+    if (const int64_t pixels = qelui::ui::UI_Window::DevicePixels(static_cast<int32_t>(args.options.size.x),
+                                                                   static_cast<int32_t>(args.options.size.y),
+                                                                   args.options.scale);
+        pixels > qelui::ui::UI_Window::kMaxDevicePixels) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "--size %.0fx%.0f at scale %g: the window would have %lld device pixels, more than the %lld a "
+                      "window may have (8192x8192)",
+                      args.options.size.x, args.options.size.y, static_cast<double>(args.options.scale),
+                      static_cast<long long>(pixels), static_cast<long long>(qelui::ui::UI_Window::kMaxDevicePixels));
+        return Refuse(text);
+    }
     if (args.words.empty()) return Refuse("no command: load, gpu, or open FILE (qvhost --help says more)");
     const std::string& command = args.words[0];
     if (command == "load" || command == "gpu") {

@@ -10,6 +10,7 @@
 
 #include "../doc/database_internal.h"
 #include "../doc/doc_objects.h"
+#include "../doc/documents_internal.h"
 #include "doc/alt_text.h"
 #include "doc/selection_pill.h"
 #include <filesystem>
@@ -252,6 +253,9 @@ public:
         return root;
     }
 
+    // The page item `uid` as the file gives it.
+    json ItemOnly(UID uid) { return Item(uid, UID{0}); }
+
 private:
     template <typename T>
     InterfacePtr<T> Get(UID uid, ZQIID id) {
@@ -336,7 +340,8 @@ private:
                                                   Num(point.left.y), Num(point.right.x), Num(point.right.y)}));
             }
             item["points"] = std::move(points);
-            if (kind == "path") item["closed"] = path->IsPathOpen(0) == 0;
+            // A polygon is closed unless a point taken off opened it.
+            if (kind == "path" || path->IsPathOpen(0)) item["closed"] = path->IsPathOpen(0) == 0;
         }
         if (kind == "guide") {
             auto guide = Get<IGuideData>(uid, IID_IGUIDEDATA);
@@ -354,6 +359,11 @@ private:
         if (kind == "image" && hierarchy) {
             auto image = Get<IPlacedImage>(hierarchy->GetChildUID(0), IID_IPLACEDIMAGE);
             if (image) item["image"] = Link(hierarchy->GetChildUID(0), image->GetLinkPath(), fImages);
+            // A picture placed anywhere but at its frame's left top says where.
+            auto placed = Get<ITransform>(hierarchy->GetChildUID(0), IID_ITRANSFORM);
+            const ZQRect bounds = Get<IGeometry>(uid, IID_IGEOMETRY)->GetPathBoundingBox();
+            if (placed && placed->GetInnerToParentMatrix() != ZQMatrix::Translation(bounds.left, bounds.top))
+                item["imageTransform"] = Matrix(placed->GetInnerToParentMatrix());
         }
         ZQMatrix m = Get<ITransform>(uid, IID_ITRANSFORM)->GetInnerToParentMatrix();
         if (!m.IsIdentity()) item["transform"] = Matrix(m);
@@ -517,7 +527,82 @@ void Print(const json& value, int indent, std::string& out) {
 }
 
 
+// ---- what the reader refuses
 
+std::string ShownNumber(const json& value) { return value.dump(); }
+
+// The first coordinate of `value` (numbers, or arrays of them) beyond the
+// format's limit: "<pointer>: <value> is beyond ...", or "".
+std::string BeyondLimit(const json& value, const std::string& pointer) {
+    if (value.is_number()) {
+        const double v = value.get<double>();
+        if (std::isfinite(v) && std::abs(v) <= kMaxDocumentCoordinate) return {};
+        return pointer + ": " + ShownNumber(value) + " is beyond the largest coordinate a document holds (" +
+               ShownNumber(Num(kMaxDocumentCoordinate)) + ")";
+    }
+    if (value.is_array())
+        for (size_t i = 0; i < value.size(); ++i)
+            if (std::string why = BeyondLimit(value[i], pointer + "/" + std::to_string(i)); !why.empty()) return why;
+    return {};
+}
+
+// Why the reader would refuse the item `item` (as the writer gives it) at
+// `pointer`, or "": its geometry, and that of the items of a group.
+std::string RefusedItem(const json& item, const std::string& pointer) {
+    for (const char* key : {"bounds", "points", "transform", "position"})
+        if (auto it = item.find(key); it != item.end())
+            if (std::string why = BeyondLimit(*it, pointer + "/" + key); !why.empty()) return why;
+    if (auto it = item.find("transform"); it != item.end() && it->size() == 6) {
+        const ZQMatrix m{(*it)[0].get<double>(), (*it)[1].get<double>(), (*it)[2].get<double>(),
+                         (*it)[3].get<double>(), (*it)[4].get<double>(), (*it)[5].get<double>()};
+        if (std::abs(m.Determinant()) < 1e-12) return pointer + "/transform: the transform cannot be inverted";
+    }
+    if (auto it = item.find("items"); it != item.end())
+        for (size_t i = 0; i < it->size(); ++i)
+            if (std::string why = RefusedItem((*it)[i], pointer + "/items/" + std::to_string(i)); !why.empty())
+                return why;
+    return {};
+}
+
+// The first value of the document `root` the reader would refuse, or "".
+std::string RefusedValue(const json& root) {
+    for (const char* list : {"masters", "spreads"}) {
+        auto spreads = root.find(list);
+        if (spreads == root.end()) continue;
+        for (size_t s = 0; s < spreads->size(); ++s) {
+            const json& spread = (*spreads)[s];
+            const std::string p = std::string("/") + list + "/" + std::to_string(s);
+            for (size_t i = 0; i < spread["pages"].size(); ++i)
+                if (auto at = spread["pages"][i].find("position"); at != spread["pages"][i].end())
+                    if (std::string why = BeyondLimit(*at, p + "/pages/" + std::to_string(i) + "/position"); !why.empty())
+                        return why;
+            for (size_t i = 0; i < spread["items"].size(); ++i)
+                if (std::string why = RefusedItem(spread["items"][i], p + "/items/" + std::to_string(i)); !why.empty())
+                    return why;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string UnwritableGeometry(IDataBase* database, UID uid) {
+    if (!database) return {};
+    Database* db = Database::From(database);
+    IDocument* document = db ? detail::DocumentOf(db) : nullptr;
+    if (!document || !db->Find(uid)) return {};
+    InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(uid, IID_ITRANSFORM)));
+    if (db->GetClass(uid) == kPageBoss) {
+        const ZQMatrix m = transform ? transform->GetInnerToParentMatrix() : ZQMatrix{};
+        return BeyondLimit(json::array({Num(m.tx), Num(m.ty)}), "position");
+    }
+    InterfacePtr<IPageItemData> data(static_cast<IPageItemData*>(db->Instantiate(uid, IID_IPAGEITEMDATA)));
+    if (!data || !transform) return {};
+    std::string why = RefusedItem(Writer(document).ItemOnly(uid), "");
+    return why.empty() || why[0] != '/' ? why : why.substr(1);
+}
+
+namespace {
 
 // What the JSON library's refusal means for the person saving.
 std::string WriteFault(const nlohmann::json::exception& e) {
@@ -547,7 +632,14 @@ bool WriteDocumentFile(IDocument* document, const std::string& path, std::string
     const LinkRebase rebase(document, path);
     Writer writer(document, &rebase);
     try {
-        Print(writer.Write(), 0, text);
+        const json root = writer.Write();
+        // A file the reader would refuse is not written: the document stays
+        // open as it is, and the old file as it was.
+        if (std::string why = RefusedValue(root); !why.empty()) {
+            if (error) *error = "cannot save " + EscapeForMessage(path, 1024) + ": " + why;
+            return false;
+        }
+        Print(root, 0, text);
         text += "\n";
     } catch (const nlohmann::json::exception& e) {
         // Text of the document the file format cannot hold (not UTF-8): no

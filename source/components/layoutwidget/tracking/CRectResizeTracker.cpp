@@ -238,6 +238,8 @@ void CRectResizeTracker::CreateResizeFlipCommand() {
     if (data)
         data->Set(space, 0, ReferencePoint(), Transform::ResizeValue{space, {}, fResizeRect.Width(), fResizeRect.Height()},
                   spaceFlag);
+    // Command (Ctrl) held scales the frames' content with them.
+    if (data) data->SetScalesContent(IsCommandKeyPressed());
     InterfacePtr<IBoundsConstraintCmdData> constraint(fResizeCommand, IID_IBOUNDSCONSTRAINTCMDDATA);
     if (constraint) constraint->Set(kResizeConstraintKind, nullptr, Transform::CoordinateSpace{kSpreadSpace, {}});
     fFlipCommand = CmdUtils::CreateCommand(kTransformPageItemsCmdBoss);
@@ -259,6 +261,7 @@ bool CRectResizeTracker::SetStepCommandData() {
     InterfacePtr<IResizeCmdData> data(fResizeCommand, IID_IRESIZECMDDATA);
     const bool16 spaceFlag = fCoordinateSpace == kPasteboard && ::IsSpaceKeyPressed() ? 0 : 1;
     if (data) data->Set(space, 0, ReferencePoint(), Transform::ResizeValue{space, {}, rb.x - lt.x, rb.y - lt.y}, spaceFlag);
+    if (data) data->SetScalesContent(IsCommandKeyPressed());
     ZQReal fx = 0, fy = 0;
     GetFlipFactors(fResizeMatrix, fx, fy);
     if (std::fabs(fx) < kTol || std::fabs(fy) < kTol) return false;
