@@ -109,6 +109,8 @@ const std::vector<Boss> kBosses = {
          {IID_ISNAPTOINVALHANDLERHELPER.Get(), kSnapToInvalHandlerHelperImpl},
          {IID_ILAYOUTSCROLLINGINFO.Get(), kWLayoutScrollingInfoImpl},
          {IID_ILAYOUTVIEWOBSERVER.Get(), kLayoutViewObserverImpl},
+         // Takes items that are locked or hidden out of the view's selection.
+         {IID_IPAGEITEMDESELECTOBSERVER.Get(), kPageItemDeselectObserverImpl},
          // The model observers: what changes in the document or its
          // workspace invalidates the view (attached with the view's document).
          {IID_ILAYOUTHIERARCHYOBSERVER.Get(), kLayoutHierarchyObserverImpl},
