@@ -275,6 +275,9 @@ const std::vector<Boss> kBosses = {
          {IID_ISCRIPTSELECTIONSUITE.Get(), kLayoutScriptSuiteImpl},
          {IID_IFOOTNOTEOPTIONSSUITE.Get(), kFootnoteOptionsLayoutCSBImpl},
          {IID_IENDNOTEOPTIONSSUITE.Get(), kEndnoteOptionsLayoutCSBImpl},
+         // They follow the selection through their extensions.
+         {IID_IFOOTNOTEOPTIONSSUITEEXTENSION.Get(), kFootnoteOptionsLayoutCSBSelectionExtImpl},
+         {IID_IENDNOTEOPTIONSSUITEEXTENSION.Get(), kEndnoteOptionsLayoutCSBSelectionExtImpl},
          {IID_ILAYOUTHITTESTSUITE.Get(), kLayoutHitTestSuiteImpl},
          // Grouping and ungrouping the selected items.
          {IID_IGROUPITEMSUITE.Get(), kHostGroupItemSuiteImpl},
