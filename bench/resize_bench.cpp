@@ -42,8 +42,8 @@
 #include "toolkit/window_input.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
-#include "widgets/resize_tracking.h"
-#include "widgets/tracking.h"
+#include "tracking/resize_tracking.h"
+#include "tracking/tracking.h"
 #include "win/presentation.h"
 
 namespace {

@@ -46,9 +46,9 @@
 #include "widgets/handle_shape.h"
 #include "widgets/input_services.h"
 #include "widgets/input_state.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 #include "widgets/sprite.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
 

@@ -34,9 +34,12 @@ QVHOST_PUBLIC_BEGIN
 // - Item kinds and their keys (besides "uid", "kind", "layer" (top-level items;
 //   default the first layer), "transform", "fill", "stroke", "locked",
 //   "visible", "traits", "extensions"): "rect", "ellipse", "text", "image":
-//   "bounds" [l, t, r, b]; "polygon": "points"; "path": "points", "closed";
+//   "bounds" [l, t, r, b]; "polygon": "points" (and "closed": false once
+//   opened); "path": "points", "closed";
 //   "group": "items"; "text": "story", "columns" (1-40), "gutter"; "image":
-//   "image" (a PNG, relative to the document's folder); "guide":
+//   "image" (a PNG, relative to the document's folder) and "imageTransform"
+//   (where the picture lies in the frame: its pixels to the frame's
+//   coordinates; without it at the frame's left top, a pixel a point); "guide":
 //   "orientation" ("horizontal" or "vertical"), "position". A point is
 //   [x, y] or [x, y, leftX, leftY, rightX, rightY]. A colour is "#rrggbb",
 //   null (none) or { "swatch": uid }.
@@ -57,12 +60,18 @@ QVHOST_PUBLIC_BEGIN
 #include <cstdint>
 #include <string>
 
+#include "doc/uid.h"
+
 class IDocument;
 
 namespace qvh {
 
 constexpr const char* kDocumentFormat = "quorvane-document";
 constexpr int kDocumentFormatVersion = 1;
+// The largest magnitude of a coordinate a document file holds (points):
+// every bounds, path point, transform entry and position lies within it,
+// and commands keep the items they make or change within it.
+constexpr double kMaxDocumentCoordinate = 1e6;
 
 struct DocumentFileError {
     std::string file;
@@ -88,6 +97,11 @@ void SetReadLimits(const ReadLimits& limits);
 
 // The document as the file would hold it.
 std::string DocumentToJSON(IDocument* document);
+
+// Why the page item or page `uid` of `database` could not be written so that
+// the file opens again (a coordinate beyond kMaxDocumentCoordinate, a
+// transform that cannot be inverted), naming the value; "" when it can.
+std::string UnwritableGeometry(IDataBase* database, UID uid);
 
 // Saves atomically: writes a temporary file with a short random name, created
 // exclusively and without following links, in the target's folder, flushes

@@ -43,6 +43,8 @@ constexpr ActionID kSelectTopAction{210550};
 constexpr ActionID kSelectAboveAction{210551};
 constexpr ActionID kSelectBelowAction{210552};
 constexpr ActionID kSelectBottomAction{210553};
+// Paste in Place: the copies where their originals lay.
+constexpr ActionID kPasteInPlaceAction{210554};
 constexpr ActionID kLockAction{210683};
 constexpr ActionID kHideAction{210684};
 

@@ -1,6 +1,8 @@
 // Writing document files: round trips, deterministic output, atomic saves,
 // and the data of plug-in implementations in "extensions".
+#include <algorithm>
 #include <cerrno>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -29,9 +31,16 @@ TEST_F(DocumentWriteTest, ReadWriteReadGivesTheSameFile) {
         std::string error;
         IDocument* first = qvh::OpenDocument(file, &error);
         ASSERT_TRUE(first) << error;
-        std::string written = qvh::DocumentToJSON(first);
+        const std::string before = qvh::DocumentToJSON(first);
         std::string saved = Save(first, "copy.qvdoc.json");
+        std::string written = qvh::DocumentToJSON(first);
         EXPECT_EQ(ReadText(saved), written);
+        // Saved into another folder, only the lines of picture links change.
+        std::istringstream was(before), is(written);
+        std::string a, b;
+        while (std::getline(was, a) && std::getline(is, b))
+            if (a != b) EXPECT_TRUE(a.find("\"image\": ") != std::string::npos || a.find("\"icon\": ") != std::string::npos) << a;
+        EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), std::count(written.begin(), written.end(), '\n'));
         IDocument* second = qvh::OpenDocument(saved, &error);
         ASSERT_TRUE(second) << error;
         EXPECT_EQ(qvh::DocumentToJSON(second), written);
@@ -71,7 +80,8 @@ TEST_F(DocumentWriteTest, ATurnedSpreadIsSavedTurnedAndOpensAsItWasSaved) {
     EXPECT_EQ(rotation->GetQuarterTurns(), 3);
     EXPECT_EQ(pasteboard(again, page), pageBefore) << "the turned spread's pages lie where they were saved";
     EXPECT_EQ(pasteboard(again, second), secondBefore) << "and the spreads after it too";
-    EXPECT_EQ(qvh::DocumentToJSON(reopened), written);
+    // As saved (its picture now named from the new folder).
+    EXPECT_EQ(qvh::DocumentToJSON(reopened), qvh::DocumentToJSON(doc));
     qvh::CloseAllDocuments();
 }
 

@@ -25,7 +25,7 @@
 #include "widgets/handle_shape.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "win/view_at_point.h"
 
 namespace {

@@ -31,9 +31,9 @@
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/handle_shape.h"
-#include "widgets/move_tracker_data.h"
+#include "tracking/move_tracker_data.h"
 #include "widgets/rollover_state.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 using namespace rollover;
 using handles::kTolerance;

@@ -1,7 +1,7 @@
 #pragma once
 // What the view's move tracker carries from the press that started it.
 #include "runtime/alloc.h"
-#include "widgets/move_tracker_data.h"
+#include "tracking/move_tracker_data.h"
 
 class MoveTrackerData final : public CZQUnknown<IMoveTrackerData>, public qvh::HostAllocated {
 public:

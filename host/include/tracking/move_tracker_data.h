@@ -7,7 +7,7 @@ QVHOST_PUBLIC_BEGIN
 //
 // The layout view's boss carries it (118803): the selection trackers fill it
 // when they hand a press to the move tracker (CSelectionTracker::
-// CreateMoveTracker, widgets/tracking.h), and the move tracker and the
+// CreateMoveTracker, tracking/tracking.h), and the move tracker and the
 // rollover feedback read it from the view. The plug-in implements it.
 //
 // - The data owns both lists: it destroys them when Set replaces them and
