@@ -60,10 +60,8 @@ public:
         InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
         if (!hierarchy || hierarchy->GetSpreadUID() == kInvalidUID) return 0;
         owner = UIDRef(item.GetDataBase(), hierarchy->GetSpreadUID());
-        InterfacePtr<IGeometry> spread(owner, IID_IGEOMETRY);
-        if (!spread) return 0;
-        rect = spread->GetPathBoundingBox().Inset(-kPasteboardMargin, -kPasteboardMargin);
-        return 2;
+        rect = SpreadPasteboardBounds(owner);
+        return rect.IsEmpty() ? 0 : 2;
     }
 
 private:

@@ -247,7 +247,14 @@ public:
             ws["layoutWindowState"] = json{{"scale", Pair(state->GetScale())},
                                            {"scroll", Pair(state->GetScroll())},
                                            {"fit", state->GetFitMode()}};
-        ws["preferences"] = json::object();
+        json prefs = json::object();
+        // The pasteboard margins only where they are not the default, so
+        // that a document that never changed them is written as before.
+        auto pasteboard = Get<IPasteboardPrefs>(workspace, IID_IPASTEBOARDPREFS);
+        if (pasteboard && (pasteboard->GetMargins().x != kDefaultPasteboardMargins.x ||
+                           pasteboard->GetMargins().y != kDefaultPasteboardMargins.y))
+            prefs["pasteboard"] = Pair(pasteboard->GetMargins());
+        ws["preferences"] = std::move(prefs);
         root["workspace"] = std::move(ws);
         Extensions(root, fDb->GetRootUID());
         return root;
