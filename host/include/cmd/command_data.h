@@ -256,7 +256,8 @@ constexpr ZQReal kPasteboardMargin = 500.0;
 // the space measures them (the inner space: each item's own path bounds;
 // the pasteboard: the union of the items' path bounds), to the
 // description's width and height (their magnitudes: a flip is the transform
-// command's), keeping the origin's point where it is. A page keeps its
+// command's), keeping the origin's point where it is (IResizeCmdData says
+// whether the items' content scales too). A page keeps its
 // place on the pasteboard but for what the origin asks; its items stay.
 // Refused (nothing changes): bounds of no width or height, a size that is
 // not finite or below 1e-6, an unknown space.
@@ -294,6 +295,13 @@ public:
     virtual Transform::TransformOrigin GetOrigin() const = 0;
     virtual Transform::ResizeValue GetValue() const = 0;
     virtual bool16 GetFlag() const = 0;
+    // Host side: whether what lies inside the items (a frame's picture or
+    // text, a stroke's weight) scales with them. Not by default: an item
+    // with paths takes the new size in its paths and keeps its transform,
+    // so a frame's content keeps its size and place; with it, and for
+    // groups, the items' transforms take the change.
+    virtual void SetScalesContent(bool16 scales) = 0;
+    virtual bool16 ScalesContent() const = 0;
 };
 
 class ICommandListData : public IZQUnknown {

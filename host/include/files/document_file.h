@@ -33,9 +33,12 @@ QVHOST_PUBLIC_BEGIN
 // - Item kinds and their keys (besides "uid", "kind", "layer" (top-level items;
 //   default the first layer), "transform", "fill", "stroke", "locked",
 //   "visible", "traits", "extensions"): "rect", "ellipse", "text", "image":
-//   "bounds" [l, t, r, b]; "polygon": "points"; "path": "points", "closed";
+//   "bounds" [l, t, r, b]; "polygon": "points" (and "closed": false once
+//   opened); "path": "points", "closed";
 //   "group": "items"; "text": "story", "columns" (1-40), "gutter"; "image":
-//   "image" (a PNG, relative to the document's folder); "guide":
+//   "image" (a PNG, relative to the document's folder) and "imageTransform"
+//   (where the picture lies in the frame: its pixels to the frame's
+//   coordinates; without it at the frame's left top, a pixel a point); "guide":
 //   "orientation" ("horizontal" or "vertical"), "position". A point is
 //   [x, y] or [x, y, leftX, leftY, rightX, rightY]. A colour is "#rrggbb",
 //   null (none) or { "swatch": uid }.

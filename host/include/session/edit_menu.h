@@ -42,6 +42,8 @@ constexpr ActionID kSelectTopAction{210550};
 constexpr ActionID kSelectAboveAction{210551};
 constexpr ActionID kSelectBelowAction{210552};
 constexpr ActionID kSelectBottomAction{210553};
+// Paste in Place: the copies where their originals lay.
+constexpr ActionID kPasteInPlaceAction{210554};
 
 // Chooses the item `item` (compared without regard to case, "..." and "&")
 // of the menu `menu` ("Edit", "Object") for `context`, with `values` for its

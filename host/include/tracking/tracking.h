@@ -30,6 +30,7 @@ QVHOST_PUBLIC_BEGIN
 #include "om/unknown.h"
 #include "runtime/alloc.h"
 #include "runtime/geometry.h"
+#include "tracking/interaction_tunables.h"
 #include "doc/uid.h"
 #include "win/windows.h"
 
@@ -239,7 +240,7 @@ public:
     }
     ZQPoint ComputeAdjustedPoint(const ZQPoint& where) override;
     int32 GetMoveDelay() const override { return 0; }
-    int32 GetSteadyDelay() const override { return 500; }
+    int32 GetSteadyDelay() const override { return kSteadyDelay; }
     void AdjustPoint(ZQPoint& where) override { where = ComputeAdjustedPoint(where); }
     IZQUnknown* GetTrackingDataBase() const override { return nullptr; }
 

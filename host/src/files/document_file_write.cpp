@@ -345,7 +345,8 @@ private:
                                                   Num(point.left.y), Num(point.right.x), Num(point.right.y)}));
             }
             item["points"] = std::move(points);
-            if (kind == "path") item["closed"] = path->IsPathOpen(0) == 0;
+            // A polygon is closed unless a point taken off opened it.
+            if (kind == "path" || path->IsPathOpen(0)) item["closed"] = path->IsPathOpen(0) == 0;
         }
         if (kind == "guide") {
             auto guide = Get<IGuideData>(uid, IID_IGUIDEDATA);
@@ -363,6 +364,11 @@ private:
         if (kind == "image" && hierarchy) {
             auto image = Get<IPlacedImage>(hierarchy->GetChildUID(0), IID_IPLACEDIMAGE);
             if (image) item["image"] = Link(hierarchy->GetChildUID(0), image->GetLinkPath(), fImages);
+            // A picture placed anywhere but at its frame's left top says where.
+            auto placed = Get<ITransform>(hierarchy->GetChildUID(0), IID_ITRANSFORM);
+            const ZQRect bounds = Get<IGeometry>(uid, IID_IGEOMETRY)->GetPathBoundingBox();
+            if (placed && placed->GetInnerToParentMatrix() != ZQMatrix::Translation(bounds.left, bounds.top))
+                item["imageTransform"] = Matrix(placed->GetInnerToParentMatrix());
         }
         ZQMatrix m = Get<ITransform>(uid, IID_ITRANSFORM)->GetInnerToParentMatrix();
         if (!m.IsIdentity()) item["transform"] = Matrix(m);

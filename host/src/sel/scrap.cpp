@@ -42,6 +42,7 @@ constexpr ImplementationID kSetLockCmdImpl{210521};
 constexpr ImplementationID kItemRemovalUtilsImpl{210522};
 constexpr ImplementationID kDuplicateCmdUtilsImpl{210524};
 constexpr ImplementationID kTransformRecordUtilsImpl{210525};
+constexpr ImplementationID kPasteOffsetDataImpl{210526};
 
 // Copies of one Duplicate move this far when the caller gives no offset.
 constexpr ZQPoint kDefaultDuplicateOffset{12, 12};
@@ -197,8 +198,15 @@ public:
     void SetOffset(const ZQPoint& offset) override { fOffset = offset; }
     ZQPoint GetOffset() const override { return fOffset; }
 
-private:
+protected:
     ZQPoint fOffset = kDefaultDuplicateOffset;
+};
+
+// A paste puts the copies where its caller says, from where they lay on
+// their spread: unmoved unless told.
+class PasteOffsetData final : public DuplicateOffsetData {
+public:
+    explicit PasteOffsetData(IZQUnknown* boss) : DuplicateOffsetData(boss) { fOffset = {0, 0}; }
 };
 
 class StepAndRepeatCmdData : public CZQUnknown<IStepAndRepeatCmdData>, public HostAllocated {
@@ -310,6 +318,10 @@ public:
 
 protected:
     std::string Name() const override { return "Paste"; }
+    ZQPoint Offset() const override {
+        InterfacePtr<IDuplicateOffsetData> offset(fBoss, IID_IDUPLICATEOFFSETDATA);
+        return offset ? offset->GetOffset() : ZQPoint{0, 0};
+    }
 };
 
 // Copies of the item list, one step of the offset apart: `count` copies in
@@ -456,6 +468,7 @@ void Contribute(HostBossContribution& all) {
     RegisterHostImplementation<DuplicateCmd>(kDuplicateCmdImpl);
     RegisterHostImplementation<DuplicateOffsetData>(kDuplicateOffsetDataImpl);
     RegisterHostImplementation<PasteFromScrapCmd>(kPasteFromScrapCmdImpl);
+    RegisterHostImplementation<PasteOffsetData>(kPasteOffsetDataImpl);
     RegisterHostImplementation<StepAndRepeatCmd>(kStepAndRepeatCmdImpl);
     RegisterHostImplementation<StepAndRepeatCmdData>(kStepAndRepeatCmdDataImpl);
     RegisterHostImplementation<SetLockCmd>(kSetLockCmdImpl);
@@ -482,7 +495,9 @@ void Contribute(HostBossContribution& all) {
                            {IID_IDUPLICATEOFFSETDATA, kDuplicateOffsetDataImpl}}});
     all.bosses.push_back({kPasteFromScrapCmdBoss,
                           std::nullopt,
-                          {{IID_ICOMMAND, kPasteFromScrapCmdImpl}, {IID_ICOPYTOSCRAPCMDDATA, kCopyToScrapCmdDataImpl}}});
+                          {{IID_ICOMMAND, kPasteFromScrapCmdImpl},
+                           {IID_ICOPYTOSCRAPCMDDATA, kCopyToScrapCmdDataImpl},
+                           {IID_IDUPLICATEOFFSETDATA, kPasteOffsetDataImpl}}});
     all.bosses.push_back({kStepAndRepeatCmdBoss,
                           std::nullopt,
                           {{IID_ICOMMAND, kStepAndRepeatCmdImpl},

@@ -43,6 +43,7 @@ const Item kItems[] = {
     {kCutAction, "Edit", "Cut", 100},
     {kCopyAction, "Edit", "Copy", 110},
     {kPasteAction, "Edit", "Paste", 120},
+    {kPasteInPlaceAction, "Edit", "Paste in Place", 125},
     {kClearAction, "Edit", "Clear", 130},
     {kDuplicateAction, "Edit", "Duplicate", 200},
     {kStepAndRepeatAction, "Edit", "Step and Repeat...", 210},
@@ -148,7 +149,7 @@ bool CanDo(ActionID action, const Target& t) {
     if (action == kRedoAction) return t.db && qvh::UndoHistory(t.db).CanRedo();
     if (action == kCutAction) return scrap && scrap->CanCut(clipboard.get());
     if (action == kCopyAction) return scrap && scrap->CanCopy(clipboard.get());
-    if (action == kPasteAction) return scrap && scrap->CanPaste(clipboard.get());
+    if (action == kPasteAction || action == kPasteInPlaceAction) return scrap && scrap->CanPaste(clipboard.get());
     if (action == kClearAction) return scrap && scrap->CanClear();
     if (action == kDuplicateAction) return scrap && scrap->CanDuplicate();
     if (action == kStepAndRepeatAction) {
@@ -242,12 +243,13 @@ ErrorCode Do(ActionID action, const Target& t) {
     const ZQRect none{};
     if (action == kUndoAction) return qvh::UndoHistory(t.db).Undo() ? kSuccess : kFailure;
     if (action == kRedoAction) return qvh::UndoHistory(t.db).Redo() ? kSuccess : kFailure;
-    if (!scrap && (action == kCutAction || action == kCopyAction || action == kPasteAction || action == kClearAction ||
-                   action == kDuplicateAction))
+    if (!scrap && (action == kCutAction || action == kCopyAction || action == kPasteAction ||
+                   action == kPasteInPlaceAction || action == kClearAction || action == kDuplicateAction))
         return kFailure;
     if (action == kCutAction) return scrap->Cut(clipboard.get());
     if (action == kCopyAction) return scrap->Copy(clipboard.get());
     if (action == kPasteAction) return scrap->Paste(clipboard.get(), t.view.get(), 0);
+    if (action == kPasteInPlaceAction) return scrap->Paste(clipboard.get(), t.view.get(), 1);
     if (action == kClearAction) {
         SequencePtr sequence;
         sequence->SetName("Clear");

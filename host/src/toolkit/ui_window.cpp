@@ -435,6 +435,35 @@ bool UI_Window::Paint() {
     return true;
 }
 
+bool UI_Window::DrawDirectly(const RECT& area, const std::function<void(inkloom::Inkloom* drawer)>& painter) {
+    if (!fSurface || !painter) return false;
+    const int32_t pw = GetPixelWidth(), ph = GetPixelHeight();
+    const int32_t l = std::max<int32_t>(0, static_cast<int32_t>(std::floor(area.left * fScale)));
+    const int32_t t = std::max<int32_t>(0, static_cast<int32_t>(std::floor(area.top * fScale)));
+    const int32_t r = std::min<int32_t>(pw, static_cast<int32_t>(std::ceil(area.right * fScale)));
+    const int32_t b = std::min<int32_t>(ph, static_cast<int32_t>(std::ceil(area.bottom * fScale)));
+    if (r <= l || b <= t) return false;
+    // Within a paint the overlays are off already and go back when it ends.
+    const bool putBack = !fOverlaysOff;
+    TakeOffOverlays();
+    cairo_t* cr = cairo_create(fSurface);
+    cairo_rectangle(cr, l, t, r - l, b - t);
+    cairo_clip(cr);
+    cairo_scale(cr, fScale, fScale);
+    {
+        inkloom::Inkloom drawer(cr);
+        drawer.GetSurface()->SetUpdateRects({{l, t, r - l, b - t}});
+        painter(&drawer);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(fSurface);
+    if (putBack) PutBackOverlays();
+    ++fDirectDrawCount;
+    fDirectDrawnPixels += static_cast<int64_t>(r - l) * (b - t);
+    qvh::detail::x11::WindowPainted(*this, area);
+    return true;
+}
+
 void UI_Window::PaintRegion(HRGN region) {
     std::vector<RECT> rects;
     GetRegionRectData(region, rects);

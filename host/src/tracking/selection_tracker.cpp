@@ -29,6 +29,7 @@
 #include "tracking/move_tracker_data.h"
 #include "tracking/selection_tracker.h"
 #include "widgets/view_hit_test.h"
+#include "tracking/interaction_tunables.h"
 
 namespace {
 
@@ -214,11 +215,10 @@ ITracker* CSelectionTracker::SelectThrough(IEvent*, const ZQPoint& start, ILayou
     if (!suite || !hitTest || !db) return nullptr;
     const ClassID handlerClass = GetHitTestHandlerBossClass();
     UIDList candidates(db);
-    constexpr int32 kTolerance = 2;
-    const UIDList hits = hitTest->HitItems(start, handlerClass, kTolerance);
+    const UIDList hits = hitTest->HitItems(start, handlerClass, kPressTolerance);
     for (int32 i = 0; i < hits.Length(); ++i) {
         if (candidates.Contains(hits.At(i))) continue;
-        MembersUnder(fView, db, hits.At(i), start, handlerClass, kTolerance, candidates);
+        MembersUnder(fView, db, hits.At(i), start, handlerClass, kPressTolerance, candidates);
     }
     if (candidates.IsEmpty()) return nullptr;
     int32 next = 0;
@@ -244,8 +244,6 @@ constexpr ZQReal kMarqueeDash = 3.0;
 constexpr ZQReal kMarqueeGray = 0.15;
 // How far the marquee's invalidation reaches past its outline (window pixels).
 constexpr LONG kMarqueeInvalMargin = 2;
-// The tolerance (window pixels) of the hit test of a press.
-constexpr int16 kPressHitTolerance = 2;
 
 ZQRect Normalized(const ZQPoint& a, const ZQPoint& b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -269,7 +267,7 @@ UIDRef CSelectionTracker::HitItemAt(const ZQPoint& point, ClassID handlerClass) 
     if (!fView || handlerClass == ClassID{0}) return {};
     InterfacePtr<ILayoutViewHitTest> hitTest(fView, IID_ILAYOUTVIEWHITTEST);
     if (!hitTest) return {};
-    InterfacePtr<IZQUnknown> hit(hitTest->QueryHitItem(point, handlerClass, IID_IGEOMETRY, kPressHitTolerance));
+    InterfacePtr<IZQUnknown> hit(hitTest->QueryHitItem(point, handlerClass, IID_IGEOMETRY, kPressTolerance));
     return hit ? ::GetUIDRef(hit.get()) : UIDRef{};
 }
 

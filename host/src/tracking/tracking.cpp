@@ -36,6 +36,7 @@
 #include "widgets/event_handler.h"
 #include "widgets/panorama.h"
 #include "widgets/snap_to.h"
+#include "tracking/interaction_tunables.h"
 
 namespace {
 
@@ -291,7 +292,7 @@ bool16 CTracker::BeginTracking(IEvent* event) {
     }
     fTracking = 1;
     PushEventHandler();
-    if (WantTimer()) StartTimer(kMouseSteadyTimerClass, GetSteadyDelay(), 250, 50);
+    if (WantTimer()) StartTimer(kMouseSteadyTimerClass, GetSteadyDelay(), kSteadyRepeat, kSteadyMinimumPeriod);
     qvh::detail::TrackerBegan(this);
     if (Utils<IHostTrackingState> state; state && state->running == this) state->runningBase = this;
     return 1;

@@ -120,6 +120,16 @@ TEST(InputScriptReadTest, EveryKindOfLineReadsAsWritten) {
     EXPECT_EQ(spaced->Lines()[0].number, 4);
     EXPECT_EQ(spaced->Lines()[0].point, (ZQPoint{5, 5}));
     EXPECT_TRUE(Parse(""));
+    // A UTF-8 byte-order mark before the first line is no part of it.
+    for (const char* text : {"\xEF\xBB\xBF" "click 5,5\n", "\xEF\xBB\xBF" "# marked\nclick 5,5\n", "\xEF\xBB\xBF"}) {
+        std::string error;
+        auto marked = Parse(text, &error);
+        ASSERT_TRUE(marked) << error;
+        for (const InputScript::Line& line : marked->Lines()) EXPECT_EQ(line.Describe(), "click 5,5");
+    }
+    std::string error;
+    EXPECT_FALSE(Parse("click 5,5\n\xEF\xBB\xBF" "click 5,5\n", &error));
+    EXPECT_EQ(error.rfind("play.txt:2: ", 0), 0u) << error;
 }
 
 TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineAndTheReason) {
@@ -625,6 +635,15 @@ TEST_F(InputScriptPlayTest, AnAnswerLineAnswersTheAlertsThatComeAfterIt) {
     EXPECT_TRUE(qvh::AlertScript::Pending().empty());
     ASSERT_EQ(qvh::AlertScript::Shown().size(), 2u);
     EXPECT_TRUE(qvh::AlertScript::Shown()[0].scripted);
+    qvh::AlertScript::Clear();
+    // An answer no alert takes stays pending with the line that gave it.
+    answers.clear();
+    Play("answer 1 \"Keep it?\"\nanswer 2\nclick 20,20\n");
+    EXPECT_EQ(answers, (std::vector<int16>{2}));
+    const std::vector<qvh::AlertAnswer> left = qvh::AlertScript::Pending();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].text, "Keep it?");
+    EXPECT_EQ(left[0].scriptLine, 1);
     qvh::AlertScript::Clear();
 }
 

@@ -153,7 +153,6 @@ LayoutEventHandler::~LayoutEventHandler() {
     // A gesture still captured for this handler ends with it.
     if (LayoutGestureCapture* capture = CurrentCapture(); capture && capture->fEventHandler == this)
         qelui::ui::UI_NodeManager::Get(false)->EndGestureCapture(false);
-    if (fGestureCmdSequence) CmdUtils::EndCommandSequence(fGestureCmdSequence);
     if (fGestureTarget) fGestureTarget->Release();
     delete fGestureCursor;
 }

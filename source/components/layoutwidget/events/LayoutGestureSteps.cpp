@@ -136,8 +136,8 @@ bool16 LayoutEventHandler::RotateGestureStep(IEvent* e) {
     // The session shows the tracking state (the handler's boss keeps no
     // label data of its own): the rotation holds the cursor it began with.
     const bool sessionFeedback = UseSessionTrackingFeedback(fBoss) != 0;
-    if (!fGestureCmdSequence) {
-        fGestureCmdSequence = CmdUtils::BeginCommandSequence();
+    if (!fGestureCmdSequence.IsOpen()) {
+        fGestureCmdSequence.Open();
         fGestureFresh = 0;
         InterfacePtr<ITransformSuite> suite(QuerySelectionTransformSuite(manager.get()));
         if (!fGestureCursor && sessionFeedback) {
@@ -296,8 +296,8 @@ bool16 LayoutEventHandler::MagnifyGestureStep(IEvent* e) {
         item = data != nullptr;
         if (item) {
             fMagnifyCentre = data->GetSelectionBounds(view.get()).GetCenter();
-            if (fGestureCmdSequence) QV_ASSERT_FAIL("!fGestureCmdSequence");
-            else fGestureCmdSequence = CmdUtils::BeginCommandSequence();
+            if (fGestureCmdSequence.IsOpen()) QV_ASSERT_FAIL("!fGestureCmdSequence");
+            else fGestureCmdSequence.Open();
         } else if (utils) {
             fMagnifyCentre = utils->GlobalToContentPoint(global, view.get());
         }

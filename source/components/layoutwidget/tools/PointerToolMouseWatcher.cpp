@@ -65,6 +65,11 @@ std::vector<RolloverItem> HoverRecords(IControlView* view, const PointerHoverSta
     return list;
 }
 
+bool ViewShows(IControlView* view, const UIDRef& item) {
+    InterfacePtr<IRolloverState> state(view, IID_IROLLOVERSTATE);
+    return state && state->GetRolloverItem() && *state->GetRolloverItem() == item;
+}
+
 void SetViewRollover(IControlView* view, const UIDRef& item) {
     InterfacePtr<IRolloverState> state(view, IID_IROLLOVERSTATE);
     if (state) state->SetRolloverItem(item);
@@ -136,7 +141,10 @@ void PointerToolMouseWatcher::UpdateHover(const POINT& global) {
         hover.Reset();
     };
     if (!utils->IsRolloverToolActive(0)) return leave();
-    if (Valid(hover.rolloverDocument) && !DocumentOpen(hover.rolloverDocument)) return leave();
+    // The feedback of a document closed since is gone with its window. The
+    // host asks again only when the pointer moves, so this move goes on to
+    // find what lies under it now rather than waiting for the next.
+    if (Valid(hover.rolloverDocument) && !DocumentOpen(hover.rolloverDocument)) hover.Reset();
     const ZQPoint w = view->GlobalToWindow(ZQPoint{static_cast<ZQReal>(global.x), static_cast<ZQReal>(global.y)});
     const RECT box = view->GetBBox();
     const bool overView = w.x >= box.left && w.x < box.right && w.y >= box.top && w.y < box.bottom;
@@ -152,7 +160,11 @@ void PointerToolMouseWatcher::UpdateHover(const POINT& global) {
     if (!frame) return leave();
     const UIDRef frameRef = GetUIDRef(frame);
     const UIDRef contentRef = content ? GetUIDRef(content) : UIDRef{};
-    if (frameRef == hover.rolloverFrame && contentRef == hover.rolloverContent) return;
+    // Resting on what the view already shows changes nothing. The hover
+    // state outlives windows (another window may show the same item), so
+    // the view must show it too.
+    if (frameRef == hover.rolloverFrame && contentRef == hover.rolloverContent && ViewShows(view.get(), frameRef))
+        return;
     EraseRolloverFeedback();
     IDataBase* db = frameRef.GetDataBase();
     hover.rolloverDocument = db ? UIDRef(db, db->GetRootUID()) : UIDRef{};

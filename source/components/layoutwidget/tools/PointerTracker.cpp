@@ -23,6 +23,7 @@
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "tools/ToolSupport.h"
+#include "tracking/interaction_tunables.h"
 #include "sel/layout_target.h"
 #include "session/presentation_mode.h"
 #include "session/session_switch.h"
@@ -193,6 +194,19 @@ bool16 PointerTracker::BeginTracking(IEvent* event) {
     return 0;
 }
 
+ITracker* PointerTracker::MarkCoveredItemMoveTracker(const UIDRef& item, const ZQPoint& start, int32 flags) {
+    if (!tools::AltTextMarkCoversItemMiddle(fView, item)) return nullptr;
+    // Where an item answers the press itself, the mark in front of it keeps
+    // its click; only a mark over nothing else pressable carries the move.
+    InterfacePtr<ILayoutViewHitTest> hitTest(fView, IID_ILAYOUTVIEWHITTEST);
+    InterfacePtr<IZQUnknown> under(hitTest ? hitTest->QueryHitItem(start, GetHitTestHandlerBossClass(), IID_IGEOMETRY,
+                                                                   kPressTolerance)
+                                           : nullptr);
+    if (under) return nullptr;
+    InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+    return geometry ? CreateMoveTracker(geometry.get(), start, flags, 1, nullptr) : nullptr;
+}
+
 ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
     result = 0;
     // 1. The press point.
@@ -240,7 +254,7 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
         const UIDRef alt = layoutUtils->FindAltTextItemAtPoint(view, start, 1);
         if (alt.GetUID() != kInvalidUID) {
             tools::ActivateAltTextIcon(suite, alt, shift, option);
-            return nullptr;
+            return MarkCoveredItemMoveTracker(alt, start, flags);
         }
     }
     // 10. The alt-text icon of any item, for later.
@@ -311,7 +325,9 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
                     return nullptr;
                 }
             }
-            if (content)
+            // The press takes the target's spread, frame or content alike:
+            // what it moves or selects belongs to the view's current spread.
+            if (frame || content)
                 tools::MakeClickedSpreadCurrent(this, view, event,
                                                 frame ? frameRef : ::GetUIDRef(content.get()), start);
             if (frame || content) {
@@ -448,7 +464,7 @@ ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
     }
     if (altHit.GetUID() != kInvalidUID) {
         tools::ActivateAltTextIcon(suite, altHit, shift, option);
-        return nullptr;
+        return MarkCoveredItemMoveTracker(altHit, start, flags);
     }
     if (!embedded) {
         result = CSelectionTracker::BeginTracking(event);

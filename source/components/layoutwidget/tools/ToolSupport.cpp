@@ -80,6 +80,15 @@ void ActivateAltTextIcon(ILayoutSelectionSuite* suite, const UIDRef& item, bool1
     (void)option;
 }
 
+bool16 AltTextMarkCoversItemMiddle(IControlView* view, const UIDRef& item) {
+    Utils<ILayoutUIUtils> layoutUtils;
+    InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+    InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
+    if (!view || !layoutUtils || !geometry || item.GetUID() == kInvalidUID) return 0;
+    const ZQPoint middle = InnerToPasteboardMatrix(transform.get()).Transform(geometry->GetPathBoundingBox().GetCenter());
+    return layoutUtils->FindAltTextItemAtPoint(view, middle, 0) == item ? 1 : 0;
+}
+
 bool16 LiesBelow(const UIDRef& below, const UIDRef& above) {
     if (below.GetUID() == kInvalidUID || above.GetUID() == kInvalidUID || below.GetDataBase() != above.GetDataBase())
         return 0;
