@@ -260,8 +260,13 @@ public:
         return root;
     }
 
-    // The page item `uid` as the file gives it.
-    json ItemOnly(UID uid) { return Item(uid, UID{0}); }
+    // The page item `uid` as the file gives it, without the data of plug-in
+    // implementations (what a check of its geometry needs; no plug-in code
+    // runs for it).
+    json ItemOnly(UID uid) {
+        fExtensions = false;
+        return Item(uid, UID{0});
+    }
 
 private:
     template <typename T>
@@ -436,6 +441,7 @@ private:
     // The data of the plug-in implementations on the object, and what was
     // kept of plug-ins that are not loaded, by implementation ID.
     void Extensions(json& object, UID uid) {
+        if (!fExtensions) return;
         std::map<uint32_t, json> extensions;
         if (auto kept = fDb->fKeptExtensions.find(uid); kept != fDb->fKeptExtensions.end())
             for (auto& [impl, text] : kept->second) extensions[impl] = json::parse(text);
@@ -467,6 +473,7 @@ private:
     IDocument* fDoc;
     Database* fDb;
     const LinkRebase* fRebase;
+    bool fExtensions = true;
     ZQPoint fPageSize;
 };
 
