@@ -69,7 +69,8 @@ TEST_F(FormatLimitsTest, EveryCommandKindKeepsItemsWhereTheFileHoldsThem) {
          true},
         {"a transform that scales",
          [](IDataBase* db, double far) { return Transform(db, ZQMatrix::Scaling(far, 1)); }},
-        // The resize scales the transform about the inner origin: `far` times.
+        // The resize scales the frame about its inner origin so that its
+        // right edge (300) lands at `far`.
         {"a resize",
          [](IDataBase* db, double far) {
              auto command = MakeCommand(kResizeCmdBoss);
@@ -77,7 +78,7 @@ TEST_F(FormatLimitsTest, EveryCommandKindKeepsItemsWhereTheFileHoldsThem) {
              const Transform::CoordinateSpace s{kInnerSpace, {}};
              InterfacePtr<IResizeCmdData>(command.get(), IID_IRESIZECMDDATA)
                  ->Set(s, 0, {Transform::PasteboardCoordinates(), OnPasteboard(db, kRect, {0, 0})},
-                      Transform::ResizeValue{s, {}, 264 * far, 164}, 1);
+                      Transform::ResizeValue{s, {}, 264 * far / 300, 164}, 1);
              return command;
          }},
         {"new path points",
