@@ -35,11 +35,11 @@ protected:
         std::ifstream in(path);
         return nlohmann::json::parse(in, nullptr, false);
     }
-    // The window points the presses of the output were played at, in order
-    // ("(window X,Y)" of each press line).
+    // The window points the clicks of the output were played at, in order
+    // ("(window X,Y)" of each click line).
     static std::vector<std::pair<int, int>> PressPoints(const std::string& out) {
         std::vector<std::pair<int, int>> points;
-        std::regex press("\\(window (-?[0-9]+),(-?[0-9]+)\\)");
+        std::regex press(": click [^\n(]*\\(window (-?[0-9]+),(-?[0-9]+)\\)");
         for (std::sregex_iterator it(out.begin(), out.end(), press), end; it != end; ++it)
             points.push_back({std::stoi((*it)[1].str()), std::stoi((*it)[2].str())});
         return points;
