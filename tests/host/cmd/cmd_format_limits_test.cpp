@@ -69,16 +69,15 @@ TEST_F(FormatLimitsTest, EveryCommandKindKeepsItemsWhereTheFileHoldsThem) {
          true},
         {"a transform that scales",
          [](IDataBase* db, double far) { return Transform(db, ZQMatrix::Scaling(far, 1)); }},
-        // The resize scales the frame about its inner origin so that its
-        // right edge (300) lands at `far`.
+        // The right edge to `far`, the top left corner staying.
         {"a resize",
          [](IDataBase* db, double far) {
              auto command = MakeCommand(kResizeCmdBoss);
              command->SetItemList(UIDList(db, kRect));
              const Transform::CoordinateSpace s{kInnerSpace, {}};
              InterfacePtr<IResizeCmdData>(command.get(), IID_IRESIZECMDDATA)
-                 ->Set(s, 0, {Transform::PasteboardCoordinates(), OnPasteboard(db, kRect, {0, 0})},
-                      Transform::ResizeValue{s, {}, 264 * far / 300, 164}, 1);
+                 ->Set(s, 0, {Transform::PasteboardCoordinates(), OnPasteboard(db, kRect, {36, 36})},
+                      Transform::ResizeValue{s, {}, far - 36, 164}, 1);
              return command;
          }},
         {"new path points",
