@@ -109,6 +109,8 @@ const std::vector<Boss> kBosses = {
          {IID_ISNAPTOINVALHANDLERHELPER.Get(), kSnapToInvalHandlerHelperImpl},
          {IID_ILAYOUTSCROLLINGINFO.Get(), kWLayoutScrollingInfoImpl},
          {IID_ILAYOUTVIEWOBSERVER.Get(), kLayoutViewObserverImpl},
+         // Takes items that are locked or hidden out of the view's selection.
+         {IID_IPAGEITEMDESELECTOBSERVER.Get(), kPageItemDeselectObserverImpl},
          // The model observers: what changes in the document or its
          // workspace invalidates the view (attached with the view's document).
          {IID_ILAYOUTHIERARCHYOBSERVER.Get(), kLayoutHierarchyObserverImpl},
@@ -273,6 +275,9 @@ const std::vector<Boss> kBosses = {
          {IID_ISCRIPTSELECTIONSUITE.Get(), kLayoutScriptSuiteImpl},
          {IID_IFOOTNOTEOPTIONSSUITE.Get(), kFootnoteOptionsLayoutCSBImpl},
          {IID_IENDNOTEOPTIONSSUITE.Get(), kEndnoteOptionsLayoutCSBImpl},
+         // They follow the selection through their extensions.
+         {IID_IFOOTNOTEOPTIONSSUITEEXTENSION.Get(), kFootnoteOptionsLayoutCSBSelectionExtImpl},
+         {IID_IENDNOTEOPTIONSSUITEEXTENSION.Get(), kEndnoteOptionsLayoutCSBSelectionExtImpl},
          {IID_ILAYOUTHITTESTSUITE.Get(), kLayoutHitTestSuiteImpl},
          // Grouping and ungrouping the selected items.
          {IID_IGROUPITEMSUITE.Get(), kHostGroupItemSuiteImpl},

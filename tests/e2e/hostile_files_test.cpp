@@ -210,4 +210,24 @@ TEST_F(QvhostHostileFiles, AWindowOfMoreDevicePixelsThanTheBoundIsRefused) {
     }
 }
 
+TEST_F(QvhostHostileFiles, AFrameDraggedFarPastThePasteboardSavesAFileThatOpens) {
+    // A rectangle from (-206, 100) to (-6, 200) on the pasteboard, dragged
+    // by its middle to a point no file holds an item at.
+    fs::path doc = fFolder / "far.qvdoc.json";
+    std::ofstream(doc) << R"({"format": "quorvane-document", "version": 1, "layers": [{"uid": 10, "name": "L"}],
+  "spreads": [{"uid": 100, "pages": [{"uid": 101}], "items": [
+    {"uid": 110, "kind": "rect", "layer": 10, "bounds": [100, 100, 300, 200], "fill": "#d03020"}]}]})";
+    std::ofstream(fFolder / "drag.txt") << "down pasteboard -106,150\nwait 600\nmove pasteboard -50,150\n"
+                                           "move pasteboard 1000000,0\nup pasteboard 1000000,0\n";
+    const fs::path saved = fFolder / "saved.qvdoc.json";
+    ProgramRun run = Qvhost("open " + doc.string() + " --play " + (fFolder / "drag.txt").string() + " --save " +
+                                saved.string(),
+                            fFolder);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("qvhost: saved " + saved.string() + "\n"), std::string::npos) << run.out;
+    ProgramRun again = Qvhost("open " + saved.string(), fFolder);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "") << "the file the program wrote opens again";
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cmd/command.h"
+#include "doc/document_model.h"
 #include "cmd/command_data.h"
 #include "cmd/path_commands.h"
 #include "cmd/undo_history.h"
@@ -325,6 +326,18 @@ struct Operation {
 
 class WindowOperationsTest : public LayoutWindowUpdatesTest {
 public:
+    void SetUp() override {
+        LayoutWindowUpdatesTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The document keeps no pasteboard round its pages: a view brought to
+        // the last spread then still shows the spread before it, which stays
+        // current, so that the undo rows of the tables undo the edits before
+        // them and not a change of the current spread.
+        InterfacePtr<IPasteboardPrefs> pasteboard(fDocument->GetDocWorkSpace(), IID_IPASTEBOARDPREFS);
+        ASSERT_TRUE(pasteboard);
+        qvh::model::BuildingScope building(fDocument);
+        pasteboard->SetMargins({0, 0});
+    }
     void RunTable(const std::vector<Operation>& table) {
         ExpectWindowsShowTheDocument("opening");
         for (const Operation& op : table) {

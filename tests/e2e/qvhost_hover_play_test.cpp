@@ -161,6 +161,55 @@ TEST_F(QvhostHover, TheItemUnderThePointerIsOutlinedAFrameShowsItsGrabZoneAndLea
     }
 }
 
+// From one item to another that overlaps it: the first outline is erased
+// before the second is drawn, so the second shows whole, exactly as when the
+// pointer comes to it from nowhere.
+TEST_F(QvhostHover, FromOneItemToAnOverlappingOneTheSecondOutlineShowsWhole) {
+    // The second rectangle from (-56, 150) to (144, 300) overlaps the first
+    // one's bottom right corner.
+    std::string overlapping = kDocument;
+    const std::string frame = R"({ "uid": 111, "kind": "image", "layer": 10, "bounds": [100, 300, 500, 600], "image": "content.png" })";
+    overlapping.replace(overlapping.find(frame), frame.size(),
+                        R"({ "uid": 111, "kind": "rect", "layer": 10, "bounds": [250, 150, 450, 300], "fill": "#3050d0" })");
+    std::ofstream(In("overlap.qvdoc.json")) << overlapping;
+    std::ofstream(In("play.txt")) << "move pasteboard -156,120\n"
+                                     "move pasteboard 44,270\n"
+                                     "snapshot " + In("second.png") + "\n"
+                                     "move pasteboard 250,700\n"
+                                     "move pasteboard 44,270\n"
+                                     "snapshot " + In("fresh.png") + "\n";
+    const ProgramRun run = qvh::test::RunQvhost("open " + In("overlap.qvdoc.json") + " --play " + In("play.txt"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const Picture second(In("second.png")), fresh(In("fresh.png"));
+    ASSERT_TRUE(second.Ok() && fresh.Ok());
+    EXPECT_EQ(second.Differences(fresh), 0) << "the first outline's erasing painted over the second";
+}
+
+// A click on the frame (away from its grab zone) selects it, and the repaint
+// of its selection paints over the zone: the next move, still over the
+// frame, shows the zone again over the selected frame, and nothing else
+// changes.
+TEST_F(QvhostHover, AfterAClickTheNextMoveShowsTheGrabZoneOverTheSelectedFrameAgain) {
+    std::ofstream(In("play.txt")) << "snapshot " + In("before.png") + "\n"
+                                     "move pasteboard -150,350\n"
+                                     "click pasteboard -150,350\n"
+                                     "wait 600\n"
+                                     "snapshot " + In("clicked.png") + "\n"
+                                     "move pasteboard -148,351\n"
+                                     "snapshot " + In("moved.png") + "\n";
+    const ProgramRun run = qvh::test::RunQvhost("open " + In("hover.qvdoc.json") + " --play " + In("play.txt"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("selected 111"), std::string::npos) << run.out;
+    const Picture before(In("before.png")), clicked(In("clicked.png")), moved(In("moved.png"));
+    ASSERT_TRUE(before.Ok() && clicked.Ok() && moved.Ok());
+    const Box frameBox = BoxOfColour(before, kPictureColour);
+    ASSERT_FALSE(frameBox.Empty());
+    const int cx = (frameBox.left + frameBox.right) / 2, cy = (frameBox.top + frameBox.bottom) / 2;
+    EXPECT_NE(moved.At(cx, cy), clicked.At(cx, cy)) << "no grab zone after the move";
+    EXPECT_TRUE(DifferencesLieIn(clicked, moved, {cx - 40, cy - 40, cx + 40, cy + 40}))
+        << "the move changed more than the grab zone";
+}
+
 // On a sample, with its items as they come: each item the pointer comes to
 // is outlined in turn, and the outline leaves with the pointer.
 TEST_F(QvhostHover, OnTheBrochureEachItemThePointerComesToIsOutlinedInTurn) {

@@ -251,12 +251,12 @@ protected:
         ITracker* tracker = factory ? factory->QueryTracker(context, kResizeTrackerType) : nullptr;
         if (!tracker) return nullptr;
         InterfacePtr<IResizeTrackerData> data(tracker, IID_IRESIZETRACKERDATA);
-        auto* list = new UIDList(DB());
+        auto list = std::make_unique<UIDList>(DB());
         for (UID uid : items) list->Append(uid);
         PointSelector selector;
         selector.path = 0;
         selector.point = handle;
-        data->Set(list, selector, 1);
+        data->Set(std::move(list), selector, 1);
         tracker->SetupTracker(View(), nullptr, nullptr);
         return tracker;
     }

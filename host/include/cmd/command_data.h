@@ -28,6 +28,7 @@ QVHOST_PUBLIC_BEGIN
 //       Zooms the view so that the page's spread fills it, and centres it.
 //   The view commands change no document: they are not recorded for undo.
 #include "doc/doc_utils.h"
+#include "doc/document.h"
 #include "doc/page_item.h"
 #include "doc/uid.h"
 #include "ids/host_iids.h"
@@ -240,13 +241,16 @@ public:
     // s5: the rectangle that constrains `item` (in the inner coordinates of
     // `owner`, which it sets) and how: 0 none, 1 the item's bounds must
     // overlap it, 2 they must lie within it. Host choice: kind 3, which the
-    // resize trackers pass, keeps the item on its spread's pasteboard (the
-    // spread's pages' box grown by kPasteboardMargin on every side; kind 2
-    // with the spread as owner); every other kind constrains nothing.
+    // resize trackers pass, keeps the item on its spread's pasteboard
+    // (SpreadPasteboardBounds, doc/document.h: the spread's pages' box grown
+    // by the document's pasteboard margins; kind 2 with the spread as owner;
+    // 0 for a spread without pages); every other kind constrains nothing.
     virtual int32_t GetConstraint(const UIDRef& item, ZQRect& rect, UIDRef& owner) const = 0;
 };
-// How far a spread's pasteboard reaches beyond its pages on every side.
+// How far a spread's pasteboard reaches beyond its pages on every side in a
+// document that keeps the default margins.
 constexpr ZQReal kPasteboardMargin = 500.0;
+static_assert(kPasteboardMargin == kDefaultPasteboardMargins.x && kPasteboardMargin == kDefaultPasteboardMargins.y);
 
 // ---- resizing, and commands made of commands
 

@@ -16,7 +16,8 @@ QVHOST_PUBLIC_BEGIN
 //                    "items": [ { "uid": 200, "kind": "rect", "layer": 10, "bounds": [36, 36, 300, 200],
 //                                 "transform": [1, 0, 0, 1, 0, 0], "fill": "#3366cc",
 //                                 "stroke": { "color": "#000000", "weight": 1 }, "traits": ["nonPrinting"] } ] } ],
-//     "workspace": { "layoutWindowState": { "scale": [1, 1], "scroll": [0, 0], "fit": 1 }, "preferences": {} },
+//     "workspace": { "layoutWindowState": { "scale": [1, 1], "scroll": [0, 0], "fit": 1 },
+//                    "preferences": { "pasteboard": [500, 500] } },
 //     "extensions": { "<implementation ID>": [ "tokens of its readWrite" ] } }
 //
 // - UIDs are optional; given ones are kept (10 to 2147483647; 1 to 9 are the
@@ -42,6 +43,10 @@ QVHOST_PUBLIC_BEGIN
 //   "orientation" ("horizontal" or "vertical"), "position". A point is
 //   [x, y] or [x, y, leftX, leftY, rightX, rightY]. A colour is "#rrggbb",
 //   null (none) or { "swatch": uid }.
+// - "preferences": "pasteboard" [horizontal, vertical] (0 to 20000): how far
+//   each spread's pasteboard reaches beyond its pages on either side and
+//   above and below; without it, 500 and 500 (and it is written only when
+//   it is not that).
 // - "extensions" (on the document and on any object) holds the readWrite
 //   stream of a persistent implementation the host does not model (a plug-in
 //   implementation on a document boss), keyed by its implementation ID. The

@@ -1,6 +1,8 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
+#include <memory>
+
 #include "doc/uid.h"
 #include "tracking/layout_tracker.h"
 #include "win/windows.h"
@@ -43,14 +45,14 @@ public:
     // of a page item): the view's tracker of kMoveTrackerType, set up like
     // this tracker, with the view's move tracker data (widgets/
     // move_tracker_data.h) set to the items to move, `start`, `flags`,
-    // `flag` and `secondItems` (owned from here on; freed when no tracker
+    // `flag` and `secondItems` (taken over; let go when no tracker
     // results). `flag` false and the item not selected: the press selects it
     // first, added to the selection while Shift is held, else alone. The
     // items to move are the view's selection after that (the item alone when
     // the view has no selection data). Nil without a view, an item of a
     // document, or a move tracker for the view.
     virtual ITracker* CreateMoveTracker(IZQUnknown* item, const ZQPoint& start, int32 flags, bool16 flag,
-                                        UIDList* secondItems);
+                                        std::unique_ptr<UIDList> secondItems);
     // s42: select-through at `start`: the items under the point front to
     // back, a group standing for its members under the point; the one after
     // the front-most selected one (the first when none is, the first again

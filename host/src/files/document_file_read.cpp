@@ -1200,9 +1200,14 @@ private:
             Get<ISavedWindowState>(workspace, IID_ISAVEDWINDOWSTATE)->Set(scale, scroll, fit);
         }
         if (ws.contains("preferences")) {
-            const json& prefs = Object(ws["preferences"], "/workspace/preferences");
-            // No document preference is stored in the file beyond the page setup above.
-            CheckKeys(prefs, "/workspace/preferences", {});
+            const std::string p = "/workspace/preferences";
+            const json& prefs = Object(ws["preferences"], p);
+            CheckKeys(prefs, p, {"pasteboard"});
+            // The spreads' pasteboard margins [horizontal, vertical]; a file
+            // without them keeps the default.
+            if (prefs.contains("pasteboard"))
+                Get<IPasteboardPrefs>(workspace, IID_IPASTEBOARDPREFS)
+                    ->SetMargins(Point2(prefs["pasteboard"], Child(p, "pasteboard"), 0, kMaxPasteboardMargin));
         }
     }
 

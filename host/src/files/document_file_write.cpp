@@ -247,14 +247,26 @@ public:
             ws["layoutWindowState"] = json{{"scale", Pair(state->GetScale())},
                                            {"scroll", Pair(state->GetScroll())},
                                            {"fit", state->GetFitMode()}};
-        ws["preferences"] = json::object();
+        json prefs = json::object();
+        // The pasteboard margins only where they are not the default, so
+        // that a document that never changed them is written as before.
+        auto pasteboard = Get<IPasteboardPrefs>(workspace, IID_IPASTEBOARDPREFS);
+        if (pasteboard && (pasteboard->GetMargins().x != kDefaultPasteboardMargins.x ||
+                           pasteboard->GetMargins().y != kDefaultPasteboardMargins.y))
+            prefs["pasteboard"] = Pair(pasteboard->GetMargins());
+        ws["preferences"] = std::move(prefs);
         root["workspace"] = std::move(ws);
         Extensions(root, fDb->GetRootUID());
         return root;
     }
 
-    // The page item `uid` as the file gives it.
-    json ItemOnly(UID uid) { return Item(uid, UID{0}); }
+    // The page item `uid` as the file gives it, without the data of plug-in
+    // implementations (what a check of its geometry needs; no plug-in code
+    // runs for it).
+    json ItemOnly(UID uid) {
+        fExtensions = false;
+        return Item(uid, UID{0});
+    }
 
 private:
     template <typename T>
@@ -429,6 +441,7 @@ private:
     // The data of the plug-in implementations on the object, and what was
     // kept of plug-ins that are not loaded, by implementation ID.
     void Extensions(json& object, UID uid) {
+        if (!fExtensions) return;
         std::map<uint32_t, json> extensions;
         if (auto kept = fDb->fKeptExtensions.find(uid); kept != fDb->fKeptExtensions.end())
             for (auto& [impl, text] : kept->second) extensions[impl] = json::parse(text);
@@ -460,6 +473,7 @@ private:
     IDocument* fDoc;
     Database* fDb;
     const LinkRebase* fRebase;
+    bool fExtensions = true;
     ZQPoint fPageSize;
 };
 

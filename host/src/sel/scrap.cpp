@@ -39,6 +39,7 @@ constexpr ImplementationID kPasteFromScrapCmdImpl{210517};
 constexpr ImplementationID kStepAndRepeatCmdImpl{210518};
 constexpr ImplementationID kStepAndRepeatCmdDataImpl{210519};
 constexpr ImplementationID kSetLockCmdImpl{210521};
+constexpr ImplementationID kShowHideCmdImpl{210682};
 constexpr ImplementationID kItemRemovalUtilsImpl{210522};
 constexpr ImplementationID kDuplicateCmdUtilsImpl{210524};
 constexpr ImplementationID kTransformRecordUtilsImpl{210525};
@@ -387,6 +388,27 @@ protected:
     }
 };
 
+class ShowHideCmd : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        InterfacePtr<IBoolData> value(fBoss, IID_IBOOLDATA);
+        const UIDList items = *GetItemList();
+        if (!value || !AllPageItems(items)) return Fail(CreateName(), "no page items given");
+        for (UID uid : items.Items())
+            Get<IPageItemData>(items.GetDataBase(), uid, IID_IPAGEITEMDATA)->SetVisible(value->GetBool() ? 1 : 0);
+    }
+    void DoNotify() override {
+        TellDocumentChange(GetItemList()->GetDataBase(), kShowHideCmdBoss, IID_ISHOWHIDEPROTOCOL, this);
+    }
+    std::string CreateName() override {
+        InterfacePtr<IBoolData> value(fBoss, IID_IBOOLDATA);
+        return value && value->GetBool() ? "Show" : "Hide";
+    }
+};
+
 // ---- page items and utilities
 
 class ItemRemovalUtils : public CZQUnknown<IItemRemovalUtils>, public HostAllocated {
@@ -472,6 +494,7 @@ void Contribute(HostBossContribution& all) {
     RegisterHostImplementation<StepAndRepeatCmd>(kStepAndRepeatCmdImpl);
     RegisterHostImplementation<StepAndRepeatCmdData>(kStepAndRepeatCmdDataImpl);
     RegisterHostImplementation<SetLockCmd>(kSetLockCmdImpl);
+    RegisterHostImplementation<ShowHideCmd>(kShowHideCmdImpl);
     RegisterHostImplementation<ItemRemovalUtils>(kItemRemovalUtilsImpl);
     RegisterHostImplementation<DuplicateCmdUtils>(kDuplicateCmdUtilsImpl);
     all.addIns.push_back({kSessionBoss, {{IID_ICLIPBOARDCONTROLLER, kClipboardControllerImpl}}});
@@ -505,6 +528,7 @@ void Contribute(HostBossContribution& all) {
     all.bosses.push_back({kDeleteCmdBoss, std::nullopt,
                           {{IID_ICOMMAND, kDeletePageItemsCmdImpl}, {IID_IINTDATA, kIntDataImpl}}});
     all.bosses.push_back({kSetLockCmdBoss, std::nullopt, {{IID_ICOMMAND, kSetLockCmdImpl}, {IID_IINTDATA, kIntDataImpl}}});
+    all.bosses.push_back({kShowHideCmdBoss, std::nullopt, {{IID_ICOMMAND, kShowHideCmdImpl}, {IID_IBOOLDATA, kBoolDataImpl}}});
 }
 HostBossContributorRegistrar gRegistrar(&Contribute);
 

@@ -10,12 +10,16 @@
 #include "../doc/database_internal.h"
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "cmd/command.h"
+#include "cmd/command_data.h"
 #include "cmd/undo_history.h"
 #include "doc/document.h"
 #include "doc/page_item.h"
 #include "om/session.h"
 #include "om/utils.h"
+#include "sel/concrete_selection.h"
 #include "sel/editing_suites.h"
+#include "sel/layout_target.h"
 #include "sel/scrap.h"
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
@@ -53,6 +57,8 @@ const Item kItems[] = {
     {kSelectAboveAction, "Object", "Select Next Object Above", 510},
     {kSelectBelowAction, "Object", "Select Next Object Below", 520},
     {kSelectBottomAction, "Object", "Select Last Object Below", 530},
+    {kLockAction, "Object", "Lock", 700},
+    {kHideAction, "Object", "Hide", 710},
 };
 
 std::string MenuPath(const char* menu) { return std::string("Main:&") + menu; }
@@ -102,6 +108,31 @@ InterfacePtr<IHierarchy> CurrentSpread(IDataBase* db) {
         spread = spreads->GetNthSpreadUID(0);
     return InterfacePtr<IHierarchy>(spread == kInvalidUID ? nullptr
                                                           : static_cast<IHierarchy*>(db->Instantiate(spread, IID_IHIERARCHY)));
+}
+
+// The page items the layout selection holds.
+UIDList SelectedItems(const Target& t) {
+    InterfacePtr<IConcreteSelection> csb(t.manager ? t.manager->QueryConcreteSelectionBoss(kConcreteLayoutSelectionBoss)
+                                                   : nullptr);
+    InterfacePtr<ILayoutTarget> target(csb.get(), IID_ILAYOUTTARGET);
+    return target ? target->GetItemList() : UIDList(t.db);
+}
+
+// Locks or hides the selected items: one step the command names.
+ErrorCode LockOrHide(ActionID action, const Target& t) {
+    const UIDList items = SelectedItems(t);
+    if (items.IsEmpty()) return kFailure;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(action == kLockAction ? kSetLockCmdBoss : kShowHideCmdBoss));
+    if (!command) return kFailure;
+    if (action == kLockAction) {
+        InterfacePtr<IIntData> lock(command.get(), IID_IINTDATA);
+        if (lock) lock->Set(1);
+    } else {
+        InterfacePtr<IBoolData> show(command.get(), IID_IBOOLDATA);
+        if (show) show->Set(0);
+    }
+    command->SetItemList(items);
+    return CmdUtils::ProcessCommand(command.get());
 }
 
 // The step-and-repeat dialog's values: count, dx, dy (a row) or rows,
@@ -156,6 +187,7 @@ bool CanDo(ActionID action, const Target& t) {
         auto repeat = t.Suite<IStepAndRepeatSuite>(IID_ISTEPANDREPEATSUITE);
         return repeat && select && !select->IsSelectionEmpty() && repeat->CanStepAndRepeat();
     }
+    if (action == kLockAction || action == kHideAction) return !SelectedItems(t).IsEmpty();
     if (action == kSelectAllAction) return select && CurrentSpread(t.db);
     if (action == kDeselectAllAction) return select && !select->IsSelectionEmpty();
     if (action == kSelectTopAction) return zorder && zorder->CanSelectTop(t.view.get(), 0, kUnsetZOrderPoint, none);
@@ -276,6 +308,7 @@ ErrorCode Do(ActionID action, const Target& t) {
         if (result == kSuccess) suite->SelectRepeatedItems(MadeSince(t.db, first));
         return result;
     }
+    if (action == kLockAction || action == kHideAction) return LockOrHide(action, t);
     if (action == kSelectAllAction) {
         auto spread = CurrentSpread(t.db);
         if (!select || !spread) return kFailure;

@@ -27,8 +27,8 @@ namespace {
 class ResizeTrackerData final : public CZQUnknown<IResizeTrackerData>, public qvh::HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
-    void Set(UIDList* items, const PointSelector& handle, bool16 flag) override {
-        fItems.reset(items);
+    void Set(std::unique_ptr<UIDList> items, const PointSelector& handle, bool16 flag) override {
+        fItems = std::move(items);
         fHandle = handle;
         fFlag = flag;
     }

@@ -181,8 +181,7 @@ bool16 CSelectionTracker::IsDifferentSelection(IZQUnknown* item, ILayoutSelectio
 }
 
 ITracker* CSelectionTracker::CreateMoveTracker(IZQUnknown* item, const ZQPoint& start, int32 flags, bool16 flag,
-                                               UIDList* secondItems) {
-    std::unique_ptr<UIDList> second(secondItems);
+                                               std::unique_ptr<UIDList> second) {
     const UIDRef ref = item ? ::GetUIDRef(item) : UIDRef::gNull;
     if (!fView || !ref.GetDataBase() || ref.GetUID() == kInvalidUID) return nullptr;
     InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
@@ -203,7 +202,7 @@ ITracker* CSelectionTracker::CreateMoveTracker(IZQUnknown* item, const ZQPoint& 
         if (items->IsEmpty()) items->Append(ref.GetUID());
     }
     InterfacePtr<IMoveTrackerData> data(fView, IID_IMOVETRACKERDATA);
-    if (data) data->Set(items.release(), start, flags, flag, second.release());
+    if (data) data->Set(std::move(items), start, flags, flag, std::move(second));
     tracker->SetupTracker(fView, fSnapTo, fItemContext);
     return tracker.forget();
 }

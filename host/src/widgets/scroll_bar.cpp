@@ -143,9 +143,13 @@ void QLScrollBarView::QL_Draw(inkloom::Inkloom* drawer) const {
     const ZQRect frame = GetFrame();
     drawer->FillRect(0.0f, 0.0f, static_cast<float>(frame.Width()), static_cast<float>(frame.Height()), kTrackColor);
     if (!IsEnabled()) return;
+    // The thumb's ends drawn on whole pixels: an end between two pixels
+    // would come out a level apart when the bar is painted whole and when a
+    // repaint of its neighbour paints only a strip of it.
     const ZQRect thumb = GetThumbRect();
-    drawer->FillRect(static_cast<float>(thumb.left), static_cast<float>(thumb.top), static_cast<float>(thumb.right),
-                     static_cast<float>(thumb.bottom), kThumbColor);
+    drawer->FillRect(static_cast<float>(std::round(thumb.left)), static_cast<float>(std::round(thumb.top)),
+                     static_cast<float>(std::round(thumb.right)), static_cast<float>(std::round(thumb.bottom)),
+                     kThumbColor);
 }
 
 ZQRect QLScrollBarView::GetThumbRect() const {

@@ -1,7 +1,7 @@
 // Every command that moves, reshapes or copies page items leaves them where
 // a document file holds them: up to the format's largest coordinate it is
-// done and the saved file opens as the document stands; past it the command
-// fails, says why and changes nothing. A document that holds such an item
+// done and the saved file opens as the document stands; past it a move stops
+// at the limit, and any other command fails, says why and changes nothing. A document that holds such an item
 // anyway (one without undo, where no command is checked) is not saved.
 #include <functional>
 
@@ -55,6 +55,7 @@ TEST_F(FormatLimitsTest, EveryCommandKindKeepsItemsWhereTheFileHoldsThem) {
     struct Case {
         const char* what;
         std::function<InterfacePtr<ICommand>(IDataBase* db, double far)> make;
+        bool stops = false;  // a move past the limit stops at it
     } cases[] = {
         {"a move",
          [](IDataBase* db, double far) {
@@ -62,19 +63,21 @@ TEST_F(FormatLimitsTest, EveryCommandKindKeepsItemsWhereTheFileHoldsThem) {
              command->SetItemList(UIDList(db, kRect));
              InterfacePtr<IMoveCmdData>(command.get(), IID_IMOVECMDDATA)->Set({far, 0}, 0);
              return command;
-         }},
-        {"a transform that moves", [](IDataBase* db, double far) { return Transform(db, ZQMatrix::Translation(far, 0)); }},
+         },
+         true},
+        {"a transform that moves", [](IDataBase* db, double far) { return Transform(db, ZQMatrix::Translation(far, 0)); },
+         true},
         {"a transform that scales",
          [](IDataBase* db, double far) { return Transform(db, ZQMatrix::Scaling(far, 1)); }},
-        // The resize scales the transform about the inner origin: `far` times.
+        // The right edge to `far`, the top left corner staying.
         {"a resize",
          [](IDataBase* db, double far) {
              auto command = MakeCommand(kResizeCmdBoss);
              command->SetItemList(UIDList(db, kRect));
              const Transform::CoordinateSpace s{kInnerSpace, {}};
              InterfacePtr<IResizeCmdData>(command.get(), IID_IRESIZECMDDATA)
-                 ->Set(s, 0, {Transform::PasteboardCoordinates(), OnPasteboard(db, kRect, {0, 0})},
-                      Transform::ResizeValue{s, {}, 264 * far, 164}, 1);
+                 ->Set(s, 0, {Transform::PasteboardCoordinates(), OnPasteboard(db, kRect, {36, 36})},
+                      Transform::ResizeValue{s, {}, far - 36, 164}, 1);
              return command;
          }},
         {"new path points",
@@ -116,9 +119,10 @@ TEST_F(FormatLimitsTest, EveryCommandKindKeepsItemsWhereTheFileHoldsThem) {
             auto command = c.make(doc->GetDataBase(), far);
             ASSERT_TRUE(command);
             const ErrorCode result = CmdUtils::ProcessCommand(command.get());
-            if (far <= kLimit) {
+            if (far <= kLimit || c.stops) {
                 EXPECT_EQ(result, kSuccess) << ErrorUtils::ZQGetErrorString();
                 EXPECT_NE(qvh::DocumentToJSON(doc), before);
+                if (c.stops) EXPECT_EQ(MatrixOf(doc->GetDataBase(), kRect).tx, std::min(far, kLimit));
             } else {
                 EXPECT_NE(result, kSuccess);
                 EXPECT_NE(ErrorUtils::ZQGetErrorString().find("would lie beyond the pasteboard's limits"),
@@ -134,6 +138,24 @@ TEST_F(FormatLimitsTest, EveryCommandKindKeepsItemsWhereTheFileHoldsThem) {
     }
 }
 
+// Items moved together stop together, keeping their places to each other.
+TEST_F(FormatLimitsTest, ItemsMovedPastTheLimitStopTogetherAtIt) {
+    IDocument* doc = OpenFixture("small.qvdoc.json");
+    ASSERT_TRUE(doc);
+    IDataBase* db = doc->GetDataBase();
+    const UID other{201};
+    ASSERT_EQ(MoveItem(db, other, {100, 0}), kSuccess);
+    auto command = MakeCommand(kMoveCmdBoss);
+    UIDList both(db, kRect);
+    both.Append(other);
+    command->SetItemList(both);
+    InterfacePtr<IMoveCmdData>(command.get(), IID_IMOVECMDDATA)->Set({0, -3 * kLimit}, 0);
+    ASSERT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess) << ErrorUtils::ZQGetErrorString();
+    EXPECT_EQ(MatrixOf(db, kRect).ty, -kLimit);
+    EXPECT_EQ(MatrixOf(db, other).ty, -kLimit);
+    EXPECT_EQ(MatrixOf(db, other).tx - MatrixOf(db, kRect).tx, 100);
+}
+
 // Without undo a command is not checked; the save then refuses what the
 // reader would refuse, naming the value, and writes nothing.
 TEST_F(FormatLimitsTest, ADocumentHoldingWhatNoFileHoldsIsNotSaved) {
@@ -141,15 +163,16 @@ TEST_F(FormatLimitsTest, ADocumentHoldingWhatNoFileHoldsIsNotSaved) {
     options.keepsUndo = false;
     IDocument* doc = OpenFixture("small.qvdoc.json", options);
     ASSERT_TRUE(doc);
-    ASSERT_EQ(MoveItem(doc->GetDataBase(), kRect, {kLimit + 240.5, 0}), kSuccess);
+    ASSERT_EQ(CmdUtils::ProcessCommand(Transform(doc->GetDataBase(), ZQMatrix::Scaling(kLimit + 240.5, 1)).get()), kSuccess);
     std::string error;
     const std::string path = (fFolder / "far.qvdoc.json").string();
     EXPECT_FALSE(qvh::SaveDocument(doc, path, &error));
     EXPECT_EQ(error, "cannot save " + path +
-                         ": /spreads/0/items/0/transform/4: 1000240.5 is beyond the largest coordinate a document "
+                         ": /spreads/0/items/0/transform/0: 1000240.5 is beyond the largest coordinate a document "
                          "holds (1000000)");
     EXPECT_FALSE(std::filesystem::exists(path));
-    ASSERT_EQ(MoveItem(doc->GetDataBase(), kRect, {-480, 0}), kSuccess);
+    ASSERT_EQ(CmdUtils::ProcessCommand(Transform(doc->GetDataBase(), ZQMatrix::Scaling(1 / (kLimit + 240.5), 1)).get()),
+              kSuccess);
     EXPECT_TRUE(qvh::SaveDocument(doc, path, &error)) << error;
 }
 

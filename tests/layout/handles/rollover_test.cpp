@@ -619,9 +619,9 @@ TEST_F(RolloverSuitesTest, TheFlagSaysWhetherThePressedItemMovesWithTheSelection
 
 // Pointer moves played as a script, with the selection tool's hover watcher
 // running as the window's opening left it: what each move leaves as the
-// view's rollover item, whether it erased feedback (an overlay area
-// invalidated, for the next paint to put the content back) and whether it
-// drew some (the window's pixels changed at once).
+// view's rollover item, whether it erased feedback (the area repainted at
+// once) and whether it drew some (onto the window at once); no move leaves
+// anything to repaint, and the last leaves the window as it was.
 TEST_F(RolloverTest, PlayedPointerMovesDrawAndEraseTheRolloverOfTheItemUnderThePointer) {
     Utils<IToolboxUtils> toolbox;
     ASSERT_TRUE(toolbox);
@@ -650,21 +650,26 @@ TEST_F(RolloverTest, PlayedPointerMovesDrawAndEraseTheRolloverOfTheItemUnderTheP
     // The road the X11 window's moves and a script's take.
     qvh::WindowInput input(*ui);
     int64_t now = 1000;
+    Paint();
+    Settle();
+    const auto plain = Pixels();
     for (const Step& step : steps) {
         Paint();
         Settle();
         ASSERT_FALSE(ui->HasInvalidArea());
-        const auto shown = Pixels();
+        const int32_t paints = ui->GetPaintCount(), draws = ui->GetDirectDrawCount();
         input.Move(ToWindow(step.where), {}, false, now += 50);
+        EXPECT_EQ(ui->GetPaintCount() > paints, step.erased) << step.name;
+        EXPECT_EQ(ui->GetDirectDrawCount() > draws, step.drawn) << step.name;
+        EXPECT_FALSE(ui->HasInvalidArea()) << step.name << ": something was left to repaint";
         HRGN overlay = Overlay();
         RECT box{};
         GetRgnBox(overlay, &box);
         DeleteObject(overlay);
-        EXPECT_EQ(box.right > box.left, step.erased) << step.name;
-        EXPECT_EQ(ui->HasInvalidArea(), step.erased) << step.name;
-        EXPECT_EQ(Pixels() != shown, step.drawn) << step.name;
+        EXPECT_TRUE(box.right <= box.left) << step.name << ": an overlay area was left to repaint";
         EXPECT_EQ(state->GetRolloverItem()->GetUID(), step.item) << step.name;
     }
+    EXPECT_EQ(Pixels(), plain) << "leaving every item did not put back what was there";
     // A played script takes the same road and leaves the same state.
     std::string error;
     auto script = qvh::InputScript::Parse("move pasteboard " + pb(a.GetCenter()) + "\nmove pasteboard " +

@@ -326,9 +326,12 @@ void GenericHandleDrawUtils::InvalidateForegroundArea(IControlView* view, const 
     if (!controller) return;
     controller->InvalidateOverlayRect(&P, deferred != 0);
     if (deferred) return;
+    // At once: the area is repainted before the caller goes on, so that
+    // feedback drawn next (the rollover of the next item, which may overlap)
+    // is not painted over by a repaint that comes after it.
     HRGN region = handles::RectRegion(P);
     if (!region) return;
-    view->InvalidateRegion(region);
+    view->ForceRedraw(region, 1);
     handles::DeleteRegion(region);
 }
 

@@ -18,11 +18,7 @@ public:
 
 private:
     // What the press hands over to, or nil; `result` is what BeginTracking
-    // answers when no sub-tracker results.
+    // answers when no sub-tracker results. The press is decided by the rules
+    // of the selection tool's table, in order (PointerTracker.cpp).
     ITracker* ChooseSubTracker(IEvent* event, bool16& result);
-    // After a press on the alt-text mark of `item` selected it: the item's
-    // move tracker when the mark covers the item's middle (where a person
-    // presses to drag it) and no item answers the press itself (an unfilled
-    // frame is pressed by its edge), nil otherwise.
-    ITracker* MarkCoveredItemMoveTracker(const UIDRef& item, const ZQPoint& start, int32 flags);
 };
