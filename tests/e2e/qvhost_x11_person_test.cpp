@@ -84,50 +84,54 @@ protected:
 
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0;
-}
-
-// A private X server on a display number no other server holds.
+// A private X server on a display number no other server holds: Xvfb
+// chooses a free number itself and writes it to a pipe once it takes
+// clients, so that tests starting servers at the same time never share one
+// and no client connects before the server is ready.
 class Xvfb {
 public:
     ~Xvfb() { Stop(); }
     bool Start(std::string* why) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const int number = 300 + static_cast<int>((getpid() * 13 + attempt * 37 + 211) % 600);
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            if (Exists(socket) || Exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-            const pid_t pid = fork();
-            if (pid < 0) break;
-            if (pid == 0) {
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                const int null = open("/dev/null", O_RDWR);
-                if (null >= 0) {
-                    dup2(null, 0);
-                    dup2(null, 1);
-                    dup2(null, 2);
-                }
-                const std::string display = ":" + std::to_string(number);
-                execl(kXvfb, "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                      static_cast<char*>(nullptr));
-                _exit(127);
+        int ready[2];
+        if (pipe(ready) != 0) {
+            *why = "no pipe for Xvfb's display number";
+            return false;
+        }
+        const pid_t pid = fork();
+        if (pid < 0) {
+            close(ready[0]);
+            close(ready[1]);
+            *why = "Xvfb could not be started";
+            return false;
+        }
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(ready[0]);
+            const int null = open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                dup2(null, 0);
+                dup2(null, 1);
+                dup2(null, 2);
             }
-            for (int i = 0; i < 1000; ++i) {
-                int status = 0;
-                if (waitpid(pid, &status, WNOHANG) == pid) break;
-                if (Exists(socket)) {
-                    fPid = pid;
-                    fNumber = number;
-                    return true;
-                }
-                usleep(10000);
-            }
+            const std::string fd = std::to_string(ready[1]);
+            execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        close(ready[0]);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
+            *why = "Xvfb exited before it took clients";
+            return false;
         }
-        *why = "no Xvfb could be started";
-        return false;
+        fPid = pid;
+        fNumber = std::stoi(number);
+        return true;
     }
     void Stop() {
         if (fPid <= 0) return;
