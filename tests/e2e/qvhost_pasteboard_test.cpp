@@ -47,14 +47,16 @@ protected:
 };
 
 // The brochure opens fitted to its first page, (-306, 0) to (306, 792) on
-// the pasteboard, its top a few pixels below the window's. Zoomed out one
+// the pasteboard, the page as tall as the view: its top edge lies on the
+// view's first pixel row, so the corner is pressed a point below it, inside
+// the view. Zoomed out one
 // step and then in three with Option and the wheel about points near the
 // page's top corners and its top edge, each point stays under the pointer:
 // a click on the same pasteboard point after each zoom lands on the window
 // pixel the wheel turned at. The view stands over the pasteboard beside and
 // above the page to do so.
 TEST_F(QvhostPasteboard, AWheelZoomNearAPagesTopKeepsThePointUnderThePointer) {
-    for (const char* point : {"-290,2", "290,30", "0,2", "-306,0"}) {
+    for (const char* point : {"-290,2", "290,30", "0,2", "-306,1"}) {
         SCOPED_TRACE(point);
         const std::string at = std::string("pasteboard ") + point;
         ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " +
