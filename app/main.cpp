@@ -335,6 +335,9 @@ bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* prese
 // document can undo.
 void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view, const qelui::ui::UI_Window& window) {
     const qvh::InputScript::Line& line = *played.line;
+    // After a window line the lines play into another window.
+    if (played.window) view = played.view;
+    const qelui::ui::UI_Window& shown = played.window ? *played.window : window;
     using Action = qvh::InputScript::Action;
     std::string what = "play: line " + std::to_string(line.number) + ": " + line.Describe();
     if (line.IsPointer() && line.pasteboard)
@@ -343,7 +346,7 @@ void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view, con
     // A tip that came up while the line played, and a purchase a press asked
     // the content service for (the host records it and sends nothing).
     static std::string lastTip;
-    const std::string tip = qvh::GetShownTip(window).text;
+    const std::string tip = qvh::GetShownTip(shown).text;
     const bool newTip = !tip.empty() && tip != lastTip;
     lastTip = tip;
     static size_t purchasesSeen = 0;
@@ -370,6 +373,17 @@ void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view, con
         what += ": " + played.menuResult;
     } else if (line.action == Action::kSelection || line.action == Action::kHistory) {
         what += ": " + played.report;
+    } else if (line.action == Action::kWindow) {
+        // The window the next lines play into, by its number and title.
+        std::string title;
+        for (IDocumentPresentation* presentation : qvh::Windows::ZOrder()) {
+            InterfacePtr<IWindow> w(presentation, IID_IWINDOW);
+            if (!w || w->GetUIWindow() != played.window) continue;
+            ZQString shortTitle, menuTitle, fullTitle;
+            presentation->GetPresentationLabels(&shortTitle, &menuTitle, &fullTitle);
+            title = fullTitle.GetUTF8String();
+        }
+        what += ": window " + std::to_string(played.windowNumber) + " \"" + Shown(title) + "\" in front";
     } else if (line.action != Action::kTool) {
         what.clear();  // moves, releases, keys and waits say nothing
     }
@@ -510,7 +524,16 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
                 failure.emplace();
                 failure->message = ShownPath(options.playPath) + ": the layout window has no toolkit window to play into";
             } else {
-                failure = options.script->Play(*ui, view, [view, ui](const qvh::InputScript::Played& p) { PrintPlayed(p, view, *ui); });
+                // A further window opens as the first did: through the
+                // open-layout-window command, then painted.
+                auto openWindow = [&host](IDocument* doc) -> IDocumentPresentation* {
+                    IDocumentPresentation* further = qvhost::OpenLayoutWindow(doc);
+                    host.GetEventLoop().RunUntilIdle();
+                    return further;
+                };
+                failure = options.script->Play(
+                    *ui, view, [view, ui](const qvh::InputScript::Played& p) { PrintPlayed(p, view, *ui); },
+                    openWindow);
             }
             if (failure) {
                 std::fprintf(stderr, "qvhost: %s\n", failure->message.c_str());

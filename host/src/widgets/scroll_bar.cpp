@@ -142,10 +142,13 @@ void QLScrollBarView::QL_Draw(inkloom::Inkloom* drawer) const {
     if (!drawer) return;
     const ZQRect frame = GetFrame();
     drawer->FillRect(0.0f, 0.0f, static_cast<float>(frame.Width()), static_cast<float>(frame.Height()), kTrackColor);
-    if (!IsEnabled()) return;
+    // Nothing to scroll, no thumb; a disabled bar still shows where its
+    // view stands.
+    InterfacePtr<IScrollBarData> data(fBoss, IID_ISCROLLBARDATA);
+    if (!data || data->GetMaximum() <= data->GetMinimum()) return;
     const ZQRect thumb = GetThumbRect();
     drawer->FillRect(static_cast<float>(thumb.left), static_cast<float>(thumb.top), static_cast<float>(thumb.right),
-                     static_cast<float>(thumb.bottom), kThumbColor);
+                     static_cast<float>(thumb.bottom), IsEnabled() ? kThumbColor : kDisabledThumbColor);
 }
 
 ZQRect QLScrollBarView::GetThumbRect() const {
