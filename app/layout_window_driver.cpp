@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "cmd/command.h"
@@ -22,6 +23,7 @@
 #include "runtime/threading.h"
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
+#include "toolkit/ql_utils.h"
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/draw_flags_utils.h"
@@ -147,6 +149,27 @@ void ZoomView(IControlView* view, double scale) {
     if (!panorama) return;
     // The view draws what the new scale shows on the next paint.
     panorama->SetScaleFactors(scale, scale);
+}
+
+double ZoomPercent(IControlView* view) {
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    if (!panorama) return 0;
+    const double factor = QV::os_utils::GetViewScaleFactorReal(view);
+    return panorama->GetXScaleFactor(1) * 100.0 * (factor > 0 ? factor : 1.0);
+}
+
+void ZoomViewToPercent(IControlView* view, double percent) {
+    const double factor = view ? QV::os_utils::GetViewScaleFactorReal(view) : 1.0;
+    ZoomView(view, percent / 100.0 / (factor > 0 ? factor : 1.0));
+}
+
+std::string DescribeZoomAndCentre(IControlView* view) {
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    if (!panorama) return "no panorama";
+    const ZQPoint centre = panorama->GetViewCenter();
+    char text[160];
+    std::snprintf(text, sizeof text, "zoom %.1f%%, centre (%.1f, %.1f)", ZoomPercent(view), centre.x, centre.y);
+    return text;
 }
 
 void ShowSpread(IControlView* view, const ZQRect& spread, bool fit) {

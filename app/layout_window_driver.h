@@ -43,8 +43,19 @@ bool IsMultiThreadedDrawing();
 
 // The pasteboard bounds of each spread of the document, in spread order.
 std::vector<ZQRect> SpreadBounds(IDocument* document);
-// Zooms the view about its centre to `scale` (1.0 is 100%).
+// Zooms the view about its centre to the panorama scale `scale` (window
+// pixels per point).
 void ZoomView(IControlView* view, double scale);
+// The view's zoom as the window's title and every readout of it give it: a
+// point at 72 per inch over the device pixels it covers, in percent (the
+// panorama's scale times the window's scale factor); 0 without a panorama.
+double ZoomPercent(IControlView* view);
+// Zooms the view about its centre to `percent`, counted as ZoomPercent
+// counts it.
+void ZoomViewToPercent(IControlView* view, double percent);
+// "zoom 135.0%, centre (0.0, 396.0)": the view's zoom and the pasteboard
+// point at its centre, as qvhost prints where a view stands.
+std::string DescribeZoomAndCentre(IControlView* view);
 // Centres the view on `spread`; with `fit`, zooms it first so that the
 // whole spread shows.
 void ShowSpread(IControlView* view, const ZQRect& spread, bool fit);

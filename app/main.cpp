@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +36,7 @@
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
 #include "widgets/tips.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
 #include "win/windows_system.h"
@@ -64,7 +65,8 @@ void PrintHelp() {
         "  --size WxH      the layout window's size in window pixels (default 1024x768)\n"
         "  --scale S       the window's scale factor: device pixels per window pixel, 1, 1.25,\n"
         "                  1.5 or 2 (default 1)\n"
-        "  --zoom PERCENT  zoom the view about its centre to PERCENT (5 to 4000) after opening\n"
+        "  --zoom PERCENT  zoom the view about its centre to PERCENT (5 to 4000) after opening,\n"
+        "                  counted as the window's title counts it (100: a point to a device pixel)\n"
         "  --spread N      show spread N (counted from 1): centred, and fitted into the view\n"
         "                  unless --zoom is given\n"
         "  --mt on|off     draw the view in bands on the draw threads, or on one thread\n"
@@ -72,7 +74,9 @@ void PrintHelp() {
         "  --play SCRIPT   play the input of the text file SCRIPT into the window once it is\n"
         "                  open (mouse, keys, tools, waits and snapshots; the README gives\n"
         "                  the format), on a clock that moves only with the script's waits,\n"
-        "                  and print the tracker each press started\n"
+        "                  and print what each line did (the trackers a press started, where\n"
+        "                  a wheel or a gesture left the view, ...) and, after the play, the\n"
+        "                  window's title and zoom\n"
         "  --out FILE.png  write what the window shows, after it has painted (and after\n"
         "                  --play), as a PNG\n"
         "  --timings       print how long the window took to open and paint, to draw the\n"
@@ -259,8 +263,8 @@ void PrintWindow(IDocumentPresentation* presentation, IDocument* document) {
     if (!panorama) return;
     const RECT box = view->GetBBox();
     const ZQPoint centre = panorama->GetViewCenter();
-    std::printf("view: %ldx%ld pixels, zoom %.1f%%, centre (%.1f, %.1f)\n", static_cast<long>(box.right - box.left),
-                static_cast<long>(box.bottom - box.top), panorama->GetXScaleFactor(1) * 100.0, centre.x, centre.y);
+    std::printf("view: %ldx%ld pixels, %s\n", static_cast<long>(box.right - box.left),
+                static_cast<long>(box.bottom - box.top), qvhost::DescribeZoomAndCentre(view).c_str());
 
     InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
     Utils<IBoundsUtils> bounds;
@@ -329,16 +333,67 @@ bool KeepOpen(qvh::Host& host, IDocument* document, IDocumentPresentation* prese
     return open && IsWindowOpen(document, presentation);
 }
 
-// What a line of a played script did, one line on stdout: the trackers a
-// press started and what the view has selected after it, the picture a
-// snapshot wrote, the tool a line chose, what the view selects and what the
-// document can undo.
+// What a press line did: the trackers its presses started, what the view
+// has selected after it, and a purchase it asked the content service for.
+std::string PressEffect(const qvh::InputScript::Played& played, IControlView* view, const std::string& bought) {
+    std::string what;
+    if (played.trackers.empty()) what += "no tracker";
+    for (size_t i = 0; i < played.trackers.size(); ++i)
+        what += (i ? ", " : "") + TrackerText({played.trackers[i].trackerClass, played.trackers[i].className});
+    const std::vector<uint32_t> selected = qvhost::SelectedItems(view);
+    what += selected.empty() ? "; nothing selected" : "; selected";
+    for (size_t i = 0; i < selected.size(); ++i) what += (i ? ", " : " ") + std::to_string(selected[i]);
+    return what + bought;
+}
+
+// What a line that moves the view (the wheel, a gesture) did: where the
+// view stands after it.
+std::string ViewEffect(IControlView* view) { return qvhost::DescribeZoomAndCentre(view); }
+
+// What a window line did: the window the next lines play into, by its
+// number and title.
+std::string WindowEffect(const qvh::InputScript::Played& played) {
+    std::string title;
+    for (IDocumentPresentation* presentation : qvh::Windows::ZOrder()) {
+        InterfacePtr<IWindow> w(presentation, IID_IWINDOW);
+        if (!w || w->GetUIWindow() != played.window) continue;
+        ZQString shortTitle, menuTitle, fullTitle;
+        presentation->GetPresentationLabels(&shortTitle, &menuTitle, &fullTitle);
+        title = fullTitle.GetUTF8String();
+    }
+    return "window " + std::to_string(played.windowNumber) + " \"" + Shown(title) + "\" in front";
+}
+
+// What a played line did, as said after the line: nothing for a line that
+// says nothing of itself (moves, releases, keys, waits), an empty text for
+// one that is said alone (a tool chosen).
+std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IControlView* view,
+                                      const std::string& bought) {
+    using Action = qvh::InputScript::Action;
+    const qvh::InputScript::Line& line = *played.line;
+    if (line.Presses()) return PressEffect(played, view, bought);
+    switch (line.action) {
+        case Action::kWheel:
+        case Action::kGesture: return ViewEffect(view);
+        case Action::kSnapshot:
+            return "wrote " + std::to_string(played.width) + "x" + std::to_string(played.height) + " pixels";
+        case Action::kMenu: return played.menuResult;
+        case Action::kSelection:
+        case Action::kHistory: return played.report;
+        case Action::kWindow: return WindowEffect(played);
+        case Action::kTool: return std::string();
+        default: return std::nullopt;
+    }
+}
+
+// What a line of a played script did, one line on stdout (see LineEffect),
+// with a tip that came up while it played, then each alert and dialog it
+// brought up with its answer.
 void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view, const qelui::ui::UI_Window& window) {
     const qvh::InputScript::Line& line = *played.line;
     // After a window line the lines play into another window.
     if (played.window) view = played.view;
     const qelui::ui::UI_Window& shown = played.window ? *played.window : window;
-    using Action = qvh::InputScript::Action;
     std::string what = "play: line " + std::to_string(line.number) + ": " + line.Describe();
     if (line.IsPointer() && line.pasteboard)
         what += " (window " + std::to_string(static_cast<long>(std::floor(played.windowPoint.x))) + "," +
@@ -354,40 +409,12 @@ void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view, con
     std::string bought;
     for (size_t i = purchasesSeen; i < purchases.size(); ++i) bought += "; purchase asked for " + Shown(purchases[i]);
     purchasesSeen = purchases.size();
+    std::optional<std::string> effect = LineEffect(played, view, bought);
     if (newTip && !line.Presses()) {
-        std::printf("%s: tip \"%s\"\n", what.c_str(), Shown(tip).c_str());
-        return;
+        const std::string shownTip = "tip \"" + Shown(tip) + "\"";
+        effect = effect && !effect->empty() ? *effect + "; " + shownTip : shownTip;
     }
-    if (line.Presses()) {
-        what += ": ";
-        if (played.trackers.empty()) what += "no tracker";
-        for (size_t i = 0; i < played.trackers.size(); ++i)
-            what += (i ? ", " : "") + TrackerText({played.trackers[i].trackerClass, played.trackers[i].className});
-        const std::vector<uint32_t> selected = qvhost::SelectedItems(view);
-        what += selected.empty() ? "; nothing selected" : "; selected";
-        for (size_t i = 0; i < selected.size(); ++i) what += (i ? ", " : " ") + std::to_string(selected[i]);
-        what += bought;
-    } else if (line.action == Action::kSnapshot) {
-        what += ": wrote " + std::to_string(played.width) + "x" + std::to_string(played.height) + " pixels";
-    } else if (line.action == Action::kMenu) {
-        what += ": " + played.menuResult;
-    } else if (line.action == Action::kSelection || line.action == Action::kHistory) {
-        what += ": " + played.report;
-    } else if (line.action == Action::kWindow) {
-        // The window the next lines play into, by its number and title.
-        std::string title;
-        for (IDocumentPresentation* presentation : qvh::Windows::ZOrder()) {
-            InterfacePtr<IWindow> w(presentation, IID_IWINDOW);
-            if (!w || w->GetUIWindow() != played.window) continue;
-            ZQString shortTitle, menuTitle, fullTitle;
-            presentation->GetPresentationLabels(&shortTitle, &menuTitle, &fullTitle);
-            title = fullTitle.GetUTF8String();
-        }
-        what += ": window " + std::to_string(played.windowNumber) + " \"" + Shown(title) + "\" in front";
-    } else if (line.action != Action::kTool) {
-        what.clear();  // moves, releases, keys and waits say nothing
-    }
-    if (!what.empty()) std::printf("%s\n", what.c_str());
+    if (effect) std::printf("%s%s\n", what.c_str(), effect->empty() ? "" : (": " + *effect).c_str());
     // What the line asked the user, and the answer.
     for (const qvh::AlertRecord& alert : played.alerts) {
         std::string text = (alert.dialog ? "dialog " + std::to_string(alert.dialog) : std::string("alert")) + ": \"" +
@@ -398,6 +425,24 @@ void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view, con
         if (!alert.scripted) text += alert.dialog ? " (unscripted: cancelled)" : " (unscripted: the default)";
         std::printf("%s\n", text.c_str());
     }
+}
+
+// After the play: each answer line no alert or dialog took, then the window
+// as the play left it, its title and the view's zoom and centre.
+void PrintAfterPlay(const qvh::InputScript& script, IDocumentPresentation* presentation, IControlView* view) {
+    for (const qvh::AlertAnswer& answer : qvh::AlertScript::Pending()) {
+        if (answer.scriptLine <= 0) continue;
+        const auto& lines = script.Lines();
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const qvh::InputScript::Line& l) { return l.number == answer.scriptLine; });
+        if (line == lines.end()) continue;
+        std::printf("play: line %d: %s: no alert or dialog came up for this answer\n", line->number,
+                    line->Describe().c_str());
+    }
+    ZQString shortTitle, menuTitle, fullTitle;
+    presentation->GetPresentationLabels(&shortTitle, &menuTitle, &fullTitle);
+    std::printf("after the play: window \"%s\", %s\n", Shown(fullTitle.GetUTF8String()).c_str(),
+                view ? qvhost::DescribeZoomAndCentre(view).c_str() : "no layout view");
 }
 
 int Open(const std::string& folder, const std::string& file, const OpenOptions& options) {
@@ -493,7 +538,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
             const std::vector<ZQRect> spreadBounds = qvhost::SpreadBounds(document);
             if (options.spread > 0 && options.spread <= static_cast<int32_t>(spreadBounds.size()))
                 qvhost::ShowSpread(view, spreadBounds[options.spread - 1], options.zoom <= 0);
-            if (options.zoom > 0) qvhost::ZoomView(view, options.zoom / 100.0);
+            if (options.zoom > 0) qvhost::ZoomViewToPercent(view, options.zoom);
             host.GetEventLoop().RunUntilIdle();
         }
         const double firstPaint = msSince(opening);
@@ -541,6 +586,7 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
                 played = false;
             } else {
                 std::printf("qvhost: played %s\n", ShownPath(options.playPath).c_str());
+                PrintAfterPlay(*options.script, presentation, view);
             }
         }
         if (played && !options.out.empty()) {
@@ -591,17 +637,28 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
     return status;
 }
 
-// Why `path` cannot be written as a new file (its folder is missing, is not
-// a folder, the path names a folder or a file that is not a regular one),
-// with the system's reason; empty when nothing stands in the way that can
-// be seen before writing.
-std::string CannotWrite(const std::string& path) {
+// Why `given` cannot be written as a new file (its folder is missing, is not
+// a folder, the path names a folder or a file that is not a regular one, a
+// link that never ends), with the system's reason; a link is judged by the
+// file it names. Empty when nothing stands in the way that can be seen
+// before writing.
+std::string CannotWrite(const std::string& given) {
     namespace fs = std::filesystem;
     struct stat st;
+    // A link is written through: what matters is the file at the end of its
+    // chain, and a chain that never ends is found now, not after the play.
+    std::string path = given;
+    for (int hops = 0; ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode); ++hops) {
+        std::error_code ec;
+        const fs::path next = hops < 40 ? fs::read_symlink(path, ec) : fs::path();
+        if (hops >= 40 || ec)
+            return std::string("following the symbolic link: ") + std::strerror(hops >= 40 ? ELOOP : ec.value());
+        path = (next.is_absolute() ? next : fs::path(path).parent_path() / next).string();
+    }
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "it is a folder";
     // A FIFO or a device would block the write or take it somewhere else.
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "it is not a regular file";
-    if (!path.empty() && path.back() == '/') return "the name is a folder's, not a file's";
+    if (!given.empty() && given.back() == '/') return "the name is a folder's, not a file's";
     const fs::path parent = fs::path(path).parent_path();
     const std::string folder = parent.empty() ? "." : parent.string();
     if (::stat(folder.c_str(), &st) != 0) return "cannot write into " + ShownPath(folder) + ": " + std::strerror(errno);
@@ -703,6 +760,20 @@ int Parse(int argc, char** argv, Arguments& args) {
         }
     }
     if (args.help) return 0;
+    // The window's pixels are memory: a size and scale past the bound are
+    // refused here rather than cut down by the window.
+    if (const int64_t pixels = qelui::ui::UI_Window::DevicePixels(static_cast<int32_t>(args.options.size.x),
+                                                                   static_cast<int32_t>(args.options.size.y),
+                                                                   args.options.scale);
+        pixels > qelui::ui::UI_Window::kMaxDevicePixels) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "--size %.0fx%.0f at scale %g: the window would have %lld device pixels, more than the %lld a "
+                      "window may have (8192x8192)",
+                      args.options.size.x, args.options.size.y, static_cast<double>(args.options.scale),
+                      static_cast<long long>(pixels), static_cast<long long>(qelui::ui::UI_Window::kMaxDevicePixels));
+        return Refuse(text);
+    }
     if (args.words.empty()) return Refuse("no command: load, gpu, or open FILE (qvhost --help says more)");
     const std::string& command = args.words[0];
     if (command == "load" || command == "gpu") {
@@ -770,6 +841,9 @@ int Check(Arguments& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails with EFBIG instead of ending
+    // the process: the save says "File too large" and removes what it began.
+    std::signal(SIGXFSZ, SIG_IGN);
     Arguments args;
     args.folder = qvh::DefaultPluginFolder();
     if (int status = Parse(argc, argv, args); status != 0) return status;

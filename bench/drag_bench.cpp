@@ -44,7 +44,7 @@
 #include "toolkit/window_input.h"
 #include "widgets/control_view.h"
 #include "widgets/tools.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
 #include "win/regions.h"

@@ -9,7 +9,8 @@
 // Printed per kind of move: the median, the 99th percentile and the worst
 // time from the move reaching the window to the hover being settled, and
 // how many of those moves erased or drew feedback (the window got an area
-// to repaint) and how many window pixels those areas covered. Moves that
+// to repaint, or pixels drawn onto it at once) and how many window pixels
+// those areas covered. Moves that
 // stay over the same item must erase and draw nothing. The baseline, timed in
 // the same run, is what a plain program does for a hover: a query of a
 // packed R-tree of the items' bounds and the even-odd test of the point
@@ -187,10 +188,16 @@ int main(int argc, char** argv) {
         qvhost::PaintNow(ui);
         const ZQPoint w = toWindow.Transform(spreadToPasteboard.Transform(spreadPoint));
         const auto start = Clock::now();
+        const int32_t directBefore = ui->GetDirectDrawCount();
+        const int64_t pixelsBefore = ui->GetDirectDrawnPixels();
         input.Move(w, {}, false, now += 20);
         row.times.push_back(Micros(start));
+        // Feedback drawn goes onto the window at once; feedback erased
+        // leaves an area to repaint.
+        const bool drew = ui->GetDirectDrawCount() != directBefore;
+        if (drew) row.area += static_cast<double>(ui->GetDirectDrawnPixels() - pixelsBefore);
+        if (drew || ui->HasInvalidArea()) ++row.repainted;
         if (ui->HasInvalidArea()) {
-            ++row.repainted;
             HRGN invalid = ui->CopyInvalidRegion();
             std::vector<RECT> rects;
             GetRegionRectData(invalid, rects);

@@ -42,8 +42,8 @@
 #include "toolkit/window_input.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
-#include "widgets/resize_tracking.h"
-#include "widgets/tracking.h"
+#include "tracking/resize_tracking.h"
+#include "tracking/tracking.h"
 #include "win/presentation.h"
 
 namespace {
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     PointSelector handle;
     handle.path = 0;
     handle.point = 6;  // right bottom
-    data->Set(new UIDList(db, group), handle, 1);
+    data->Set(std::make_unique<UIDList>(db, group), handle, 1);
     tracker->SetupTracker(view, nullptr, nullptr);
     qvh::WindowInput input(*ui);
     qvh::test::TrackerDriver driver(tracker);

@@ -35,11 +35,11 @@
 #include "widgets/tips.h"
 #include "widgets/event_handler.h"
 #include "widgets/tools.h"
-#include "widgets/tracking.h"
-#include "widgets/move_tracking.h"
-#include "widgets/move_tracker_data.h"
+#include "tracking/tracking.h"
+#include "tracking/move_tracking.h"
+#include "tracking/move_tracker_data.h"
 #include "widgets/view_hit_test.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 #include "widgets/sprite.h"
 #include "widgets/paint_pass.h"
 #include "widgets/panel_control_data.h"
@@ -109,6 +109,8 @@ const std::vector<Boss> kBosses = {
          {IID_ISNAPTOINVALHANDLERHELPER.Get(), kSnapToInvalHandlerHelperImpl},
          {IID_ILAYOUTSCROLLINGINFO.Get(), kWLayoutScrollingInfoImpl},
          {IID_ILAYOUTVIEWOBSERVER.Get(), kLayoutViewObserverImpl},
+         // Takes items that are locked or hidden out of the view's selection.
+         {IID_IPAGEITEMDESELECTOBSERVER.Get(), kPageItemDeselectObserverImpl},
          // The model observers: what changes in the document or its
          // workspace invalidates the view (attached with the view's document).
          {IID_ILAYOUTHIERARCHYOBSERVER.Get(), kLayoutHierarchyObserverImpl},
@@ -273,6 +275,9 @@ const std::vector<Boss> kBosses = {
          {IID_ISCRIPTSELECTIONSUITE.Get(), kLayoutScriptSuiteImpl},
          {IID_IFOOTNOTEOPTIONSSUITE.Get(), kFootnoteOptionsLayoutCSBImpl},
          {IID_IENDNOTEOPTIONSSUITE.Get(), kEndnoteOptionsLayoutCSBImpl},
+         // They follow the selection through their extensions.
+         {IID_IFOOTNOTEOPTIONSSUITEEXTENSION.Get(), kFootnoteOptionsLayoutCSBSelectionExtImpl},
+         {IID_IENDNOTEOPTIONSSUITEEXTENSION.Get(), kEndnoteOptionsLayoutCSBSelectionExtImpl},
          {IID_ILAYOUTHITTESTSUITE.Get(), kLayoutHitTestSuiteImpl},
          // Grouping and ungrouping the selected items.
          {IID_IGROUPITEMSUITE.Get(), kHostGroupItemSuiteImpl},

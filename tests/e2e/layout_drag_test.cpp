@@ -42,7 +42,7 @@
 #include "widgets/input_state.h"
 #include "widgets/panorama.h"
 #include "widgets/tools.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
 

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "cmd/command.h"
+#include "doc/document_model.h"
 #include "cmd/command_data.h"
+#include "cmd/path_commands.h"
 #include "cmd/undo_history.h"
 #include "doc/document.h"
 #include "doc/documents.h"
@@ -135,12 +137,23 @@ public:
         ellipse.fill = ItemColor::RGB(0x2060c0);
         ellipse.stroke = ItemColor::RGB(0x000000);
         ellipse.strokeWeight = 1.5;
+        // A filled pentagon, a square with a point standing out on its
+        // right: taking that point off leaves the square, whose bounds end
+        // where the point's began.
+        qvh::model::ItemSpec pentagon;
+        pentagon.kind = "polygon";
+        for (const ZQPoint p : {ZQPoint{460, 60}, ZQPoint{560, 60}, ZQPoint{640, 110}, ZQPoint{560, 160},
+                                ZQPoint{460, 160}})
+            pentagon.points.push_back(ZQPathPoint::Corner(p));
+        pentagon.fill = ItemColor::RGB(0xc08020);
+        pentagon.stroke = ItemColor::RGB(0x202020);
+        pentagon.strokeWeight = 2;
         qvh::model::ItemSpec wide;  // crosses the view's sides at most zooms
         wide.kind = "rect";
         wide.bounds = {-300, 420, 900, 470};
         wide.fill = ItemColor::RGB(0x40a040);
         qvh::test::DocBuilder builder("Updates");
-        builder.Layer("Layer 1").Spread(1, &fSpread1, true).Item(rect, &fRect).Item(ellipse, &fEllipse).Item(wide);
+        builder.Layer("Layer 1").Spread(1, &fSpread1, true).Item(rect, &fRect).Item(ellipse, &fEllipse).Item(pentagon, &fPentagon).Item(wide);
         builder.Spread(2, &fSpread2, true).Rect({100, 100, 400, 300});
         fDocument = builder.Build();
     }
@@ -209,6 +222,21 @@ public:
         InterfacePtr<ITransformCmdData>(cmd.get(), IID_ITRANSFORMCMDDATA)
             ->Set(Transform::InnerCoordinates(), {Transform::InnerCoordinates(), {0, 0}}, {ZQMatrix::Scaling(sx, sy)}, 2);
         return Process(cmd.get());
+    }
+    // A path-editing command on one item: `set` fills its data.
+    ErrorCode EditPath(ClassID commandClass, UID uid, const std::function<void(ICommand*)>& set = {}) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(commandClass));
+        cmd->SetItemList(UIDList(DB(), uid));
+        if (set) set(cmd.get());
+        return Process(cmd.get());
+    }
+    ErrorCode RemovePoints(UID uid, int32_t path, int32_t first, int32_t count) {
+        return EditPath(kRemovePathPointsCmdBoss, uid, [&](ICommand* cmd) {
+            InterfacePtr<IPathCmdData>(cmd, IID_IPATHCMDDATA)->Set(path, first, count);
+        });
+    }
+    ErrorCode OpenPath(UID uid, int32_t path) {
+        return EditPath(kOpenPathCmdBoss, uid, [&](ICommand* cmd) { InterfacePtr<IIntData>(cmd, IID_IINTDATA)->Set(path); });
     }
     ErrorCode Recolour(UID uid, uint32_t rgb) {
         InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kSetFillColorCmdBoss));
@@ -288,7 +316,7 @@ public:
 
     IDocument* fDocument = nullptr;
     IDocumentPresentation* fWindows[2] = {nullptr, nullptr};
-    UID fSpread1{0}, fSpread2{0}, fRect{0}, fEllipse{0};
+    UID fSpread1{0}, fSpread2{0}, fRect{0}, fEllipse{0}, fPentagon{0};
 };
 
 struct Operation {
@@ -298,6 +326,18 @@ struct Operation {
 
 class WindowOperationsTest : public LayoutWindowUpdatesTest {
 public:
+    void SetUp() override {
+        LayoutWindowUpdatesTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The document keeps no pasteboard round its pages: a view brought to
+        // the last spread then still shows the spread before it, which stays
+        // current, so that the undo rows of the tables undo the edits before
+        // them and not a change of the current spread.
+        InterfacePtr<IPasteboardPrefs> pasteboard(fDocument->GetDocWorkSpace(), IID_IPASTEBOARDPREFS);
+        ASSERT_TRUE(pasteboard);
+        qvh::model::BuildingScope building(fDocument);
+        pasteboard->SetMargins({0, 0});
+    }
     void RunTable(const std::vector<Operation>& table) {
         ExpectWindowsShowTheDocument("opening");
         for (const Operation& op : table) {
@@ -334,6 +374,72 @@ TEST_F(WindowOperationsTest, EveryWindowShowsTheDocumentAfterEachChange) {
         {"undo the move", OP(EXPECT_TRUE(t.History().Undo()))},
         {"redo the move", OP(EXPECT_TRUE(t.History().Redo()))},
     });
+}
+
+// A path edited point by point shows as it is now in every window: what
+// the edit uncovered painted again, an opened path still filled (closed
+// from its last point to its first, its stroke left open), and undo and
+// redo alike.
+TEST_F(WindowOperationsTest, EveryWindowShowsAPathAfterEachEditOfItsPoints) {
+    RunTable({
+        {"take off the point standing out", OP(EXPECT_EQ(t.RemovePoints(t.fPentagon, 0, 2, 1), kSuccess))},
+        {"open the path", OP(EXPECT_EQ(t.OpenPath(t.fPentagon, 0), kSuccess))},
+        {"take off its first point", OP(EXPECT_EQ(t.RemovePoints(t.fPentagon, 0, 0, 1), kSuccess))},
+        {"undo that", OP(EXPECT_TRUE(t.History().Undo()))},
+        {"undo the opening", OP(EXPECT_TRUE(t.History().Undo()))},
+        {"redo the opening", OP(EXPECT_TRUE(t.History().Redo()))},
+        {"reverse it", OP(EXPECT_EQ(t.EditPath(kReversePathCmdBoss, t.fPentagon), kSuccess))},
+        {"delete its path", OP(EXPECT_EQ(t.EditPath(kDeletePathCmdBoss, t.fPentagon, [](ICommand* cmd) {
+             InterfacePtr<IIntData>(cmd, IID_IINTDATA)->Set(0);
+         }), kSuccess))},
+        {"undo the deletion", OP(EXPECT_TRUE(t.History().Undo()))},
+    });
+}
+
+// What a path edit invalidates in each window holds where the path was
+// painted before the edit as well as where it is after it.
+TEST_F(LayoutWindowUpdatesTest, AnEditedPathInvalidatesWhereItWasPaintedAndWhereItIs) {
+    struct Case {
+        std::string what;
+        std::function<ErrorCode(LayoutWindowUpdatesTest&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"a point taken off", [](LayoutWindowUpdatesTest& t) { return t.RemovePoints(t.fPentagon, 0, 2, 1); }},
+        {"the path deleted",
+         [](LayoutWindowUpdatesTest& t) {
+             return t.EditPath(kDeletePathCmdBoss, t.fPentagon,
+                               [](ICommand* cmd) { InterfacePtr<IIntData>(cmd, IID_IINTDATA)->Set(0); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settle();
+        const ZQRect before = PasteboardBounds(fPentagon);
+        ASSERT_EQ(c.edit(*this), kSuccess);
+        for (int i = 0; i < 2; ++i) {
+            IControlView* view = View(i);
+            HRGN invalid = qvhost::UIWindowOf(fWindows[i])->CopyInvalidRegion();
+            const RECT v = view->GetBBox();
+            const ZQRect inView{static_cast<ZQReal>(v.left), static_cast<ZQReal>(v.top), static_cast<ZQReal>(v.right),
+                                static_cast<ZQReal>(v.bottom)};
+            const ZQRect was = Clip(view->GetContentToWindowMatrix().Transform(before), inView);
+            ASSERT_FALSE(was.IsEmpty()) << "window " << i + 1;
+            // Every whole pixel of the old painted bounds is to be painted.
+            const RECT inner{static_cast<LONG>(std::ceil(was.left)), static_cast<LONG>(std::ceil(was.top)),
+                             static_cast<LONG>(std::floor(was.right)), static_cast<LONG>(std::floor(was.bottom))};
+            HRGN old = CreateRectRgn(inner.left, inner.top, inner.right, inner.bottom);
+            HRGN missing = CreateRectRgn(0, 0, 0, 0);
+            CombineRgn(missing, old, invalid, RGN_DIFF);
+            RECT box{};
+            EXPECT_EQ(GetRgnBox(missing, &box), NULLREGION)
+                << "window " << i + 1 << ": (" << box.left << ", " << box.top << ") - (" << box.right << ", "
+                << box.bottom << ") of the old bounds is not painted again";
+            DeleteObject(missing);
+            DeleteObject(old);
+            DeleteObject(invalid);
+        }
+        ASSERT_TRUE(History().Undo());
+    }
 }
 
 // At every scale factor of the windows:

@@ -155,22 +155,25 @@ TEST_F(QvhostBadges, ARestOverABadgeShowsItsTipAndTheNextMoveTakesItAwayWithoutA
     // Away from every badge, over the page where nothing has a tip.
     const std::string away = "pasteboard 150,650";
     for (const Case& c : cases) {
-        const std::string rest = "move " + std::string(c.badge) + "\nwait 600\nsnapshot " + In("tip.png") +
-                                 "\nmove " + away + "\nsnapshot " + In("after.png") + "\n";
+        // Right after the move the pointer rests over the badge's item,
+        // which shows its hover outline, with no tip yet.
+        const std::string rest = "move " + std::string(c.badge) + "\nsnapshot " + In("over.png") +
+                                 "\nwait 600\nsnapshot " + In("tip.png") + "\nmove " + away + "\nsnapshot " +
+                                 In("after.png") + "\n";
         const ProgramRun run = PlayAt100(rest);
-        EXPECT_NE(run.out.find("play: line 2: wait 600: tip \"" + std::string(c.tip) + "\"\n"), std::string::npos)
+        EXPECT_NE(run.out.find("play: line 3: wait 600: tip \"" + std::string(c.tip) + "\"\n"), std::string::npos)
             << c.name << "\n" << run.out;
         // The same moves without the rest: no tip ever shows.
         const ProgramRun passing = PlayAt100("move " + std::string(c.badge) + "\nmove " + away + "\nwait 600\nsnapshot " +
                                              In("plain.png") + "\n");
         EXPECT_EQ(passing.out.find("tip \""), std::string::npos) << c.name << "\n" << passing.out;
-        qvh::test::Picture tip(In("tip.png")), after(In("after.png")), plain(In("plain.png"));
-        ASSERT_TRUE(tip.Ok() && after.Ok() && plain.Ok()) << c.name;
+        qvh::test::Picture over(In("over.png")), tip(In("tip.png")), after(In("after.png")), plain(In("plain.png"));
+        ASSERT_TRUE(over.Ok() && tip.Ok() && after.Ok() && plain.Ok()) << c.name;
         // The move took the tip away and left exactly what was there.
         EXPECT_EQ(Text(In("after.png")), Text(In("plain.png"))) << c.name;
         EXPECT_EQ(after.Differences(plain), 0) << c.name;
         // The tip was a pale box of a line or two below the pointer.
-        const Box box = DifferenceBox(tip, plain);
+        const Box box = DifferenceBox(tip, over);
         ASSERT_FALSE(box.Empty()) << c.name;
         EXPECT_TRUE(tip.HasColor(box.left, box.top, box.right, box.bottom, 0xFFFFE1)) << c.name;
         EXPECT_TRUE(tip.HasInk(box.left, box.top, box.right, box.bottom)) << c.name << ": its text";

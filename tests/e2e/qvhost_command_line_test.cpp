@@ -17,6 +17,7 @@
 #include "doc/documents.h"
 #include "files/document_file.h"
 #include "testkit/testkit.h"
+#include "testkit/picture.h"
 #include "testkit/program_run.h"
 
 namespace {
@@ -106,6 +107,10 @@ TEST_F(QvhostCommandLine, WhatIsNotThereIsSaidBeforeAnythingStarts) {
     std::ofstream(fFolder / "plain") << "a file\n";
     fs::create_directory(fFolder / "empty");
     ASSERT_EQ(::mkfifo((fFolder / "fifo").c_str(), 0644), 0);
+    // Links that never end, and one into a folder that is not there.
+    fs::create_symlink("loop2", fFolder / "loop");
+    fs::create_symlink("loop", fFolder / "loop2");
+    fs::create_symlink("missing/doc.qvdoc.json", fFolder / "dangling");
     struct Case {
         std::string arguments;
         std::string environment;
@@ -127,6 +132,14 @@ TEST_F(QvhostCommandLine, WhatIsNotThereIsSaidBeforeAnythingStarts) {
         {"open " + doc + " --save " + f + "/missing/x.json", "", 2,
          "--save " + f + "/missing/x.json: cannot write into " + f + "/missing: No such file or directory"},
         {"open " + doc + " --save " + f + "/empty", "", 2, "--save " + f + "/empty: it is a folder"},
+        {"open " + doc + " --save " + f + "/loop", "", 2,
+         "--save " + f + "/loop: following the symbolic link: Too many levels of symbolic links"},
+        {"open " + doc + " --out " + f + "/loop", "", 2,
+         "--out " + f + "/loop: following the symbolic link: Too many levels of symbolic links"},
+        {"open " + doc + " --save " + f + "/dangling", "", 2,
+         "--save " + f + "/dangling: cannot write into " + f + "/missing: No such file or directory"},
+        {"open " + doc + " --out " + f + "/dangling", "", 2,
+         "--out " + f + "/dangling: cannot write into " + f + "/missing: No such file or directory"},
         // Display numbers no X server of this machine's tests takes.
         {"load --display :4999", "", 2,
          "--display \":4999\": the X11 display cannot be opened (no X server there, or it refused the connection)"},
@@ -176,7 +189,7 @@ TEST_F(QvhostCommandLine, SaveWritesTheDocumentAsItStandsAndItReopensTheSame) {
     EXPECT_NE(first.out.find("qvhost: saved " + saved.string() + "\n"), std::string::npos) << first.out;
 
     // The saved file is the document as the host holds it after reading the
-    // original, byte for byte.
+    // original and saving it into the same folder, byte for byte.
     {
         qvh::HostConfig config;
         config.printAssertions = false;
@@ -184,8 +197,10 @@ TEST_F(QvhostCommandLine, SaveWritesTheDocumentAsItStandsAndItReopensTheSame) {
         std::string error;
         IDocument* original = qvh::OpenDocument(Brochure(), &error);
         ASSERT_TRUE(original) << error;
-        EXPECT_EQ(ReadText(saved), qvh::DocumentToJSON(original));
+        ASSERT_TRUE(qvh::SaveDocument(original, (fFolder / "host.qvdoc.json").string(), &error)) << error;
+        EXPECT_EQ(ReadText(saved), ReadText(fFolder / "host.qvdoc.json"));
         qvh::CloseAllDocuments();
+        fs::remove(fFolder / "host.qvdoc.json");
     }
 
     // Reopened, it shows the same document in the same window, and saved
@@ -193,6 +208,7 @@ TEST_F(QvhostCommandLine, SaveWritesTheDocumentAsItStandsAndItReopensTheSame) {
     const fs::path again = fFolder / "again.qvdoc.json";
     ProgramRun second = Qvhost("open " + saved.string() + " --size 800x600 --save " + again.string());
     ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "") << "the saved document finds its picture from its new folder";
     EXPECT_EQ(WhatItShows(second.out), WhatItShows(first.out));
     EXPECT_EQ(ReadText(again), ReadText(saved));
 
@@ -204,15 +220,34 @@ TEST_F(QvhostCommandLine, SaveWritesTheDocumentAsItStandsAndItReopensTheSame) {
     EXPECT_EQ(files, 2u);
 }
 
+// Saved into another folder, the brochure shows its picture when it is
+// opened from there: the same pixels as the original, and nothing on stderr.
+TEST_F(QvhostCommandLine, ADocumentSavedIntoAnotherFolderShowsItsPictures) {
+    fs::create_directories(fFolder / "elsewhere");
+    const fs::path saved = fFolder / "elsewhere" / "edited.qvdoc.json";
+    ProgramRun first = Qvhost("open " + Brochure() + " --out " + (fFolder / "original.png").string() + " --save " +
+                              saved.string());
+    ASSERT_EQ(first.status, 0) << first.err;
+    ProgramRun second = Qvhost("open " + saved.string() + " --out " + (fFolder / "reopened.png").string());
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    qvh::test::Picture original((fFolder / "original.png").string()), reopened((fFolder / "reopened.png").string());
+    ASSERT_TRUE(original.Ok() && reopened.Ok());
+    EXPECT_EQ(original.Differences(reopened), 0);
+}
+
 TEST_F(QvhostCommandLine, ASaveThatFailsAtTheEndSaysWhyAndExitsWith1) {
-    // A symbolic link whose chain does not end is found only by the save.
-    fs::create_symlink("b", fFolder / "a");
-    fs::create_symlink("a", fFolder / "b");
-    ProgramRun run = Qvhost("open " + Brochure() + " --save " + (fFolder / "a").string());
+    // Under a file-size limit of 2 KB (ulimit -f counts 512-byte blocks in
+    // sh) neither the picture nor the document fits: each says so, the run
+    // goes on to its end, and no temporary file is left behind.
+    const std::string out = (fFolder / "shown.png").string(), save = (fFolder / "saved.qvdoc.json").string();
+    ProgramRun run = qvh::test::RunProgram("ulimit -f 4 && " + std::string(QV_TEST_BIN_DIR) + "/qvhost open " +
+                                           Brochure() + " --out " + out + " --save " + save);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "qvhost: cannot save " + (fFolder / "a").string() +
-                           ": following the symbolic link: Too many levels of symbolic links\n");
-    EXPECT_NE(run.out.find("qvhost: closed Brochure"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "qvhost: --out " + out + ": writing: File too large\n" + "qvhost: cannot save " + save +
+                           ": writing: File too large\n");
+    EXPECT_NE(run.out.find("qvhost: closed the layout window\nqvhost: closed Brochure\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::is_empty(fFolder)) << "nothing written, nothing left behind";
 }
 
 TEST_F(QvhostCommandLine, NamesFromTheDocumentReachTheTerminalEscaped) {
@@ -226,6 +261,20 @@ TEST_F(QvhostCommandLine, NamesFromTheDocumentReachTheTerminalEscaped) {
     EXPECT_NE(run.out.find("window: \"\\u001b[31mRed\\nLine @ "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("qvhost: closed \\u001b[31mRed\\nLine\n"), std::string::npos) << run.out;
     for (char c : run.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
+
+    // A name that would show reversed on the terminal ("report\u202Efdp.exe"
+    // reads "reportexe.pdf"), and one with an isolate and a mark.
+    const fs::path bidi = fFolder / "bidi.qvdoc.json";
+    std::ofstream(bidi) << R"({"format": "quorvane-document", "version": 1, "name": "report\u202efdp.exe \u2067x\u200f",
+        "layers": [{"uid": 10, "name": "L"}], "spreads": [{"uid": 20, "pages": [{"uid": 21}]}]})";
+    ProgramRun shown = Qvhost("open " + bidi.string());
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const std::string name = "report\\u202efdp.exe \\u2067x\\u200f";
+    EXPECT_NE(shown.out.find("\n" + name + ": 1 spread, 1 page, 0 master spreads, 1 layer\n"), std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("window: \"" + name + " @ "), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("qvhost: closed " + name + "\n"), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find("\xe2\x80\xae"), std::string::npos) << "no override reaches the terminal";
 }
 
 } // namespace

@@ -79,6 +79,10 @@ TEST_F(QvhostGPUDraw, TheSampleDocumentsDrawnOnTheGPUAreTheProcessorsPictures) {
         {"brochure", ""},
         {"brochure", "--scale 2 --spread 2"},
         {"newsletter", ""},
+        // At 1.25 the view's bottom edge (684 window pixels down, 855 device
+        // pixels) runs inside a device row as well: the row under it differs
+        // the same way.
+        {"newsletter", "--scale 1.25", 0, 855, 1125, 857},
         // At 1.5 the view's last device rows lie half under the scroll
         // bars' corner: the processor paints them grown by a window unit
         // (the pixels the edge only partly covers), the OpenGL surface ends

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -138,8 +139,14 @@ TEST_F(QvhostPlay, ALineThatCannotBeCarriedOutStopsThePlayThereAndNothingIsWritt
     ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " + script + " --out " + In("out.png") +
                                           " --save " + In("saved.qvdoc.json"));
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "qvhost: " + script + ":2: no tool named \"no such tool\"\n"
-                       "qvhost: --save " + In("saved.qvdoc.json") + ": not saved, the play stopped\n");
+    // The one error names the tools the toolbox has.
+    const std::string start = "qvhost: " + script + ":2: no tool named \"no such tool\": the toolbox has ";
+    const std::string saveLine = "qvhost: --save " + In("saved.qvdoc.json") + ": not saved, the play stopped\n";
+    EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
+    const size_t save = run.err.find(saveLine);
+    ASSERT_NE(save, std::string::npos) << run.err;
+    EXPECT_EQ(save + saveLine.size(), run.err.size()) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
     EXPECT_NE(run.out.find("play: line 1: click 500,380: "), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("play: line 3"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("qvhost: played"), std::string::npos) << run.out;
@@ -229,12 +236,16 @@ TEST_F(QvhostPlay, TheWheelAndGesturesMoveTheViewAndTheSnapshotIsWhatOutWrites) 
     ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " + script + " --out " + In("out.png"));
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
-    // Wheel and gesture lines say nothing; the snapshots do.
+    // Every line says what it did: the wheel and gesture lines where the
+    // view stands after them, the snapshots what they wrote.
     std::regex line("play: line ([0-9]+): ");
     std::vector<std::string> reported;
     for (std::sregex_iterator it(run.out.begin(), run.out.end(), line), end; it != end; ++it)
         reported.push_back((*it)[1].str());
-    EXPECT_EQ(reported, (std::vector<std::string>{"1", "13"})) << run.out;
+    EXPECT_EQ(reported, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}))
+        << run.out;
+    EXPECT_NE(run.out.find("play: line 2: wheel 500,380 0,1 option: zoom 100.0%, centre ("), std::string::npos)
+        << run.out;
     qvh::test::Picture opened(In("opened.png")), moved(In("moved.png")), out(In("out.png"));
     ASSERT_TRUE(opened.Ok() && moved.Ok() && out.Ok());
     EXPECT_GT(opened.Differences(moved), 0);

@@ -46,9 +46,9 @@
 #include "widgets/handle_shape.h"
 #include "widgets/input_services.h"
 #include "widgets/input_state.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 #include "widgets/sprite.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
 
@@ -251,12 +251,12 @@ protected:
         ITracker* tracker = factory ? factory->QueryTracker(context, kResizeTrackerType) : nullptr;
         if (!tracker) return nullptr;
         InterfacePtr<IResizeTrackerData> data(tracker, IID_IRESIZETRACKERDATA);
-        auto* list = new UIDList(DB());
+        auto list = std::make_unique<UIDList>(DB());
         for (UID uid : items) list->Append(uid);
         PointSelector selector;
         selector.path = 0;
         selector.point = handle;
-        data->Set(list, selector, 1);
+        data->Set(std::move(list), selector, 1);
         tracker->SetupTracker(View(), nullptr, nullptr);
         return tracker;
     }

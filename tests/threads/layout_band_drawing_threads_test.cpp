@@ -99,6 +99,63 @@ TEST_F(BandDrawingThreadsTest, ANarrowStripIsOneBandOnTheMainThreadWithTheSameBy
     EXPECT_TRUE(many == one) << DifferingBytes(many, one) << " bytes differ";
 }
 
+// Multi-threaded drawing turned off stops the workers earlier draws started,
+// at the next draw, whichever way that draw goes: a view of one spread is one
+// band, and a narrow strip one band per spread, both drawn on the main thread.
+// The pixels are those of a manager that never had a worker.
+TEST_F(BandDrawingThreadsTest, TurningMultiThreadingOffStopsTheWorkersAtTheNextDraw) {
+    Scene scene = MakeRecordedScene();
+    ASSERT_TRUE(scene.graphic) << qvh::test::AssertionTexts();
+    struct Case {
+        const char* name;
+        RECT area;
+    } const cases[] = {
+        {"TheWholeView", {0, 0, scene.width, scene.height}},
+        {"ANarrowStrip", {scene.width / 3, 0, scene.width / 3 + kLayoutNarrowDrawWidth - 1, scene.height}},
+    };
+    for (const Case& c : cases) {
+        auto draw = [&](LayoutDrawThreadsMgr& manager, BandView& v, bool multiThreaded) {
+            SetMultiThreadedDrawing(multiThreaded);
+            BandDrawRequest request(&v.data, scene.Entries(), nullptr);
+            v.Fill(0);
+            HRGN area = CreateRectRgnIndirect(&c.area);
+            DrawDocumentBands(area, request, manager);
+            DeleteObject(area);
+            EXPECT_EQ(manager.GetTasksWaiting(), 0) << c.name;
+        };
+        SetConcurrency(4);
+        BandView v(scene.viewFrame, 1.0f);
+        ASSERT_TRUE(v.Ready());
+        v.data.contentToWindow = scene.contentToWindow;
+        LayoutDrawThreadsMgr manager(&TestConcurrency);
+        // Workers from a draw of the whole view with multi-threading on.
+        const RECT whole{0, 0, scene.width, scene.height};
+        {
+            SetMultiThreadedDrawing(true);
+            BandDrawRequest request(&v.data, scene.Entries(), nullptr);
+            HRGN all = CreateRectRgnIndirect(&whole);
+            DrawDocumentBands(all, request, manager);
+            DeleteObject(all);
+        }
+        ASSERT_GT(manager.GetThreadCount(), 0u) << c.name << ": no worker ran";
+        draw(manager, v, false);
+        EXPECT_EQ(manager.GetThreadCount(), 0u) << c.name << ": workers alive with multi-threading off";
+        EXPECT_FALSE(manager.HasThreadGroup()) << c.name;
+        const std::vector<uint8_t> after = v.Bytes();
+
+        BandView fresh(scene.viewFrame, 1.0f);
+        ASSERT_TRUE(fresh.Ready());
+        fresh.data.contentToWindow = scene.contentToWindow;
+        LayoutDrawThreadsMgr never(&TestConcurrency);
+        draw(never, fresh, false);
+        EXPECT_EQ(never.GetThreadCount(), 0u) << c.name;
+        EXPECT_TRUE(after == fresh.Bytes()) << c.name << ": " << DifferingBytes(after, fresh.Bytes())
+                                            << " bytes differ";
+        manager.Stop();
+    }
+    SetMultiThreadedDrawing(false);
+}
+
 TEST_F(BandDrawingThreadsTest, ASpreadDrawnInBandsIntoAPortByManyWorkersMatchesOneThread) {
     Scene scene = MakeRecordedScene();
     ASSERT_TRUE(scene.graphic) << qvh::test::AssertionTexts();

@@ -28,6 +28,7 @@ QVHOST_PUBLIC_BEGIN
 //       Zooms the view so that the page's spread fills it, and centres it.
 //   The view commands change no document: they are not recorded for undo.
 #include "doc/doc_utils.h"
+#include "doc/document.h"
 #include "doc/page_item.h"
 #include "doc/uid.h"
 #include "ids/host_iids.h"
@@ -240,13 +241,16 @@ public:
     // s5: the rectangle that constrains `item` (in the inner coordinates of
     // `owner`, which it sets) and how: 0 none, 1 the item's bounds must
     // overlap it, 2 they must lie within it. Host choice: kind 3, which the
-    // resize trackers pass, keeps the item on its spread's pasteboard (the
-    // spread's pages' box grown by kPasteboardMargin on every side; kind 2
-    // with the spread as owner); every other kind constrains nothing.
+    // resize trackers pass, keeps the item on its spread's pasteboard
+    // (SpreadPasteboardBounds, doc/document.h: the spread's pages' box grown
+    // by the document's pasteboard margins; kind 2 with the spread as owner;
+    // 0 for a spread without pages); every other kind constrains nothing.
     virtual int32_t GetConstraint(const UIDRef& item, ZQRect& rect, UIDRef& owner) const = 0;
 };
-// How far a spread's pasteboard reaches beyond its pages on every side.
+// How far a spread's pasteboard reaches beyond its pages on every side in a
+// document that keeps the default margins.
 constexpr ZQReal kPasteboardMargin = 500.0;
+static_assert(kPasteboardMargin == kDefaultPasteboardMargins.x && kPasteboardMargin == kDefaultPasteboardMargins.y);
 
 // ---- resizing, and commands made of commands
 
@@ -256,7 +260,8 @@ constexpr ZQReal kPasteboardMargin = 500.0;
 // the space measures them (the inner space: each item's own path bounds;
 // the pasteboard: the union of the items' path bounds), to the
 // description's width and height (their magnitudes: a flip is the transform
-// command's), keeping the origin's point where it is. A page keeps its
+// command's), keeping the origin's point where it is (IResizeCmdData says
+// whether the items' content scales too). A page keeps its
 // place on the pasteboard but for what the origin asks; its items stay.
 // Refused (nothing changes): bounds of no width or height, a size that is
 // not finite or below 1e-6, an unknown space.
@@ -294,6 +299,13 @@ public:
     virtual Transform::TransformOrigin GetOrigin() const = 0;
     virtual Transform::ResizeValue GetValue() const = 0;
     virtual bool16 GetFlag() const = 0;
+    // Host side: whether what lies inside the items (a frame's picture or
+    // text, a stroke's weight) scales with them. Not by default: an item
+    // with paths takes the new size in its paths and keeps its transform,
+    // so a frame's content keeps its size and place; with it, and for
+    // groups, the items' transforms take the change.
+    virtual void SetScalesContent(bool16 scales) = 0;
+    virtual bool16 ScalesContent() const = 0;
 };
 
 class ICommandListData : public IZQUnknown {

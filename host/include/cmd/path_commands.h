@@ -2,9 +2,11 @@
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
 // Commands that edit the paths of page items (their IPathGeometry). Each
-// tells the document, once done, on kPathGeometryProtocol with its own class
-// as the message and itself as what changed it, so that whoever keeps path
-// points (a selection) can renumber them.
+// tells the document on kPathGeometryProtocol with its own class as the
+// message and itself as what changed it twice: before the edit (the paths
+// as they were, the command in state kDoing), so that a view can mark where
+// they were painted, and once done (state kDone), so that a view marks where
+// they are and whoever keeps path points (a selection) can renumber them.
 //
 // - kRemovePathPointsCmdBoss (25109): removes `count` points of path `path`
 //   starting at `first` (IPathCmdData). On a closed path the run may go on

@@ -132,6 +132,25 @@ public:
     virtual void SetPagesPerSpread(int32_t pages) = 0;
 };
 
+// On a document's workspace: how far each spread's pasteboard reaches
+// beyond its pages, to the left and right (x) and above and below (y), in
+// points. The views scroll over it and the resize trackers keep items on
+// it. Kept with the document; a document that says nothing has the default.
+class IPasteboardPrefs : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IPASTEBOARDPREFS;
+    virtual ZQPoint GetMargins() const = 0;
+    // Each margin is kept within 0 and kMaxPasteboardMargin.
+    virtual void SetMargins(ZQPoint margins) = 0;
+};
+constexpr ZQPoint kDefaultPasteboardMargins{500, 500};
+constexpr ZQReal kMaxPasteboardMargin = 20000;
+
+// The pasteboard of `spread` in its inner coordinates: the box of its pages
+// grown by its document's pasteboard margins (the default margins when the
+// document has none); empty for a spread without pages.
+ZQRect SpreadPasteboardBounds(const UIDRef& spread);
+
 // The layout window state saved with the document, for the window that
 // opens it (scale, scroll position, fit mode).
 class ISavedWindowState : public IZQUnknown {

@@ -98,7 +98,7 @@ struct ItemSpec {
     UID uid{0};
     ZQRect bounds;                          // rect, ellipse, text, image
     std::vector<ZQPathPoint> points;        // polygon, path
-    bool closed = true;                     // path
+    bool closed = true;                     // path, polygon (one opened where a point was taken off)
     ZQMatrix transform;                     // inner to parent
     ItemColor fill, stroke;
     ZQReal strokeWeight = 0;

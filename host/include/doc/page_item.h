@@ -207,4 +207,10 @@ public:
 // kSetLockCmdBoss (11297, IIntData 1 lock, 0 unlock) locks or unlocks the
 // items (doc/lock_state.h answers whether an item is locked).
 constexpr ClassID kSetLockCmdBoss{11297};
+// kShowHideCmdBoss (IBoolData 1 show, 0 hide) shows or hides the items,
+// "Show" or "Hide". Both commands tell the document's subject when they are
+// done, the command as the change: the lock under IID_ILOCKSTATE (11289),
+// the show and hide under IID_ISHOWHIDEPROTOCOL.
+constexpr ClassID kShowHideCmdBoss{210681};
+constexpr ZQIID IID_ISHOWHIDEPROTOCOL{11358};
 QVHOST_PUBLIC_END

@@ -38,6 +38,7 @@ QVHOST_PUBLIC_BEGIN
 #include "runtime/geometry.h"
 #include "sel/layout_target.h"  // PointSelector
 #include "win/windows.h"         // POINT
+#include "tracking/interaction_tunables.h"
 
 class IControlView;
 
@@ -49,7 +50,7 @@ constexpr ImplementationID kPathHitTestUtilsImpl{212102};
 constexpr int32 kRotateCursor = 290;
 // How far a press reaches (window pixels) past an anchor's handle square or
 // a segment where the caller gives no tolerance.
-constexpr int32 kPathPressTolerance = 2;
+constexpr int32 kPathPressTolerance = kPressTolerance;
 
 class IPathHitTestUtils : public IZQUnknown {
 public:

@@ -16,7 +16,8 @@ QVHOST_PUBLIC_BEGIN
 //                    "items": [ { "uid": 200, "kind": "rect", "layer": 10, "bounds": [36, 36, 300, 200],
 //                                 "transform": [1, 0, 0, 1, 0, 0], "fill": "#3366cc",
 //                                 "stroke": { "color": "#000000", "weight": 1 }, "traits": ["nonPrinting"] } ] } ],
-//     "workspace": { "layoutWindowState": { "scale": [1, 1], "scroll": [0, 0], "fit": 1 }, "preferences": {} },
+//     "workspace": { "layoutWindowState": { "scale": [1, 1], "scroll": [0, 0], "fit": 1 },
+//                    "preferences": { "pasteboard": [500, 500] } },
 //     "extensions": { "<implementation ID>": [ "tokens of its readWrite" ] } }
 //
 // - UIDs are optional; given ones are kept (10 to 2147483647; 1 to 9 are the
@@ -33,12 +34,19 @@ QVHOST_PUBLIC_BEGIN
 // - Item kinds and their keys (besides "uid", "kind", "layer" (top-level items;
 //   default the first layer), "transform", "fill", "stroke", "locked",
 //   "visible", "traits", "extensions"): "rect", "ellipse", "text", "image":
-//   "bounds" [l, t, r, b]; "polygon": "points"; "path": "points", "closed";
+//   "bounds" [l, t, r, b]; "polygon": "points" (and "closed": false once
+//   opened); "path": "points", "closed";
 //   "group": "items"; "text": "story", "columns" (1-40), "gutter"; "image":
-//   "image" (a PNG, relative to the document's folder); "guide":
+//   "image" (a PNG, relative to the document's folder) and "imageTransform"
+//   (where the picture lies in the frame: its pixels to the frame's
+//   coordinates; without it at the frame's left top, a pixel a point); "guide":
 //   "orientation" ("horizontal" or "vertical"), "position". A point is
 //   [x, y] or [x, y, leftX, leftY, rightX, rightY]. A colour is "#rrggbb",
 //   null (none) or { "swatch": uid }.
+// - "preferences": "pasteboard" [horizontal, vertical] (0 to 20000): how far
+//   each spread's pasteboard reaches beyond its pages on either side and
+//   above and below; without it, 500 and 500 (and it is written only when
+//   it is not that).
 // - "extensions" (on the document and on any object) holds the readWrite
 //   stream of a persistent implementation the host does not model (a plug-in
 //   implementation on a document boss), keyed by its implementation ID. The
@@ -52,12 +60,18 @@ QVHOST_PUBLIC_BEGIN
 #include <cstdint>
 #include <string>
 
+#include "doc/uid.h"
+
 class IDocument;
 
 namespace qvh {
 
 constexpr const char* kDocumentFormat = "quorvane-document";
 constexpr int kDocumentFormatVersion = 1;
+// The largest magnitude of a coordinate a document file holds (points):
+// every bounds, path point, transform entry and position lies within it,
+// and commands keep the items they make or change within it.
+constexpr double kMaxDocumentCoordinate = 1e6;
 
 struct DocumentFileError {
     std::string file;
@@ -83,6 +97,11 @@ void SetReadLimits(const ReadLimits& limits);
 
 // The document as the file would hold it.
 std::string DocumentToJSON(IDocument* document);
+
+// Why the page item or page `uid` of `database` could not be written so that
+// the file opens again (a coordinate beyond kMaxDocumentCoordinate, a
+// transform that cannot be inverted), naming the value; "" when it can.
+std::string UnwritableGeometry(IDataBase* database, UID uid);
 
 // Saves atomically: writes a temporary file with a short random name, created
 // exclusively and without following links, in the target's folder, flushes

@@ -34,6 +34,7 @@ constexpr ImplementationID kWorkspaceImpl{0xF01020};
 constexpr ImplementationID kPageSetupPrefsImpl{0xF01021};
 constexpr ImplementationID kSwatchListImpl{0xF01022};
 constexpr ImplementationID kSavedWindowStateImpl{0xF01023};
+constexpr ImplementationID kPasteboardPrefsImpl{0xF01024};
 constexpr ImplementationID kSpreadImpl{0xF01030};
 constexpr ImplementationID kHierarchyImpl{0xF01031};
 constexpr ImplementationID kSpreadGeometryImpl{0xF01032};

@@ -17,8 +17,11 @@ namespace qvh {
 
 constexpr size_t kMessageValueBytes = 200;
 
-// The value escaped, without quotes: \n \r \t \\ \" and \u00XX for other
-// control characters, \xNN for a byte that is not part of a UTF-8 character.
+// The value escaped, without quotes: \n \r \t \\ \" and \uXXXX for other
+// control characters and for the characters that reorder or break what a
+// terminal shows (the bidirectional marks, embeddings, overrides and
+// isolates, the line and paragraph separators), \xNN for a byte that is not
+// part of a UTF-8 character.
 std::string EscapeForMessage(std::string_view value, size_t maxBytes = kMessageValueBytes);
 // The value escaped and in double quotes: "a\nb".
 std::string QuoteForMessage(std::string_view value, size_t maxBytes = kMessageValueBytes);

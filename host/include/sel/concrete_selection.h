@@ -125,8 +125,10 @@ public:
 protected:
     // s17: hands `changes` to the broadcaster as one pending change.
     virtual void SelectionChanged(int32_t messageType, const SelectionSuiteList& changes);
-    void Activate() override { fActive = true; }
-    void Deactivate() override { fActive = false; }
+    // Also start and shut down the CSB's selection extensions
+    // (ISelectionExtension, sel/editing_suites.h).
+    void Activate() override;
+    void Deactivate() override;
 
     ISelectionManager* fManager = nullptr;  // uncounted
     UIDRef fOwner;

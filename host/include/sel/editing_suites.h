@@ -115,17 +115,39 @@ public:
                                           IZQUnknown* receiver, int32 mode) = 0;
 };
 
-// What a selection tells the suites that extend it.
+// What a suite of a selection is asked for through: s4 answers the suite
+// `iid` (a reference added; `iid` may be changed to the one answered), nil
+// when it has none.
+class ISelectionSuiteRequest : public IZQUnknown {
+public:
+    virtual IZQUnknown* QuerySuite(ZQIID& iid, int32 flag, void* data) = 0;  // s4
+};
+
+// What a selection tells the suites that extend it. A suite that follows
+// its concrete selection carries one on the CSB under an interface ID of its
+// own, one of kSelectionExtensionIIDs; the host's concrete selection tells
+// every one its boss carries: Startup when the CSB becomes one the abstract
+// selection works with, SelectionAttributeChanged with the broadcast's
+// SelectionChangedData and then SelectionChanged after each broadcast of a
+// change, SelectionIdle when queued changes go out from an idle task, and
+// Shutdown when the CSB stops being one it works with.
 class ISelectionExtension : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONEXTENSION;
     virtual void Startup() = 0;                                   // s3
     virtual void SelectionAttributeChanged(void* broadcastData) = 0;  // s4
     // s5: a suite of another selection asked for through this one (seven
-    // arguments; the seventh is the object asked, whose s4 answers the suite).
-    virtual void HandleIntegratorSuiteMessage(void*, void*, void*, void* fourth, void*, void*, IZQUnknown* asked) = 0;
+    // arguments; the seventh is what answers the suite).
+    virtual void HandleIntegratorSuiteMessage(void*, void*, void*, void* fourth, void*, void*,
+                                              ISelectionSuiteRequest* asked) = 0;
     virtual int32 SelectionChanged() = 0;                         // s6
     virtual void SelectionIdle() = 0;                             // s7
     virtual void Shutdown() = 0;                                  // s8
 };
+
+// The extensions of the footnote and endnote options suites, and every
+// interface ID under which a concrete selection's extensions are found.
+constexpr ZQIID IID_IFOOTNOTEOPTIONSSUITEEXTENSION{210685};
+constexpr ZQIID IID_IENDNOTEOPTIONSSUITEEXTENSION{210686};
+constexpr ZQIID kSelectionExtensionIIDs[] = {IID_IFOOTNOTEOPTIONSSUITEEXTENSION, IID_IENDNOTEOPTIONSSUITEEXTENSION};
 QVHOST_PUBLIC_END

@@ -31,8 +31,10 @@ QVHOST_PUBLIC_BEGIN
 //       copies (or a grid) of the items, each step moved by the offset;
 //       afterwards its item list holds the copies.
 //   210505 kPasteFromScrapCmdBoss 3841 (items of the scrap, the parent in a
-//       document); copies the scrap's items under the parent; afterwards
-//       its item list holds them.
+//       document), 3845 (the offset, in the parent's coordinates; none
+//       unless set); copies the scrap's items under the parent, where they
+//       lay on their spread moved by the offset; afterwards its item list
+//       holds them.
 //
 // Main thread only.
 #include <string>
@@ -241,10 +243,12 @@ public:
 //   a failed Copy clears nothing.
 // - CanPaste: the clipboard can take part and the scrap holds page items.
 // - Paste (and PasteFromScrap): one sequence "Paste" that copies the scrap's
-//   items onto the spread the view shows (its current spread, else the
-//   spread under the view's centre), on the document's active layer, where
-//   they lay on the spread they were copied from, and selects them through
-//   the view's layout selection suite.
+//   items onto the spread the view shows (the document's current spread,
+//   else its first), on the document's active layer, and selects them
+//   through the view's layout selection suite. `flag` asks for a paste in
+//   place: the copies lie where they lay on the spread they were copied
+//   from; without it they go where the view shows them (PasteOffset). The
+//   step is named "Paste" or "Paste in Place".
 // - Paste inside: not offered (false, 1).
 class CScrapSuite_Extensible : public CZQUnknown<IScrapSuite>, public qvh::HostAllocated {
 public:
@@ -265,6 +269,22 @@ public:
 };
 
 namespace qvh::Scrap {
+// How far apart the copies of repeated pastes at one place lie (points, in
+// the spread's coordinates).
+constexpr ZQPoint kPasteStep{12, 12};
+// The offset a paste moves the scrap's items by, from where they lay on
+// their spread (the copies' boxes there, `landing`, in the coordinates of
+// the spread pasted into, which `spreadToPasteboard` takes to the
+// pasteboard) into a view that shows `visible` of the pasteboard:
+// - in place: none, the copies lie where their originals lay;
+// - otherwise where the user sees them: at the same place when it lies
+//   wholly in view, else centred in the view (on whole points); from there
+//   one kPasteStep after another while a copy would lie exactly on an item
+//   of the spread (`occupied`: the boxes of its items, same coordinates),
+//   so that a copy pasted over its original, or over the last paste, shows
+//   beside it.
+ZQPoint PasteOffset(const std::vector<ZQRect>& landing, const ZQMatrix& spreadToPasteboard, const ZQRect& visible,
+                    const std::vector<ZQRect>& occupied, bool inPlace);
 // The session's clipboard controller, a reference added (nil without one).
 IClipboardController* QueryClipboard();
 // The items on the scrap now, in copy order.

@@ -82,6 +82,9 @@ struct AlertAnswer {
     int16 button = 1;
     // Ticks "Don't show again" (a warning without the box ignores it).
     bool dontShowAgain = false;
+    // The line of a played script that gave the answer (counted from 1);
+    // 0 when no script line did.
+    int scriptLine = 0;
 };
 struct AlertRecord {
     std::string text;

@@ -12,7 +12,8 @@ QVHOST_PUBLIC_BEGIN
 //         Repeat...", "Select All", "Deselect All"
 //   Object: "Select First Object Above", "Select Next Object Above",
 //         "Select Next Object Below", "Select Last Object Below" (the
-//         stacking order of the items of the view's spread)
+//         stacking order of the items of the view's spread), Lock and Hide
+//         (the selected page items, one undoable step each)
 //
 // "Step and Repeat..." opens the step-and-repeat dialog, whose values a
 // played script gives: the count, the horizontal and vertical offsets (a row
@@ -42,6 +43,10 @@ constexpr ActionID kSelectTopAction{210550};
 constexpr ActionID kSelectAboveAction{210551};
 constexpr ActionID kSelectBelowAction{210552};
 constexpr ActionID kSelectBottomAction{210553};
+// Paste in Place: the copies where their originals lay.
+constexpr ActionID kPasteInPlaceAction{210554};
+constexpr ActionID kLockAction{210683};
+constexpr ActionID kHideAction{210684};
 
 // Chooses the item `item` (compared without regard to case, "..." and "&")
 // of the menu `menu` ("Edit", "Object") for `context`, with `values` for its

@@ -32,6 +32,12 @@ public:
     static float GetDefaultScaleFactor();
     // Refuses (false) an unsupported factor.
     static bool SetDefaultScaleFactor(float factor);
+    // The most device pixels a window's surface holds (8192 x 8192, 256 MB):
+    // a window asked to be larger is made smaller, keeping its shape.
+    static constexpr int64_t kMaxDevicePixels = int64_t{8192} * 8192;
+    // The device pixels of a window of `width` x `height` window units at
+    // the scale `factor`.
+    static int64_t DevicePixels(int32_t width, int32_t height, float factor);
 
     // A window of `width` x `height` window units; sizes below 1 become 1.
     // Registers a paint hook with the current event loop, when there is one.
@@ -98,6 +104,18 @@ public:
     // answers whether there was anything to paint.
     bool Paint();
     int32_t GetPaintCount() const { return fPaintCount; }
+    // Draws straight onto the window's pixels, outside the paint, as a blit
+    // from an offscreen onto the screen does: `painter` draws through a
+    // drawer whose user space is window units and whose clip is the device
+    // pixels `area` touches. Nothing becomes invalid or valid; the shown
+    // overlays are taken off first and put back over the new pixels, and
+    // the X11 window gets the changed part. Answers whether anything was
+    // drawn (false for an area outside the window).
+    bool DrawDirectly(const RECT& area, const std::function<void(inkloom::Inkloom* drawer)>& painter);
+    // How many direct drawings there were, and the device pixels they
+    // covered, since the window was made.
+    int32_t GetDirectDrawCount() const { return fDirectDrawCount; }
+    int64_t GetDirectDrawnPixels() const { return fDirectDrawnPixels; }
     // The background the paint clears to first (0xRRGGBB).
     void SetBackgroundColor(uint32_t rgb) { fBackground = rgb; }
 
@@ -136,6 +154,8 @@ public:
 
 private:
     void MakeSurface();
+    // Makes the window smaller, keeping its shape, until it fits kMaxDevicePixels.
+    void FitDevicePixels();
     void PaintRegion(HRGN region);
     struct Overlay;
     Overlay* FindOverlay(uint64_t id);
@@ -160,6 +180,8 @@ private:
     qvh::EventLoop* fLoop = nullptr;
     uint64_t fPaintHook = 0;
     int32_t fPaintCount = 0;
+    int32_t fDirectDrawCount = 0;
+    int64_t fDirectDrawnPixels = 0;
     bool fPainting = false;
 };
 

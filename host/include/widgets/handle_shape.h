@@ -24,7 +24,7 @@ QVHOST_PUBLIC_BEGIN
 // - items with paths (rectangles, ovals, polygons, paths, graphic and text
 //   frames) also carry the path form under IID_IPATHHANDLESHAPE: the paths
 //   outlined and, while points are selected, a square on every anchor point
-//   and a small centre point;
+//   (filled when selected, hollow otherwise) and a small centre point;
 // - both draw the item's other shapes after their own: its text wrap's and
 //   text insets' (IID_ISTANDOFFHANDLESHAPE, IID_ITEXTINSETHANDLESHAPE on the
 //   item) and, while points are selected, its content's clipping path
@@ -41,6 +41,7 @@ QVHOST_PUBLIC_BEGIN
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 #include "sel/layout_target.h"  // PointSelector
+#include "tracking/interaction_tunables.h"
 
 struct GraphicsData;
 class IControlView;
@@ -67,8 +68,10 @@ constexpr ImplementationID kHandleDrawingUtilsImpl{0xF03D04};
 
 // The side of a handle square (window pixels), and how far the painted
 // handles reach beyond an item's box on every side.
-constexpr ZQReal kHandleSize = 5.0;
 constexpr ZQReal kHandleReach = kHandleSize / 2 + 1;
+// Half the side of the square drawn on a path's anchor point (window
+// pixels): within kHandleReach of the point.
+constexpr ZQReal kAnchorHalfSize = 3.0;
 
 // The handle kind (a PointSelector's first field) of a page item's box
 // handles: a hit on one of the eight squares round the box names it
@@ -134,7 +137,7 @@ public:
     // An anchor point of the item's paths ((path, point, kAnchorPoint), as
     // the path form's HitTest names it) or one of its segments ((path,
     // segment, kSegment)) answers the path-point drag
-    // (widgets/path_point_tracking.h).
+    // (tracking/path_point_tracking.h).
     virtual ITracker* QueryTracker(IControlView* view, const ZQPoint& pasteboardPoint, int32 flags,
                                    const PointSelector& selector) = 0;
     // s12, s13: the handles, the outline, in the item's inner coordinates
@@ -208,8 +211,9 @@ public:
 
 // The path form: the item's paths (its box when it has none) and, while the
 // drawing's concrete selection selects points (its IPathPointSelection is
-// in path-selection mode), a square on every anchor point (the wrap's and
-// the insets' points show whenever their paths do). The same base shows the other paths of an item:
+// in path-selection mode), a square on every anchor point, filled when the
+// point is selected and hollow (white inside) when it is not (the wrap's and
+// the insets' points show, filled, whenever their paths do). The same base shows the other paths of an item:
 // its text wrap (the box grown by the wrap's offsets, doc/text_wrap.h) and
 // its text insets (the box shrunk by them), as the kind it is made with says.
 class PathHandleShape : public CHandleShape {
@@ -281,6 +285,12 @@ namespace qvh {
 // add the same other shapes). Marking the path form alone then marks the
 // area of both.
 bool PathFormCoversRectForm(IHandleShape* rectForm, IHandleShape* pathForm);
+// Draws the squares of a path's anchor points at window points (the port's
+// matrix the identity, its colour the layer's): a selected anchor filled in
+// the port's colour, an unselected one white inside an edge of that colour,
+// each square of half-side kAnchorHalfSize round the rounded-down point.
+void DrawAnchorSquares(IGraphicsPort* port, const std::vector<ZQPoint>& selected,
+                       const std::vector<ZQPoint>& unselected);
 } // namespace qvh
 
 // 23043 on the utilities boss: handle squares added to a port's current path

@@ -18,6 +18,7 @@ QVHOST_PUBLIC_BEGIN
 #include <cstdint>
 
 #include "runtime/geometry.h"
+#include "tracking/interaction_tunables.h"
 #include "win/windows.h"
 
 class IEvent;
@@ -29,9 +30,6 @@ constexpr int32 kVirtualKeyAlt = 0x12;
 constexpr int32 kVirtualKeyEscape = 0x1B;
 constexpr int32 kVirtualKeySpace = 0x20;
 
-// How far (in screen pixels, either way) the pointer moves from a press,
-// with the button held, before the press counts as the start of a drag.
-constexpr int32 kDragStartDistance = 4;
 
 // Where the pointer is, in screen coordinates.
 POINT GetGlobalMouseLocation();

@@ -11,7 +11,8 @@ QVHOST_PUBLIC_BEGIN
 //
 // IInterfacePrefsUtils (91155, on the utilities boss) holds the session's
 // switches of the interface: handle rollover, content rollover, gesture
-// input. All start on; tests and preferences set them.
+// input, keeping locked items out of the selection. All start on; tests and
+// preferences set them.
 //
 // Main thread only.
 #include "doc/uid.h"
@@ -56,5 +57,9 @@ public:
     // s39: touch gestures are taken (false: the views ignore them).
     virtual bool16 AreGesturesEnabled() = 0;
     virtual void SetGesturesEnabled(bool16 on) = 0;
+    // s41: locked items are kept from the selection, so that an item that
+    // is locked while selected leaves it (on unless set off).
+    virtual bool16 PreventsSelectingLockedItems() = 0;
+    virtual void SetPreventsSelectingLockedItems(bool16 on) = 0;
 };
 QVHOST_PUBLIC_END

@@ -4,7 +4,7 @@ QVHOST_PUBLIC_BEGIN
 // The touch handle of the selection: in touch mode, where a finger would
 // cover the selection box's own small handles, one round handle below the
 // box's bottom edge moves the selection. A finger on it starts the host's
-// move tracker (widgets/move_tracking.h) for the view's selection.
+// move tracker (tracking/move_tracking.h) for the view's selection.
 //
 // kSelectionBoxTouchHandleBoss carries the handle as an
 // IAdornmentHandleShape; the selection box makes one per call:

@@ -14,7 +14,7 @@ QVHOST_PUBLIC_BEGIN
 //   it is a selection tool becomes the last selection tool.
 // - The host's own tool classes (kHostToolClasses) are defined by the host,
 //   each with a tracker that does nothing, registered for presses in a
-//   layout view (kLayoutViewTrackerContext, widgets/tracking.h).
+//   layout view (kLayoutViewTrackerContext, tracking/tracking.h).
 // - Event watchers see every event a window dispatches, before any tracker
 //   or widget, while they watch; a watcher that answers true takes the event.
 // - Main thread only.

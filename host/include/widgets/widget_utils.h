@@ -2,9 +2,15 @@
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
 // The host's widget utility (1664 on the utilities boss): finding a widget
-// below a panel by its widget ID.
+// below a panel by its widget ID, and putting an offscreen's pixels on the
+// window that shows a view.
 #include "om/unknown.h"
+#include "runtime/geometry.h"
 #include "widgets/widget_ids.h"
+#include "win/windows.h"
+
+class IControlView;
+class QLPlatformBitmap;
 
 constexpr ZQIID IID_IWIDGETUTILS{1664};
 
@@ -18,6 +24,16 @@ public:
     // `parent` holds no such widget or the widget lacks `id`; the parent
     // itself is not a candidate.
     virtual IZQUnknown* QueryRelatedWidget(IZQUnknown* parent, const WidgetID& widgetID, const ZQIID& id) = 0;
+
+    // Copies `area` (window coordinates, as the view's bounds are) of
+    // `bitmap` onto the window that shows `view`, at once and without a
+    // paint, as a blit onto the screen: `matrix` maps the bitmap's units to
+    // the window's. Only the part of the area inside the view's bounds
+    // changes. Nothing happens for a view no window shows, an unusable
+    // bitmap or an area outside the view; `flags` is kept for the callers
+    // and changes nothing.
+    virtual void CopyOffscreenToWindow(IControlView* view, const RECT& area, QLPlatformBitmap* bitmap,
+                                       const ZQMatrix& matrix, int32 flags) = 0;
 };
 
 // Host-chosen number of the widget area.

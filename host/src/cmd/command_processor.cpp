@@ -7,6 +7,7 @@
 #include "cmd/command.h"
 #include "cmd/inval_handler.h"
 #include "cmd/undo_history.h"
+#include "files/document_file.h"
 #include "om/object_model.h"
 #include "processor_internal.h"
 #include "runtime/assert.h"
@@ -124,6 +125,22 @@ void RollBack(Sequence* sequence, int32_t mark) {
     std::erase_if(marks, [&](int32_t m) { return m > mark; });
 }
 
+// A command leaves nothing where a document file cannot hold it: an item
+// it made or changed that lies beyond the format's limits (far past the
+// pasteboard) fails the command, which is then rolled back, so that every
+// document the user can make saves and opens again.
+void RefuseUnwritableChanges(Database* db, ICommand* command) {
+    const OpenStep* step = db->Open();
+    if (!step || step->segments.empty()) return;
+    for (const auto& [uid, before] : step->segments.back().before) {
+        const std::string why = UnwritableGeometry(db, uid);
+        if (why.empty()) continue;
+        ErrorUtils::ZQSetGlobalErrorCode(kFailure, command->GetName() + ": UID " + std::to_string(uid.Get()) +
+                                                       " would lie beyond the pasteboard's limits: " + why);
+        return;
+    }
+}
+
 } // namespace
 
 void RunWhenOutermostSequenceEnds(const void* key, std::function<void()> action) {
@@ -239,6 +256,7 @@ ErrorCode ProcessCommand(ICommand* command) {
     if (db) db->Broadcast(commandClass, IID_ICOMMAND, command);
     command->SetCommandState(ICommand::kDoing);
     command->ProcessDo();
+    if (segment && qvh::detail::gErrorCode == kSuccess) qvh::detail::RefuseUnwritableChanges(db, command);
     ErrorCode result = qvh::detail::gErrorCode;
     if (result != kSuccess) {
         if (segment) {

@@ -3,6 +3,7 @@
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "move_within_format.h"
 #include "cmd/command.h"
 #include "cmd/command_data.h"
 #include "doc/document.h"
@@ -342,6 +343,8 @@ protected:
         if (!data) return Fail("Move", "no offset given");
         IDataBase* db = GetItemList()->GetDataBase();
         qvh::TellPageItemChange(this, kMoveCmdBoss, kPageItemTransformProtocol);  // where the items were
+        std::vector<InterfacePtr<ITransform>> transforms;
+        std::vector<ZQMatrix> before, after;
         for (UID uid : GetItemList()->Items()) {
             InterfacePtr<IPageItemData> item(static_cast<IPageItemData*>(db ? db->Instantiate(uid, IID_IPAGEITEMDATA) : nullptr));
             InterfacePtr<ITransform> transform(item.get(), IID_ITRANSFORM);
@@ -352,8 +355,15 @@ protected:
             ZQMatrix toParent = parent ? parent->GetInnerToPasteboardMatrix().Inverse() : ZQMatrix{};
             toParent.tx = toParent.ty = 0;
             ZQPoint delta = toParent.Transform(data->GetOffset());
-            transform->SetInnerToParentMatrix(transform->GetInnerToParentMatrix() * ZQMatrix::Translation(delta.x, delta.y));
+            before.push_back(transform->GetInnerToParentMatrix());
+            after.push_back(before.back() * ZQMatrix::Translation(delta.x, delta.y));
+            transforms.push_back(std::move(transform));
         }
+        // The items stop together where a file stops holding them.
+        std::vector<ZQMatrix*> moved;
+        for (ZQMatrix& m : after) moved.push_back(&m);
+        KeepMoveWithinFormat(before, moved);
+        for (size_t i = 0; i < transforms.size(); ++i) transforms[i]->SetInnerToParentMatrix(after[i]);
     }
     void DoNotify() override {
         qvh::TellDocumentChange(GetTargetDataBase(), kMoveCmdBoss, IID_ITRANSFORM, this);

@@ -63,6 +63,10 @@ protected:
     virtual bool Edit(Paths& paths, Opens& open) = 0;
     void Do() override {
         const UIDList* items = GetItemList();
+        // Told before the edit too, as a move tells: an observer marks where
+        // the paths were painted, or what the edit uncovers (a point taken
+        // off, a path deleted) keeps its old pixels.
+        qvh::TellPageItemChange(this, ::GetClass(this), kPathGeometryProtocol);
         for (int32_t i = 0; items && i < items->Length(); ++i) {
             InterfacePtr<IPathGeometry> geometry(items->GetRef(i), IID_IPATHGEOMETRY);
             if (!geometry) return Fail();

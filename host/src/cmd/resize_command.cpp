@@ -35,12 +35,15 @@ public:
     Transform::TransformOrigin GetOrigin() const override { return fOrigin; }
     Transform::ResizeValue GetValue() const override { return fValue; }
     bool16 GetFlag() const override { return fFlag; }
+    void SetScalesContent(bool16 scales) override { fScalesContent = scales; }
+    bool16 ScalesContent() const override { return fScalesContent; }
 
 private:
     Transform::CoordinateSpace fSpace{kInnerSpace, {}};
     Transform::TransformOrigin fOrigin;
     Transform::ResizeValue fValue;
     bool16 fFlag = 1;
+    bool16 fScalesContent = 0;
 };
 
 void Fail(const std::string& why) { ErrorUtils::ZQSetGlobalErrorCode(kFailure, "Resize: " + why); }
@@ -60,6 +63,25 @@ ZQPoint OriginInner(const Transform::TransformOrigin& origin, const ITransform* 
     if (origin.space.kind == kInnerSpace) return toOrigin.Inverse().Transform(origin.point);
     const ZQMatrix innerToPasteboard = InnerToPasteboardMatrix(transform);
     return (innerToPasteboard * toOrigin).Inverse().Transform(origin.point);
+}
+
+// Every point of the paths, anchors and direction points, moved by `m`.
+void ReshapePaths(IPathGeometry* geometry, const ZQMatrix& m) {
+    std::vector<std::vector<ZQPathPoint>> paths;
+    std::vector<bool16> open;
+    for (int32_t p = 0; p < geometry->GetNumPaths(); ++p) {
+        std::vector<ZQPathPoint> points;
+        for (int32_t i = 0; i < geometry->GetNumPoints(p); ++i) {
+            ZQPathPoint point = geometry->GetPathPoint(p, i);
+            point.anchor = m.Transform(point.anchor);
+            point.left = m.Transform(point.left);
+            point.right = m.Transform(point.right);
+            points.push_back(point);
+        }
+        paths.push_back(std::move(points));
+        open.push_back(geometry->IsPathOpen(p));
+    }
+    geometry->SetPaths(paths, open);
 }
 
 class ResizeCmd final : public Command {
@@ -84,11 +106,34 @@ protected:
         if (space.kind != kInnerSpace && space.kind != kPasteboardSpace)
             return Fail("unknown coordinate space kind " + std::to_string(space.kind));
 
+        // An item resizes in one of two ways. Its paths take the new size
+        // (each point moved in the item's own coordinates) and its transform
+        // stays: a frame's content keeps its size and place, a stroke its
+        // weight. Or, when the content is to scale with it (and for a
+        // group, which has no paths of its own, or an item the change
+        // would slant in its own coordinates), its transform takes the
+        // change, and what lies inside follows.
         struct Change {
             InterfacePtr<ITransform> transform;
             ZQMatrix matrix;
             IZQUnknown* page = nullptr;
             ZQPoint pageSize;
+            InterfacePtr<IPathGeometry> paths;
+            ZQMatrix pointsChange;
+        };
+        const bool scalesContent = data->ScalesContent() != 0;
+        // The change in the item's own coordinates goes to its paths when
+        // it keeps the box a box there.
+        auto reshape = [&](Change& change, UID uid, const ZQMatrix& inner) {
+            if (scalesContent || std::fabs(inner.b) > 1e-12 || std::fabs(inner.c) > 1e-12) return false;
+            change.paths.reset(static_cast<IPathGeometry*>(db->Instantiate(uid, IID_IPATHGEOMETRY)));
+            if (!change.paths || change.paths->GetNumPaths() == 0) {
+                change.paths.reset();
+                return false;
+            }
+            change.pointsChange = inner;
+            change.matrix = change.transform->GetInnerToParentMatrix();
+            return true;
         };
         std::vector<Change> changes;
         std::set<UID> seen;
@@ -134,7 +179,7 @@ protected:
                     change.page = geometry.get();
                     change.pageSize = ZQPoint{size.x * inner.a, size.y * inner.d};
                     change.matrix = ZQMatrix::Translation(lt.x, lt.y) * change.transform->GetInnerToParentMatrix();
-                } else {
+                } else if (!reshape(change, uid, inner)) {
                     change.matrix = inner * change.transform->GetInnerToParentMatrix();
                 }
             } else {
@@ -146,9 +191,12 @@ protected:
                                        ZQMatrix::Scaling(w / common.Width(), h / common.Height()) *
                                        ZQMatrix::Translation(o.x, o.y);
                 const ZQMatrix toSpace = innerToPasteboard * space.matrix;
-                change.matrix = toSpace * scale * toSpace.Inverse() * change.transform->GetInnerToParentMatrix();
+                const ZQMatrix inner = toSpace * scale * toSpace.Inverse();
+                if (!reshape(change, uid, inner))
+                    change.matrix = inner * change.transform->GetInnerToParentMatrix();
             }
-            if (!Finite(change.matrix) || std::fabs(change.matrix.Determinant()) < 1e-12)
+            if (!Finite(change.matrix) || std::fabs(change.matrix.Determinant()) < 1e-12 ||
+                (change.paths && (!Finite(change.pointsChange) || std::fabs(change.pointsChange.Determinant()) < 1e-12)))
                 return Fail("the resize takes UID " + std::to_string(uid.Get()) + " out of range");
             changes.push_back(std::move(change));
         }
@@ -156,6 +204,7 @@ protected:
         bool pages = false;
         for (Change& change : changes) {
             change.transform->SetInnerToParentMatrix(change.matrix);
+            if (change.paths) ReshapePaths(change.paths.get(), change.pointsChange);
             if (change.page) {
                 SetPageSize(change.page, change.pageSize);
                 pages = true;

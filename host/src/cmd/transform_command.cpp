@@ -6,6 +6,7 @@
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "move_within_format.h"
 #include "cmd/command.h"
 #include "doc/page_item_notices.h"
 #include "cmd/command_data.h"
@@ -60,10 +61,8 @@ public:
         InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
         if (!hierarchy || hierarchy->GetSpreadUID() == kInvalidUID) return 0;
         owner = UIDRef(item.GetDataBase(), hierarchy->GetSpreadUID());
-        InterfacePtr<IGeometry> spread(owner, IID_IGEOMETRY);
-        if (!spread) return 0;
-        rect = spread->GetPathBoundingBox().Inset(-kPasteboardMargin, -kPasteboardMargin);
-        return 2;
+        rect = SpreadPasteboardBounds(owner);
+        return rect.IsEmpty() ? 0 : 2;
     }
 
 private:
@@ -191,6 +190,17 @@ protected:
                 restack = true;
             }
             changes.push_back({std::move(transform), m});
+        }
+        // A move stops, for all its items together, where a file stops
+        // holding them; other transforms are checked when they are done.
+        if (IsTranslation(value.matrix)) {
+            std::vector<ZQMatrix> before;
+            std::vector<ZQMatrix*> after;
+            for (Change& change : changes) {
+                before.push_back(change.transform->GetInnerToParentMatrix());
+                after.push_back(&change.matrix);
+            }
+            KeepMoveWithinFormat(before, after);
         }
         qvh::TellPageItemChange(this, kTransformPageItemsCmdBoss, kPageItemTransformProtocol);  // where they were
         for (Change& change : changes) change.transform->SetInnerToParentMatrix(change.matrix);

@@ -120,9 +120,13 @@ UIDList CopyItems(const UIDList& items, const UIDRef& parent, const ZQPoint& off
             }
         }
         if (!same) {
-            if (auto data = Get<IPageItemData>(to, copy->fUID, IID_IPAGEITEMDATA)) {
-                data->SetFillColor(OwnColor(from, data->GetFillColor()));
-                data->SetStroke(OwnColor(from, data->GetStrokeColor()), data->GetStrokeWeight());
+            // A swatch is the source document's: its colour is taken from
+            // the original (the copy's reference to it names nothing here).
+            auto data = Get<IPageItemData>(to, copy->fUID, IID_IPAGEITEMDATA);
+            auto original = Get<IPageItemData>(from, uid, IID_IPAGEITEMDATA);
+            if (data && original) {
+                data->SetFillColor(OwnColor(from, original->GetFillColor()));
+                data->SetStroke(OwnColor(from, original->GetStrokeColor()), original->GetStrokeWeight());
             }
         }
         // A copied story shows the copied frames only.

@@ -483,6 +483,24 @@ private:
     int32_t fFit = 1;
 };
 
+class PasteboardPrefsImpl : public CPersistent<IPasteboardPrefs>, public HostAllocated {
+public:
+    using CPersistent::CPersistent;
+    ZQPoint GetMargins() const override { return fMargins; }
+    void SetMargins(ZQPoint margins) override {
+        PreDirty();
+        fMargins = {Kept(margins.x), Kept(margins.y)};
+    }
+    void ReadWrite(IZQStream* s) { s->XferPoint(fMargins); }
+
+private:
+    // A margin that is not a number counts as none.
+    static ZQReal Kept(ZQReal margin) {
+        return std::isnan(margin) ? 0 : std::clamp(margin, ZQReal{0}, kMaxPasteboardMargin);
+    }
+    ZQPoint fMargins = kDefaultPasteboardMargins;
+};
+
 class SwatchImpl : public CPersistent<ISwatch>, public HostAllocated {
 public:
     using CPersistent::CPersistent;
@@ -1394,6 +1412,7 @@ void Contribute(HostBossContribution& all) {
     RegisterPersistent<PageSetupPrefsImpl>(kPageSetupPrefsImpl);
     RegisterPersistent<SwatchListImpl>(kSwatchListImpl);
     RegisterPersistent<SavedWindowStateImpl>(kSavedWindowStateImpl);
+    RegisterPersistent<PasteboardPrefsImpl>(kPasteboardPrefsImpl);
     RegisterPersistent<SpreadImpl>(kSpreadImpl);
     RegisterPersistent<HierarchyImpl>(kHierarchyImpl);
     RegisterHostImplementation<SpreadGeometryImpl>(kSpreadGeometryImpl);
@@ -1435,7 +1454,8 @@ void Contribute(HostBossContribution& all) {
                  {{IID_IWORKSPACE, kWorkspaceImpl},
                   {IID_IPAGESETUPPREFS, kPageSetupPrefsImpl},
                   {IID_ISWATCHLIST, kSwatchListImpl},
-                  {IID_ISAVEDWINDOWSTATE, kSavedWindowStateImpl}}});
+                  {IID_ISAVEDWINDOWSTATE, kSavedWindowStateImpl},
+                  {IID_IPASTEBOARDPREFS, kPasteboardPrefsImpl}}});
     std::vector<InterfaceEntry> spread = {{IID_ISPREAD, kSpreadImpl},
                                           {IID_IHIERARCHY, kHierarchyImpl},
                                           {IID_IGEOMETRY, kSpreadGeometryImpl},
@@ -1558,6 +1578,22 @@ ZQRect GetBounds(const IGeometry* geometry, int32_t kind) {
     return {};
 }
 } // namespace Geometry
+
+ZQRect SpreadPasteboardBounds(const UIDRef& spread) {
+    IDataBase* db = spread.GetDataBase();
+    InterfacePtr<IGeometry> geometry(spread, IID_IGEOMETRY);
+    if (!db || !geometry) return {};
+    const ZQRect pages = geometry->GetPathBoundingBox();
+    if (pages.IsEmpty()) return {};
+    InterfacePtr<IDocument> document(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IID_IDOCUMENT)));
+    const UIDRef workspace = document ? document->GetDocWorkSpace() : UIDRef{};
+    InterfacePtr<IPasteboardPrefs> prefs(
+        workspace.GetDataBase() && workspace.GetUID() != kInvalidUID
+            ? static_cast<IPasteboardPrefs*>(workspace.GetDataBase()->Instantiate(workspace.GetUID(), IID_IPASTEBOARDPREFS))
+            : nullptr);
+    const ZQPoint margins = prefs ? prefs->GetMargins() : kDefaultPasteboardMargins;
+    return pages.Inset(-margins.x, -margins.y);
+}
 
 ZQMatrix InnerToPasteboardMatrix(const ITransform* transform) {
     return transform ? transform->GetInnerToPasteboardMatrix() : ZQMatrix{};

@@ -308,8 +308,8 @@ UID AddItem(IDocument* document, UID parent, const ItemSpec& params) {
 
     if (auto path = Get<IPathGeometry>(db, uid, IID_IPATHGEOMETRY)) {
         if (params.kind == "ellipse") path->SetPaths({detail::EllipsePath(params.bounds)}, {0});
-        else if (params.kind == "polygon") path->SetPaths({params.points}, {0});
-        else if (params.kind == "path") path->SetPaths({params.points}, {static_cast<bool16>(params.closed ? 0 : 1)});
+        else if (params.kind == "polygon" || params.kind == "path")
+            path->SetPaths({params.points}, {static_cast<bool16>(params.closed ? 0 : 1)});
         else path->SetPaths({detail::RectanglePath(params.bounds)}, {0});
     }
     if (params.kind == "guide") Get<IGuideData>(db, uid, IID_IGUIDEDATA)->Set(params.horizontal, params.position);

@@ -75,13 +75,17 @@ class PathHitTest final : public CZQUnknown<IPathHitTest>, public HostAllocated 
 public:
     using CZQUnknown::CZQUnknown;
 
-    void PutPathIntoPort(IGraphicsPort* port) const override {
+    void PutPathIntoPort(IGraphicsPort* port) const override { PutIntoPort(port, false); }
+
+    // The paths into the port; `area` closes the open ones, as their fill
+    // is painted.
+    void PutIntoPort(IGraphicsPort* port, bool area) const {
         InterfacePtr<IPathGeometry> path(fBoss, IID_IPATHGEOMETRY);
         if (!port || !path) return;
         for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
             const int32_t n = path->GetNumPoints(p);
             if (n == 0) continue;
-            const bool open = path->IsPathOpen(p) != 0;
+            const bool open = path->IsPathOpen(p) != 0 && !area;
             ZQPathPoint first = path->GetPathPoint(p, 0), prev = first;
             port->MoveTo(first.anchor.x, first.anchor.y);
             for (int32_t i = 1; i <= n; ++i) {
@@ -128,10 +132,8 @@ public:
         InterfacePtr<IHitTestQuery> query(port, IID_IHITTESTQUERY);
         InterfacePtr<IPageItemData> data(fBoss, IID_IPAGEITEMDATA);
         InterfacePtr<IPathGeometry> path(fBoss, IID_IPATHGEOMETRY);
+        // An open path is filled as if closed: its fill is hit the same way.
         if (!query || !data || !path || data->GetFillColor().kind == ItemColor::kNone) return 0;
-        bool closed = false;
-        for (int32_t p = 0; p < path->GetNumPaths(); ++p) closed = closed || !path->IsPathOpen(p);
-        if (!closed) return 0;
         if (auto index = IndexOf(path.get()); index && index->FillIsStraight())
             return index->FillHit(query->GetCurrentMatrix(), rect) ? 1 : 0;
         std::vector<ViewEdge> edges;
@@ -147,7 +149,7 @@ public:
             return winding != 0 ? 1 : 0;
         }
         port->NewPath();
-        PutPathIntoPort(port);
+        PutIntoPort(port, true);
         const bool16 hit = query->FillHitTest(rect);
         port->NewPath();
         return hit;

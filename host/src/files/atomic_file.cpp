@@ -54,10 +54,9 @@ std::string TemporaryName() {
     return name + ".tmp";
 }
 
-// Where a save to `path` writes: `path` itself, or, when it is a symbolic
-// link, the file the link names at the end of its chain (the link stays a
-// link). Empty and errno set when the chain does not end.
-std::filesystem::path SaveTarget(const std::filesystem::path& path) {
+} // namespace
+
+std::filesystem::path detail::SaveTarget(const std::filesystem::path& path) {
     std::filesystem::path target = path;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;
@@ -73,8 +72,6 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path) {
     errno = ELOOP;
     return {};
 }
-
-} // namespace
 
 bool detail::WriteAll(int fd, const char* data, size_t size) {
     size_t written = 0;

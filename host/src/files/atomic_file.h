@@ -6,6 +6,7 @@
 // names is replaced and the link stays. A folder or anything else that is
 // not a regular file is not replaced. On any failure the new file is
 // removed and an existing file is left as it was.
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,11 @@ namespace qvh::detail {
 // folder").
 bool WriteFileAtomically(const std::string& path, const std::function<bool(int fd, std::string* why)>& write,
                          std::string* failure);
+
+// Where a save to `path` writes: `path` itself, or, when it is a symbolic
+// link, the file the link names at the end of its chain (the link stays a
+// link). Empty and errno set when the chain does not end or cannot be read.
+std::filesystem::path SaveTarget(const std::filesystem::path& path);
 
 // Writes all of `size` bytes to `fd` (a write the system interrupts goes
 // on); false with errno set when it cannot.

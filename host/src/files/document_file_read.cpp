@@ -441,7 +441,7 @@ void LineColumn(const std::string& text, size_t offset, int* line, int* column) 
 
 constexpr uint32_t kFirstFileUID = 10;
 constexpr int64_t kLastUID = 2147483647;
-constexpr double kMaxCoordinate = 1e6;
+constexpr double kMaxCoordinate = kMaxDocumentCoordinate;
 constexpr double kMaxPageSide = 15552;  // 216 inches
 
 enum class Kind { kLayer, kSwatch, kStory, kHyperlink, kMaster, kSpread, kPage, kItem, kFont, kLink };
@@ -998,14 +998,17 @@ private:
         if (group == kInvalidUID) allowed.push_back("layer");
         if (kind == "rect" || kind == "ellipse" || kind == "text" || kind == "image") allowed.push_back("bounds");
         if (kind == "polygon" || kind == "path") allowed.push_back("points");
-        if (kind == "path") allowed.push_back("closed");
+        if (kind == "path" || kind == "polygon") allowed.push_back("closed");
         if (kind == "group") allowed.push_back("items");
         if (kind == "text") {
             allowed.push_back("story");
             allowed.push_back("columns");
             allowed.push_back("gutter");
         }
-        if (kind == "image") allowed.push_back("image");
+        if (kind == "image") {
+            allowed.push_back("image");
+            allowed.push_back("imageTransform");
+        }
         if (kind == "guide") {
             allowed.push_back("orientation");
             allowed.push_back("position");
@@ -1061,7 +1064,7 @@ private:
                 if (n.size() == 2) params.points.push_back(ZQPathPoint::Corner({n[0], n[1]}));
                 else params.points.push_back({{n[0], n[1]}, {n[2], n[3]}, {n[4], n[5]}, 2});
             }
-            if (kind == "path" && item.contains("closed")) params.closed = Bool(item["closed"], Child(p, "closed"));
+            if (item.contains("closed")) params.closed = Bool(item["closed"], Child(p, "closed"));
             else if (kind == "path") params.closed = false;
         }
         if (kind == "text") {
@@ -1093,6 +1096,15 @@ private:
         if (item.contains("altText")) ReadAltText(item["altText"], Child(p, "altText"), uid);
         if (item.contains("pill")) ReadPill(item["pill"], Child(p, "pill"), uid);
         if (item.contains("formField")) ReadFormField(item["formField"], Child(p, "formField"), uid);
+        // Where the picture lies in its frame, when not at the frame's left
+        // top (a frame resized without its picture).
+        if (kind == "image" && item.contains("imageTransform")) {
+            const ZQMatrix placed = Matrix(item["imageTransform"], Child(p, "imageTransform"));
+            auto frame = Get<IHierarchy>(uid, IID_IHIERARCHY);
+            auto image = Get<ITransform>(frame && frame->GetChildCount() > 0 ? frame->GetChildUID(0) : kInvalidUID,
+                                         IID_ITRANSFORM);
+            if (image) image->SetInnerToParentMatrix(placed);
+        }
         // The document opens without an image it cannot use, and says so
         // once for each such file.
         if (!imageProblem.empty() && fReportedImages.insert(params.image).second)
@@ -1188,9 +1200,14 @@ private:
             Get<ISavedWindowState>(workspace, IID_ISAVEDWINDOWSTATE)->Set(scale, scroll, fit);
         }
         if (ws.contains("preferences")) {
-            const json& prefs = Object(ws["preferences"], "/workspace/preferences");
-            // No document preference is stored in the file beyond the page setup above.
-            CheckKeys(prefs, "/workspace/preferences", {});
+            const std::string p = "/workspace/preferences";
+            const json& prefs = Object(ws["preferences"], p);
+            CheckKeys(prefs, p, {"pasteboard"});
+            // The spreads' pasteboard margins [horizontal, vertical]; a file
+            // without them keeps the default.
+            if (prefs.contains("pasteboard"))
+                Get<IPasteboardPrefs>(workspace, IID_IPASTEBOARDPREFS)
+                    ->SetMargins(Point2(prefs["pasteboard"], Child(p, "pasteboard"), 0, kMaxPasteboardMargin));
         }
     }
 

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "../doc/database_internal.h"
 #include "../doc/doc_objects.h"
+#include "../doc/documents_internal.h"
 #include "doc/alt_text.h"
 #include "doc/selection_pill.h"
 #include <filesystem>
@@ -54,8 +56,63 @@ json Matrix(const ZQMatrix& m) { return json::array({Num(m.a), Num(m.b), Num(m.c
 json Rect(const ZQRect& r) { return json::array({Num(r.left), Num(r.top), Num(r.right), Num(r.bottom)}); }
 json Pair(ZQPoint p) { return json::array({Num(p.x), Num(p.y)}); }
 
+namespace fs = std::filesystem;
+
+// `path` as the system finds it: the links of the folders on the way that
+// exist followed, no "." or "..".
+fs::path Physical(const fs::path& path) {
+    std::error_code ec;
+    fs::path physical = fs::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : physical;
+}
+
+// The links of a document saved into another folder: a relative link (an
+// image, a pill's picture) names the same file from the new file's folder,
+// and from the folder the file really lands in when the target is a link;
+// where no relative path does both, or the two folders share only the
+// root, it becomes absolute. Absolute links and
+// links of a document saved beside itself stay as they are.
+class LinkRebase {
+public:
+    LinkRebase(IDocument* document, const std::string& target) {
+        std::error_code ec;
+        const std::string current = document->GetFilePath();
+        fFrom = current.empty() ? fs::current_path(ec) : fs::path(current).parent_path();
+        // The name the document keeps after the save, as SaveDocument records it.
+        const fs::path named = fs::absolute(target, ec).lexically_normal();
+        fTo.push_back(named.parent_path());
+        const fs::path real = detail::SaveTarget(named);
+        if (!real.empty() && real.parent_path() != named.parent_path()) fTo.push_back(real.parent_path());
+        const fs::path from = Physical(fFrom);
+        fUnchanged = std::all_of(fTo.begin(), fTo.end(), [&](const fs::path& to) { return Physical(to) == from; });
+    }
+
+    std::string operator()(const std::string& link) const {
+        if (fUnchanged || link.empty() || fs::path(link).is_absolute()) return link;
+        const fs::path file = Physical(fFrom / link);
+        // Folders that share nothing but the root name the file absolutely:
+        // a path up to the root and down again says nothing a reader can use.
+        const fs::path to = Physical(fTo.front());
+        if (file.begin() == file.end() || to.begin() == to.end() || std::next(file.begin()) == file.end() ||
+            std::next(to.begin()) == to.end() || *std::next(file.begin()) != *std::next(to.begin()))
+            return file.string();
+        const fs::path relative = file.lexically_relative(to);
+        // Read by the system and read by its name (".." taken off the
+        // folder's name, as a path is shown), the link names the same file.
+        const bool holds = !relative.empty() && std::all_of(fTo.begin(), fTo.end(), [&](const fs::path& to) {
+            return Physical(to / relative) == file && Physical((to / relative).lexically_normal()) == file;
+        });
+        return holds ? relative.string() : file.string();
+    }
+
+private:
+    fs::path fFrom;
+    std::vector<fs::path> fTo;
+    bool fUnchanged = true;
+};
+
 // A text frame's pill, its picture as the document gave it.
-void WritePill(ISelectionPillData* data, json& item) {
+void WritePill(ISelectionPillData* data, const std::string& icon, json& item) {
     if (!data || !data->HasPill()) return;
     json pill = json::object();
     json color = json::array();
@@ -63,7 +120,7 @@ void WritePill(ISelectionPillData* data, json& item) {
     pill["color"] = color;
     if (!data->GetText().empty()) pill["text"] = data->GetText();
     if (!data->GetIconPath().empty())
-        pill["icon"] = data->GetIconPath();
+        pill["icon"] = icon;
     item["pill"] = pill;
 }
 
@@ -80,7 +137,17 @@ void WriteAltText(IAltTextSettings* settings, json& item) {
 
 class Writer {
 public:
-    explicit Writer(IDocument* document) : fDoc(document), fDb(Database::From(document->GetDataBase())) {}
+    // `rebase`, when given, rewrites the links for a file saved elsewhere.
+    explicit Writer(IDocument* document, const LinkRebase* rebase = nullptr)
+        : fDoc(document), fDb(Database::From(document->GetDataBase())), fRebase(rebase) {}
+
+    // The links the file holds other than as the document has them, to
+    // set once the file is saved: the placed image or pill and its link.
+    struct RebasedLink {
+        UID uid;
+        std::string link;
+    };
+    std::vector<RebasedLink> fImages, fIcons;
 
     json Write() {
         json root;
@@ -180,10 +247,25 @@ public:
             ws["layoutWindowState"] = json{{"scale", Pair(state->GetScale())},
                                            {"scroll", Pair(state->GetScroll())},
                                            {"fit", state->GetFitMode()}};
-        ws["preferences"] = json::object();
+        json prefs = json::object();
+        // The pasteboard margins only where they are not the default, so
+        // that a document that never changed them is written as before.
+        auto pasteboard = Get<IPasteboardPrefs>(workspace, IID_IPASTEBOARDPREFS);
+        if (pasteboard && (pasteboard->GetMargins().x != kDefaultPasteboardMargins.x ||
+                           pasteboard->GetMargins().y != kDefaultPasteboardMargins.y))
+            prefs["pasteboard"] = Pair(pasteboard->GetMargins());
+        ws["preferences"] = std::move(prefs);
         root["workspace"] = std::move(ws);
         Extensions(root, fDb->GetRootUID());
         return root;
+    }
+
+    // The page item `uid` as the file gives it, without the data of plug-in
+    // implementations (what a check of its geometry needs; no plug-in code
+    // runs for it).
+    json ItemOnly(UID uid) {
+        fExtensions = false;
+        return Item(uid, UID{0});
     }
 
 private:
@@ -270,7 +352,8 @@ private:
                                                   Num(point.left.y), Num(point.right.x), Num(point.right.y)}));
             }
             item["points"] = std::move(points);
-            if (kind == "path") item["closed"] = path->IsPathOpen(0) == 0;
+            // A polygon is closed unless a point taken off opened it.
+            if (kind == "path" || path->IsPathOpen(0)) item["closed"] = path->IsPathOpen(0) == 0;
         }
         if (kind == "guide") {
             auto guide = Get<IGuideData>(uid, IID_IGUIDEDATA);
@@ -287,7 +370,12 @@ private:
         }
         if (kind == "image" && hierarchy) {
             auto image = Get<IPlacedImage>(hierarchy->GetChildUID(0), IID_IPLACEDIMAGE);
-            if (image) item["image"] = image->GetLinkPath();
+            if (image) item["image"] = Link(hierarchy->GetChildUID(0), image->GetLinkPath(), fImages);
+            // A picture placed anywhere but at its frame's left top says where.
+            auto placed = Get<ITransform>(hierarchy->GetChildUID(0), IID_ITRANSFORM);
+            const ZQRect bounds = Get<IGeometry>(uid, IID_IGEOMETRY)->GetPathBoundingBox();
+            if (placed && placed->GetInnerToParentMatrix() != ZQMatrix::Translation(bounds.left, bounds.top))
+                item["imageTransform"] = Matrix(placed->GetInnerToParentMatrix());
         }
         ZQMatrix m = Get<ITransform>(uid, IID_ITRANSFORM)->GetInnerToParentMatrix();
         if (!m.IsIdentity()) item["transform"] = Matrix(m);
@@ -299,7 +387,8 @@ private:
             if (!data->IsVisible()) item["visible"] = false;
             if (!data->GetTraits().empty()) item["traits"] = data->GetTraits();
             WriteAltText(Get<IAltTextSettings>(uid, IID_IALTTEXTSETTINGS).get(), item);
-            WritePill(Get<ISelectionPillData>(uid, IID_ISELECTIONPILLDATA).get(), item);
+            if (auto pill = Get<ISelectionPillData>(uid, IID_ISELECTIONPILLDATA))
+                WritePill(pill.get(), Link(uid, pill->GetIconPath(), fIcons), item);
         }
         if (auto field = Get<IFormFieldData>(uid, IID_IFORMFIELDDATA); field && field->IsFormField())
             item["formField"] = json{{"font", field->GetFontFamilyUID().Get()}, {"style", field->GetFontStyle()}};
@@ -352,6 +441,7 @@ private:
     // The data of the plug-in implementations on the object, and what was
     // kept of plug-ins that are not loaded, by implementation ID.
     void Extensions(json& object, UID uid) {
+        if (!fExtensions) return;
         std::map<uint32_t, json> extensions;
         if (auto kept = fDb->fKeptExtensions.find(uid); kept != fDb->fKeptExtensions.end())
             for (auto& [impl, text] : kept->second) extensions[impl] = json::parse(text);
@@ -372,10 +462,36 @@ private:
         object["extensions"] = std::move(e);
     }
 
+    // `link` as the file gives it; a rewritten one is noted in `changed`.
+    std::string Link(UID uid, const std::string& link, std::vector<RebasedLink>& changed) {
+        if (!fRebase) return link;
+        std::string rebased = (*fRebase)(link);
+        if (rebased != link) changed.push_back({uid, rebased});
+        return rebased;
+    }
+
     IDocument* fDoc;
     Database* fDb;
+    const LinkRebase* fRebase;
+    bool fExtensions = true;
     ZQPoint fPageSize;
 };
+
+// The open document's links become those of the file it was saved as, so
+// that it finds its images from its new place; no undoable change.
+void ApplyRebasedLinks(Database* db, const Writer& writer) {
+    if (writer.fImages.empty() && writer.fIcons.empty()) return;
+    db->Suspend();
+    for (const Writer::RebasedLink& r : writer.fImages)
+        if (InterfacePtr<IPlacedImage> image(static_cast<IPlacedImage*>(db->Instantiate(r.uid, IID_IPLACEDIMAGE))); image)
+            image->SetLink(r.link, image->GetPixelWidth(), image->GetPixelHeight(), image->IsLinkFound());
+    for (const Writer::RebasedLink& r : writer.fIcons)
+        if (InterfacePtr<ISelectionPillData> pill(
+                static_cast<ISelectionPillData*>(db->Instantiate(r.uid, IID_ISELECTIONPILLDATA)));
+            pill)
+            pill->Set(pill->GetColor(), pill->GetText(), r.link);
+    db->Resume();
+}
 
 // Objects one key per line; arrays that hold no object on one line
 // ("bounds": [36, 36, 300, 200]), so files stay readable and diffable.
@@ -424,6 +540,84 @@ void Print(const json& value, int indent, std::string& out) {
     }
 }
 
+
+// ---- what the reader refuses
+
+std::string ShownNumber(const json& value) { return value.dump(); }
+
+// The first coordinate of `value` (numbers, or arrays of them) beyond the
+// format's limit: "<pointer>: <value> is beyond ...", or "".
+std::string BeyondLimit(const json& value, const std::string& pointer) {
+    if (value.is_number()) {
+        const double v = value.get<double>();
+        if (std::isfinite(v) && std::abs(v) <= kMaxDocumentCoordinate) return {};
+        return pointer + ": " + ShownNumber(value) + " is beyond the largest coordinate a document holds (" +
+               ShownNumber(Num(kMaxDocumentCoordinate)) + ")";
+    }
+    if (value.is_array())
+        for (size_t i = 0; i < value.size(); ++i)
+            if (std::string why = BeyondLimit(value[i], pointer + "/" + std::to_string(i)); !why.empty()) return why;
+    return {};
+}
+
+// Why the reader would refuse the item `item` (as the writer gives it) at
+// `pointer`, or "": its geometry, and that of the items of a group.
+std::string RefusedItem(const json& item, const std::string& pointer) {
+    for (const char* key : {"bounds", "points", "transform", "position"})
+        if (auto it = item.find(key); it != item.end())
+            if (std::string why = BeyondLimit(*it, pointer + "/" + key); !why.empty()) return why;
+    if (auto it = item.find("transform"); it != item.end() && it->size() == 6) {
+        const ZQMatrix m{(*it)[0].get<double>(), (*it)[1].get<double>(), (*it)[2].get<double>(),
+                         (*it)[3].get<double>(), (*it)[4].get<double>(), (*it)[5].get<double>()};
+        if (std::abs(m.Determinant()) < 1e-12) return pointer + "/transform: the transform cannot be inverted";
+    }
+    if (auto it = item.find("items"); it != item.end())
+        for (size_t i = 0; i < it->size(); ++i)
+            if (std::string why = RefusedItem((*it)[i], pointer + "/items/" + std::to_string(i)); !why.empty())
+                return why;
+    return {};
+}
+
+// The first value of the document `root` the reader would refuse, or "".
+std::string RefusedValue(const json& root) {
+    for (const char* list : {"masters", "spreads"}) {
+        auto spreads = root.find(list);
+        if (spreads == root.end()) continue;
+        for (size_t s = 0; s < spreads->size(); ++s) {
+            const json& spread = (*spreads)[s];
+            const std::string p = std::string("/") + list + "/" + std::to_string(s);
+            for (size_t i = 0; i < spread["pages"].size(); ++i)
+                if (auto at = spread["pages"][i].find("position"); at != spread["pages"][i].end())
+                    if (std::string why = BeyondLimit(*at, p + "/pages/" + std::to_string(i) + "/position"); !why.empty())
+                        return why;
+            for (size_t i = 0; i < spread["items"].size(); ++i)
+                if (std::string why = RefusedItem(spread["items"][i], p + "/items/" + std::to_string(i)); !why.empty())
+                    return why;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string UnwritableGeometry(IDataBase* database, UID uid) {
+    if (!database) return {};
+    Database* db = Database::From(database);
+    IDocument* document = db ? detail::DocumentOf(db) : nullptr;
+    if (!document || !db->Find(uid)) return {};
+    InterfacePtr<ITransform> transform(static_cast<ITransform*>(db->Instantiate(uid, IID_ITRANSFORM)));
+    if (db->GetClass(uid) == kPageBoss) {
+        const ZQMatrix m = transform ? transform->GetInnerToParentMatrix() : ZQMatrix{};
+        return BeyondLimit(json::array({Num(m.tx), Num(m.ty)}), "position");
+    }
+    InterfacePtr<IPageItemData> data(static_cast<IPageItemData*>(db->Instantiate(uid, IID_IPAGEITEMDATA)));
+    if (!data || !transform) return {};
+    std::string why = RefusedItem(Writer(document).ItemOnly(uid), "");
+    return why.empty() || why[0] != '/' ? why : why.substr(1);
+}
+
+namespace {
+
 // What the JSON library's refusal means for the person saving.
 std::string WriteFault(const nlohmann::json::exception& e) {
     if (e.id == 316) return "the document holds text that is not valid UTF-8";
@@ -449,8 +643,18 @@ bool WriteDocumentFile(IDocument* document, const std::string& path, std::string
         return fail("no document");
     }
     std::string text;
+    const LinkRebase rebase(document, path);
+    Writer writer(document, &rebase);
     try {
-        text = DocumentToJSON(document);
+        const json root = writer.Write();
+        // A file the reader would refuse is not written: the document stays
+        // open as it is, and the old file as it was.
+        if (std::string why = RefusedValue(root); !why.empty()) {
+            if (error) *error = "cannot save " + EscapeForMessage(path, 1024) + ": " + why;
+            return false;
+        }
+        Print(root, 0, text);
+        text += "\n";
     } catch (const nlohmann::json::exception& e) {
         // Text of the document the file format cannot hold (not UTF-8): no
         // file is touched.
@@ -462,8 +666,10 @@ bool WriteDocumentFile(IDocument* document, const std::string& path, std::string
     }
     std::string failure;
     if (detail::WriteFileAtomically(
-            path, [&](int fd, std::string*) { return detail::WriteAll(fd, text.data(), text.size()); }, &failure))
+            path, [&](int fd, std::string*) { return detail::WriteAll(fd, text.data(), text.size()); }, &failure)) {
+        ApplyRebasedLinks(Database::From(document->GetDataBase()), writer);
         return true;
+    }
     if (error) *error = "cannot save " + EscapeForMessage(path, 1024) + ": " + failure;
     return false;
 }

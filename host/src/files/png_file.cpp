@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -73,6 +74,18 @@ int OpenPNG(const std::string& path, std::string* reason) {
     return fd;
 }
 
+void LimitPNGChunks(png_structp png) {
+    // No chunk is read into memory by the size it claims beyond this: a
+    // file's text or colour profile is never this large, and a claim of
+    // gigabytes costs nothing.
+    png_set_chunk_malloc_max(png, kMaxPNGChunkBytes);
+    png_set_chunk_cache_max(png, 128);
+    // Text, profiles and the like are not used: skipped unread.
+    static const png_byte kUnused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnused, 6);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+}
+
 } // namespace
 
 bool CheckPNGFile(const std::string& path, uint64_t maxPixels, int32_t* width, int32_t* height, std::string* reason) {
@@ -87,6 +100,7 @@ bool CheckPNGFile(const std::string& path, uint64_t maxPixels, int32_t* width, i
         if (setjmp(png_jmpbuf(png)) == 0) {
             png_set_read_fn(png, state, ReadData);
             png_set_sig_bytes(png, 8);
+            LimitPNGChunks(png);
             png_read_info(png, info);
             png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
             if (static_cast<uint64_t>(w) * h > maxPixels) {
@@ -120,63 +134,128 @@ bool CheckPNGFile(const std::string& path, uint64_t maxPixels, int32_t* width, i
 }
 
 namespace {
-struct StreamState {
-    int fd;
+
+// What the decoder keeps across libpng's longjmp: on the heap.
+struct PNGDecode {
+    PNGRead read;
+    cairo_surface_t* surface = nullptr;
+    std::vector<png_byte> rows;    // one row, or the whole image when it is interlaced
+    std::vector<uint32_t> sums;    // per output pixel and channel, over the rows of one block
 };
-cairo_status_t ReadStream(void* closure, unsigned char* out, unsigned int count) {
-    auto* state = static_cast<StreamState*>(closure);
-    size_t got = 0;
-    while (got < count) {
-        ssize_t n = ::read(state->fd, out + got, count - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return CAIRO_STATUS_READ_ERROR;
-        got += static_cast<size_t>(n);
-    }
-    return CAIRO_STATUS_SUCCESS;
+
+// cairo's rounding of a colour channel times alpha, so that a decoded image
+// has the pixels cairo's own reader gives.
+inline uint32_t MultiplyAlpha(uint32_t alpha, uint32_t color) {
+    const uint32_t t = alpha * color + 0x80;
+    return (t + (t >> 8)) >> 8;
 }
+
+// Adds the premultiplied channels of an RGBA row to the block sums.
+void AddRow(const png_byte* row, uint32_t width, uint32_t reduction, uint32_t* sums) {
+    for (uint32_t x = 0; x < width; ++x) {
+        const png_byte* p = row + size_t(x) * 4;
+        const uint32_t a = p[3];
+        uint32_t* s = sums + size_t(x / reduction) * 4;
+        s[0] += a;
+        if (a == 0) continue;
+        s[1] += a == 0xFF ? p[0] : MultiplyAlpha(a, p[0]);
+        s[2] += a == 0xFF ? p[1] : MultiplyAlpha(a, p[1]);
+        s[3] += a == 0xFF ? p[2] : MultiplyAlpha(a, p[2]);
+    }
+}
+
+// Writes one output row from the block sums (`rows` rows of input in the
+// block) and clears them.
+void EmitRow(uint32_t* sums, uint32_t width, uint32_t outWidth, uint32_t reduction, uint32_t rows, uint32_t* out) {
+    for (uint32_t x = 0; x < outWidth; ++x) {
+        uint32_t* s = sums + size_t(x) * 4;
+        const uint32_t columns = std::min(reduction, width - x * reduction);
+        const uint32_t count = columns * rows;
+        auto avg = [&](uint32_t v) { return (v + count / 2) / count; };
+        out[x] = (avg(s[0]) << 24) | (avg(s[1]) << 16) | (avg(s[2]) << 8) | avg(s[3]);
+        s[0] = s[1] = s[2] = s[3] = 0;
+    }
+}
+
 } // namespace
 
-cairo_surface_t* DecodePNGFile(const std::string& path, uint64_t maxPixels, std::string* reason) {
-    // The size from the header first: an image over the limit is refused
-    // before a pixel is decoded.
+cairo_surface_t* DecodePNGFile(const std::string& path, uint64_t maxPixels, std::string* reason, int reduction) {
     int fd = OpenPNG(path, reason);
     if (fd < 0) return nullptr;
-    unsigned char header[16];
-    size_t got = 0;
-    while (got < sizeof header) {
-        ssize_t n = ::read(fd, header + got, sizeof header - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
+    const uint32_t k = reduction < 1 ? 1u : static_cast<uint32_t>(reduction);
+    auto* state = new PNGDecode;
+    state->read.fd = fd;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state->read, OnError, OnWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = false;
+    if (png && info) {
+        if (setjmp(png_jmpbuf(png)) == 0) {
+            png_set_read_fn(png, &state->read, ReadData);
+            png_set_sig_bytes(png, 8);
+            LimitPNGChunks(png);
+            png_read_info(png, info);
+            png_uint_32 w = 0, h = 0;
+            int depth = 0, colorType = 0, interlace = 0;
+            png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
+            // The size from the header first: an image over the limit is
+            // refused before a pixel is decoded.
+            if (static_cast<uint64_t>(w) * h > maxPixels) {
+                state->read.error = TooLarge(w, h, maxPixels);
+            } else {
+                // Every kind of PNG as 8-bit RGBA, as cairo's reader takes it.
+                if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+                if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+                if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+                if (depth == 16) png_set_strip_16(png);
+                if (depth < 8) png_set_packing(png);
+                if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+                const int passes = png_set_interlace_handling(png);
+                png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+                png_read_update_info(png, info);
+                const uint32_t outW = (w + k - 1) / k, outH = (h + k - 1) / k;
+                state->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(outW), static_cast<int>(outH));
+                if (cairo_surface_status(state->surface) != CAIRO_STATUS_SUCCESS) png_error(png, "not enough memory");
+                unsigned char* data = cairo_image_surface_get_data(state->surface);
+                const int stride = cairo_image_surface_get_stride(state->surface);
+                const size_t rowBytes = size_t(w) * 4;
+                state->sums.assign(size_t(outW) * 4, 0);
+                auto addRow = [&](uint32_t y, const png_byte* row) {
+                    AddRow(row, w, k, state->sums.data());
+                    if (y % k == k - 1 || y + 1 == h)
+                        EmitRow(state->sums.data(), w, outW, k, y % k + 1,
+                                reinterpret_cast<uint32_t*>(data + size_t(y / k) * stride));
+                };
+                if (passes > 1) {
+                    // Interlaced: the passes fill the whole image before a row is final.
+                    state->rows.assign(rowBytes * h, 0);
+                    for (int pass = 0; pass < passes; ++pass)
+                        for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, state->rows.data() + rowBytes * y, nullptr);
+                    for (png_uint_32 y = 0; y < h; ++y) addRow(y, state->rows.data() + rowBytes * y);
+                } else {
+                    state->rows.assign(rowBytes, 0);
+                    for (png_uint_32 y = 0; y < h; ++y) {
+                        png_read_row(png, state->rows.data(), nullptr);
+                        addRow(y, state->rows.data());
+                    }
+                }
+                cairo_surface_mark_dirty(state->surface);
+                ok = true;
+            }
+        } else if (state->read.error.rfind("it is ", 0) != 0) {
+            state->read.error = "it is not a usable PNG file (" + EscapeForMessage(state->read.error, 120) + ")";
+        }
+    } else {
+        state->read.error = "not enough memory";
     }
-    auto be = [&](int at) {
-        return (uint64_t(header[at]) << 24) | (uint64_t(header[at + 1]) << 16) | (uint64_t(header[at + 2]) << 8) |
-               uint64_t(header[at + 3]);
-    };
-    if (got < sizeof header || std::memcmp(header + 4, "IHDR", 4) != 0) {
-        if (reason) *reason = "it is not a usable PNG file (no header)";
-        ::close(fd);
-        return nullptr;
+    png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+    cairo_surface_t* surface = state->surface;
+    if (!ok) {
+        if (reason) *reason = state->read.error;
+        if (surface) cairo_surface_destroy(surface);
+        surface = nullptr;
     }
-    if (be(8) * be(12) > maxPixels) {
-        if (reason) *reason = TooLarge(be(8), be(12), maxPixels);
-        ::close(fd);
-        return nullptr;
-    }
-    if (::lseek(fd, 0, SEEK_SET) != 0) {
-        if (reason) *reason = std::strerror(errno);
-        ::close(fd);
-        return nullptr;
-    }
-    StreamState state{fd};
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(ReadStream, &state);
     ::close(fd);
-    cairo_status_t status = cairo_surface_status(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        if (reason) *reason = std::string("it is not a usable PNG file (") + cairo_status_to_string(status) + ")";
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
+    delete state;
     return surface;
 }
 

@@ -6,21 +6,29 @@
 
 #include "host/export.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 namespace qvh::detail {
 
+QVHOST_PUBLIC_BEGIN
 // Reads the whole of the PNG file `path` (checksums, the image data its
 // header promises, the end), keeping one row at a time: true and its size
 // when the image can be used, else false and why ("it is not a PNG file").
 bool CheckPNGFile(const std::string& path, uint64_t maxPixels, int32_t* width, int32_t* height, std::string* reason);
 
-// The PNG file decoded (cairo's format: ARGB32 or RGB24), or nil and why.
-cairo_surface_t* DecodePNGFile(const std::string& path, uint64_t maxPixels, std::string* reason);
+// The most of a PNG chunk read into memory; a larger one is refused or
+// skipped, whatever size it claims.
+constexpr size_t kMaxPNGChunkBytes = size_t{1} << 20;
 
-QVHOST_PUBLIC_BEGIN
+
+// The PNG file decoded into cairo's ARGB32 (premultiplied, the pixels
+// cairo's own reader gives), each side divided by `reduction` (rounded up;
+// each pixel the average of a reduction x reduction block), one row in
+// memory at a time unless the file is interlaced; or nil and why.
+cairo_surface_t* DecodePNGFile(const std::string& path, uint64_t maxPixels, std::string* reason, int reduction = 1);
 // Writes the image surface (ARGB32 or RGB24) to `file` as a standard 8-bit
 // PNG: RGB when every pixel is opaque, else RGBA (not premultiplied), the
 // pixels cairo's own writer gives. Written for speed, as a picture of a

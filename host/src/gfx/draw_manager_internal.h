@@ -58,6 +58,8 @@ constexpr ZQReal kTextLeading = 14.4;
 // Lays the story's text out through its frames in reading order: for each
 // column frame of the story, the lines it shows (text that does not fit is
 // overset and shown nowhere).
+QVHOST_PUBLIC_BEGIN
 std::map<UID, std::vector<TextLine>> LayoutStory(IDataBase* database, UID story);
+QVHOST_PUBLIC_END
 
 } // namespace qvh::gfx::detail

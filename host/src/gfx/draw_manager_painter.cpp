@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "../files/png_file.h"
+#include "decoded_images.h"
 #include "files/document_file.h"
 #include "gfx/graphics_port.h"
 #include "raster_port_internal.h"
@@ -124,10 +125,7 @@ void FaceExtents(ZQReal size, ZQReal* ascent, ZQReal* descent) {
 
 PortPainter::PortPainter(IGraphicsPort* port, ZQReal deviceScale) : fPort(port), fDeviceScale(deviceScale) {}
 
-PortPainter::~PortPainter() {
-    for (auto& [path, image] : fImages)
-        if (image) cairo_surface_destroy(image);
-}
+PortPainter::~PortPainter() = default;
 
 void PortPainter::Save() { fPort->Save(); }
 void PortPainter::Restore() { fPort->Restore(); }
@@ -160,33 +158,20 @@ void PortPainter::ClipToViewRects(const std::vector<ZQRect>& rects) {
 }
 
 bool PortPainter::DrawPNG(const std::string& path) {
-    auto found = fImages.find(path);
-    if (found == fImages.end()) {
-        // The file was checked when the document opened; it may have been
-        // replaced since: again only a regular file within the pixel limit.
-        cairo_surface_t* image = qvh::detail::DecodePNGFile(path, qvh::GetReadLimits().maxImagePixels, nullptr);
-        if (image && cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
-            // RGB24 (and gray) PNGs: into the host's one pixel format.
-            int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
-            cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-            cairo_t* cr = cairo_create(argb);
-            cairo_set_source_surface(cr, image, 0, 0);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            cairo_surface_destroy(image);
-            image = argb;
-        }
-        if (image) cairo_surface_flush(image);
-        found = fImages.emplace(path, image).first;
-    }
-    cairo_surface_t* image = found->second;
+    // Decoded at about the size it is drawn, from the store every painter
+    // shares; the file was checked when the document opened and may have
+    // been replaced since: again only a regular file within the pixel limit.
+    const ZQMatrix toDevice = GetMatrix();
+    const int reduction =
+        qvh::detail::ReductionFor(std::hypot(toDevice.a, toDevice.b), std::hypot(toDevice.c, toDevice.d));
+    std::shared_ptr<const qvh::detail::DecodedImage> image = qvh::detail::GetDecodedImage(path, reduction);
     if (!image) return false;
     PortImage pixels;
-    pixels.pixels = cairo_image_surface_get_data(image);
-    pixels.width = cairo_image_surface_get_width(image);
-    pixels.height = cairo_image_surface_get_height(image);
-    pixels.rowBytes = cairo_image_surface_get_stride(image);
-    fPort->DrawImage(pixels, ZQMatrix{});
+    pixels.pixels = cairo_image_surface_get_data(image->surface);
+    pixels.width = cairo_image_surface_get_width(image->surface);
+    pixels.height = cairo_image_surface_get_height(image->surface);
+    pixels.rowBytes = cairo_image_surface_get_stride(image->surface);
+    fPort->DrawImage(pixels, ZQMatrix::Scaling(image->reduction, image->reduction));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 #include <string>
 
+#include "host/export.h"
 #include "imaging/imaging_procs.h"
 #include "runtime/geometry.h"
 
@@ -142,8 +143,6 @@ private:
 
     IGraphicsPort* fPort;
     ZQReal fDeviceScale;
-    // PNGs read during this painter's life, by path (nil: unreadable).
-    std::map<std::string, cairo_surface_t*> fImages;
 };
 
 // The painter of a recording port (recording_port.h): what PortPainter does,
@@ -164,7 +163,9 @@ cairo_font_face_t* TextFontFace();
 // on every side); false without the face.
 bool TextGlyphs(ZQPoint at, const std::string& utf8, ZQReal size, std::vector<cairo_glyph_t>* glyphs, ZQRect* ink);
 // The advance of `utf8` at `size` units in that face.
+QVHOST_PUBLIC_BEGIN
 ZQReal MeasureText(const std::string& utf8, ZQReal size);
+QVHOST_PUBLIC_END
 // Ascent and descent of the face at `size` units.
 void FaceExtents(ZQReal size, ZQReal* ascent, ZQReal* descent);
 

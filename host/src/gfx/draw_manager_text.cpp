@@ -2,6 +2,7 @@
 // whole where they fit, lines break at spaces and at line feeds, a word
 // wider than its column is broken between characters.
 #include <algorithm>
+#include <unordered_map>
 
 #include "doc/page_item.h"
 #include "draw_manager_internal.h"
@@ -83,34 +84,64 @@ std::vector<std::string> SplitWords(const std::string& paragraph) {
     return words;
 }
 
-void FlowParagraph(Flow& flow, const std::string& paragraph) {
+// The advances of characters, each distinct one measured once: a line's
+// width is the sum of its characters' (the face is laid out without
+// kerning), so that laying out a story costs in proportion to its length,
+// however many characters a line or a word holds.
+class Advances {
+public:
+    ZQReal Of(const std::string& character) {
+        auto it = fKnown.find(character);
+        if (it == fKnown.end()) it = fKnown.emplace(character, MeasureText(character, kTextSize)).first;
+        return it->second;
+    }
+    ZQReal OfText(const std::string& text) {
+        ZQReal width = 0;
+        for (const std::string& character : SplitCharacters(text)) width += Of(character);
+        return width;
+    }
+
+private:
+    std::unordered_map<std::string, ZQReal> fKnown;
+};
+
+void FlowParagraph(Flow& flow, const std::string& paragraph, Advances& advances) {
     std::string line;
-    auto fits = [&](const std::string& text) { return MeasureText(text, kTextSize) <= flow.Width() + 1e-6; };
+    ZQReal lineWidth = 0;
+    const ZQReal space = advances.Of(" ");
+    auto fits = [&](ZQReal width) { return width <= flow.Width() + 1e-6; };
+    auto putLine = [&] {
+        flow.PutLine(line);
+        line.clear();
+        lineWidth = 0;
+    };
     for (const std::string& word : SplitWords(paragraph)) {
         if (flow.Full()) return;
-        std::string candidate = line.empty() ? word : line + " " + word;
+        const ZQReal wordWidth = advances.OfText(word);
+        const ZQReal candidate = line.empty() ? wordWidth : lineWidth + space + wordWidth;
         if (fits(candidate)) {
-            line = candidate;
+            if (!line.empty()) line += ' ';
+            line += word;
+            lineWidth = candidate;
             continue;
         }
         if (!line.empty()) {
-            flow.PutLine(line);
-            line.clear();
+            putLine();
             if (flow.Full()) return;
         }
-        if (fits(word)) {
+        if (fits(wordWidth)) {
             line = word;
+            lineWidth = wordWidth;
             continue;
         }
         // Wider than a column: as many characters as fit on each line (at
         // least one, so that the text always moves on).
         for (const std::string& ch : SplitCharacters(word)) {
             if (flow.Full()) return;
-            if (!line.empty() && !fits(line + ch)) {
-                flow.PutLine(line);
-                line.clear();
-            }
+            const ZQReal width = advances.Of(ch);
+            if (!line.empty() && !fits(lineWidth + width)) putLine();
             line += ch;
+            lineWidth += width;
         }
     }
     if (!flow.Full()) flow.PutLine(line);  // also the empty line of an empty paragraph
@@ -131,12 +162,13 @@ std::map<UID, std::vector<TextLine>> LayoutStory(IDataBase* db, UID storyUID) {
         if (geometry) columns.push_back({frame, geometry->GetPathBoundingBox()});
     }
     Flow flow(std::move(columns), out);
+    Advances advances;
     const std::string text = story->GetText();
     size_t start = 0;
     while (start <= text.size() && !flow.Full()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        FlowParagraph(flow, text.substr(start, end - start));
+        FlowParagraph(flow, text.substr(start, end - start), advances);
         start = end + 1;
     }
     return out;

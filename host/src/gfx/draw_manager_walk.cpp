@@ -232,10 +232,8 @@ private:
         }
         auto path = Get<IPathGeometry>(fDB, uid);
         if (!path) return;
-        bool closed = false;
-        for (int32_t p = 0; p < path->GetNumPaths(); ++p) closed = closed || !path->IsPathOpen(p);
         RGB color;
-        if (closed && Resolve(data->GetFillColor(), &color)) {
+        if (Resolve(data->GetFillColor(), &color)) {
             BuildPath(path.get(), true);
             fPainter.SetColor(color);
             fPainter.Fill();
@@ -256,14 +254,16 @@ private:
         }
     }
 
-    // The item's paths; `closedOnly` leaves out the open ones (which are
-    // stroked, never filled).
-    void BuildPath(IPathGeometry* path, bool closedOnly) {
+    // The item's paths. An area (`area`: what is filled or clipped to)
+    // takes an open path as if it were closed, as a layout application
+    // fills an open path: from its last point straight back to its first.
+    // Only the stroke leaves it open.
+    void BuildPath(IPathGeometry* path, bool area) {
         fPainter.NewPath();
         for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
-            bool open = path->IsPathOpen(p) != 0;
+            const bool open = path->IsPathOpen(p) != 0 && !area;
             int32_t n = path->GetNumPoints(p);
-            if (n == 0 || (closedOnly && open)) continue;
+            if (n == 0) continue;
             ZQPathPoint first = path->GetPathPoint(p, 0), prev = first;
             fPainter.MoveTo(first.anchor);
             for (int32_t i = 1; i <= n; ++i) {

@@ -33,6 +33,13 @@ size_t CharacterLength(std::string_view s, size_t at, uint32_t* codePoint) {
     return length;
 }
 
+// The characters that make a terminal show text in another order than it
+// is written (U+202E shows "txt.exe" as "exe.txt") or on another line.
+bool ReordersOrBreaks(uint32_t cp) {
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069) || cp == 0x2028 || cp == 0x2029;
+}
+
 } // namespace
 
 std::string EscapeForMessage(std::string_view value, size_t maxBytes) {
@@ -59,7 +66,7 @@ std::string EscapeForMessage(std::string_view value, size_t maxBytes) {
         else if (cp == '\t') out += "\\t";
         else if (cp == '\\') out += "\\\\";
         else if (cp == '"') out += "\\\"";
-        else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) {
+        else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || ReordersOrBreaks(cp)) {
             std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(cp));
             out += hex;
         } else {

@@ -8,17 +8,45 @@
 #include "../om/host_implementation.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
+#include "sel/editing_suites.h"
 #include "sel/selection.h"
 #include "session/service_registry.h"
 #include "subj/subject.h"
 
+namespace {
+
+// Calls `tell` with every selection extension `csb` carries.
+template <typename Tell>
+void TellExtensions(IZQUnknown* csb, Tell&& tell) {
+    if (!csb) return;
+    for (ZQIID iid : kSelectionExtensionIIDs) {
+        InterfacePtr<ISelectionExtension> extension(static_cast<ISelectionExtension*>(csb->QueryInterface(iid)));
+        if (extension) tell(extension.get());
+    }
+}
+
+} // namespace
+
 // ---- the base
+
+void CConcreteSelection::Activate() {
+    const bool was = fActive;
+    fActive = true;
+    if (!was) TellExtensions(fBoss, [](ISelectionExtension* e) { e->Startup(); });
+}
+
+void CConcreteSelection::Deactivate() {
+    const bool was = fActive;
+    fActive = false;
+    if (was) TellExtensions(fBoss, [](ISelectionExtension* e) { e->Shutdown(); });
+}
 
 IDataBase* CConcreteSelection::GetDataBase() const { return fManager ? fManager->GetDataBase() : nullptr; }
 
-void CConcreteSelection::BroadcastQueuedMessages(bool16) {
+void CConcreteSelection::BroadcastQueuedMessages(bool16 idle) {
     InterfacePtr<ISelectionChangeBroadcaster> broadcaster(fBoss, IID_ISELECTIONCHANGEBROADCASTER);
     if (broadcaster) broadcaster->Flush();
+    if (idle) TellExtensions(fBoss, [](ISelectionExtension* e) { e->SelectionIdle(); });
 }
 
 void CConcreteSelection::SelectionHasChanged() { SelectionChanged(0, {}); }
@@ -85,6 +113,10 @@ public:
         ISelectionManager* manager = link ? link->GetSelectionManager() : nullptr;
         InterfacePtr<ISubject> subject(manager, IID_ISUBJECT);
         if (subject) subject->Change(fMessage, IID_ISELECTIONCHANGEDPROTOCOL, &data);
+        TellExtensions(fBoss, [&data](ISelectionExtension* e) {
+            e->SelectionAttributeChanged(&data);
+            e->SelectionChanged();
+        });
     }
 
 private:

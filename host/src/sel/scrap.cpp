@@ -39,9 +39,11 @@ constexpr ImplementationID kPasteFromScrapCmdImpl{210517};
 constexpr ImplementationID kStepAndRepeatCmdImpl{210518};
 constexpr ImplementationID kStepAndRepeatCmdDataImpl{210519};
 constexpr ImplementationID kSetLockCmdImpl{210521};
+constexpr ImplementationID kShowHideCmdImpl{210682};
 constexpr ImplementationID kItemRemovalUtilsImpl{210522};
 constexpr ImplementationID kDuplicateCmdUtilsImpl{210524};
 constexpr ImplementationID kTransformRecordUtilsImpl{210525};
+constexpr ImplementationID kPasteOffsetDataImpl{210526};
 
 // Copies of one Duplicate move this far when the caller gives no offset.
 constexpr ZQPoint kDefaultDuplicateOffset{12, 12};
@@ -197,8 +199,15 @@ public:
     void SetOffset(const ZQPoint& offset) override { fOffset = offset; }
     ZQPoint GetOffset() const override { return fOffset; }
 
-private:
+protected:
     ZQPoint fOffset = kDefaultDuplicateOffset;
+};
+
+// A paste puts the copies where its caller says, from where they lay on
+// their spread: unmoved unless told.
+class PasteOffsetData final : public DuplicateOffsetData {
+public:
+    explicit PasteOffsetData(IZQUnknown* boss) : DuplicateOffsetData(boss) { fOffset = {0, 0}; }
 };
 
 class StepAndRepeatCmdData : public CZQUnknown<IStepAndRepeatCmdData>, public HostAllocated {
@@ -310,6 +319,10 @@ public:
 
 protected:
     std::string Name() const override { return "Paste"; }
+    ZQPoint Offset() const override {
+        InterfacePtr<IDuplicateOffsetData> offset(fBoss, IID_IDUPLICATEOFFSETDATA);
+        return offset ? offset->GetOffset() : ZQPoint{0, 0};
+    }
 };
 
 // Copies of the item list, one step of the offset apart: `count` copies in
@@ -372,6 +385,27 @@ protected:
     std::string CreateName() override {
         InterfacePtr<IIntData> value(fBoss, IID_IINTDATA);
         return value && !value->GetInt() ? "Unlock" : "Lock";
+    }
+};
+
+class ShowHideCmd : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() override {
+        InterfacePtr<IBoolData> value(fBoss, IID_IBOOLDATA);
+        const UIDList items = *GetItemList();
+        if (!value || !AllPageItems(items)) return Fail(CreateName(), "no page items given");
+        for (UID uid : items.Items())
+            Get<IPageItemData>(items.GetDataBase(), uid, IID_IPAGEITEMDATA)->SetVisible(value->GetBool() ? 1 : 0);
+    }
+    void DoNotify() override {
+        TellDocumentChange(GetItemList()->GetDataBase(), kShowHideCmdBoss, IID_ISHOWHIDEPROTOCOL, this);
+    }
+    std::string CreateName() override {
+        InterfacePtr<IBoolData> value(fBoss, IID_IBOOLDATA);
+        return value && value->GetBool() ? "Show" : "Hide";
     }
 };
 
@@ -456,9 +490,11 @@ void Contribute(HostBossContribution& all) {
     RegisterHostImplementation<DuplicateCmd>(kDuplicateCmdImpl);
     RegisterHostImplementation<DuplicateOffsetData>(kDuplicateOffsetDataImpl);
     RegisterHostImplementation<PasteFromScrapCmd>(kPasteFromScrapCmdImpl);
+    RegisterHostImplementation<PasteOffsetData>(kPasteOffsetDataImpl);
     RegisterHostImplementation<StepAndRepeatCmd>(kStepAndRepeatCmdImpl);
     RegisterHostImplementation<StepAndRepeatCmdData>(kStepAndRepeatCmdDataImpl);
     RegisterHostImplementation<SetLockCmd>(kSetLockCmdImpl);
+    RegisterHostImplementation<ShowHideCmd>(kShowHideCmdImpl);
     RegisterHostImplementation<ItemRemovalUtils>(kItemRemovalUtilsImpl);
     RegisterHostImplementation<DuplicateCmdUtils>(kDuplicateCmdUtilsImpl);
     all.addIns.push_back({kSessionBoss, {{IID_ICLIPBOARDCONTROLLER, kClipboardControllerImpl}}});
@@ -482,7 +518,9 @@ void Contribute(HostBossContribution& all) {
                            {IID_IDUPLICATEOFFSETDATA, kDuplicateOffsetDataImpl}}});
     all.bosses.push_back({kPasteFromScrapCmdBoss,
                           std::nullopt,
-                          {{IID_ICOMMAND, kPasteFromScrapCmdImpl}, {IID_ICOPYTOSCRAPCMDDATA, kCopyToScrapCmdDataImpl}}});
+                          {{IID_ICOMMAND, kPasteFromScrapCmdImpl},
+                           {IID_ICOPYTOSCRAPCMDDATA, kCopyToScrapCmdDataImpl},
+                           {IID_IDUPLICATEOFFSETDATA, kPasteOffsetDataImpl}}});
     all.bosses.push_back({kStepAndRepeatCmdBoss,
                           std::nullopt,
                           {{IID_ICOMMAND, kStepAndRepeatCmdImpl},
@@ -490,6 +528,7 @@ void Contribute(HostBossContribution& all) {
     all.bosses.push_back({kDeleteCmdBoss, std::nullopt,
                           {{IID_ICOMMAND, kDeletePageItemsCmdImpl}, {IID_IINTDATA, kIntDataImpl}}});
     all.bosses.push_back({kSetLockCmdBoss, std::nullopt, {{IID_ICOMMAND, kSetLockCmdImpl}, {IID_IINTDATA, kIntDataImpl}}});
+    all.bosses.push_back({kShowHideCmdBoss, std::nullopt, {{IID_ICOMMAND, kShowHideCmdImpl}, {IID_IBOOLDATA, kBoolDataImpl}}});
 }
 HostBossContributorRegistrar gRegistrar(&Contribute);
 

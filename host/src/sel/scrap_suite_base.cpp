@@ -1,6 +1,11 @@
 // The host's base of scrap suites (CScrapSuite_Extensible in sel/scrap.h):
 // Cut and Paste around the derived suite's Copy and Clear.
+#include <algorithm>
+#include <cmath>
+
+#include "doc/doc_utils.h"
 #include "doc/document.h"
+#include "doc/page_item.h"
 #include "doc/document_model.h"
 #include "widgets/control_view.h"
 #include "om/utils.h"
@@ -60,7 +65,58 @@ ErrorCode CScrapSuite_Extensible::Paste(IClipboardController* controller, IContr
     return PasteFromScrap(controller, view, flag);
 }
 
-ErrorCode CScrapSuite_Extensible::PasteFromScrap(IDataExchangeController* controller, IControlView* view, bool16) {
+ZQPoint qvh::Scrap::PasteOffset(const std::vector<ZQRect>& landing, const ZQMatrix& spreadToPasteboard,
+                                const ZQRect& visible, const std::vector<ZQRect>& occupied, bool inPlace) {
+    if (inPlace || landing.empty()) return {0, 0};
+    ZQRect box = landing.front();
+    for (const ZQRect& r : landing) box = box.Union(r);
+    ZQPoint offset{0, 0};
+    if (!visible.ContainsRect(spreadToPasteboard.Transform(box))) {
+        const ZQPoint centre = spreadToPasteboard.Inverse().Transform(visible.GetCenter());
+        offset = {std::round(centre.x - box.GetCenter().x), std::round(centre.y - box.GetCenter().y)};
+    }
+    auto same = [](const ZQRect& a, const ZQRect& b) {
+        constexpr ZQReal kTol = 1e-6;
+        return std::fabs(a.left - b.left) < kTol && std::fabs(a.top - b.top) < kTol &&
+               std::fabs(a.right - b.right) < kTol && std::fabs(a.bottom - b.bottom) < kTol;
+    };
+    // However many copies lie there already, the next goes beside them.
+    for (size_t step = 0; step <= occupied.size(); ++step) {
+        const ZQPoint at{offset.x + step * kPasteStep.x, offset.y + step * kPasteStep.y};
+        const bool taken = std::any_of(landing.begin(), landing.end(), [&](const ZQRect& r) {
+            const ZQRect moved{r.left + at.x, r.top + at.y, r.right + at.x, r.bottom + at.y};
+            return std::any_of(occupied.begin(), occupied.end(), [&](const ZQRect& o) { return same(o, moved); });
+        });
+        if (!taken) return at;
+    }
+    return offset;
+}
+
+namespace {
+
+// The boxes (path bounds, in their spread's coordinates) of `items`, and of
+// the items of the spread `spread` of the database `db`.
+std::vector<ZQRect> SpreadBoxes(const UIDList& items) {
+    std::vector<ZQRect> boxes;
+    Utils<IBoundsUtils> bounds;
+    for (int32 i = 0; bounds && i < items.Length(); ++i)
+        boxes.push_back(bounds->GetBounds(items.GetRef(i), kSpreadSpace, ZQMatrix{}, Geometry::kPathBounds));
+    return boxes;
+}
+std::vector<ZQRect> ItemBoxesOfSpread(IDataBase* db, UID spread) {
+    UIDList items(db);
+    InterfacePtr<IHierarchy> node(db ? static_cast<IHierarchy*>(db->Instantiate(spread, IID_IHIERARCHY)) : nullptr);
+    for (int32 l = 0; node && l < node->GetChildCount(); ++l) {
+        InterfacePtr<IHierarchy> layer(node->QueryChild(l));
+        for (int32 i = 0; layer && i < layer->GetChildCount(); ++i) items.Append(layer->GetChildUID(i));
+    }
+    return SpreadBoxes(items);
+}
+
+} // namespace
+
+ErrorCode CScrapSuite_Extensible::PasteFromScrap(IDataExchangeController* controller, IControlView* view,
+                                                 bool16 inPlace) {
     InterfacePtr<IDataExchangeHandler> handler(controller ? controller->QueryHandler(kPageItemFlavor) : nullptr);
     InterfacePtr<IPageItemScrapData> scrap(handler.get(), IID_IPAGEITEMSCRAPDATA);
     Utils<ISelectionUtils> utils;
@@ -69,12 +125,21 @@ ErrorCode CScrapSuite_Extensible::PasteFromScrap(IDataExchangeController* contro
     const UIDList items = scrap->GetItems();
     const UIDRef parent = PasteParent(manager->GetDataBase());
     if (items.IsEmpty() || !parent.GetDataBase()) return kFailure;
+    // Where the copies go: the spread's coordinates are the scrap's own.
+    InterfacePtr<IHierarchy> layer(parent, IID_IHIERARCHY);
+    const UID spread = layer ? layer->GetSpreadUID() : kInvalidUID;
+    InterfacePtr<ITransform> spreadTransform(UIDRef(parent.GetDataBase(), spread), IID_ITRANSFORM);
+    const ZQPoint offset =
+        qvh::Scrap::PasteOffset(SpreadBoxes(items), InnerToPasteboardMatrix(spreadTransform.get()),
+                                view->GetContentBounds_(), ItemBoxesOfSpread(parent.GetDataBase(), spread), inPlace);
     SequencePtr sequence;
-    sequence->SetName("Paste");
+    sequence->SetName(inPlace ? "Paste in Place" : "Paste");
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kPasteFromScrapCmdBoss));
     InterfacePtr<ICopyToScrapCmdData> data(command.get(), IID_ICOPYTOSCRAPCMDDATA);
-    if (!data) return kFailure;
+    InterfacePtr<IDuplicateOffsetData> moved(command.get(), IID_IDUPLICATEOFFSETDATA);
+    if (!data || !moved) return kFailure;
     data->Set(command.get(), new UIDList(items), parent, handler.get());
+    moved->SetOffset(offset);
     const ErrorCode result = CmdUtils::ProcessCommand(command.get());
     InterfacePtr<ILayoutSelectionSuite> select(
         static_cast<ILayoutSelectionSuite*>(manager->QuerySuite(IID_ILAYOUTSELECTIONSUITE)));

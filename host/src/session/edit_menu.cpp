@@ -3,17 +3,23 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "../doc/database_internal.h"
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "cmd/command.h"
+#include "cmd/command_data.h"
 #include "cmd/undo_history.h"
 #include "doc/document.h"
 #include "doc/page_item.h"
 #include "om/session.h"
 #include "om/utils.h"
+#include "sel/concrete_selection.h"
 #include "sel/editing_suites.h"
+#include "sel/layout_target.h"
 #include "sel/scrap.h"
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
@@ -41,6 +47,7 @@ const Item kItems[] = {
     {kCutAction, "Edit", "Cut", 100},
     {kCopyAction, "Edit", "Copy", 110},
     {kPasteAction, "Edit", "Paste", 120},
+    {kPasteInPlaceAction, "Edit", "Paste in Place", 125},
     {kClearAction, "Edit", "Clear", 130},
     {kDuplicateAction, "Edit", "Duplicate", 200},
     {kStepAndRepeatAction, "Edit", "Step and Repeat...", 210},
@@ -50,6 +57,8 @@ const Item kItems[] = {
     {kSelectAboveAction, "Object", "Select Next Object Above", 510},
     {kSelectBelowAction, "Object", "Select Next Object Below", 520},
     {kSelectBottomAction, "Object", "Select Last Object Below", 530},
+    {kLockAction, "Object", "Lock", 700},
+    {kHideAction, "Object", "Hide", 710},
 };
 
 std::string MenuPath(const char* menu) { return std::string("Main:&") + menu; }
@@ -101,6 +110,31 @@ InterfacePtr<IHierarchy> CurrentSpread(IDataBase* db) {
                                                           : static_cast<IHierarchy*>(db->Instantiate(spread, IID_IHIERARCHY)));
 }
 
+// The page items the layout selection holds.
+UIDList SelectedItems(const Target& t) {
+    InterfacePtr<IConcreteSelection> csb(t.manager ? t.manager->QueryConcreteSelectionBoss(kConcreteLayoutSelectionBoss)
+                                                   : nullptr);
+    InterfacePtr<ILayoutTarget> target(csb.get(), IID_ILAYOUTTARGET);
+    return target ? target->GetItemList() : UIDList(t.db);
+}
+
+// Locks or hides the selected items: one step the command names.
+ErrorCode LockOrHide(ActionID action, const Target& t) {
+    const UIDList items = SelectedItems(t);
+    if (items.IsEmpty()) return kFailure;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(action == kLockAction ? kSetLockCmdBoss : kShowHideCmdBoss));
+    if (!command) return kFailure;
+    if (action == kLockAction) {
+        InterfacePtr<IIntData> lock(command.get(), IID_IINTDATA);
+        if (lock) lock->Set(1);
+    } else {
+        InterfacePtr<IBoolData> show(command.get(), IID_IBOOLDATA);
+        if (show) show->Set(0);
+    }
+    command->SetItemList(items);
+    return CmdUtils::ProcessCommand(command.get());
+}
+
 // The step-and-repeat dialog's values: count, dx, dy (a row) or rows,
 // columns, dx, dy (a grid).
 struct Repeat {
@@ -146,13 +180,14 @@ bool CanDo(ActionID action, const Target& t) {
     if (action == kRedoAction) return t.db && qvh::UndoHistory(t.db).CanRedo();
     if (action == kCutAction) return scrap && scrap->CanCut(clipboard.get());
     if (action == kCopyAction) return scrap && scrap->CanCopy(clipboard.get());
-    if (action == kPasteAction) return scrap && scrap->CanPaste(clipboard.get());
+    if (action == kPasteAction || action == kPasteInPlaceAction) return scrap && scrap->CanPaste(clipboard.get());
     if (action == kClearAction) return scrap && scrap->CanClear();
     if (action == kDuplicateAction) return scrap && scrap->CanDuplicate();
     if (action == kStepAndRepeatAction) {
         auto repeat = t.Suite<IStepAndRepeatSuite>(IID_ISTEPANDREPEATSUITE);
         return repeat && select && !select->IsSelectionEmpty() && repeat->CanStepAndRepeat();
     }
+    if (action == kLockAction || action == kHideAction) return !SelectedItems(t).IsEmpty();
     if (action == kSelectAllAction) return select && CurrentSpread(t.db);
     if (action == kDeselectAllAction) return select && !select->IsSelectionEmpty();
     if (action == kSelectTopAction) return zorder && zorder->CanSelectTop(t.view.get(), 0, kUnsetZOrderPoint, none);
@@ -174,6 +209,64 @@ UIDList MadeSince(IDataBase* db, UID first) {
     return made;
 }
 
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// The most steps (from 0 to `wanted`) for which the suite keeps every copy
+// on the spread: `fits(n)` asks it about n. The copies move
+// along a line, so once one step lies off the spread every further one does.
+int32 MostStepsOnSpread(int32 wanted, const std::function<bool(int32)>& fits) {
+    int32 low = 0, high = wanted;  // fits(low) holds, fits(high) does not
+    while (high - low > 1) {
+        const int32 middle = low + (high - low) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
+}
+
+// Why the suite will not step and repeat `repeat`: which copies would lie
+// off the spread and its pasteboard, and how many do fit; empty when all
+// of them lie on it.
+std::string OffTheSpread(IStepAndRepeatSuite* suite, const Repeat& repeat) {
+    ZQReal offset[2] = {repeat.offset[0], repeat.offset[1]};
+    if (suite->IsRepeatOnSpread(offset, repeat.count, repeat.grid)) return {};
+    const std::string step = Number(offset[0]) + ", " + Number(offset[1]) + " points";
+    if (repeat.grid == -1) {
+        const int32 most = MostStepsOnSpread(repeat.count, [&](int32 n) { return suite->IsRepeatOnSpread(offset, n, -1); });
+        return "the last of " + std::to_string(repeat.count) + " copies " + step +
+               " apart would lie off the spread and its pasteboard (at most " + std::to_string(most) + " fit)";
+    }
+    // A grid: its rows go down by the vertical offset, its columns right
+    // by the horizontal one; say which of them leaves the spread.
+    ZQReal down[2] = {0, offset[1]}, across[2] = {offset[0], 0};
+    std::string why;
+    if (!suite->IsRepeatOnSpread(down, repeat.count, repeat.grid)) {
+        const int32 most = MostStepsOnSpread(repeat.count, [&](int32 n) { return suite->IsRepeatOnSpread(down, n, repeat.grid); });
+        why = "the last of " + std::to_string(repeat.count) + " rows " + Number(offset[1]) +
+              " points apart would lie off the spread and its pasteboard (at most " + std::to_string(most) + " fit)";
+    }
+    if (!suite->IsRepeatOnSpread(across, repeat.count, repeat.grid)) {
+        const int32 most = MostStepsOnSpread(repeat.grid, [&](int32 n) { return suite->IsRepeatOnSpread(across, repeat.count, n); });
+        why += (why.empty() ? "" : "; ") + ("the last of " + std::to_string(repeat.grid) + " columns " +
+                                            Number(offset[0]) + " points apart would lie off the spread and its "
+                                            "pasteboard (at most " + std::to_string(most) + " fit)");
+    }
+    return why.empty() ? "the copies would lie off the spread and its pasteboard" : why;
+}
+
+// Why the dialog's values make nothing (the suite refuses them), before the
+// suite is asked.
+std::string NothingToMake(const Repeat& repeat) {
+    if (repeat.grid == -1 && repeat.count == 0) return "a count of 0 makes no copy";
+    if (repeat.grid != -1 && (repeat.count == 0 || repeat.grid == 0))
+        return "a grid of " + std::to_string(repeat.count) + " rows and " + std::to_string(repeat.grid) +
+               " columns holds nothing";
+    return {};
+}
+
 ErrorCode Do(ActionID action, const Target& t) {
     InterfacePtr<IClipboardController> clipboard(qvh::Scrap::QueryClipboard());
     auto scrap = t.Suite<IScrapSuite>(IID_ISCRAPSUITE);
@@ -182,12 +275,13 @@ ErrorCode Do(ActionID action, const Target& t) {
     const ZQRect none{};
     if (action == kUndoAction) return qvh::UndoHistory(t.db).Undo() ? kSuccess : kFailure;
     if (action == kRedoAction) return qvh::UndoHistory(t.db).Redo() ? kSuccess : kFailure;
-    if (!scrap && (action == kCutAction || action == kCopyAction || action == kPasteAction || action == kClearAction ||
-                   action == kDuplicateAction))
+    if (!scrap && (action == kCutAction || action == kCopyAction || action == kPasteAction ||
+                   action == kPasteInPlaceAction || action == kClearAction || action == kDuplicateAction))
         return kFailure;
     if (action == kCutAction) return scrap->Cut(clipboard.get());
     if (action == kCopyAction) return scrap->Copy(clipboard.get());
     if (action == kPasteAction) return scrap->Paste(clipboard.get(), t.view.get(), 0);
+    if (action == kPasteInPlaceAction) return scrap->Paste(clipboard.get(), t.view.get(), 1);
     if (action == kClearAction) {
         SequencePtr sequence;
         sequence->SetName("Clear");
@@ -201,6 +295,12 @@ ErrorCode Do(ActionID action, const Target& t) {
         auto suite = t.Suite<IStepAndRepeatSuite>(IID_ISTEPANDREPEATSUITE);
         auto* database = qvh::detail::Database::From(t.db);
         if (!suite || !database) return kFailure;
+        // What the suite will refuse is said as the dialog would say it.
+        for (const std::string& refusal : {NothingToMake(repeat), OffTheSpread(suite.get(), repeat)})
+            if (!refusal.empty()) {
+                ErrorUtils::ZQSetGlobalErrorCode(kFailure, refusal);
+                return kFailure;
+            }
         SequencePtr sequence;
         sequence->SetName("Step and Repeat");
         const UID first = database->NextFreeUID();
@@ -208,6 +308,7 @@ ErrorCode Do(ActionID action, const Target& t) {
         if (result == kSuccess) suite->SelectRepeatedItems(MadeSince(t.db, first));
         return result;
     }
+    if (action == kLockAction || action == kHideAction) return LockOrHide(action, t);
     if (action == kSelectAllAction) {
         auto spread = CurrentSpread(t.db);
         if (!select || !spread) return kFailure;
@@ -236,10 +337,12 @@ public:
     }
     void DoAction(IActiveContext* context, ActionID action, const ZQPoint&, IZQUnknown*) override {
         const ErrorCode result = Do(action, TargetOf(context));
-        // What the user was told went wrong is theirs to read; the menu
-        // leaves no error behind for the next command.
+        // What went wrong is the user's to read; the menu leaves no error
+        // behind for the next command.
+        const std::string why = result == kSuccess ? std::string() : ErrorUtils::ZQGetErrorString();
         ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
         gLastResult = result == kSuccess ? "done" : result == kCancel ? "cancelled" : "failed";
+        if (result != kSuccess && !why.empty()) gLastResult += ": " + why;
     }
 };
 

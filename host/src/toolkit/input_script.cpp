@@ -21,7 +21,7 @@
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
 #include "widgets/tools.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "om/utils.h"
 #include "cmd/undo_history.h"
 #include "doc/page_item.h"
@@ -690,6 +690,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     Reader reader(name, error);
     InputScript script;
     script.fName = name;
+    // A byte-order mark, as some editors write at the start of UTF-8 text,
+    // is no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     int number = 0;
     size_t start = 0;
     while (start <= text.size()) {
@@ -726,17 +730,23 @@ bool SelectTool(const std::string& name, std::string* why) {
         return false;
     }
     const std::string wanted = Lower(name);
+    // The names there are, for a name that is none of them.
+    std::string names;
     for (ClassID toolClass : toolbox->GetToolClasses()) {
         InterfacePtr<ITool> tool(toolbox->QueryTool(toolClass));
         if (!tool) continue;
         const std::string toolName = tool->GetName();
-        if (Lower(toolName) == wanted || Lower(qvh::BossDefinitions::ClassName(toolClass)) == wanted) {
+        const std::string className = qvh::BossDefinitions::ClassName(toolClass);
+        if (Lower(toolName) == wanted || Lower(className) == wanted) {
             if (toolbox->SetActiveTool(toolClass)) return true;
             *why = "the tool " + QuoteForMessage(toolName) + " cannot be made active";
             return false;
         }
+        names += (names.empty() ? "" : ", ") + QuoteForMessage(toolName) +
+                 (className.empty() || className == toolName ? std::string() : " (" + className + ")");
     }
-    *why = "no tool named " + QuoteForMessage(name);
+    *why = "no tool named " + QuoteForMessage(name) +
+           (names.empty() ? std::string(": the toolbox has no tools") : ": the toolbox has " + names);
     return false;
 }
 
@@ -994,7 +1004,7 @@ private:
                 result.report = DescribeHistory(fView);
                 break;
             case Action::kAnswer:
-                AlertScript::Add(AlertAnswer{line.name, static_cast<int16>(line.value), line.dontShowAgain});
+                AlertScript::Add(AlertAnswer{line.name, static_cast<int16>(line.value), line.dontShowAgain, line.number});
                 break;
             default:
                 break;

@@ -26,7 +26,7 @@
 #include "widgets/input_state.h"
 #include "widgets/tips.h"
 #include "widgets/tools.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "x11_output.h"
 
 namespace qelui::ui {
@@ -113,8 +113,23 @@ bool UI_Window::SetDefaultScaleFactor(float factor) {
     return true;
 }
 
+int64_t UI_Window::DevicePixels(int32_t width, int32_t height, float factor) {
+    return static_cast<int64_t>(std::ceil(width * static_cast<double>(factor))) *
+           static_cast<int64_t>(std::ceil(height * static_cast<double>(factor)));
+}
+
+void UI_Window::FitDevicePixels() {
+    // Both sides by one ratio, so that the window keeps its shape.
+    while (DevicePixels(fWidth, fHeight, fScale) > kMaxDevicePixels) {
+        const double ratio = std::sqrt(static_cast<double>(kMaxDevicePixels) / DevicePixels(fWidth, fHeight, fScale));
+        fWidth = std::max(1, static_cast<int32_t>(std::floor(fWidth * ratio)));
+        fHeight = std::max(1, static_cast<int32_t>(std::floor(fHeight * ratio)));
+    }
+}
+
 UI_Window::UI_Window(int32_t width, int32_t height)
     : fWidth(std::max(width, 1)), fHeight(std::max(height, 1)), fScale(DefaultScale()) {
+    FitDevicePixels();
     fRoot = new UI_SubView();
     fRoot->SetWindow(this);
     fRoot->UI_SetLocalRect({0.0f, 0.0f, static_cast<float>(fWidth), static_cast<float>(fHeight)});
@@ -186,6 +201,7 @@ uint32_t UI_Window::GetPixel(int32_t x, int32_t y) const {
 void UI_Window::SetSize(int32_t width, int32_t height) {
     fWidth = std::max(width, 1);
     fHeight = std::max(height, 1);
+    FitDevicePixels();
     fRoot->UI_SetLocalRect({0.0f, 0.0f, static_cast<float>(fWidth), static_cast<float>(fHeight)});
     MakeSurface();
     if (fContent) fContent->SetFrame(ZQRect{0, 0, static_cast<ZQReal>(fWidth), static_cast<ZQReal>(fHeight)}, 0);
@@ -199,6 +215,12 @@ bool UI_Window::SetScaleFactor(float factor) {
     }
     if (factor == fScale) return true;
     fScale = factor;
+    const int32_t width = fWidth, height = fHeight;
+    FitDevicePixels();
+    if (width != fWidth || height != fHeight) {
+        fRoot->UI_SetLocalRect({0.0f, 0.0f, static_cast<float>(fWidth), static_cast<float>(fHeight)});
+        if (fContent) fContent->SetFrame(ZQRect{0, 0, static_cast<ZQReal>(fWidth), static_cast<ZQReal>(fHeight)}, 0);
+    }
     MakeSurface();
     Invalidate(nullptr);
     return true;
@@ -410,6 +432,35 @@ bool UI_Window::Paint() {
     root->ReleaseRefCount();
     ++fPaintCount;
     fPainting = false;
+    return true;
+}
+
+bool UI_Window::DrawDirectly(const RECT& area, const std::function<void(inkloom::Inkloom* drawer)>& painter) {
+    if (!fSurface || !painter) return false;
+    const int32_t pw = GetPixelWidth(), ph = GetPixelHeight();
+    const int32_t l = std::max<int32_t>(0, static_cast<int32_t>(std::floor(area.left * fScale)));
+    const int32_t t = std::max<int32_t>(0, static_cast<int32_t>(std::floor(area.top * fScale)));
+    const int32_t r = std::min<int32_t>(pw, static_cast<int32_t>(std::ceil(area.right * fScale)));
+    const int32_t b = std::min<int32_t>(ph, static_cast<int32_t>(std::ceil(area.bottom * fScale)));
+    if (r <= l || b <= t) return false;
+    // Within a paint the overlays are off already and go back when it ends.
+    const bool putBack = !fOverlaysOff;
+    TakeOffOverlays();
+    cairo_t* cr = cairo_create(fSurface);
+    cairo_rectangle(cr, l, t, r - l, b - t);
+    cairo_clip(cr);
+    cairo_scale(cr, fScale, fScale);
+    {
+        inkloom::Inkloom drawer(cr);
+        drawer.GetSurface()->SetUpdateRects({{l, t, r - l, b - t}});
+        painter(&drawer);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(fSurface);
+    if (putBack) PutBackOverlays();
+    ++fDirectDrawCount;
+    fDirectDrawnPixels += static_cast<int64_t>(r - l) * (b - t);
+    qvh::detail::x11::WindowPainted(*this, area);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The handle shape bases, the host's rectangle and path forms on the page
 // items, the path utilities (11321) and the handle drawing utility (23043).
 #include "widgets/handle_shape.h"
-#include "widgets/path_point_tracking.h"
+#include "tracking/path_point_tracking.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +74,33 @@ void AddSquares(IGraphicsPort* port, const std::vector<ZQPoint>& windowPoints, Z
         port->AddRectToPath({std::floor(p.x) - size / 2, std::floor(p.y) - size / 2, std::floor(p.x) + size / 2,
                              std::floor(p.y) + size / 2});
 }
+
+} // namespace
+
+void qvh::DrawAnchorSquares(IGraphicsPort* port, const std::vector<ZQPoint>& selected,
+                            const std::vector<ZQPoint>& unselected) {
+    if (!port) return;
+    // Whole window pixels: the square round each rounded-down point, and
+    // for an unselected one its inside a pixel in from the edge, white.
+    auto add = [&](const std::vector<ZQPoint>& points, ZQReal half) {
+        for (const ZQPoint& p : points)
+            port->AddRectToPath(
+                {std::floor(p.x) - half, std::floor(p.y) - half, std::floor(p.x) + half, std::floor(p.y) + half});
+    };
+    port->NewPath();
+    add(selected, kAnchorHalfSize);
+    add(unselected, kAnchorHalfSize);
+    port->Fill();
+    if (unselected.empty()) return;
+    port->Save();
+    port->SetRGBColor(1.0, 1.0, 1.0);
+    port->NewPath();
+    add(unselected, kAnchorHalfSize - 1);
+    port->Fill();
+    port->Restore();
+}
+
+namespace {
 
 std::vector<ZQPoint> RectHandlePoints(const ZQRect& box) {
     std::vector<ZQPoint> points;
@@ -510,13 +537,30 @@ void PathHandleShape::DrawHandlesImmediate(GraphicsData* gd, IZQUnknown* concret
     if (fKind == kItemPaths && !InPathSelectionMode(concreteSelection)) return;
     IGraphicsPort* port = gd->graphicsPort;
     const ZQMatrix innerToWindow = port->GetCurrentMatrix();
-    std::vector<ZQPoint> points = HandlePointsInner();
-    for (ZQPoint& p : points) p = innerToWindow.Transform(p);
     PortState state(port);
     port->SetCurrentMatrix(ZQMatrix{});
-    port->NewPath();
-    AddSquares(port, points, kHandleSize - 1);
-    port->Fill();
+    if (fKind == kItemPaths) {
+        // A selected anchor is a square filled in the layer's colour, any
+        // other a white square outlined in it: the selection tells which.
+        InterfacePtr<IPathPointSelection> selection(concreteSelection, IID_IPATHPOINTSELECTION);
+        const UIDRef item = ItemRef();
+        std::vector<ZQPoint> selected, unselected;
+        const std::vector<Path> paths = ControlPaths();
+        for (size_t path = 0; path < paths.size(); ++path)
+            for (size_t i = 0; i < paths[path].points.size(); ++i) {
+                const PointSelector anchor{static_cast<int32>(path), static_cast<int32>(i),
+                                           PointSelector::kAnchorPoint, 0};
+                const bool chosen = selection && selection->IsPointSelected(item, anchor);
+                (chosen ? selected : unselected).push_back(innerToWindow.Transform(paths[path].points[i].anchor));
+            }
+        qvh::DrawAnchorSquares(port, selected, unselected);
+    } else {
+        std::vector<ZQPoint> points = HandlePointsInner();
+        for (ZQPoint& p : points) p = innerToWindow.Transform(p);
+        port->NewPath();
+        AddSquares(port, points, kHandleSize - 1);
+        port->Fill();
+    }
     port->SetCurrentMatrix(innerToWindow);
     port->NewPath();
     CreateCenterAnchorPath(gd);

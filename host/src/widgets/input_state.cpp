@@ -8,6 +8,7 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "ids/host_class_ids.h"
+#include "tracking/layout_tracker.h"
 #include "om/utils.h"
 #include "runtime/alloc.h"
 #include "widgets/event_handler.h"
@@ -84,7 +85,10 @@ bool16 IsUserStartingDrag(IEvent* event, bool16& dragFlag, void*) {
     if (!event || !state || !state->buttons) return 0;
     const POINT from = event->GlobalWhere();
     const POINT now = state->mouse;
-    dragFlag = std::abs(now.x - from.x) >= kDragStartDistance || std::abs(now.y - from.y) >= kDragStartDistance ? 1 : 0;
+    dragFlag = DragState::PassesSlop(ZQPoint{static_cast<ZQReal>(from.x), static_cast<ZQReal>(from.y)},
+                                     ZQPoint{static_cast<ZQReal>(now.x), static_cast<ZQReal>(now.y)})
+                   ? 1
+                   : 0;
     return dragFlag;
 }
 

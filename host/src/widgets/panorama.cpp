@@ -20,6 +20,7 @@
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/widget_ids.h"
+#include "tracking/interaction_tunables.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ CPanorama::~CPanorama() {
 
 namespace {
 
-constexpr ZQReal kChangeTolerance = 1e-8;
+constexpr ZQReal kChangeTolerance = kZQRealTolerance;
 
 } // namespace
 

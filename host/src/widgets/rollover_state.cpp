@@ -44,12 +44,15 @@ public:
     void SetHandleRolloverEnabled(bool16 on) override { fHandles = on ? 1 : 0; }
     bool16 AreGesturesEnabled() override { return fGestures; }
     void SetGesturesEnabled(bool16 on) override { fGestures = on ? 1 : 0; }
+    bool16 PreventsSelectingLockedItems() override { return fNoLockedItems; }
+    void SetPreventsSelectingLockedItems(bool16 on) override { fNoLockedItems = on ? 1 : 0; }
 
 private:
     // The session's one utilities boss holds them: they last as long as the session.
     int32 fContent = 1;
     bool16 fHandles = 1;
     bool16 fGestures = 1;
+    bool16 fNoLockedItems = 1;
 };
 
 void Contribute(HostBossContribution& all) {

@@ -146,6 +146,8 @@ void QLScrollBarView::QL_Draw(inkloom::Inkloom* drawer) const {
     // view stands.
     InterfacePtr<IScrollBarData> data(fBoss, IID_ISCROLLBARDATA);
     if (!data || data->GetMaximum() <= data->GetMinimum()) return;
+    // The drawer puts the thumb's ends on whole device pixels, so a whole
+    // repaint and a repaint of a strip of the bar give the same pixels.
     const ZQRect thumb = GetThumbRect();
     drawer->FillRect(static_cast<float>(thumb.left), static_cast<float>(thumb.top), static_cast<float>(thumb.right),
                      static_cast<float>(thumb.bottom), IsEnabled() ? kThumbColor : kDisabledThumbColor);

@@ -18,9 +18,9 @@
 #include "session/color_utils.h"
 #include "widgets/adornment_handle_shape.h"
 #include "widgets/control_view.h"
-#include "widgets/move_tracking.h"
+#include "tracking/move_tracking.h"
 #include "widgets/selection_box.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 namespace qvh::detail {
 namespace {

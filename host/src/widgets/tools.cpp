@@ -13,7 +13,7 @@
 #include "om/utils.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "runtime/zq_string.h"
 #include "doc/stream.h"
 
@@ -52,6 +52,9 @@ class IHostToolboxState : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IHOSTTOOLBOXSTATE;
     std::map<ClassID, ITool*> tools;           // made on first ask, with a reference each
+    // The definitions' generation at which each tool's class was last seen
+    // to carry ITool.
+    std::map<ClassID, uint64_t> seen;
     std::map<ClassID, ClassID> active;         // tool type -> tool class
     std::map<ClassID, ClassID> previous;       // tool type -> tool class
     ClassID lastSelection{0};
@@ -83,8 +86,10 @@ public:
         if (!state || !tool) return 0;
         const ClassID type = tool->GetToolType();
         InterfacePtr<ITool> before(QueryActiveTool(type));
-        if (before.get() == tool.get()) return 1;
-        if (before) {
+        // The type's own tool counts as active before any was made so, but
+        // it is not selected until then: making it active selects it.
+        if (before.get() == tool.get() && tool->IsSelected()) return 1;
+        if (before && before.get() != tool.get()) {
             before->Deselect();
             state->previous[type] = ::GetClass(before.get());
         }
@@ -121,6 +126,7 @@ public:
     ITool* QueryTool(ClassID toolClass) override {
         Utils<IHostToolboxState> state;
         if (!state || toolClass == ClassID{0}) return nullptr;
+        const uint64_t generation = qvh::BossDefinitions::Generation();
         auto it = state->tools.find(toolClass);
         if (it == state->tools.end()) {
             if (!CarriesTool(toolClass)) return nullptr;
@@ -128,6 +134,12 @@ public:
             if (!tool) return nullptr;
             tool->Init();
             it = state->tools.emplace(toolClass, tool).first;
+            state->seen[toolClass] = generation;
+        } else if (state->seen[toolClass] != generation) {
+            // The definitions changed since: a class that no longer carries
+            // ITool has no tool (the one made stays, for when it does again).
+            if (!CarriesTool(toolClass)) return nullptr;
+            state->seen[toolClass] = generation;
         }
         it->second->AddRef();
         return it->second;

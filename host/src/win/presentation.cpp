@@ -19,6 +19,7 @@
 #include "widgets/control_view.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/split_panel.h"
+#include "widgets/tools.h"
 
 namespace {
 
@@ -328,6 +329,15 @@ void AttachContent(IDocumentPresentation* presentation) {
     for (auto& pane : VisiblePanes(held.get())) pane->Show(1);
 }
 
+// The tool box's active tool is selected by the time a document window is
+// up, as a user's first window finds its tool ready (whatever the tool
+// starts when selected, such as its watchers, is running).
+static void SelectActiveTool() {
+    Utils<IToolboxUtils> toolbox;
+    InterfacePtr<ITool> tool(toolbox ? toolbox->QueryActiveTool(kMainToolType) : nullptr);
+    if (tool && !tool->IsSelected()) toolbox->SetActiveTool(::GetClass(tool.get()));
+}
+
 void Activate(IDocumentPresentation* presentation) {
     if (presentation && !IsOpen(presentation)) return;
     AttachContent(presentation);
@@ -354,6 +364,7 @@ void Activate(IDocumentPresentation* presentation) {
         if (previous != presentation) {
             if (IControlView* content = ContentOf(presentation)) content->WindowActivated();
         }
+        SelectActiveTool();
     }
 }
 

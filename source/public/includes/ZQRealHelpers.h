@@ -7,6 +7,7 @@
 
 #include "runtime/assert.h"
 #include "runtime/geometry.h"
+#include "tracking/interaction_tunables.h"
 #include "win/float.h"
 
 // Reports "Unexpected floating point control word! ..." with the actual word.
@@ -59,9 +60,8 @@ inline ZQReal ZQPointDistance(const ZQPoint& p, const ZQPoint& q) {
     return std::sqrt(ZQRealSum(ZQRealProduct(d.x, d.x), ZQRealProduct(d.y, d.y)));
 }
 
-// The layout's one tolerance of real comparisons: coordinates, zoom factors,
-// scroll amounts and matrix entries closer than this are the same.
-constexpr ZQReal kZQRealTolerance = 1e-8;
+// The layout's one tolerance of real comparisons, kZQRealTolerance, is the
+// view's interaction tunables' (tracking/interaction_tunables.h).
 
 // Strictly within kZQRealTolerance on both axes; no control-word check.
 inline bool ZQPointsEqualWithinTolerance(const ZQPoint& a, const ZQPoint& b) {

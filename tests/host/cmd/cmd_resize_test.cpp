@@ -140,3 +140,54 @@ TEST_F(ResizeCommandTest, ACompoundCommandRunsItsCommandsInOrderAsOneStepOrNotAt
 }
 
 } // namespace
+
+namespace {
+
+void ExpectMatrix(const ZQMatrix& a, const ZQMatrix& b) {
+    for (auto [x, y] : {std::pair{a.a, b.a}, {a.b, b.b}, {a.c, b.c}, {a.d, b.d}, {a.tx, b.tx}, {a.ty, b.ty}})
+        EXPECT_NEAR(x, y, 1e-9);
+}
+
+// A frame resized takes the new size in its paths and keeps its transform:
+// its picture keeps its size and place on the pasteboard. Asked to scale the
+// content, the frame's transform takes the change and the picture follows.
+TEST_F(ResizeCommandTest, AFrameTakesTheSizeInItsPathsAndItsPictureStaysUnlessTheContentScales) {
+    qvh::model::ItemSpec spec;
+    spec.kind = "image";
+    spec.bounds = {40, 40, 240, 140};
+    spec.image = "absent.png";
+    UID frame{0};
+    IDocument* doc = DocBuilder("Frames").Layer("Layer 1").Spread(1).Item(spec, &frame).Build();
+    IDataBase* db = doc->GetDataBase();
+    InterfacePtr<IHierarchy> node(UIDRef(db, frame), IID_IHIERARCHY);
+    ASSERT_TRUE(node && node->GetChildCount() == 1);
+    const UID picture = node->GetChildUID(0);
+    auto matrixOf = [&](UID uid) {
+        InterfacePtr<ITransform> transform(UIDRef(db, uid), IID_ITRANSFORM);
+        return InnerToPasteboardMatrix(transform.get());
+    };
+    const ZQRect before = BoundsOf(db, frame);
+    const ZQMatrix frameBefore = matrixOf(frame), pictureBefore = matrixOf(picture);
+    for (const bool scales : {false, true}) {
+        SCOPED_TRACE(scales ? "the content scales" : "the frame alone");
+        auto command = Resize(UIDList(db, frame), kInnerSpace, before.LeftTop(), 300, 50);
+        InterfacePtr<IResizeCmdData>(command.get(), IID_IRESIZECMDDATA)->SetScalesContent(scales);
+        ASSERT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
+        ExpectRect(BoundsOf(db, frame), {before.left, before.top, before.left + 300, before.top + 50});
+        if (scales) {
+            ExpectMatrix(matrixOf(picture), pictureBefore * ZQMatrix::Translation(-before.left, -before.top) *
+                                                ZQMatrix::Scaling(1.5, 0.5) *
+                                                ZQMatrix::Translation(before.left, before.top));
+        } else {
+            EXPECT_EQ(matrixOf(frame), frameBefore);
+            EXPECT_EQ(matrixOf(picture), pictureBefore);
+        }
+        ASSERT_TRUE(qvh::UndoHistory(db).Undo());
+        ExpectRect(BoundsOf(db, frame), before);
+        EXPECT_EQ(matrixOf(frame), frameBefore);
+        EXPECT_EQ(matrixOf(picture), pictureBefore);
+    }
+    qvh::CloseDocument(doc);
+}
+
+} // namespace

@@ -336,6 +336,15 @@ TEST(MessageTextTest, ValuesAreEscapedAndCutBetweenCharacters) {
         {"ab\xc3\xa9z", 3, "ab..."},                 // é would cross the limit
         {"ab\xc3\xa9z", 4, "ab\xc3\xa9..."},
         {"\xe2\x82\xac\xe2\x82\xac", 5, "\xe2\x82\xac..."},
+        // What reorders a line on a terminal or breaks it: every bidirectional
+        // mark, embedding, override and isolate, and the separators.
+        {"txt\xe2\x80\xae" "exe.doc", 200, "txt\\u202eexe.doc"},
+        {"\xd8\x9c\xe2\x80\x8e\xe2\x80\x8f\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", 200,
+         "\\u061c\\u200e\\u200f\\u202a\\u202b\\u202c\\u202d"},
+        {"\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9\xe2\x80\xa8\xe2\x80\xa9", 200,
+         "\\u2066\\u2067\\u2068\\u2069\\u2028\\u2029"},
+        // Their neighbours are shown as they are.
+        {"\xe2\x80\x8d\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa", 200, "\xe2\x80\x8d\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);

@@ -8,6 +8,8 @@
 #include <map>
 
 #include "../cmd/cmd_test_support.h"
+#include "doc/page_item.h"
+#include "doc/selection_pill.h"
 
 namespace {
 
@@ -166,7 +168,10 @@ TEST_F(DocumentSaveTest, SavingOverALinkSavesTheFileItNamesAndKeepsTheLink) {
         ASSERT_TRUE(qvh::SaveDocument(doc, link.string(), &error)) << error;
         EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
         EXPECT_EQ(fs::read_symlink(link), linkTarget) << "to the same file";
-        EXPECT_EQ(ReadText(fFolder / c.file), text);
+        // The document as it stands, its picture named from where it is now.
+        EXPECT_EQ(ReadText(fFolder / c.file), qvh::DocumentToJSON(doc));
+        EXPECT_EQ(ReadText(fFolder / c.file).size(), text.size() - std::string("swatch.png").size() +
+                                                         Fixture("swatch.png").size());
         EXPECT_EQ(doc->GetFilePath(), link.lexically_normal().string()) << "the document keeps the name it was saved as";
     }
     EXPECT_EQ(Snapshot(fFolder).size(), 2u + 6u + 3u) << "no temporary file is left behind";
@@ -200,6 +205,82 @@ TEST_F(DocumentSaveTest, TheNewFileKeepsTheOldOnesPermissionsAndANewOneFollowsTh
     ::umask(mask);
     EXPECT_EQ(fs::status(fFolder / "new.json").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+// The pictures of a document saved into another folder: its image and its
+// pill's picture, given relative to the old file, are found from the new one
+// (the file written, the file reopened and the document still open), and an
+// absolute link stays as it was.
+TEST_F(DocumentSaveTest, ASavedDocumentFindsItsPicturesWhereverItIsSaved) {
+    const fs::path a = fFolder / "a";
+    fs::create_directories(a / "img");
+    fs::create_directories(a / "sub");
+    fs::create_directories(a / "deep");
+    fs::create_directories(fFolder / "b");
+    fs::copy_file(Fixture("swatch.png"), a / "img" / "p.png");
+    fs::copy_file(Fixture("swatch.png"), a / "img" / "i.png");
+    fs::copy_file(Fixture("swatch.png"), fFolder / "absolute.png");
+    const std::string absolute = (fFolder / "absolute.png").string();
+    WriteText(a / "doc.qvdoc.json", R"({"format": "quorvane-document", "version": 1,
+  "layers": [{"uid": 10, "name": "L"}], "stories": [{"uid": 40, "text": "x"}],
+  "spreads": [{"uid": 100, "pages": [{"uid": 101}], "items": [
+    {"uid": 200, "kind": "image", "bounds": [0, 0, 100, 100], "image": "img/p.png"},
+    {"uid": 201, "kind": "image", "bounds": [0, 200, 100, 300], "image": ")" + absolute + R"("},
+    {"uid": 202, "kind": "text", "bounds": [0, 400, 100, 500], "story": 40,
+     "pill": {"color": [1, 0, 0], "text": "x", "icon": "img/i.png"}}]}]})");
+    // A folder that is a link, and a file that is one, into another folder.
+    fs::create_directory_symlink("a/sub", fFolder / "linked");
+    fs::create_symlink("a/deep/real.qvdoc.json", fFolder / "link.qvdoc.json");
+    const std::string real = fs::canonical(a / "img").string() + "/";
+    struct Case {
+        const char* target;  // relative to the scratch folder
+        std::string folder;  // the links' folder as the file gives it: "" beside the document, else "<folder>/"
+    } cases[] = {
+        {"a/copy.qvdoc.json", "img/"},
+        {"a/sub/copy.qvdoc.json", "../img/"},
+        {"b/copy.qvdoc.json", "../a/img/"},
+        // "../img" read through the folder's link and read by its name name different files.
+        {"linked/copy.qvdoc.json", real},
+        // Read from the link's folder and from the file's own, "img" names two files.
+        {"link.qvdoc.json", real},
+    };
+    auto placed = [](IDocument* doc, uint32_t frame) {
+        InterfacePtr<IHierarchy> hierarchy(UIDRef(doc->GetDataBase(), UID{frame}), IID_IHIERARCHY);
+        return InterfacePtr<IPlacedImage>(UIDRef(doc->GetDataBase(), hierarchy->GetChildUID(0)), IID_IPLACEDIMAGE);
+    };
+    auto icon = [](IDocument* doc) {
+        InterfacePtr<ISelectionPillData> pill(UIDRef(doc->GetDataBase(), UID{202}), IID_ISELECTIONPILLDATA);
+        return pill ? pill->GetIconPath() : std::string();
+    };
+    auto folderOf = [](IDocument* doc) { return fs::path(doc->GetFilePath()).parent_path(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        qvh::CloseAllDocuments();
+        std::string error;
+        IDocument* doc = qvh::OpenDocument((a / "doc.qvdoc.json").string(), &error);
+        ASSERT_TRUE(doc) << error;
+        ASSERT_TRUE(qvh::SaveDocument(doc, P(c.target), &error)) << error;
+        const std::string text = ReadText(fFolder / c.target);
+        EXPECT_NE(text.find("\"image\": \"" + c.folder + "p.png\""), std::string::npos) << text;
+        EXPECT_NE(text.find("\"icon\": \"" + c.folder + "i.png\""), std::string::npos) << text;
+        EXPECT_NE(text.find("\"image\": \"" + absolute + "\""), std::string::npos) << text;
+        // The open document now names its pictures as the file does.
+        EXPECT_EQ(qvh::DocumentToJSON(doc), text);
+        EXPECT_TRUE(fs::equivalent(placed(doc, 200)->GetResolvedPath(), a / "img" / "p.png"));
+        EXPECT_TRUE(fs::equivalent(folderOf(doc) / icon(doc), a / "img" / "i.png"));
+
+        IDocument* again = qvh::OpenDocument(P(c.target), &error);
+        ASSERT_TRUE(again) << error;
+        EXPECT_TRUE(qvh::DocumentLoadReport(again).empty()) << qvh::DocumentLoadReport(again).front();
+        for (uint32_t frame : {200u, 201u}) {
+            InterfacePtr<IPlacedImage> image = placed(again, frame);
+            ASSERT_TRUE(image);
+            EXPECT_TRUE(image->IsLinkFound()) << frame;
+            EXPECT_EQ(image->GetPixelWidth(), 8);
+            EXPECT_TRUE(fs::exists(image->GetResolvedPath())) << image->GetResolvedPath();
+        }
+        EXPECT_TRUE(fs::equivalent(folderOf(again) / icon(again), a / "img" / "i.png"));
+    }
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // Writing document files: round trips, deterministic output, atomic saves,
 // and the data of plug-in implementations in "extensions".
+#include <algorithm>
 #include <cerrno>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "../cmd/cmd_test_support.h"
 
@@ -27,9 +31,16 @@ TEST_F(DocumentWriteTest, ReadWriteReadGivesTheSameFile) {
         std::string error;
         IDocument* first = qvh::OpenDocument(file, &error);
         ASSERT_TRUE(first) << error;
-        std::string written = qvh::DocumentToJSON(first);
+        const std::string before = qvh::DocumentToJSON(first);
         std::string saved = Save(first, "copy.qvdoc.json");
+        std::string written = qvh::DocumentToJSON(first);
         EXPECT_EQ(ReadText(saved), written);
+        // Saved into another folder, only the lines of picture links change.
+        std::istringstream was(before), is(written);
+        std::string a, b;
+        while (std::getline(was, a) && std::getline(is, b))
+            if (a != b) EXPECT_TRUE(a.find("\"image\": ") != std::string::npos || a.find("\"icon\": ") != std::string::npos) << a;
+        EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), std::count(written.begin(), written.end(), '\n'));
         IDocument* second = qvh::OpenDocument(saved, &error);
         ASSERT_TRUE(second) << error;
         EXPECT_EQ(qvh::DocumentToJSON(second), written);
@@ -69,7 +80,54 @@ TEST_F(DocumentWriteTest, ATurnedSpreadIsSavedTurnedAndOpensAsItWasSaved) {
     EXPECT_EQ(rotation->GetQuarterTurns(), 3);
     EXPECT_EQ(pasteboard(again, page), pageBefore) << "the turned spread's pages lie where they were saved";
     EXPECT_EQ(pasteboard(again, second), secondBefore) << "and the spreads after it too";
-    EXPECT_EQ(qvh::DocumentToJSON(reopened), written);
+    // As saved (its picture now named from the new folder).
+    EXPECT_EQ(qvh::DocumentToJSON(reopened), qvh::DocumentToJSON(doc));
+    qvh::CloseAllDocuments();
+}
+
+// The spreads' pasteboard is a setting of the document: a file that does
+// not give it opens with the default margins (and is written without it, as
+// before), margins that were set are saved and open again as they were, and
+// each spread's pasteboard is its pages grown by them.
+TEST_F(DocumentWriteTest, ThePasteboardMarginsAreKeptAndAFileWithoutThemHasTheDefault) {
+    std::string error;
+    IDocument* doc = qvh::OpenDocument(Fixture("small.qvdoc.json"), &error);
+    ASSERT_TRUE(doc) << error;
+    ASSERT_EQ(ReadText(Fixture("small.qvdoc.json")).find("\"pasteboard\""), std::string::npos);
+    InterfacePtr<IPasteboardPrefs> prefs(doc->GetDocWorkSpace(), IID_IPASTEBOARDPREFS);
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->GetMargins(), kDefaultPasteboardMargins);
+    InterfacePtr<ISpreadList> spreads(doc, IID_ISPREADLIST);
+    const UIDRef spread(doc->GetDataBase(), spreads->GetNthSpreadUID(0));
+    InterfacePtr<IGeometry> geometry(spread, IID_IGEOMETRY);
+    const ZQRect pages = geometry->GetPathBoundingBox();
+    ASSERT_FALSE(pages.IsEmpty());
+    EXPECT_EQ(SpreadPasteboardBounds(spread), pages.Inset(-500, -500));
+    nlohmann::json written = nlohmann::json::parse(qvh::DocumentToJSON(doc));
+    EXPECT_EQ(written["workspace"]["preferences"], nlohmann::json::object());
+
+    struct Case {
+        ZQPoint set, kept;
+    } cases[] = {{{144, 36}, {144, 36}}, {{0, 0}, {0, 0}}, {{-5, 1e9}, {0, kMaxPasteboardMargin}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set.x);
+        {
+            qvh::model::BuildingScope building(doc);
+            prefs->SetMargins(c.set);
+        }
+        EXPECT_EQ(prefs->GetMargins(), c.kept);
+        EXPECT_EQ(SpreadPasteboardBounds(spread), pages.Inset(-c.kept.x, -c.kept.y));
+        const std::string saved = Save(doc, "margins.qvdoc.json");
+        written = nlohmann::json::parse(ReadText(saved));
+        EXPECT_EQ(written["workspace"]["preferences"]["pasteboard"], nlohmann::json::array({c.kept.x, c.kept.y}));
+        IDocument* reopened = qvh::OpenDocument(saved, &error);
+        ASSERT_TRUE(reopened) << error;
+        InterfacePtr<IPasteboardPrefs> again(reopened->GetDocWorkSpace(), IID_IPASTEBOARDPREFS);
+        EXPECT_EQ(again->GetMargins(), c.kept);
+        EXPECT_EQ(qvh::DocumentToJSON(reopened), ReadText(saved));
+        qvh::CloseDocument(reopened);
+    }
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
     qvh::CloseAllDocuments();
 }
 

@@ -26,7 +26,7 @@
 #include "toolkit_test_support.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "win/gestures.h"
 
 namespace {
@@ -123,6 +123,16 @@ TEST(InputScriptReadTest, EveryKindOfLineReadsAsWritten) {
     EXPECT_EQ(spaced->Lines()[0].number, 4);
     EXPECT_EQ(spaced->Lines()[0].point, (ZQPoint{5, 5}));
     EXPECT_TRUE(Parse(""));
+    // A UTF-8 byte-order mark before the first line is no part of it.
+    for (const char* text : {"\xEF\xBB\xBF" "click 5,5\n", "\xEF\xBB\xBF" "# marked\nclick 5,5\n", "\xEF\xBB\xBF"}) {
+        std::string error;
+        auto marked = Parse(text, &error);
+        ASSERT_TRUE(marked) << error;
+        for (const InputScript::Line& line : marked->Lines()) EXPECT_EQ(line.Describe(), "click 5,5");
+    }
+    std::string error;
+    EXPECT_FALSE(Parse("click 5,5\n\xEF\xBB\xBF" "click 5,5\n", &error));
+    EXPECT_EQ(error.rfind("play.txt:2: ", 0), 0u) << error;
 }
 
 TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineAndTheReason) {
@@ -642,6 +652,15 @@ TEST_F(InputScriptPlayTest, AnAnswerLineAnswersTheAlertsThatComeAfterIt) {
     ASSERT_EQ(qvh::AlertScript::Shown().size(), 2u);
     EXPECT_TRUE(qvh::AlertScript::Shown()[0].scripted);
     qvh::AlertScript::Clear();
+    // An answer no alert takes stays pending with the line that gave it.
+    answers.clear();
+    Play("answer 1 \"Keep it?\"\nanswer 2\nclick 20,20\n");
+    EXPECT_EQ(answers, (std::vector<int16>{2}));
+    const std::vector<qvh::AlertAnswer> left = qvh::AlertScript::Pending();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].text, "Keep it?");
+    EXPECT_EQ(left[0].scriptLine, 1);
+    qvh::AlertScript::Clear();
 }
 
 TEST_F(InputScriptPlayTest, EachPressSaysWhichTrackersItStarted) {
@@ -673,7 +692,10 @@ TEST_F(InputScriptPlayTest, AToolTheToolboxDoesNotHaveStopsThePlayThere) {
     auto failure = script->Play(*window, nullptr);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->line, 2);
-    EXPECT_EQ(failure->message, "play.txt:2: no tool named \"no such tool\"");
+    // The message names the tools there are, in the toolbox's order.
+    const std::string start = "play.txt:2: no tool named \"no such tool\": the toolbox has \"TemporaryZoomTool\", ";
+    EXPECT_EQ(failure->message.rfind(start, 0), 0u) << failure->message;
+    EXPECT_NE(failure->message.find(", \"PageTool\", "), std::string::npos) << failure->message;
     EXPECT_TRUE(failure->scriptFault);
     EXPECT_EQ(Log().size(), 2u);  // the first click only
 }

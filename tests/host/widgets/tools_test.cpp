@@ -15,7 +15,7 @@
 #include "widgets/input_state.h"
 #include "widgets/snap_to.h"
 #include "widgets/tools.h"
-#include "widgets/tracking.h"
+#include "tracking/selection_tracker.h"
 
 namespace {
 

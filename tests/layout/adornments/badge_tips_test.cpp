@@ -17,10 +17,10 @@
 #include "public/interfaces/ILayoutHitTestSuite.h"
 #include "widgets/event_handler.h"
 #include "widgets/rollover_state.h"
-#include "widgets/move_tracker_data.h"
+#include "tracking/move_tracker_data.h"
 #include "gfx/hit_test.h"
 #include "widgets/tips.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 namespace adornments_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "session/usage_log.h"
 #include "session/workspace.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 namespace adornments_test {
 namespace {

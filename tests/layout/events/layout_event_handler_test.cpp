@@ -30,7 +30,7 @@
 #include "widgets/input_services.h"
 #include "widgets/input_state.h"
 #include "widgets/tools.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 namespace {
 

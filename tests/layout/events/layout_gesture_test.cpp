@@ -28,7 +28,7 @@
 #include "widgets/event_handler.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 #include "widgets/input_services.h"
 #include "widgets/rollover_state.h"
 #include "widgets/sprite.h"

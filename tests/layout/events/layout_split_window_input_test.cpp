@@ -15,7 +15,7 @@
 #include "toolkit/window_input.h"
 #include "utils/ILayoutViewUtils.h"
 #include "widgets/input_state.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "win/document_window.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "session/edit_menu.h"
 #include "session/workspace.h"
 #include "widgets/control_view.h"
+#include "widgets/rollover_state.h"
 #include "widgets/widget_data.h"
 
 namespace {
@@ -174,7 +175,11 @@ TEST_F(GroupComponentTest, ASelectionThatNeedsTheUsersWordOpensTheGroupAlertsFir
         UIDList list(db);
         for (UID uid : c.selected) list.Append(uid);
         suite->SelectPageItems(list, Selection::kReplace, Selection::kDontScroll);
-        // Items locked while they are selected stay selected.
+        // Items locked while they are selected stay selected while the
+        // session lets locked items be selected.
+        Utils<IInterfacePrefsUtils> prefs;
+        ASSERT_TRUE(prefs);
+        prefs->SetPreventsSelectingLockedItems(0);
         if (c.locked) {
             InterfacePtr<ICommand> lock(CmdUtils::CreateCommand(kSetLockCmdBoss));
             InterfacePtr<IIntData> on(lock.get(), IID_IINTDATA);

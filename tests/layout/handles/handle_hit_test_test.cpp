@@ -8,8 +8,8 @@
 #include "widgets/input_state.h"
 #include "widgets/panorama.h"
 #include "doc/path_hit_test_utils.h"
-#include "widgets/resize_tracking.h"
-#include "widgets/tracking.h"
+#include "tracking/resize_tracking.h"
+#include "tracking/tracking.h"
 
 #include <cmath>
 #include <limits>

@@ -2,6 +2,7 @@
 // is drawn and erased, the content grab zone, the item the pointer rests
 // over, the rollover target and the tracker a press on a rollover starts.
 #include "handles_test_support.h"
+#include <cairo.h>
 
 #include <cmath>
 
@@ -10,7 +11,7 @@
 #include "session/application.h"
 #include "session/dialogs.h"
 #include "widgets/input_state.h"
-#include "widgets/move_tracker_data.h"
+#include "tracking/move_tracker_data.h"
 #include "sel/guide_suite.h"
 #include "sel/scrap.h"
 #include "sel/selection_ids.h"
@@ -19,7 +20,7 @@
 #include "widgets/event_handler.h"
 #include "widgets/rollover_state.h"
 #include "widgets/tools.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "public/interfaces/IQLOffscreenViewPortCache.h"
 #include "gfx/offscreen.h"
 #include "public/interfaces/ILayoutUIUtils.h"
@@ -164,10 +165,13 @@ TEST_F(RolloverTest, DrawingPaintsTheForegroundAndErasingInvalidatesWhatWasPaint
     Settle();
     const std::vector<RolloverItem> records{{Ref(fItems.a), 0x5}};
     const auto before = ForegroundPixels();
+    const auto shown = Pixels();
     ASSERT_FALSE(before.empty());
     Handles()->DrawItemRollover(view, records);
     EXPECT_NE(ForegroundPixels(), before) << "the rollover is drawn into the view's foreground";
-    EXPECT_TRUE(ui->HasInvalidArea()) << "and the window is told to show it";
+    // A repaint would draw the view from its background again, over it.
+    EXPECT_NE(Pixels(), shown) << "and goes onto the window at once";
+    EXPECT_FALSE(ui->HasInvalidArea()) << "with nothing to repaint";
     Paint();
     Settle();
     Handles()->EraseItemRollover(view, records, 1);
@@ -614,16 +618,20 @@ TEST_F(RolloverSuitesTest, TheFlagSaysWhetherThePressedItemMovesWithTheSelection
 }
 
 // Pointer moves played as a script, with the selection tool's hover watcher
-// running: what each move leaves as the view's rollover item, whether it
-// erased feedback (an overlay area invalidated) and whether it drew some
-// (the window got an area to repaint).
+// running as the window's opening left it: what each move leaves as the
+// view's rollover item, whether it erased feedback (the area repainted at
+// once) and whether it drew some (onto the window at once); no move leaves
+// anything to repaint, and the last leaves the window as it was.
 TEST_F(RolloverTest, PlayedPointerMovesDrawAndEraseTheRolloverOfTheItemUnderThePointer) {
     Utils<IToolboxUtils> toolbox;
-    ASSERT_TRUE(toolbox && toolbox->SetActiveTool(kPointerToolBoss));
-    InterfacePtr<ITool> tool(toolbox->QueryTool(kPointerToolBoss));
+    ASSERT_TRUE(toolbox);
+    InterfacePtr<ITool> tool(toolbox->QueryActiveTool(kMainToolType));
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(::GetClass(tool.get()), kPointerToolBoss);
+    EXPECT_TRUE(tool->IsSelected()) << "the tool active when the window opened was not selected";
     InterfacePtr<IEventWatcher> watcher(tool.get(), IID_IPOINTERTOOLMOUSEWATCHER);
     ASSERT_TRUE(watcher);
-    watcher->StartWatching();
+    EXPECT_TRUE(watcher->IsWatching());
     InterfacePtr<IRolloverState> state = State();
     auto pb = [](const ZQPoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); };
     const ZQRect a = Box(fItems.a), b = Box(fItems.b);
@@ -642,19 +650,26 @@ TEST_F(RolloverTest, PlayedPointerMovesDrawAndEraseTheRolloverOfTheItemUnderTheP
     // The road the X11 window's moves and a script's take.
     qvh::WindowInput input(*ui);
     int64_t now = 1000;
+    Paint();
+    Settle();
+    const auto plain = Pixels();
     for (const Step& step : steps) {
         Paint();
         Settle();
         ASSERT_FALSE(ui->HasInvalidArea());
+        const int32_t paints = ui->GetPaintCount(), draws = ui->GetDirectDrawCount();
         input.Move(ToWindow(step.where), {}, false, now += 50);
+        EXPECT_EQ(ui->GetPaintCount() > paints, step.erased) << step.name;
+        EXPECT_EQ(ui->GetDirectDrawCount() > draws, step.drawn) << step.name;
+        EXPECT_FALSE(ui->HasInvalidArea()) << step.name << ": something was left to repaint";
         HRGN overlay = Overlay();
         RECT box{};
         GetRgnBox(overlay, &box);
         DeleteObject(overlay);
-        EXPECT_EQ(box.right > box.left, step.erased) << step.name;
-        EXPECT_EQ(ui->HasInvalidArea(), step.drawn || step.erased) << step.name;
+        EXPECT_TRUE(box.right <= box.left) << step.name << ": an overlay area was left to repaint";
         EXPECT_EQ(state->GetRolloverItem()->GetUID(), step.item) << step.name;
     }
+    EXPECT_EQ(Pixels(), plain) << "leaving every item did not put back what was there";
     // A played script takes the same road and leaves the same state.
     std::string error;
     auto script = qvh::InputScript::Parse("move pasteboard " + pb(a.GetCenter()) + "\nmove pasteboard " +
@@ -663,7 +678,52 @@ TEST_F(RolloverTest, PlayedPointerMovesDrawAndEraseTheRolloverOfTheItemUnderTheP
     ASSERT_TRUE(script) << error;
     ASSERT_FALSE(script->Play(*ui, view));
     EXPECT_EQ(state->GetRolloverItem()->GetUID(), fItems.b);
-    watcher->StopWatching();
+}
+
+// A played script's moves in the first window of the session, no tool
+// chosen: the outline goes onto the window at once; while the pointer rests
+// over the same item (moves within it, time passing) nothing is drawn,
+// invalidated or repainted. A second window of the document, brought to the
+// front, shows the hover of its own pointer the same way.
+TEST_F(RolloverTest, TheFirstWindowShowsTheHoverAtOnceAndARestingPointerRepaintsNothing) {
+    auto pb = [](const ZQPoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); };
+    auto play = [](qelui::ui::UI_Window& window, IControlView* in, const std::string& lines) {
+        std::string error;
+        auto script = qvh::InputScript::Parse(lines, "hover", &error);
+        ASSERT_TRUE(script) << error;
+        EXPECT_FALSE(script->Play(window, in));
+    };
+    const ZQRect a = Box(fItems.a), b = Box(fItems.b);
+    const auto before = Pixels();
+    play(*ui, view, "move pasteboard " + pb(a.GetCenter()) + "\n");
+    EXPECT_EQ(State()->GetRolloverItem()->GetUID(), fItems.a);
+    const auto shown = Pixels();
+    EXPECT_NE(shown, before) << "no outline under the pointer";
+    // At rest.
+    const int32_t paints = ui->GetPaintCount(), draws = ui->GetDirectDrawCount();
+    play(*ui, view,
+         "move pasteboard " + pb({a.GetCenter().x + 3, a.GetCenter().y + 2}) + "\nwait 500\nmove pasteboard " +
+             pb({a.GetCenter().x + 1, a.GetCenter().y - 2}) + "\nwait 2000\n");
+    EXPECT_EQ(ui->GetPaintCount(), paints) << "the window was repainted";
+    EXPECT_EQ(ui->GetDirectDrawCount(), draws) << "the feedback was drawn again";
+    EXPECT_FALSE(ui->HasInvalidArea());
+    EXPECT_EQ(Pixels(), shown);
+
+    // A second window of the document, in front.
+    IDocumentPresentation* second = Open(fDocument);
+    ASSERT_TRUE(second);
+    DocumentPresentation::From(second)->SetSize({700, 620});
+    IControlView* secondView = LayoutWidgetOf(second, kDocStatusPanelWidgetID);
+    InterfacePtr<IWindow> platform(second, IID_IWINDOW);
+    qelui::ui::UI_Window* secondUI = platform ? platform->GetUIWindow() : nullptr;
+    ASSERT_TRUE(secondView && secondUI);
+    Paint();
+    const int32_t secondDraws = secondUI->GetDirectDrawCount();
+    play(*secondUI, secondView, "move pasteboard " + pb(b.GetCenter()) + "\n");
+    InterfacePtr<IRolloverState> secondState(secondView, IID_IROLLOVERSTATE);
+    ASSERT_TRUE(secondState);
+    EXPECT_EQ(secondState->GetRolloverItem()->GetUID(), fItems.b);
+    EXPECT_GT(secondUI->GetDirectDrawCount(), secondDraws) << "no outline in the second window";
 }
 
 TEST_F(RolloverTest, TheRolloverToolIsTheSelectionToolUnlessSpaceIsHeld) {

@@ -11,7 +11,7 @@
 #include "cmd/undo_history.h"
 #include "session/presentation_mode.h"
 #include "widgets/selection_box_touch_handle.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 #include <array>
 #include <cmath>

@@ -19,12 +19,13 @@
 #include <vector>
 
 #include "fixture_window_support.h"
+#include "doc/document_model.h"
 #include "doc/path_hit_test_utils.h"
 #include "gfx/hit_test.h"
 #include "widgets/handle_shape.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "win/view_at_point.h"
 
 namespace {
@@ -37,6 +38,18 @@ constexpr UID kOpenLine{300}, kLens{301}, kOpenCurve{302}, kRect{303};
 class PathHitTestUtilsTest : public fixture_window::FixtureWindowTest {
 protected:
     PathHitTestUtilsTest() : FixtureWindowTest("path_hits.qvdoc.json") {}
+    void SetUp() override {
+        FixtureWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The tolerances are counted from window pixels: the document keeps
+        // no pasteboard, so that the view, centred on the small spread at
+        // the zooms here, stands on whole pixels of its odd-sized window (a
+        // view centred elsewhere lands half a pixel off there).
+        InterfacePtr<IPasteboardPrefs> pasteboard(main.document->GetDocWorkSpace(), IID_IPASTEBOARDPREFS);
+        ASSERT_TRUE(pasteboard);
+        qvh::model::BuildingScope building(main.document);
+        pasteboard->SetMargins({0, 0});
+    }
 };
 
 TEST_F(PathHitTestUtilsTest, AnAnchorIsHitOnItsHandleSquareGrownByTheTolerance) {

@@ -22,14 +22,14 @@
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
 #include "testkit/doc_builder.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
 #include "widgets/tools.h"
 #include "widgets/selection_box.h"
 #include "win/document_window.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 namespace {
 

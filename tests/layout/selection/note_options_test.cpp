@@ -101,4 +101,74 @@ TEST_F(NoteOptionsTest, WithNothingSelectedNothingIsReadOrWritten) {
     EXPECT_EQ(footnotes->GetOption4(), 3);
 }
 
+// Asked through a selection extension for another selection's suite:
+// records what it was asked and answers `answer` (nil: it has none).
+class SuiteRequest : public CZQUnknown<ISelectionSuiteRequest>, public qvh::HostAllocated {
+public:
+    explicit SuiteRequest(IZQUnknown* answer) : CZQUnknown(nullptr), fAnswer(answer) {}
+    IZQUnknown* QuerySuite(ZQIID& iid, int32 flag, void* data) override {
+        asked.push_back({iid.Get(), flag, data});
+        if (fAnswer) fAnswer->AddRef();
+        return fAnswer;
+    }
+    struct Asked {
+        uint32_t iid;
+        int32 flag;
+        void* data;
+        bool operator==(const Asked&) const = default;
+    };
+    std::vector<Asked> asked;
+
+private:
+    IZQUnknown* fAnswer;
+};
+
+// Each options suite has its selection extension on the layout selection,
+// under the extension ID of its own: the selection tells it of every change
+// (the broadcast's data with it), and it reports a notification without data
+// and a suite asked through it that is not there, naming its suite.
+TEST_F(NoteOptionsTest, TheirSelectionExtensionsFollowTheSelectionAndReportWhatIsMissing) {
+    struct Family {
+        const char* name;
+        ZQIID extensionIID, suiteIID;
+        IZQUnknown* suite;
+    } families[] = {
+        {"FootnoteOptionsLayoutCSB", IID_IFOOTNOTEOPTIONSSUITEEXTENSION, IID_IFOOTNOTEOPTIONSSUITE, footnotes.get()},
+        {"EndnoteOptionsLayoutCSB", IID_IENDNOTEOPTIONSSUITEEXTENSION, IID_IENDNOTEOPTIONSSUITE, endnotes.get()},
+    };
+    qvh::AssertionLog::Clear();
+    // The selection's own notifications leave nothing to report.
+    Select({kBlue});
+    Select({kGroup, kSecondSpreadRect});
+    Select({});
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+    for (const Family& f : families) {
+        SCOPED_TRACE(f.name);
+        InterfacePtr<ISelectionExtension> extension(static_cast<ISelectionExtension*>(csb->QueryInterface(f.extensionIID)));
+        ASSERT_TRUE(extension);
+        qvh::AssertionLog::Clear();
+        SelectionChangedData data;
+        extension->SelectionAttributeChanged(&data);
+        EXPECT_EQ(extension->SelectionChanged(), 0);
+        extension->SelectionIdle();
+        EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+        extension->SelectionAttributeChanged(nullptr);
+        EXPECT_EQ(qvh::test::AssertionTexts(),
+                  std::string(f.name) + "::SelectionAttributeChanged. broadcastData is nil\n");
+
+        // Asked through for the suite: the suite's ID, 1 and the fourth
+        // argument go to what answers it.
+        int fourth = 0;
+        for (IZQUnknown* answer : {f.suite, static_cast<IZQUnknown*>(nullptr)}) {
+            qvh::AssertionLog::Clear();
+            SuiteRequest request(answer);
+            extension->HandleIntegratorSuiteMessage(nullptr, nullptr, nullptr, &fourth, nullptr, nullptr, &request);
+            EXPECT_EQ(request.asked, (std::vector<SuiteRequest::Asked>{{f.suiteIID.Get(), 1, &fourth}}));
+            EXPECT_EQ(qvh::AssertionLog::Count("nil suite in selection extention template."), answer ? 0 : 1);
+        }
+        extension->HandleIntegratorSuiteMessage(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(qvh::AssertionLog::Count("nil suite in selection extention template."), 2);
+    }
+}
+
 } // namespace

@@ -5,7 +5,11 @@
 
 #include <functional>
 
+#include <cmath>
+
+#include "doc/doc_utils.h"
 #include "session/locale.h"
+#include "widgets/panorama.h"
 #include "session/usage_log.h"
 
 namespace {
@@ -46,6 +50,10 @@ TEST_F(ScrapSuiteTest, EachEditIsOneUndoStepThatRestoresTheDocumentExactly) {
              EXPECT_EQ(t.scrap->Copy(t.clipboard.get()), kSuccess);
              return t.scrap->Paste(t.clipboard.get(), t.view, 0);
          }, "Paste", {kBlue, kUnfilled, kOpenPath, kGroup, kImageFrame, kHidden, UID{0}, UID{0}, UID{0}}},
+        {"Paste in Place", [](ScrapSuiteTest& t) {
+             EXPECT_EQ(t.scrap->Copy(t.clipboard.get()), kSuccess);
+             return t.scrap->Paste(t.clipboard.get(), t.view, 1);
+         }, "Paste in Place", {kBlue, kUnfilled, kOpenPath, kGroup, kImageFrame, kHidden, UID{0}, UID{0}, UID{0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,10 +72,11 @@ TEST_F(ScrapSuiteTest, EachEditIsOneUndoStepThatRestoresTheDocumentExactly) {
             else EXPECT_EQ(art[i], c.artAfter[i]) << i;
         }
         if (!made.IsEmpty()) {
-            // The copies are what is selected; pasted, they are the
-            // originals again (a duplicate moved them).
+            // The copies are what is selected; pasted in place, they are
+            // the originals again (a duplicate and a paste moved them).
             EXPECT_EQ(Selected(), made.Items());
-            if (std::string(c.what) == "Paste") { EXPECT_EQ(Describe(made), originals); }
+            if (std::string(c.what) == "Paste in Place") { EXPECT_EQ(Describe(made), originals); }
+            if (std::string(c.what) == "Paste") { EXPECT_NE(Describe(made), originals); }
         }
         ASSERT_TRUE(History().Undo());
         EXPECT_EQ(Json(), before);
@@ -91,6 +100,62 @@ TEST_F(ScrapSuiteTest, DuplicateSelectsCopiesMovedByTheOffsetOnTheActiveLayer) {
                                   "rect [59 69 261 221] fill 3368652",
                                   "group [310 270 450 410] (rect [310 270 370 330] fill 43520, ellipse [390 270 450 330] "
                                   "fill 43520, rect [310 350 450 410] fill 43520)"}));
+}
+
+// The box of `items` on their spread (path bounds) and on the pasteboard.
+ZQRect SpreadBox(const UIDList& items) {
+    Utils<IBoundsUtils> bounds;
+    return bounds->GetBounds(items, kSpreadSpace, ZQMatrix{}, Geometry::kPathBounds);
+}
+ZQRect PasteboardBox(const UIDList& items) {
+    Utils<IBoundsUtils> bounds;
+    return bounds->GetBounds(items, kPasteboardSpace, ZQMatrix{}, Geometry::kPathBounds);
+}
+
+// A paste puts the copies where the user sees them: beside their originals
+// when these are in view, one step further for each paste over the last,
+// in the middle of the view when they are not; a paste in place exactly
+// where the originals lie.
+TEST_F(ScrapSuiteTest, APasteShowsItsCopiesInTheView) {
+    Select({kBlue, kGroup});
+    const UIDList originals = target->GetItemList(0, 0);
+    ASSERT_TRUE(view->GetContentBounds_().ContainsRect(PasteboardBox(originals)));
+    ASSERT_EQ(scrap->Copy(clipboard.get()), kSuccess);
+    const ZQRect box = SpreadBox(originals);
+    struct Step {
+        std::string what;
+        bool inPlace;
+        ZQPoint moved;  // from the originals, on the spread
+    };
+    for (const Step& step : std::vector<Step>{{"a paste beside the originals", false, {12, 12}},
+                                              {"the next beside that one", false, {24, 24}},
+                                              {"in place", true, {0, 0}}}) {
+        SCOPED_TRACE(step.what);
+        ASSERT_EQ(scrap->Paste(clipboard.get(), view, step.inPlace), kSuccess);
+        const UIDList copies = target->GetItemList(0, 0);
+        ASSERT_EQ(copies.Length(), 2);
+        EXPECT_EQ(SpreadBox(copies), box.MoveRel(step.moved.x, step.moved.y));
+    }
+    EXPECT_EQ(History().StepNames().back(), "Paste in Place");
+
+    // Zoomed in on a corner of the page, the originals out of view: the
+    // copies come in the middle of the view, on whole points.
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    ASSERT_TRUE(panorama);
+    panorama->ScalePanorama(8, 8);
+    panorama->ScrollViewCenterTo(OnPasteboard(kSpread1, {560, 740}), 1);
+    const ZQRect visible = view->GetContentBounds_();
+    ASSERT_FALSE(visible.Intersects(PasteboardBox(originals)));
+    ASSERT_EQ(scrap->Paste(clipboard.get(), view, 0), kSuccess);
+    const UIDList centred = target->GetItemList(0, 0);
+    const ZQRect landed = PasteboardBox(centred);
+    EXPECT_TRUE(visible.ContainsRect(landed) || landed.ContainsRect(visible));
+    EXPECT_NEAR(landed.GetCenter().x, visible.GetCenter().x, 0.5);
+    EXPECT_NEAR(landed.GetCenter().y, visible.GetCenter().y, 0.5);
+    const ZQRect onSpread = SpreadBox(centred);
+    EXPECT_EQ(onSpread.left - box.left, std::round(onSpread.left - box.left));
+    EXPECT_EQ(onSpread.top - box.top, std::round(onSpread.top - box.top));
+    EXPECT_EQ(Describe(centred).size(), 2u);
 }
 
 TEST_F(ScrapSuiteTest, PasteGoesIntoAnotherDocumentsWindow) {

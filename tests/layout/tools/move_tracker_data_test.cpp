@@ -2,6 +2,8 @@
 // and the is-set mark a reader takes.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tools/MoveTrackerData.h"
 #include "tools_test_support.h"
 
@@ -26,24 +28,27 @@ TEST(MoveTrackerDataTest, SetKeepsWhatItIsGivenAndFreesWhatItHeld) {
     EXPECT_EQ(data.ExchangeIsSet(), 1);
     EXPECT_EQ(data.ExchangeIsSet(), 0);
 
-    auto* first = new UIDList(nullptr, UID{1});
-    auto* second = new UIDList(nullptr, UID{2});
-    data.Set(first, {10, 20}, 1, 0, second);
+    auto firstList = std::make_unique<UIDList>(nullptr, UID{1});
+    auto secondList = std::make_unique<UIDList>(nullptr, UID{2});
+    const UIDList* first = firstList.get();
+    const UIDList* second = secondList.get();
+    data.Set(std::move(firstList), {10, 20}, 1, 0, std::move(secondList));
     EXPECT_EQ(data.GetItemList(), first);
     EXPECT_EQ(data.GetSecondItemList(), second);
-    // A second Set frees the first's lists; the getters give its values.
-    auto* third = new UIDList(nullptr, UID{3});
-    data.Set(third, {30, 40}, 9, 1, nullptr);
+    // A second Set lets the first's lists go; the getters give its values.
+    auto thirdList = std::make_unique<UIDList>(nullptr, UID{3});
+    const UIDList* third = thirdList.get();
+    data.Set(std::move(thirdList), {30, 40}, 9, 1, nullptr);
     EXPECT_EQ(data.GetItemList(), third);
     EXPECT_EQ(data.GetSecondItemList(), nullptr);
     EXPECT_EQ(data.GetStartPoint(), (ZQPoint{30, 40}));
     EXPECT_EQ(data.GetValue(), 9);
     EXPECT_EQ(data.GetFlag(), 1);
     EXPECT_EQ(data.ExchangeIsSet(), 1);
-    // Handing back the list it holds keeps it.
-    data.Set(third, {30, 40}, 9, 1, new UIDList(nullptr, UID{4}));
-    EXPECT_EQ(data.GetItemList(), third);
+    // A list of its own for the second place, the first kept as handed.
+    data.Set(std::make_unique<UIDList>(*third), {30, 40}, 9, 1, std::make_unique<UIDList>(nullptr, UID{4}));
     EXPECT_EQ(data.GetItemList()->At(0), UID{3});
+    EXPECT_EQ(data.GetSecondItemList()->At(0), UID{4});
 }
 
 // Its life on a view: set by the press that hands over to the move tracker,

@@ -16,7 +16,8 @@
 #include "session/presentation_mode.h"
 #include "session/session_switch.h"
 #include "widgets/handle_shape.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
+#include "tracking/selection_tracker.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "sel/selection_suites.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
-#include "widgets/move_tracker_data.h"
+#include "tracking/move_tracker_data.h"
 #include "widgets/tools.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 namespace tools_test {
 

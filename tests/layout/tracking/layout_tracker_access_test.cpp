@@ -11,7 +11,7 @@
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
 #include "testkit/doc_builder.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 namespace {
 

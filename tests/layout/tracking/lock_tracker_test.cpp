@@ -16,7 +16,7 @@
 #include "testkit/boss_builder.h"
 #include "testkit/doc_builder.h"
 #include "widgets/input_services.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 namespace {
 

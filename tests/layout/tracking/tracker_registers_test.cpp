@@ -8,7 +8,7 @@
 
 #include "../window/layout_open_window_test_support.h"
 #include "public/ids/LayoutUIClassIDs.h"
-#include "widgets/tracking.h"
+#include "tracking/selection_tracker.h"
 
 namespace {
 

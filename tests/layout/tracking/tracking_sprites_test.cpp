@@ -11,7 +11,7 @@
 #include "public/interfaces/ICopyGridData.h"
 #include "testkit/recording_port.h"
 #include "utils/NonMarkingZEBGraphicsContext.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 #include "widgets/sprite.h"
 
 namespace {

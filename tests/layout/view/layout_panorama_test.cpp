@@ -6,6 +6,7 @@
 // so the bounds are x 0..600, y -36..936 at scale 1 (36 screen units above
 // and below). The view is 400 x 300 window pixels at (0, 0).
 #include "scrolling_view_test_support.h"
+#include "doc/document_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,8 +71,17 @@ protected:
         WatchScrollMark();
         MarkSeen() = false;
         MakeFixtureSpreads("Panorama");
+        // The clamping is counted from the spreads' own bounds: the fixture
+        // keeps no pasteboard round its pages (a test below gives it one).
+        SetPasteboard({0, 0});
         MakeView(kPanoramaTestLayoutWidgetBoss);
         layoutPanorama = static_cast<QLLayoutPanorama*>(panorama.get());
+    }
+    void SetPasteboard(ZQPoint margins) {
+        InterfacePtr<IPasteboardPrefs> pasteboard(f.document->GetDocWorkSpace(), IID_IPASTEBOARDPREFS);
+        ASSERT_TRUE(pasteboard);
+        qvh::model::BuildingScope building(f.document);
+        pasteboard->SetMargins(margins);
     }
 
     // Zooms and centres, then forgets what that invalidated.
@@ -124,6 +134,34 @@ TEST_F(PanoramaTest, TheBoundsAreTheSpreadsOnThePasteboard) {
     EXPECT_EQ(panorama->GetScrollFactor(), 7.0);
     panorama->ScalePanorama(2.0, 2.0);
     EXPECT_EQ(panorama->GetBounds(), (ZQRect{0, -18, 600, 918}));
+}
+
+// Each spread's pasteboard, its pages grown by the document's margins,
+// widens the bounds beside and beyond the spreads (the 36 screen units above
+// and below stay where they reach further); the view then stands beside a
+// page and scrolls over it.
+TEST_F(PanoramaTest, TheSpreadsPasteboardWidensTheBounds) {
+    struct Case {
+        ZQPoint margins;
+        ZQReal scale;
+        ZQRect bounds;
+    } cases[] = {
+        {{100, 50}, 1.0, {-100, -50, 700, 950}},
+        {{100, 10}, 1.0, {-100, -36, 700, 936}},
+        {{100, 10}, 0.5, {-100, -72, 700, 972}},
+        {{0, 500}, 2.0, {0, -500, 600, 1400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.margins.x + c.margins.y * 1000 + c.scale);
+        SetPasteboard(c.margins);
+        panorama->ScalePanorama(c.scale, c.scale);
+        EXPECT_EQ(panorama->GetBounds(), c.bounds);
+        EXPECT_EQ(panorama->GetScrollableBounds(), c.bounds);
+        // The view's left edge may stand on the pasteboard left of the page.
+        panorama->ScrollViewCenterTo({-5000, 450}, 0);
+        EXPECT_NEAR(view->GetContentBounds_().left, c.bounds.left, 1e-6);
+        ExpectWithinBounds("margins");
+    }
 }
 
 TEST_F(PanoramaTest, CentringStaysWithinTheBoundsAtEveryScale) {

@@ -7,6 +7,7 @@
 // so the pasteboard is x 0..600, y -36..936 at 100%. The view is 400 x 300
 // window pixels at (0, 0).
 #include "../view/scrolling_view_test_support.h"
+#include "doc/document_model.h"
 
 #include <climits>
 #include <cmath>
@@ -41,6 +42,12 @@ protected:
         LayoutUIUtilsTest::SetUp();
         DefineSyncBosses(fBosses);
         f = MakeSpreads("Bars", {{0, 0}, {0, 500}}, {600, 400});
+        // The bars' ranges are counted from the spreads' own bounds: the
+        // document keeps no pasteboard round its pages.
+        InterfacePtr<IPasteboardPrefs> pasteboard(f.document->GetDocWorkSpace(), IID_IPASTEBOARDPREFS);
+        ASSERT_TRUE(pasteboard);
+        qvh::model::BuildingScope building(f.document);
+        pasteboard->SetMargins({0, 0});
         qvh::test::MakeViewScrollBars(xBar, yBar, xData, yData);
         if (HasFatalFailure()) return;
         MakeView(kSyncTestWidgetBoss, true);

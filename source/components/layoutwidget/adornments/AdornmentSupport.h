@@ -5,10 +5,11 @@
 #include "doc/adornments.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
+#include "tracking/interaction_tunables.h"
 
 namespace adornments {
 
-constexpr ZQReal kTolerance = 1e-8;
+constexpr ZQReal kTolerance = kZQRealTolerance;
 
 // Icon adornments draw in a view's screen drawing only: 0x800 set, 0x200
 // and 0x1000 clear.

@@ -12,7 +12,7 @@
 #include "runtime/zq_string.h"
 #include "widgets/adornment_handle_shape.h"
 #include "widgets/tips.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 class IConcreteSelection;
 

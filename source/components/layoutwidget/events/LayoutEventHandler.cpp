@@ -33,7 +33,7 @@
 #include "widgets/panel_control_data.h"
 #include "widgets/snap_to.h"
 #include "widgets/tools.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutEventHandler, kLayoutEventHandlerImpl)
 
@@ -153,7 +153,6 @@ LayoutEventHandler::~LayoutEventHandler() {
     // A gesture still captured for this handler ends with it.
     if (LayoutGestureCapture* capture = CurrentCapture(); capture && capture->fEventHandler == this)
         qelui::ui::UI_NodeManager::Get(false)->EndGestureCapture(false);
-    if (fGestureCmdSequence) CmdUtils::EndCommandSequence(fGestureCmdSequence);
     if (fGestureTarget) fGestureTarget->Release();
     delete fGestureCursor;
 }

@@ -29,6 +29,7 @@
 #include "cmd/command_data.h"
 #include "doc/uid.h"
 #include "sel/transform_suite.h"
+#include "tracking/scoped_command_sequence.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_services.h"
 #include "widgets/selection_box.h"
@@ -117,7 +118,9 @@ private:
     bool16 fPresentationLeftClick = 1;
     // The gesture's state. While the session shows the tracking state, a
     // rotation holds the cursor it began with (fGestureCursor, owned).
-    ICommandSequence* fGestureCmdSequence = nullptr;
+    // The rotation's sequence: opened by its first step, committed when the
+    // gesture ends, aborted when the handler goes with a gesture under way.
+    ScopedCommandSequence fGestureCmdSequence;
     ModalCursor* fGestureCursor = nullptr;
     CursorSpec fSavedCursor{};
     ZQPoint fMagnifyCentre{0, 0};

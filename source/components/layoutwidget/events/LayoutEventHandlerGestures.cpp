@@ -37,7 +37,7 @@
 #include "widgets/hosted_widget.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/panorama.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 #include "widgets/rollover_state.h"
 #include "widgets/sprite.h"
 #include "win/document_window.h"
@@ -121,10 +121,9 @@ bool16 LayoutEventHandler::BeginGesture(IEvent* e) {
     // A sequence still open belongs to a gesture that never ended. Left
     // open, every later change would join it and nothing after it could be
     // undone on its own: it is ended, keeping what it did.
-    if (fGestureCmdSequence) {
+    if (fGestureCmdSequence.IsOpen()) {
         QV_ASSERT_FAIL("fGestureCmdSequence == nil");
-        CmdUtils::EndCommandSequence(fGestureCmdSequence);
-        fGestureCmdSequence = nullptr;
+        fGestureCmdSequence.Commit();
     }
     fRotateAllowed = fMagnifyAllowed = fGestureFresh = fMagnifyFirstStep = 1;
     fGestureAngle = 0;
@@ -217,10 +216,7 @@ bool16 LayoutEventHandler::EndGesture(IEvent*) {
 }
 
 void LayoutEventHandler::ResetGesture() {
-    if (fGestureCmdSequence) {
-        CmdUtils::EndCommandSequence(fGestureCmdSequence);
-        fGestureCmdSequence = nullptr;
-    }
+    fGestureCmdSequence.Commit();
     if (fGestureCursor) {
         // The cursor from before the rotation comes back, and the session
         // stops showing the tracking state.

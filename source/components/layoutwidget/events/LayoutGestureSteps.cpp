@@ -31,7 +31,7 @@
 #include "widgets/control_view.h"
 #include "toolkit/ql_utils.h"
 #include "widgets/panorama.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 #include "widgets/tools.h"
 
 namespace {
@@ -91,8 +91,9 @@ Transform::TransformValue MakeRotationMatrix(double degrees) {
     return value;
 }
 
-// As the layout utilities count zooms: one device pixel per window pixel.
-float ViewScaleFactor(IControlView*) { return 1.0f; }
+// As the layout utilities and the window's title count zooms: in device
+// pixels, the view's scale factor times its window pixels.
+float ViewScaleFactor(IControlView* view) { return view ? QV::os_utils::GetViewScaleFactorReal(view) : 1.0f; }
 
 bool TouchModeOn() {
     Utils<ITouchModeUtils> touch;
@@ -135,8 +136,8 @@ bool16 LayoutEventHandler::RotateGestureStep(IEvent* e) {
     // The session shows the tracking state (the handler's boss keeps no
     // label data of its own): the rotation holds the cursor it began with.
     const bool sessionFeedback = UseSessionTrackingFeedback(fBoss) != 0;
-    if (!fGestureCmdSequence) {
-        fGestureCmdSequence = CmdUtils::BeginCommandSequence();
+    if (!fGestureCmdSequence.IsOpen()) {
+        fGestureCmdSequence.Open();
         fGestureFresh = 0;
         InterfacePtr<ITransformSuite> suite(QuerySelectionTransformSuite(manager.get()));
         if (!fGestureCursor && sessionFeedback) {
@@ -295,8 +296,8 @@ bool16 LayoutEventHandler::MagnifyGestureStep(IEvent* e) {
         item = data != nullptr;
         if (item) {
             fMagnifyCentre = data->GetSelectionBounds(view.get()).GetCenter();
-            if (fGestureCmdSequence) QV_ASSERT_FAIL("!fGestureCmdSequence");
-            else fGestureCmdSequence = CmdUtils::BeginCommandSequence();
+            if (fGestureCmdSequence.IsOpen()) QV_ASSERT_FAIL("!fGestureCmdSequence");
+            else fGestureCmdSequence.Open();
         } else if (utils) {
             fMagnifyCentre = utils->GlobalToContentPoint(global, view.get());
         }

@@ -34,6 +34,7 @@
 #include "widgets/control_view.h"
 #include "widgets/handle_shape.h"
 #include "widgets/rollover_state.h"
+#include "widgets/widget_utils.h"
 #include "doc/text_frame_state.h"
 
 QV_REGISTER_IMPLEMENTATION(GenericHandleDrawUtils, kGenericHandleDrawUtilsImpl)
@@ -287,11 +288,12 @@ void GenericHandleDrawUtils::RedrawForeground(IControlView* view, const ZQRect& 
         if (!painter.afterContext) painter.paint(&context, foregroundPort.get());
     }
     if (painter.afterContext) painter.paint(nullptr, foregroundPort.get());
+    // The area goes onto the window as it now stands in the foreground, at
+    // once: a repaint would draw the view from its background again and
+    // lose what was just painted.
+    Utils<IWidgetUtils> widgets;
+    if (widgets) widgets->CopyOffscreenToWindow(view, ToSys(A), FR, ZQMatrix{}, 0);
     FR->Release();
-    // The host has no view-port utility that copies an offscreen onto the
-    // window: the view repaints the area from its offscreens.
-    const RECT a = ToSys(A);
-    if (a.left < a.right && a.top < a.bottom) view->InvalidateRect(&a);
     handles::DeleteRegion(R);
 }
 
@@ -324,9 +326,12 @@ void GenericHandleDrawUtils::InvalidateForegroundArea(IControlView* view, const 
     if (!controller) return;
     controller->InvalidateOverlayRect(&P, deferred != 0);
     if (deferred) return;
+    // At once: the area is repainted before the caller goes on, so that
+    // feedback drawn next (the rollover of the next item, which may overlap)
+    // is not painted over by a repaint that comes after it.
     HRGN region = handles::RectRegion(P);
     if (!region) return;
-    view->InvalidateRegion(region);
+    view->ForceRedraw(region, 1);
     handles::DeleteRegion(region);
 }
 

@@ -27,22 +27,20 @@
 #include "runtime/assert.h"
 #include "sel/guide_suite.h"
 #include "sel/selection.h"
+#include "handles/HandleTrackerTable.h"
 #include "sel/selection_suites.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/handle_shape.h"
-#include "widgets/move_tracker_data.h"
+#include "tracking/move_tracker_data.h"
 #include "widgets/rollover_state.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 using namespace rollover;
 using handles::kTolerance;
 
 namespace {
 
-constexpr ClassID kItemContextClass{551};
-constexpr ClassID kGuideContextClass{13057};
-constexpr ClassID kOwnRolloverTrackerType{119578};
 // The drag source suite of a selection: its presence lets a selected item
 // that is pressed be dragged with the selection.
 constexpr ZQIID IID_IDRAGDROPSOURCESUITE{417};
@@ -218,9 +216,13 @@ ITracker* GenericHandleDrawUtils::QueryRolloverTracker(IEvent* event, IControlVi
     if (!factory) return nullptr;
 
     InterfacePtr<ITracker> tracker;
+    auto query = [&](handles::HandleKind kind) {
+        const handles::HandleTracker pair = handles::TrackerForHandle(kind, false);
+        return factory->QueryTracker(pair.context, pair.type);
+    };
     // A locked item moves nowhere: the press goes to the lock's tracker.
     InterfacePtr<ILockState> lock(item, IID_ILOCKSTATE);
-    if (lock && lock->IsLocked()) tracker.reset(factory->QueryTracker(kLayoutWidgetBoss, kMoveTrackerType));
+    if (lock && lock->IsLocked()) tracker.reset(query(handles::HandleKind::kLockedItem));
 
     if (!tracker && !(lock && lock->IsLocked())) {
         PointSelector selector{-1, -1, 1, 0};
@@ -252,7 +254,7 @@ ITracker* GenericHandleDrawUtils::QueryRolloverTracker(IEvent* event, IControlVi
         InterfacePtr<IShape> itemShape(item, IID_ISHAPE);
         bool flag = false;
         if (types && itemShape && types->HasOwnRolloverTracker(itemShape.get())) {
-            tracker.reset(factory->QueryTracker(kItemContextClass, kOwnRolloverTrackerType));
+            tracker.reset(query(handles::HandleKind::kOwnRolloverItem));
         } else if (!(types && itemShape && types->IsGuideItem(GetUIDRef(itemShape.get())))) {
             InterfacePtr<ISelectionDataSuite> data(
                 static_cast<ISelectionDataSuite*>(QuerySuiteOf(view, IID_ISELECTIONDATASUITE)));
@@ -262,20 +264,20 @@ ITracker* GenericHandleDrawUtils::QueryRolloverTracker(IEvent* event, IControlVi
                 S = otherShape.get();
             InterfacePtr<IZQUnknown> dragSuite(QuerySuiteOf(view, IID_IDRAGDROPSOURCESUITE));
             flag = data && S && data->IsItemSelected(S) && dragSuite;
-            tracker.reset(factory->QueryTracker(kItemContextClass, kItemDragTrackerType));
+            tracker.reset(query(handles::HandleKind::kItemDrag));
         } else {
             // A guide moves with the selected guides when the selection's
             // guide suite applies.
             InterfacePtr<IGuideSuite> guides(static_cast<IGuideSuite*>(QuerySuiteOf(view, IID_IGUIDESUITE)));
             flag = guides && guides->IsEnabled();
-            tracker.reset(factory->QueryTracker(kGuideContextClass, kItemDragTrackerType));
+            tracker.reset(query(handles::HandleKind::kGuideDrag));
         }
         // The move tracker reads what it drags, from where, and whether the
         // item moves as part of the selection from the view.
         InterfacePtr<IMoveTrackerData> moveData(view, IID_IMOVETRACKERDATA);
         Utils<ILayoutUIUtils> layoutUtils;
         if (moveData && layoutUtils)
-            moveData->Set(new UIDList(item), layoutUtils->GlobalToContentPoint(where, view), 0, flag ? 1 : 0, nullptr);
+            moveData->Set(std::make_unique<UIDList>(item), layoutUtils->GlobalToContentPoint(where, view), 0, flag ? 1 : 0, nullptr);
     }
     if (!tracker) return nullptr;
     tracker->SetupTracker(view, nullptr, nullptr);

@@ -15,6 +15,7 @@
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 #include "win/regions.h"
+#include "tracking/interaction_tunables.h"
 
 class IControlView;
 class IInvalidationTarget;
@@ -22,10 +23,10 @@ class IInvalidationTarget;
 namespace handles {
 
 // Sizes in window pixels.
-constexpr ZQReal kItemHandleSize = 5.0;      // the squares DrawItemHandles draws
+constexpr ZQReal kItemHandleSize = kHandleSize;  // the squares DrawItemHandles draws
 constexpr ZQReal kItemHandleGrowth = 5.0;    // the redraw area around an item's box
 constexpr ZQReal kKeyObjectLineWidth = 4.0;  // the key object's outline, device units
-constexpr ZQReal kTolerance = 1e-8;
+constexpr ZQReal kTolerance = kZQRealTolerance;
 
 // GraphicsData of a context, with its ports held while it lives.
 class ScopedGraphicsData {

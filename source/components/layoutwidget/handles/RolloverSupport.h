@@ -9,6 +9,7 @@
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 #include "public/interfaces/IGenericHandleDrawUtils.h"
+#include "tracking/interaction_tunables.h"
 
 class IControlView;
 class IGeometry;
@@ -16,12 +17,11 @@ class IGeometry;
 namespace rollover {
 
 // Window pixels.
-constexpr int32 kStickyDistance = 6;          // the current item stays within this of its box
+constexpr int32 kStickyDistance = kHoverStickyDistance;  // the current item stays within this of its box
 constexpr ZQReal kEdgeHighlightWidth = 5.0;   // device pixels, at every zoom
 constexpr ZQReal kFeedbackGrowth = 5.0;       // around a frame's box and the grab zone
-constexpr ZQReal kSpecialHandleReach = 6.0;   // the square a press on the overset handle tests
 constexpr ZQReal kContentHitReach = 4.0;
-constexpr int16 kCandidateTolerance = 6;
+constexpr int16 kCandidateTolerance = kHoverCandidateTolerance;
 constexpr int16 kPointerHitReach = 2;      // the view's hit test of the item under the pointer  // hit tests among the selected frames' contents
 // The grab zone's side: a share of the frame's visible size, between these.
 constexpr ZQReal kGrabShareSmall = 0.3;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "handles/HandleDrawing.h"
+#include "handles/HandleTrackerTable.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "public/interfaces/ILayoutController.h"
 #include "public/interfaces/ILayoutUIUtils.h"
@@ -30,12 +31,12 @@
 #include "widgets/handle_shape.h"
 #include "widgets/input_state.h"
 #include "doc/path_hit_test_utils.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 #include "widgets/adornment_handle_shape.h"
 #include "widgets/selection_box_touch_handle.h"
-#include "widgets/move_tracker_data.h"
+#include "tracking/move_tracker_data.h"
 #include "widgets/snap_to.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "om/object_model.h"
 #include "om/session.h"
 #include "public/ids/LayoutUIClassIDs.h"
@@ -46,14 +47,6 @@ namespace {
 
 using handles::kTolerance;
 
-// The trackers a press on the box starts: the host's transform-box trackers
-// (rotate, scale, move) while its transform tool is active; the generic move
-// of the selected items otherwise.
-constexpr ClassID kTransformMoveTrackerType{45575};
-constexpr ClassID kTransformRotateTrackerType{45577};
-constexpr ClassID kTransformScaleTrackerType{45579};
-constexpr ClassID kGenericTrackerContext{11279};
-constexpr ClassID kGenericMoveTrackerType{118803};
 
 // The touch handle's draw order, and the margin its rectangles are marked
 // with.
@@ -571,8 +564,13 @@ ITracker* SelectionBoxHandleShapeSuiteLayoutCSB::QueryTracker(IControlView* view
     InterfacePtr<IItemContext> context(snapUtils ? snapUtils->QueryItemContext(view, point) : nullptr);
     InterfacePtr<ISnapTo> snapTo(snapUtils && context ? snapUtils->QuerySnapTo(context.get()) : nullptr);
     InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
-    auto make = [&](ClassID contextClass, ClassID type, bool plainSetup) -> ITracker* {
-        ITracker* tracker = factory ? factory->QueryTracker(contextClass, type) : nullptr;
+    // The trackers a press on the box starts come from the handle table: the
+    // host's transform-box trackers (rotate, scale, move) while its transform
+    // tool is active, the selection tools' otherwise.
+    const bool transformTool = handles::TransformToolActive();
+    auto make = [&](handles::HandleKind handleKind, bool plainSetup) -> ITracker* {
+        const handles::HandleTracker pair = handles::TrackerForHandle(handleKind, transformTool);
+        ITracker* tracker = factory && !pair.IsNone() ? factory->QueryTracker(pair.context, pair.type) : nullptr;
         if (!tracker) return nullptr;
         if (plainSetup) tracker->SetupTracker(view, nullptr, nullptr);
         else tracker->SetupTracker(view, snapTo.get(), context.get());
@@ -581,38 +579,32 @@ ITracker* SelectionBoxHandleShapeSuiteLayoutCSB::QueryTracker(IControlView* view
     // The box's items go to the move tracker, which moves them together.
     auto moveData = [&]() {
         InterfacePtr<IMoveTrackerData> data(view, IID_IMOVETRACKERDATA);
-        if (data) data->Set(new UIDList(items), point, 0, 1, nullptr);
+        if (data) data->Set(std::make_unique<UIDList>(items), point, 0, 1, nullptr);
     };
-    const bool transformTool = handles::TransformToolActive();
     const uint32 kind = hitKind ? *hitKind : kSelectionBoxHitOutside;
     switch (kind) {
-    case kSelectionBoxHitRotation:
-        return make(kLayoutWidgetBoss, transformTool ? kTransformRotateTrackerType : kRotateToolBoss, false);
-    case kSelectionBoxHitOutside:
-        return transformTool ? make(kLayoutWidgetBoss, kTransformRotateTrackerType, false) : nullptr;
-    case kSelectionBoxHitHandle:
+    case kSelectionBoxHitRotation: return make(handles::HandleKind::kBoxRotation, false);
+    case kSelectionBoxHitOutside: return make(handles::HandleKind::kBoxOutside, false);
+    case kSelectionBoxHitHandle: {
         if (selector && (selector->path < 0 || selector->point > 8)) QV_ASSERT_FAIL("Bad point index!");
-        if (transformTool) return make(kLayoutWidgetBoss, kTransformScaleTrackerType, false);
+        if (transformTool) return make(handles::HandleKind::kBoxHandle, false);
         if (!selector || !factory) return nullptr;
-        {
-            // A handle resizes what the box holds.
-            constexpr ClassID kHandleContext{25089};
-            InterfacePtr<ITracker> tracker(factory->QueryTracker(kHandleContext, kResizeTrackerType));
-            InterfacePtr<IResizeTrackerData> data(tracker.get(), IID_IRESIZETRACKERDATA);
-            if (!tracker || !data) return nullptr;
-            data->Set(new UIDList(items), *selector, 1);
-            tracker->SetupTracker(view, snapTo.get(), context.get());
-            return tracker.forget();
-        }
+        // A handle resizes what the box holds: its data is set before the
+        // tracker is set up.
+        const handles::HandleTracker pair = handles::TrackerForHandle(handles::HandleKind::kBoxHandle, false);
+        InterfacePtr<ITracker> tracker(factory->QueryTracker(pair.context, pair.type));
+        InterfacePtr<IResizeTrackerData> data(tracker.get(), IID_IRESIZETRACKERDATA);
+        if (!tracker || !data) return nullptr;
+        data->Set(std::make_unique<UIDList>(items), *selector, 1);
+        tracker->SetupTracker(view, snapTo.get(), context.get());
+        return tracker.forget();
+    }
     case kSelectionBoxHitBody: {
-        if (transformTool) return make(kLayoutWidgetBoss, kTransformMoveTrackerType, false);
-        ITracker* tracker = make(kGenericTrackerContext, kGenericMoveTrackerType, false);
-        if (tracker) moveData();
+        ITracker* tracker = make(handles::HandleKind::kBoxBody, false);
+        if (tracker && !transformTool) moveData();
         return tracker;
     }
-    case kSelectionBoxHitTouchHandle:
-        return make(kLayoutWidgetBoss, kSelectionBoxTouchHandleBoss, true);
-    default:
-        return nullptr;
+    case kSelectionBoxHitTouchHandle: return make(handles::HandleKind::kBoxTouchHandle, true);
+    default: return nullptr;
     }
 }

@@ -55,7 +55,7 @@
 #include "widgets/draw_flags_utils.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "toolkit/ql_utils.h"
 #include "widgets/simple_draw_request.h"
 #include "widgets/widget_parent.h"

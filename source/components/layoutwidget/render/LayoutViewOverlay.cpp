@@ -7,7 +7,7 @@
 #include "sel/selection.h"
 #include "sel/selection_highlight.h"
 #include "widgets/control_view.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 namespace layout_overlay {
 

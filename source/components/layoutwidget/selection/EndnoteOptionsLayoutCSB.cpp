@@ -4,8 +4,10 @@
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "om/utils.h"
 #include "selection/NoteOptionsCommon.h"
+#include "selection/SelectionExt.h"
 
 QV_REGISTER_IMPLEMENTATION(EndnoteOptionsLayoutCSB, kEndnoteOptionsLayoutCSBImpl)
+QV_REGISTER_IMPLEMENTATION(SelectionExt<EndnoteOptionsLayoutCSB>, kEndnoteOptionsLayoutCSBSelectionExtImpl)
 
 namespace {
 // The options preferences of the first selected item, a reference added.

@@ -7,6 +7,10 @@
 
 class EndnoteOptionsLayoutCSB : public CZQUnknown<IEndnoteOptionsSuite>, public qvh::HostAllocated {
 public:
+    // What its selection extension (SelectionExt) finds and reports.
+    static constexpr ZQIID kSuiteIID = IID_IENDNOTEOPTIONSSUITE;
+    static constexpr const char* kAttributeChangedWithoutData =
+        "EndnoteOptionsLayoutCSB::SelectionAttributeChanged. broadcastData is nil";
     explicit EndnoteOptionsLayoutCSB(IZQUnknown* boss);
     bool16 CanChangeOptions() override;
     WideString GetOption4() override;

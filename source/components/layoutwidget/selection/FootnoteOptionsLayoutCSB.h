@@ -7,6 +7,10 @@
 
 class FootnoteOptionsLayoutCSB : public CZQUnknown<IFootnoteOptionsSuite>, public qvh::HostAllocated {
 public:
+    // What its selection extension (SelectionExt) finds and reports.
+    static constexpr ZQIID kSuiteIID = IID_IFOOTNOTEOPTIONSSUITE;
+    static constexpr const char* kAttributeChangedWithoutData =
+        "FootnoteOptionsLayoutCSB::SelectionAttributeChanged. broadcastData is nil";
     explicit FootnoteOptionsLayoutCSB(IZQUnknown* boss);
     bool16 CanChangeOptions() override;
     int32 GetOption4() override;

@@ -21,7 +21,7 @@
 #include "sel/selection_suites.h"
 #include "widgets/control_view.h"
 #include "widgets/handle_shape.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutHitTestSuite, kLayoutHitTestSuiteImpl)
 

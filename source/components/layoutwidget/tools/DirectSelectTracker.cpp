@@ -18,6 +18,8 @@
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "runtime/assert.h"
+#include "handles/HandleTrackerTable.h"
+#include "tools/PressRules.h"
 #include "tools/ToolSupport.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
@@ -204,23 +206,19 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
     auto lockedMoveTracker = [&](IGeometry* item) -> ITracker* {
         InterfacePtr<ILockState> lock(item, IID_ILOCKSTATE);
         if (!lock || !lock->IsLocked() || !factory) return nullptr;
-        return factory->QueryTracker(kLayoutWidgetBoss, kMoveTrackerType);
+        const handles::HandleTracker pair = handles::TrackerForHandle(handles::HandleKind::kLockedItem, false);
+        return factory->QueryTracker(pair.context, pair.type);
     };
 
     // 7. Whether the selection shows its path points.
     const bool16 pathMode = pathSuite && pathSuite->GetPathSelectionMode() ? 1 : 0;
 
-    Utils<ILayoutUIUtils> layoutUtils;
-    // 8. The lock icon of a selected item.
-    if (layoutUtils && view) {
-        const UIDRef locked = layoutUtils->FindItemAtPoint(view, start, 1);
-        if (locked.GetUID() != kInvalidUID) {
-            tools::SelectClickedItem(suite, locked, shift);
-            return nullptr;
-        }
-    }
-    // 9. The lock icon of any item: it wins over an item it lies in front of.
-    const UIDRef lockHit = layoutUtils && view ? layoutUtils->FindItemAtPoint(view, start, 0) : UIDRef::gNull;
+    // The lock icons, as the selection tool has them: a selected item's is
+    // clicked at once; any item's wins over an item it lies in front of.
+    tools::Press icons(view, event, start);
+    if (tools::ClickLockIconOfSelectedItem(icons) == tools::PressStep::kDone) return nullptr;
+    tools::FindLockIconOfAnyItem(icons);
+    const UIDRef lockHit = icons.lockHit;
     auto lockIconInFront = [&](IGeometry* item) {
         if (!tools::LiesBelow(::GetUIDRef(item), lockHit)) return false;
         tools::SelectClickedItem(suite, lockHit, shift);
@@ -233,7 +231,7 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
     InterfacePtr<IGeometry> hit;
     if (context.hitTest && view) {
         PointSelector point{-1, -1, 1};
-        hit.reset(context.hitTest->HitTestSelectionInRect(view, start, &point, 0, 2));
+        hit.reset(context.hitTest->HitTestSelectionInRect(view, start, &point, 0, kPressTolerance));
         if (hit && NothingHit(point) && !command) hit.reset();
         if (hit) {
             if (ITracker* locked = lockedMoveTracker(hit.get())) return locked;
@@ -260,8 +258,8 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
     // finds, else the one whose outline lies there.
     InterfacePtr<IControlView> view2(QueryControlView());
     if (context.hitTest && view2) {
-        if (command && !shift) hit.reset(context.hitTest->HitTestItemsAtPoint(view2.get(), start, handlerClass, 2));
-        if (!hit) hit.reset(context.hitTest->HitTestSelectionAtPoint(view2.get(), start, 2));
+        if (command && !shift) hit.reset(context.hitTest->HitTestItemsAtPoint(view2.get(), start, handlerClass, kPressTolerance));
+        if (!hit) hit.reset(context.hitTest->HitTestSelectionAtPoint(view2.get(), start, kPressTolerance));
     }
     const PathHits pathHits{view2.get(), global};
 
@@ -272,13 +270,13 @@ ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) 
         // 2. The item under the press.
         InterfacePtr<ILayoutViewHitTest> viewHitTest(view2.get(), IID_ILAYOUTVIEWHITTEST);
         InterfacePtr<IGeometry> item(viewHitTest ? static_cast<IGeometry*>(viewHitTest->QueryHitItem(
-                                                       start, handlerClass, IID_IGEOMETRY, 2))
+                                                       start, handlerClass, IID_IGEOMETRY, kPressTolerance))
                                                  : nullptr);
         // 3. Nothing there: a selected item a walk finds, the rollover tool's
         // tracker; a lock icon under the press is clicked instead.
         if (!item) {
             InterfacePtr<IGeometry> walked(
-                context.hitTest && view2 ? context.hitTest->HitTestItemsAtPoint(view2.get(), start, handlerClass, 2)
+                context.hitTest && view2 ? context.hitTest->HitTestItemsAtPoint(view2.get(), start, handlerClass, kPressTolerance)
                                          : nullptr);
             InterfacePtr<ITracker> tracker(rolloverTracker());
             if (!tracker && walked) tracker.reset(moveTracker(walked.get(), 1));

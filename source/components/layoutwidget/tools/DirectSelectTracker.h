@@ -6,7 +6,7 @@
 // points itself, or lets the host's selection tracking select by click or
 // marquee. The selection is asked first (its handles and path points, then
 // the selected item under the press); only then the item under the press.
-#include "widgets/tracking.h"
+#include "tracking/selection_tracker.h"
 
 class IGeometry;
 class ILayoutSelectionSuite;

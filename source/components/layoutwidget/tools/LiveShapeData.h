@@ -2,7 +2,7 @@
 // The live-corner state of the selection tool (and of the live-corner
 // trackers), and the click that switches live-corner editing on.
 #include "public/interfaces/ILiveShapeData.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 class CLiveShapeData final : public CZQUnknown<ILiveShapeData>, public qvh::HostAllocated {
 public:

@@ -5,18 +5,12 @@
 
 QV_REGISTER_IMPLEMENTATION(MoveTrackerData, kMoveTrackerDataImpl)
 
-MoveTrackerData::~MoveTrackerData() {
-    delete fItems;
-    delete fSecondItems;
-}
+MoveTrackerData::~MoveTrackerData() = default;
 
-void MoveTrackerData::Set(UIDList* items, const ZQPoint& start, int32 flags, bool16 flag, UIDList* secondItems) {
-    // A list handed back in (a caller passing on what it read) is kept, not
-    // freed under it.
-    if (fItems != items && fItems != secondItems) delete fItems;
-    if (fSecondItems != items && fSecondItems != secondItems) delete fSecondItems;
-    fItems = items;
-    fSecondItems = secondItems;
+void MoveTrackerData::Set(std::unique_ptr<UIDList> items, const ZQPoint& start, int32 flags, bool16 flag,
+                          std::unique_ptr<UIDList> secondItems) {
+    fItems = std::move(items);
+    fSecondItems = std::move(secondItems);
     fStart = start;
     fFlags = flags;
     fFlag = flag;

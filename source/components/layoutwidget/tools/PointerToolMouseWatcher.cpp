@@ -19,6 +19,7 @@
 #include "sel/selection_suites.h"
 #include "session/active_context.h"
 #include "widgets/control_view.h"
+#include "widgets/paint_pass.h"
 #include "widgets/rollover_state.h"
 
 QV_REGISTER_IMPLEMENTATION(PointerToolMouseWatcher, kPointerToolMouseWatcherImpl)
@@ -63,6 +64,16 @@ std::vector<RolloverItem> HoverRecords(IControlView* view, const PointerHoverSta
         if (flags) list.push_back({hover.rolloverFrame, flags});
     }
     return list;
+}
+
+int32_t EndedPaintPasses(IControlView* view) {
+    InterfacePtr<IPaintPassNotice> notice(view, IID_IPAINTPASSNOTICE);
+    return notice ? notice->GetEndedPassCount() : 0;
+}
+
+bool ViewShows(IControlView* view, const UIDRef& item) {
+    InterfacePtr<IRolloverState> state(view, IID_IROLLOVERSTATE);
+    return state && state->GetRolloverItem() && *state->GetRolloverItem() == item;
 }
 
 void SetViewRollover(IControlView* view, const UIDRef& item) {
@@ -115,10 +126,12 @@ void PointerToolMouseWatcher::ShowRolloverFeedback(IControlView* view) {
     PointerHoverState& hover = PointerHoverState::Get();
     const std::vector<RolloverItem> list = HoverRecords(view, hover, false);
     SetViewRollover(view, hover.rolloverFrame);
-    if (list.empty()) return;
-    hover.drawingRollover = 1;
-    utils->DrawItemRollover(view, list);
-    hover.drawingRollover = 0;
+    if (!list.empty()) {
+        hover.drawingRollover = 1;
+        utils->DrawItemRollover(view, list);
+        hover.drawingRollover = 0;
+    }
+    hover.passesWhenShown = EndedPaintPasses(view);
 }
 
 void PointerToolMouseWatcher::UpdateHover(const POINT& global) {
@@ -136,7 +149,10 @@ void PointerToolMouseWatcher::UpdateHover(const POINT& global) {
         hover.Reset();
     };
     if (!utils->IsRolloverToolActive(0)) return leave();
-    if (Valid(hover.rolloverDocument) && !DocumentOpen(hover.rolloverDocument)) return leave();
+    // The feedback of a document closed since is gone with its window. The
+    // host asks again only when the pointer moves, so this move goes on to
+    // find what lies under it now rather than waiting for the next.
+    if (Valid(hover.rolloverDocument) && !DocumentOpen(hover.rolloverDocument)) hover.Reset();
     const ZQPoint w = view->GlobalToWindow(ZQPoint{static_cast<ZQReal>(global.x), static_cast<ZQReal>(global.y)});
     const RECT box = view->GetBBox();
     const bool overView = w.x >= box.left && w.x < box.right && w.y >= box.top && w.y < box.bottom;
@@ -152,7 +168,16 @@ void PointerToolMouseWatcher::UpdateHover(const POINT& global) {
     if (!frame) return leave();
     const UIDRef frameRef = GetUIDRef(frame);
     const UIDRef contentRef = content ? GetUIDRef(content) : UIDRef{};
-    if (frameRef == hover.rolloverFrame && contentRef == hover.rolloverContent) return;
+    // Resting on what the view already shows changes nothing. The hover
+    // state outlives windows (another window may show the same item), so
+    // the view must show it too.
+    if (frameRef == hover.rolloverFrame && contentRef == hover.rolloverContent && ViewShows(view.get(), frameRef)) {
+        // A repaint of the view since (a change of the document or of the
+        // selection under the pointer) may have painted over the feedback:
+        // it is drawn again, over what the view shows now.
+        if (EndedPaintPasses(view.get()) != hover.passesWhenShown) ShowRolloverFeedback(view.get());
+        return;
+    }
     EraseRolloverFeedback();
     IDataBase* db = frameRef.GetDataBase();
     hover.rolloverDocument = db ? UIDRef(db, db->GetRootUID()) : UIDRef{};

@@ -17,8 +17,12 @@ struct PointerHoverState {
     UIDRef rolloverContent;
     UIDRef rolloverDocument;
     bool16 drawingRollover = 0;
+    // The view's paint passes that had ended when the feedback was last
+    // drawn: a pass since may have painted over it (-1: none drawn).
+    int32_t passesWhenShown = -1;
     void Reset() {
         rolloverFrame = rolloverContent = rolloverDocument = UIDRef{};
+        passesWhenShown = -1;
     }
     static PointerHoverState& Get();
 };

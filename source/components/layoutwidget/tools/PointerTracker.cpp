@@ -22,7 +22,10 @@
 #include "public/interfaces/ILayoutTrackerAccess.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
+#include "handles/HandleTrackerTable.h"
+#include "tools/PressRules.h"
 #include "tools/ToolSupport.h"
+#include "tracking/interaction_tunables.h"
 #include "sel/layout_target.h"
 #include "session/presentation_mode.h"
 #include "session/session_switch.h"
@@ -77,9 +80,6 @@ public:
 private:
     uint32 fMark = 0;
 };
-
-// The special handles a touch press leaves alone.
-bool IsTouchSparedHandle(int32 kind) { return kind == 0 || kind == 1 || kind == 10 || kind == 11; }
 
 // The value of a gap of a flex item: an edge gap's index (0 to 3), else 4
 // for a gap running along x and 5 for one across it.
@@ -193,271 +193,339 @@ bool16 PointerTracker::BeginTracking(IEvent* event) {
     return 0;
 }
 
+namespace {
+
+// A press of the selection tool, as its rules see it.
+struct PointerPress : tools::Press {
+    PointerPress(PointerTracker* tracker, IControlView* view, IEvent* event, const ZQPoint& start)
+        : tools::Press(view, event, start), self(tracker) {}
+    PointerTracker* self;
+    // What BeginTracking answers when no tracker results.
+    bool16 result = 0;
+    int32 flags = 0;
+    ClassID handlerClass{0};
+    bool rolloverMode = false;
+    SessionSwitchGuard switchGuard;
+    bool16 drag = 0;
+    bool16 embedded = 0;
+    PointSelector selector{-1, -1, 1};
+    Utils<IGenericHandleDrawUtils> handleUtils;
+};
+
+// After a press on the alt-text mark of `item` selected it: the item's move
+// tracker when the mark covers the item's middle (where a person presses to
+// drag it) and no item answers the press itself (an unfilled frame is
+// pressed by its edge); nil otherwise.
+ITracker* MarkCoveredItemMoveTracker(PointerPress& p, const UIDRef& item) {
+    if (!tools::AltTextMarkCoversItemMiddle(p.view, item)) return nullptr;
+    // Where an item answers the press itself, the mark in front of it keeps
+    // its click; only a mark over nothing else pressable carries the move.
+    InterfacePtr<ILayoutViewHitTest> hitTest(p.view, IID_ILAYOUTVIEWHITTEST);
+    InterfacePtr<IZQUnknown> under(hitTest ? hitTest->QueryHitItem(p.start, p.self->GetHitTestHandlerBossClass(),
+                                                                   IID_IGEOMETRY, kPressTolerance)
+                                           : nullptr);
+    if (under) return nullptr;
+    InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+    return geometry ? p.self->CreateMoveTracker(geometry.get(), p.start, p.flags, 1, nullptr) : nullptr;
+}
+
+// A click on an alt-text mark: the mark's action, and the item's move where
+// the mark hides it; the press is done.
+tools::PressStep ClickAltTextMark(PointerPress& p, const UIDRef& item) {
+    tools::ActivateAltTextIcon(p.suite, item, p.shift, p.option);
+    p.sub.reset(MarkCoveredItemMoveTracker(p, item));
+    return tools::PressStep::kDone;
+}
+
+// A lock icon or alt-text mark lying in front of `item` takes the press.
+bool IconInFront(PointerPress& p, const UIDRef& item, bool orSame) {
+    if (p.lockHit.GetUID() != kInvalidUID && ((orSame && p.lockHit == item) || tools::LiesBelow(item, p.lockHit))) {
+        tools::SelectClickedItem(p.suite, p.lockHit, p.shift);
+        return true;
+    }
+    if (p.altHit.GetUID() != kInvalidUID && ((orSame && p.altHit == item) || tools::LiesBelow(item, p.altHit))) {
+        tools::ActivateAltTextIcon(p.suite, p.altHit, p.shift, p.option);
+        return true;
+    }
+    return false;
+}
+
+using tools::PressStep;
+
+// The flags and the handler class of the press, with select-through when
+// the event says so; rollover-tool mode, in which the session switch is off
+// for the press; the answer to an embedding caller starts as "no drag on
+// empty space"; the adornment object under the press becomes the current one.
+PressStep SettleThePress(PointerPress& p) {
+    p.flags = p.self->GetHitTestFlags();
+    p.handlerClass = p.self->GetHitTestHandlerBossClass();
+    if (p.shift && p.command && !p.option) {
+        p.flags |= kSelectThroughBit;
+        p.handlerClass = kPtrSelectThroughHitTestHandlerBoss;
+    }
+    p.rolloverMode = InRolloverToolMode();
+    if (p.rolloverMode) p.switchGuard.TakeOver();
+    WriteBool(p.self, IID_IEMPTYAREADRAG, 0);
+    tools::SettleAdornmentObject(p.view, p.start);
+    return PressStep::kNext;
+}
+
+PressStep ClickAltTextMarkOfSelectedItem(PointerPress& p) {
+    Utils<ILayoutUIUtils> layoutUtils;
+    if (!layoutUtils || !p.view) return PressStep::kNext;
+    const UIDRef alt = layoutUtils->FindAltTextItemAtPoint(p.view, p.start, 1);
+    return alt.GetUID() != kInvalidUID ? ClickAltTextMark(p, alt) : PressStep::kNext;
+}
+
+// The clicks on the adornments the layout utilities find; either ends the press.
+PressStep ClickAdornments(PointerPress& p) {
+    bool altHandled = false;
+    return tools::HandleAdornmentClick(p.view, p.start, p.suite, p.shift, p.option, &altHandled) || altHandled
+               ? PressStep::kDone
+               : PressStep::kNext;
+}
+
+PressStep PressFlexGap(PointerPress& p) {
+    if (p.context.hitTest && p.view) p.sub.reset(QueryFlexGapTracker(p.context.hitTest.get(), p.view, p.start));
+    return PressStep::kNext;
+}
+
+PressStep TestForDrag(PointerPress& p) {
+    IsUserStartingDrag(p.event, p.drag);
+    return PressStep::kNext;
+}
+
+// A handle or path point of the selection. Touch presses reach further, and
+// leave the special handles to the touch gestures.
+PressStep PressSelectionHandle(PointerPress& p) {
+    if (p.sub || !p.context.hitTest || !p.view) return PressStep::kNext;
+    Utils<ITouchModeUtils> touch;
+    const bool touchMode = touch && touch->IsTouchModeOn();
+    const int16 tolerance = touchMode ? kTouchPressTolerance : kPressTolerance;
+    InterfacePtr<ITracker> found(
+        p.context.hitTest->HitTestWithHandler(p.view, p.start, p.handlerClass, p.drag, tolerance));
+    if (found && touchMode) {
+        PointSelector hit{-1, -1, 1};
+        InterfacePtr<IGeometry> item(p.context.hitTest->HitTestSelectionInRect(p.view, p.start, &hit, p.drag, tolerance));
+        if (item && !(hit.path == -1 && hit.point == -1) && p.handleUtils &&
+            handles::TouchLeavesToGestures(p.handleUtils->GetSpecialHandleKind(hit)))
+            return PressStep::kDone;
+    }
+    p.sub = std::move(found);
+    return PressStep::kNext;
+}
+
+// Select-through: Command without Shift, no drag.
+PressStep PressSelectThrough(PointerPress& p) {
+    if (p.command && !p.shift && !p.drag) p.sub.reset(p.self->SelectThrough(p.event, p.start, p.suite, p.flags));
+    return PressStep::kNext;
+}
+
+PressStep PressSelectionBoxHandle(PointerPress& p) {
+    if (p.sub || !p.context.selectionBox || !p.view) return PressStep::kNext;
+    uint32 handle = 0;
+    if (p.context.selectionBox->HitTest(p.view, p.start, &p.selector, &handle, nullptr, kSelectionBoxRotationReach,
+                                        kSelectionBoxLineHandleReach))
+        p.sub.reset(p.context.selectionBox->QueryTracker(p.view, p.start, &p.selector, &handle, nullptr));
+    return PressStep::kNext;
+}
+
+// Whether another tool embeds this click.
+PressStep AskWhetherEmbedded(PointerPress& p) {
+    p.embedded = ReadBool(p.self, IID_IEMBEDDEDSELECTIONCLICK);
+    return PressStep::kNext;
+}
+
+// The frame or content the rollover feedback shows under the press.
+PressStep PressRolloverTarget(PointerPress& p) {
+    if (p.sub || p.flags != 1 || !p.handleUtils || !p.view) return PressStep::kNext;
+    Utils<IEventValueUtils> eventValues;
+    const uint16 value = eventValues ? static_cast<uint16>(eventValues->GetEventValue(p.event)) : uint16{0};
+    if (!p.embedded && !p.handleUtils->IsRolloverToolActive(value)) return PressStep::kNext;
+    IGeometry* frameRaw = nullptr;
+    IGeometry* contentRaw = nullptr;
+    bool16 inGrabZone = 0;
+    p.handleUtils->FindRolloverTarget(p.view, p.start, &frameRaw, &contentRaw, &inGrabZone);
+    InterfacePtr<IGeometry> frame(frameRaw), content(contentRaw);
+    const UIDRef frameRef = frame ? ::GetUIDRef(frame.get()) : UIDRef::gNull;
+    if (frame && IconInFront(p, frameRef, true)) return PressStep::kDone;
+    if (!frame && !content) return PressStep::kNext;
+    // The press takes the target's spread, frame or content alike: what it
+    // moves or selects belongs to the view's current spread.
+    tools::MakeClickedSpreadCurrent(p.self, p.view, p.event, frame ? frameRef : ::GetUIDRef(content.get()), p.start);
+    if (inGrabZone) {
+        InterfacePtr<IGeometry> grabbed(p.handleUtils->QueryRolloverContent(content ? content.get() : frame.get()));
+        const bool selectedOk = !p.embedded || (p.suite && grabbed && p.suite->IsItemSelected(::GetUID(grabbed.get())));
+        if (!grabbed || !selectedOk) return PressStep::kNext;
+        std::unique_ptr<UIDList> second;
+        InterfacePtr<ISelectionDataSuite> data(
+            p.context.manager
+                ? static_cast<ISelectionDataSuite*>(p.context.manager->QuerySuite(IID_ISELECTIONDATASUITE))
+                : nullptr);
+        if (data && data->HasSelection()) {
+            auto selected = std::make_unique<UIDList>(::GetUIDRef(grabbed.get()).GetDataBase());
+            data->GetSelectedItems(*selected);
+            // The content moves with the rest of the selection when the
+            // selection holds more than the content.
+            UIDList others(selected->GetDataBase());
+            for (int32 i = 0; i < selected->Length(); ++i)
+                if (selected->At(i) != ::GetUID(grabbed.get())) others.Append(selected->At(i));
+            if (!others.IsEmpty()) second = std::move(selected);
+        }
+        p.sub.reset(p.self->CreateMoveTracker(grabbed.get(), p.start, p.flags,
+                                              !p.self->IsDifferentSelection(grabbed.get(), p.suite), std::move(second)));
+        return PressStep::kNext;
+    }
+    if (!frame) return PressStep::kNext;
+    // A frame inside a container: the container settles what the press takes.
+    Utils<IContainerUtils> containers;
+    InterfacePtr<IHierarchy> frameNode(frame.get(), IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> container(containers && frameNode ? containers->QueryContainer(frameNode.get()) : nullptr);
+    Utils<IFrameContentUtils> frameContent;
+    if (container && frameContent) {
+        UIDList selected(frameRef.GetDataBase());
+        if (p.context.trackerAccess) p.context.trackerAccess->GetUIDList(selected, p.self, nullptr, nullptr);
+        if (p.drag) {
+            InterfacePtr<IGeometry> dragged(
+                frameContent->QueryItemToDrag(frameNode.get(), p.view, p.start, selected, p.context.hitTest.get()));
+            if (dragged)
+                p.sub.reset(p.self->CreateMoveTracker(dragged.get(), p.start, p.flags,
+                                                      !p.self->IsDifferentSelection(dragged.get(), p.suite), nullptr));
+            return PressStep::kNext;
+        }
+        InterfacePtr<IGeometry> holder(container.get(), IID_IGEOMETRY);
+        frameContent->HandleContainerClick(holder.get(), p.event, p.view, p.start, p.suite, selected);
+        return PressStep::kDone;
+    }
+    if (p.embedded && p.suite && !p.suite->IsItemSelected(frameRef.GetUID())) {
+        if (p.drag) return PressStep::kNext;
+        p.suite->SelectPageItems(UIDList(frameRef), Selection::kReplace, Selection::kDontScroll);
+        return PressStep::kDone;
+    }
+    p.sub.reset(p.self->CreateMoveTracker(frame.get(), p.start, p.flags,
+                                              !p.self->IsDifferentSelection(frame.get(), p.suite), nullptr));
+    return PressStep::kNext;
+}
+
+// The frame of the selection box.
+PressStep PressSelectionBoxFrame(PointerPress& p) {
+    if (p.sub || !p.context.selectionBox || !p.view) return PressStep::kNext;
+    uint32 handle = 0;
+    if (p.context.selectionBox->HitTestFrame(p.view, p.start, &handle, kSelectionFrameTolerance))
+        p.sub.reset(p.context.selectionBox->QueryTracker(p.view, p.start, &p.selector, &handle, nullptr));
+    return PressStep::kNext;
+}
+
+// A selected item under the press moves with the selection.
+PressStep PressSelectedItem(PointerPress& p) {
+    if (p.sub || !p.context.hitTest || !p.view) return PressStep::kNext;
+    InterfacePtr<IGeometry> selected(p.context.hitTest->HitTestSelectionAtPoint(p.view, p.start, kSelectionFrameTolerance));
+    if (selected) p.sub.reset(p.self->CreateMoveTracker(selected.get(), p.start, p.flags, 1, nullptr));
+    return PressStep::kNext;
+}
+
+// The item under the press, on the spread the press makes current.
+PressStep PressItemUnderThePress(PointerPress& p) {
+    if (p.sub || p.embedded) return PressStep::kNext;
+    tools::MakeClickedSpreadCurrent(p.self, p.view, p.event, UIDRef::gNull, p.start);
+    InterfacePtr<ILayoutViewHitTest> hitTest(p.view, IID_ILAYOUTVIEWHITTEST);
+    const ClassID itemClass =
+        (p.flags & kSelectThroughBit) ? kPtrSelectThroughHitTestHandlerBoss : kPtrHitTestHandlerBoss;
+    InterfacePtr<IGeometry> item(
+        hitTest ? static_cast<IGeometry*>(hitTest->QueryHitItem(p.start, itemClass, IID_IGEOMETRY, kPressTolerance))
+                : nullptr);
+    const bool commandNoOption = p.command && !p.option;
+    if (!item) {
+        // Nothing: a rollover tracker, in rollover-tool mode.
+        if (p.rolloverMode && commandNoOption && p.handleUtils) {
+            UIDRef none = UIDRef::gNull;
+            p.sub.reset(p.handleUtils->QueryRolloverTracker(p.event, p.view, none, UIDRef::gNull, kRolloverContext,
+                                                            kRolloverTrackerType));
+        }
+        return PressStep::kNext;
+    }
+    const UIDRef itemRef = ::GetUIDRef(item.get());
+    // A lock icon or alt-text mark in front of the item wins.
+    if (IconInFront(p, itemRef, false)) return PressStep::kDone;
+    // Shift on an item inside another (a group member, a placed image) adds
+    // the item that holds it, unless the selection is one such inner item
+    // already: then the press stays inside.
+    if (p.shift && !p.command) {
+        InterfacePtr<IGeometry> outer(tools::QueryOuterItemToMove(p.self, p.context.manager.get(), item.get()));
+        if (outer) p.sub.reset(p.self->CreateMoveTracker(outer.get(), p.start, p.flags, 0, nullptr));
+    }
+    // A rollover tracker for the item, in rollover-tool mode.
+    if (!p.sub && p.rolloverMode && commandNoOption && p.handleUtils) {
+        UIDRef rolled = itemRef;
+        p.sub.reset(p.handleUtils->QueryRolloverTracker(p.event, p.view, rolled, UIDRef::gNull, kRolloverContext,
+                                                        kRolloverTrackerType));
+    }
+    // The handle that carries a story on, on the frame where the story's
+    // text runs out.
+    if (!p.sub) p.sub.reset(QueryStoryEndHandleTracker(p.view, item.get(), p.start, p.flags));
+    // The move tracker for the item.
+    if (!p.sub)
+        p.sub.reset(p.self->CreateMoveTracker(item.get(), p.start, p.flags,
+                                              !p.self->IsDifferentSelection(item.get(), p.suite), nullptr));
+    return PressStep::kNext;
+}
+
+// Nothing took the press: a lock icon or alt-text mark under it is clicked.
+PressStep ClickIconUnderThePress(PointerPress& p) {
+    if (p.sub) return PressStep::kDone;
+    if (p.lockHit.GetUID() != kInvalidUID) {
+        tools::SelectClickedItem(p.suite, p.lockHit, p.shift);
+        return PressStep::kDone;
+    }
+    if (p.altHit.GetUID() != kInvalidUID) return ClickAltTextMark(p, p.altHit);
+    return PressStep::kNext;
+}
+
+// Still nothing: the host's selection tracking selects by click or marquee,
+// or, for an embedding tool, a click on nothing deselects and a drag tells
+// it that it began on empty space.
+PressStep SelectByClickOrMarquee(PointerPress& p) {
+    if (!p.embedded) {
+        p.result = p.self->CSelectionTracker::BeginTracking(p.event);
+        return PressStep::kDone;
+    }
+    if (!p.drag) {
+        if (p.suite && !p.suite->IsSelectionEmpty()) p.suite->DeselectAll();
+    } else {
+        WriteBool(p.self, IID_IEMPTYAREADRAG, 1);
+    }
+    return PressStep::kDone;
+}
+
+// The selection tool's press, in the order it is looked at.
+constexpr std::array<tools::PressRule<PointerPress>, 18> kPointerPressRules = {{
+    {"the flags, the rollover-tool mode and the adornment object", SettleThePress},
+    {"the lock icon of a selected item", [](PointerPress& p) { return tools::ClickLockIconOfSelectedItem(p); }},
+    {"the lock icon of any item, for later", [](PointerPress& p) { return tools::FindLockIconOfAnyItem(p); }},
+    {"the alt-text mark of a selected item", ClickAltTextMarkOfSelectedItem},
+    {"the alt-text mark of any item, for later", [](PointerPress& p) { return tools::FindAltTextMarkOfAnyItem(p); }},
+    {"the adornments' clicks", ClickAdornments},
+    {"a gap of a selected flex item", PressFlexGap},
+    {"whether the press starts a drag", TestForDrag},
+    {"a handle or path point of the selection", PressSelectionHandle},
+    {"select-through", PressSelectThrough},
+    {"the handles of the selection box", PressSelectionBoxHandle},
+    {"whether another tool embeds the click", AskWhetherEmbedded},
+    {"the rollover target", PressRolloverTarget},
+    {"the frame of the selection box", PressSelectionBoxFrame},
+    {"a selected item under the press", PressSelectedItem},
+    {"the item under the press", PressItemUnderThePress},
+    {"an icon under the press", ClickIconUnderThePress},
+    {"the selection by click or marquee", SelectByClickOrMarquee},
+}};
+
+} // namespace
+
 ITracker* PointerTracker::ChooseSubTracker(IEvent* event, bool16& result) {
     result = 0;
-    // 1. The press point.
     RecordPoint(event, true);
-    ZQPoint start = GetBeginPasteboard();
-    IControlView* view = fView;
-    const bool16 shift = event->ShiftKeyDown(), command = event->CmdKeyDown(), option = event->OptionAltKeyDown();
-
-    // 2. The view's selection and its suites.
-    tools::PressContext context(view);
-    ILayoutSelectionSuite* suite = context.layoutSuite.get();
-
-    // 3. Flags and handler class, with select-through when the event says so.
-    int32 flags = GetHitTestFlags();
-    ClassID handlerClass = GetHitTestHandlerBossClass();
-    if (shift && command && !option) {
-        flags |= kSelectThroughBit;
-        handlerClass = kPtrSelectThroughHitTestHandlerBoss;
-    }
-
-    // 4. Rollover-tool mode, in which the session switch is off for the press.
-    const bool rolloverMode = InRolloverToolMode();
-    SessionSwitchGuard switchGuard;
-    if (rolloverMode) switchGuard.TakeOver();
-
-    // 5. The answer to an embedding caller starts as "no drag on empty space".
-    WriteBool(this, IID_IEMPTYAREADRAG, 0);
-
-    // 6. The adornment object under the press becomes the current one.
-    tools::SettleAdornmentObject(view, start);
-
-    Utils<ILayoutUIUtils> layoutUtils;
-    // 7. The lock icon of a selected item.
-    if (layoutUtils && view) {
-        const UIDRef locked = layoutUtils->FindItemAtPoint(view, start, 1);
-        if (locked.GetUID() != kInvalidUID) {
-            tools::SelectClickedItem(suite, locked, shift);
-            return nullptr;
-        }
-    }
-    // 8. The lock icon of any item, for later.
-    const UIDRef lockHit = layoutUtils && view ? layoutUtils->FindItemAtPoint(view, start, 0) : UIDRef::gNull;
-    // 9. The alt-text icon of a selected item.
-    if (layoutUtils && view) {
-        const UIDRef alt = layoutUtils->FindAltTextItemAtPoint(view, start, 1);
-        if (alt.GetUID() != kInvalidUID) {
-            tools::ActivateAltTextIcon(suite, alt, shift, option);
-            return nullptr;
-        }
-    }
-    // 10. The alt-text icon of any item, for later.
-    const UIDRef altHit = layoutUtils && view ? layoutUtils->FindAltTextItemAtPoint(view, start, 0) : UIDRef::gNull;
-
-    // 11, 12. The clicks on the adornments the layout utilities find; either
-    // ends the press.
-    bool altHandled = false;
-    if (tools::HandleAdornmentClick(view, start, suite, shift, option, &altHandled) || altHandled) return nullptr;
-
-    InterfacePtr<ITracker> sub;
-    // 13. A gap of a selected flex item.
-    if (context.hitTest && view) sub.reset(QueryFlexGapTracker(context.hitTest.get(), view, start));
-
-    // 14. Whether the press starts a drag.
-    bool16 drag = 0;
-    IsUserStartingDrag(event, drag);
-
-    Utils<IGenericHandleDrawUtils> handleUtils;
-    // 15. A handle or path point of the selection. Touch presses reach
-    // further, and leave the special handles to the touch gestures.
-    if (!sub && context.hitTest && view) {
-        Utils<ITouchModeUtils> touch;
-        const bool touchMode = touch && touch->IsTouchModeOn();
-        const int16 tolerance = touchMode ? 6 : 2;
-        InterfacePtr<ITracker> found(context.hitTest->HitTestWithHandler(view, start, handlerClass, drag, tolerance));
-        if (found && touchMode) {
-            PointSelector hit{-1, -1, 1};
-            InterfacePtr<IGeometry> item(context.hitTest->HitTestSelectionInRect(view, start, &hit, drag, tolerance));
-            if (item && !(hit.path == -1 && hit.point == -1) && handleUtils &&
-                IsTouchSparedHandle(handleUtils->GetSpecialHandleKind(hit)))
-                return nullptr;
-        }
-        sub = std::move(found);
-    }
-    // 16. Select-through: Command without Shift, no drag.
-    if (command && !shift && !drag) sub.reset(SelectThrough(event, start, suite, flags));
-
-    // 17. The handles of the selection box.
-    PointSelector selector{-1, -1, 1};
-    if (!sub && context.selectionBox && view) {
-        uint32 handle = 0;
-        if (context.selectionBox->HitTest(view, start, &selector, &handle, nullptr, 10, 6))
-            sub.reset(context.selectionBox->QueryTracker(view, start, &selector, &handle, nullptr));
-    }
-
-    // 18. Whether another tool embeds this click.
-    const bool16 embedded = ReadBool(this, IID_IEMBEDDEDSELECTIONCLICK);
-
-    // 19. The rollover branch.
-    if (!sub && flags == 1 && handleUtils && view) {
-        Utils<IEventValueUtils> eventValues;
-        const uint16 value = eventValues ? static_cast<uint16>(eventValues->GetEventValue(event)) : uint16{0};
-        if (embedded || handleUtils->IsRolloverToolActive(value)) {
-            IGeometry* frameRaw = nullptr;
-            IGeometry* contentRaw = nullptr;
-            bool16 inGrabZone = 0;
-            handleUtils->FindRolloverTarget(view, start, &frameRaw, &contentRaw, &inGrabZone);
-            InterfacePtr<IGeometry> frame(frameRaw), content(contentRaw);
-            const UIDRef frameRef = frame ? ::GetUIDRef(frame.get()) : UIDRef::gNull;
-            if (frame) {
-                if (lockHit.GetUID() != kInvalidUID && (lockHit == frameRef || tools::LiesBelow(frameRef, lockHit))) {
-                    tools::SelectClickedItem(suite, lockHit, shift);
-                    return nullptr;
-                }
-                if (altHit.GetUID() != kInvalidUID && (altHit == frameRef || tools::LiesBelow(frameRef, altHit))) {
-                    tools::ActivateAltTextIcon(suite, altHit, shift, option);
-                    return nullptr;
-                }
-            }
-            if (content)
-                tools::MakeClickedSpreadCurrent(this, view, event,
-                                                frame ? frameRef : ::GetUIDRef(content.get()), start);
-            if (frame || content) {
-                if (inGrabZone) {
-                    InterfacePtr<IGeometry> grabbed(handleUtils->QueryRolloverContent(content ? content.get()
-                                                                                              : frame.get()));
-                    const bool selectedOk = !embedded || (suite && grabbed && suite->IsItemSelected(::GetUID(grabbed.get())));
-                    if (grabbed && selectedOk) {
-                        UIDList* second = nullptr;
-                        InterfacePtr<ISelectionDataSuite> data(
-                            context.manager ? static_cast<ISelectionDataSuite*>(
-                                                  context.manager->QuerySuite(IID_ISELECTIONDATASUITE))
-                                            : nullptr);
-                        if (data && data->HasSelection()) {
-                            auto selected = std::make_unique<UIDList>(::GetUIDRef(grabbed.get()).GetDataBase());
-                            data->GetSelectedItems(*selected);
-                            // The content moves with the rest of the selection
-                            // when the selection holds more than the content.
-                            UIDList others(selected->GetDataBase());
-                            for (int32 i = 0; i < selected->Length(); ++i)
-                                if (selected->At(i) != ::GetUID(grabbed.get())) others.Append(selected->At(i));
-                            if (!others.IsEmpty()) second = selected.release();
-                        }
-                        sub.reset(CreateMoveTracker(grabbed.get(), start, flags,
-                                                    !IsDifferentSelection(grabbed.get(), suite), second));
-                    }
-                } else if (frame) {
-                    // A frame inside a container: the container settles what
-                    // the press takes.
-                    Utils<IContainerUtils> containers;
-                    InterfacePtr<IHierarchy> frameNode(frame.get(), IID_IHIERARCHY);
-                    InterfacePtr<IHierarchy> container(containers && frameNode
-                                                           ? containers->QueryContainer(frameNode.get())
-                                                           : nullptr);
-                    Utils<IFrameContentUtils> frameContent;
-                    if (container && frameContent) {
-                        UIDList selected(frameRef.GetDataBase());
-                        if (context.trackerAccess) context.trackerAccess->GetUIDList(selected, this, nullptr, nullptr);
-                        if (drag) {
-                            InterfacePtr<IGeometry> dragged(frameContent->QueryItemToDrag(
-                                frameNode.get(), view, start, selected, context.hitTest.get()));
-                            if (dragged)
-                                sub.reset(CreateMoveTracker(dragged.get(), start, flags,
-                                                            !IsDifferentSelection(dragged.get(), suite), nullptr));
-                        } else {
-                            InterfacePtr<IGeometry> holder(container.get(), IID_IGEOMETRY);
-                            frameContent->HandleContainerClick(holder.get(), event, view, start, suite, selected);
-                            return nullptr;
-                        }
-                    } else if (embedded && suite && !suite->IsItemSelected(frameRef.GetUID())) {
-                        if (!drag) {
-                            suite->SelectPageItems(UIDList(frameRef), Selection::kReplace, Selection::kDontScroll);
-                            return nullptr;
-                        }
-                    } else {
-                        sub.reset(CreateMoveTracker(frame.get(), start, flags,
-                                                    !IsDifferentSelection(frame.get(), suite), nullptr));
-                    }
-                }
-            }
-        }
-    }
-
-    // 20. The item branch.
-    if (!sub) {
-        // 1. The frame of the selection box.
-        if (context.selectionBox && view) {
-            uint32 handle = 0;
-            if (context.selectionBox->HitTestFrame(view, start, &handle, 4))
-                sub.reset(context.selectionBox->QueryTracker(view, start, &selector, &handle, nullptr));
-        }
-        // 2. A selected item under the press moves with the selection.
-        if (!sub && context.hitTest && view) {
-            InterfacePtr<IGeometry> selected(context.hitTest->HitTestSelectionAtPoint(view, start, 4));
-            if (selected) sub.reset(CreateMoveTracker(selected.get(), start, flags, 1, nullptr));
-        }
-        if (!sub && !embedded) {
-            // 4. The spread under the press becomes current.
-            tools::MakeClickedSpreadCurrent(this, view, event, UIDRef::gNull, start);
-            // 5. The item under the press.
-            InterfacePtr<ILayoutViewHitTest> hitTest(view, IID_ILAYOUTVIEWHITTEST);
-            const ClassID itemClass =
-                (flags & kSelectThroughBit) ? kPtrSelectThroughHitTestHandlerBoss : kPtrHitTestHandlerBoss;
-            InterfacePtr<IGeometry> item(
-                hitTest ? static_cast<IGeometry*>(hitTest->QueryHitItem(start, itemClass, IID_IGEOMETRY, 2)) : nullptr);
-            const bool commandNoOption = command && !option;
-            if (!item) {
-                // 6. Nothing: a rollover tracker, in rollover-tool mode.
-                if (rolloverMode && commandNoOption && handleUtils) {
-                    UIDRef none = UIDRef::gNull;
-                    sub.reset(handleUtils->QueryRolloverTracker(event, view, none, UIDRef::gNull, kRolloverContext,
-                                                                kRolloverTrackerType));
-                }
-            } else {
-                const UIDRef itemRef = ::GetUIDRef(item.get());
-                // 7. A lock or alt-text icon in front of the item wins.
-                if (tools::LiesBelow(itemRef, lockHit)) {
-                    tools::SelectClickedItem(suite, lockHit, shift);
-                    return nullptr;
-                }
-                if (tools::LiesBelow(itemRef, altHit)) {
-                    tools::ActivateAltTextIcon(suite, altHit, shift, option);
-                    return nullptr;
-                }
-                // 8. Shift on an item inside another (a group member, a placed
-                // image) adds the item that holds it, unless the selection is
-                // one such inner item already: then the press stays inside.
-                if (shift && !command) {
-                    InterfacePtr<IGeometry> outer(tools::QueryOuterItemToMove(this, context.manager.get(), item.get()));
-                    if (outer) sub.reset(CreateMoveTracker(outer.get(), start, flags, 0, nullptr));
-                }
-                // 9. A rollover tracker for the item, in rollover-tool mode.
-                if (!sub && rolloverMode && commandNoOption && handleUtils) {
-                    UIDRef rolled = itemRef;
-                    sub.reset(handleUtils->QueryRolloverTracker(event, view, rolled, UIDRef::gNull, kRolloverContext,
-                                                                kRolloverTrackerType));
-                }
-                // 10. The handle that carries a story on, on the frame where
-                // the story's text runs out.
-                if (!sub) sub.reset(QueryStoryEndHandleTracker(view, item.get(), start, flags));
-                // 11. The move tracker for the item.
-                if (!sub)
-                    sub.reset(CreateMoveTracker(item.get(), start, flags, !IsDifferentSelection(item.get(), suite),
-                                                nullptr));
-            }
-        }
-    }
-
-    if (sub) return sub.forget();
-    // 21. Nothing took the press.
-    if (lockHit.GetUID() != kInvalidUID) {
-        tools::SelectClickedItem(suite, lockHit, shift);
-        return nullptr;
-    }
-    if (altHit.GetUID() != kInvalidUID) {
-        tools::ActivateAltTextIcon(suite, altHit, shift, option);
-        return nullptr;
-    }
-    if (!embedded) {
-        result = CSelectionTracker::BeginTracking(event);
-        return nullptr;
-    }
-    if (!drag) {
-        if (suite && !suite->IsSelectionEmpty()) suite->DeselectAll();
-    } else {
-        WriteBool(this, IID_IEMPTYAREADRAG, 1);
-    }
-    return nullptr;
+    PointerPress press(this, fView, event, GetBeginPasteboard());
+    tools::RunPressRules(kPointerPressRules, press);
+    result = press.result;
+    return press.sub.forget();
 }

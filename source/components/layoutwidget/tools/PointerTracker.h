@@ -5,7 +5,7 @@
 // tracker, a rollover tracker), does a click action at once (a lock or an
 // alt-text icon) or lets the host's selection tracking select by click or
 // marquee.
-#include "widgets/tracking.h"
+#include "tracking/selection_tracker.h"
 
 class PointerTracker final : public CSelectionTracker {
 public:
@@ -18,6 +18,7 @@ public:
 
 private:
     // What the press hands over to, or nil; `result` is what BeginTracking
-    // answers when no sub-tracker results.
+    // answers when no sub-tracker results. The press is decided by the rules
+    // of the selection tool's table, in order (PointerTracker.cpp).
     ITracker* ChooseSubTracker(IEvent* event, bool16& result);
 };

@@ -19,7 +19,7 @@
 #include "sel/scrap.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 namespace tools {
 
@@ -78,6 +78,15 @@ void ActivateAltTextIcon(ILayoutSelectionSuite* suite, const UIDRef& item, bool1
     // Option-click selects and goes no further (no usage event either: the
     // panel was not brought up).
     (void)option;
+}
+
+bool16 AltTextMarkCoversItemMiddle(IControlView* view, const UIDRef& item) {
+    Utils<ILayoutUIUtils> layoutUtils;
+    InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+    InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
+    if (!view || !layoutUtils || !geometry || item.GetUID() == kInvalidUID) return 0;
+    const ZQPoint middle = InnerToPasteboardMatrix(transform.get()).Transform(geometry->GetPathBoundingBox().GetCenter());
+    return layoutUtils->FindAltTextItemAtPoint(view, middle, 0) == item ? 1 : 0;
 }
 
 bool16 LiesBelow(const UIDRef& below, const UIDRef& above) {

@@ -41,6 +41,12 @@ void SelectClickedItem(ILayoutSelectionSuite* suite, const UIDRef& item, bool16 
 // as the application has one.
 void ActivateAltTextIcon(ILayoutSelectionSuite* suite, const UIDRef& item, bool16 shift, bool16 option);
 
+// Whether the alt-text mark of `item` covers the item's middle in `view` (a
+// small item at a small zoom: the mark keeps its size in window pixels while
+// the item shrinks). Then the press a person aims at the item lands on the
+// mark, so a press on the mark also carries the item's move.
+bool16 AltTextMarkCoversItemMiddle(IControlView* view, const UIDRef& item);
+
 // Whether `below` lies below `above` in stacking order (false for items of
 // two databases or an invalid one).
 bool16 LiesBelow(const UIDRef& below, const UIDRef& above);

@@ -17,7 +17,8 @@
 #include "widgets/control_view.h"
 #include "widgets/handle_shape.h"
 #include "widgets/input_state.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/interaction_tunables.h"
+#include "tracking/resize_tracking.h"
 #include "widgets/snap_to.h"
 #include "widgets/sprite.h"
 
@@ -25,27 +26,21 @@ QV_REGISTER_IMPLEMENTATION(CRectResizeTracker, kRectResizeTrackerImpl)
 
 namespace {
 
-// The drag starts once the pointer is farther than this from the press, in
-// window pixels on either axis.
-constexpr ZQReal kDragStartSlop = 3.00000001;
-// A press held this long (the base's elapsed time) with the steady timer's
-// bit set starts the drag without movement.
-constexpr uint32_t kSteadyStartTime = 31;
 // The tracking-feedback kind of a resize, and the sprite calls' drawing flag.
 constexpr int32 kResizeFeedbackKind = 1;
 constexpr uint32 kSpriteDrawFlag = 4;
 // The resize command's bounds constraint: keep the items on their pasteboard.
 constexpr int32 kResizeConstraintKind = 3;
-constexpr ZQReal kTol = 1e-8;
+constexpr ZQReal kTol = kZQRealTolerance;
 
 } // namespace
 
-CRectResizeTracker::CRectResizeTracker(IZQUnknown* boss) : CTracker(boss) {}
+CRectResizeTracker::CRectResizeTracker(IZQUnknown* boss) : CLayoutTracker(boss) {}
 
 CRectResizeTracker::~CRectResizeTracker() {
     // A tracker dropped while a drag was open (its window went): nothing
-    // of the drag stays.
-    if (fCommandSequence) CmdUtils::AbortCommandSequence(std::exchange(fCommandSequence, nullptr));
+    // of the drag stays (the sequence aborts as it goes).
+    fSequence.Abort();
     EndSessionTracking();
     ReleaseCommands();
     if (fSelPageGeometry) std::exchange(fSelPageGeometry, nullptr)->Release();
@@ -87,7 +82,7 @@ ZQPoint CRectResizeTracker::PasteboardToInner(const ZQPoint& p) const {
     return ItemInnerToPasteboard().Inverse().Transform(p);
 }
 
-bool CRectResizeTracker::IsLive() const { return fLive || (GetTrackingState() & kMouseSteady) != 0; }
+bool CRectResizeTracker::IsLive() const { return fDrag.rested || (GetTrackingState() & kMouseSteady) != 0; }
 
 void CRectResizeTracker::SpriteCall(const std::function<void(ISprite*, IGraphicsContext*)>& call) {
     InterfacePtr<ISprite> sprite(this, IID_ISPRITE);
@@ -134,24 +129,32 @@ bool16 CRectResizeTracker::BeginTracking(IEvent* event) {
     if (event && fView) {
         const POINT g = event->GlobalWhere();
         fStartPoint = GlobalToPasteboard(ZQPoint{static_cast<ZQReal>(g.x), static_cast<ZQReal>(g.y)});
-        fStartWindowPoint = fView->GetContentToWindowMatrix().Transform(fStartPoint);
     }
-    SetCommandKeyPressed(::IsCommandKeyPressed());
-    const bool16 began = CTracker::BeginTracking(event);
+    // The drag state starts with the press's points, and with Command alone
+    // of the keys held (Shift and Option count from the first step).
+    const bool16 began = CLayoutTracker::BeginTracking(event);
     // A tracker that does not run leaves nothing set.
     if (!began) EndSessionTracking();
     return began;
 }
 
+bool16 CRectResizeTracker::DoBeginTracking(IEvent* event) {
+    const bool16 began = CLayoutTracker::DoBeginTracking(event);
+    // Of the keys held, Command counts from the press; Shift and Option
+    // from the first step that reads them.
+    fDrag.now = TrackerModifiers{0, fDrag.now.command, 0};
+    return began;
+}
+
 void CRectResizeTracker::ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) {
-    const bool16 shift = ::IsShiftKeyPressed(), command = ::IsCommandKeyPressed(), option = ::IsOptionAltKeyPressed();
-    if (!mouseDidMove && shift == IsShiftKeyPressed() && option == IsOptionKeyPressed() &&
-        (!shift || IsDragStarted()) && (command == IsCommandKeyPressed() || !IsDragStarted()) &&
+    // A step that changes nothing (no move, the keys as they were) is left
+    // alone, unless a rest is to start the drag.
+    const TrackerModifiers keys = TrackerModifiers::Now();
+    if (!mouseDidMove && keys.shift == IsShiftKeyPressed() && keys.option == IsOptionKeyPressed() &&
+        (!keys.shift || IsDragStarted()) && (keys.command == IsCommandKeyPressed() || !IsDragStarted()) &&
         !(IsLive() && !IsDragStarted()))
         return;
-    if (shift != IsShiftKeyPressed()) SetShiftKeyPressed(shift);
-    if (command != IsCommandKeyPressed()) SetCommandKeyPressed(command);
-    if (option != IsOptionKeyPressed()) SetOptionKeyPressed(option);
+    UpdateDragState(where);
 
     const bool feedbackInBoss = !UseSessionTrackingFeedback(this);
     const ZQPoint window = fView ? fView->GetContentToWindowMatrix().Transform(where) : where;
@@ -160,25 +163,20 @@ void CRectResizeTracker::ContinueTracking(const ZQPoint& where, bool16 mouseDidM
             InterfacePtr<IPointData> point(this, IID_IPOINTDATA);
             if (point) point->Set(window);
         }
-        const ZQReal dx = window.x - fStartWindowPoint.x, dy = window.y - fStartWindowPoint.y;
-        if (std::fabs(dx) > kDragStartSlop || std::fabs(dy) > kDragStartSlop ||
-            (IsLive() && GetElapsedTime() >= kSteadyStartTime)) {
-            SetDragStarted(1);
-            StartDrag(where);
-        }
+        TryStartDrag(IsLive());
     }
     if (IsDragStarted()) {
         if (feedbackInBoss) {
             InterfacePtr<IPointData> point(this, IID_IPOINTDATA);
             if (point) point->Set(window);
         }
-        ContinueDrag(where);
+        ContinueDrag(where, mouseDidMove);
         if (!feedbackInBoss) UpdateResizeCursor();
     }
 }
 
-void CRectResizeTracker::StartDrag(const ZQPoint&) {
-    fCommandSequence = CmdUtils::BeginAbortableCmdSeq();
+void CRectResizeTracker::DragStarted() {
+    fSequence.Open();
     const UIDList* items = ItemList();
     fMovedPointIndex = HandlePointIndex();
     fFixedPointIndex = OppositePointIndex(fMovedPointIndex);
@@ -240,6 +238,8 @@ void CRectResizeTracker::CreateResizeFlipCommand() {
     if (data)
         data->Set(space, 0, ReferencePoint(), Transform::ResizeValue{space, {}, fResizeRect.Width(), fResizeRect.Height()},
                   spaceFlag);
+    // Command (Ctrl) held scales the frames' content with them.
+    if (data) data->SetScalesContent(IsCommandKeyPressed());
     InterfacePtr<IBoundsConstraintCmdData> constraint(fResizeCommand, IID_IBOUNDSCONSTRAINTCMDDATA);
     if (constraint) constraint->Set(kResizeConstraintKind, nullptr, Transform::CoordinateSpace{kSpreadSpace, {}});
     fFlipCommand = CmdUtils::CreateCommand(kTransformPageItemsCmdBoss);
@@ -261,6 +261,7 @@ bool CRectResizeTracker::SetStepCommandData() {
     InterfacePtr<IResizeCmdData> data(fResizeCommand, IID_IRESIZECMDDATA);
     const bool16 spaceFlag = fCoordinateSpace == kPasteboard && ::IsSpaceKeyPressed() ? 0 : 1;
     if (data) data->Set(space, 0, ReferencePoint(), Transform::ResizeValue{space, {}, rb.x - lt.x, rb.y - lt.y}, spaceFlag);
+    if (data) data->SetScalesContent(IsCommandKeyPressed());
     ZQReal fx = 0, fy = 0;
     GetFlipFactors(fResizeMatrix, fx, fy);
     if (std::fabs(fx) < kTol || std::fabs(fy) < kTol) return false;
@@ -269,8 +270,8 @@ bool CRectResizeTracker::SetStepCommandData() {
     return true;
 }
 
-void CRectResizeTracker::ContinueDrag(const ZQPoint& where) {
-    if (IsLive() && fCommandSequence) CmdUtils::RollBackCommandSequence(fCommandSequence);
+void CRectResizeTracker::ContinueDrag(const ZQPoint& where, bool16) {
+    if (IsLive()) fSequence.RollBack();
     CreateResizeFlipCommand();
 
     ZQPoint point = where;
@@ -318,7 +319,7 @@ void CRectResizeTracker::ContinueDrag(const ZQPoint& where) {
     });
 }
 
-void CRectResizeTracker::StopDrag(const ZQPoint&) {
+bool16 CRectResizeTracker::StopDrag(const ZQPoint&) {
     if (fResized) {
         // The commands carry the last accepted step, also when a live step
         // processed and let go of them.
@@ -332,39 +333,40 @@ void CRectResizeTracker::StopDrag(const ZQPoint&) {
             ReleaseCommands();
             // The live steps are rolled back: the compound command is the
             // one change the drag leaves.
-            if (IsLive() && fCommandSequence) CmdUtils::RollBackCommandSequence(fCommandSequence);
+            if (IsLive()) fSequence.RollBack();
             CmdUtils::ProcessCommand(compound.get());
             if (ErrorUtils::ZQGetGlobalErrorCode() == kSuccess) RecordResize();
-        } else if (!sized && IsLive() && fCommandSequence) {
+        } else if (!sized && IsLive()) {
             // Collapsed at the end: nothing of the drag stays.
-            CmdUtils::RollBackCommandSequence(fCommandSequence);
+            fSequence.RollBack();
         }
     }
     ReleaseCommands();
-    if (fCommandSequence) CmdUtils::EndCommandSequence(std::exchange(fCommandSequence, nullptr));
+    fSequence.Commit();
     // A refused resize took the whole drag back with the sequence; its error
     // is not left to stop the next command.
     if (ErrorUtils::ZQGetGlobalErrorCode() != kSuccess) ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
     CleanupTracking();
+    return 1;
 }
 
 bool16 CRectResizeTracker::EndTracking(IEvent* event) {
     EndSessionTracking();
     if (IsDragStarted()) {
         const ZQPoint last = GetLastPasteboard();
-        ContinueDrag(last);
+        ContinueDrag(last, 0);
         StopDrag(last);
     }
-    return CTracker::EndTracking(event);
+    return CLayoutTracker::EndTracking(event);
 }
 
 void CRectResizeTracker::AbortTracking(IEvent* event) {
-    if (IsDragStarted() && fCommandSequence) CmdUtils::AbortCommandSequence(std::exchange(fCommandSequence, nullptr));
+    fSequence.Abort();
     CleanupTracking();
     // The button never comes up for an aborted tracker: the session is told
     // it ended here.
     EndSessionTracking();
-    CTracker::AbortTracking(event);
+    CLayoutTracker::AbortTracking(event);
 }
 
 void CRectResizeTracker::CleanupTracking() {
@@ -384,12 +386,12 @@ void CRectResizeTracker::TimerMessage(uint32_t bits) {
     if (bits != kMouseSteadyTimerClass.Get() && bits != kRectResizeTimerClass.Get())
         SetTrackingState(GetTrackingState() | bits);
     // Once the mouse has been held still the resize stays live: later moves
-    // roll back and apply every step.
-    if (GetTrackingState() & kMouseSteady) fLive = true;
+    // roll back and apply every step (the drag state keeps the rest).
+    CLayoutTracker::TimerMessage(bits);
     // A held mouse is a step too: it may start the drag, or apply the
     // current step live.
-    if (!IsTracking() || !fLive) return;
-    if (IsDragStarted()) ContinueDrag(GetLastPasteboard());
+    if (!IsTracking() || !fDrag.rested) return;
+    if (IsDragStarted()) ContinueDrag(GetLastPasteboard(), 0);
     else ContinueTracking(GetLastPasteboard(), 0);
 }
 
@@ -400,7 +402,7 @@ bool16 CRectResizeTracker::WantTimer() const {
 }
 
 void CRectResizeTracker::AutoScroll(const ZQPoint& where, bool16 mouseDidMove) {
-    CTracker::AutoScroll(where, mouseDidMove);
+    CLayoutTracker::AutoScroll(where, mouseDidMove);
     const uint32 flags = kSpriteDrawFlag;
     SpriteCall([&](ISprite* sprite, IGraphicsContext* context) {
         sprite->InvalidateBBox();

@@ -5,22 +5,25 @@
 // pasteboard coordinates) or a page.
 //
 // Life of one press: BeginTracking marks the session as resizing (session
-// data key 131) and tells the tracking feedback; the drag starts once the
-// pointer has moved more than 3 window pixels (or the mouse has been held
-// still until the steady timer); from then on every step computes the
+// data key 131) and tells the tracking feedback; the drag starts by the
+// layout tracker's one slop rule (or once the mouse has been held still
+// until the steady timer); from then on every step computes the
 // resize matrix and shows the resized outline in the sprite. Once the
 // mouse has been held still the resize is live: each step rolls the
 // abortable sequence back and processes its flip and resize commands, so
 // the document shows it. The button-up processes one compound command
-// (flip, then resize) inside the sequence: one undo step. Escape aborts the
-// sequence: nothing of the drag stays in the document.
+// (flip, then resize) inside the sequence: one undo step. Escape, or the
+// tracker let go in any state, aborts the sequence: nothing of the drag
+// stays in the document. The keys it reads are the drag state's (the keys
+// held at the last step that changed anything).
 #include <functional>
 
 #include "cmd/command.h"
 #include "cmd/command_data.h"
 #include "doc/uid.h"
 #include "runtime/geometry.h"
-#include "widgets/tracking.h"
+#include "tracking/layout_tracker.h"
+#include "tracking/scoped_command_sequence.h"
 
 class IGeometry;
 class IGraphicsContext;
@@ -28,7 +31,7 @@ class IResizeTrackerData;
 class ISprite;
 class ITransform;
 
-class CRectResizeTracker : public CTracker {
+class CRectResizeTracker : public CLayoutTracker {
 public:
     // The coordinate spaces a step is computed in.
     enum Space : int32 { kPasteboard = 0, kInner = 2 };
@@ -37,6 +40,10 @@ public:
     ~CRectResizeTracker() override;
 
     bool16 BeginTracking(IEvent* event) override;
+    // The drag starts later than the press, by the slop rule or a rest; the
+    // release's step is EndTracking's.
+    bool16 DoBeginTracking(IEvent* event) override;
+    bool16 DoEndTracking(IEvent*) override { return 1; }
     void ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) override;
     bool16 EndTracking(IEvent* event) override;
     void AbortTracking(IEvent* event) override;
@@ -46,18 +53,15 @@ public:
 
     // s38-s54
     virtual void CleanupTracking();
-    virtual void SetDragStarted(bool16 started) { fDragStarted = started; }
-    virtual bool16 IsDragStarted() const { return fDragStarted; }
-    virtual void SetShiftKeyPressed(bool16 pressed) { fShiftKeyPressed = pressed; }
-    virtual bool16 IsShiftKeyPressed() const { return fShiftKeyPressed; }
-    virtual void SetCommandKeyPressed(bool16 pressed) { fCommandKeyPressed = pressed; }
-    virtual bool16 IsCommandKeyPressed() const { return fCommandKeyPressed; }
-    virtual void SetOptionKeyPressed(bool16 pressed) { fOptionKeyPressed = pressed; }
+    // The keys of the drag state.
+    bool16 IsShiftKeyPressed() const { return fDrag.now.shift; }
+    bool16 IsCommandKeyPressed() const { return fDrag.now.command; }
     // Option/Alt: resize about the centre.
-    virtual bool16 IsOptionKeyPressed() const { return fOptionKeyPressed; }
-    virtual void StartDrag(const ZQPoint& where);
-    virtual void ContinueDrag(const ZQPoint& where);
-    virtual void StopDrag(const ZQPoint& where);
+    virtual bool16 IsOptionKeyPressed() const { return fDrag.now.option; }
+    // The drag started: the resize's start state, the sprite.
+    void DragStarted() override;
+    void ContinueDrag(const ZQPoint& where, bool16 mouseDidMove) override;
+    bool16 StopDrag(const ZQPoint& where) override;
     virtual bool16 ComputeResizeMatrix(ZQMatrix& m);
     virtual bool16 ConstrainScaleFactors(ZQReal& width, ZQReal& height);
     virtual bool16 ComputeResizeTransform(ZQPoint& innerPoint, ZQMatrix& m, ZQPoint& point);
@@ -113,14 +117,10 @@ protected:
     ZQMatrix fResizeMatrix;
     ICommand* fResizeCommand = nullptr;
     ICommand* fFlipCommand = nullptr;
-    bool16 fDragStarted = 0;
-    bool16 fShiftKeyPressed = 0;
-    bool16 fCommandKeyPressed = 0;
-    bool16 fOptionKeyPressed = 0;
-    IAbortableCmdSeq* fCommandSequence = nullptr;
+    // Opens when the drag starts; live steps roll it back to its opening.
+    ScopedCommandSequence fSequence;
     int32 fMovedPointIndex = 0;
     int32 fFixedPointIndex = 0;
-    ZQPoint fStartWindowPoint;
     IGeometry* fSelPageGeometry = nullptr;
     ZQRect fResizeRect;
     bool16 fResized = 0;
@@ -136,7 +136,6 @@ protected:
     ZQMatrix fSpaceMatrix;
 
 private:
-    bool fLive = false;
     bool fSessionTracking = false;
     bool fFeedbackBegun = false;
 };

@@ -9,12 +9,13 @@
 #include "session/presentation_mode.h"
 #include "session/script_recording.h"
 #include "tracking/CRectResizeTracker.h"
+#include "tracking/interaction_tunables.h"
 #include "widgets/handle_shape.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 
 namespace {
 
-constexpr ZQReal kTol = 1e-8;
+constexpr ZQReal kTol = kZQRealTolerance;
 // Touch mode makes a resize whose width and height differ by no more than
 // this part of the width square.
 constexpr ZQReal kSquareSnap = 0.05000001;
@@ -252,14 +253,14 @@ bool16 CRectResizeTracker::ComputeResizeTransform(ZQPoint& q, ZQMatrix& m, ZQPoi
         ZQReal height = failed.Height();
         if (failed.Width() < mw - kTol) {
             p.x = p.x - kTol > f.x ? f.x + mw : f.x - mw;
-            if (fShiftKeyPressed) {
+            if (IsShiftKeyPressed()) {
                 p.y = p.y - kTol > f.y ? f.y + mw / fAspectRatio : f.y - mw / fAspectRatio;
                 height = mw / fAspectRatio;
             }
         }
         if (height < mh - kTol) {
             p.y = p.y - kTol > f.y ? f.y + mh : f.y - mh;
-            if (fShiftKeyPressed) p.x = p.x - kTol > f.x ? f.x + mh * fAspectRatio : f.x - mh * fAspectRatio;
+            if (IsShiftKeyPressed()) p.x = p.x - kTol > f.x ? f.x + mh * fAspectRatio : f.x - mh * fAspectRatio;
         }
     }
     CalculateTransform(q, p, m);

@@ -9,7 +9,7 @@
 // The drag-and-drop controller and the layout's drag source are not part of
 // this host yet: no press becomes a drag and drop, every press is handed to
 // the in-window move. Main thread only.
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 class DDMoveTracker : public CTracker {
 public:

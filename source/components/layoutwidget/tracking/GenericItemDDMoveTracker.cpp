@@ -17,7 +17,7 @@
 #include "sel/selection_suites.h"
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
-#include "widgets/move_tracker_data.h"
+#include "tracking/move_tracker_data.h"
 #include "widgets/rollover_state.h"
 
 QV_REGISTER_IMPLEMENTATION(GenericItemDDMoveTracker, kGenericItemDDMoveTrackerImpl)

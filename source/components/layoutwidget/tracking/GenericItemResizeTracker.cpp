@@ -10,7 +10,7 @@
 #include "sel/selection_suites.h"
 #include "subj/subject.h"
 #include "widgets/control_view.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 
 QV_REGISTER_IMPLEMENTATION(GenericItemResizeTracker, kGenericItemResizeTrackerImpl)
 

@@ -1,7 +1,7 @@
 #pragma once
 // Enters two host trackers of the generic context.
 #include "om/unknown.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 class GenericTrackerRegister : public CZQUnknown<ITrackerRegister>, public qvh::HostAllocated {
 public:

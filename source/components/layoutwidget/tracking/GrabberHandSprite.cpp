@@ -9,7 +9,7 @@
 #include "session/color_utils.h"
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 
 QV_REGISTER_IMPLEMENTATION(GrabberHandSprite, kGrabberHandSpriteImpl)
 

@@ -25,12 +25,12 @@
 #include "widgets/event_handler.h"
 #include "widgets/handle_shape.h"
 #include "widgets/view_hit_test.h"
+#include "tracking/interaction_tunables.h"
 
 QV_REGISTER_IMPLEMENTATION(GroupSelectTracker, kGroupSelectTrackerImpl)
 
 namespace {
 
-constexpr int16 kTolerance = 2;
 // The move flags of a group press, and of a select-through press (Shift and Command).
 constexpr int32 kGroupMoveFlags = 4;
 constexpr int32 kSelectThroughMoveFlags = 9;
@@ -163,12 +163,12 @@ bool16 GroupSelectTracker::BeginTracking(IEvent* event) {
     // shapes offer no trackers of their own yet, so the item is taken.
     if (hits) {
         PointSelector selector;
-        InterfacePtr<IGeometry> handle(hits->HitTestSelectionInRect(fView, fStartPoint, &selector, 0, kTolerance));
+        InterfacePtr<IGeometry> handle(hits->HitTestSelectionInRect(fView, fStartPoint, &selector, 0, kPressTolerance));
         item = RefOf(handle.get());
     }
     // A selected item under the press.
     if (item.GetUID() == kInvalidUID && hits) {
-        InterfacePtr<IGeometry> selected(hits->HitTestSelectionAtPoint(fView, fStartPoint, kTolerance));
+        InterfacePtr<IGeometry> selected(hits->HitTestSelectionAtPoint(fView, fStartPoint, kPressTolerance));
         item = RefOf(selected.get());
     }
     InterfacePtr<ITracker> tracker;
@@ -181,7 +181,7 @@ bool16 GroupSelectTracker::BeginTracking(IEvent* event) {
         }
         InterfacePtr<ILayoutViewHitTest> viewHit(fView, IID_ILAYOUTVIEWHITTEST);
         InterfacePtr<IZQUnknown> hit(
-            viewHit ? viewHit->QueryHitItem(fStartPoint, handlerClass, IID_IGEOMETRY, kTolerance) : nullptr);
+            viewHit ? viewHit->QueryHitItem(fStartPoint, handlerClass, IID_IGEOMETRY, kPressTolerance) : nullptr);
         item = RefOf(hit.get());
         if (item.GetUID() != kInvalidUID && suite && !suite->IsSelectionEmpty() && shift) {
             // Shift on an item: its selected insides leave the selection.

@@ -3,7 +3,7 @@
 // tools): a press selects the innermost item under the pointer, and every
 // further press on the same spot selects the next enclosing group; dragging
 // moves what is selected.
-#include "widgets/tracking.h"
+#include "tracking/selection_tracker.h"
 
 class ILayoutTrackerAccess;
 class IPathSelectionSuite;

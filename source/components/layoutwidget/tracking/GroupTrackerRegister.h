@@ -1,7 +1,7 @@
 #pragma once
 // Enters the tracker that resizes a group by its handles.
 #include "om/unknown.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 class GroupTrackerRegister : public CZQUnknown<ITrackerRegister>, public qvh::HostAllocated {
 public:

@@ -2,7 +2,7 @@
 // Enters the trackers of an image item: its resize tracker and the
 // placed-graphic trackers.
 #include "om/unknown.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 class ImageTrackerRegister : public CZQUnknown<ITrackerRegister>, public qvh::HostAllocated {
 public:

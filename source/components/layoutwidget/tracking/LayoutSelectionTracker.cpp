@@ -12,12 +12,12 @@
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/view_hit_test.h"
+#include "tracking/interaction_tunables.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutSelectionTracker, kLayoutSelectionTrackerImpl)
 
 namespace {
 
-constexpr int16 kPressTolerance = 2;
 
 // A suite of the selection of the tracker's view, with a reference.
 template <typename Suite>

@@ -3,7 +3,7 @@
 // (Shift adds it, or takes it out of the selection); a press on nothing is
 // left to the host's selection tracker, whose drag is the marquee. In direct
 // selection the items are hit and the marquee selects path points.
-#include "widgets/tracking.h"
+#include "tracking/selection_tracker.h"
 
 class LayoutSelectionTracker : public CSelectionTracker {
 public:

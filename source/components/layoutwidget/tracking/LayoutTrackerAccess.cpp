@@ -10,7 +10,7 @@
 #include "sel/layout_target.h"
 #include "sel/selection.h"
 #include "widgets/control_view.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutTrackerAccess, kLayoutTrackerAccessImpl)
 

@@ -3,7 +3,7 @@
 // while the button is down; at the release the first selected item of the
 // view, when it is a page item that can carry the lock, is unlocked (one
 // undo step). Main thread only.
-#include "widgets/tracking.h"
+#include "tracking/layout_tracker.h"
 
 class LockTracker : public CLayoutTracker {
 public:

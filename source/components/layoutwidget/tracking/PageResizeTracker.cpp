@@ -8,14 +8,15 @@
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "runtime/assert.h"
 #include "runtime/geometry_ops.h"
+#include "tracking/interaction_tunables.h"
 #include "widgets/input_state.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 
 QV_REGISTER_IMPLEMENTATION(PageResizeTracker, kPageResizeTrackerImpl)
 
 namespace {
 
-constexpr ZQReal kTol = 1e-8;
+constexpr ZQReal kTol = kZQRealTolerance;
 // The layout policy of a page that follows its master's size.
 constexpr int32 kUseMasterPolicy = 5;
 // The state bits that make a tracker live at once: mouse steady and moved.
@@ -97,8 +98,9 @@ bool16 PageResizeTracker::BeginTracking(IEvent* event) {
     return began;
 }
 
-void PageResizeTracker::ContinueDrag(const ZQPoint& where) {
-    CRectResizeTracker::ContinueDrag(fAdjustmentMatrix.IsIdentity() ? where : fAdjustmentMatrix.Transform(where));
+void PageResizeTracker::ContinueDrag(const ZQPoint& where, bool16 mouseDidMove) {
+    CRectResizeTracker::ContinueDrag(fAdjustmentMatrix.IsIdentity() ? where : fAdjustmentMatrix.Transform(where),
+                                     mouseDidMove);
 }
 
 bool16 PageResizeTracker::ComputeResizeMatrix(ZQMatrix& m) {

@@ -17,7 +17,7 @@ public:
     bool16 WantTimer() const override;
     void NotifyContinueTracking() override;
     bool16 IsOptionKeyPressed() const override { return 0; }
-    void ContinueDrag(const ZQPoint& where) override;
+    void ContinueDrag(const ZQPoint& where, bool16 mouseDidMove) override;
     bool16 ComputeResizeMatrix(ZQMatrix& m) override;
     void DrawResizeFeedback(bool16 starting) override;
 

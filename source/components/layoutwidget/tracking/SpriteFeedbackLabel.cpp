@@ -7,7 +7,7 @@
 #include "om/utils.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "widgets/control_view.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 
 namespace {
 // The kinds whose label sits up and to the left of the pointer.

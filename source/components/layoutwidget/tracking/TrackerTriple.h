@@ -3,7 +3,7 @@
 // context class (what was clicked) and a tracker type, the tracker class.
 #include <initializer_list>
 
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 struct TrackerTriple {
     ClassID context;

@@ -2,7 +2,7 @@
 
 #include "cmd/command_data.h"
 #include "om/utils.h"
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 
 bool16 UseSessionTrackingFeedback(const IZQUnknown* constObject) {
     if (!constObject) return 1;

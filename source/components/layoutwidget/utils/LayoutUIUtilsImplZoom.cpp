@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "toolkit/ql_utils.h"
 #include "public/interfaces/ILayoutControlData.h"
 #include "utils/LayoutUIUtilsImpl.h"
 #include "utils/ScreenResolution.h"
@@ -44,9 +45,9 @@ constexpr ZQReal kPixelNudge = 3.05e-5;
 constexpr ZQReal kCenterOffsetGrid = 2.0;
 
 
-// The view's own scale factor (device pixels per window pixel). The stand-in
-// host's screens have one device pixel per window pixel.
-float ViewScaleFactor(IControlView*) { return 1.0f; }
+// The view's own scale factor (device pixels per window pixel): the zoom
+// ladder counts a zoom in device pixels, as the window's title shows it.
+float ViewScaleFactor(IControlView* view) { return view ? QV::os_utils::GetViewScaleFactorReal(view) : 1.0f; }
 
 // The panorama of a view's control data; nil (with the caller's report) when
 // there is none.

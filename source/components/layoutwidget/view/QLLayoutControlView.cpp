@@ -45,7 +45,7 @@
 #include "widgets/panel_control_data.h"
 #include "widgets/paint_pass.h"
 #include "widgets/panorama.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 #include "win/document_window.h"
 
 namespace {

@@ -19,8 +19,10 @@
 #include "inval/QLLayoutController.h"
 #include "cmd/command.h"
 #include "doc/database.h"
+#include "doc/doc_utils.h"
 #include "doc/document.h"
 #include "doc/page_item.h"
+#include "doc/spread.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
 #include "session/session_data.h"
@@ -114,6 +116,33 @@ LONG OnDevicePixel(LONG edge, int direction, float factor) {
     return edge;
 }
 
+// The pasteboard of one spread on the view's pasteboard: its pages' box
+// grown by the document's pasteboard margins, under the spread's transform.
+ZQRect PasteboardOfSpread(const UIDRef& spread) {
+    InterfacePtr<ITransform> transform(spread, IID_ITRANSFORM);
+    const ZQRect inner = SpreadPasteboardBounds(spread);
+    return inner.IsEmpty() ? ZQRect{} : InnerToPasteboardMatrix(transform.get()).Transform(inner);
+}
+
+// The pasteboards of the spreads the view scrolls over: the current master
+// spread's alone while one is current, else every spread of the document
+// that takes part in the layout.
+ZQRect PasteboardsOfView(ILayoutControlData* controlData) {
+    if (!controlData) return {};
+    const UIDRef current = controlData->GetSpreadRef();
+    if (InterfacePtr<IMasterSpread>(current, IID_IMASTERSPREAD)) return PasteboardOfSpread(current);
+    InterfacePtr<ISpreadList> spreads(controlData->GetDocument(), IID_ISPREADLIST);
+    Utils<ISpreadUtils> spreadUtils;
+    if (!spreads || !spreadUtils) return {};
+    IDataBase* database = controlData->GetDocument()->GetDataBase();
+    ZQRect all;
+    for (int32 i = 0; i < spreads->GetSpreadCount(); ++i) {
+        const UIDRef spread(database, spreads->GetNthSpreadUID(i));
+        if (spreadUtils->AcceptsSpread(spread)) all = all.Union(PasteboardOfSpread(spread));
+    }
+    return all;
+}
+
 } // namespace
 
 // --- LayoutPanorama ---------------------------------------------------------
@@ -135,6 +164,12 @@ ZQRect LayoutPanorama::GetBounds() const {
         // The frame's height in content units.
         const ZQReal h = view->GetFrame().Height() / Divisor(GetYScaleFactor(1));
         bounds = bounds.Inset(0.0, -h / 2.0);
+    } else {
+        // Beyond the spreads' items lies their pasteboard, so that the view
+        // can stand beside and above a page (a zoom about a point near a
+        // page's edge keeps that point where it was).
+        InterfacePtr<ILayoutControlData> controlData(fBoss, IID_ILAYOUTCONTROLDATA);
+        bounds = bounds.Union(PasteboardsOfView(controlData.get()));
     }
     return bounds;
 }
@@ -143,9 +178,11 @@ void LayoutPanorama::ScrollViewCenterTo(const ZQPoint& center, bool16 flag) {
     const ZQRect frame = ViewFrame();
     const ZQRect bounds = GetBounds();
     ZQPoint target = center;
-    // Content smaller than the view is kept centred.
-    if (frame.Width() > bounds.Width() * GetXScaleFactor(1) + kZQRealTolerance) target.x = bounds.GetCenter().x;
-    if (frame.Height() > bounds.Height() * GetYScaleFactor(1) + kZQRealTolerance) target.y = bounds.GetCenter().y;
+    // Content that fits into the view is kept centred: the same test as the
+    // offset's constraint, which leaves an axis that fits alone, so that
+    // content exactly as large as the view cannot be scrolled away from.
+    if (bounds.Width() * GetXScaleFactor(1) - kZQRealTolerance <= frame.Width()) target.x = bounds.GetCenter().x;
+    if (bounds.Height() * GetYScaleFactor(1) - kZQRealTolerance <= frame.Height()) target.y = bounds.GetCenter().y;
     CPanorama::ScrollViewCenterTo(target, flag);
 }
 

@@ -27,8 +27,10 @@ public:
 
     using CPanorama::ScrollViewCenterTo;
 
-    // The spreads' bounds on the pasteboard (grown above and below); in
-    // presentation mode, half the view's height more above and below.
+    // The spreads' bounds on the pasteboard (grown above and below) with
+    // each spread's pasteboard (its pages grown by the document's pasteboard
+    // margins); in presentation mode no pasteboard, and half the view's
+    // height more above and below.
     ZQRect GetBounds() const override;
     ZQRect GetScrollableBounds() const override { return GetBounds(); }
     ZQReal GetScrollFactor() const override { return kLayoutPanoramaScrollFactor; }

@@ -111,6 +111,9 @@ void LayoutDrawThreadsMgr::DrawBands(const std::vector<LayoutBand>& bands, const
 
 void LayoutDrawThreadsMgr::DrawBandsOnMainThread(const std::vector<LayoutBand>& bands, const TaskMaker& makeTask) {
     QV_ASSERT(QVThreading::IsMainThreadDomain());
+    if (bands.empty()) return;
+    // As every draw: with multi-threaded drawing off no worker stays alive.
+    Configure();
     for (const LayoutBand& band : bands) {
         LayoutDrawTaskPtr task = makeTask(band);
         if (!task) continue;

@@ -73,7 +73,9 @@ public:
     // exception goes on.
     void DrawBands(const std::vector<LayoutBand>& bands, const TaskMaker& makeTask);
     // The same drawn on the calling (main) thread alone, band after band,
-    // without waking a worker; the workers stay as they are.
+    // without waking a worker. It configures as DrawBands does, so that a
+    // draw with multi-threaded drawing off stops the workers here too; with
+    // it on the workers stay as they are, idle.
     void DrawBandsOnMainThread(const std::vector<LayoutBand>& bands, const TaskMaker& makeTask);
 
     // Starts a worker for the task (while the group holds fewer than the

@@ -1,7 +1,7 @@
 // The host's part of resizing by handles: the resize data, the rectangle
 // data, the tracking-feedback utility, the minimum-size utility, the
 // rotation cursor and the resize tracker bosses.
-#include "widgets/resize_tracking.h"
+#include "tracking/resize_tracking.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,15 +20,15 @@
 #include "om/object_model.h"
 #include "om/utils.h"
 #include "widgets/sprite.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 namespace {
 
 class ResizeTrackerData final : public CZQUnknown<IResizeTrackerData>, public qvh::HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
-    void Set(UIDList* items, const PointSelector& handle, bool16 flag) override {
-        fItems.reset(items);
+    void Set(std::unique_ptr<UIDList> items, const PointSelector& handle, bool16 flag) override {
+        fItems = std::move(items);
         fHandle = handle;
         fFlag = flag;
     }

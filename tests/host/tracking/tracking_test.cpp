@@ -8,7 +8,7 @@
 
 #include "../toolkit/toolkit_test_support.h"
 #include "om/implementation_procs.h"
-#include "widgets/tracking.h"
+#include "tracking/tracking.h"
 
 namespace {
 

@@ -7,12 +7,14 @@ QVHOST_PUBLIC_BEGIN
 //
 // The layout view's boss carries it (118803): the selection trackers fill it
 // when they hand a press to the move tracker (CSelectionTracker::
-// CreateMoveTracker, widgets/tracking.h), and the move tracker and the
+// CreateMoveTracker, tracking/tracking.h), and the move tracker and the
 // rollover feedback read it from the view. The plug-in implements it.
 //
-// - The data owns both lists: it destroys them when Set replaces them and
-//   when it goes. A caller of Set hands over lists made with new.
+// - The data owns both lists: Set takes them over (std::unique_ptr), and
+//   they go when the next Set replaces them or the data goes.
 // - Main thread only.
+#include <memory>
+
 #include "doc/uid.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
@@ -22,9 +24,11 @@ constexpr ZQIID IID_IMOVETRACKERDATA{118803};
 class IMoveTrackerData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IMOVETRACKERDATA;
-    // s3: frees the lists held, keeps the new ones (either may be nil), the
-    // start point (pasteboard), the flags and the flag; marks the data set.
-    virtual void Set(UIDList* items, const ZQPoint& start, int32 flags, bool16 flag, UIDList* secondItems) = 0;
+    // s3: lets go of the lists held, takes over the new ones (either may be
+    // empty), the start point (pasteboard), the flags and the flag; marks the
+    // data set.
+    virtual void Set(std::unique_ptr<UIDList> items, const ZQPoint& start, int32 flags, bool16 flag,
+                     std::unique_ptr<UIDList> secondItems) = 0;
     // s4/s5: nil before Set, or when Set was given none.
     virtual const UIDList* GetItemList() const = 0;
     virtual const UIDList* GetSecondItemList() const = 0;

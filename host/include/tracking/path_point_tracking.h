@@ -25,25 +25,24 @@ QVHOST_PUBLIC_BEGIN
 #include <memory>
 #include <vector>
 
-#include "cmd/command.h"
 #include "doc/page_item.h"
 #include "doc/uid.h"
 #include "sel/layout_target.h"
-#include "widgets/tracking.h"
+#include "tracking/layout_tracker.h"
+#include "tracking/scoped_command_sequence.h"
 
 // Host-chosen numbers (path point tracking: 211310-211319).
 constexpr ClassID kPathPointTrackerBoss{211310};
 constexpr ImplementationID kPathPointTrackerImpl{211311};
 
-class CPathPointTracker : public CTracker {
+class CPathPointTracker : public CLayoutTracker {
 public:
-    using CTracker::CTracker;
-    ~CPathPointTracker() override;
+    using CLayoutTracker::CLayoutTracker;
     // The item and the anchor the press hit (before BeginTracking).
     void SetPoint(const UIDRef& item, const PointSelector& point);
-    bool16 DoBeginTracking(IEvent* event) override;
-    void ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) override;
-    bool16 DoEndTracking(IEvent* event) override;
+    bool16 StartDrag(const ZQPoint& where) override;
+    void ContinueDrag(const ZQPoint& where, bool16 mouseDidMove) override;
+    bool16 StopDrag(const ZQPoint& where) override;
     void AbortTracking(IEvent* event) override;
     // The anchors being moved (after BeginTracking) and the offset shown.
     const std::vector<PointSelector>& GetMovedPoints() const { return fMoved; }
@@ -57,11 +56,8 @@ public:
     static std::vector<PointSelector> PressedAnchors(IPathGeometry* geometry, const PointSelector& point);
 
 private:
-    ZQPoint OffsetFor(const ZQPoint& where) const;
     // The item's paths with the moved anchors at `offset` from the press.
     bool Show(const ZQPoint& offset, bool fromPress);
-    bool OpenSequence();
-    void CloseSequence(bool keep);
 
     UIDRef fItem;
     PointSelector fPoint;
@@ -69,7 +65,8 @@ private:
     // Each path's points at the press.
     std::vector<std::vector<ZQPathPoint>> fPaths;
     ZQMatrix fPasteboardToInner;
-    IAbortableCmdSeq* fSequence = nullptr;
+    // Opens with the first move; every step starts again from its opening.
+    ScopedCommandSequence fSequence{"Move Points"};
     ZQPoint fShown{0, 0};
 };
 QVHOST_PUBLIC_END

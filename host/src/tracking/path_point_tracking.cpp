@@ -1,5 +1,5 @@
-// The host's drag of path points (widgets/path_point_tracking.h).
-#include "widgets/path_point_tracking.h"
+// The host's drag of path points (tracking/path_point_tracking.h).
+#include "tracking/path_point_tracking.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,11 +54,6 @@ namespace {
 
 } // namespace
 
-CPathPointTracker::~CPathPointTracker() {
-    // A tracker let go while its sequence is open leaves no half move.
-    if (fSequence) CloseSequence(false);
-}
-
 ITracker* CPathPointTracker::Create(IControlView* view, const UIDRef& item, const PointSelector& point) {
     auto* tracker = static_cast<ITracker*>(::CreateObject(kPathPointTrackerBoss, IID_ITRACKER));
     auto* host = dynamic_cast<CPathPointTracker*>(tracker);
@@ -76,8 +71,8 @@ void CPathPointTracker::SetPoint(const UIDRef& item, const PointSelector& point)
     fPoint = point;
 }
 
-bool16 CPathPointTracker::DoBeginTracking(IEvent*) {
-    if (fSequence || !fView || fItem.GetUID() == kInvalidUID) return 0;
+bool16 CPathPointTracker::StartDrag(const ZQPoint&) {
+    if (fSequence.IsOpen() || !fView || fItem.GetUID() == kInvalidUID) return 0;
     IDataBase* db = fItem.GetDataBase();
     if (!db || !db->IsValidUID(fItem.GetUID())) return 0;
     InterfacePtr<IPathGeometry> geometry(fItem, IID_IPATHGEOMETRY);
@@ -125,35 +120,11 @@ bool16 CPathPointTracker::DoBeginTracking(IEvent*) {
     return 1;
 }
 
-ZQPoint CPathPointTracker::OffsetFor(const ZQPoint& where) const {
-    ZQPoint offset{where.x - fBeginPasteboard.x, where.y - fBeginPasteboard.y};
-    if (IsShiftKeyPressed()) {
-        if (std::abs(offset.x) >= std::abs(offset.y)) offset.y = 0;
-        else offset.x = 0;
-    }
-    return offset;
-}
-
-bool CPathPointTracker::OpenSequence() {
-    if (fSequence) return true;
-    fSequence = CmdUtils::BeginAbortableCmdSeq();
-    if (!fSequence) return false;
-    fSequence->SetName("Move Points");
-    return true;
-}
-
-void CPathPointTracker::CloseSequence(bool keep) {
-    IAbortableCmdSeq* sequence = fSequence;
-    fSequence = nullptr;
-    if (keep) CmdUtils::EndCommandSequence(sequence);
-    else CmdUtils::AbortCommandSequence(sequence);
-}
-
 bool CPathPointTracker::Show(const ZQPoint& offset, bool fromPress) {
-    if (!fSequence) return false;
+    if (!fSequence.IsOpen()) return false;
     // Every step starts again from the press: the paths are put where the
     // pointer says, not nudged from where the last step left them.
-    if (fromPress) CmdUtils::RollBackCommandSequence(fSequence, kSequenceStart);
+    if (fromPress) fSequence.RollBack();
     const ZQPoint inner = TransformOffset(fPasteboardToInner, offset);
     std::set<int32> paths;
     for (const PointSelector& s : fMoved) paths.insert(s.path);
@@ -177,31 +148,32 @@ bool CPathPointTracker::Show(const ZQPoint& offset, bool fromPress) {
     return true;
 }
 
-void CPathPointTracker::ContinueTracking(const ZQPoint& where, bool16) {
+void CPathPointTracker::ContinueDrag(const ZQPoint& where, bool16) {
     if (fMoved.empty()) return;
-    const ZQPoint offset = OffsetFor(where);
-    if (offset == fShown || !OpenSequence()) return;
+    const ZQPoint offset = GetDragState().OffsetTo(where);
+    if (offset == fShown || !fSequence.Open()) return;
     if (Show(offset, true)) fShown = offset;
 }
 
-bool16 CPathPointTracker::DoEndTracking(IEvent*) {
+bool16 CPathPointTracker::StopDrag(const ZQPoint& where) {
     if (fMoved.empty()) return 0;
-    const ZQPoint offset = OffsetFor(fLastPasteboard);
+    const ZQPoint offset = GetDragState().OffsetTo(where);
     if (offset.x == 0 && offset.y == 0) {
-        if (fSequence) CloseSequence(false);
+        fSequence.Abort();
         return 1;
     }
-    if (!OpenSequence()) return 0;
+    if (!fSequence.Open()) return 0;
     const bool moved = Show(offset, true);
     fShown = moved ? offset : ZQPoint{0, 0};
-    CloseSequence(moved);
+    if (moved) fSequence.Commit();
+    else fSequence.Abort();
     return moved ? 1 : 0;
 }
 
 void CPathPointTracker::AbortTracking(IEvent* event) {
-    if (fSequence) CloseSequence(false);
+    fSequence.Abort();
     fShown = ZQPoint{0, 0};
-    CTracker::AbortTracking(event);
+    CLayoutTracker::AbortTracking(event);
 }
 
 namespace {

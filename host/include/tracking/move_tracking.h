@@ -7,11 +7,11 @@ QVHOST_PUBLIC_BEGIN
 // move trackers hand their press to it).
 //
 // - What it moves: the item list of the view's move tracker data
-//   (widgets/move_tracker_data.h) when the view carries one with items, else
+//   (tracking/move_tracker_data.h) when the view carries one with items, else
 //   the items of the view's layout selection (its selection data suite).
 //   Nothing to move: BeginTracking answers false.
 // - Live: the document shows the items where they would land. The first
-//   move opens an abortable command sequence (a press that moves nothing
+//   move opens the press's command sequence (ScopedCommandSequence) (a press that moves nothing
 //   leaves the selection it made as it is); each move moves the items from
 //   where the last move left them to the press's offset (kMoveCmdBoss), so
 //   that each frame redraws only where the items were and are. With Shift
@@ -25,20 +25,19 @@ QVHOST_PUBLIC_BEGIN
 // - Main thread only.
 #include <memory>
 
-#include "cmd/command.h"
 #include "doc/uid.h"
-#include "widgets/tracking.h"
+#include "tracking/layout_tracker.h"
+#include "tracking/scoped_command_sequence.h"
 
 // Host-chosen.
 constexpr ImplementationID kHostMoveTrackerImpl{210200};
 
-class CMoveTracker : public CTracker {
+class CMoveTracker : public CLayoutTracker {
 public:
-    using CTracker::CTracker;
-    ~CMoveTracker() override;
-    bool16 DoBeginTracking(IEvent* event) override;
-    void ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) override;
-    bool16 DoEndTracking(IEvent* event) override;
+    using CLayoutTracker::CLayoutTracker;
+    bool16 StartDrag(const ZQPoint& where) override;
+    void ContinueDrag(const ZQPoint& where, bool16 mouseDidMove) override;
+    bool16 StopDrag(const ZQPoint& where) override;
     void AbortTracking(IEvent* event) override;
     // The items being moved (empty before BeginTracking) and the offset the
     // document shows them at, in pasteboard units.
@@ -46,18 +45,20 @@ public:
     ZQPoint GetOffset() const { return fShown; }
 
 protected:
-    // The offset for the pointer at `where` (pasteboard).
-    virtual ZQPoint OffsetFor(const ZQPoint& where) const;
+    // The offset for the pointer at `where` (pasteboard): the drag state's,
+    // kept to an axis while Shift is held.
+    virtual ZQPoint OffsetFor(const ZQPoint& where) const { return GetDragState().OffsetTo(where); }
 
 private:
     // Moves the items by `by` inside the sequence; `fromPress`: by `by` from
     // where they were at the press (the sequence rolled back to it first).
     bool Move(const ZQPoint& by, bool fromPress);
-    bool OpenSequence();
-    void CloseSequence(bool keep);
 
     std::unique_ptr<UIDList> fItems;
-    IAbortableCmdSeq* fSequence = nullptr;
+    // Opens with the first move, so that a press that moves nothing leaves
+    // what the press did (its selection) as it was; the mark at its opening
+    // is where the release's one move starts from.
+    ScopedCommandSequence fSequence{"Move", true};
     ZQPoint fShown{0, 0};
 };
 QVHOST_PUBLIC_END

@@ -1,5 +1,5 @@
-// The host's in-window move tracker (widgets/move_tracking.h).
-#include "widgets/move_tracking.h"
+// The host's in-window move tracker (tracking/move_tracking.h).
+#include "tracking/move_tracking.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@
 #include "sel/selection_suites.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
-#include "widgets/move_tracker_data.h"
+#include "tracking/move_tracker_data.h"
 
 namespace {
 
@@ -35,68 +35,44 @@ std::unique_ptr<UIDList> ItemsToMove(IControlView* view) {
 
 } // namespace
 
-CMoveTracker::~CMoveTracker() {
-    // A tracker let go while its sequence is open leaves no half move.
-    if (fSequence) CloseSequence(false);
-}
-
-bool16 CMoveTracker::DoBeginTracking(IEvent*) {
-    if (fSequence) return 0;
+bool16 CMoveTracker::StartDrag(const ZQPoint&) {
+    if (fSequence.IsOpen()) return 0;
     fItems = ItemsToMove(fView);
     if (!fItems) return 0;
     fShown = ZQPoint{0, 0};
     return 1;
 }
 
-// The sequence opens with the first move: a press that moves nothing
-// leaves what the press did (its selection) as it was.
-bool CMoveTracker::OpenSequence() {
-    if (fSequence) return true;
-    fSequence = CmdUtils::BeginAbortableCmdSeq();
-    if (!fSequence) return false;
-    fSequence->SetName("Move");
-    CmdUtils::SetSequenceMark(fSequence);
-    return true;
-}
-
-ZQPoint CMoveTracker::OffsetFor(const ZQPoint& where) const {
-    ZQPoint offset{where.x - fBeginPasteboard.x, where.y - fBeginPasteboard.y};
-    if (IsShiftKeyPressed()) {
-        if (std::abs(offset.x) >= std::abs(offset.y)) offset.y = 0;
-        else offset.x = 0;
-    }
-    return offset;
-}
-
-void CMoveTracker::ContinueTracking(const ZQPoint& where, bool16) {
+void CMoveTracker::ContinueDrag(const ZQPoint& where, bool16) {
     if (!fItems) return;
     const ZQPoint offset = OffsetFor(where);
-    if (offset == fShown || !OpenSequence()) return;
+    if (offset == fShown || !fSequence.Open()) return;
     // From where the last move left the items: only what they leave and
     // reach is drawn again.
     if (Move(ZQPoint{offset.x - fShown.x, offset.y - fShown.y}, false)) fShown = offset;
 }
 
-bool16 CMoveTracker::DoEndTracking(IEvent*) {
+bool16 CMoveTracker::StopDrag(const ZQPoint& where) {
     if (!fItems) return 0;
-    const ZQPoint offset = OffsetFor(fLastPasteboard);
+    const ZQPoint offset = OffsetFor(where);
     if (offset.x == 0 && offset.y == 0) {
-        if (fSequence) CloseSequence(false);
+        fSequence.Abort();
         return 1;
     }
-    if (!OpenSequence()) return 0;
+    if (!fSequence.Open()) return 0;
     // The steps summed need not give the offset to the last bit: the items
     // are moved once by the whole offset.
     const bool moved = Move(offset, true);
     fShown = moved ? offset : ZQPoint{0, 0};
-    CloseSequence(moved);
+    if (moved) fSequence.Commit();
+    else fSequence.Abort();
     return moved ? 1 : 0;
 }
 
 void CMoveTracker::AbortTracking(IEvent* event) {
-    if (fSequence) CloseSequence(false);
+    fSequence.Abort();
     fShown = ZQPoint{0, 0};
-    CTracker::AbortTracking(event);
+    CLayoutTracker::AbortTracking(event);
 }
 
 bool CMoveTracker::Move(const ZQPoint& by, bool fromPress) {
@@ -109,13 +85,6 @@ bool CMoveTracker::Move(const ZQPoint& by, bool fromPress) {
     // From the press: rolled back to the mark set at the press first.
     const ErrorCode result = fromPress ? CmdUtils::ExecuteDynamicCommand(command.get()) : CmdUtils::ProcessCommand(command.get());
     return result == kSuccess;
-}
-
-void CMoveTracker::CloseSequence(bool keep) {
-    IAbortableCmdSeq* sequence = fSequence;
-    fSequence = nullptr;
-    if (keep) CmdUtils::EndCommandSequence(sequence);
-    else CmdUtils::AbortCommandSequence(sequence);
 }
 
 namespace {

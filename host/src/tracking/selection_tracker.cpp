@@ -1,5 +1,8 @@
-// What the selection trackers share of the host: the hit test of a layout
-// view, the hand-over of a press to the move tracker, select-through.
+// The host's selection tracker (tracking/selection_tracker.h) and what the
+// selection trackers share of the host: the hit test of a layout view, the
+// hand-over of a press to the move tracker, select-through, the marquee.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "../om/host_bosses.h"
@@ -23,9 +26,10 @@
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
-#include "widgets/move_tracker_data.h"
-#include "widgets/tracking.h"
+#include "tracking/move_tracker_data.h"
+#include "tracking/selection_tracker.h"
 #include "widgets/view_hit_test.h"
+#include "tracking/interaction_tunables.h"
 
 namespace {
 
@@ -177,8 +181,7 @@ bool16 CSelectionTracker::IsDifferentSelection(IZQUnknown* item, ILayoutSelectio
 }
 
 ITracker* CSelectionTracker::CreateMoveTracker(IZQUnknown* item, const ZQPoint& start, int32 flags, bool16 flag,
-                                               UIDList* secondItems) {
-    std::unique_ptr<UIDList> second(secondItems);
+                                               std::unique_ptr<UIDList> second) {
     const UIDRef ref = item ? ::GetUIDRef(item) : UIDRef::gNull;
     if (!fView || !ref.GetDataBase() || ref.GetUID() == kInvalidUID) return nullptr;
     InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
@@ -199,7 +202,7 @@ ITracker* CSelectionTracker::CreateMoveTracker(IZQUnknown* item, const ZQPoint& 
         if (items->IsEmpty()) items->Append(ref.GetUID());
     }
     InterfacePtr<IMoveTrackerData> data(fView, IID_IMOVETRACKERDATA);
-    if (data) data->Set(items.release(), start, flags, flag, second.release());
+    if (data) data->Set(std::move(items), start, flags, flag, std::move(second));
     tracker->SetupTracker(fView, fSnapTo, fItemContext);
     return tracker.forget();
 }
@@ -210,12 +213,11 @@ ITracker* CSelectionTracker::SelectThrough(IEvent*, const ZQPoint& start, ILayou
     IDataBase* db = ViewDataBase(fView);
     if (!suite || !hitTest || !db) return nullptr;
     const ClassID handlerClass = GetHitTestHandlerBossClass();
-    constexpr int32 kTolerance = 2;
     UIDList candidates(db);
-    const UIDList hits = hitTest->HitItems(start, handlerClass, kTolerance);
+    const UIDList hits = hitTest->HitItems(start, handlerClass, kPressTolerance);
     for (int32 i = 0; i < hits.Length(); ++i) {
         if (candidates.Contains(hits.At(i))) continue;
-        MembersUnder(fView, db, hits.At(i), start, handlerClass, kTolerance, candidates);
+        MembersUnder(fView, db, hits.At(i), start, handlerClass, kPressTolerance, candidates);
     }
     if (candidates.IsEmpty()) return nullptr;
     int32 next = 0;
@@ -229,4 +231,175 @@ ITracker* CSelectionTracker::SelectThrough(IEvent*, const ZQPoint& start, ILayou
     suite->SelectPageItems(chosen, Selection::kReplace, Selection::kDontScroll);
     InterfacePtr<IZQUnknown> item(db->Instantiate(chosen.At(0), IID_IHIERARCHY));
     return CreateMoveTracker(item.get(), start, flags, 1, nullptr);
+}
+
+// --- The selection tracker ------------------------------------------------------
+
+namespace {
+
+// The marquee's outline: a one-pixel dashed line in window pixels, dark on
+// the light page and pasteboard.
+constexpr ZQReal kMarqueeDash = 3.0;
+constexpr ZQReal kMarqueeGray = 0.15;
+// How far the marquee's invalidation reaches past its outline (window pixels).
+constexpr LONG kMarqueeInvalMargin = 2;
+
+ZQRect Normalized(const ZQPoint& a, const ZQPoint& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+ISelectionManager* QueryViewSelection(IControlView* view) {
+    Utils<ISelectionUtils> utils;
+    return utils && view ? utils->QueryViewSelectionManager(view) : nullptr;
+}
+
+} // namespace
+
+ILayoutSelectionSuite* CSelectionTracker::QueryLayoutSelectionSuite() const {
+    InterfacePtr<ISelectionManager> manager(QueryViewSelection(fView));
+    Utils<ISelectionUtils> utils;
+    if (!manager || !utils) return nullptr;
+    return static_cast<ILayoutSelectionSuite*>(utils->QuerySuite(IID_ILAYOUTSELECTIONSUITE, manager.get()));
+}
+
+UIDRef CSelectionTracker::HitItemAt(const ZQPoint& point, ClassID handlerClass) const {
+    if (!fView || handlerClass == ClassID{0}) return {};
+    InterfacePtr<ILayoutViewHitTest> hitTest(fView, IID_ILAYOUTVIEWHITTEST);
+    if (!hitTest) return {};
+    InterfacePtr<IZQUnknown> hit(hitTest->QueryHitItem(point, handlerClass, IID_IGEOMETRY, kPressTolerance));
+    return hit ? ::GetUIDRef(hit.get()) : UIDRef{};
+}
+
+bool16 CSelectionTracker::DoBeginTracking(IEvent* event) {
+    Initialize();
+    fStartPoint = GlobalToPasteboard(GetBeginGlobal());
+    fCurrent = fStartPoint;
+    fMarquee = 0;
+    fShift = event && event->ShiftKeyDown() ? 1 : 0;
+    fOption = event && event->OptionAltKeyDown() ? 1 : 0;
+    fHitItem = HitItemAt(fStartPoint, GetHitTestHandlerBossClass());
+    if (fHitItem.GetUID() == kInvalidUID) return CLayoutTracker::DoBeginTracking(event);
+    InterfacePtr<ILayoutSelectionSuite> suite(QueryLayoutSelectionSuite());
+    fHitWasSelected = suite && suite->IsItemSelected(fHitItem.GetUID()) ? 1 : 0;
+    if (suite) {
+        const UIDList one(fHitItem.GetDataBase(), fHitItem.GetUID());
+        if (fShift && fHitWasSelected)
+            suite->DeselectPageItems(one);
+        else if (fShift)
+            suite->SelectPageItems(one, Selection::kAddTo, Selection::kDontScroll);
+        else if (!fHitWasSelected)
+            suite->SelectPageItems(one, Selection::kReplace, Selection::kDontScroll);
+    }
+    return CLayoutTracker::DoBeginTracking(event);
+}
+
+void CSelectionTracker::DragStarted() {
+    if (fHitItem.GetUID() == kInvalidUID) {
+        fMarquee = 1;
+        return;
+    }
+    // A drag from an item moves what is selected: the move tracker takes the
+    // press from here (its start ends this tracker).
+    InterfacePtr<IZQUnknown> item(fHitItem, IID_IGEOMETRY);
+    if (!item) return;
+    InterfacePtr<ITracker> mover(CreateMoveTracker(item.get(), fStartPoint, GetHitTestFlags(), fHitWasSelected,
+                                                   nullptr));
+    if (!mover) return;
+    const POINT begin{static_cast<LONG>(std::lround(GetBeginGlobal().x)),
+                      static_cast<LONG>(std::lround(GetBeginGlobal().y))};
+    // The mover's start ends this tracker, which may be the last hold on it.
+    InterfacePtr<ITracker> self(this, IID_ITRACKER);
+    QLEvent press(IEvent::kLButtonDn, begin);
+    press.shift = fShift;
+    press.optionAlt = fOption;
+    press.buttons = IEvent::kLeftButton;
+    if (mover->BeginTracking(&press)) mover.forget();  // the machinery holds it now
+}
+
+ZQRect CSelectionTracker::GetMarqueeRect() const { return fMarquee ? Normalized(fStartPoint, fCurrent) : ZQRect{}; }
+
+RECT CSelectionTracker::FeedbackArea() const {
+    if (!fMarquee || !fView) return RECT{0, 0, 0, 0};
+    ZQRect window = GetMarqueeRect();
+    ZQPoint a{window.left, window.top}, b{window.right, window.bottom};
+    fView->ContentToWindowTransform(a);
+    fView->ContentToWindowTransform(b);
+    window = Normalized(a, b);
+    return RECT{static_cast<LONG>(std::floor(window.left)) - kMarqueeInvalMargin,
+                static_cast<LONG>(std::floor(window.top)) - kMarqueeInvalMargin,
+                static_cast<LONG>(std::ceil(window.right)) + kMarqueeInvalMargin + 1,
+                static_cast<LONG>(std::ceil(window.bottom)) + kMarqueeInvalMargin + 1};
+}
+
+void CSelectionTracker::InvalidateFeedback() {
+    // What was painted goes, what is to be painted comes: both areas are drawn
+    // again from the view's content.
+    const RECT now = FeedbackArea();
+    if (fView && fPainted.right > fPainted.left) fView->InvalidateRect(&fPainted);
+    if (fView && now.right > now.left) fView->InvalidateRect(&now);
+    fPainted = now;
+}
+
+void CSelectionTracker::ContinueDrag(const ZQPoint& where, bool16) {
+    if (!fMarquee || !IsTracking()) return;
+    // The marquee follows the pointer itself, not a snapped point.
+    fCurrent = GetLastPasteboard();
+    (void)where;
+    InvalidateFeedback();
+}
+
+void CSelectionTracker::DrawTrackingFeedback(GraphicsData* gd) {
+    IGraphicsPort* port = gd ? gd->graphicsPort : nullptr;
+    if (!port || !fMarquee) return;
+    const ZQRect r = GetMarqueeRect();
+    ZQPoint a{r.left, r.top}, b{r.right, r.bottom};
+    a = gd->contentToWindow.Transform(a);
+    b = gd->contentToWindow.Transform(b);
+    const ZQRect w = Normalized(a, b);
+    // On the pixel centres, so that the one-pixel line is crisp. A corner on
+    // a pixel's edge stays on that pixel whichever way the view's matrix was
+    // multiplied out (the GPU's drawing is offset by the view's origin).
+    const auto pixel = [](ZQReal v) { return std::floor(v + 1e-6) + 0.5; };
+    const ZQRect line{pixel(w.left), pixel(w.top), pixel(w.right), pixel(w.bottom)};
+    port->SetCurrentMatrix(ZQMatrix{});
+    port->SetGray(kMarqueeGray);
+    port->SetLineWidth(1.0);
+    const ZQReal dash[2] = {kMarqueeDash, kMarqueeDash};
+    port->SetDash(2, dash, 0);
+    port->NewPath();
+    port->RectanglePath(line);
+    port->Stroke();
+}
+
+bool16 CSelectionTracker::StopDrag(const ZQPoint&) {
+    InterfacePtr<ILayoutSelectionSuite> suite(QueryLayoutSelectionSuite());
+    if (fMarquee) {
+        fCurrent = GetLastPasteboard();
+        const ZQRect rect = GetMarqueeRect();
+        // The outline goes before the selection shows.
+        const RECT painted = fPainted;
+        fMarquee = 0;
+        fPainted = RECT{0, 0, 0, 0};
+        if (fView && painted.right > painted.left) fView->InvalidateRect(&painted);
+        // The keys held as the marquee is let go decide what it does.
+        const bool shift = IsShiftKeyPressed() || fShift, option = IsOptionAltKeyPressed() || fOption;
+        const uint32_t flags = static_cast<uint32_t>(GetHitTestFlags());
+        int32_t action = shift ? Selection::kAddTo : Selection::kReplace;
+        if (option && (flags & 2)) action |= 4;
+        if (suite) suite->SelectItemsInRect(fView, rect, action, flags, shift ? 1 : 0, Selection::kDontScroll);
+        return 1;
+    }
+    if (fHitItem.GetUID() == kInvalidUID && !IsDragStarted() && !fShift && suite && !suite->IsSelectionEmpty())
+        suite->DeselectAll();
+    return 1;
+}
+
+void CSelectionTracker::AbortTracking(IEvent* event) {
+    if (fMarquee) {
+        const RECT painted = fPainted;
+        fMarquee = 0;
+        fPainted = RECT{0, 0, 0, 0};
+        if (fView && painted.right > painted.left) fView->InvalidateRect(&painted);
+    }
+    CLayoutTracker::AbortTracking(event);
 }

@@ -14,6 +14,7 @@ QVHOST_PUBLIC_BEGIN
 //   outline path (5839), point data (4118) and integer data (4098). Their
 //   tracker and sprite come from the layout plug-in, which adds them in.
 #include <cstdint>
+#include <memory>
 
 #include "doc/uid.h"
 #include "ids/id_type.h"
@@ -44,8 +45,8 @@ constexpr int32 kResizeTrackingSessionKey = 131;
 class IResizeTrackerData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IRESIZETRACKERDATA;
-    // s3: takes `items` over (nil: none) and keeps the handle; `flag` is kept.
-    virtual void Set(UIDList* items, const PointSelector& handle, bool16 flag) = 0;
+    // s3: takes `items` over (empty: none) and keeps the handle; `flag` is kept.
+    virtual void Set(std::unique_ptr<UIDList> items, const PointSelector& handle, bool16 flag) = 0;
     // s4: the items (kept by the data; the caller may change the list in
     // place); nil before Set.
     virtual UIDList* GetItemList() = 0;
