@@ -587,6 +587,26 @@ void LayoutRenderer::ScrollOnGPU(const ZQPoint& delta) {
         }
     }
     if (!fGfx) return;
+    const RECT box = view->GetBBox();
+    // Where the view's far edge falls inside a device pixel (a scale factor
+    // of 1.5), the layer's last row or column is only partly covered by the
+    // view's drawing. A scroll towards that edge moves it in beside the strip
+    // it uncovers: it is drawn again, whole.
+    int32_t bounds[4] = {0, 0, 0, 0};
+    if (changed && fGfx.GetBounds(bounds)) {
+        const double right = static_cast<double>(box.right - box.left) * s;
+        const double bottom = static_cast<double>(box.bottom - box.top) * s;
+        if (offset[0] > 0 && right != std::floor(right)) {
+            const int32_t column = static_cast<int32_t>(std::floor(right)) - offset[0];
+            const int32_t edge[4] = {column, bounds[1], column + 1, bounds[3]};
+            if (column >= bounds[0]) gfx_area::AddRect(changed, edge);
+        }
+        if (offset[1] > 0 && bottom != std::floor(bottom)) {
+            const int32_t row = static_cast<int32_t>(std::floor(bottom)) - offset[1];
+            const int32_t edge[4] = {bounds[0], row, bounds[2], row + 1};
+            if (row >= bounds[1]) gfx_area::AddRect(changed, edge);
+        }
+    }
     if (!fGfx.OpenPass(GfxCompositor::kModeView, changed.Get(), offset)) return;
     GfxPassScope pass(fGfx, changed);
 
@@ -596,12 +616,16 @@ void LayoutRenderer::ScrollOnGPU(const ZQPoint& delta) {
         changed = std::move(own);
         pass.SetChangedArea(changed);
     }
-    const RECT box = view->GetBBox();
+    // The view's pixels that touch the pass's device pixels, rounded outward:
+    // a device pixel a view pixel only partly covers is drawn whole (the
+    // layer port keeps the drawing within the pass's own area).
     for (int32_t i = 0, n = gfx_area::Count(changed); i < n; ++i) {
         int32_t d[4];
         if (!gfx_area::RectAt(changed, i, d)) continue;
-        RECT r{static_cast<LONG>(static_cast<float>(d[0]) / s), static_cast<LONG>(static_cast<float>(d[1]) / s),
-               static_cast<LONG>(static_cast<float>(d[2]) / s), static_cast<LONG>(static_cast<float>(d[3]) / s)};
+        RECT r{static_cast<LONG>(std::floor(static_cast<float>(d[0]) / s)),
+               static_cast<LONG>(std::floor(static_cast<float>(d[1]) / s)),
+               static_cast<LONG>(std::ceil(static_cast<float>(d[2]) / s)),
+               static_cast<LONG>(std::ceil(static_cast<float>(d[3]) / s))};
         OffsetRect(&r, box.left, box.top);
         HRGN part = CreateRectRgnIndirect(&r);
         CombineRgn(exposed, exposed, part, RGN_OR);
