@@ -362,6 +362,20 @@ std::string PressEffect(const qvh::InputScript::Played& played, IControlView* vi
 // view stands after it.
 std::string ViewEffect(IControlView* view) { return qvhost::DescribeZoomAndCentre(view); }
 
+// What a window line did: the window the next lines play into, by its
+// number and title.
+std::string WindowEffect(const qvh::InputScript::Played& played) {
+    std::string title;
+    for (IDocumentPresentation* presentation : qvh::Windows::ZOrder()) {
+        InterfacePtr<IWindow> w(presentation, IID_IWINDOW);
+        if (!w || w->GetUIWindow() != played.window) continue;
+        ZQString shortTitle, menuTitle, fullTitle;
+        presentation->GetPresentationLabels(&shortTitle, &menuTitle, &fullTitle);
+        title = fullTitle.GetUTF8String();
+    }
+    return "window " + std::to_string(played.windowNumber) + " \"" + Shown(title) + "\" in front";
+}
+
 // What a played line did, as said after the line: nothing for a line that
 // says nothing of itself (moves, releases, held keys, waits), an empty text for
 // one that is said alone (a tool chosen).
@@ -379,6 +393,7 @@ std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IC
         case Action::kKey: return played.keyResult;
         case Action::kSelection:
         case Action::kHistory: return played.report;
+        case Action::kWindow: return WindowEffect(played);
         case Action::kTool: return std::string();
         default: return std::nullopt;
     }
@@ -389,6 +404,9 @@ std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IC
 // brought up with its answer.
 void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view, const qelui::ui::UI_Window& window) {
     const qvh::InputScript::Line& line = *played.line;
+    // After a window line the lines play into another window.
+    if (played.window) view = played.view;
+    const qelui::ui::UI_Window& shown = played.window ? *played.window : window;
     std::string what = "play: line " + std::to_string(line.number) + ": " + line.Describe();
     if (line.IsPointer() && line.pasteboard)
         what += " (window " + std::to_string(static_cast<long>(std::floor(played.windowPoint.x))) + "," +
@@ -396,7 +414,7 @@ void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view, con
     // A tip that came up while the line played, and a purchase a press asked
     // the content service for (the host records it and sends nothing).
     static std::string lastTip;
-    const std::string tip = qvh::GetShownTip(window).text;
+    const std::string tip = qvh::GetShownTip(shown).text;
     const bool newTip = !tip.empty() && tip != lastTip;
     lastTip = tip;
     static size_t purchasesSeen = 0;
@@ -564,7 +582,16 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
                 failure.emplace();
                 failure->message = ShownPath(options.playPath) + ": the layout window has no toolkit window to play into";
             } else {
-                failure = options.script->Play(*ui, view, [view, ui](const qvh::InputScript::Played& p) { PrintPlayed(p, view, *ui); });
+                // A further window opens as the first did: through the
+                // open-layout-window command, then painted.
+                auto openWindow = [&host](IDocument* doc) -> IDocumentPresentation* {
+                    IDocumentPresentation* further = qvhost::OpenLayoutWindow(doc);
+                    host.GetEventLoop().RunUntilIdle();
+                    return further;
+                };
+                failure = options.script->Play(
+                    *ui, view, [view, ui](const qvh::InputScript::Played& p) { PrintPlayed(p, view, *ui); },
+                    openWindow);
             }
             if (failure) {
                 std::fprintf(stderr, "qvhost: %s\n", failure->message.c_str());

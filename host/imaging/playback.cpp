@@ -482,10 +482,6 @@ private:
         // other edges clip within (the rectangle with the whole edges moved
         // far out), as the raster ports split their clips.
         PixelBox keep{surfaceLeft, surfaceTop, surfaceRight, surfaceTop + surfaceRows};
-        struct Within {
-            const Clip* clip;   // nil: the rectangle
-            double rect[4];
-        };
         std::vector<Within> within;
         for (const Clip& clip : fClips) {
             double r[4];
@@ -508,14 +504,47 @@ private:
             cairo_new_path(fCr);   // nothing of it stays visible
             return;
         }
+        const PathPtr path = DevicePath();
+        cairo_new_path(fCr);   // the paint uses the path up
+        if (!path || path->status != CAIRO_STATUS_SUCCESS) return;
+        // An area of several rectangles: the band's pixels go back within
+        // each of them alone, so that the pixels between them in the area's
+        // box (moved there by a scroll) keep what they hold.
+        if (fPort.areaRects.empty()) {
+            PaintThroughBand(stroke, path.get(), keep, within, left, right, top, bottom, pathLeft, pathRight, pathTop,
+                             pathBottom);
+            return;
+        }
+        for (const auto& r : fPort.areaRects) {
+            const PixelBox part{std::max(keep.x0, r[0]), std::max(keep.y0, r[1]), std::min(keep.x1, r[2]),
+                                std::min(keep.y1, r[3])};
+            PaintThroughBand(stroke, path.get(), part, within, left, right, top, bottom, pathLeft, pathRight,
+                             pathTop, pathBottom);
+        }
+    }
+
+    struct Within {
+        const Clip* clip;   // nil: the rectangle
+        double rect[4];
+    };
+
+    // Paints `path` through a band whose pixels go back within `keep`.
+    void PaintThroughBand(bool stroke, const cairo_path_t* path, const PixelBox& keep, const std::vector<Within>& within,
+                          int left, int right, int top, int bottom, int pathLeft, int pathRight, int pathTop,
+                          int pathBottom) {
+        cairo_surface_t* surface = fPort.surface;
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(surface, &ox, &oy);
+        const int surfaceLeft = static_cast<int>(-ox), surfaceTop = static_cast<int>(-oy);
+        if (keep.x1 <= keep.x0 || keep.y1 <= keep.y0 || right <= keep.x0 || left >= keep.x1 || bottom <= keep.y0 ||
+            top >= keep.y1) {
+            return;   // nothing of it stays visible here
+        }
         // The band spans the path's columns (within the reach), a pixel
         // clear of it on each side: nothing cuts it there.
         const int bandLeft = std::max(left, keep.x0 - qvh::gfx::kPastSidesReach);
         const int bandRight = std::min(right, keep.x1 + qvh::gfx::kPastSidesReach);
         const int bandWidth = bandRight - bandLeft;
-        const PathPtr path = DevicePath();
-        cairo_new_path(fCr);   // the paint uses the path up
-        if (!path || path->status != CAIRO_STATUS_SUCCESS) return;
         cairo_matrix_t m;
         cairo_get_matrix(fCr, &m);
         // Bands of the rows the path reaches alone (a path painted as a
@@ -536,7 +565,7 @@ private:
         });
         if (clipsAside && bandLeft == pathLeft && bandRight == pathRight) {
             qvh::gfx::PastSidesPaint paint;
-            paint.path = path.get();
+            paint.path = path;
             paint.stroke = stroke;
             paint.strokeMatrix = m;
             paint.lineWidth = cairo_get_line_width(fCr);
@@ -606,7 +635,7 @@ private:
             qvh::gfx::CopyPaintAttributes(fCr, c);
             cairo_set_line_width(c, cairo_get_line_width(fCr));
             cairo_set_dash(c, dash.data(), dashes, phase);
-            cairo_append_path(c, path.get());
+            cairo_append_path(c, path);
             if (stroke) {
                 // Widths and dashes are in the user space of the stroke.
                 cairo_set_matrix(c, &m);
@@ -735,6 +764,7 @@ TYVErrorPtr PlaybackStart(DrawingPort& port, const int32_t area[4], const Render
         return nullptr;
     }
     port.area[0] = left, port.area[1] = top, port.area[2] = right, port.area[3] = bottom;
+    port.areaRects.clear();
     // The surface lies over exactly the area's pixels of the image, so that
     // nothing else can be written. A path that reaches past its left or
     // right side is painted through a band of its own (Paint), so that the
@@ -774,6 +804,10 @@ TYVErrorPtr PlaybackDraw(DrawingPort& port, const Graphic& graphic) {
 }
 
 void PlaybackClipToRects(DrawingPort& port, std::span<const std::array<int32_t, 4>> rects) {
+    port.areaRects.clear();
+    for (const auto& r : rects)
+        if (r[2] > r[0] && r[3] > r[1]) port.areaRects.push_back(r);
+    if (port.areaRects.size() < 2) port.areaRects.clear();
     if (!port.cr) return;
     cairo_new_path(port.cr);
     for (const auto& r : rects)

@@ -121,6 +121,10 @@ struct DrawingPort : Object {
     enum class State { kIdle, kStartedEmpty, kDrawing } state = State::kIdle;
     int32_t mode = 0, flags = 0, quality = 0;
     int32_t area[4] = {0, 0, 0, 0};   // device pixels, within the image
+    // The rectangles the area is the union of, when it is more than one
+    // (the L of a diagonal scroll): the pixels between them in the area's
+    // box are not the drawing's to change.
+    std::vector<std::array<int32_t, 4>> areaRects;
     DrawingSettings settings;
     // Over exactly the area's pixels of the image.
     cairo_surface_t* surface = nullptr;

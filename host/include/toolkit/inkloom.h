@@ -82,9 +82,12 @@ public:
     // Intersects the clip with a rectangle of the current user space.
     void ClipToRect(float left, float top, float right, float bottom);
     // Fills a rectangle of the current user space with an opaque colour
-    // (0xRRGGBB).
+    // (0xRRGGBB), its edges moved to the nearest whole device pixels (at
+    // least one pixel across), so that its pixels do not depend on how the
+    // paint is clipped.
     void FillRect(float left, float top, float right, float bottom, uint32_t rgb);
-    // A one-unit outline just inside the rectangle.
+    // A one-unit outline just inside the rectangle, on whole device pixels
+    // as FillRect.
     void FrameRect(float left, float top, float right, float bottom, uint32_t rgb);
 
 private:

@@ -30,7 +30,9 @@ QVHOST_PUBLIC_BEGIN
 //   keydown KEY / keyup KEY           the key goes down and stays held / up
 //   tool NAME                         makes the toolbox's tool NAME (any case) active
 //   wait MS                           lets MS milliseconds (0 to 3600000) pass
-//   snapshot FILE                     writes what the window shows as a PNG
+//   snapshot FILE [window N]          writes what the window shows as a PNG (or
+//                                     what the document's window N shows, as it
+//                                     stands, without bringing it to the front)
 //   selection                         reports what the layout view's selection holds
 //   history                           reports the document's undo history
 //   menu MENU ITEM [VALUE...]         chooses the item ITEM of the application's
@@ -38,6 +40,14 @@ QVHOST_PUBLIC_BEGIN
 //                                     person chooses it for the window; an item
 //                                     that opens a dialog takes the VALUEs as
 //                                     what is typed into it (session/edit_menu.h)
+//   window new                        opens a further layout window of the
+//                                     document, as Window > New Window does, and
+//                                     the lines after it play into that window,
+//                                     which is in front
+//   window N                          brings the document's window N (counted
+//                                     from 1 in the order they opened) to the
+//                                     front, as a person clicking it, and the
+//                                     lines after it play into it
 //   answer BUTTON [TEXT] [dont-show-again]
 //                                     the next alert (or the next whose text is
 //                                     TEXT) is answered with BUTTON (1 to 3), as
@@ -72,8 +82,9 @@ QVHOST_PUBLIC_BEGIN
 // be read is one error, "NAME:LINE: reason". So are a down while the
 // button is down, an up or a keyup of what is not down, a keydown of a key
 // held already, a gesture step outside a gesture's begin and end, a begin
-// inside one, and a script that ends with the button or a key down or inside
-// a gesture.
+// inside one, a window line while the button or a key is down or inside a
+// gesture, and a script that ends with the button or a key down or inside a
+// gesture.
 //
 // Main thread only.
 #include <cstdint>
@@ -89,6 +100,8 @@ QVHOST_PUBLIC_BEGIN
 #include "toolkit/window_input.h"
 
 class IControlView;
+class IDocument;
+class IDocumentPresentation;
 namespace qelui::ui {
 class UI_Window;
 }
@@ -103,7 +116,7 @@ public:
 
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
-        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer
+        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow
     };
 
     struct Line {
@@ -130,6 +143,10 @@ public:
         double value = 0;
         // Answer lines: the "Don't show again" box is ticked.
         bool dontShowAgain = false;
+        // Window lines: the window (counted from 1), 0: a new one;
+        // snapshots: the window whose picture is written, 0: the one the
+        // lines play into.
+        int32_t window = 0;
 
         // Lines with a point (the pointer lines, wheel and gesture lines).
         bool IsPointer() const;
@@ -175,6 +192,12 @@ public:
         std::string report;
         // The alerts the line brought up, in order, with their answers.
         std::vector<AlertRecord> alerts;
+        // The window the line played into (after a window line: the one the
+        // next lines play into), its layout view (may be nil) and its number
+        // among the document's windows (from 1; 0 when it is not one).
+        qelui::ui::UI_Window* window = nullptr;
+        IControlView* view = nullptr;
+        int32_t windowNumber = 0;
     };
     struct Failure {
         int line = 0;
@@ -186,13 +209,21 @@ public:
         bool scriptFault = false;
     };
 
+    // Opens a further layout window of the document and answers it
+    // (borrowed), or nil when none could be opened. The host knows no layout
+    // window of its own: the program that shows them gives it.
+    using WindowOpener = std::function<IDocumentPresentation*(IDocument*)>;
+
     // Plays every line into `window`, whose layout view `layoutView` (may
     // be nil: pasteboard points then fail) turns pasteboard points into
     // window points; `played` is told after each line. Stops at the first
     // line that fails, with what failed; nothing when every line played.
     // Keys and the button the script holds are let go at a failure.
+    // `openWindow` opens the windows of `window new` lines (without it such
+    // a line fails).
     std::optional<Failure> Play(qelui::ui::UI_Window& window, IControlView* layoutView,
-                                const std::function<void(const Played&)>& played = {}) const;
+                                const std::function<void(const Played&)>& played = {},
+                                const WindowOpener& openWindow = {}) const;
 
 private:
     std::string fName;

@@ -142,8 +142,10 @@ private:
     bool fTracking = false;
 };
 
-// The control view of a scroll bar: paints a track and, while the bar is
-// enabled, a thumb from the bar's data. Subclasses (a window's own bars)
+// The control view of a scroll bar: paints a track and, while the bar has a
+// range to scroll, a thumb from the bar's data; a disabled bar (the bars of
+// a window that is not in front) paints it greyed, where it stands, and
+// takes no clicks. Subclasses (a window's own bars)
 // override SetFrame and the rest as they need. A bar whose window closes
 // while it tracks ends the tracking (1894).
 class QLScrollBarView : public QLHostedWidgetView {
@@ -155,6 +157,7 @@ public:
     void QL_Draw(inkloom::Inkloom* drawer) const override;
     static constexpr uint32_t kTrackColor = 0xE4E4E4;
     static constexpr uint32_t kThumbColor = 0x9A9A9A;
+    static constexpr uint32_t kDisabledThumbColor = 0xC4C4C4;
 
     // The thumb in the view's own coordinates (left-top of the frame at
     // (0, 0)): its length is the page's share of the whole range, never

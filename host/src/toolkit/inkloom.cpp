@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace inkloom {
 
@@ -94,6 +96,48 @@ Inkloom::~Inkloom() {
     cairo_destroy(fCr);
 }
 
+namespace {
+void SetColor(cairo_t* cr, uint32_t rgb) {
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+}
+} // namespace
+
+namespace {
+
+// A rectangle of the user space with its edges on whole device pixels: each
+// edge to the nearest pixel boundary, and at least one pixel across when the
+// rectangle covers any. A widget's fill is then the same pixels however the
+// paint that draws it is clipped: cairo works out the coverage of a
+// fractional edge one way under a clip of one box and another under a clip
+// of several, so an edge partly over a pixel came out a level or two apart
+// between a whole repaint and an update. Under a rotation or a skew the
+// rectangle is left as it is.
+struct DeviceBox {
+    double left, top, right, bottom;  // user space
+};
+DeviceBox Snapped(cairo_t* cr, double left, double top, double right, double bottom) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0.0 || m.yx != 0.0) return {left, top, right, bottom};
+    double x1 = left, y1 = top, x2 = right, y2 = bottom;
+    cairo_user_to_device(cr, &x1, &y1);
+    cairo_user_to_device(cr, &x2, &y2);
+    auto snap = [](double& a, double& b) {
+        if (a > b) std::swap(a, b);
+        const bool any = b > a;
+        a = std::round(a);
+        b = std::round(b);
+        if (any && !(b > a)) b = a + 1.0;
+    };
+    snap(x1, x2);
+    snap(y1, y2);
+    cairo_device_to_user(cr, &x1, &y1);
+    cairo_device_to_user(cr, &x2, &y2);
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+} // namespace
+
 void Inkloom::ClipToRect(float left, float top, float right, float bottom) {
     if (!(right > left) || !(bottom > top)) {
         cairo_rectangle(fCr, 0, 0, 0, 0);
@@ -103,28 +147,29 @@ void Inkloom::ClipToRect(float left, float top, float right, float bottom) {
     cairo_clip(fCr);
 }
 
-namespace {
-void SetColor(cairo_t* cr, uint32_t rgb) {
-    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
-}
-} // namespace
-
 void Inkloom::FillRect(float left, float top, float right, float bottom, uint32_t rgb) {
     if (!(right > left) || !(bottom > top)) return;
+    const DeviceBox box = Snapped(fCr, left, top, right, bottom);
     cairo_save(fCr);
     SetColor(fCr, rgb);
-    cairo_rectangle(fCr, left, top, right - left, bottom - top);
+    cairo_rectangle(fCr, box.left, box.top, box.right - box.left, box.bottom - box.top);
     cairo_fill(fCr);
     cairo_restore(fCr);
 }
 
 void Inkloom::FrameRect(float left, float top, float right, float bottom, uint32_t rgb) {
     if (!(right - left > 1.0f) || !(bottom - top > 1.0f)) return FillRect(left, top, right, bottom, rgb);
+    // The ring between the rectangle and the one a unit inside it, both on
+    // whole device pixels.
+    const DeviceBox outer = Snapped(fCr, left, top, right, bottom);
+    const DeviceBox inner = Snapped(fCr, left + 1.0, top + 1.0, right - 1.0, bottom - 1.0);
     cairo_save(fCr);
     SetColor(fCr, rgb);
-    cairo_set_line_width(fCr, 1.0);
-    cairo_rectangle(fCr, left + 0.5, top + 0.5, right - left - 1.0, bottom - top - 1.0);
-    cairo_stroke(fCr);
+    cairo_set_fill_rule(fCr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(fCr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top);
+    if (inner.right > inner.left && inner.bottom > inner.top)
+        cairo_rectangle(fCr, inner.left, inner.top, inner.right - inner.left, inner.bottom - inner.top);
+    cairo_fill(fCr);
     cairo_restore(fCr);
 }
 

@@ -32,6 +32,9 @@
 #include "sel/selection.h"
 #include "sel/selection_ids.h"
 #include "session/edit_menu.h"
+#include "doc/document.h"
+#include "win/document_window.h"
+#include "win/presentation.h"
 
 namespace qvh {
 
@@ -59,10 +62,11 @@ constexpr Verb kVerbs[] = {
     {"wheel", Action::kWheel},     {"gesture", Action::kGesture},
     {"menu", Action::kMenu},       {"selection", Action::kSelection},
     {"history", Action::kHistory}, {"answer", Action::kAnswer},
+    {"window", Action::kWindow},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection, history or answer";
+    "menu, selection, history, answer or window";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -76,6 +80,8 @@ constexpr double kMaxWheelNotches = 100;
 // The last word of an answer line that ticks the alert's "Don't show again".
 constexpr const char* kDontShowAgainWord = "dont-show-again";
 constexpr double kMaxDegrees = 360;
+// The most windows a window line may name.
+constexpr double kMaxWindows = 1000;
 
 const char* PhaseWord(int32_t kind) {
     for (const Phase& p : kPhases)
@@ -448,6 +454,17 @@ public:
                 if (next >= words.size() || words[next].empty())
                     return Fail(number, "snapshot wants the name of a PNG file");
                 line.name = words[next++];
+                if (next < words.size() && Lower(words[next]) == "window") {
+                    ++next;
+                    if (!ReadWindowNumber(number, "snapshot FILE window", words, next, line)) return false;
+                }
+                break;
+            case Action::kWindow:
+                if (next < words.size() && Lower(words[next]) == "new") {
+                    ++next;
+                } else if (!ReadWindowNumber(number, "window", words, next, line)) {
+                    return false;
+                }
                 break;
             case Action::kMenu:
                 if (next + 1 >= words.size() || words[next].empty() || words[next + 1].empty())
@@ -500,6 +517,19 @@ public:
     }
 
 private:
+    // A window's number, 1 to kMaxWindows.
+    bool ReadWindowNumber(int number, const std::string& verb, const std::vector<std::string>& words, size_t& next,
+                          Line& line) {
+        double n = 0;
+        if (next >= words.size() || !ReadNumber(words[next], false, n) || n < 1 || n > kMaxWindows)
+            return Fail(number, verb + (line.action == Action::kWindow ? " wants new or" : " wants") +
+                                    " a window's number, 1 to 1000" +
+                                    (next < words.size() ? ", got " + QuoteForMessage(words[next]) : ""));
+        line.window = static_cast<int32_t>(n);
+        ++next;
+        return true;
+    }
+
     bool ReadPoint(int number, const std::string& verb, const std::vector<std::string>& words, size_t& next, Line& line) {
         if (next < words.size() && Lower(words[next]) == "pasteboard") {
             line.pasteboard = true;
@@ -564,6 +594,20 @@ private:
                     return Fail(line.number, "key " + line.name + " while it is down since line " +
                                                  std::to_string(fHeld.keys[line.virtualKey]));
                 break;
+            case Action::kWindow:
+                // Another window takes the input from here on: nothing may be
+                // held in the one left.
+                if (fHeld.buttonLine)
+                    return Fail(line.number, "window while the button is down since line " +
+                                                 std::to_string(fHeld.buttonLine) + ": an up is missing");
+                if (fHeld.gestureLine)
+                    return Fail(line.number, "window inside the gesture begun on line " +
+                                                 std::to_string(fHeld.gestureLine) + ": its end is missing");
+                if (!fHeld.keys.empty())
+                    return Fail(line.number, "window while " + KeyName(fHeld.keys.begin()->first) +
+                                                 " is down since line " + std::to_string(fHeld.keys.begin()->second) +
+                                                 ": a keyup is missing");
+                break;
             case Action::kGesture:
                 if (line.gestureKind == 1) {
                     if (fHeld.gestureLine)
@@ -625,6 +669,8 @@ std::string Line::Describe() const {
         if (action == Action::kGesture && (gestureKind >= 3 && gestureKind <= 5)) text += " " + Number(value);
     } else if (action == Action::kWait) {
         text += " " + std::to_string(waitMs);
+    } else if (action == Action::kWindow) {
+        text += window > 0 ? " " + std::to_string(window) : std::string(" new");
     } else if (action == Action::kAnswer) {
         text += " " + Number(value);
         if (!name.empty()) text += " " + QuoteForMessage(name, 4096);
@@ -634,6 +680,7 @@ std::string Line::Describe() const {
                            ? name
                            : QuoteForMessage(name, 4096));
     }
+    if (action == Action::kSnapshot && window > 0) text += " window " + std::to_string(window);
     for (const std::string& word : words) text += " " + QuoteForMessage(word, 4096);
     if (modifiers.shift) text += " shift";
     if (modifiers.command) text += " command";
@@ -720,6 +767,52 @@ bool PerformMenuLine(const InputScript::Line& line, IControlView* view, std::str
     return qvh::EditMenu::PerformMenuItem(context, line.name, item, values, &result, why);
 }
 
+// The document window whose toolkit window is `window`, or nil.
+IDocumentPresentation* PresentationOf(const qelui::ui::UI_Window* window) {
+    for (IDocumentPresentation* presentation : qvh::Windows::ZOrder()) {
+        InterfacePtr<IWindow> w(presentation, IID_IWINDOW);
+        if (w && w->GetUIWindow() == window) return presentation;
+    }
+    return nullptr;
+}
+
+IDocument* DocumentOf(IDocumentPresentation* presentation) {
+    InterfacePtr<IPresentationViews> views(presentation, IID_IPRESENTATIONVIEWS);
+    return views ? views->GetDocument() : nullptr;
+}
+
+// The document's window `number` (from 1, in the order its windows opened),
+// borrowed (the document's list keeps it), or nil.
+IDocumentPresentation* NthWindow(IDocument* document, int32_t number) {
+    InterfacePtr<IDocumentWindowList> windows(document, IID_IDOCUMENTWINDOWLIST);
+    if (!windows || number < 1 || number > windows->GetWindowCount()) return nullptr;
+    InterfacePtr<IDocumentPresentation> presentation(windows->QueryNthWindow(number - 1), IID_IDOCUMENTPRESENTATION);
+    return presentation.get();
+}
+
+// Where `presentation` stands among its document's windows, from 1; 0 when
+// it is none of them.
+int32_t WindowNumber(IDocumentPresentation* presentation) {
+    InterfacePtr<IDocumentWindowList> windows(DocumentOf(presentation), IID_IDOCUMENTWINDOWLIST);
+    for (int32_t i = 0; windows && i < windows->GetWindowCount(); ++i) {
+        InterfacePtr<IDocumentPresentation> nth(windows->QueryNthWindow(i), IID_IDOCUMENTPRESENTATION);
+        if (nth.get() == presentation) return i + 1;
+    }
+    return 0;
+}
+
+qelui::ui::UI_Window* UIWindowOf(IDocumentPresentation* presentation) {
+    InterfacePtr<IWindow> window(presentation, IID_IWINDOW);
+    return window ? window->GetUIWindow() : nullptr;
+}
+
+IControlView* FirstLayoutView(IDocumentPresentation* presentation) {
+    InterfacePtr<IPresentationViews> views(presentation, IID_IPRESENTATIONVIEWS);
+    std::vector<IControlView*> layoutViews;
+    if (views) views->GetLayoutViews(layoutViews);
+    return layoutViews.empty() ? nullptr : layoutViews.front();
+}
+
 bool IsOpen(const qelui::ui::UI_Window* window) {
     const auto all = qelui::ui::UI_Window::AllWindows();
     return std::find(all.begin(), all.end(), window) != all.end();
@@ -727,8 +820,14 @@ bool IsOpen(const qelui::ui::UI_Window* window) {
 
 class Player {
 public:
-    Player(const InputScript& script, qelui::ui::UI_Window& window, IControlView* view)
-        : fScript(script), fWindow(&window), fView(view), fInput(window), fLoop(EventLoop::Current()) {}
+    Player(const InputScript& script, qelui::ui::UI_Window& window, IControlView* view,
+           const InputScript::WindowOpener& openWindow)
+        : fScript(script),
+          fWindow(&window),
+          fView(view),
+          fInput(std::make_unique<WindowInput>(window)),
+          fLoop(EventLoop::Current()),
+          fOpenWindow(openWindow) {}
 
     std::optional<InputScript::Failure> Run(const std::function<void(const InputScript::Played&)>& played) {
         if (!fLoop) return Failure(0, "no event loop runs (no host)", false);
@@ -748,6 +847,9 @@ public:
             }
             const std::vector<AlertRecord> shown = AlertScript::Shown();
             if (shown.size() > alertsBefore) result.alerts.assign(shown.begin() + alertsBefore, shown.end());
+            result.window = fWindow;
+            result.view = fView;
+            result.windowNumber = WindowNumber(PresentationOf(fWindow));
             if (played) played(result);
         }
         return std::nullopt;
@@ -799,38 +901,38 @@ private:
             bool open = PressModifiers(line.modifiers);
             switch (open ? line.action : Action::kWait) {
                 case Action::kDown:
-                    fInput.Press(Button::kLeft, point, modifiers, Now());
+                    fInput->Press(Button::kLeft, point, modifiers, Now());
                     fButton = true;
                     fLast = point;
                     open = Settle();
                     break;
                 case Action::kMove:
-                    fInput.Move(point, modifiers, fButton, Now());
+                    fInput->Move(point, modifiers, fButton, Now());
                     fLast = point;
                     open = Settle();
                     break;
                 case Action::kUp:
-                    fInput.Release(Button::kLeft, point, modifiers, Now());
+                    fInput->Release(Button::kLeft, point, modifiers, Now());
                     fButton = false;
                     open = Settle();
                     break;
                 case Action::kClick:
                 case Action::kDoubleClick:
                     for (int i = 0; open && i < (line.action == Action::kClick ? 1 : 2); ++i) {
-                        fInput.Press(Button::kLeft, point, modifiers, Now());
-                        open = Settle() && (fInput.Release(Button::kLeft, point, modifiers, Now()), Settle());
+                        fInput->Press(Button::kLeft, point, modifiers, Now());
+                        open = Settle() && (fInput->Release(Button::kLeft, point, modifiers, Now()), Settle());
                     }
                     break;
                 case Action::kRightClick:
-                    fInput.Press(Button::kRight, point, modifiers, Now());
-                    open = Settle() && (fInput.Release(Button::kRight, point, modifiers, Now()), Settle());
+                    fInput->Press(Button::kRight, point, modifiers, Now());
+                    open = Settle() && (fInput->Release(Button::kRight, point, modifiers, Now()), Settle());
                     break;
                 case Action::kWheel:
-                    fInput.Wheel(point, modifiers, line.wheel, Now());
+                    fInput->Wheel(point, modifiers, line.wheel, Now());
                     open = Settle();
                     break;
                 case Action::kGesture:
-                    fInput.Gesture(line.gestureKind, point, line.value, modifiers, Now());
+                    fInput->Gesture(line.gestureKind, point, line.value, modifiers, Now());
                     fGesture = line.gestureKind != 2;
                     fGesturePoint = point;
                     open = Settle();
@@ -850,21 +952,21 @@ private:
                 Shortcuts::SetListener([&shortcut](const Shortcuts::Outcome& outcome) {
                     shortcut = outcome.name + ": " + outcome.result;
                 });
-                const bool taken = fInput.Key(true, line.virtualKey, line.character, modifiers, Now());
+                const bool taken = fInput->Key(true, line.virtualKey, line.character, modifiers, Now());
                 Shortcuts::SetListener({});
                 result.keyResult = !shortcut.empty() ? shortcut : taken ? "taken by the window" : "nothing";
-                if (!Settle() || (fInput.Key(false, line.virtualKey, line.character, modifiers, Now()), !Settle()) ||
+                if (!Settle() || (fInput->Key(false, line.virtualKey, line.character, modifiers, Now()), !Settle()) ||
                     !ReleaseModifiers(line.modifiers))
                     return Gone(line);
                 break;
             }
             case Action::kKeyDown:
-                fInput.Key(true, line.virtualKey, line.character, modifiers, Now());
+                fInput->Key(true, line.virtualKey, line.character, modifiers, Now());
                 fKeys[line.virtualKey] = line.character;
                 if (!Settle()) return Gone(line);
                 break;
             case Action::kKeyUp:
-                fInput.Key(false, line.virtualKey, line.character, HeldModifiers(), Now());
+                fInput->Key(false, line.virtualKey, line.character, HeldModifiers(), Now());
                 fKeys.erase(line.virtualKey);
                 if (!Settle()) return Gone(line);
                 break;
@@ -886,13 +988,24 @@ private:
                 break;
             case Action::kSnapshot: {
                 if (!Settle()) return Gone(line);
+                qelui::ui::UI_Window* shown = fWindow;
+                if (line.window > 0) {
+                    IDocumentPresentation* other = NthWindow(DocumentOf(PresentationOf(fWindow)), line.window);
+                    shown = UIWindowOf(other);
+                    if (!shown)
+                        return Failure(line.number, "snapshot: the document has no window " +
+                                                        std::to_string(line.window), true);
+                }
                 std::string error;
-                if (!qelui::ui::Screenshot(*fWindow, line.name, &error))
+                if (!qelui::ui::Screenshot(*shown, line.name, &error))
                     return Failure(line.number, "snapshot " + EscapeForMessage(line.name, 4096) + ": " + error, false);
-                result.width = fWindow->GetPixelWidth();
-                result.height = fWindow->GetPixelHeight();
+                result.width = shown->GetPixelWidth();
+                result.height = shown->GetPixelHeight();
                 break;
             }
+            case Action::kWindow:
+                if (auto failure = SwitchWindow(line)) return failure;
+                break;
             case Action::kSelection:
                 if (!Settle()) return Gone(line);
                 result.report = DescribeSelection(fView);
@@ -907,6 +1020,38 @@ private:
             default:
                 break;
         }
+        return std::nullopt;
+    }
+
+    // A window line: the window the lines play into from here on, opened
+    // or brought to the front first.
+    std::optional<InputScript::Failure> SwitchWindow(const Line& line) {
+        if (!Settle()) return Gone(line);
+        IDocumentPresentation* from = PresentationOf(fWindow);
+        IDocument* document = DocumentOf(from);
+        if (!document) return Failure(line.number, "window: the window shows no document", true);
+        IDocumentPresentation* to = nullptr;
+        if (line.window == 0) {
+            if (!fOpenWindow) return Failure(line.number, "window new: no layout window can be opened here", true);
+            to = fOpenWindow(document);
+            if (!to) return Failure(line.number, "window new: no layout window could be opened", false);
+        } else {
+            to = NthWindow(document, line.window);
+            if (!to) {
+                InterfacePtr<IDocumentWindowList> windows(document, IID_IDOCUMENTWINDOWLIST);
+                const int32_t count = windows ? windows->GetWindowCount() : 0;
+                return Failure(line.number, "window " + std::to_string(line.window) + ": the document has " +
+                                                std::to_string(count) + (count == 1 ? " window" : " windows"),
+                               true);
+            }
+        }
+        to->MakeActive();
+        qelui::ui::UI_Window* ui = UIWindowOf(to);
+        if (!ui) return Failure(line.number, "window: the window has no toolkit window to play into", false);
+        fWindow = ui;
+        fView = FirstLayoutView(to);
+        fInput = std::make_unique<WindowInput>(*ui);
+        if (!Settle()) return Gone(line);
         return std::nullopt;
     }
 
@@ -932,7 +1077,7 @@ private:
         InputModifiers now = HeldModifiers();
         for (const ModifierKey& key : kModifierKeys) {
             if (!(wanted.*key.held) || now.*key.held) continue;
-            fInput.Key(true, key.virtualKey, 0, now, Now());
+            fInput->Key(true, key.virtualKey, 0, now, Now());
             now.*key.held = true;
             if (!Settle()) return false;
         }
@@ -943,7 +1088,7 @@ private:
         InputModifiers now = Union(kept, wanted);
         for (auto it = std::rbegin(kModifierKeys); it != std::rend(kModifierKeys); ++it) {
             if (!(wanted.*it->held) || kept.*it->held) continue;
-            fInput.Key(false, it->virtualKey, 0, now, Now());
+            fInput->Key(false, it->virtualKey, 0, now, Now());
             now.*it->held = false;
             if (!Settle()) return false;
         }
@@ -960,18 +1105,18 @@ private:
             return;
         }
         if (fGesture) {
-            fInput.Gesture(2, fGesturePoint, 0, HeldModifiers(), Now());
+            fInput->Gesture(2, fGesturePoint, 0, HeldModifiers(), Now());
             fGesture = false;
             if (!Settle()) return;
         }
         if (fButton) {
-            fInput.Release(WindowInput::Button::kLeft, fLast, HeldModifiers(), Now());
+            fInput->Release(WindowInput::Button::kLeft, fLast, HeldModifiers(), Now());
             fButton = false;
             if (!Settle()) return;
         }
         while (!fKeys.empty()) {
             const auto [key, character] = *fKeys.begin();
-            fInput.Key(false, key, character, HeldModifiers(), Now());
+            fInput->Key(false, key, character, HeldModifiers(), Now());
             fKeys.erase(fKeys.begin());
             if (!Settle()) return;
         }
@@ -980,8 +1125,9 @@ private:
     const InputScript& fScript;
     qelui::ui::UI_Window* fWindow;
     IControlView* fView;
-    WindowInput fInput;
+    std::unique_ptr<WindowInput> fInput;
     EventLoop* fLoop;
+    InputScript::WindowOpener fOpenWindow;
     bool fButton = false;
     ZQPoint fLast{0, 0};
     bool fGesture = false;  // a gesture runs
@@ -992,8 +1138,9 @@ private:
 } // namespace
 
 std::optional<InputScript::Failure> InputScript::Play(qelui::ui::UI_Window& window, IControlView* layoutView,
-                                                      const std::function<void(const Played&)>& played) const {
-    Player player(*this, window, layoutView);
+                                                      const std::function<void(const Played&)>& played,
+                                                      const WindowOpener& openWindow) const {
+    Player player(*this, window, layoutView, openWindow);
     return player.Run(played);
 }
 

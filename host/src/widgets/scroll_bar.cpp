@@ -142,14 +142,15 @@ void QLScrollBarView::QL_Draw(inkloom::Inkloom* drawer) const {
     if (!drawer) return;
     const ZQRect frame = GetFrame();
     drawer->FillRect(0.0f, 0.0f, static_cast<float>(frame.Width()), static_cast<float>(frame.Height()), kTrackColor);
-    if (!IsEnabled()) return;
-    // The thumb's ends drawn on whole pixels: an end between two pixels
-    // would come out a level apart when the bar is painted whole and when a
-    // repaint of its neighbour paints only a strip of it.
+    // Nothing to scroll, no thumb; a disabled bar still shows where its
+    // view stands.
+    InterfacePtr<IScrollBarData> data(fBoss, IID_ISCROLLBARDATA);
+    if (!data || data->GetMaximum() <= data->GetMinimum()) return;
+    // The drawer puts the thumb's ends on whole device pixels, so a whole
+    // repaint and a repaint of a strip of the bar give the same pixels.
     const ZQRect thumb = GetThumbRect();
-    drawer->FillRect(static_cast<float>(std::round(thumb.left)), static_cast<float>(std::round(thumb.top)),
-                     static_cast<float>(std::round(thumb.right)), static_cast<float>(std::round(thumb.bottom)),
-                     kThumbColor);
+    drawer->FillRect(static_cast<float>(thumb.left), static_cast<float>(thumb.top), static_cast<float>(thumb.right),
+                     static_cast<float>(thumb.bottom), IsEnabled() ? kThumbColor : kDisabledThumbColor);
 }
 
 ZQRect QLScrollBarView::GetThumbRect() const {

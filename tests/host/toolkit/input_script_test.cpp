@@ -70,6 +70,9 @@ TEST(InputScriptReadTest, EveryKindOfLineReadsAsWritten) {
         {"Answer 1 \"Delete the page?\"", Action::kAnswer, "answer 1 \"Delete the page?\""},
         {"answer 1 Dont-Show-Again", Action::kAnswer, "answer 1 dont-show-again"},
         {"answer 3 \"Ungroup?\" dont-show-again", Action::kAnswer, "answer 3 \"Ungroup?\" dont-show-again"},
+        {"window New", Action::kWindow, "window new"},
+        {"window 2", Action::kWindow, "window 2"},
+        {"snapshot behind.png Window 1", Action::kSnapshot, "snapshot \"behind.png\" window 1"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -139,7 +142,7 @@ TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineA
     };
     const Case cases[] = {
         {"jump 1,2", "play.txt:1: \"jump\" is not an input line: down, move, up, click, double-click, right-click, "
-                     "wheel, gesture, key, keydown, keyup, tool, wait, snapshot, menu, selection, history or answer"},
+                     "wheel, gesture, key, keydown, keyup, tool, wait, snapshot, menu, selection, history, answer or window"},
         {"answer", "play.txt:1: answer wants a button, 1 to 3"},
         {"answer 4 \"Delete?\"", "play.txt:1: answer wants a button, 1 to 3, got \"4\""},
         {"answer 1 \"Delete?\" again", "play.txt:1: unexpected \"again\" after answer \"Delete?\""},
@@ -204,6 +207,19 @@ TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineA
         {"keydown shift\nkey shift\nkeyup shift", "play.txt:2: key shift while it is down since line 1"},
         {"click 1,1\ndown 5,5\nmove 6,6", "play.txt:2: the script ends with the button down: an up is missing"},
         {"keydown space\nclick 1,1", "play.txt:1: the script ends with space held down: a keyup is missing"},
+        {"window", "play.txt:1: window wants new or a window's number, 1 to 1000"},
+        {"window 0", "play.txt:1: window wants new or a window's number, 1 to 1000, got \"0\""},
+        {"window old", "play.txt:1: window wants new or a window's number, 1 to 1000, got \"old\""},
+        {"window new 2", "play.txt:1: unexpected \"2\" after window"},
+        {"snapshot a.png window", "play.txt:1: snapshot FILE window wants a window's number, 1 to 1000"},
+        {"snapshot a.png window 1001",
+         "play.txt:1: snapshot FILE window wants a window's number, 1 to 1000, got \"1001\""},
+        {"snapshot a.png 2", "play.txt:1: unexpected \"2\" after snapshot \"a.png\""},
+        {"down 1,1\nwindow new\nup 1,1", "play.txt:2: window while the button is down since line 1: an up is missing"},
+        {"keydown shift\nwindow 1\nkeyup shift",
+         "play.txt:2: window while shift is down since line 1: a keyup is missing"},
+        {"gesture begin 1,1\nwindow 1\ngesture end 1,1",
+         "play.txt:2: window inside the gesture begun on line 1: its end is missing"},
     };
     for (const Case& c : cases) {
         std::string error;

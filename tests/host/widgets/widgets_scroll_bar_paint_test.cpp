@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <cmath>
+
 #include "om/object_model.h"
 #include "testkit/testkit.h"
 #include "toolkit/inkloom.h"
@@ -30,6 +32,8 @@ public:
         cairo_surface_flush(fSurface);
     }
     uint32_t At(int x, int y) const { return qvh::test::PixelAt(fSurface, x, y); }
+    // Window units to device pixels, as a window of that scale factor paints.
+    void Scale(double factor) { cairo_scale(fCr, factor, factor); }
 
 private:
     cairo_surface_t* fSurface;
@@ -38,7 +42,10 @@ private:
 
 using PaintTest = qvh::test::HostTest;
 
-TEST_F(PaintTest, AScrollBarPaintsItsThumbWhileEnabled) {
+// The thumb shows where the view stands while there is a range to scroll:
+// greyed on a disabled bar (a window not in front disables its bars), and
+// not at all when nothing can scroll.
+TEST_F(PaintTest, AScrollBarPaintsItsThumbWhileItHasARangeGreyedWhenDisabled) {
     InterfacePtr<IControlView> bar(CreateObject2<IControlView>(kHostScrollBarBoss));
     ASSERT_TRUE(bar);
     bar->SetFrame({0, 0, 100, 10}, 0);
@@ -55,9 +62,53 @@ TEST_F(PaintTest, AScrollBarPaintsItsThumbWhileEnabled) {
         EXPECT_EQ(canvas.At(75, 5), QLScrollBarView::kThumbColor);
     }
     bar->Disable(0);
-    Canvas canvas(100, 10);
-    canvas.Paint(view);
-    EXPECT_EQ(canvas.At(75, 5), QLScrollBarView::kTrackColor);
+    {
+        Canvas canvas(100, 10);
+        canvas.Paint(view);
+        EXPECT_EQ(canvas.At(10, 5), QLScrollBarView::kTrackColor);
+        EXPECT_EQ(canvas.At(75, 5), QLScrollBarView::kDisabledThumbColor);
+    }
+    for (bool enabled : {false, true}) {
+        bar->Enable(enabled ? 1 : 0, 0);
+        data->SetRange(0, 0);
+        Canvas canvas(100, 10);
+        canvas.Paint(view);
+        EXPECT_EQ(canvas.At(75, 5), QLScrollBarView::kTrackColor) << "enabled " << enabled;
+        EXPECT_EQ(canvas.At(10, 5), QLScrollBarView::kTrackColor) << "enabled " << enabled;
+    }
+}
+
+// A thumb whose ends fall inside pixels is painted to the nearest whole
+// device pixels: no pixel is partly thumb, at any scale factor, so that a
+// paint clipped to several rectangles gives the same pixels as one clipped
+// to one.
+TEST_F(PaintTest, AThumbEndsOnWholeDevicePixelsAtEveryScale) {
+    InterfacePtr<IControlView> bar(CreateObject2<IControlView>(kHostScrollBarBoss));
+    ASSERT_TRUE(bar);
+    bar->SetFrame({0, 0, 10, 200}, 0);
+    InterfacePtr<IScrollBarData> data(bar.get(), IID_ISCROLLBARDATA);
+    data->SetOrientation(kVerticalScrollBar);
+    data->SetRange(0, 1471);
+    data->SetPageStep(669);
+    data->SetValue(36);  // a thumb from 3.36 to 65.88
+    auto* view = dynamic_cast<QLScrollBarView*>(bar.get());
+    ASSERT_TRUE(view);
+    const ZQRect thumb = view->GetThumbRect();
+    ASSERT_NE(thumb.top, std::round(thumb.top));
+    for (double scale : {1.0, 1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        const int height = static_cast<int>(std::ceil(200 * scale));
+        Canvas canvas(static_cast<int>(std::ceil(10 * scale)), height);
+        canvas.Scale(scale);
+        canvas.Paint(view);
+        const int top = static_cast<int>(std::round(thumb.top * scale));
+        const int bottom = static_cast<int>(std::round(thumb.bottom * scale));
+        for (int y = 0; y < height; ++y) {
+            const uint32_t expected =
+                y >= top && y < bottom ? QLScrollBarView::kThumbColor : QLScrollBarView::kTrackColor;
+            ASSERT_EQ(canvas.At(2, y), expected) << "row " << y;
+        }
+    }
 }
 
 TEST_F(PaintTest, ARulerPaintsItsTicks) {

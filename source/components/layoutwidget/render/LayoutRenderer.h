@@ -6,6 +6,7 @@
 // sends the view to the processor for good when the GPU fails; on the GPU
 // it draws through the compositor of the view's OpenGL surface
 // (LayoutRendererGPU.cpp).
+#include <array>
 #include <vector>
 
 #include "public/interfaces/ILayoutRenderer.h"
@@ -82,6 +83,9 @@ public:
     // region in window pixels, or relative to the view (`viewRelative`
     // false), grown by about a pixel on every side.
     TYV_NT_MT::TYVRef MakeChangedArea(HRGN region, bool viewRelative) const;
+    // The rectangles of `area` (device pixels of the compositor's window)
+    // within the open pass's own area: what a drawing of the pass may touch.
+    std::vector<std::array<int32_t, 4>> WithinPass(const TYV_NT_MT::TYVRef& area) const;
 
 private:
     // The GPU half (LayoutRendererGPU.cpp).

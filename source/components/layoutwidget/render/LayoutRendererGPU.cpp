@@ -156,6 +156,41 @@ TYVRef LayoutRenderer::MakeChangedArea(HRGN region, bool viewRelative) const {
     return area;
 }
 
+std::vector<std::array<int32_t, 4>> LayoutRenderer::WithinPass(const TYVRef& area) const {
+    // The pixels of the area once each: the grown rectangles of a region of
+    // several overlap, and an antialiased edge drawn twice comes out darker.
+    // Only the pass's own area is drawn: the pass composites it alone, and
+    // only there is the background laid down first, so that a drawing past
+    // it (an edge's grown pixels beside a scroll's strip) would paint over
+    // the moved pixels again.
+    auto regionOf = [](const TYVRef& rects) {
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        for (int32_t i = 0, n = gfx_area::Count(rects); region && i < n; ++i) {
+            int32_t r[4];
+            if (!gfx_area::RectAt(rects, i, r) || r[2] <= r[0] || r[3] <= r[1]) continue;
+            HRGN part = CreateRectRgn(r[0], r[1], r[2], r[3]);
+            if (part) CombineRgn(region, region, part, RGN_OR);
+            DeleteRegion(part);
+        }
+        return region;
+    };
+    std::vector<std::array<int32_t, 4>> within;
+    HRGN drawn = regionOf(area);
+    RegionHolder drawnHolder(drawn);
+    if (!drawn) return within;
+    if (const TYVRef pass = fGfx.GetChangedArea()) {
+        HRGN passRegion = regionOf(pass);
+        RegionHolder passHolder(passRegion);
+        if (passRegion) CombineRgn(drawn, drawn, passRegion, RGN_AND);
+    }
+    std::vector<RECT> rects;
+    GetRegionRectData(drawn, rects);
+    for (const RECT& r : rects)
+        within.push_back({static_cast<int32_t>(r.left), static_cast<int32_t>(r.top), static_cast<int32_t>(r.right),
+                          static_cast<int32_t>(r.bottom)});
+    return within;
+}
+
 // --- Recording drawing functions ------------------------------------------------------
 
 TYVRef LayoutRenderer::RecordIntoGraphic(const GfxDrawingFunction& function) {
@@ -409,27 +444,34 @@ void LayoutRenderer::DrawSpreadsOnGPU(const UIDList& spreads, HRGN region, uint3
     const RECT box = view->GetBBox();
     float matrix[6];
     ToFloats(contentToWindow * ZQMatrix::Translation(-box.left, -box.top) * ZQMatrix::Scaling(s, s), matrix);
-    TYVRef changed = MakeChangedArea(R, true);
-
     uint32_t optionsWord = kLayerPortOption;
     InterfacePtr<ILayoutScrollingInfo> scrolling(GetBoss(), IID_ILAYOUTSCROLLINGINFO);
     if (!scrolling) Report("scrollingInfo");
     else if (scrolling->IsRecording() != 0) optionsWord |= 1;
 
-    int8_t draw = 0;
-    Check(QV_GRAPHIX(port, ZEBGraphixPortStartDrawingAreaProc, "StartDrawingArea")(
-        port.ref.Get(), matrix, optionsWord, changed.Get(), kSpreadDrawingQuality, options.Get(), &draw));
-    if (draw) {
-        auto endDrawing = QV_GRAPHIX(port, ZEBGraphixPortEndDrawingProc, "EndDrawing");
-        try {
-            for (const SpreadGraphic& graphic : graphics) DrawGraphicInto(port, graphic.ref);
-        } catch (...) {
-            if (TYVErrorPtr error = endDrawing(port.ref.Get(), 0)) ThrowTYVError(error);
-            throw;
+    // A region of several rectangles (the L a diagonal scroll uncovers) is
+    // drawn one rectangle at a time, as the processor's bands draw it: a
+    // drawing area's box holds pixels that are not part of the region (the
+    // pixels a scroll moved), which a drawing over the box would change.
+    for (const std::array<int32_t, 4>& piece : WithinPass(MakeChangedArea(R, true))) {
+        TYVRef changed = gfx_area::New();
+        if (!changed) continue;
+        gfx_area::AddRect(changed, piece.data());
+        int8_t draw = 0;
+        Check(QV_GRAPHIX(port, ZEBGraphixPortStartDrawingAreaProc, "StartDrawingArea")(
+            port.ref.Get(), matrix, optionsWord, changed.Get(), kSpreadDrawingQuality, options.Get(), &draw));
+        if (draw) {
+            auto endDrawing = QV_GRAPHIX(port, ZEBGraphixPortEndDrawingProc, "EndDrawing");
+            try {
+                for (const SpreadGraphic& graphic : graphics) DrawGraphicInto(port, graphic.ref);
+            } catch (...) {
+                if (TYVErrorPtr error = endDrawing(port.ref.Get(), 0)) ThrowTYVError(error);
+                throw;
+            }
+            Check(endDrawing(port.ref.Get(), 0));
         }
-        Check(endDrawing(port.ref.Get(), 0));
+        if (CheckPortError(port)) return;
     }
-    if (CheckPortError(port)) return;
     fGfx.CompositeLayerPort(port);
 }
 
@@ -545,6 +587,26 @@ void LayoutRenderer::ScrollOnGPU(const ZQPoint& delta) {
         }
     }
     if (!fGfx) return;
+    const RECT box = view->GetBBox();
+    // Where the view's far edge falls inside a device pixel (a scale factor
+    // of 1.5), the layer's last row or column is only partly covered by the
+    // view's drawing. A scroll towards that edge moves it in beside the strip
+    // it uncovers: it is drawn again, whole.
+    int32_t bounds[4] = {0, 0, 0, 0};
+    if (changed && fGfx.GetBounds(bounds)) {
+        const double right = static_cast<double>(box.right - box.left) * s;
+        const double bottom = static_cast<double>(box.bottom - box.top) * s;
+        if (offset[0] > 0 && right != std::floor(right)) {
+            const int32_t column = static_cast<int32_t>(std::floor(right)) - offset[0];
+            const int32_t edge[4] = {column, bounds[1], column + 1, bounds[3]};
+            if (column >= bounds[0]) gfx_area::AddRect(changed, edge);
+        }
+        if (offset[1] > 0 && bottom != std::floor(bottom)) {
+            const int32_t row = static_cast<int32_t>(std::floor(bottom)) - offset[1];
+            const int32_t edge[4] = {bounds[0], row, bounds[2], row + 1};
+            if (row >= bounds[1]) gfx_area::AddRect(changed, edge);
+        }
+    }
     if (!fGfx.OpenPass(GfxCompositor::kModeView, changed.Get(), offset)) return;
     GfxPassScope pass(fGfx, changed);
 
@@ -554,12 +616,16 @@ void LayoutRenderer::ScrollOnGPU(const ZQPoint& delta) {
         changed = std::move(own);
         pass.SetChangedArea(changed);
     }
-    const RECT box = view->GetBBox();
+    // The view's pixels that touch the pass's device pixels, rounded outward:
+    // a device pixel a view pixel only partly covers is drawn whole (the
+    // layer port keeps the drawing within the pass's own area).
     for (int32_t i = 0, n = gfx_area::Count(changed); i < n; ++i) {
         int32_t d[4];
         if (!gfx_area::RectAt(changed, i, d)) continue;
-        RECT r{static_cast<LONG>(static_cast<float>(d[0]) / s), static_cast<LONG>(static_cast<float>(d[1]) / s),
-               static_cast<LONG>(static_cast<float>(d[2]) / s), static_cast<LONG>(static_cast<float>(d[3]) / s)};
+        RECT r{static_cast<LONG>(std::floor(static_cast<float>(d[0]) / s)),
+               static_cast<LONG>(std::floor(static_cast<float>(d[1]) / s)),
+               static_cast<LONG>(std::ceil(static_cast<float>(d[2]) / s)),
+               static_cast<LONG>(std::ceil(static_cast<float>(d[3]) / s))};
         OffsetRect(&r, box.left, box.top);
         HRGN part = CreateRectRgnIndirect(&r);
         CombineRgn(exposed, exposed, part, RGN_OR);
