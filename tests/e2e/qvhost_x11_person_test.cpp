@@ -114,8 +114,11 @@ public:
                 dup2(null, 2);
             }
             const std::string fd = std::to_string(ready[1]);
-            execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
+            // -noreset: qvhost looks at the display before it opens it, and a
+            // server whose last client has gone resets, refusing the next
+            // client while it does; a desktop's server always has clients.
+            execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1024x24", "-nolisten",
+                  "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(ready[1]);

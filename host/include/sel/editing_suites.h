@@ -51,20 +51,20 @@ inline bool IsUnsetZOrderPoint(const ZQPoint& p) {
 class IZOrderSelectionSuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IZORDERSELECTIONSUITE;
-    virtual bool16 CanSelectAbove(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;   // s3
-    virtual bool16 CanSelectBelow(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;   // s4
-    virtual bool16 CanSelectTop(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;     // s5
-    virtual bool16 CanSelectBottom(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;  // s6
-    virtual bool16 CanSelectParent(IControlView* view) = 0;                                                   // s7
-    virtual bool16 CanSelectChild(IControlView* view) = 0;                                                    // s8
-    virtual bool16 CanSelectSibling(IControlView* view, int32 direction) = 0;                                  // s9
-    virtual ErrorCode SelectAbove(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;   // s10
-    virtual ErrorCode SelectBelow(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;   // s11
-    virtual ErrorCode SelectTop(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;     // s12
-    virtual ErrorCode SelectBottom(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;  // s13
-    virtual ErrorCode SelectParent(IControlView* view) = 0;                                                   // s14
-    virtual ErrorCode SelectChild(IControlView* view) = 0;                                                    // s15
-    virtual ErrorCode SelectSibling(IControlView* view, int32 direction) = 0;                                  // s16
+    virtual bool16 CanSelectAbove(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;
+    virtual bool16 CanSelectBelow(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;
+    virtual bool16 CanSelectTop(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;
+    virtual bool16 CanSelectBottom(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;
+    virtual bool16 CanSelectParent(IControlView* view) = 0;
+    virtual bool16 CanSelectChild(IControlView* view) = 0;
+    virtual bool16 CanSelectSibling(IControlView* view, int32 direction) = 0;
+    virtual ErrorCode SelectAbove(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;
+    virtual ErrorCode SelectBelow(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;
+    virtual ErrorCode SelectTop(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;
+    virtual ErrorCode SelectBottom(IControlView* view, int32 action, const ZQPoint& point, const ZQRect& rect) = 0;
+    virtual ErrorCode SelectParent(IControlView* view) = 0;
+    virtual ErrorCode SelectChild(IControlView* view) = 0;
+    virtual ErrorCode SelectSibling(IControlView* view, int32 direction) = 0;
 };
 
 // Repeating the selection: copies of it, count times (or in a grid), each
@@ -72,21 +72,21 @@ public:
 class IStepAndRepeatSuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISTEPANDREPEATSUITE;
-    virtual bool16 CanStepAndRepeat() = 0;              // s3
-    virtual bool16 CanRepeatWithGuideFlagSet() = 0;     // s4
-    virtual bool16 CanRepeatWithGuideFlagClear() = 0;   // s5
-    // s6: whether the farthest copy of every item still meets its spread.
+    virtual bool16 CanStepAndRepeat() = 0;
+    virtual bool16 CanRepeatWithGuideFlagSet() = 0;
+    virtual bool16 CanRepeatWithGuideFlagClear() = 0;
+    // Whether the farthest copy of every item still meets its spread.
     // `offset` points at two reals (horizontal, vertical).
     virtual bool16 IsRepeatOnSpread(const ZQReal* offset, int32 count, int32 gridCount) = 0;
-    virtual ErrorCode StepAndRepeat(const ZQReal* offset, int32 count, int32 gridCount, int32 value) = 0;  // s7
-    virtual ErrorCode SelectRepeatedItems(const UIDList& items) = 0;  // s8
+    virtual ErrorCode StepAndRepeat(const ZQReal* offset, int32 count, int32 gridCount, int32 value) = 0;
+    virtual ErrorCode SelectRepeatedItems(const UIDList& items) = 0;
 };
 
 // On the abstract selection: the same suite of each concrete selection.
 class IIntegratorSuiteTarget : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IINTEGRATORSUITETARGET;
-    // s3: the interface `iid` of every concrete selection taking part that
+    // The interface `iid` of every concrete selection taking part that
     // carries it, in the order the selection takes them, each with a
     // reference added; the caller owns the list and releases them.
     virtual std::vector<IZQUnknown*>* GetCSBSuites(const ZQIID& iid) = 0;
@@ -97,7 +97,7 @@ constexpr ZQIID IID_ISCRIPT{30467};
 class IScript : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISCRIPT;
-    // s16: the database of the object for a scripting request (its own).
+    // The database of the object for a scripting request (its own).
     virtual IDataBase* GetDataBase(IScriptRequestData* context) = 0;
 };
 
@@ -106,9 +106,9 @@ public:
 class IScriptSelectionSuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISCRIPTSELECTIONSUITE;
-    virtual ErrorCode GetSelectionScriptObjects(ScriptObjectList& objects) = 0;  // s3
-    virtual ErrorCode GetKeyScriptObject(ScriptObjectList& objects) = 0;         // s4
-    // s5: selects the items of `objects` it takes (they leave the list) in
+    virtual ErrorCode GetSelectionScriptObjects(ScriptObjectList& objects) = 0;
+    virtual ErrorCode GetKeyScriptObject(ScriptObjectList& objects) = 0;
+    // Selects the items of `objects` it takes (they leave the list) in
     // the layout target of `receiver`, for `mode` (1: only within the
     // current selection's container).
     virtual ErrorCode SelectScriptObjects(ScriptObjectList& objects, IScriptRequestData* context,
@@ -120,7 +120,7 @@ public:
 // when it has none.
 class ISelectionSuiteRequest : public IZQUnknown {
 public:
-    virtual IZQUnknown* QuerySuite(ZQIID& iid, int32 flag, void* data) = 0;  // s4
+    virtual IZQUnknown* QuerySuite(ZQIID& iid, int32 flag, void* data) = 0;
 };
 
 // What a selection tells the suites that extend it. A suite that follows
@@ -134,15 +134,15 @@ public:
 class ISelectionExtension : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONEXTENSION;
-    virtual void Startup() = 0;                                   // s3
-    virtual void SelectionAttributeChanged(void* broadcastData) = 0;  // s4
-    // s5: a suite of another selection asked for through this one (seven
+    virtual void Startup() = 0;
+    virtual void SelectionAttributeChanged(void* broadcastData) = 0;
+    // A suite of another selection asked for through this one (seven
     // arguments; the seventh is what answers the suite).
     virtual void HandleIntegratorSuiteMessage(void*, void*, void*, void* fourth, void*, void*,
                                               ISelectionSuiteRequest* asked) = 0;
-    virtual int32 SelectionChanged() = 0;                         // s6
-    virtual void SelectionIdle() = 0;                             // s7
-    virtual void Shutdown() = 0;                                  // s8
+    virtual int32 SelectionChanged() = 0;
+    virtual void SelectionIdle() = 0;
+    virtual void Shutdown() = 0;
 };
 
 // The extensions of the footnote and endnote options suites, and every

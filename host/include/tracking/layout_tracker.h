@@ -68,11 +68,11 @@ public:
     void ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) override;
     bool16 DoEndTracking(IEvent* event) override;
     void TimerMessage(uint32_t bits) override;
-    // s38-s40
+    // The drag: its start, each step and its end.
     virtual bool16 StartDrag(const ZQPoint& where) { return 1; }
     virtual void ContinueDrag(const ZQPoint& where, bool16 mouseDidMove) {}
     virtual bool16 StopDrag(const ZQPoint& where) { return 1; }
-    // s43: the press has become a drag.
+    // The press has become a drag.
     virtual void DragStarted() {}
     // Whether a rest of the pointer (kSteadyDragStartTime after the press)
     // starts the drag without a move; none by default.

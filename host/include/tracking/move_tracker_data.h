@@ -24,18 +24,18 @@ constexpr ZQIID IID_IMOVETRACKERDATA{118803};
 class IMoveTrackerData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IMOVETRACKERDATA;
-    // s3: lets go of the lists held, takes over the new ones (either may be
+    // Lets go of the lists held, takes over the new ones (either may be
     // empty), the start point (pasteboard), the flags and the flag; marks the
     // data set.
     virtual void Set(std::unique_ptr<UIDList> items, const ZQPoint& start, int32 flags, bool16 flag,
                      std::unique_ptr<UIDList> secondItems) = 0;
-    // s4/s5: nil before Set, or when Set was given none.
+    // Nil before Set, or when Set was given none.
     virtual const UIDList* GetItemList() const = 0;
     virtual const UIDList* GetSecondItemList() const = 0;
-    virtual ZQPoint GetStartPoint() const = 0;  // s6
-    virtual int32 GetValue() const = 0;         // s7: the flags
-    virtual bool16 GetFlag() const = 0;         // s8
-    // s9: whether Set ran since the last call; clears the mark.
+    virtual ZQPoint GetStartPoint() const = 0;
+    virtual int32 GetValue() const = 0;         // the flags
+    virtual bool16 GetFlag() const = 0;
+    // Whether Set ran since the last call; clears the mark.
     virtual bool16 ExchangeIsSet() = 0;
 };
 QVHOST_PUBLIC_END

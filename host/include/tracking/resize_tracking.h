@@ -45,12 +45,12 @@ constexpr int32 kResizeTrackingSessionKey = 131;
 class IResizeTrackerData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IRESIZETRACKERDATA;
-    // s3: takes `items` over (empty: none) and keeps the handle; `flag` is kept.
+    // Takes `items` over (empty: none) and keeps the handle; `flag` is kept.
     virtual void Set(std::unique_ptr<UIDList> items, const PointSelector& handle, bool16 flag) = 0;
-    // s4: the items (kept by the data; the caller may change the list in
+    // The items (kept by the data; the caller may change the list in
     // place); nil before Set.
     virtual UIDList* GetItemList() = 0;
-    // s5: the handle; its `point` is the handle index 0-8 (the ZQRect point
+    // The handle; its `point` is the handle index 0-8 (the ZQRect point
     // indices of handle_shape.h's HandlePoints).
     virtual const PointSelector& GetHandle() const = 0;
 };
@@ -59,8 +59,8 @@ public:
 class IRectData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IRECTDATA;
-    virtual void Set(const ZQRect& rect) = 0;   // s3
-    virtual ZQRect GetRect() const = 0;         // s4
+    virtual void Set(const ZQRect& rect) = 0;
+    virtual ZQRect GetRect() const = 0;
 };
 
 // 91140 on the utilities boss. The host shows no label of its own: it
@@ -68,12 +68,12 @@ public:
 class ITrackingFeedbackUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITRACKINGFEEDBACKUTILS;
-    // s3: a tracking of `kind` began.
+    // A tracking of `kind` began.
     virtual void BeginTracking(int32 kind) = 0;
-    // s4: may change the cursor a tracker is about to show (the host's
+    // May change the cursor a tracker is about to show (the host's
     // leaves it).
     virtual void AdjustCursor(int32& cursorID) = 0;
-    // s5: the tracking ended.
+    // The tracking ended.
     virtual void EndTracking() = 0;
 };
 
@@ -87,24 +87,24 @@ constexpr ZQPoint kTrackingLabelSize{72, 18};
 class ITrackingLabelUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITRACKINGLABELUTILS;
-    // s3: whether the session shows the tracking state (then the sprites
+    // Whether the session shows the tracking state (then the sprites
     // draw no label). Host choice: yes, unless
     // qvh::SetSpritesDrawTrackingLabels(true).
     virtual bool16 UseSessionFeedback() const = 0;
     virtual void Reserved4() {}
     virtual void Reserved5() {}
     virtual void Reserved6() {}
-    // s7: an object a sprite keeps for its labels (a reference for the caller).
+    // An object a sprite keeps for its labels (a reference for the caller).
     virtual IZQUnknown* CreateFeedbackObject() = 0;
     virtual void Reserved8() {}
     virtual void Reserved9() {}
-    // s10: draws the label of `kind` at `position` (window units) with the
+    // Draws the label of `kind` at `position` (window units) with the
     // context's port and answers its box in `bounds`; the in and out
     // objects are the sprite's to keep between calls (the host's leaves
     // them nil).
     virtual void DrawLabel(IGraphicsContext* context, ZQRect& bounds, IZQUnknown* object, IZQUnknown** out,
                            IZQUnknown** in, const ZQPoint& position, int32 kind) = 0;
-    // s11: where the label of a tracker at `point` goes (window units):
+    // Where the label of a tracker at `point` goes (window units):
     // beside the point, moved inside `screenBounds`.
     virtual ZQPoint GetLabelPosition(const ZQPoint& point, const ZQRect& screenBounds) = 0;
 };
@@ -113,7 +113,7 @@ public:
 class IMinimumSizeUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IMINIMUMSIZEUTILS;
-    // s3: the smallest width and height (pasteboard units) the object of
+    // The smallest width and height (pasteboard units) the object of
     // `geometry` may be resized to; `kind` and `reserved` are what callers
     // pass (1, 0). Host choice: 1 for page items, kMinimumPageSize for pages;
     // (0, 0) for nil.

@@ -41,7 +41,7 @@ public:
     virtual int32 GetHitTestFlags() const { return 1; }
     // 0: nothing is hit.
     virtual ClassID GetHitTestHandlerBossClass() const { return ClassID{0}; }
-    // s39: the in-window move tracker for a press on `item` (any interface
+    // The in-window move tracker for a press on `item` (any interface
     // of a page item): the view's tracker of kMoveTrackerType, set up like
     // this tracker, with the view's move tracker data (widgets/
     // move_tracker_data.h) set to the items to move, `start`, `flags`,
@@ -53,16 +53,16 @@ public:
     // document, or a move tracker for the view.
     virtual ITracker* CreateMoveTracker(IZQUnknown* item, const ZQPoint& start, int32 flags, bool16 flag,
                                         std::unique_ptr<UIDList> secondItems);
-    // s42: select-through at `start`: the items under the point front to
+    // Select-through at `start`: the items under the point front to
     // back, a group standing for its members under the point; the one after
     // the front-most selected one (the first when none is, the first again
     // after the last) becomes the selection alone, and the answer is its move
     // tracker. Nil, with the selection unchanged, when nothing lies there or
     // `suite` is nil.
     virtual ITracker* SelectThrough(IEvent* event, const ZQPoint& start, ILayoutSelectionSuite* suite, int32 flags);
-    // s44
+    // What the select-through walks: the hit-test flags and the iteration's own.
     virtual int32 GetSelectThroughIterateFlags() const { return GetHitTestFlags() | 8; }
-    // s45: whether a press on `item` changes the selection (it is not
+    // Whether a press on `item` changes the selection (it is not
     // selected; true without a suite).
     virtual bool16 IsDifferentSelection(IZQUnknown* item, ILayoutSelectionSuite* suite) const;
 

@@ -28,16 +28,16 @@ constexpr ImplementationID kInterfacePrefsUtilsImpl{210402};
 class IRolloverState : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IROLLOVERSTATE;
-    // s4: the current rollover item (nil reference when none); the pointer
+    // The current rollover item (nil reference when none); the pointer
     // stays valid as long as the view lives.
     virtual UIDRef* GetRolloverItem() = 0;
-    // s5, s6: the handles-shown flag of a text-tool selection.
+    // The handles-shown flag of a text-tool selection.
     virtual void SetHandlesShown(bool16 shown) = 0;
     virtual bool16 GetHandlesShown() const = 0;
-    // s7: rollover on or off for the view (a tracker turns it off while it
+    // Rollover on or off for the view (a tracker turns it off while it
     // runs); off also forgets the current item.
     virtual void SetRolloverEnabled(bool16 on) = 0;
-    // s10: the flag "a rollover is current" (non-zero while an item is set
+    // The flag "a rollover is current" (non-zero while an item is set
     // and rollover is on), valid as long as the view lives.
     virtual int16* GetRolloverFlag() = 0;
     // Sets the current item (nil reference: none) and the flag with it.
@@ -48,16 +48,16 @@ public:
 class IInterfacePrefsUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IINTERFACEPREFSUTILS;
-    // s29: content rollover: 1 on, 0 off.
+    // Content rollover: 1 on, 0 off.
     virtual int32 GetContentRollover() = 0;
-    // s43: handle rollover on.
+    // Handle rollover on.
     virtual bool16 IsHandleRolloverEnabled() = 0;
     virtual void SetContentRollover(int32 value) = 0;
     virtual void SetHandleRolloverEnabled(bool16 on) = 0;
-    // s39: touch gestures are taken (false: the views ignore them).
+    // Touch gestures are taken (false: the views ignore them).
     virtual bool16 AreGesturesEnabled() = 0;
     virtual void SetGesturesEnabled(bool16 on) = 0;
-    // s41: locked items are kept from the selection, so that an item that
+    // Locked items are kept from the selection, so that an item that
     // is locked while selected leaves it (on unless set off).
     virtual bool16 PreventsSelectingLockedItems() = 0;
     virtual void SetPreventsSelectingLockedItems(bool16 on) = 0;
