@@ -209,8 +209,8 @@ public:
 constexpr ClassID kSetLockCmdBoss{11297};
 // kShowHideCmdBoss (IBoolData 1 show, 0 hide) shows or hides the items,
 // "Show" or "Hide". Both commands tell the document's subject when they are
-// done, the command as the change: the lock under IID_ILOCKSTATE (11289),
-// the show and hide under IID_ISHOWHIDEPROTOCOL.
+// done, the command as the change: the lock under IID_ILOCKSTATE, the show
+// and hide under IID_ISHOWHIDEPROTOCOL.
 constexpr ClassID kShowHideCmdBoss{210681};
 constexpr ZQIID IID_ISHOWHIDEPROTOCOL{11358};
 QVHOST_PUBLIC_END

@@ -115,9 +115,9 @@ public:
                                           IZQUnknown* receiver, int32 mode) = 0;
 };
 
-// What a suite of a selection is asked for through: s4 answers the suite
-// `iid` (a reference added; `iid` may be changed to the one answered), nil
-// when it has none.
+// What a suite of a selection is asked for through: QuerySuite answers the
+// suite `iid` (a reference added; `iid` may be changed to the one answered),
+// nil when it has none.
 class ISelectionSuiteRequest : public IZQUnknown {
 public:
     virtual IZQUnknown* QuerySuite(ZQIID& iid, int32 flag, void* data) = 0;
