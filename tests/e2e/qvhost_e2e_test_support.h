@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "testkit/picture.h"
 
@@ -30,6 +33,16 @@ protected:
     void TearDown() override { std::filesystem::remove_all(fFolder); }
     // The path of the file `name` in the folder.
     std::string In(const std::string& name) const { return (fFolder / name).string(); }
+    // Writes `text` as the folder's play script and answers its path.
+    std::string WriteScript(const std::string& text) const {
+        std::ofstream(In("play.txt")) << text;
+        return In("play.txt");
+    }
+    // The JSON file at `path`; a discarded value when it does not parse.
+    static nlohmann::json ReadJson(const std::string& path) {
+        std::ifstream in(path);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
 
     std::filesystem::path fFolder;
 

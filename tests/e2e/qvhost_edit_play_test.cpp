@@ -26,14 +26,6 @@ std::string Brochure() { return (Samples() / "brochure.qvdoc.json").string(); }
 class QvhostEditPlay : public qvhost_e2e::FolderTest {
 protected:
     QvhostEditPlay() : FolderTest("qvhost-edit") {}
-    std::string Script(const std::string& text) {
-        std::ofstream(In("play.txt")) << text;
-        return In("play.txt");
-    }
-    static nlohmann::json Read(const std::string& path) {
-        std::ifstream in(path);
-        return nlohmann::json::parse(in, nullptr, false);
-    }
     // The UIDs of a saved spread's items, in drawing order.
     static std::vector<int> Items(const nlohmann::json& document, size_t spread) {
         std::vector<int> out;
@@ -55,7 +47,7 @@ TEST_F(QvhostEditPlay, TheSampleEditsTheFirstSpreadThroughTheMenus) {
                              "menu \"Edit\" \"Undo\": done", "menu \"Edit\" \"Cut\": done",
                              "menu \"Edit\" \"Clear\": not enabled"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
-    const nlohmann::json edited = Read(In("edited.json"));
+    const nlohmann::json edited = ReadJson(In("edited.json"));
     ASSERT_TRUE(edited.is_object());
     // The image and the text frame, their pasted copies, one duplicate left
     // after the cut, then the ellipse of the hidden Notes layer.
@@ -64,7 +56,7 @@ TEST_F(QvhostEditPlay, TheSampleEditsTheFirstSpreadThroughTheMenus) {
     EXPECT_EQ(items[0], 110);
     EXPECT_EQ(items[1], 111);
     EXPECT_EQ(items.back(), 112);
-    EXPECT_EQ(Items(edited, 1), Items(Read(Brochure()), 1));
+    EXPECT_EQ(Items(edited, 1), Items(ReadJson(Brochure()), 1));
 }
 
 TEST_F(QvhostEditPlay, EachEditUndoneLeavesTheDocumentAsItWasOpened) {
@@ -78,7 +70,7 @@ TEST_F(QvhostEditPlay, EachEditUndoneLeavesTheDocumentAsItWasOpened) {
     }();
     for (const char* edit : {"Cut", "Paste", "Duplicate", "Clear", "Step and Repeat... 3 10 10"}) {
         SCOPED_TRACE(edit);
-        const std::string script = Script(std::string("menu Edit \"Select All\"\nmenu Edit Copy\nmenu Edit ") +
+        const std::string script = WriteScript(std::string("menu Edit \"Select All\"\nmenu Edit Copy\nmenu Edit ") +
                                           (std::string(edit).rfind("Step", 0) == 0 ? "\"Step and Repeat...\" 3 10 10"
                                                                                    : std::string(edit)) +
                                           "\nmenu Edit Undo\n");
@@ -104,7 +96,7 @@ TEST_F(QvhostEditPlay, AMenuItemThatDoesNotExistStopsThePlay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const std::string script = Script(c.line + "\n");
+        const std::string script = WriteScript(c.line + "\n");
         ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " + script);
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.err.find(script + ":1: " + c.error), std::string::npos) << run.err;

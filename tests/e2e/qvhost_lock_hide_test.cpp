@@ -25,14 +25,6 @@ std::string Brochure() { return (Samples() / "brochure.qvdoc.json").string(); }
 class QvhostLockHide : public qvhost_e2e::FolderTest {
 protected:
     QvhostLockHide() : FolderTest("qvhost-lock-hide") {}
-    std::string Script(const std::string& text) {
-        std::ofstream(In("play.txt")) << text;
-        return In("play.txt");
-    }
-    static nlohmann::json Read(const std::string& path) {
-        std::ifstream in(path);
-        return nlohmann::json::parse(in, nullptr, false);
-    }
 };
 
 // Object > Lock and Object > Hide take the selected image out of the
@@ -40,7 +32,7 @@ protected:
 // be selected again.
 TEST_F(QvhostLockHide, LockingOrHidingTheSelectedItemDeselectsItAndUndoTakesItBack) {
     ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " +
-                                          Script("click pasteboard -240,115\n"
+                                          WriteScript("click pasteboard -240,115\n"
                                                  "menu Object Lock\n"
                                                  "selection\n"
                                                  "history\n"
@@ -67,7 +59,7 @@ TEST_F(QvhostLockHide, LockingOrHidingTheSelectedItemDeselectsItAndUndoTakesItBa
     for (std::sregex_iterator it(run.out.begin(), run.out.end(), selected), end; it != end; ++it)
         presses.push_back((*it)[1].str() + " " + (*it)[2].str());
     EXPECT_EQ(presses, (std::vector<std::string>{"1 selected 110", "5 nothing selected", "7 selected 110"})) << run.out;
-    const nlohmann::json saved = Read(In("saved.json"));
+    const nlohmann::json saved = ReadJson(In("saved.json"));
     ASSERT_FALSE(saved.is_discarded());
     const nlohmann::json& image = saved["spreads"][0]["items"][0];
     EXPECT_EQ(image["uid"], 110);

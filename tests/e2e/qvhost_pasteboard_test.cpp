@@ -27,14 +27,6 @@ std::string Brochure() { return (Samples() / "brochure.qvdoc.json").string(); }
 class QvhostPasteboard : public qvhost_e2e::FolderTest {
 protected:
     QvhostPasteboard() : FolderTest("qvhost-pasteboard") {}
-    std::string Script(const std::string& text) {
-        std::ofstream(In("play.txt")) << text;
-        return In("play.txt");
-    }
-    static nlohmann::json Read(const std::string& path) {
-        std::ifstream in(path);
-        return nlohmann::json::parse(in, nullptr, false);
-    }
     // The window points the clicks of the output were played at, in order
     // ("(window X,Y)" of each click line).
     static std::vector<std::pair<int, int>> PressPoints(const std::string& out) {
@@ -60,7 +52,7 @@ TEST_F(QvhostPasteboard, AWheelZoomNearAPagesTopKeepsThePointUnderThePointer) {
         SCOPED_TRACE(point);
         const std::string at = std::string("pasteboard ") + point;
         ProgramRun run = qvh::test::RunQvhost("open " + Brochure() + " --play " +
-                                              Script("click " + at + "\n"
+                                              WriteScript("click " + at + "\n"
                                                      "wheel " + at + " 0,-1 option\n"
                                                      "click " + at + "\n"
                                                      "wheel " + at + " 0,1 option\n"
@@ -75,7 +67,7 @@ TEST_F(QvhostPasteboard, AWheelZoomNearAPagesTopKeepsThePointUnderThePointer) {
             EXPECT_LE(std::abs(points[i].first - points[0].first), 1) << run.out;
             EXPECT_LE(std::abs(points[i].second - points[0].second), 1) << run.out;
         }
-        const nlohmann::json saved = Read(In("zoomed.json"));
+        const nlohmann::json saved = ReadJson(In("zoomed.json"));
         ASSERT_FALSE(saved.is_discarded());
         const nlohmann::json& state = saved["workspace"]["layoutWindowState"];
         EXPECT_EQ(state["fit"], 0) << state;
@@ -89,14 +81,14 @@ TEST_F(QvhostPasteboard, AWheelZoomNearAPagesTopKeepsThePointUnderThePointer) {
 // stand beside or above the page, and a zoom out moves the point near the
 // page's corner.
 TEST_F(QvhostPasteboard, WithoutAPasteboardTheZoomCannotKeepThePointNearThePagesCorner) {
-    nlohmann::json document = Read(Brochure());
+    nlohmann::json document = ReadJson(Brochure());
     ASSERT_FALSE(document.is_discarded());
     document["workspace"]["preferences"]["pasteboard"] = {0, 0};
     fs::copy(Samples() / "images", fFolder / "images", fs::copy_options::recursive);
     std::ofstream(In("narrow.qvdoc.json")) << document.dump(1) << "\n";
     const std::string at = "pasteboard -290,2";
     ProgramRun run = qvh::test::RunQvhost("open " + In("narrow.qvdoc.json") + " --play " +
-                                          Script("click " + at + "\nwheel " + at + " 0,-1 option\nclick " + at + "\n") +
+                                          WriteScript("click " + at + "\nwheel " + at + " 0,-1 option\nclick " + at + "\n") +
                                           " --save " + In("saved.json"));
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const auto points = PressPoints(run.out);
@@ -104,7 +96,7 @@ TEST_F(QvhostPasteboard, WithoutAPasteboardTheZoomCannotKeepThePointNearThePages
     EXPECT_GT(std::abs(points[1].first - points[0].first), 1) << run.out;
     EXPECT_GT(std::abs(points[1].second - points[0].second), 1) << run.out;
     // The margins are kept with the document.
-    EXPECT_EQ(Read(In("saved.json"))["workspace"]["preferences"]["pasteboard"], nlohmann::json::array({0, 0}));
+    EXPECT_EQ(ReadJson(In("saved.json"))["workspace"]["preferences"]["pasteboard"], nlohmann::json::array({0, 0}));
 }
 
 } // namespace
