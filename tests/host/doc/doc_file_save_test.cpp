@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "../cmd/cmd_test_support.h"
 #include "doc/page_item.h"
 #include "doc/selection_pill.h"
@@ -125,10 +127,22 @@ TEST_F(DocumentSaveTest, ALinkPlantedAtTheOldTemporaryNameIsNotFollowed) {
     EXPECT_EQ(after["doc.qvdoc.json.tmp"], "link to victim");
 }
 
+// The picture the saved file at `file` names for its image frame, read from
+// the file's folder as a reader would.
+fs::path SavedPicture(const fs::path& file) {
+    const nlohmann::json saved = nlohmann::json::parse(ReadText(file), nullptr, false);
+    for (const auto& spread : saved.value("spreads", nlohmann::json::array()))
+        for (const auto& item : spread.value("items", nlohmann::json::array()))
+            if (item.value("kind", "") == "image") {
+                const fs::path name = item.value("image", "");
+                return name.is_absolute() ? name : file.parent_path() / name;
+            }
+    return {};
+}
+
 TEST_F(DocumentSaveTest, SavingOverALinkSavesTheFileItNamesAndKeepsTheLink) {
     IDocument* doc = OpenFixture("small.qvdoc.json");
     ASSERT_TRUE(doc);
-    const std::string text = qvh::DocumentToJSON(doc);
     fs::create_directories(fFolder / "store");
     fs::create_directories(fFolder / "desk");
     struct Case {
@@ -170,8 +184,7 @@ TEST_F(DocumentSaveTest, SavingOverALinkSavesTheFileItNamesAndKeepsTheLink) {
         EXPECT_EQ(fs::read_symlink(link), linkTarget) << "to the same file";
         // The document as it stands, its picture named from where it is now.
         EXPECT_EQ(ReadText(fFolder / c.file), qvh::DocumentToJSON(doc));
-        EXPECT_EQ(ReadText(fFolder / c.file).size(), text.size() - std::string("swatch.png").size() +
-                                                         Fixture("swatch.png").size());
+        EXPECT_EQ(fs::weakly_canonical(SavedPicture(fFolder / c.file)), fs::weakly_canonical(Fixture("swatch.png")));
         EXPECT_EQ(doc->GetFilePath(), link.lexically_normal().string()) << "the document keeps the name it was saved as";
     }
     EXPECT_EQ(Snapshot(fFolder).size(), 2u + 6u + 3u) << "no temporary file is left behind";
