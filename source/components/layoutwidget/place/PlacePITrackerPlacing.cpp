@@ -79,10 +79,13 @@ void PlacePITracker::CompletelyCreateItem(IEvent* event) {
     fGridMode = 1;
     CPathCreationTracker::ConvertToPasteboardConstrained(fLastMousePnt, endPnt);
     fGridMode = gridMode;
+    // Click or drag is decided by where the pointer went, not by the corner
+    // the content's proportions make of it: a drag of 100 pixels across and
+    // 2 down is a click, whatever the picture's shape.
+    const bool moved = MovedMinimumDistance(endPnt);
     if (!fGridMode && HasPlaceRect() && !fShiftDown) UpdatePlacement(endPnt);
     NotifyCreationContinue(fStartPnt, endPnt, kTrackingEffectEnd);
 
-    const bool moved = MovedMinimumDistance(endPnt);
     std::vector<ZQPoint> points{fStartPnt, moved ? endPnt : fStartPnt};
     if (!SufficientSize(points)) return;
 
