@@ -31,27 +31,15 @@ QV_REGISTER_IMPLEMENTATION(PlacePITracker, kPlacePITrackerImpl)
 
 namespace {
 
-constexpr ZQReal kTolerance = 1e-8;
 // A release this far from the start on both axes (pixels) is a drag.
 constexpr ZQReal kClickSlop = 3.00000001;
 
 // The modifier bits of a press.
 constexpr int32 kFirstModifierBit = 1, kShiftBit = 2, kOptionBit = 8, kSpaceBit = 0x20;
 
-// The keys of the contact-sheet grid (virtual keys).
-constexpr int32 kKeyPageUp = 0x21, kKeyPageDown = 0x22, kKeyLeft = 0x25, kKeyUp = 0x26, kKeyRight = 0x27,
-                kKeyDown = 0x28;
 // The step of the gaps by a key: the keyboard increment (the host keeps no
 // unit preferences: one point).
 constexpr ZQReal kKeyboardIncrement = 1.0;
-
-bool SamePoint(const ZQPoint& a, const ZQPoint& b) {
-    return std::abs(a.x - b.x) < kTolerance && std::abs(a.y - b.y) < kTolerance;
-}
-
-ZQRect Normalized(const ZQPoint& a, const ZQPoint& b) {
-    return ZQRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
 
 IPlaceGun* QueryGun(IDocument* doc) {
     return doc ? static_cast<IPlaceGun*>(doc->QueryInterface(IID_IPLACEGUN)) : nullptr;
@@ -59,8 +47,8 @@ IPlaceGun* QueryGun(IDocument* doc) {
 
 } // namespace
 
-PlacePITracker::GridSettings& PlacePITracker::SharedGrid() {
-    static GridSettings settings;
+place::Grid& PlacePITracker::SharedGrid() {
+    static place::Grid settings;
     return settings;
 }
 
@@ -114,7 +102,7 @@ bool16 PlacePITracker::PrepareBeginTracking(IEvent* event) {
 void PlacePITracker::UpdateSpriteData() {
     InterfacePtr<IPlacePISpriteData> sprite(QuerySpriteData());
     if (!sprite) return;
-    const GridSettings& grid = SharedGrid();
+    const place::Grid& grid = SharedGrid();
     sprite->SetRows(grid.rows);
     sprite->SetColumns(grid.columns);
     sprite->SetPlaceRect(fPlaceRect);
@@ -130,60 +118,14 @@ bool16 PlacePITracker::HasMultiplePlaceItems() const {
     return control && items && items->CountPlaceItems(control->GetDocument()) > 1 ? 1 : 0;
 }
 
-bool PlacePITracker::HandleGridKey(int32 key) {
-    GridSettings& grid = SharedGrid();
-    if (!fGridMode && (key == kKeyUp || key == kKeyRight)) {
-        if (!HasMultiplePlaceItems()) return false;
-        fGridMode = 1;
-        grid.rows = key == kKeyUp ? 2 : 1;
-        grid.columns = key == kKeyUp ? 1 : 2;
-        return true;
-    }
-    const ZQReal step = kKeyboardIncrement;
-    auto grow = [&](ZQReal& gap, ZQReal by) {
-        gap += by;
-        if (gap < -kTolerance) gap = 0;
-    };
-    switch (key) {
-        case kKeyPageDown:
-            if (grid.columnGap > kTolerance) grow(grid.columnGap, -step);
-            if (grid.rowGap > kTolerance) grow(grid.rowGap, -step);
-            break;
-        case kKeyPageUp:
-            if (grid.columnGap > kTolerance) grow(grid.columnGap, step);
-            if (grid.rowGap > kTolerance) grow(grid.rowGap, step);
-            break;
-        case kKeyDown:
-            if (fCommandDown) grow(grid.rowGap, -step);
-            else if (grid.rows > 1) --grid.rows;
-            break;
-        case kKeyUp:
-            if (fCommandDown) grow(grid.rowGap, step);
-            else ++grid.rows;
-            break;
-        case kKeyLeft:
-            if (fCommandDown) grow(grid.columnGap, -step);
-            else if (grid.columns > 1) --grid.columns;
-            break;
-        case kKeyRight:
-            if (fCommandDown) grow(grid.columnGap, step);
-            else ++grid.columns;
-            break;
-        default: return false;
-    }
-    return true;
-}
-
 void PlacePITracker::ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) {
     const int32 key = PeekPendingKey();
-    const bool gridKey = key == kKeyUp || key == kKeyDown || key == kKeyLeft || key == kKeyRight ||
-                         key == kKeyPageUp || key == kKeyPageDown;
-    if (gridKey) {
+    if (place::IsGridKey(key)) {
         fCommandDown = IsCommandKeyPressed();
-        if (HandleGridKey(key)) {
+        place::Grid& grid = SharedGrid();
+        if (place::ApplyGridKey(grid, fGridMode, key, fCommandDown, HasMultiplePlaceItems(), kKeyboardIncrement) ==
+            place::GridKey::kChanged) {
             mouseDidMove = 1;
-            GridSettings& grid = SharedGrid();
-            if (fGridMode && grid.rows == 1 && grid.columns == 1) fGridMode = 0;
             InterfacePtr<IPlacePISpriteData> sprite(QuerySpriteData());
             if (sprite) {
                 sprite->SetRows(grid.rows);
@@ -226,30 +168,11 @@ bool16 PlacePITracker::HasPlaceRect() const {
 }
 
 void PlacePITracker::ComputePlaceTransform(ZQPoint& point) {
-    const ZQPoint start = fStartPnt;
-    const ZQReal dx = point.x - start.x, dy = point.y - start.y;
     ZQReal h = 0, w = 0;
     GetPlaceRectSize(h, w);
-    const bool placeRect = HasPlaceRect();
-    // Whole percent, unless a smart guide gave the exact size.
-    auto ratio = [&](ZQReal s) { return fSmartSnapFlags == 0 ? std::floor(100 * s + 0.5) / 100 : s; };
-    if (std::abs(dx) <= std::abs(dy) + kTolerance) {
-        if (!placeRect) {
-            point.y = start.y + (dy <= kTolerance ? -std::abs(dx) : std::abs(dx));
-        } else {
-            const ZQReal s = ratio(dy / h);
-            point.x = start.x + (dx < -kTolerance ? -std::abs(s) * w : std::abs(s) * w);
-            point.y = start.y + h * s;
-        }
-    } else {
-        if (!placeRect) {
-            point.x = start.x + (dx <= kTolerance ? -std::abs(dy) : std::abs(dy));
-        } else {
-            const ZQReal s = ratio(dx / w);
-            point.y = start.y + (dy < -kTolerance ? -std::abs(s) * h : std::abs(s) * h);
-            point.x = start.x + w * s;
-        }
-    }
+    // Exact when a smart guide gave the size, else in whole percent.
+    point = place::ProportionalCorner(fStartPnt, point, HasPlaceRect() ? w : 0, HasPlaceRect() ? h : 0,
+                                      fSmartSnapFlags != 0);
 }
 
 bool16 PlacePITracker::MovedMinimumDistance(const ZQPoint& point) const {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "doc/uid.h"
+#include "place/PlaceGridRules.h"
 #include "runtime/geometry.h"
 #include "tracking/path_creation_tracking.h"
 
@@ -69,13 +70,7 @@ public:
     virtual bool16 HasMultiplePlaceItems() const;
 
     // The grid every place tracker of the process shares.
-    struct GridSettings {
-        int32 rows = 3;
-        int32 columns = 3;
-        ZQReal columnGap = 9.0;
-        ZQReal rowGap = 9.0;
-    };
-    static GridSettings& SharedGrid();
+    static place::Grid& SharedGrid();
     bool16 IsGridMode() const { return fGridMode; }
     const ZQRect& GetPlaceRect() const { return fPlaceRect; }
     bool16 SelectsContainer() const { return fSelectContainer; }
@@ -84,8 +79,6 @@ protected:
     IDocument* QueryDocument() const;
     IItemsToPlaceData* QueryItemsToPlace() const;
     IPlacePISpriteData* QuerySpriteData() const;
-    // The grid keys: whether the key was one of them.
-    bool HandleGridKey(int32 key);
     // Replaces the view's selection by `items`.
     void SelectPlaced(const UIDList& items);
 
