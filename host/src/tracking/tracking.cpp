@@ -99,6 +99,17 @@ ITracker* QueryRunningTracker() {
     return state->running;
 }
 
+void LetGoOfRunningTracker() {
+    Utils<IHostTrackingState> state;
+    if (!state || !state->running) return;
+    if (CTracker* base = state->runningBase) {
+        base->FinishTracking();
+        return;
+    }
+    // A tracker of its own making: only the machinery's hold goes.
+    detail::TrackerFinished(state->running);
+}
+
 namespace detail {
 
 void TrackerBegan(ITracker* tracker) {
