@@ -348,7 +348,15 @@ private:
 };
 } // namespace qvh::test
 
+namespace qelui::ui {
+class UI_Window;
+}
+
 namespace qvh::detail {
+// `window` is going: a tracker running in one of its views is let go with it
+// (LetGoOfRunningTracker), so that nothing of its drag outlives the window
+// and the next window's events reach their widgets.
+void LetGoOfTrackerInWindow(const qelui::ui::UI_Window& window);
 // The machinery's bookkeeping, called by CTracker.
 void TrackerBegan(ITracker* tracker);
 void TrackerFinished(ITracker* tracker);

@@ -17,6 +17,7 @@
 #include "ids/host_class_ids.h"
 #include "ids/host_iids.h"
 #include "sel/selection.h"
+#include "toolkit/ui_window.h"
 #include "sel/selection_suites.h"
 #include "tracking/selection_tracker.h"
 #include "widgets/view_hit_test.h"
@@ -111,6 +112,13 @@ void LetGoOfRunningTracker() {
 }
 
 namespace detail {
+
+void LetGoOfTrackerInWindow(const qelui::ui::UI_Window& window) {
+    Utils<IHostTrackingState> state;
+    if (!state || !state->running) return;
+    InterfacePtr<IControlView> view(state->running->QueryControlView());
+    if (view && qelui::ui::UI_Window::FindForView(view.get()) == &window) LetGoOfRunningTracker();
+}
 
 void TrackerBegan(ITracker* tracker) {
     Utils<IHostTrackingState> state;
