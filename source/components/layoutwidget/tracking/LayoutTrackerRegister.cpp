@@ -8,6 +8,11 @@
 
 QV_REGISTER_IMPLEMENTATION(LayoutTrackerRegister, kLayoutTrackerRegisterImpl)
 
+// One triple a tracker: (the context it answers in, the tool class or
+// tracker type a press asks for, the tracker's boss class). A new tracker
+// is a boss deriving its implementation from the kit (tracking/
+// layout_tracker.h) and one row here; a later row for the same pair
+// replaces an earlier one.
 void LayoutTrackerRegister::Register(ITrackerFactory* registry) {
     // The host's own context 4358 and the layout widget's trackers; the
     // numbers without names are the host's types and trackers.
