@@ -60,7 +60,10 @@ private:
     CPathCreationTracker* fTracker;
 };
 
-CPathCreationTracker::CPathCreationTracker(IZQUnknown* boss) : CLayoutTracker(boss) {}
+CPathCreationTracker::CPathCreationTracker(IZQUnknown* boss) : CLayoutTracker(boss) {
+    UseFeedback(std::make_unique<OverlayFeedback>(
+        *this, [this] { return FeedbackArea(); }, [this](GraphicsData* gd) { DrawBand(gd); }));
+}
 
 CPathCreationTracker::~CPathCreationTracker() {
     if (fKeyHandlerPushed) qvh::detail::PopTrackerEventHandler(fKeyHandler.get());
@@ -116,7 +119,7 @@ void CPathCreationTracker::ContinueTracking(const ZQPoint& where, bool16 mouseDi
     MakePath(fStartPnt, corner);
     NotifyCreationContinue(fFirstPnt, corner, kTrackingEffectContinue);
     CLayoutTracker::ContinueTracking(where, mouseDidMove);
-    InvalidateFeedback();
+    RefreshFeedback();
 }
 
 void CPathCreationTracker::HandleKey(IEvent* event) {
@@ -139,7 +142,7 @@ bool16 CPathCreationTracker::DoEndTracking(IEvent* event) {
     fLastMousePnt = GetLastPasteboard();
     CLayoutTracker::DoEndTracking(event);
     fBandShown = 0;
-    InvalidateFeedback();
+    Feedback().Hide();
     CompletelyCreateItem(event);
     return 1;
 }
@@ -147,7 +150,6 @@ bool16 CPathCreationTracker::DoEndTracking(IEvent* event) {
 void CPathCreationTracker::AbortTracking(IEvent* event) {
     if (!IsTracking()) return;
     fBandShown = 0;
-    InvalidateFeedback();
     CLayoutTracker::AbortTracking(event);
 }
 
@@ -169,10 +171,9 @@ void CPathCreationTracker::SetUpParentTransforms(const UIDRef& parent) {
     fPasteboardToParent = fParentToPasteboard.Inverse();
 }
 
-bool16 CPathCreationTracker::HasTrackingFeedback() const { return IsTracking() && fBandShown ? 1 : 0; }
-
 RECT CPathCreationTracker::FeedbackArea() const {
     if (!fBandShown || !fView) return CreationFeedbackArea();
+    // The band's own pixels, and what a derived tracker draws over it.
     ZQPoint a{fBand.left, fBand.top}, b{fBand.right, fBand.bottom};
     fView->ContentToWindowTransform(a);
     fView->ContentToWindowTransform(b);
@@ -184,14 +185,13 @@ RECT CPathCreationTracker::FeedbackArea() const {
     return Union(band, CreationFeedbackArea());
 }
 
-void CPathCreationTracker::InvalidateFeedback() {
-    const RECT now = FeedbackArea();
-    if (fView && fPainted.right > fPainted.left) fView->InvalidateRect(&fPainted);
-    if (fView && now.right > now.left) fView->InvalidateRect(&now);
-    fPainted = now;
+void CPathCreationTracker::RefreshFeedback() {
+    if (!fBandShown) return;
+    if (Feedback().IsShown()) Feedback().Refresh();
+    else Feedback().Show();
 }
 
-void CPathCreationTracker::DrawTrackingFeedback(GraphicsData* gd) {
+void CPathCreationTracker::DrawBand(GraphicsData* gd) {
     IGraphicsPort* port = gd ? gd->graphicsPort : nullptr;
     if (!port || !fBandShown) return;
     ZQPoint a{fBand.left, fBand.top}, b{fBand.right, fBand.bottom};
