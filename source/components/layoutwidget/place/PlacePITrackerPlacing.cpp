@@ -24,6 +24,7 @@
 #include "public/interfaces/IPlacePISpriteData.h"
 #include "runtime/assert.h"
 #include "sel/scrap.h"
+#include "session/alerts.h"
 #include "tracking/scoped_command_sequence.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
@@ -197,14 +198,14 @@ void PlacePITracker::CompletelyCreateItem(IEvent* event) {
     if (!placedForSelection.IsEmpty()) {
         SelectPlaced(placedForSelection);
     }
-    if (sheetSequence.IsOpen()) {
-        // What the sheet placed before a failed cell stays, as one step.
-        const ErrorCode code = ErrorUtils::ZQGetGlobalErrorCode();
-        const std::string text = ErrorUtils::ZQGetErrorString();
-        ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
-        sheetSequence.Commit();
-        if (code != kSuccess) ErrorUtils::ZQSetGlobalErrorCode(code, text);
-    }
+    // What the sheet placed before a failed cell stays, as one step; what
+    // failed is the user's to read, and no error is left for the next command.
+    const ErrorCode code = ErrorUtils::ZQGetGlobalErrorCode();
+    const std::string why = ErrorUtils::ZQGetErrorString();
+    ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
+    if (sheetSequence.IsOpen()) sheetSequence.Commit();
+    if (code != kSuccess && code != kCancel)
+        CAlert::WarningAlert(why.empty() ? std::string("The item could not be placed.") : why);
 }
 
 UIDRef PlacePITracker::PlaceOrReplace(const UIDRef& parent, const std::vector<ZQPoint>& points, IEvent* event,
