@@ -89,7 +89,10 @@ bool16 CPathCreationTracker::DoBeginTracking(IEvent* event) {
     const TrackerModifiers keys = TrackerModifiers::Of(event);
     fShiftDown = keys.shift;
     fCommandDown = keys.command;
-    fFirstPnt = ComputeAdjustedPoint(GetBeginPasteboard());
+    // Snapped as a point of its own (a snapping that measures from the first
+    // point leaves the first point where it is).
+    fFirstPnt = GetBeginPasteboard();
+    fFirstPnt = ComputeAdjustedPoint(fFirstPnt);
     fStartBounds = StartBounds();
     fStartPnt = ZQPoint{std::clamp(fFirstPnt.x, fStartBounds.left, fStartBounds.right),
                         std::clamp(fFirstPnt.y, fStartBounds.top, fStartBounds.bottom)};

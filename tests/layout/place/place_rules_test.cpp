@@ -169,3 +169,26 @@ TEST_F(SpriteGrid, ItsDataStartsAsAThreeByThreeGridWithGapsOfNineAndNoInsets) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlaceLayoutGridSnap, ACornerWithinTheExtentStaysAtTheFirstPointBeyondItGoesToWholeSteps) {
+    struct Case {
+        const char* name;
+        ZQReal point, first, extent, step, snapped;
+    };
+    const std::vector<Case> cases = {
+        {"within the extent", 80, 0, 100, 10, 0},
+        {"right: whole steps from the far side", 155, 0, 100, 10, 150},
+        {"left: the same the other way", -155, 0, 100, 10, -150},
+        {"no whole step: the first point", 100.5, 0, 100, 300, 0},
+        {"from a first point off the origin", 1155, 1000, 100, 10, 1150},
+        {"a step of nothing: the first point", 500, 0, 100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(place::SnapToLayoutGrid(c.point, c.first, c.extent, c.step), c.snapped);
+    }
+}
+
+} // namespace

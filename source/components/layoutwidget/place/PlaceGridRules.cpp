@@ -117,4 +117,13 @@ std::vector<ZQRect> SheetCells(const Sheet& sheet, size_t most) {
     return cells;
 }
 
+ZQReal SnapToLayoutGrid(ZQReal point, ZQReal first, ZQReal extent, ZQReal step) {
+    if (std::abs(point - first) <= std::abs(extent) || std::abs(step) <= kTolerance) return first;
+    const ZQReal from = point > first + kTolerance ? first - extent : first + extent;
+    const double steps = std::trunc((point - from) / step);
+    // Outside what an int32 holds the count is cut to its ends.
+    const int32 k = steps > 2147483647.0 ? 2147483647 : steps < -2147483648.0 ? -2147483647 - 1 : static_cast<int32>(steps);
+    return k != 0 ? from + k * step : first;
+}
+
 } // namespace place

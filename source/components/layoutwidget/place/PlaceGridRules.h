@@ -64,4 +64,10 @@ bool CellSize(const Sheet& sheet, ZQReal& width, ZQReal& height);
 // The cells, left to right, top to bottom, at most `most` of them.
 std::vector<ZQRect> SheetCells(const Sheet& sheet, size_t most);
 
+// One axis of a corner snapped to the layout grid: within `extent` of the
+// first point it stays at the first point; beyond it, it goes to whole
+// `step`s counted from the far side of the extent (the step count cut toward
+// zero; none at all stays at the first point).
+ZQReal SnapToLayoutGrid(ZQReal point, ZQReal first, ZQReal extent, ZQReal step);
+
 } // namespace place

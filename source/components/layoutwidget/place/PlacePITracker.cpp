@@ -6,6 +6,7 @@
 #include "cmd/command.h"
 #include "cmd/command_data.h"
 #include "doc/document.h"
+#include "doc/layout_grid.h"
 #include "doc/page_item.h"
 #include "doc/place_gun.h"
 #include "doc/spread.h"
@@ -96,6 +97,8 @@ bool16 PlacePITracker::PrepareBeginTracking(IEvent* event) {
     if (current && !fGridMode && current->kind == kPlaceKindPicture)
         fPlaceRect = ZQRect{0, 0, static_cast<ZQReal>(current->pixelWidth), static_cast<ZQReal>(current->pixelHeight)};
     UpdateSpriteData();
+    InterfacePtr<ILayoutGridPrefs> layoutGrid(qvh::QueryLayoutGrid(doc.get()));
+    fLayoutGridAtPress = layoutGrid ? (layoutGrid->IsOn() ? 1 : 0) : -1;
     return 1;
 }
 
@@ -182,12 +185,46 @@ bool16 PlacePITracker::MovedMinimumDistance(const ZQPoint& point) const {
                : 0;
 }
 
-bool16 PlacePITracker::EndTracking(IEvent* event) {
-    fGridStory = kInvalidUID;
-    return CPathCreationTracker::EndTracking(event);
+void PlacePITracker::RestoreLayoutGrid() {
+    if (fLayoutGridAtPress < 0) return;
+    InterfacePtr<IDocument> doc(QueryDocument());
+    InterfacePtr<ILayoutGridPrefs> layoutGrid(qvh::QueryLayoutGrid(doc.get()));
+    // The user's own setting stays: only a switch the drag changed goes back.
+    if (layoutGrid && (layoutGrid->IsOn() ? 1 : 0) != fLayoutGridAtPress) layoutGrid->SetOn(fLayoutGridAtPress);
+    fLayoutGridAtPress = -1;
 }
 
-void PlacePITracker::AbortTracking(IEvent* event) { CPathCreationTracker::AbortTracking(event); }
+bool16 PlacePITracker::EndTracking(IEvent* event) {
+    fGridStory = kInvalidUID;
+    const bool16 done = CPathCreationTracker::EndTracking(event);
+    RestoreLayoutGrid();
+    return done;
+}
+
+void PlacePITracker::AbortTracking(IEvent* event) {
+    RestoreLayoutGrid();
+    CPathCreationTracker::AbortTracking(event);
+}
+
+ZQPoint PlacePITracker::ComputeAdjustedPoint(const ZQPoint& where) {
+    const bool atFirst = std::abs(where.x - fFirstPnt.x) < 1e-8 && std::abs(where.y - fFirstPnt.y) < 1e-8;
+    InterfacePtr<IDocument> doc(atFirst ? nullptr : QueryDocument());
+    InterfacePtr<ILayoutGridPrefs> grid(qvh::QueryLayoutGrid(doc.get()));
+    if (!grid || !grid->IsOn()) return CPathCreationTracker::ComputeAdjustedPoint(where);
+    const bool16 vertical = grid->IsVertical();
+    const ZQReal d = grid->GetBodySize(), c = grid->GetLineExtent(), b = grid->GetCharacterStep(vertical),
+                 a = grid->GetLineStep(vertical);
+    // The host keeps no column or margin settings for a document: one
+    // column, no gutter, no margins.
+    const ZQReal columns = 1, gutter = 0, margins[4] = {0, 0, 0, 0};
+    const ZQReal across = columns * d - gutter * (columns - 1);
+    ZQReal extX = vertical ? c : across, extY = vertical ? across : c;
+    const ZQReal stepX = vertical ? a : columns * b, stepY = vertical ? columns * b : a;
+    extX -= margins[0] + margins[2];
+    extY -= margins[1] + margins[3];
+    return ZQPoint{place::SnapToLayoutGrid(where.x, fFirstPnt.x, extX, stepX),
+                   place::SnapToLayoutGrid(where.y, fFirstPnt.y, extY, stepY)};
+}
 
 void PlacePITracker::DrawCreationFeedback(GraphicsData* gd) {
     if (!gd || !fView) return;

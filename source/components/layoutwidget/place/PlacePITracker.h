@@ -38,6 +38,9 @@ public:
     bool16 EndTracking(IEvent* event) override;
     void AbortTracking(IEvent* event) override;
     void ConvertToPasteboardConstrained(const ZQPoint& point, ZQPoint& out) override;
+    // With the document's layout grid on, the corner goes onto whole grid
+    // cells; else the base's snapping.
+    ZQPoint ComputeAdjustedPoint(const ZQPoint& where) override;
     void CompletelyCreateItem(IEvent* event) override;
     void KeyDuringTracking(int32 virtualKey) override {}
     void DrawCreationFeedback(GraphicsData* gd) override;
@@ -79,6 +82,8 @@ protected:
     IDocument* QueryDocument() const;
     IItemsToPlaceData* QueryItemsToPlace() const;
     IPlacePISpriteData* QuerySpriteData() const;
+    // Puts the layout grid's switch back as the press found it.
+    void RestoreLayoutGrid();
     // Replaces the view's selection by `items`.
     void SelectPlaced(const UIDList& items);
 
@@ -88,4 +93,7 @@ protected:
     UID fGridStory{0};
     UIDList fPlacedItems;
     bool16 fSelectContainer = 0;
+    // The layout grid's switch as the press found it: the end of the drag
+    // puts it back (nothing of placing turns it on for good, or off).
+    int32 fLayoutGridAtPress = -1;
 };
