@@ -380,11 +380,13 @@ const std::vector<Boss> kBosses = {
      "ZorbeTracker"},
     {kZorbeTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kZorbeTrackerRegisterImpl}}},
     {kLockTrackerBoss, {{IID_ITRACKER.Get(), kLockTrackerImpl}}, "LockTracker"},
-    // The place gun's tracker with its view of the gun and its sprite's grid.
+    // The place gun's tracker with its view of the gun, its sprite and the
+    // sprite's grid.
     {kPlacePITrackerBoss,
      {{IID_ITRACKER.Get(), kPlacePITrackerImpl},
       {IID_IITEMSTOPLACEDATA.Get(), kPlaceItemFromPlaceGunImpl},
-      {IID_IPLACEPISPRITEDATA.Get(), kPlacePISpriteDataImpl}},
+      {IID_IPLACEPISPRITEDATA.Get(), kPlacePISpriteDataImpl},
+      {IID_ISPRITE.Get(), kPlacePISpriteImpl}},
      "PlacePITracker"},
 };
 
