@@ -16,19 +16,19 @@ QVHOST_PUBLIC_BEGIN
 
 class IDataBase {
 public:
-    // s5: the object's interface `id` with a reference added; nil for an
+    // The object's interface `id` with a reference added; nil for an
     // unknown or deleted UID or an interface the object lacks.
     virtual IZQUnknown* Instantiate(UID uid, ZQIID id) = 0;
-    // s7: the UID names a live object.
+    // The UID names a live object.
     virtual bool16 IsValidUID(UID uid) const = 0;
-    // s8: the root object (the document of a document database).
+    // The root object (the document of a document database).
     virtual UID GetRootUID() const = 0;
-    // s9: the class of the object, ClassID 0 for an unknown or deleted UID.
+    // The class of the object, ClassID 0 for an unknown or deleted UID.
     virtual ClassID GetClass(UID uid) const = 0;
     // Whether changes are recorded for undo (document databases do; a
     // database opened without undo does not).
     virtual bool16 KeepsUndo() const = 0;
-    // The undo support object (interfaces 90383 and 90391), owned by the
+    // The undo support object (interfaces IID_ISECONDPHASEUNDOREGISTRY and IID_IUNDOSUPPORTVIEWLINK), owned by the
     // database; nil when the database keeps no undo. No reference is added.
     virtual IZQUnknown* GetUndoSupport() = 0;
 

@@ -1,4 +1,4 @@
-// The hit-test walk (class 11334, driver 11307): spreads, layers and items
+// The hit-test walk (class kHitTestDriverBoss, driver IID_IHITTESTDRIVER): spreads, layers and items
 // front to back, each handed to the handler operation of its kind, with
 // whole layers, groups and items rejected by their bounds first.
 //

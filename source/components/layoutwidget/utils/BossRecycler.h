@@ -78,7 +78,7 @@ public:
     static void FlushThreadPool();
     static const BossRecyclerKeys& Keys();
 
-    // s2: the last release pools the boss or destroys it.
+    // The last release pools the boss or destroys it.
     uint32_t Release() override;
     ~BossRecycler() override;
 
