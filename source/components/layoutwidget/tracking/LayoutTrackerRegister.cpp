@@ -2,6 +2,7 @@
 
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
+#include "doc/place_gun.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "tracking/TrackerTriple.h"
 
@@ -34,5 +35,6 @@ void LayoutTrackerRegister::Register(ITrackerFactory* registry) {
                                  {kLayoutWidgetBoss, kSlugModeToolID, kMoveTrackerBoss},
                                  {kLayoutWidgetBoss, ClassID{118901}, kMoveTrackerBoss},
                                  {kLayoutWidgetBoss, ClassID{118862}, kLockTrackerBoss},
+                                 {kLayoutWidgetBoss, kPlaceGunToolBoss, kPlacePITrackerBoss},
                              });
 }
