@@ -45,8 +45,6 @@ public:
     void AbortTracking(IEvent* event) override;
     void PushEventHandler() override;
     void PopEventHandler() override;
-    bool16 HasTrackingFeedback() const override;
-    void DrawTrackingFeedback(GraphicsData* gd) override;
 
     // -- hooks, in the order the tracking calls them
     // Whether the press starts a creation at all (before anything is drawn).
@@ -106,6 +104,9 @@ private:
     class KeyForwardingHandler;
     friend class KeyForwardingHandler;
     RECT FeedbackArea() const;
+    // The band as a dashed one-pixel outline, then the derived tracker's own
+    // feedback; painted in the view's overlay pass.
+    void PaintBand(GraphicsData* gd);
     void HandleKey(IEvent* event);
 
     std::unique_ptr<KeyForwardingHandler> fKeyHandler;
@@ -113,6 +114,5 @@ private:
     ZQRect fBand{0, 0, 0, 0};
     bool16 fBandShown = 0;
     int32 fPendingKey = 0;
-    RECT fPainted{0, 0, 0, 0};
 };
 QVHOST_PUBLIC_END

@@ -60,7 +60,10 @@ private:
     CPathCreationTracker* fTracker;
 };
 
-CPathCreationTracker::CPathCreationTracker(IZQUnknown* boss) : CLayoutTracker(boss) {}
+CPathCreationTracker::CPathCreationTracker(IZQUnknown* boss) : CLayoutTracker(boss) {
+    UseFeedback(std::make_unique<OverlayFeedback>(
+        *this, [this] { return FeedbackArea(); }, [this](GraphicsData* gd) { PaintBand(gd); }));
+}
 
 CPathCreationTracker::~CPathCreationTracker() {
     if (fKeyHandlerPushed) qvh::detail::PopTrackerEventHandler(fKeyHandler.get());
@@ -169,8 +172,6 @@ void CPathCreationTracker::SetUpParentTransforms(const UIDRef& parent) {
     fPasteboardToParent = fParentToPasteboard.Inverse();
 }
 
-bool16 CPathCreationTracker::HasTrackingFeedback() const { return IsTracking() && fBandShown ? 1 : 0; }
-
 RECT CPathCreationTracker::FeedbackArea() const {
     if (!fBandShown || !fView) return CreationFeedbackArea();
     ZQPoint a{fBand.left, fBand.top}, b{fBand.right, fBand.bottom};
@@ -185,13 +186,16 @@ RECT CPathCreationTracker::FeedbackArea() const {
 }
 
 void CPathCreationTracker::InvalidateFeedback() {
-    const RECT now = FeedbackArea();
-    if (fView && fPainted.right > fPainted.left) fView->InvalidateRect(&fPainted);
-    if (fView && now.right > now.left) fView->InvalidateRect(&now);
-    fPainted = now;
+    TrackerFeedback& feedback = Feedback();
+    if (!fBandShown)
+        feedback.Hide();
+    else if (!feedback.IsShown())
+        feedback.Show();
+    else
+        feedback.Refresh();
 }
 
-void CPathCreationTracker::DrawTrackingFeedback(GraphicsData* gd) {
+void CPathCreationTracker::PaintBand(GraphicsData* gd) {
     IGraphicsPort* port = gd ? gd->graphicsPort : nullptr;
     if (!port || !fBandShown) return;
     ZQPoint a{fBand.left, fBand.top}, b{fBand.right, fBand.bottom};
