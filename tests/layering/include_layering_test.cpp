@@ -51,6 +51,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/adornments",
     "layoutwidget/tools",
     "layoutwidget/group",
+    "layoutwidget/refpoint",
     "layoutwidget/events",
     "layoutwidget/plugin",
     "resources",
