@@ -52,6 +52,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/tools",
     "layoutwidget/place",
     "layoutwidget/group",
+    "layoutwidget/refpoint",
     "layoutwidget/events",
     "layoutwidget/plugin",
     "resources",
