@@ -394,7 +394,7 @@ std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IC
         case Action::kSelection:
         case Action::kHistory: return played.report;
         case Action::kWindow: return WindowEffect(played);
-        case Action::kTool: return std::string();
+        case Action::kTool: return played.report;
         default: return std::nullopt;
     }
 }
