@@ -392,7 +392,8 @@ std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IC
         case Action::kMenu: return played.menuResult;
         case Action::kKey: return played.keyResult;
         case Action::kSelection:
-        case Action::kHistory: return played.report;
+        case Action::kHistory:
+        case Action::kPlace: return played.report;
         case Action::kWindow: return WindowEffect(played);
         case Action::kTool: return played.report;
         default: return std::nullopt;

@@ -399,6 +399,12 @@ const std::vector<Boss> kBosses = {
      "ZorbeTracker"},
     {kZorbeTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kZorbeTrackerRegisterImpl}}},
     {kLockTrackerBoss, {{IID_ITRACKER.Get(), kLockTrackerImpl}}, "LockTracker"},
+    // The place gun's tracker with its view of the gun and its sprite's grid.
+    {kPlacePITrackerBoss,
+     {{IID_ITRACKER.Get(), kPlacePITrackerImpl},
+      {IID_IITEMSTOPLACEDATA.Get(), kPlaceItemFromPlaceGunImpl},
+      {IID_IPLACEPISPRITEDATA.Get(), kPlacePISpriteDataImpl}},
+     "PlacePITracker"},
 };
 
 // A hit-test handler boss: the handler, its hit rectangle and the host's

@@ -51,6 +51,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/adornments",
     "layoutwidget/tools",
     "layoutwidget/transform",
+    "layoutwidget/place",
     "layoutwidget/group",
     "layoutwidget/events",
     "layoutwidget/plugin",

@@ -116,7 +116,7 @@ public:
 
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
-        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow
+        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace
     };
 
     struct Line {
@@ -132,7 +132,7 @@ public:
         // Key lines: the key's name; tool lines: the tool's; snapshots: the
         // file; menu lines: the menu.
         std::string name;
-        // Menu lines: the item, then the values.
+        // Menu lines: the item, then the values; place lines: the files.
         std::vector<std::string> words;
         int64_t waitMs = 0;
         // Wheel lines: the notches (x to the left, y away from the user).
@@ -188,7 +188,9 @@ public:
         // (a widget or the running tracker took it) or "nothing".
         std::string keyResult;
         // Selection and history lines: what the window's layout view selects
-        // and what its document can undo, as the player found it.
+        // and what its document can undo, as the player found it; place
+        // lines: what the document's place gun holds after the line, and the
+        // files it refused.
         std::string report;
         // The alerts the line brought up, in order, with their answers.
         std::vector<AlertRecord> alerts;

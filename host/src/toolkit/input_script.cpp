@@ -1,6 +1,9 @@
 // A played script of input (see toolkit/input_script.h).
 #include "toolkit/input_script.h"
 
+#include "doc/document.h"
+#include "doc/place_gun.h"
+
 #include "session/shortcuts.h"
 
 #include "session/alerts.h"
@@ -62,11 +65,11 @@ constexpr Verb kVerbs[] = {
     {"wheel", Action::kWheel},     {"gesture", Action::kGesture},
     {"menu", Action::kMenu},       {"selection", Action::kSelection},
     {"history", Action::kHistory}, {"answer", Action::kAnswer},
-    {"window", Action::kWindow},
+    {"window", Action::kWindow},   {"place", Action::kPlace},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection, history, answer or window";
+    "menu, selection, history, answer, window or place";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -123,6 +126,24 @@ std::string DescribeSelection(IControlView* view) {
             text += ")";
         }
     }
+    return text;
+}
+
+// Loads the files into the place gun of the view's document, as File >
+// Place does: "2 items, current sunrise.png", then each file refused and
+// why.
+std::string LoadForPlacing(IControlView* view, const std::vector<std::string>& files) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
+    IDataBase* db = manager ? manager->GetDataBase() : nullptr;
+    InterfacePtr<IDocument> doc(db ? static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IID_IDOCUMENT)) : nullptr);
+    if (!doc) return "no document";
+    const qvh::PlaceGunLoad load = qvh::LoadPlaceGun(doc.get(), files);
+    InterfacePtr<IPlaceGun> gun(static_cast<IPlaceGun*>(doc->QueryInterface(IID_IPLACEGUN)));
+    const int32 count = gun ? gun->CountItems() : 0;
+    std::string text = std::to_string(count) + (count == 1 ? " item" : " items");
+    if (count > 0) text += ", current " + EscapeForMessage(gun->GetItems().front().name, 4096);
+    for (const auto& [file, why] : load.refused) text += "; refused " + EscapeForMessage(file, 4096) + ": " + why;
     return text;
 }
 
@@ -478,6 +499,10 @@ public:
                 break;
             case Action::kSelection:
             case Action::kHistory:
+                break;
+            case Action::kPlace:
+                if (next >= words.size()) return Fail(number, "place wants one or more files to load for placing");
+                while (next < words.size()) line.words.push_back(words[next++]);
                 break;
             case Action::kAnswer: {
                 double button = 0;
@@ -1025,6 +1050,11 @@ private:
             case Action::kHistory:
                 if (!Settle()) return Gone(line);
                 result.report = DescribeHistory(fView);
+                break;
+            case Action::kPlace:
+                if (!Settle()) return Gone(line);
+                result.report = LoadForPlacing(fView, line.words);
+                if (!Settle()) return Gone(line);
                 break;
             case Action::kAnswer:
                 AlertScript::Add(AlertAnswer{line.name, static_cast<int16>(line.value), line.dontShowAgain, line.number});

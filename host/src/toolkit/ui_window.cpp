@@ -147,6 +147,7 @@ UI_Window::UI_Window(int32_t width, int32_t height)
 }
 
 UI_Window::~UI_Window() {
+    qvh::detail::LetGoOfTrackerInWindow(*this);
     qvh::detail::TipsForgetWindow(*this);
     qvh::detail::x11::WindowDestroyed(*this);
     if (fLoop && qvh::EventLoop::Current() == fLoop) fLoop->RemoveHook(fPaintHook);

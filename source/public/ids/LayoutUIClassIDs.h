@@ -167,6 +167,9 @@ constexpr ClassID kLayoutOpenGLWidgetBoss{210700};
 // of the Zorbe content service and its register take host-only numbers.
 constexpr ClassID kZorbeAdornmentBoss{211240};
 constexpr ClassID kZorbeTrackerRegisterBoss{211241};
+// The place tracker, entered for the layout widget with the host's
+// place-gun tool (a host-only number).
+constexpr ClassID kPlacePITrackerBoss{211250};
 // The lock tracker, entered for the layout widget with tracker type 118862.
 constexpr ClassID kLockTrackerBoss{118863};
 // The purchase tracker of the Zorbe badge: its context and type.
