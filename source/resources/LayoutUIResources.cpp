@@ -28,6 +28,8 @@
 #include "session/action_manager.h"
 #include "sel/scrap.h"
 #include "sel/selection_ids.h"
+#include "sel/reference_point.h"
+#include "public/interfaces/IReferencePointSuite.h"
 #include "sel/text_focus.h"
 #include "public/ids/LayoutUIServiceIDs.h"
 #include "doc/adornments.h"
@@ -120,6 +122,12 @@ const std::vector<Boss> kBosses = {
          {IID_ILAYOUTINVALOBSERVER.Get(), kLayoutInvalObserverImpl},
          // Renumbers the view's selected path points when a path is edited.
          {IID_IPATHSELECTIONDOCOBSERVER.Get(), kPathSelectionDocObserverImpl},
+         // The view's transform reference point (the host keeps its state)
+         // and the observers that keep it in step with moves, geometry and tools.
+         {IID_IREFERENCEPOINTDATA.Get(), kHostReferencePointDataImpl},
+         {IID_ILAYOUTREFERENCEPOINTOBSERVER.Get(), kLayoutReferencePointObserverImpl},
+         {IID_IREFERENCEPOINTSPREADOBSERVER.Get(), kReferencePointSpreadObserverImpl},
+         {IID_IREFERENCEPOINTTOOLOBSERVER.Get(), kReferencePointToolObserverImpl},
          {IID_ILAYOUTRENDERER.Get(), kLayoutRendererImpl},
          {IID_IDRAWOPTIONSSETID.Get(), kLayoutDrawOptionsSetIDImpl},
          {IID_IQLOFFSCREENVIEWPORTCACHE.Get(), kQLLayoutOffscreenViewPortCacheImpl},
@@ -281,10 +289,24 @@ const std::vector<Boss> kBosses = {
          {IID_IFOOTNOTEOPTIONSSUITEEXTENSION.Get(), kFootnoteOptionsLayoutCSBSelectionExtImpl},
          {IID_IENDNOTEOPTIONSSUITEEXTENSION.Get(), kEndnoteOptionsLayoutCSBSelectionExtImpl},
          {IID_ILAYOUTHITTESTSUITE.Get(), kLayoutHitTestSuiteImpl},
+         // Where the selected items turn, scale and shear.
+         {IID_IREFERENCEPOINTSUITE.Get(), kReferencePointSuiteLayoutCSBImpl},
          // Grouping and ungrouping the selected items.
          {IID_IGROUPITEMSUITE.Get(), kHostGroupItemSuiteImpl},
          {IID_IUNGROUPSUITE.Get(), kHostUngroupSuiteImpl},
      }},
+    // The reference-point commands: a view's point moves, the session's
+    // default position is set; and the reference point of a selection that
+    // holds nothing.
+    {kMoveReferencePointCmdBoss,
+     {{IID_ICOMMAND.Get(), kMoveReferencePointCmdImpl},
+      {IID_IMOVEREFERENCEPOINTCMDDATA.Get(), kMoveReferencePointCmdDataImpl}},
+     "MoveReferencePointCmd"},
+    {kSetDefaultRefPointPositionCmdBoss,
+     {{IID_ICOMMAND.Get(), kSetDefaultRefPointPositionCmdImpl},
+      {IID_IMOVEREFERENCEPOINTCMDDATA.Get(), kMoveReferencePointCmdDataImpl}},
+     "SetDefaultRefPointPositionCmd"},
+    {kReferencePointEmptySelectionBoss, {{IID_IREFERENCEPOINTSUITE.Get(), kReferencePointSuiteDefaultCSBImpl}}},
     // A saved layout selection: its items and points.
     {kLayoutSelectionSnapshotBoss,
      {
@@ -454,6 +476,9 @@ const std::vector<Boss> kHitTestHandlerBosses = {
 const std::vector<Boss> kAddIns = {
     // The layout utility service, on the session-wide utilities boss.
     {kUtilsBoss, {{IID_ILAYOUTUIUTILS.Get(), kLayoutUIUtilsImpl}}},
+    // The session's observer that brings the front view's reference point
+    // to each new selection.
+    {kSessionBoss, {{IID_IREFERENCEPOINTSELECTIONOBSERVER.Get(), kReferencePointSelectionObserverImpl}}},
     // The floor colour of presentation mode, kept for the session.
     {kSessionWorkspaceBoss, {{IID_IPRESENTATIONMODEFLOORCOLOR.Get(), kPresentationModeFloorColorImpl}}},
     // The session's image-processing requests.

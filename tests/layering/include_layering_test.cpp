@@ -53,6 +53,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/transform",
     "layoutwidget/place",
     "layoutwidget/group",
+    "layoutwidget/refpoint",
     "layoutwidget/events",
     "layoutwidget/plugin",
     "resources",

@@ -34,6 +34,10 @@
 #include "sel/layout_target.h"
 #include "sel/selection.h"
 #include "sel/selection_ids.h"
+#include "sel/reference_point.h"
+#include "session/default_ref_point.h"
+#include "session/workspace.h"
+#include "om/session.h"
 #include "session/edit_menu.h"
 #include "doc/document.h"
 #include "win/document_window.h"
@@ -66,10 +70,11 @@ constexpr Verb kVerbs[] = {
     {"menu", Action::kMenu},       {"selection", Action::kSelection},
     {"history", Action::kHistory}, {"answer", Action::kAnswer},
     {"window", Action::kWindow},   {"place", Action::kPlace},
+    {"refpoint", Action::kReferencePoint},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection, history, answer, window or place";
+    "menu, selection, history, refpoint, answer, window or place";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -92,6 +97,31 @@ const char* PhaseWord(int32_t kind) {
     return "?";
 }
 constexpr const char* kPointForm = "X,Y in window pixels or pasteboard X,Y";
+
+// Where the view's transform reference point stands: its position (by
+// number and script name, or custom or none), its pasteboard point, the
+// session's default position and whether the view shows it.
+std::string DescribeReferencePoint(IControlView* view) {
+    Utils<IReferencePointUtils> utils;
+    InterfacePtr<ILayoutCmdTarget> target(view, IID_ILAYOUTVIEWCMDTARGET);
+    InterfacePtr<IReferencePointData> data(utils && target ? utils->QueryReferencePointData(target.get()) : nullptr);
+    if (!data) return "no reference point";
+    const uint32 position = data->GetPosition();
+    std::string text = "position " + std::to_string(position);
+    if (IsHandlePosition(position))
+        text += std::string(" (") + ReferencePositionScriptName(position) + ")";
+    else
+        text += position == kRefCustom ? " (custom)" : " (none)";
+    char point[96];
+    std::snprintf(point, sizeof point, ", point (%.4f, %.4f)", data->GetPoint().x, data->GetPoint().y);
+    text += point;
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<IDefaultRefPointPosition> preference(workspace.get(), IID_IDEFAULTREFPOINTPOSITION);
+    if (preference) text += ", default " + std::to_string(preference->GetPosition());
+    text += utils->IsReferencePointShown(target.get()) ? ", shown" : ", hidden";
+    return text;
+}
 
 // What the layout view's selection holds: its page items in selection order
 // (UID and kind, the key object marked), then the items with selected path
@@ -499,6 +529,7 @@ public:
                 break;
             case Action::kSelection:
             case Action::kHistory:
+            case Action::kReferencePoint:
                 break;
             case Action::kPlace:
                 if (next >= words.size()) return Fail(number, "place wants one or more files to load for placing");
@@ -1050,6 +1081,10 @@ private:
             case Action::kHistory:
                 if (!Settle()) return Gone(line);
                 result.report = DescribeHistory(fView);
+                break;
+            case Action::kReferencePoint:
+                if (!Settle()) return Gone(line);
+                result.report = DescribeReferencePoint(fView);
                 break;
             case Action::kPlace:
                 if (!Settle()) return Gone(line);

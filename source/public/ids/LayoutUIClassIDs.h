@@ -176,3 +176,14 @@ constexpr ClassID kLockTrackerBoss{118863};
 constexpr ClassID kZorbeTrackerBoss{118968};
 constexpr ClassID kZorbeTrackerContext{118971};
 constexpr ClassID kZorbeTrackerType{4358};
+
+// The transform reference point: the default-position command (the move
+// command's class is the host's, sel/reference_point.h), its tracker, the
+// provider of its draw handler, and the boss that answers for a selection
+// holding nothing.
+constexpr ClassID kSetDefaultRefPointPositionCmdBoss{118865};
+constexpr ClassID kReferencePointTrackerBoss{118838};
+constexpr ClassID kReferencePointTrackerType{118883};
+constexpr ClassID kReferencePointTrackerRegisterBoss{118839};
+constexpr ClassID kReferencePointDrawServiceBoss{118873};
+constexpr ClassID kReferencePointEmptySelectionBoss{118855};
