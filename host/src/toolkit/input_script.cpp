@@ -490,6 +490,10 @@ public:
             case Action::kTool:
                 if (next >= words.size() || words[next].empty()) return Fail(number, "tool wants a tool's name");
                 line.name = words[next++];
+                // A double click on the tool's button: its options.
+                if (next < words.size() && Lower(words[next]) == "options") line.words.push_back(words[next++]);
+                else if (next < words.size())
+                    return Fail(number, QuoteForMessage(words[next]) + " after the tool's name is not options");
                 break;
             case Action::kWait: {
                 double ms = 0;
@@ -738,7 +742,7 @@ std::string Line::Describe() const {
                            : QuoteForMessage(name, 4096));
     }
     if (action == Action::kSnapshot && window > 0) text += " window " + std::to_string(window);
-    for (const std::string& word : words) text += " " + QuoteForMessage(word, 4096);
+    for (const std::string& word : words) text += " " + (action == Action::kTool ? word : QuoteForMessage(word, 4096));
     if (modifiers.shift) text += " shift";
     if (modifiers.command) text += " command";
     if (modifiers.optionAlt) text += " option";
@@ -1043,6 +1047,14 @@ private:
             case Action::kTool: {
                 std::string why;
                 if (!SelectTool(line.name, &why)) return Failure(line.number, why, true);
+                if (!line.words.empty()) {
+                    // As the button's double click: the active tool shows its options.
+                    const size_t before = qvh::Dialogs::Open().size();
+                    Utils<IToolboxUtils> toolbox;
+                    InterfacePtr<ITool> tool(toolbox ? toolbox->QueryActiveTool(kMainToolType) : nullptr);
+                    if (tool) tool->DisplayOptions();
+                    result.report = qvh::Dialogs::Open().size() > before ? "its dialog opened" : "no dialog opened";
+                }
                 if (!Settle()) return Gone(line);
                 break;
             }
