@@ -30,12 +30,12 @@ namespace {
 using namespace qvh::detail;
 
 // Host-chosen implementation IDs.
-constexpr ImplementationID kPlaceGunImpl{0xF0F5A0};
-constexpr ImplementationID kPlaceGunUtilsImpl{0xF0F5A1};
-constexpr ImplementationID kFramePlaceBehaviorImpl{0xF0F5A2};
-constexpr ImplementationID kPlaceItemCmdImpl{0xF0F5A3};
-constexpr ImplementationID kPlaceItemCmdDataImpl{0xF0F5A4};
-constexpr ImplementationID kPlaceGunToolImpl{0xF0F5A5};
+constexpr ImplementationID kPlaceGunImpl{0xF0F800};
+constexpr ImplementationID kPlaceGunUtilsImpl{0xF0F801};
+constexpr ImplementationID kFramePlaceBehaviorImpl{0xF0F802};
+constexpr ImplementationID kPlaceItemCmdImpl{0xF0F803};
+constexpr ImplementationID kPlaceItemCmdDataImpl{0xF0F804};
+constexpr ImplementationID kPlaceGunToolImpl{0xF0F805};
 
 // The gun's names for its items lie far above any database's UIDs, so that
 // one is never taken for a page item.

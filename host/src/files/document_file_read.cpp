@@ -28,6 +28,7 @@
 #include "ids/host_class_ids.h"
 #include "ids/host_misc_ids.h"
 #include "om/registry.h"
+#include "png_file.h"
 #include "regular_file.h"
 #include "runtime/message_text.h"
 
@@ -1324,6 +1325,8 @@ private:
 } // namespace
 
 Database* ReadDocumentDatabase(const std::string& path, DocumentOptions options, DocumentFileError* error) {
+    // Each picture file is read whole once, however many items show it.
+    PNGCheckScope pictures;
     DocumentFileError fault;
     fault.file = path;
     const ReadLimits limits = GetReadLimits();
