@@ -26,7 +26,6 @@
 #include "session/view_mode.h"
 #include "session/workspace.h"
 #include "widgets/control_view.h"
-#include "utils/PerAdornedDocument.h"
 
 namespace handles {
 namespace {
@@ -249,8 +248,8 @@ private:
     }
 
     // The visible items under `parent` in drawing order, each followed by
-    // its members, walked into `badges` (filings of the new ones to
-    // `filings`).
+    // its members, walked into `badges`: the adorned ones filed, every one
+    // noted with where its adorned members lie.
     static void Walk(IDataBase* db, UID parent, SpreadBadges& badges, AdornmentShapes& shapes) {
         auto hierarchy = At<IHierarchy>(db, parent);
         for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) {

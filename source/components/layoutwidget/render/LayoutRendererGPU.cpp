@@ -401,7 +401,7 @@ void LayoutRenderer::DrawSpreadsOnGPU(const UIDList& spreads, HRGN region, uint3
     std::vector<SpreadGraphic> graphics;
     {
         NonMarkingZEBGraphicsContext nonMarking(view.get());
-        std::vector<TYVRef> shownWhole;
+        std::vector<ShownWholeRecording> shownWhole;
         for (int32 i = 0; i < spreads.Length(); ++i) {
             TYVRef recorded;
             SpreadGraphic graphic =
