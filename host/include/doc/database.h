@@ -9,6 +9,7 @@ QVHOST_PUBLIC_BEGIN
 // The database keeps the boss of every object it holds alive while the
 // object exists, so instantiating a UID twice answers the same boss.
 #include <cstdint>
+#include <vector>
 
 #include "doc/uid.h"
 #include "om/unknown.h"
@@ -63,6 +64,13 @@ struct DataBaseContentStamp {
     bool operator==(const DataBaseContentStamp&) const = default;
 };
 DataBaseContentStamp GetContentStamp(IDataBase* database);
+// The objects whose content changed since `since` (a stamp of the same
+// database), appended to `changed`, latest first, one entry per change (an
+// object may come more than once; a deleted or new object comes too). False
+// when the stamp is of another database, or of one that is gone, or reaches
+// back further than the database keeps its changes: what was worked out
+// under it must then be worked out again from scratch. Main thread only.
+bool GetChangedSince(IDataBase* database, const DataBaseContentStamp& since, std::vector<UID>* changed);
 
 // A new persistent object in `database` (see IDataBase::NewObject).
 IZQUnknown* CreateObject(IDataBase* database, ClassID classID, ZQIID id);

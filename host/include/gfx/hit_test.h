@@ -127,6 +127,13 @@ public:
 // for the caller.
 namespace qvh::gfx {
 IViewPort* CreateNonMarkingPort();
+// Brings the walk's bounds of `spread` (a spread or master spread of `db`)
+// up to date: measured whole the first time, and then again only for what
+// changed since. A view calls it as it draws a spread, so that the first
+// click on a large spread finds the bounds ready instead of measuring every
+// item, and each edit's items are measured once, in the frame that shows
+// them. Main thread.
+void PrepareHitTestBounds(IDataBase* db, UID spread);
 } // namespace qvh::gfx
 
 // IID_IBASESELECTIONHANDLERDATA: the hit rectangle of a walk.

@@ -35,6 +35,10 @@ QVHOST_PUBLIC_BEGIN
 //                                     stands, without bringing it to the front)
 //   selection                         reports what the layout view's selection holds
 //   history                           reports the document's undo history
+//   refpoint                          reports the view's transform reference point:
+//                                     its position, its pasteboard point, the
+//                                     session's default position and whether it
+//                                     is shown
 //   menu MENU ITEM [VALUE...]         chooses the item ITEM of the application's
 //                                     menu MENU ("Edit", "Object"; any case), as a
 //                                     person chooses it for the window; an item
@@ -116,7 +120,7 @@ public:
 
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
-        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow
+        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint
     };
 
     struct Line {
@@ -132,7 +136,7 @@ public:
         // Key lines: the key's name; tool lines: the tool's; snapshots: the
         // file; menu lines: the menu.
         std::string name;
-        // Menu lines: the item, then the values.
+        // Menu lines: the item, then the values; place lines: the files.
         std::vector<std::string> words;
         int64_t waitMs = 0;
         // Wheel lines: the notches (x to the left, y away from the user).
@@ -188,7 +192,9 @@ public:
         // (a widget or the running tracker took it) or "nothing".
         std::string keyResult;
         // Selection and history lines: what the window's layout view selects
-        // and what its document can undo, as the player found it.
+        // and what its document can undo, as the player found it; place
+        // lines: what the document's place gun holds after the line, and the
+        // files it refused.
         std::string report;
         // The alerts the line brought up, in order, with their answers.
         std::vector<AlertRecord> alerts;
@@ -198,6 +204,12 @@ public:
         qelui::ui::UI_Window* window = nullptr;
         IControlView* view = nullptr;
         int32_t windowNumber = 0;
+        // How long the line took on the wall clock (its events and the event
+        // loop run after them until idle, the answers to what it brought up;
+        // the script's own clock moves only with its waits), and the frames
+        // it caused: the paints of the open windows while it played.
+        double wallMs = 0;
+        int32_t frames = 0;
     };
     struct Failure {
         int line = 0;

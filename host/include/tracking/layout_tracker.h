@@ -16,9 +16,14 @@ QVHOST_PUBLIC_BEGIN
 // - The button-up updates the state once more and calls StopDrag.
 // - The steady timer's rest (the pointer held still) is kept in the state:
 //   a tracker that shows its changes live once the pointer rested reads it.
+// - What the tracker shows while it runs goes through its one feedback
+//   channel (tracking/tracker_feedback.h), chosen with UseFeedback; the
+//   base hides it when the tracking ends or is aborted.
 #include <cstdint>
+#include <memory>
 
 #include "runtime/geometry.h"
+#include "tracking/tracker_feedback.h"
 #include "tracking/tracking.h"
 
 // The modifier keys of a press.
@@ -67,7 +72,11 @@ public:
     bool16 DoBeginTracking(IEvent* event) override;
     void ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) override;
     bool16 DoEndTracking(IEvent* event) override;
+    void AbortTracking(IEvent* event) override;
     void TimerMessage(uint32_t bits) override;
+    // The view's overlay pass asks the feedback channel.
+    bool16 HasTrackingFeedback() const final;
+    void DrawTrackingFeedback(GraphicsData* gd) final;
     // The drag: its start, each step and its end.
     virtual bool16 StartDrag(const ZQPoint& where) { return 1; }
     virtual void ContinueDrag(const ZQPoint& where, bool16 mouseDidMove) {}
@@ -81,8 +90,14 @@ public:
     // Whether Shift is held now.
     bool16 IsShiftDown() const;
     const DragState& GetDragState() const { return fDrag; }
+    // The tracker's feedback channel (no feedback until UseFeedback).
+    TrackerFeedback& Feedback();
+    const TrackerFeedback& Feedback() const;
 
 protected:
+    // Chooses the channel the tracker's feedback goes through (in its
+    // constructor): OverlayFeedback, SpriteFeedback, or none.
+    void UseFeedback(std::unique_ptr<TrackerFeedback> feedback) { fFeedback = std::move(feedback); }
     // The press: the drag state from the press's points and keys.
     void BeginDragState(IEvent* event);
     // A move to `where` (pasteboard, adjusted): previous and current points
@@ -94,5 +109,8 @@ protected:
     bool TryStartDrag(bool resting);
 
     DragState fDrag;
+
+private:
+    std::unique_ptr<TrackerFeedback> fFeedback;
 };
 QVHOST_PUBLIC_END

@@ -10,12 +10,15 @@ QVHOST_PUBLIC_BEGIN
 //   (tracking/move_tracker_data.h) when the view carries one with items, else
 //   the items of the view's layout selection (its selection data suite).
 //   Nothing to move: BeginTracking answers false.
-// - Live: the document shows the items where they would land. The first
-//   move opens the press's command sequence (ScopedCommandSequence) (a press that moves nothing
-//   leaves the selection it made as it is); each move moves the items from
-//   where the last move left them to the press's offset (kMoveCmdBoss), so
-//   that each frame redraws only where the items were and are. With Shift
-//   the offset keeps to the axis it goes further along.
+// - Live: the document shows the items where they would land, so the
+//   tracker draws no feedback of its own (it keeps the kit's default
+//   channel, none; a tracker that outlines or paints chooses OverlayFeedback
+//   or SpriteFeedback, tracking/tracker_feedback.h). The first move opens
+//   the press's command sequence (a press that moves nothing leaves the
+//   selection it made as it is); each move moves the items from where the
+//   last move left them to the press's offset (kMoveCmdBoss), so that each
+//   frame redraws only where the items were and are. With Shift the offset
+//   keeps to the axis it goes further along.
 // - The button-up rolls the sequence back to the press and moves the items
 //   by the whole offset at once (exactly the offset, whatever the steps
 //   between), then ends the sequence: one undo step named "Move". No offset:

@@ -133,8 +133,8 @@ struct TrackingFeedbackState {
     int32 ends = 0;
 };
 TrackingFeedbackState GetTrackingFeedbackState();
-// Whether the sprites draw the tracking labels (the label utility's s3
-// then answers false); off at first.
+// Whether the sprites draw the tracking labels (the label utility's
+// UseSessionFeedback then answers false); off at first.
 void SetSpritesDrawTrackingLabels(bool on);
 } // namespace qvh
 QVHOST_PUBLIC_END

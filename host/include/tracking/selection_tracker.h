@@ -35,7 +35,8 @@ class ILayoutSelectionSuite;
 // without them selects nothing.
 class CSelectionTracker : public CLayoutTracker {
 public:
-    using CLayoutTracker::CLayoutTracker;
+    // The marquee is overlay feedback.
+    explicit CSelectionTracker(IZQUnknown* boss);
     // The selection-iterate flags (1 the selection tool, 2 direct selection,
     // 4 groups, 8 select-through) and the hit-test handler class of a press.
     virtual int32 GetHitTestFlags() const { return 1; }
@@ -78,8 +79,6 @@ public:
     ZQRect GetMarqueeRect() const;
     // The start point (pasteboard) of the press.
     const ZQPoint& GetStartPoint() const { return fStartPoint; }
-    bool16 HasTrackingFeedback() const override { return fMarquee && IsTracking(); }
-    void DrawTrackingFeedback(GraphicsData* gd) override;
 
 protected:
     // The layout selection suite of the tracker's view, nil without one.
@@ -92,8 +91,9 @@ protected:
 
 private:
     // The window pixels the marquee's outline paints (empty without one).
-    RECT FeedbackArea() const;
-    void InvalidateFeedback();
+    RECT MarqueePixels() const;
+    // The marquee's dashed outline, on the window's pixel centres.
+    void StrokeMarquee(GraphicsData* gd) const;
 
     UIDRef fHitItem;
     bool16 fHitWasSelected = 0;
@@ -101,6 +101,5 @@ private:
     bool16 fOption = 0;
     bool16 fMarquee = 0;
     ZQPoint fCurrent{0, 0};
-    RECT fPainted{0, 0, 0, 0};
 };
 QVHOST_PUBLIC_END

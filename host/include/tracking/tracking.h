@@ -3,7 +3,7 @@
 QVHOST_PUBLIC_BEGIN
 // Trackers: the press-drag-release machinery of tools.
 //
-// A button-down reaches a widget's event handler, which gets a tracker (291)
+// A button-down reaches a widget's event handler, which gets a tracker
 // from the session's tracker factory, sets it up (view, snap-to, item
 // context) and calls its BeginTracking with the event. A tracker that
 // answers true is running: the host's tracking machinery keeps the
@@ -57,66 +57,66 @@ enum TrackingEffect : int32 {
 class ITracker : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITRACKER;
-    // s3: the view it tracks in, its snap-to and item context (each may be
+    // The view it tracks in, its snap-to and item context (each may be
     // nil); kept with a reference until the tracker goes.
     virtual void SetupTracker(IControlView* view, ISnapTo* snapTo, IItemContext* context) = 0;
-    // s4: the view SetupTracker gave, with a reference; nil before.
+    // The view SetupTracker gave, with a reference; nil before.
     virtual IControlView* QueryControlView() = 0;
-    // s5-s8
+    // Whether it may track, whether it tracks now; enabling and disabling.
     virtual bool16 IsEnabled() const = 0;
     virtual bool16 IsTracking() const = 0;
     virtual void Enable() = 0;
     virtual void Disable() = 0;
-    // s9: starts tracking at the event's point; false: nothing runs.
+    // Starts tracking at the event's point; false: nothing runs.
     virtual bool16 BeginTracking(IEvent* event) = 0;
-    // s10: a move or drag while tracking: converts the point and calls
+    // A move or drag while tracking: converts the point and calls
     // ContinueTracking (with whether it moved since the last call).
     virtual bool16 HandleContinueTracking(IEvent* event) = 0;
-    // s11: the pasteboard point the pointer is at.
+    // The pasteboard point the pointer is at.
     virtual void ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) = 0;
-    // s12: the button went up; ends the tracking.
+    // The button went up; ends the tracking.
     virtual bool16 EndTracking(IEvent* event) = 0;
-    // s13: ends the tracking without its effect.
+    // Ends the tracking without its effect.
     virtual void AbortTracking(IEvent* event) = 0;
-    // s14: a timer the tracker started (the class's bits).
+    // A timer the tracker started (the class's bits).
     virtual void TimerMessage(uint32_t bits) = 0;
-    // s15/s16: what a tracker does at the begin and end.
+    // What a tracker does at the begin and end.
     virtual bool16 DoBeginTracking(IEvent* event) = 0;
     virtual bool16 DoEndTracking(IEvent* event) = 0;
-    // s17
+    // Called once the tracker is made, before it is set up.
     virtual void Initialize() = 0;
-    // s19: whether it wants the mouse-steady timer.
+    // Whether it wants the mouse-steady timer.
     virtual bool16 WantTimer() const = 0;
-    // s20-s22: told around each phase (the effect of each: begin, continue, end).
+    // Told around each phase (the effect of each: begin, continue, end).
     virtual void NotifyBeginTracking() = 0;
     virtual void NotifyContinueTracking() = 0;
     virtual void NotifyEndTracking() = 0;
-    // s23
+    // What the tracker reports of itself (a TrackingEffect).
     virtual int32 GetTrackingEffect() const = 0;
-    // s24/s25: puts the tracker's event handler in front of the widgets'
+    // Puts the tracker's event handler in front of the widgets'
     // handlers, and takes it away.
     virtual void PushEventHandler() = 0;
     virtual void PopEventHandler() = 0;
-    // s26/s27
+    // Whether it scrolls the view when the pointer leaves it, and the scroll.
     virtual bool16 WantsToAutoScroll() const = 0;
     virtual void AutoScroll(const ZQPoint& where, bool16 mouseDidMove) = 0;
-    // s28/s29: global (screen) points and pasteboard points of the view.
+    // Global (screen) points and pasteboard points of the view.
     virtual ZQPoint GlobalToPasteboard(const ZQPoint& global) const = 0;
     virtual ZQPoint PasteboardToGlobal(const ZQPoint& pasteboard) const = 0;
-    // s30: the view's panorama, with a reference; nil without one.
+    // The view's panorama, with a reference; nil without one.
     virtual IPanorama* QueryPanorama() const = 0;
-    // s31/s32
+    // Counted: while disabled, the tracker holds back its view's updates.
     virtual void DisableUpdates() = 0;
     virtual void EnableUpdates() = 0;
-    // s33: the point after snapping (the snap-to's), in pasteboard units.
+    // The point after snapping (the snap-to's), in pasteboard units.
     virtual ZQPoint ComputeAdjustedPoint(const ZQPoint& where) = 0;
-    // s34/s35: ms between moves the tracker is told of; ms until the
+    // Ms between moves the tracker is told of; ms until the
     // pointer counts as steady.
     virtual int32 GetMoveDelay() const = 0;
     virtual int32 GetSteadyDelay() const = 0;
-    // s36
+    // Replaces `where` with ComputeAdjustedPoint's answer.
     virtual void AdjustPoint(ZQPoint& where) = 0;
-    // s37: the tracker's data base object (nil when it has none).
+    // The tracker's data base object (nil when it has none).
     virtual IZQUnknown* GetTrackingDataBase() const = 0;
 };
 
@@ -149,7 +149,7 @@ class ITrackerFactory;
 class ITrackerRegister : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITRACKERREGISTER;
-    // s3
+    // Enters the class's triples.
     virtual void Register(ITrackerFactory* registry) = 0;
 };
 
@@ -159,18 +159,18 @@ public:
 class ITrackerFactory : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITRACKERFACTORY;
-    // s3: how many triples the registry holds.
+    // How many triples the registry holds.
     virtual int32 GetTrackerCount() = 0;
-    // s4: enters a triple; a later triple for the same (context, type)
+    // Enters a triple; a later triple for the same (context, type)
     // replaces the earlier one. Answers whether the tracker class carries
     // ITracker (the triple is entered either way).
     virtual bool16 InstallTracker(ClassID context, ClassID trackerType, ClassID trackerClass) = 0;
-    // s5: removes the triple of (context, type); false when there is none.
+    // Removes the triple of (context, type); false when there is none.
     virtual bool16 RemoveTracker(ClassID context, ClassID trackerType) = 0;
-    // s6: the class registered for (context, type), else for
+    // The class registered for (context, type), else for
     // (kAnyTrackerContext, type); 0 when neither.
     virtual ClassID GetTrackerClass(ClassID context, ClassID trackerType) = 0;
-    // s7: a new tracker of that class, with a reference; nil when none is
+    // A new tracker of that class, with a reference; nil when none is
     // registered or the class cannot be made.
     virtual ITracker* QueryTracker(ClassID context, ClassID trackerType) = 0;
 };
@@ -189,6 +189,13 @@ void SetTrackerStartedListener(TrackerStartedListener listener);
 
 // The tracker running now, with a reference; nil when none.
 ITracker* QueryRunningTracker();
+
+// Lets the running tracker go without ending or aborting it, as when what
+// it tracks in goes away under a drag (its window closes): its handler is
+// popped, its timers stop, its cursor is put back and the machinery drops
+// its reference. What the tracker still holds (an open command sequence, its
+// feedback) goes with the tracker itself. Nothing when no tracker runs.
+void LetGoOfRunningTracker();
 
 } // namespace qvh
 
@@ -282,6 +289,7 @@ public:
     void ChangeModalCursor(int32 cursorID);
 
 protected:
+    friend void qvh::LetGoOfRunningTracker();
     // Records the event's point as the last (and, with `begin`, the first) point.
     void RecordPoint(IEvent* event, bool begin);
     // The machinery lets the tracker go (handler popped, state cleared).
@@ -340,7 +348,15 @@ private:
 };
 } // namespace qvh::test
 
+namespace qelui::ui {
+class UI_Window;
+}
+
 namespace qvh::detail {
+// `window` is going: a tracker running in one of its views is let go with it
+// (LetGoOfRunningTracker), so that nothing of its drag outlives the window
+// and the next window's events reach their widgets.
+void LetGoOfTrackerInWindow(const qelui::ui::UI_Window& window);
 // The machinery's bookkeeping, called by CTracker.
 void TrackerBegan(ITracker* tracker);
 void TrackerFinished(ITracker* tracker);

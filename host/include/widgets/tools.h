@@ -50,6 +50,14 @@ constexpr ImplementationID kHostSelectionToolImpl{0xF0F504};
 // The tool type of the main toolbox's tools (the selection tool's class).
 constexpr ClassID kMainToolType{118800};
 
+// Each change of a type's active tool is told on the tool manager's subject
+// (this interface of the utilities boss): message kToolChangedMessage on
+// protocol IID_ITOOLCHANGE, the newly active ITool as the changed-by object,
+// after the old tool is deselected and the new one selected.
+constexpr ZQIID IID_ITOOLCHANGE{296};
+constexpr ClassID kToolChangedMessage{321};
+constexpr ZQIID IID_ITOOLMANAGERSUBJECT{0xF0F505};
+
 // Kind flags of a tool (CTool's constructor).
 enum ToolKind : uint32_t {
     kToolKindPlain = 0x1,

@@ -517,5 +517,10 @@ qvh::detail::HostBossContributorRegistrar gContributor(&Contribute);
 
 } // namespace
 
+void qvh::gfx::PrepareHitTestBounds(IDataBase* db, UID spread) {
+    if (!db || spread == kInvalidUID || !qvh::detail::IsLiveDatabase(db) || !db->IsValidUID(spread)) return;
+    BoundsCache::For(db).SubtreeBounds(spread);
+}
+
 qvh::test::ScopedPlainHitTestWalk::ScopedPlainHitTestWalk() : fWas(gPlainWalk) { gPlainWalk = true; }
 qvh::test::ScopedPlainHitTestWalk::~ScopedPlainHitTestWalk() { gPlainWalk = fWas; }

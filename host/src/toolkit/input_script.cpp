@@ -1,6 +1,9 @@
 // A played script of input (see toolkit/input_script.h).
 #include "toolkit/input_script.h"
 
+#include "doc/document.h"
+#include "doc/place_gun.h"
+
 #include "session/shortcuts.h"
 
 #include "session/alerts.h"
@@ -8,6 +11,7 @@
 #include "om/registry.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +35,10 @@
 #include "sel/layout_target.h"
 #include "sel/selection.h"
 #include "sel/selection_ids.h"
+#include "sel/reference_point.h"
+#include "session/default_ref_point.h"
+#include "session/workspace.h"
+#include "om/session.h"
 #include "session/edit_menu.h"
 #include "doc/document.h"
 #include "win/document_window.h"
@@ -62,11 +70,12 @@ constexpr Verb kVerbs[] = {
     {"wheel", Action::kWheel},     {"gesture", Action::kGesture},
     {"menu", Action::kMenu},       {"selection", Action::kSelection},
     {"history", Action::kHistory}, {"answer", Action::kAnswer},
-    {"window", Action::kWindow},
+    {"window", Action::kWindow},   {"place", Action::kPlace},
+    {"refpoint", Action::kReferencePoint},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection, history, answer or window";
+    "menu, selection, history, refpoint, answer, window or place";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -89,6 +98,31 @@ const char* PhaseWord(int32_t kind) {
     return "?";
 }
 constexpr const char* kPointForm = "X,Y in window pixels or pasteboard X,Y";
+
+// Where the view's transform reference point stands: its position (by
+// number and script name, or custom or none), its pasteboard point, the
+// session's default position and whether the view shows it.
+std::string DescribeReferencePoint(IControlView* view) {
+    Utils<IReferencePointUtils> utils;
+    InterfacePtr<ILayoutCmdTarget> target(view, IID_ILAYOUTVIEWCMDTARGET);
+    InterfacePtr<IReferencePointData> data(utils && target ? utils->QueryReferencePointData(target.get()) : nullptr);
+    if (!data) return "no reference point";
+    const uint32 position = data->GetPosition();
+    std::string text = "position " + std::to_string(position);
+    if (IsHandlePosition(position))
+        text += std::string(" (") + ReferencePositionScriptName(position) + ")";
+    else
+        text += position == kRefCustom ? " (custom)" : " (none)";
+    char point[96];
+    std::snprintf(point, sizeof point, ", point (%.4f, %.4f)", data->GetPoint().x, data->GetPoint().y);
+    text += point;
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<IDefaultRefPointPosition> preference(workspace.get(), IID_IDEFAULTREFPOINTPOSITION);
+    if (preference) text += ", default " + std::to_string(preference->GetPosition());
+    text += utils->IsReferencePointShown(target.get()) ? ", shown" : ", hidden";
+    return text;
+}
 
 // What the layout view's selection holds: its page items in selection order
 // (UID and kind, the key object marked), then the items with selected path
@@ -123,6 +157,24 @@ std::string DescribeSelection(IControlView* view) {
             text += ")";
         }
     }
+    return text;
+}
+
+// Loads the files into the place gun of the view's document, as File >
+// Place does: "2 items, current sunrise.png", then each file refused and
+// why.
+std::string LoadForPlacing(IControlView* view, const std::vector<std::string>& files) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
+    IDataBase* db = manager ? manager->GetDataBase() : nullptr;
+    InterfacePtr<IDocument> doc(db ? static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IID_IDOCUMENT)) : nullptr);
+    if (!doc) return "no document";
+    const qvh::PlaceGunLoad load = qvh::LoadPlaceGun(doc.get(), files);
+    InterfacePtr<IPlaceGun> gun(static_cast<IPlaceGun*>(doc->QueryInterface(IID_IPLACEGUN)));
+    const int32 count = gun ? gun->CountItems() : 0;
+    std::string text = std::to_string(count) + (count == 1 ? " item" : " items");
+    if (count > 0) text += ", current " + EscapeForMessage(gun->GetItems().front().name, 4096);
+    for (const auto& [file, why] : load.refused) text += "; refused " + EscapeForMessage(file, 4096) + ": " + why;
     return text;
 }
 
@@ -438,6 +490,10 @@ public:
             case Action::kTool:
                 if (next >= words.size() || words[next].empty()) return Fail(number, "tool wants a tool's name");
                 line.name = words[next++];
+                // A double click on the tool's button: its options.
+                if (next < words.size() && Lower(words[next]) == "options") line.words.push_back(words[next++]);
+                else if (next < words.size())
+                    return Fail(number, QuoteForMessage(words[next]) + " after the tool's name is not options");
                 break;
             case Action::kWait: {
                 double ms = 0;
@@ -474,6 +530,11 @@ public:
                 break;
             case Action::kSelection:
             case Action::kHistory:
+            case Action::kReferencePoint:
+                break;
+            case Action::kPlace:
+                if (next >= words.size()) return Fail(number, "place wants one or more files to load for placing");
+                while (next < words.size()) line.words.push_back(words[next++]);
                 break;
             case Action::kAnswer: {
                 double button = 0;
@@ -681,7 +742,7 @@ std::string Line::Describe() const {
                            : QuoteForMessage(name, 4096));
     }
     if (action == Action::kSnapshot && window > 0) text += " window " + std::to_string(window);
-    for (const std::string& word : words) text += " " + QuoteForMessage(word, 4096);
+    for (const std::string& word : words) text += " " + (action == Action::kTool ? word : QuoteForMessage(word, 4096));
     if (modifiers.shift) text += " shift";
     if (modifiers.command) text += " command";
     if (modifiers.optionAlt) text += " option";
@@ -818,6 +879,14 @@ bool IsOpen(const qelui::ui::UI_Window* window) {
     return std::find(all.begin(), all.end(), window) != all.end();
 }
 
+// The paints of every open window so far (a window opened meanwhile
+// brings its own, all of them the line's).
+int64_t PaintsOfAllWindows() {
+    int64_t paints = 0;
+    for (const qelui::ui::UI_Window* window : qelui::ui::UI_Window::AllWindows()) paints += window->GetPaintCount();
+    return paints;
+}
+
 class Player {
 public:
     Player(const InputScript& script, qelui::ui::UI_Window& window, IControlView* view,
@@ -835,6 +904,8 @@ public:
             InputScript::Played result;
             result.line = &line;
             const size_t alertsBefore = AlertScript::Shown().size();
+            const auto started = std::chrono::steady_clock::now();
+            const int64_t paintsBefore = PaintsOfAllWindows();
             if (auto failure = PlayLine(line, result)) {
                 LetGo();
                 return failure;
@@ -850,6 +921,9 @@ public:
             result.window = fWindow;
             result.view = fView;
             result.windowNumber = WindowNumber(PresentationOf(fWindow));
+            result.wallMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            result.frames = static_cast<int32_t>(std::max<int64_t>(0, PaintsOfAllWindows() - paintsBefore));
             if (played) played(result);
         }
         return std::nullopt;
@@ -973,6 +1047,14 @@ private:
             case Action::kTool: {
                 std::string why;
                 if (!SelectTool(line.name, &why)) return Failure(line.number, why, true);
+                if (!line.words.empty()) {
+                    // As the button's double click: the active tool shows its options.
+                    const size_t before = qvh::Dialogs::Open().size();
+                    Utils<IToolboxUtils> toolbox;
+                    InterfacePtr<ITool> tool(toolbox ? toolbox->QueryActiveTool(kMainToolType) : nullptr);
+                    if (tool) tool->DisplayOptions();
+                    result.report = qvh::Dialogs::Open().size() > before ? "its dialog opened" : "no dialog opened";
+                }
                 if (!Settle()) return Gone(line);
                 break;
             }
@@ -1013,6 +1095,15 @@ private:
             case Action::kHistory:
                 if (!Settle()) return Gone(line);
                 result.report = DescribeHistory(fView);
+                break;
+            case Action::kReferencePoint:
+                if (!Settle()) return Gone(line);
+                result.report = DescribeReferencePoint(fView);
+                break;
+            case Action::kPlace:
+                if (!Settle()) return Gone(line);
+                result.report = LoadForPlacing(fView, line.words);
+                if (!Settle()) return Gone(line);
                 break;
             case Action::kAnswer:
                 AlertScript::Add(AlertAnswer{line.name, static_cast<int16>(line.value), line.dontShowAgain, line.number});

@@ -147,6 +147,7 @@ UI_Window::UI_Window(int32_t width, int32_t height)
 }
 
 UI_Window::~UI_Window() {
+    qvh::detail::LetGoOfTrackerInWindow(*this);
     qvh::detail::TipsForgetWindow(*this);
     qvh::detail::x11::WindowDestroyed(*this);
     if (fLoop && qvh::EventLoop::Current() == fLoop) fLoop->RemoveHook(fPaintHook);
@@ -709,7 +710,8 @@ bool Screenshot(const UI_Window& window, const std::string& path, std::string* e
     cairo_surface_flush(surface);
     // Written whole or not at all: a picture that cannot be finished leaves
     // an older one at the name as it was, and nothing planted at the name
-    // (a link, a pipe) takes the picture elsewhere.
+    // (a link, a pipe) takes the picture elsewhere. Not flushed to the disk
+    // as a document is: the user waits for the picture, not for the disk.
     std::string failure;
     const bool written = qvh::detail::WriteFileAtomically(
         path,
@@ -732,7 +734,7 @@ bool Screenshot(const UI_Window& window, const std::string& path, std::string* e
             }
             return false;
         },
-        &failure);
+        &failure, qvh::detail::Flush::kNotFlushed);
     if (!written) {
         if (error) *error = failure;
         return false;

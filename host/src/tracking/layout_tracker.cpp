@@ -79,7 +79,31 @@ void CLayoutTracker::TimerMessage(uint32_t) {
 
 bool16 CLayoutTracker::DoEndTracking(IEvent*) {
     fDrag.now = TrackerModifiers::Now();
-    return StopDrag(GetLastPasteboard());
+    const bool16 done = StopDrag(GetLastPasteboard());
+    Feedback().Hide();
+    return done;
+}
+
+void CLayoutTracker::AbortTracking(IEvent* event) {
+    Feedback().Hide();
+    CTracker::AbortTracking(event);
+}
+
+namespace {
+// The channel of a tracker that shows nothing of its own.
+TrackerFeedback& NoFeedback() {
+    static TrackerFeedback none;
+    return none;
+}
+} // namespace
+
+TrackerFeedback& CLayoutTracker::Feedback() { return fFeedback ? *fFeedback : NoFeedback(); }
+const TrackerFeedback& CLayoutTracker::Feedback() const { return fFeedback ? *fFeedback : NoFeedback(); }
+
+bool16 CLayoutTracker::HasTrackingFeedback() const { return IsTracking() && Feedback().DrawsOverlay() ? 1 : 0; }
+
+void CLayoutTracker::DrawTrackingFeedback(GraphicsData* gd) {
+    if (Feedback().DrawsOverlay()) Feedback().DrawOverlay(gd);
 }
 
 bool16 CLayoutTracker::IsShiftDown() const { return IsShiftKeyPressed(); }

@@ -1,8 +1,6 @@
 // The host's in-window move tracker (tracking/move_tracking.h).
 #include "tracking/move_tracking.h"
 
-#include <cmath>
-
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "cmd/command_data.h"
@@ -10,9 +8,8 @@
 #include "om/utils.h"
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
-#include "widgets/control_view.h"
-#include "widgets/input_state.h"
 #include "tracking/move_tracker_data.h"
+#include "widgets/control_view.h"
 
 namespace {
 

@@ -293,9 +293,17 @@ bool16 CSelectionTracker::DoBeginTracking(IEvent* event) {
     return CLayoutTracker::DoBeginTracking(event);
 }
 
+CSelectionTracker::CSelectionTracker(IZQUnknown* boss) : CLayoutTracker(boss) {
+    UseFeedback(std::make_unique<OverlayFeedback>(
+        *this, [this] { return MarqueePixels(); }, [this](GraphicsData* gd) { StrokeMarquee(gd); }));
+}
+
 void CSelectionTracker::DragStarted() {
     if (fHitItem.GetUID() == kInvalidUID) {
+        // The marquee follows the pointer itself, not a snapped point.
         fMarquee = 1;
+        fCurrent = GetLastPasteboard();
+        Feedback().Show();
         return;
     }
     // A drag from an item moves what is selected: the move tracker takes the
@@ -318,7 +326,7 @@ void CSelectionTracker::DragStarted() {
 
 ZQRect CSelectionTracker::GetMarqueeRect() const { return fMarquee ? Normalized(fStartPoint, fCurrent) : ZQRect{}; }
 
-RECT CSelectionTracker::FeedbackArea() const {
+RECT CSelectionTracker::MarqueePixels() const {
     if (!fMarquee || !fView) return RECT{0, 0, 0, 0};
     ZQRect window = GetMarqueeRect();
     ZQPoint a{window.left, window.top}, b{window.right, window.bottom};
@@ -331,24 +339,15 @@ RECT CSelectionTracker::FeedbackArea() const {
                 static_cast<LONG>(std::ceil(window.bottom)) + kMarqueeInvalMargin + 1};
 }
 
-void CSelectionTracker::InvalidateFeedback() {
-    // What was painted goes, what is to be painted comes: both areas are drawn
-    // again from the view's content.
-    const RECT now = FeedbackArea();
-    if (fView && fPainted.right > fPainted.left) fView->InvalidateRect(&fPainted);
-    if (fView && now.right > now.left) fView->InvalidateRect(&now);
-    fPainted = now;
-}
-
 void CSelectionTracker::ContinueDrag(const ZQPoint& where, bool16) {
     if (!fMarquee || !IsTracking()) return;
     // The marquee follows the pointer itself, not a snapped point.
     fCurrent = GetLastPasteboard();
     (void)where;
-    InvalidateFeedback();
+    Feedback().Refresh();
 }
 
-void CSelectionTracker::DrawTrackingFeedback(GraphicsData* gd) {
+void CSelectionTracker::StrokeMarquee(GraphicsData* gd) const {
     IGraphicsPort* port = gd ? gd->graphicsPort : nullptr;
     if (!port || !fMarquee) return;
     const ZQRect r = GetMarqueeRect();
@@ -377,10 +376,8 @@ bool16 CSelectionTracker::StopDrag(const ZQPoint&) {
         fCurrent = GetLastPasteboard();
         const ZQRect rect = GetMarqueeRect();
         // The outline goes before the selection shows.
-        const RECT painted = fPainted;
+        Feedback().Hide();
         fMarquee = 0;
-        fPainted = RECT{0, 0, 0, 0};
-        if (fView && painted.right > painted.left) fView->InvalidateRect(&painted);
         // The keys held as the marquee is let go decide what it does.
         const bool shift = IsShiftKeyPressed() || fShift, option = IsOptionAltKeyPressed() || fOption;
         const uint32_t flags = static_cast<uint32_t>(GetHitTestFlags());
@@ -395,11 +392,8 @@ bool16 CSelectionTracker::StopDrag(const ZQPoint&) {
 }
 
 void CSelectionTracker::AbortTracking(IEvent* event) {
-    if (fMarquee) {
-        const RECT painted = fPainted;
-        fMarquee = 0;
-        fPainted = RECT{0, 0, 0, 0};
-        if (fView && painted.right > painted.left) fView->InvalidateRect(&painted);
-    }
+    // Escape or deactivation: the marquee goes (the base hides it) and
+    // selects nothing.
+    fMarquee = 0;
     CLayoutTracker::AbortTracking(event);
 }

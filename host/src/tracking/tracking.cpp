@@ -17,6 +17,7 @@
 #include "ids/host_class_ids.h"
 #include "ids/host_iids.h"
 #include "sel/selection.h"
+#include "toolkit/ui_window.h"
 #include "sel/selection_suites.h"
 #include "tracking/selection_tracker.h"
 #include "widgets/view_hit_test.h"
@@ -99,7 +100,25 @@ ITracker* QueryRunningTracker() {
     return state->running;
 }
 
+void LetGoOfRunningTracker() {
+    Utils<IHostTrackingState> state;
+    if (!state || !state->running) return;
+    if (CTracker* base = state->runningBase) {
+        base->FinishTracking();
+        return;
+    }
+    // A tracker of its own making: only the machinery's hold goes.
+    detail::TrackerFinished(state->running);
+}
+
 namespace detail {
+
+void LetGoOfTrackerInWindow(const qelui::ui::UI_Window& window) {
+    Utils<IHostTrackingState> state;
+    if (!state || !state->running) return;
+    InterfacePtr<IControlView> view(state->running->QueryControlView());
+    if (view && qelui::ui::UI_Window::FindForView(view.get()) == &window) LetGoOfRunningTracker();
+}
 
 void TrackerBegan(ITracker* tracker) {
     Utils<IHostTrackingState> state;

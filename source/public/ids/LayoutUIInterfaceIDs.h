@@ -89,3 +89,11 @@ constexpr ZQIID IID_IPOINTERTOOLMOUSEWATCHER{118831};
 constexpr ZQIID IID_IPOINTERTOOLEVENTWATCHER{118832};
 // The in-sync flag of the Zorbe badge's boss (an IBoolData).
 constexpr ZQIID IID_IZORBEINSYNCFLAG{118896};
+// What the place tracker reads of the place gun, and the grid its sprite
+// draws.
+constexpr ZQIID IID_IITEMSTOPLACEDATA{118873};
+constexpr ZQIID IID_IPLACEPISPRITEDATA{118804};
+
+// The reference point's observers on the layout widget.
+constexpr ZQIID IID_ILAYOUTREFERENCEPOINTOBSERVER{118815};
+constexpr ZQIID IID_IREFERENCEPOINTTOOLOBSERVER{118817};

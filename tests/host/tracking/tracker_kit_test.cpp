@@ -46,8 +46,12 @@ TEST_F(ScopedCommandSequenceTest, EachWayOfLettingGoLeavesEitherOneStepOrNothing
                 MoveItem(d.db, d.rect1, {20, 0});
             }
             if (c.letGo == LetGo::kAbort) sequence.Abort();
-            if (c.letGo == LetGo::kCommit) EXPECT_EQ(sequence.Commit(), kSuccess);
-            if (c.letGo != LetGo::kDestroy) EXPECT_FALSE(sequence.IsOpen());
+            if (c.letGo == LetGo::kCommit) {
+                EXPECT_EQ(sequence.Commit(), kSuccess);
+            }
+            if (c.letGo != LetGo::kDestroy) {
+                EXPECT_FALSE(sequence.IsOpen());
+            }
         }
         EXPECT_FALSE(qvh::IsCommandSequenceOpen(d.db));
         EXPECT_EQ(History().StepNames(), c.steps);

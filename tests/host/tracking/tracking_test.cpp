@@ -1,6 +1,6 @@
 // The tracking machinery: a tracker that begins runs, sees the events of its
-// window first and ends with the button-up; the listener hears of every
-// tracker that starts, with its class and name.
+// window first and ends with the button-up, or goes with its window; the
+// listener hears of every tracker that starts, with its class and name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -135,6 +135,32 @@ TEST_F(TrackingTest, EscapeAbortsAndANamelessClassIsReportedWithAnEmptyName) {
     EXPECT_TRUE(window.DispatchEvent(&escape));
     EXPECT_FALSE(IsDragOrTrackInProgress());
     EXPECT_EQ(ProbeTracker::Log(), (std::vector<std::string>{"begin", "gone"}));  // no end: aborted
+}
+
+TEST_F(TrackingTest, AWindowClosingUnderADragLetsItsTrackerGoWithoutEndingIt) {
+    auto other = NewView(kPaintWidgetBoss);
+    other->SetFrame({0, 0, 100, 100}, 0);
+    qelui::ui::UI_Window otherWindow(100, 100);
+    otherWindow.SetContentView(other.get());
+    {
+        auto view = NewView(kPaintWidgetBoss);
+        qelui::ui::UI_Window window(100, 100);
+        window.SetContentView(view.get());
+        ITracker* tracker = CreateObject2<ITracker>(kProbeTrackerBoss);
+        tracker->SetupTracker(view.get(), nullptr, nullptr);
+        QLEvent down(IEvent::kLButtonDn, POINT{0, 0});
+        ASSERT_TRUE(tracker->BeginTracking(&down));
+        // A tracker in another window's view is not this window's to let go.
+        { qelui::ui::UI_Window unrelated(50, 50); }
+        EXPECT_TRUE(IsDragOrTrackInProgress());
+    }
+    EXPECT_FALSE(IsDragOrTrackInProgress());
+    EXPECT_EQ(ProbeTracker::Log(), (std::vector<std::string>{"begin", "gone"}));  // neither ended nor aborted
+    // Its handler went with it: the other window's widget has its events.
+    const POINT origin = As<AbstractControlView>(other.get())->GetWindowScreenOrigin();
+    QLEvent press(IEvent::kLButtonDn, POINT{origin.x + 5, origin.y + 5});
+    otherWindow.DispatchEvent(&press);
+    EXPECT_EQ(HandlerOf(other.get())->events, (std::vector<IEvent::EventType>{IEvent::kLButtonDn}));
 }
 
 TEST_F(TrackingTest, ATrackerStillRunningWhenTheHostGoesIsReleased) {

@@ -1,6 +1,8 @@
 // Every tracker class the layout's tracker registers can have made, let go
 // in each way a press can end: Escape after a drag, a release without a
-// move, a release after a drag. None leaves a command sequence open; where
+// move, a release after a drag, and the tracker destroyed mid-drag without a
+// release (the tracking machinery lets it go, as when its window closes).
+// None leaves a command sequence open or its feedback on the view; where
 // nothing was committed the document and its undo history are as before the
 // press; where something was, it is one undo step. The press goes to the
 // blue rectangle of the hit-test fixture, selected, with the data a tracker
@@ -17,6 +19,7 @@
 #include "cmd/command.h"
 #include "cmd/undo_history.h"
 #include "public/ids/LayoutUIClassIDs.h"
+#include "toolkit/ui_window.h"
 #include "tracking/resize_tracking.h"
 #include "tracking/tracking.h"
 
@@ -43,10 +46,11 @@ public:
     std::map<uint32_t, std::pair<ClassID, ClassID>> pairs;
 };
 
-enum class Ending { kEscapeAfterDrag, kReleaseWithoutMove, kReleaseAfterDrag };
+enum class Ending { kEscapeAfterDrag, kReleaseWithoutMove, kReleaseAfterDrag, kDestroyedMidDrag };
 const char* NameOf(Ending e) {
     switch (e) {
     case Ending::kEscapeAfterDrag: return "Escape after a drag";
+    case Ending::kDestroyedMidDrag: return "destroyed mid-drag";
     case Ending::kReleaseWithoutMove: return "release without a move";
     case Ending::kReleaseAfterDrag: return "release after a drag";
     }
@@ -79,7 +83,8 @@ TEST_F(TrackerKitTableTest, EveryRegisteredTrackerLetGoInAnyWayLeavesNoHalfChang
     int32 made = 0;
     std::set<std::string> committedSomewhere;
     for (const auto& [trackerClass, pair] : registry.pairs) {
-        for (Ending ending : {Ending::kEscapeAfterDrag, Ending::kReleaseWithoutMove, Ending::kReleaseAfterDrag}) {
+        for (Ending ending : {Ending::kEscapeAfterDrag, Ending::kReleaseWithoutMove, Ending::kReleaseAfterDrag,
+                              Ending::kDestroyedMidDrag}) {
             Select({kBlue});
             InterfacePtr<ITracker> tracker(factory->QueryTracker(pair.first, pair.second));
             if (!tracker) break;  // a class this host does not define
@@ -87,6 +92,7 @@ TEST_F(TrackerKitTableTest, EveryRegisteredTrackerLetGoInAnyWayLeavesNoHalfChang
             if (ending == Ending::kEscapeAfterDrag) ++made;
             InterfacePtr<IResizeTrackerData> resize(tracker.get(), IID_IRESIZETRACKERDATA);
             if (resize) resize->Set(std::make_unique<UIDList>(db, kBlue), PointSelector{0, 4, PointSelector::kAnchorPoint}, 1);
+            resize.reset();  // no hold on the tracker beside the machinery's
             tracker->SetupTracker(view, nullptr, nullptr);
             const std::vector<std::string> before = Steps();
             const ZQRect boxBefore = BlueBox();
@@ -106,6 +112,12 @@ TEST_F(TrackerKitTableTest, EveryRegisteredTrackerLetGoInAnyWayLeavesNoHalfChang
             }
             if (ending == Ending::kEscapeAfterDrag) {
                 driver.Abort();
+            } else if (ending == Ending::kDestroyedMidDrag) {
+                // No release, no Escape: the machinery's hold and ours go,
+                // and with them the tracker.
+                qvh::LetGoOfRunningTracker();
+                EXPECT_FALSE(IsDragOrTrackInProgress());
+                EXPECT_FALSE(qvh::HasTrackingFeedback(view));
             } else {
                 qvh::test::SetMouseButtonDown(IEvent::kLeftButton, false);
                 driver.End(ending == Ending::kReleaseWithoutMove ? press : far);
@@ -116,6 +128,7 @@ TEST_F(TrackerKitTableTest, EveryRegisteredTrackerLetGoInAnyWayLeavesNoHalfChang
             tracker.reset();
 
             EXPECT_FALSE(qvh::IsCommandSequenceOpen(db));
+            EXPECT_FALSE(qvh::HasTrackingFeedback(view));
             const std::vector<std::string> after = Steps();
             if (ending == Ending::kReleaseAfterDrag && after != before) {
                 // Committed: one step more, the steps before it as they were.
@@ -138,10 +151,72 @@ TEST_F(TrackerKitTableTest, EveryRegisteredTrackerLetGoInAnyWayLeavesNoHalfChang
     // The registry makes the layout's own trackers at least: the selection
     // tools', the move, the lock and the resize trackers.
     EXPECT_GE(made, 6);
-    // The drags that commit are one move or one resize.
-    for (const std::string& step : committedSomewhere) EXPECT_TRUE(step == "Move" || step == "Resize") << step;
-    EXPECT_TRUE(committedSomewhere.count("Move"));
-    EXPECT_TRUE(committedSomewhere.count("Resize"));
+    // The drags that commit are one move, one resize or one transform.
+    for (const std::string& step : committedSomewhere)
+        EXPECT_TRUE(step == "Move" || step == "Resize" || step == "Rotate" || step == "Scale" || step == "Shear") << step;
+    for (const char* step : {"Move", "Resize", "Rotate", "Scale", "Shear"}) EXPECT_TRUE(committedSomewhere.count(step)) << step;
+}
+
+// What a window shows, pixel for pixel, once it has painted.
+std::vector<uint32_t> Picture(IControlView* view) {
+    qelui::ui::UI_Window* window = qelui::ui::UI_Window::FindForView(view);
+    if (!window) return {};
+    window->Paint();
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < window->GetPixelHeight(); ++y)
+        for (int32_t x = 0; x < window->GetPixelWidth(); ++x) pixels.push_back(window->GetPixel(x, y));
+    return pixels;
+}
+
+// The two channels of feedback on a real window: the marquee the selection
+// tool paints over the view, and the resize outline its sprite draws. Each
+// shows mid-drag; a tracker let go there without a release (as when its
+// window closes) leaves the window exactly as before the press.
+TEST_F(TrackerKitTableTest, FeedbackOfATrackerLetGoMidDragLeavesTheWindowAsBefore) {
+    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+    ASSERT_TRUE(factory);
+    constexpr ClassID kResizeTrackerType{118802};
+    const struct {
+        const char* name;
+        ClassID context, type;
+        ZQPoint at;  // on the first spread
+    } cases[] = {
+        {"the marquee, painted over the view", kLayoutWidgetBoss, kPointerToolBoss, {550, 320}},
+        {"the resize outline, the sprite's", kAnyTrackerContext, kResizeTrackerType, {120, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select({kBlue});
+        InterfacePtr<ITracker> tracker(factory->QueryTracker(c.context, c.type));
+        ASSERT_TRUE(tracker);
+        InterfacePtr<IResizeTrackerData> resize(tracker.get(), IID_IRESIZETRACKERDATA);
+        if (resize) resize->Set(std::make_unique<UIDList>(db, kBlue), PointSelector{0, 4, PointSelector::kAnchorPoint}, 1);
+        resize.reset();  // no hold on the tracker beside the machinery's
+        tracker->SetupTracker(view, nullptr, nullptr);
+        const std::vector<uint32_t> before = Picture(view);
+        ASSERT_FALSE(before.empty());
+
+        const POINT press = GlobalAt(kSpread1, c.at);
+        qvh::test::SetMouseButtonDown(IEvent::kLeftButton, true);
+        qvh::test::SetGlobalMouseLocation(press);
+        if (qvh::test::TrackerDriver(tracker.get()).Begin(press)) tracker.forget();
+        InterfacePtr<ITracker> running(qvh::QueryRunningTracker());
+        ASSERT_TRUE(running);
+        qvh::test::TrackerDriver driver(running.get());
+        const POINT far{press.x - 60, press.y + 40};
+        driver.MoveTo(POINT{press.x - 12, press.y + 8});
+        qvh::test::SetGlobalMouseLocation(far);
+        driver.MoveTo(far);
+        EXPECT_NE(Picture(view), before) << "the feedback shows mid-drag";
+
+        qvh::LetGoOfRunningTracker();
+        running.reset();
+        tracker.reset();
+        qvh::test::SetMouseButtonDown(IEvent::kLeftButton, false);
+        EXPECT_FALSE(IsDragOrTrackInProgress());
+        EXPECT_FALSE(qvh::IsCommandSequenceOpen(db));
+        EXPECT_TRUE(Picture(view) == before) << "nothing of the feedback stays on the window";
+    }
 }
 
 } // namespace

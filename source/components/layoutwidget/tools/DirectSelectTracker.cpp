@@ -34,12 +34,9 @@ QV_REGISTER_IMPLEMENTATION(DirectSelectTracker, kDirectSelectTrackerImpl)
 namespace {
 
 constexpr ClassID kConvertDirectionToolBoss{99598};
-constexpr int32 kSelectThroughBit = 8;
-// The tools of other plug-ins whose Command-press may go to their rollover
-// tracker.
-constexpr std::array<uint32_t, 6> kRolloverToolClasses = {119555, 119573, 119041, 119042, 1005588, 1005594};
-constexpr ClassID kRolloverContext{551};
-constexpr ClassID kRolloverTrackerType{119555};
+using tools::kRolloverContext;
+using tools::kRolloverTrackerType;
+using tools::kSelectThroughBit;
 // The list options under which the tracker access names the items a press
 // moves with the selection.
 constexpr int32 kMoveListOption = 1, kMoveListNarrowing = 28171;
@@ -129,290 +126,27 @@ bool16 DirectSelectTracker::BeginTracking(IEvent* event) {
     return handled ? 0 : CSelectionTracker::BeginTracking(event);
 }
 
-ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) {
-    // 1. The press point.
-    handled = 0;
-    RecordPoint(event, true);
-    ZQPoint start = GetBeginPasteboard();
-    IControlView* view = fView;
-    const bool16 shift = event->ShiftKeyDown(), command = event->CmdKeyDown(), option = event->OptionAltKeyDown();
-    const POINT global = event->GlobalWhere();
+namespace {
 
-    // 2. The clicks on adornments: the first kind ends the press, the
-    // second lets the host's selection tracking run after it.
-    {
-        tools::PressContext adornments(view);
-        bool altHandled = false;
-        if (tools::HandleAdornmentClick(view, start, adornments.layoutSuite.get(), shift, option, &altHandled)) {
-            handled = 1;
-            return nullptr;
-        }
-        if (altHandled) return nullptr;
-    }
-
-    // 3. The active tool, the factory, and whether the host takes this
-    // press's Option key for a gesture of its own.
-    Utils<IToolboxUtils> toolbox;
-    InterfacePtr<ITool> tool(toolbox ? toolbox->QueryActiveTool(kPointerToolBoss) : nullptr);
-    if (!tool) QV_ASSERT_FAIL("DirectSelectTracker - No active tool?!");
-    const ClassID toolClass = tool ? ::GetClass(tool.get()) : ClassID{0};
-    const bool directTool = toolClass == kDirectSelectToolBoss;
-    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
-    Utils<IEventValueUtils> eventValues;
-    int32 scratch = 0;
-    const bool optionExempt = eventValues && eventValues->TakesOptionKey(event, &scratch, 0);
-
-    // 4. Option with the direct selection tool: group selection, or with
-    // Command the direction of a path point, before any hit test.
-    if (directTool && option && (command || !optionExempt)) {
-        const ClassID type = command ? kConvertDirectionToolBoss : kGroupSelectToolBoss;
-        ITracker* tracker = factory ? factory->QueryTracker(kLayoutWidgetBoss, type) : nullptr;
-        if (!tracker)
-            QV_ASSERT_FAIL(command ? "DirectSelectTracker - can't find a convert direction tracker"
-                                   : "DirectSelectTracker - can't find a group select tracker");
-        return tracker;
-    }
-
-    // 5. Flags and handler class.
-    int32 flags = GetHitTestFlags();
-    if (shift && command && !option) flags |= kSelectThroughBit;
-    const ClassID handlerClass =
-        (flags & kSelectThroughBit) ? kDirSelSelectThroughHitTestHandlerBoss : kDirSelHitTestHandlerBoss;
-
-    // 6. Under a rollover tool of another plug-in a Command-press on an item
-    // with rollover feedback may go to that tool's rollover tracker.
-    Utils<IGenericHandleDrawUtils> handleUtils;
-    bool16 rolloverHit = 0;
-    UIDRef rolloverItem = UIDRef::gNull;
-    if (command && !option && handleUtils &&
-        std::find(kRolloverToolClasses.begin(), kRolloverToolClasses.end(), toolClass.Get()) !=
-            kRolloverToolClasses.end()) {
-        const int16 hitFlags = 6;
-        const bool16 requireItem = 1;
-        rolloverHit = handleUtils->HitTestRolloverItem(view, global, hitFlags, requireItem, rolloverItem);
-    }
-    auto rolloverTracker = [&]() -> ITracker* {
-        if (!rolloverHit || !handleUtils) return nullptr;
-        return handleUtils->QueryRolloverTracker(event, view, rolloverItem, UIDRef::gNull, kRolloverContext,
-                                                 kRolloverTrackerType);
-    };
-    auto moveTracker = [&](IZQUnknown* item, bool16 keep) { return CreateMoveTracker(item, start, flags, keep, nullptr); };
-
-    tools::PressContext context(view);
-    ILayoutSelectionSuite* suite = context.layoutSuite.get();
-    IPathSelectionSuite* pathSuite = context.pathSuite.get();
-    ILayoutTrackerAccess* access = context.trackerAccess.get();
-    Utils<IPathUtils> paths;
-    auto lockedMoveTracker = [&](IGeometry* item) -> ITracker* {
-        InterfacePtr<ILockState> lock(item, IID_ILOCKSTATE);
-        if (!lock || !lock->IsLocked() || !factory) return nullptr;
-        const handles::HandleTracker pair = handles::TrackerForHandle(handles::HandleKind::kLockedItem, false);
-        return factory->QueryTracker(pair.context, pair.type);
-    };
-
-    // 7. Whether the selection shows its path points.
-    const bool16 pathMode = pathSuite && pathSuite->GetPathSelectionMode() ? 1 : 0;
-
-    // The lock icons, as the selection tool has them: a selected item's is
-    // clicked at once; any item's wins over an item it lies in front of.
-    tools::Press icons(view, event, start);
-    if (tools::ClickLockIconOfSelectedItem(icons) == tools::PressStep::kDone) return nullptr;
-    tools::FindLockIconOfAnyItem(icons);
-    const UIDRef lockHit = icons.lockHit;
-    auto lockIconInFront = [&](IGeometry* item) {
-        if (!tools::LiesBelow(::GetUIDRef(item), lockHit)) return false;
-        tools::SelectClickedItem(suite, lockHit, shift);
-        handled = 1;
-        return true;
-    };
-
-    // 10. A handle or path point of the selection; an outline hit counts
-    // only with Command.
-    InterfacePtr<IGeometry> hit;
-    if (context.hitTest && view) {
-        PointSelector point{-1, -1, 1};
-        hit.reset(context.hitTest->HitTestSelectionInRect(view, start, &point, 0, kPressTolerance));
-        if (hit && NothingHit(point) && !command) hit.reset();
-        if (hit) {
-            if (ITracker* locked = lockedMoveTracker(hit.get())) return locked;
-            InterfacePtr<IHandleShape> shape(paths ? paths->QueryHandleShape(pathMode, ::GetUIDRef(hit.get()))
-                                                   : nullptr);
-            if (shape) {
-                if (command && NothingHit(point)) {
-                    if (ITracker* move = moveTracker(hit.get(), 1)) return move;
-                } else if (ITracker* rollover = rolloverTracker()) {
-                    return rollover;
-                } else if (ITracker* own = shape->QueryTracker(view, start, flags, point)) {
-                    return own;
-                }
-            }
-        }
-    }
-
-    // 11. Select-through.
-    if (command && !shift && !option && !optionExempt) {
-        if (ITracker* through = SelectThrough(event, start, suite, flags)) return through;
-    }
-
-    // 12. A selected item under the press: with Command the one a walk
-    // finds, else the one whose outline lies there.
-    InterfacePtr<IControlView> view2(QueryControlView());
-    if (context.hitTest && view2) {
-        if (command && !shift) hit.reset(context.hitTest->HitTestItemsAtPoint(view2.get(), start, handlerClass, kPressTolerance));
-        if (!hit) hit.reset(context.hitTest->HitTestSelectionAtPoint(view2.get(), start, kPressTolerance));
-    }
-    const PathHits pathHits{view2.get(), global};
-
-    // 13. Nothing selected was hit.
-    if (!hit) {
-        // 1. The spread under the press becomes the view's current one.
-        tools::MakeClickedSpreadCurrent(this, view2.get(), event, UIDRef::gNull, start);
-        // 2. The item under the press.
-        InterfacePtr<ILayoutViewHitTest> viewHitTest(view2.get(), IID_ILAYOUTVIEWHITTEST);
-        InterfacePtr<IGeometry> item(viewHitTest ? static_cast<IGeometry*>(viewHitTest->QueryHitItem(
-                                                       start, handlerClass, IID_IGEOMETRY, kPressTolerance))
-                                                 : nullptr);
-        // 3. Nothing there: a selected item a walk finds, the rollover tool's
-        // tracker; a lock icon under the press is clicked instead.
-        if (!item) {
-            InterfacePtr<IGeometry> walked(
-                context.hitTest && view2 ? context.hitTest->HitTestItemsAtPoint(view2.get(), start, handlerClass, kPressTolerance)
-                                         : nullptr);
-            InterfacePtr<ITracker> tracker(rolloverTracker());
-            if (!tracker && walked) tracker.reset(moveTracker(walked.get(), 1));
-            if (lockHit.GetUID() != kInvalidUID) {
-                tools::SelectClickedItem(suite, lockHit, shift);
-                handled = 1;
-                return nullptr;
-            }
-            return tracker.forget();
-        }
-        // A text frame's column stands for the frame.
-        Utils<IPageItemTypeUtils> types;
-        InterfacePtr<IHierarchy> node(item.get(), IID_IHIERARCHY);
-        for (InterfacePtr<IHierarchy> up(node ? node->QueryParent() : nullptr); types && up;
-             up.reset(up->QueryParent()))
-            if (types->ContentHitIsItemHit(up.get())) {
-                item.reset(static_cast<IGeometry*>(up->QueryInterface(IID_IGEOMETRY)));
-                break;
-            }
-        if (!item) return nullptr;
-        const UIDRef itemRef = ::GetUIDRef(item.get());
-        // 4. The item found.
-        if (lockIconInFront(item.get())) return nullptr;
-        if (suite && !suite->IsSelectionEmpty()) {
-            if (ITracker* outer = AdjustSelectionAround(item.get(), start, flags, context.manager.get(), suite,
-                                                        access, shift, command))
-                return outer;
-        }
-        if (!(pathSuite && pathSuite->IsItemPathSelected(itemRef))) {
-            InterfacePtr<IHandleShape> shape(paths ? paths->QueryItemHandleShape(pathMode, item.get()) : nullptr);
-            if (shape) {
-                PointSelector point{-1, -1, 1};
-                if (pathHits.Anchor(item.get(), &point)) {
-                    if (ITracker* rollover = rolloverTracker()) return rollover;
-                    if (ITracker* own = shape->QueryTracker(view2.get(), start, flags, point)) return own;
-                } else if (pathHits.Segment(item.get(), &point)) {
-                    if (ITracker* rollover = rolloverTracker()) return rollover;
-                    if (ITracker* own = shape->QueryTracker(view2.get(), start, flags,
-                                                            PointSelector{point.path, point.point,
-                                                                          PointSelector::kSegment}))
-                        return own;
-                }
-            }
-        }
-        if (ITracker* parent = ParentMoveTracker(item.get(), start, flags, pathSuite, directTool, shift, command, 0))
-            return parent;
-        if (ITracker* rollover = rolloverTracker()) return rollover;
-        const int32 option1 = kMoveListOption, option2 = kMoveListNarrowing;
-        UIDList moving(itemRef.GetDataBase());
-        if (access) access->GetUIDList(moving, this, &option1, &option2);
-        const bool16 keep = (access && access->IsSelected(this, itemRef.GetUID())) || moving.Contains(itemRef.GetUID());
-        return moveTracker(item.get(), keep);
-    }
-
-    // 14. A selected item was hit.
-    // 1. A lock icon in front of it, or the item locked.
-    if (lockIconInFront(hit.get())) return nullptr;
-    if (ITracker* locked = lockedMoveTracker(hit.get())) return locked;
-    // 2. How much of the item's paths is selected.
-    const UIDRef hitRef = ::GetUIDRef(hit.get());
-    const UIDList hitList(hitRef.GetDataBase(), hitRef.GetUID());
-    Utils<IPageItemTypeUtils> types;
-    const bool16 wholePath = pathSuite && pathSuite->IsItemPathSelected(hitRef) ? 1 : 0;
-    const bool16 keep = (types && types->IsGuideItem(hitRef)) || wholePath ? 1 : 0;
-    const int32 state = wholePath ? 2 : (pathSuite && pathSuite->HasSelectedPoints(hitRef) ? 1 : 0);
-    PointSelector handle{-1, 99, PointSelector::kSegment};
-    enum class Next { kHandle, kParent };
-    Next next = Next::kParent;
-    // 3. On the item's outline: its points are selected (or, with Shift,
-    // taken out) as a whole path first.
-    if (pathHits.Outline(hit.get(), start)) {
-        const PointSelector wholeFirstPath{0, -1, PointSelector::kAnchorPoint};
-        if (shift) {
-            if (state == 2 && !optionExempt) {
-                if (pathSuite) pathSuite->DeselectPointsOfItems(hitList, 0);
-                handled = 1;
-                return nullptr;
-            }
-            if (state == 2) {
-                handle = wholeFirstPath;
-                next = Next::kHandle;
-            } else if (state == 0 && optionExempt) {
-                if (pathSuite) pathSuite->SelectAllPoints(hitList, 1);
-            } else {
-                if (pathSuite) pathSuite->SelectAllPoints(hitList, 0);
-                handle = wholeFirstPath;
-                next = Next::kHandle;
-            }
-        } else if (state == 0 && !optionExempt) {
-            if (pathSuite) pathSuite->ReplaceByItems(hitList, 0);
-            handled = 1;
-            return nullptr;
-        } else if (state == 0) {
-            if (pathSuite) pathSuite->SelectAllPoints(hitList, 1);
-        } else {
-            if (state == 1 && pathSuite) pathSuite->ReplaceByItems(hitList, 0);
-            handle = wholeFirstPath;
-            next = Next::kHandle;
-        }
-    } else if (pathHits.Segment(hit.get(), &handle)) {
-        // 4. On one of its segments.
-        handle.kind = PointSelector::kSegment;
-        next = Next::kHandle;
-    }
-    // 5. The handle step; Command alone with this tool goes to the item's
-    // parent instead.
-    if (next == Next::kHandle && !(command && !shift && directTool)) {
-        InterfacePtr<IHandleShape> shape(paths ? paths->QueryItemHandleShape(pathMode, hit.get()) : nullptr);
-        if (shape) {
-            if (ITracker* rollover = rolloverTracker()) return rollover;
-            if (ITracker* own = shape->QueryTracker(view2.get(), start, flags, handle)) return own;
-        }
-    }
-    // 6. The parent step.
-    if (ITracker* parent = ParentMoveTracker(hit.get(), start, flags, pathSuite, directTool, shift, command, 1))
-        return parent;
-    // 7. The rollover tool's tracker, else the item moves.
-    if (ITracker* rollover = rolloverTracker()) return rollover;
-    return moveTracker(hit.get(), keep);
-}
-
-ITracker* DirectSelectTracker::AdjustSelectionAround(IGeometry* item, const ZQPoint& start, int32 flags,
-                                                     ISelectionManager* manager, ILayoutSelectionSuite* suite,
-                                                     ILayoutTrackerAccess* access, bool16 shift, bool16 command) {
+// A press on an unselected item while something is selected: Shift on an
+// item inside another gives the move tracker of the item holding it;
+// otherwise the items enclosing it leave the selection (failing that, the
+// first selected item inside it does) and the answer is nil.
+ITracker* AdjustSelectionAround(DirectSelectTracker* self, IGeometry* item, const ZQPoint& start, int32 flags,
+                                ISelectionManager* manager, ILayoutSelectionSuite* suite, ILayoutTrackerAccess* access,
+                                bool16 shift, bool16 command) {
     // Shift on an item inside another adds the item holding it, unless the
     // selection is one such inner item alone.
     Utils<IPageItemTypeUtils> types;
     if (shift && !command && types && types->IsNestedItem(item)) {
-        InterfacePtr<IGeometry> outer(tools::QueryOuterItemToMove(this, manager, item));
-        if (outer) return CreateMoveTracker(outer.get(), start, flags, 0, nullptr);
+        InterfacePtr<IGeometry> outer(tools::QueryOuterItemToMove(self, manager, item));
+        if (outer) return self->CreateMoveTracker(outer.get(), start, flags, 0, nullptr);
     }
     // Otherwise what encloses the item leaves the selection, so that the item
     // can be selected on its own; failing that, the first selected item
     // inside it does.
     IDataBase* db = ::GetDataBase(item);
-    auto selected = [&](UID uid) { return access ? access->IsSelected(this, uid) : suite->IsItemSelected(uid); };
+    auto selected = [&](UID uid) { return access ? access->IsSelected(self, uid) : suite->IsItemSelected(uid); };
     const std::vector<UID> enclosing = EnclosingWithHandles(item);
     UIDList leaving(db);
     for (size_t i = 0; i + 1 < enclosing.size(); ++i)
@@ -429,9 +163,12 @@ ITracker* DirectSelectTracker::AdjustSelectionAround(IGeometry* item, const ZQPo
     return nullptr;
 }
 
-ITracker* DirectSelectTracker::ParentMoveTracker(IGeometry* item, const ZQPoint& start, int32 flags,
-                                                 IPathSelectionSuite* pathSuite, bool directTool, bool16 shift,
-                                                 bool16 command, bool16 keepWhenPointed) {
+// Command alone with the direct selection tool on an item whose parent has
+// paths of its own: the move tracker of the parent (kept selected as it is
+// when `keepWhenPointed` and it has selected points); else nil.
+ITracker* ParentMoveTracker(DirectSelectTracker* self, IGeometry* item, const ZQPoint& start, int32 flags,
+                            IPathSelectionSuite* pathSuite, bool directTool, bool16 shift, bool16 command,
+                            bool16 keepWhenPointed) {
     // Command alone with this tool on an item of a path holder moves the
     // holder (a compound path's, for one).
     if (!(command && !shift && directTool)) return nullptr;
@@ -449,5 +186,365 @@ ITracker* DirectSelectTracker::ParentMoveTracker(IGeometry* item, const ZQPoint&
         keep = pointed.Contains(parent) ? 1 : 0;
     }
     InterfacePtr<IGeometry> holder(QueryGeometry(db, parent));
-    return holder ? CreateMoveTracker(holder.get(), start, flags, keep, nullptr) : nullptr;
+    return holder ? self->CreateMoveTracker(holder.get(), start, flags, keep, nullptr) : nullptr;
+}
+
+} // namespace
+
+namespace {
+
+using tools::PressStep;
+
+// A press of the direct selection tool, as its rules see it.
+struct DirectPress : tools::Press {
+    DirectPress(DirectSelectTracker* tracker, IControlView* view, IEvent* event, const ZQPoint& start)
+        : tools::Press(view, event, start), self(tracker), global(event->GlobalWhere()) {}
+    DirectSelectTracker* self;
+    POINT global;
+    // The press was handled without a tracker: the host's selection
+    // tracking does not run after it.
+    bool16 handled = 0;
+    // The active tool, the tracker factory and whether the host takes this
+    // press's Option key for a gesture of its own.
+    ClassID toolClass{0};
+    bool directTool = false;
+    InterfacePtr<ITrackerFactory> factory{GetExecutionContextSession(), IID_ITRACKERFACTORY};
+    bool optionExempt = false;
+    int32 flags = 0;
+    ClassID handlerClass{0};
+    // The item with rollover feedback a rollover tool's tracker would take.
+    Utils<IGenericHandleDrawUtils> handleUtils;
+    bool16 rolloverHit = 0;
+    UIDRef rolloverItem = UIDRef::gNull;
+    // Whether the selection shows its path points.
+    bool16 pathMode = 0;
+    Utils<IPathUtils> paths;
+    // The selected item under the press (nil: none), and the view the
+    // later hit tests ask.
+    InterfacePtr<IGeometry> hit;
+    InterfacePtr<IControlView> view2;
+    // What the press does to a selected item: the handle it presses, and
+    // whether that handle's tracker or the parent's move comes next.
+    PointSelector handle{-1, 99, PointSelector::kSegment};
+    bool toHandle = false;
+    bool16 keepSelected = 0;
+    // The unselected item under the press (nil: none).
+    InterfacePtr<IGeometry> item;
+
+    PathHits Hits() const { return PathHits{view2.get(), global}; }
+    // The rollover tool's tracker, when the press is on its item; nil otherwise.
+    ITracker* RolloverTracker() {
+        if (!rolloverHit || !handleUtils) return nullptr;
+        return handleUtils->QueryRolloverTracker(event, view, rolloverItem, UIDRef::gNull, kRolloverContext,
+                                                 kRolloverTrackerType);
+    }
+    ITracker* MoveTracker(IZQUnknown* of, bool16 keep) const {
+        return self->CreateMoveTracker(of, start, flags, keep, nullptr);
+    }
+    // A locked item moves by the locked item's tracker (it shows why it does not).
+    ITracker* LockedMoveTracker(IGeometry* of) const {
+        InterfacePtr<ILockState> lock(of, IID_ILOCKSTATE);
+        if (!lock || !lock->IsLocked() || !factory) return nullptr;
+        const handles::HandleTracker pair = handles::TrackerForHandle(handles::HandleKind::kLockedItem, false);
+        return factory->QueryTracker(pair.context, pair.type);
+    }
+    // A lock icon lying in front of `of` takes the press.
+    bool LockIconInFront(IGeometry* of) {
+        if (!tools::LiesBelow(::GetUIDRef(of), lockHit)) return false;
+        tools::SelectClickedItem(suite, lockHit, shift);
+        handled = 1;
+        return true;
+    }
+    // Settles the press with `tracker` when there is one.
+    PressStep Take(ITracker* tracker) {
+        if (!tracker) return PressStep::kNext;
+        sub.reset(tracker);
+        return PressStep::kDone;
+    }
+    // Settles the press as handled, with no tracker.
+    PressStep Handled() {
+        handled = 1;
+        return PressStep::kDone;
+    }
+};
+
+// The clicks on adornments: the first kind ends the press; the second lets
+// the host's selection tracking run after it.
+PressStep ClickAdornments(DirectPress& p) {
+    bool altHandled = false;
+    if (tools::HandleAdornmentClick(p.view, p.start, p.suite, p.shift, p.option, &altHandled)) return p.Handled();
+    return altHandled ? PressStep::kDone : PressStep::kNext;
+}
+
+PressStep FindTheActiveTool(DirectPress& p) {
+    Utils<IToolboxUtils> toolbox;
+    InterfacePtr<ITool> tool(toolbox ? toolbox->QueryActiveTool(kPointerToolBoss) : nullptr);
+    if (!tool) QV_ASSERT_FAIL("DirectSelectTracker - No active tool?!");
+    p.toolClass = tool ? ::GetClass(tool.get()) : ClassID{0};
+    p.directTool = p.toolClass == kDirectSelectToolBoss;
+    Utils<IEventValueUtils> eventValues;
+    int32 scratch = 0;
+    p.optionExempt = eventValues && eventValues->TakesOptionKey(p.event, &scratch, 0);
+    return PressStep::kNext;
+}
+
+// Option with the direct selection tool: group selection, or with Command
+// the direction of a path point, before any hit test.
+PressStep PressWithOption(DirectPress& p) {
+    if (!(p.directTool && p.option && (p.command || !p.optionExempt))) return PressStep::kNext;
+    const ClassID type = p.command ? kConvertDirectionToolBoss : kGroupSelectToolBoss;
+    p.sub.reset(p.factory ? p.factory->QueryTracker(kLayoutWidgetBoss, type) : nullptr);
+    if (!p.sub)
+        QV_ASSERT_FAIL(p.command ? "DirectSelectTracker - can't find a convert direction tracker"
+                                 : "DirectSelectTracker - can't find a group select tracker");
+    return PressStep::kDone;
+}
+
+// The flags and the handler class, with select-through when the keys say so.
+PressStep SettleTheFlags(DirectPress& p) {
+    p.flags = p.self->GetHitTestFlags();
+    if (p.shift && p.command && !p.option) p.flags |= kSelectThroughBit;
+    p.handlerClass = (p.flags & kSelectThroughBit) ? kDirSelSelectThroughHitTestHandlerBoss : kDirSelHitTestHandlerBoss;
+    return PressStep::kNext;
+}
+
+// Under a rollover tool of another plug-in a Command-press on an item with
+// rollover feedback may go to that tool's rollover tracker.
+PressStep FindTheRolloverItem(DirectPress& p) {
+    if (!p.command || p.option || !p.handleUtils || !tools::IsRolloverTool(p.toolClass)) return PressStep::kNext;
+    const int16 hitFlags = 6;
+    const bool16 requireItem = 1;
+    p.rolloverHit = p.handleUtils->HitTestRolloverItem(p.view, p.global, hitFlags, requireItem, p.rolloverItem);
+    return PressStep::kNext;
+}
+
+PressStep ReadThePathMode(DirectPress& p) {
+    p.pathMode = p.context.pathSuite && p.context.pathSuite->GetPathSelectionMode() ? 1 : 0;
+    return PressStep::kNext;
+}
+
+// A handle or path point of the selection; an outline hit counts only with
+// Command.
+PressStep PressSelectionHandleOrPoint(DirectPress& p) {
+    if (!p.context.hitTest || !p.view) return PressStep::kNext;
+    PointSelector point{-1, -1, 1};
+    p.hit.reset(p.context.hitTest->HitTestSelectionInRect(p.view, p.start, &point, 0, kPressTolerance));
+    if (p.hit && NothingHit(point) && !p.command) p.hit.reset();
+    if (!p.hit) return PressStep::kNext;
+    if (p.Take(p.LockedMoveTracker(p.hit.get())) == PressStep::kDone) return PressStep::kDone;
+    InterfacePtr<IHandleShape> shape(p.paths ? p.paths->QueryHandleShape(p.pathMode, ::GetUIDRef(p.hit.get())) : nullptr);
+    if (!shape) return PressStep::kNext;
+    if (p.command && NothingHit(point)) return p.Take(p.MoveTracker(p.hit.get(), 1));
+    if (PressStep::kDone == p.Take(p.RolloverTracker())) return PressStep::kDone;
+    return p.Take(shape->QueryTracker(p.view, p.start, p.flags, point));
+}
+
+// Select-through: Command alone, unless the host takes the Option key.
+PressStep PressSelectThrough(DirectPress& p) {
+    if (!p.command || p.shift || p.option || p.optionExempt) return PressStep::kNext;
+    return p.Take(p.self->SelectThrough(p.event, p.start, p.suite, p.flags));
+}
+
+// A selected item under the press: with Command the one a walk finds, else
+// the one whose outline lies there.
+PressStep FindSelectedItemUnderThePress(DirectPress& p) {
+    p.view2.reset(p.self->QueryControlView());
+    if (!p.context.hitTest || !p.view2) return PressStep::kNext;
+    if (p.command && !p.shift)
+        p.hit.reset(p.context.hitTest->HitTestItemsAtPoint(p.view2.get(), p.start, p.handlerClass, kPressTolerance));
+    if (!p.hit) p.hit.reset(p.context.hitTest->HitTestSelectionAtPoint(p.view2.get(), p.start, kPressTolerance));
+    return PressStep::kNext;
+}
+
+// Nothing selected under the press: the spread under it becomes the view's
+// current one, and the item there is looked for. Where there is none, a
+// selected item a walk finds moves (or the rollover tool's tracker runs),
+// unless a lock icon under the press is clicked instead.
+PressStep FindTheItemUnderThePress(DirectPress& p) {
+    if (p.hit) return PressStep::kNext;
+    tools::MakeClickedSpreadCurrent(p.self, p.view2.get(), p.event, UIDRef::gNull, p.start);
+    InterfacePtr<ILayoutViewHitTest> viewHitTest(p.view2.get(), IID_ILAYOUTVIEWHITTEST);
+    p.item.reset(viewHitTest ? static_cast<IGeometry*>(
+                                   viewHitTest->QueryHitItem(p.start, p.handlerClass, IID_IGEOMETRY, kPressTolerance))
+                             : nullptr);
+    if (!p.item) {
+        InterfacePtr<IGeometry> walked(p.context.hitTest && p.view2 ? p.context.hitTest->HitTestItemsAtPoint(
+                                                                          p.view2.get(), p.start, p.handlerClass,
+                                                                          kPressTolerance)
+                                                                    : nullptr);
+        InterfacePtr<ITracker> tracker(p.RolloverTracker());
+        if (!tracker && walked) tracker.reset(p.MoveTracker(walked.get(), 1));
+        if (p.lockHit.GetUID() != kInvalidUID) {
+            tools::SelectClickedItem(p.suite, p.lockHit, p.shift);
+            return p.Handled();
+        }
+        p.sub = std::move(tracker);
+        return PressStep::kDone;
+    }
+    // A text frame's column stands for the frame.
+    Utils<IPageItemTypeUtils> types;
+    InterfacePtr<IHierarchy> node(p.item.get(), IID_IHIERARCHY);
+    for (InterfacePtr<IHierarchy> up(node ? node->QueryParent() : nullptr); types && up; up.reset(up->QueryParent()))
+        if (types->ContentHitIsItemHit(up.get())) {
+            p.item.reset(static_cast<IGeometry*>(up->QueryInterface(IID_IGEOMETRY)));
+            break;
+        }
+    return p.item ? PressStep::kNext : PressStep::kDone;
+}
+
+// The unselected item: a lock icon in front of it wins; the selection around
+// it is adjusted; a press on one of its anchors or segments goes to its
+// points' tracker; Command alone moves its parent; else it moves, kept
+// selected when the selection moves it anyway.
+PressStep PressTheUnselectedItem(DirectPress& p) {
+    if (!p.item) return PressStep::kNext;
+    IGeometry* item = p.item.get();
+    const UIDRef itemRef = ::GetUIDRef(item);
+    if (p.LockIconInFront(item)) return PressStep::kDone;
+    if (p.suite && !p.suite->IsSelectionEmpty() &&
+        p.Take(AdjustSelectionAround(p.self, item, p.start, p.flags, p.context.manager.get(), p.suite,
+                                     p.context.trackerAccess.get(), p.shift, p.command)) == PressStep::kDone)
+        return PressStep::kDone;
+    IPathSelectionSuite* pathSuite = p.context.pathSuite.get();
+    if (!(pathSuite && pathSuite->IsItemPathSelected(itemRef))) {
+        InterfacePtr<IHandleShape> shape(p.paths ? p.paths->QueryItemHandleShape(p.pathMode, item) : nullptr);
+        PointSelector point{-1, -1, 1};
+        const PathHits hits = p.Hits();
+        if (shape && hits.Anchor(item, &point)) {
+            if (p.Take(p.RolloverTracker()) == PressStep::kDone) return PressStep::kDone;
+            if (p.Take(shape->QueryTracker(p.view2.get(), p.start, p.flags, point)) == PressStep::kDone)
+                return PressStep::kDone;
+        } else if (shape && hits.Segment(item, &point)) {
+            if (p.Take(p.RolloverTracker()) == PressStep::kDone) return PressStep::kDone;
+            const PointSelector segment{point.path, point.point, PointSelector::kSegment};
+            if (p.Take(shape->QueryTracker(p.view2.get(), p.start, p.flags, segment)) == PressStep::kDone)
+                return PressStep::kDone;
+        }
+    }
+    if (p.Take(ParentMoveTracker(p.self, item, p.start, p.flags, pathSuite, p.directTool, p.shift, p.command, 0)) ==
+        PressStep::kDone)
+        return PressStep::kDone;
+    if (p.Take(p.RolloverTracker()) == PressStep::kDone) return PressStep::kDone;
+    ILayoutTrackerAccess* access = p.context.trackerAccess.get();
+    const int32 option1 = kMoveListOption, option2 = kMoveListNarrowing;
+    UIDList moving(itemRef.GetDataBase());
+    if (access) access->GetUIDList(moving, p.self, &option1, &option2);
+    const bool16 keep = (access && access->IsSelected(p.self, itemRef.GetUID())) || moving.Contains(itemRef.GetUID());
+    p.Take(p.MoveTracker(item, keep));
+    return PressStep::kDone;
+}
+
+// A selected item under the press: a lock icon in front of it wins; a
+// locked item moves by the locked item's tracker.
+PressStep PressLockedSelectedItem(DirectPress& p) {
+    if (!p.hit) return PressStep::kNext;
+    if (p.LockIconInFront(p.hit.get())) return PressStep::kDone;
+    return p.Take(p.LockedMoveTracker(p.hit.get()));
+}
+
+// How much of the selected item's paths is selected decides what a press on
+// its outline does to its points: they are selected (or, with Shift, taken
+// out) as a whole path first, and the press may end there. A press on one of
+// its segments goes to that segment.
+PressStep PressSelectedItemOutline(DirectPress& p) {
+    if (!p.hit) return PressStep::kNext;
+    IPathSelectionSuite* pathSuite = p.context.pathSuite.get();
+    const UIDRef hitRef = ::GetUIDRef(p.hit.get());
+    const UIDList hitList(hitRef.GetDataBase(), hitRef.GetUID());
+    Utils<IPageItemTypeUtils> types;
+    const bool16 wholePath = pathSuite && pathSuite->IsItemPathSelected(hitRef) ? 1 : 0;
+    p.keepSelected = (types && types->IsGuideItem(hitRef)) || wholePath ? 1 : 0;
+    const int32 state = wholePath ? 2 : (pathSuite && pathSuite->HasSelectedPoints(hitRef) ? 1 : 0);
+    const PathHits hits = p.Hits();
+    if (!hits.Outline(p.hit.get(), p.start)) {
+        if (hits.Segment(p.hit.get(), &p.handle)) {
+            p.handle.kind = PointSelector::kSegment;
+            p.toHandle = true;
+        }
+        return PressStep::kNext;
+    }
+    const PointSelector wholeFirstPath{0, -1, PointSelector::kAnchorPoint};
+    const auto toWholeFirstPath = [&p, wholeFirstPath] {
+        p.handle = wholeFirstPath;
+        p.toHandle = true;
+        return PressStep::kNext;
+    };
+    if (p.shift) {
+        if (state == 2 && !p.optionExempt) {
+            if (pathSuite) pathSuite->DeselectPointsOfItems(hitList, 0);
+            return p.Handled();
+        }
+        if (state == 2) return toWholeFirstPath();
+        if (state == 0 && p.optionExempt) {
+            if (pathSuite) pathSuite->SelectAllPoints(hitList, 1);
+            return PressStep::kNext;
+        }
+        if (pathSuite) pathSuite->SelectAllPoints(hitList, 0);
+        return toWholeFirstPath();
+    }
+    if (state == 0 && !p.optionExempt) {
+        if (pathSuite) pathSuite->ReplaceByItems(hitList, 0);
+        return p.Handled();
+    }
+    if (state == 0) {
+        if (pathSuite) pathSuite->SelectAllPoints(hitList, 1);
+        return PressStep::kNext;
+    }
+    if (state == 1 && pathSuite) pathSuite->ReplaceByItems(hitList, 0);
+    return toWholeFirstPath();
+}
+
+// The handle the press settled on, by the item's handle shape; Command alone
+// with this tool goes to the item's parent instead.
+PressStep PressSelectedItemHandle(DirectPress& p) {
+    if (!p.hit || !p.toHandle || (p.command && !p.shift && p.directTool)) return PressStep::kNext;
+    InterfacePtr<IHandleShape> shape(p.paths ? p.paths->QueryItemHandleShape(p.pathMode, p.hit.get()) : nullptr);
+    if (!shape) return PressStep::kNext;
+    if (p.Take(p.RolloverTracker()) == PressStep::kDone) return PressStep::kDone;
+    return p.Take(shape->QueryTracker(p.view2.get(), p.start, p.flags, p.handle));
+}
+
+PressStep PressSelectedItemParent(DirectPress& p) {
+    if (!p.hit) return PressStep::kNext;
+    return p.Take(ParentMoveTracker(p.self, p.hit.get(), p.start, p.flags, p.context.pathSuite.get(), p.directTool,
+                                    p.shift, p.command, 1));
+}
+
+// Last, the rollover tool's tracker, else the selected item moves.
+PressStep MoveTheSelectedItem(DirectPress& p) {
+    if (p.Take(p.RolloverTracker()) == PressStep::kDone) return PressStep::kDone;
+    p.Take(p.MoveTracker(p.hit.get(), p.keepSelected));
+    return PressStep::kDone;
+}
+
+// The direct selection tool's press, in the order it is looked at.
+constexpr std::array<tools::PressRule<DirectPress>, 18> kDirectPressRules = {{
+    {"the adornments' clicks", ClickAdornments},
+    {"the active tool and the Option exemption", FindTheActiveTool},
+    {"Option: group selection or a point's direction", PressWithOption},
+    {"the flags and the hit-test handler", SettleTheFlags},
+    {"the rollover item of a rollover tool", FindTheRolloverItem},
+    {"the path selection mode", ReadThePathMode},
+    {"the lock icon of a selected item", [](DirectPress& p) { return tools::ClickLockIconOfSelectedItem(p); }},
+    {"the lock icon of any item, for later", [](DirectPress& p) { return tools::FindLockIconOfAnyItem(p); }},
+    {"a handle or path point of the selection", PressSelectionHandleOrPoint},
+    {"select-through", PressSelectThrough},
+    {"a selected item under the press, for later", FindSelectedItemUnderThePress},
+    {"nothing selected: the item under the press", FindTheItemUnderThePress},
+    {"the unselected item under the press", PressTheUnselectedItem},
+    {"the selected item: a lock in front, or locked", PressLockedSelectedItem},
+    {"the selected item's outline or segment", PressSelectedItemOutline},
+    {"the selected item's handle", PressSelectedItemHandle},
+    {"the selected item's parent", PressSelectedItemParent},
+    {"the selected item's move", MoveTheSelectedItem},
+}};
+
+} // namespace
+
+ITracker* DirectSelectTracker::ChooseSubTracker(IEvent* event, bool16& handled) {
+    RecordPoint(event, true);
+    DirectPress press(this, fView, event, GetBeginPasteboard());
+    tools::RunPressRules(kDirectPressRules, press);
+    handled = press.handled;
+    return press.sub.forget();
 }

@@ -4,8 +4,10 @@
 // press to the group-select, convert-direction, move, handle or path-point,
 // select-through or a rollover tool's tracker, selects an item or its
 // points itself, or lets the host's selection tracking select by click or
-// marquee. The selection is asked first (its handles and path points, then
-// the selected item under the press); only then the item under the press.
+// marquee. The decision is an ordered table of press rules (tools/
+// PressRules.h), sharing the lock-icon rules with the selection tool: the
+// selection is asked first (its handles and path points, then the selected
+// item under the press); only then the item under the press.
 #include "tracking/selection_tracker.h"
 
 class IGeometry;
@@ -25,17 +27,7 @@ public:
     int32 GetSelectThroughIterateFlags() const override { return 61; }
 
 private:
+    // The press's rules, in order (the first that settles the press ends
+    // it); `handled`: the press was handled without a tracker.
     ITracker* ChooseSubTracker(IEvent* event, bool16& handled);
-    // A press on an unselected item while something is selected: Shift on an
-    // item inside another gives the move tracker of the item holding it;
-    // otherwise the items enclosing it leave the selection (failing that, the
-    // first selected item inside it does) and the answer is nil.
-    ITracker* AdjustSelectionAround(IGeometry* item, const ZQPoint& start, int32 flags, ISelectionManager* manager,
-                                    ILayoutSelectionSuite* suite, ILayoutTrackerAccess* access, bool16 shift,
-                                    bool16 command);
-    // Command alone with the direct selection tool on an item whose parent
-    // has paths of its own: the move tracker of the parent (kept selected as
-    // it is when `keepWhenPointed` and it has selected points); else nil.
-    ITracker* ParentMoveTracker(IGeometry* item, const ZQPoint& start, int32 flags, IPathSelectionSuite* pathSuite,
-                                bool directTool, bool16 shift, bool16 command, bool16 keepWhenPointed);
 };

@@ -42,12 +42,9 @@ QV_REGISTER_IMPLEMENTATION(PointerTracker, kPointerTrackerImpl)
 
 namespace {
 
-// The tools of other plug-ins under which a press runs in rollover-tool mode.
-constexpr std::array<uint32_t, 6> kRolloverToolClasses = {119041, 119042, 119555, 119573, 1005588, 1005594};
-// The rollover tracker a press in rollover-tool mode may hand to.
-constexpr ClassID kRolloverContext{551};
-constexpr ClassID kRolloverTrackerType{119555};
-constexpr int32 kSelectThroughBit = 8;
+using tools::kRolloverContext;
+using tools::kRolloverTrackerType;
+using tools::kSelectThroughBit;
 
 bool16 ReadBool(IZQUnknown* boss, ZQIID iid) {
     InterfacePtr<IBoolData> data(boss, iid);
@@ -169,9 +166,7 @@ ITracker* QueryStoryEndHandleTracker(IControlView* view, IGeometry* item, const 
 bool InRolloverToolMode() {
     Utils<IToolboxUtils> toolbox;
     InterfacePtr<ITool> tool(toolbox ? toolbox->QueryActiveTool(kPointerToolBoss) : nullptr);
-    if (!tool) return false;
-    const uint32_t cls = ::GetClass(tool.get()).Get();
-    return std::find(kRolloverToolClasses.begin(), kRolloverToolClasses.end(), cls) != kRolloverToolClasses.end();
+    return tool && tools::IsRolloverTool(::GetClass(tool.get()));
 }
 
 } // namespace

@@ -1,10 +1,19 @@
 #include "tools/PressRules.h"
 
+#include <algorithm>
+#include <array>
+
 #include "om/utils.h"
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "widgets/event_handler.h"
 
 namespace tools {
+
+bool IsRolloverTool(ClassID toolClass) {
+    constexpr std::array<uint32_t, 6> kRolloverToolClasses = {119041, 119042, 119555, 119573, 1005588, 1005594};
+    return std::find(kRolloverToolClasses.begin(), kRolloverToolClasses.end(), toolClass.Get()) !=
+           kRolloverToolClasses.end();
+}
 
 Press::Press(IControlView* view_, IEvent* event_, const ZQPoint& start_)
     : view(view_),

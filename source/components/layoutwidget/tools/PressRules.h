@@ -22,6 +22,16 @@ namespace tools {
 
 enum class PressStep { kNext, kDone };
 
+// The hit-test flags' select-through bit (Shift and Command without Option).
+constexpr int32 kSelectThroughBit = 8;
+// The rollover tracker a press hands to under another plug-in's rollover
+// tool: its context and tracker type.
+constexpr ClassID kRolloverContext{551};
+constexpr ClassID kRolloverTrackerType{119555};
+// Whether `toolClass` is one of the other plug-ins' rollover tools, under
+// which a Command-press may go to the rollover tracker.
+bool IsRolloverTool(ClassID toolClass);
+
 // What every selection tool's press knows.
 struct Press {
     Press(IControlView* view, IEvent* event, const ZQPoint& start);

@@ -35,7 +35,10 @@ constexpr ZQReal kTol = kZQRealTolerance;
 
 } // namespace
 
-CRectResizeTracker::CRectResizeTracker(IZQUnknown* boss) : CLayoutTracker(boss) {}
+// The resized outline is the sprite's on the tracker's boss.
+CRectResizeTracker::CRectResizeTracker(IZQUnknown* boss) : CLayoutTracker(boss) {
+    UseFeedback(std::make_unique<SpriteFeedback>(*this, kSpriteDrawFlag));
+}
 
 CRectResizeTracker::~CRectResizeTracker() {
     // A tracker dropped while a drag was open (its window went): nothing
@@ -83,13 +86,6 @@ ZQPoint CRectResizeTracker::PasteboardToInner(const ZQPoint& p) const {
 }
 
 bool CRectResizeTracker::IsLive() const { return fDrag.rested || (GetTrackingState() & kMouseSteady) != 0; }
-
-void CRectResizeTracker::SpriteCall(const std::function<void(ISprite*, IGraphicsContext*)>& call) {
-    InterfacePtr<ISprite> sprite(this, IID_ISPRITE);
-    if (!sprite || !fView) return;
-    NonMarkingZEBGraphicsContext context(fView);
-    call(sprite.get(), context.GetContext());
-}
 
 void CRectResizeTracker::EndSessionTracking() {
     if (fSessionTracking) {
@@ -208,11 +204,7 @@ void CRectResizeTracker::DragStarted() {
     const UIDList copy = items ? *items : UIDList();
     fResizeMatrix = ZQMatrix{};
     DrawResizeFeedback(1);
-    const uint32 flags = GetTrackingState() | kSpriteDrawFlag;
-    SpriteCall([&](ISprite* sprite, IGraphicsContext* context) {
-        sprite->CreateSprite(context, &copy, ZQPoint{0, 0}, 0);
-        sprite->Show(context, ZQPoint{0, 0}, flags, nullptr);
-    });
+    Feedback().Show(&copy);
     if (!IsLive()) UpdateResizeCursor();
 }
 
@@ -300,9 +292,7 @@ void CRectResizeTracker::ContinueDrag(const ZQPoint& where, bool16) {
     fLastValidPoint = point;
     fResized = 1;
 
-    SpriteCall([](ISprite* sprite, IGraphicsContext* context) {
-        sprite->Erase(context, ZQPoint{0, 0}, kSpriteDrawFlag, nullptr);
-    });
+    Feedback().Erase();
     // An axis of no size: the commands wait for a step that has one.
     const bool sized = SetStepCommandData();
     if (!sized) ReleaseCommands();
@@ -312,11 +302,7 @@ void CRectResizeTracker::ContinueDrag(const ZQPoint& where, bool16) {
         ReleaseCommands();
     }
     ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
-    const uint32 flags = GetTrackingState() | kSpriteDrawFlag;
-    SpriteCall([&](ISprite* sprite, IGraphicsContext* context) {
-        sprite->InvalidateBBox();
-        sprite->Show(context, ZQPoint{0, 0}, flags, nullptr);
-    });
+    Feedback().Refresh();
 }
 
 bool16 CRectResizeTracker::StopDrag(const ZQPoint&) {
@@ -370,11 +356,7 @@ void CRectResizeTracker::AbortTracking(IEvent* event) {
 }
 
 void CRectResizeTracker::CleanupTracking() {
-    SpriteCall([](ISprite* sprite, IGraphicsContext* context) {
-        if (!sprite->ValidSprite()) return;
-        sprite->Hide(context, 0, nullptr);
-        sprite->DestroySprite(context);
-    });
+    Feedback().Hide();
     if (fSelPageGeometry) std::exchange(fSelPageGeometry, nullptr)->Release();
     ReleaseCommands();
 }
@@ -396,18 +378,14 @@ void CRectResizeTracker::TimerMessage(uint32_t bits) {
 }
 
 bool16 CRectResizeTracker::WantTimer() const {
-    // Slot 24 of the page-item type utilities (items that want no steady
-    // timer) is not offered by the host: every resize wants it.
+    // The host's page-item type utilities do not name items that want no
+    // steady timer: every resize wants it.
     return 1;
 }
 
 void CRectResizeTracker::AutoScroll(const ZQPoint& where, bool16 mouseDidMove) {
     CLayoutTracker::AutoScroll(where, mouseDidMove);
-    const uint32 flags = kSpriteDrawFlag;
-    SpriteCall([&](ISprite* sprite, IGraphicsContext* context) {
-        sprite->InvalidateBBox();
-        sprite->Scroll(context, ZQPoint{0, 0}, flags, nullptr);
-    });
+    Feedback().Scroll();
 }
 
 // ---- feedback

@@ -51,7 +51,8 @@ public:
     bool16 WantTimer() const override;
     void AutoScroll(const ZQPoint& where, bool16 mouseDidMove) override;
 
-    // s38-s54
+    // Takes the sprite down and lets go of the step's commands and the
+    // page geometry, after an end or an abort alike.
     virtual void CleanupTracking();
     // The keys of the drag state.
     bool16 IsShiftKeyPressed() const { return fDrag.now.shift; }
@@ -104,9 +105,6 @@ protected:
     // Ends session data key 131 and the tracking feedback once, after an
     // end or an abort alike.
     void EndSessionTracking();
-    // The sprite of the tracker's boss (nil when it has none), with a
-    // graphics context of the view for its calls.
-    void SpriteCall(const std::function<void(ISprite*, IGraphicsContext*)>& call);
     void CreateResizeFlipCommand();
     // Fills the commands from fResizeMatrix; false when an axis has no size
     // (no flip can say which way it goes).

@@ -126,15 +126,16 @@ void CRectResizeTracker::ComputeHandleMoveMatrix(ZQPoint& h, ZQMatrix& m) {
 }
 
 bool16 CRectResizeTracker::IsProportionalResize() const {
-    // Touch mode asks the page-item type utilities (slot 13) about the one
-    // item; the host offers no such slot, so only the items' own wish
-    // counts.
+    // Touch mode would ask the page-item type utilities whether the one
+    // item keeps its proportions under a finger; the host's utilities do not
+    // answer that, so only the items' own wish counts.
     return ItemsKeepProportions(ItemList());
 }
 
 bool16 CRectResizeTracker::ItemsKeepProportions(const UIDList*) const {
-    // The proportions interface of items (26149) and the type utilities'
-    // slot 71 are not offered by the host: no item keeps its proportions.
+    // Neither the items' proportions interface nor the type utilities'
+    // question about proportions is offered by the host: no item keeps its
+    // proportions.
     return 0;
 }
 

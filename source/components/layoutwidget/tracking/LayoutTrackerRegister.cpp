@@ -2,11 +2,17 @@
 
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
+#include "doc/place_gun.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "tracking/TrackerTriple.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutTrackerRegister, kLayoutTrackerRegisterImpl)
 
+// One triple a tracker: (the context it answers in, the tool class or
+// tracker type a press asks for, the tracker's boss class). A new tracker
+// is a boss deriving its implementation from the kit (tracking/
+// layout_tracker.h) and one row here; a later row for the same pair
+// replaces an earlier one.
 void LayoutTrackerRegister::Register(ITrackerFactory* registry) {
     // The host's own context 4358 and the layout widget's trackers; the
     // numbers without names are the host's types and trackers.
@@ -29,5 +35,6 @@ void LayoutTrackerRegister::Register(ITrackerFactory* registry) {
                                  {kLayoutWidgetBoss, kSlugModeToolID, kMoveTrackerBoss},
                                  {kLayoutWidgetBoss, ClassID{118901}, kMoveTrackerBoss},
                                  {kLayoutWidgetBoss, ClassID{118862}, kLockTrackerBoss},
+                                 {kLayoutWidgetBoss, kPlaceGunToolBoss, kPlacePITrackerBoss},
                              });
 }

@@ -88,6 +88,10 @@ public:
 
 private:
     explicit BossRecycler(ClassID classID);
+    // The callback the thread's shutdown notifier runs: the flush, and the
+    // registration is spent (the host clears the callbacks it ran), so that
+    // the thread's next session registers the flush again.
+    static void FlushAtShutdown();
 };
 
 extern template class BossRecycler<_kAltTextOverlayAdornmentBoss_>;
