@@ -394,9 +394,10 @@ std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IC
         case Action::kKey: return played.keyResult;
         case Action::kSelection:
         case Action::kHistory:
+        case Action::kReferencePoint:
         case Action::kPlace: return played.report;
         case Action::kWindow: return WindowEffect(played);
-        case Action::kTool: return std::string();
+        case Action::kTool: return played.report;
         default: return std::nullopt;
     }
 }

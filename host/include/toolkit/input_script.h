@@ -35,6 +35,10 @@ QVHOST_PUBLIC_BEGIN
 //                                     stands, without bringing it to the front)
 //   selection                         reports what the layout view's selection holds
 //   history                           reports the document's undo history
+//   refpoint                          reports the view's transform reference point:
+//                                     its position, its pasteboard point, the
+//                                     session's default position and whether it
+//                                     is shown
 //   menu MENU ITEM [VALUE...]         chooses the item ITEM of the application's
 //                                     menu MENU ("Edit", "Object"; any case), as a
 //                                     person chooses it for the window; an item
@@ -116,7 +120,7 @@ public:
 
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
-        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace
+        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint
     };
 
     struct Line {

@@ -35,6 +35,10 @@
 #include "sel/layout_target.h"
 #include "sel/selection.h"
 #include "sel/selection_ids.h"
+#include "sel/reference_point.h"
+#include "session/default_ref_point.h"
+#include "session/workspace.h"
+#include "om/session.h"
 #include "session/edit_menu.h"
 #include "doc/document.h"
 #include "win/document_window.h"
@@ -67,10 +71,11 @@ constexpr Verb kVerbs[] = {
     {"menu", Action::kMenu},       {"selection", Action::kSelection},
     {"history", Action::kHistory}, {"answer", Action::kAnswer},
     {"window", Action::kWindow},   {"place", Action::kPlace},
+    {"refpoint", Action::kReferencePoint},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection, history, answer, window or place";
+    "menu, selection, history, refpoint, answer, window or place";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -93,6 +98,31 @@ const char* PhaseWord(int32_t kind) {
     return "?";
 }
 constexpr const char* kPointForm = "X,Y in window pixels or pasteboard X,Y";
+
+// Where the view's transform reference point stands: its position (by
+// number and script name, or custom or none), its pasteboard point, the
+// session's default position and whether the view shows it.
+std::string DescribeReferencePoint(IControlView* view) {
+    Utils<IReferencePointUtils> utils;
+    InterfacePtr<ILayoutCmdTarget> target(view, IID_ILAYOUTVIEWCMDTARGET);
+    InterfacePtr<IReferencePointData> data(utils && target ? utils->QueryReferencePointData(target.get()) : nullptr);
+    if (!data) return "no reference point";
+    const uint32 position = data->GetPosition();
+    std::string text = "position " + std::to_string(position);
+    if (IsHandlePosition(position))
+        text += std::string(" (") + ReferencePositionScriptName(position) + ")";
+    else
+        text += position == kRefCustom ? " (custom)" : " (none)";
+    char point[96];
+    std::snprintf(point, sizeof point, ", point (%.4f, %.4f)", data->GetPoint().x, data->GetPoint().y);
+    text += point;
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<IDefaultRefPointPosition> preference(workspace.get(), IID_IDEFAULTREFPOINTPOSITION);
+    if (preference) text += ", default " + std::to_string(preference->GetPosition());
+    text += utils->IsReferencePointShown(target.get()) ? ", shown" : ", hidden";
+    return text;
+}
 
 // What the layout view's selection holds: its page items in selection order
 // (UID and kind, the key object marked), then the items with selected path
@@ -460,6 +490,10 @@ public:
             case Action::kTool:
                 if (next >= words.size() || words[next].empty()) return Fail(number, "tool wants a tool's name");
                 line.name = words[next++];
+                // A double click on the tool's button: its options.
+                if (next < words.size() && Lower(words[next]) == "options") line.words.push_back(words[next++]);
+                else if (next < words.size())
+                    return Fail(number, QuoteForMessage(words[next]) + " after the tool's name is not options");
                 break;
             case Action::kWait: {
                 double ms = 0;
@@ -496,6 +530,7 @@ public:
                 break;
             case Action::kSelection:
             case Action::kHistory:
+            case Action::kReferencePoint:
                 break;
             case Action::kPlace:
                 if (next >= words.size()) return Fail(number, "place wants one or more files to load for placing");
@@ -707,7 +742,7 @@ std::string Line::Describe() const {
                            : QuoteForMessage(name, 4096));
     }
     if (action == Action::kSnapshot && window > 0) text += " window " + std::to_string(window);
-    for (const std::string& word : words) text += " " + QuoteForMessage(word, 4096);
+    for (const std::string& word : words) text += " " + (action == Action::kTool ? word : QuoteForMessage(word, 4096));
     if (modifiers.shift) text += " shift";
     if (modifiers.command) text += " command";
     if (modifiers.optionAlt) text += " option";
@@ -1012,6 +1047,14 @@ private:
             case Action::kTool: {
                 std::string why;
                 if (!SelectTool(line.name, &why)) return Failure(line.number, why, true);
+                if (!line.words.empty()) {
+                    // As the button's double click: the active tool shows its options.
+                    const size_t before = qvh::Dialogs::Open().size();
+                    Utils<IToolboxUtils> toolbox;
+                    InterfacePtr<ITool> tool(toolbox ? toolbox->QueryActiveTool(kMainToolType) : nullptr);
+                    if (tool) tool->DisplayOptions();
+                    result.report = qvh::Dialogs::Open().size() > before ? "its dialog opened" : "no dialog opened";
+                }
                 if (!Settle()) return Gone(line);
                 break;
             }
@@ -1052,6 +1095,10 @@ private:
             case Action::kHistory:
                 if (!Settle()) return Gone(line);
                 result.report = DescribeHistory(fView);
+                break;
+            case Action::kReferencePoint:
+                if (!Settle()) return Gone(line);
+                result.report = DescribeReferencePoint(fView);
                 break;
             case Action::kPlace:
                 if (!Settle()) return Gone(line);

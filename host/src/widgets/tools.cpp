@@ -15,6 +15,8 @@
 #include "widgets/input_state.h"
 #include "tracking/tracking.h"
 #include "runtime/zq_string.h"
+#include "subj/subject.h"
+#include "ids/host_impl_ids.h"
 #include "doc/stream.h"
 
 const std::vector<HostToolClass> kHostToolClasses = {
@@ -96,6 +98,8 @@ public:
         state->active[type] = toolClass;
         if (tool->IsSelectionTool()) state->lastSelection = toolClass;
         tool->Select();
+        if (InterfacePtr<ISubject> subject{static_cast<ISubject*>(UtilsBoss::QueryUtils(IID_ITOOLMANAGERSUBJECT))})
+            subject->Change(kToolChangedMessage, IID_ITOOLCHANGE, tool.get());
         return 1;
     }
     ITool* QueryActiveTool(ClassID type) override {
@@ -154,6 +158,7 @@ void ContributeTools(qvh::detail::HostBossContribution& contribution) {
     qvh::detail::RegisterHostImplementation<HostToolboxState>(kHostToolboxStateImpl);
     contribution.addIns.push_back({kUtilsBoss, {{IID_ITOOLBOXUTILS, kHostToolboxUtilsImpl}}});
     contribution.addIns.push_back({kUtilsBoss, {{IID_IHOSTTOOLBOXSTATE, kHostToolboxStateImpl}}});
+    contribution.addIns.push_back({kUtilsBoss, {{IID_ITOOLMANAGERSUBJECT, kHostSubjectImpl}}});
     for (size_t i = 0; i < kHostToolClasses.size(); ++i) {
         const HostToolClass& t = kHostToolClasses[i];
         contribution.bosses.push_back({t.toolClass, std::nullopt, {{IID_ITOOL, kHostToolImpl}}, t.name});

@@ -129,37 +129,16 @@ TEST_F(ViewModeCommandsTest, ACommandWithoutAViewStillSetsNothingElseAndDoesNotF
 
 namespace {
 
-// The reference-point data belongs to the transform tools; the tests carry a
-// plain one.
-class TestMoveReferencePointCmdData : public CZQUnknown<IMoveReferencePointCmdData> {
-public:
-    using CZQUnknown::CZQUnknown;
-    void SetPosition(uint32 position) override { fPosition = position; }
-    uint32 GetPosition() const override { return fPosition; }
-
-private:
-    uint32 fPosition = 0;
-};
-
-constexpr ImplementationID kTestMoveReferencePointCmdDataImpl{0xF0E772};
 constexpr ClassID kTestSetDefaultRefPointPositionCmdBoss{0xF0E773};
 
 class DefaultRefPointCommandTest : public layout_ui_utils_test::LayoutUIUtilsTest {
 protected:
     void SetUp() override {
         LayoutUIUtilsTest::SetUp();
-        InterfacePtr<IObjectModel> om(GetExecutionContextSession(), IID_IOBJECTMODEL);
-        ASSERT_TRUE(om);
-        if (!qvh::FindImplementation(kTestMoveReferencePointCmdDataImpl))
-            om->RegisterImplementation(kLayoutUIPluginID, kTestMoveReferencePointCmdDataImpl,
-                                       &CreateImplementation<TestMoveReferencePointCmdData>,
-                                       &DestroyImplementation<TestMoveReferencePointCmdData>,
-                                       &SizeOfImplementation<TestMoveReferencePointCmdData>, nullptr, nullptr,
-                                       nullptr);
         fBosses.Define({{kTestSetDefaultRefPointPositionCmdBoss,
                          std::nullopt,
                          {{IID_ICOMMAND, kSetDefaultRefPointPositionCmdImpl},
-                          {IID_IMOVEREFERENCEPOINTCMDDATA, kTestMoveReferencePointCmdDataImpl}}}});
+                          {IID_IMOVEREFERENCEPOINTCMDDATA, kMoveReferencePointCmdDataImpl}}}});
         qvh::AssertionLog::Clear();
     }
 };
@@ -179,7 +158,7 @@ TEST_F(DefaultRefPointCommandTest, ReportsAPositionBeyondTheNinePointsAndTellsTh
         InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTestSetDefaultRefPointPositionCmdBoss));
         ASSERT_TRUE(command);
         InterfacePtr<IMoveReferencePointCmdData> data(command.get(), IID_IMOVEREFERENCEPOINTCMDDATA);
-        data->SetPosition(c.position);
+        data->Set(nullptr, c.position, ZQPoint{}, ZQRect{});
         EXPECT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
         EXPECT_EQ(qvh::AssertionLog::Count(
                       "Why are you setting default ref point to something other than one of the nine points?"),

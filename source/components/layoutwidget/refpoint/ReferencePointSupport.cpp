@@ -1,0 +1,51 @@
+#include "refpoint/ReferencePointSupport.h"
+
+#include <cmath>
+
+#include "public/ids/LayoutUIClassIDs.h"
+#include "public/interfaces/ILayoutUIUtils.h"
+#include "om/object_model.h"
+#include "om/session.h"
+#include "om/utils.h"
+#include "runtime/assert.h"
+#include "sel/layout_target.h"
+#include "session/default_ref_point.h"
+#include "session/workspace.h"
+#include "tracking/interaction_tunables.h"
+
+namespace refpoint {
+
+ILayoutControlData* QueryFrontLayoutView() {
+    Utils<ILayoutUIUtils> utils;
+    return utils ? utils->QueryFrontLayoutControlData() : nullptr;
+}
+
+uint32 SessionDefaultPosition(const char* missingText, uint32 fallback) {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<IDefaultRefPointPosition> preference(workspace.get(), IID_IDEFAULTREFPOINTPOSITION);
+    if (!preference) {
+        QV_ASSERT_FAIL("%s", missingText);
+        return fallback;
+    }
+    const uint32 position = preference->GetPosition();
+    return IsHandlePosition(position) ? position : fallback;
+}
+
+IReferencePointSuite* QueryReferencePointSuite(ISelectionManager* manager) {
+    if (!manager) return nullptr;
+    InterfacePtr<ILayoutTarget> target(static_cast<ILayoutTarget*>(manager->QuerySuite(IID_ILAYOUTTARGET)));
+    if (target && target->HasItems())
+        if (IZQUnknown* suite = manager->QuerySuite(IID_IREFERENCEPOINTSUITE))
+            return static_cast<IReferencePointSuite*>(suite);
+    InterfacePtr<IReferencePointSuite> empty(
+        static_cast<IReferencePointSuite*>(CreateObject(kReferencePointEmptySelectionBoss, IID_IREFERENCEPOINTSUITE,
+                                                        GetObjectModelInstance())));
+    return empty.forget();
+}
+
+bool SamePoint(const ZQPoint& a, const ZQPoint& b) {
+    return std::abs(a.x - b.x) < kZQRealTolerance && std::abs(a.y - b.y) < kZQRealTolerance;
+}
+
+} // namespace refpoint
