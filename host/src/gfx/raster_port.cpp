@@ -9,6 +9,7 @@
 // goes back to that level and applies its state again. Clips are kept as
 // device-space paths.
 #include <cairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <array>
@@ -1444,6 +1445,16 @@ private:
             const Box& k = split.boxes[index];
             const int bx0 = std::max(k.x0, x0), bx1 = std::min(k.x1, x0 + width);
             const int by0 = std::max(k.y0, y0), by1 = std::min(k.y1, y0 + height);
+            // A run of rows whose columns [solidX0, solidX1) take the paint whole.
+            std::optional<int> solidFrom;
+            int solidRows = 0, solidX0 = 0, solidX1 = 0;
+            auto flushSolid = [&] {
+                if (solidFrom && solidRows > 0 && solidX1 > solidX0)
+                    pixman_fill(reinterpret_cast<uint32_t*>(data), stride / 4, 32, solidX0, *solidFrom,
+                                solidX1 - solidX0, solidRows, paint);
+                solidFrom.reset();
+                solidRows = 0;
+            };
             for (int y = by0; y < by1; ++y) {
                 const int64_t rows =
                     std::min<int64_t>(bottom, int64_t(y) * 15 + 15) - std::max<int64_t>(top, int64_t(y) * 15);
@@ -1466,10 +1477,20 @@ private:
                     continue;
                 }
                 blend(bx0, w0);
-                std::fill(row + w0, row + w1, paint);
-                drew = true;
                 blend(w1, bx1);
+                // The rows it covers wholly, from here on, are filled at
+                // once by pixman where the paint lies whole.
+                if (y == by0 || !solidFrom || y != *solidFrom + solidRows) {
+                    flushSolid();
+                    solidFrom = y;
+                    solidRows = 0;
+                    solidX0 = w0;
+                    solidX1 = w1;
+                }
+                ++solidRows;
+                drew = true;
             }
+            flushSolid();
         });
         return drew;
     }
