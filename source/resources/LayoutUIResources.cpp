@@ -402,6 +402,17 @@ const std::vector<Boss> kBosses = {
      "ZorbeTracker"},
     {kZorbeTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kZorbeTrackerRegisterImpl}}},
     {kLockTrackerBoss, {{IID_ITRACKER.Get(), kLockTrackerImpl}}, "LockTracker"},
+    // The drag of the reference point, with the number of the options dialog
+    // a starter may name; and the handler that draws the symbol with the
+    // selection feedback.
+    {kReferencePointTrackerBoss,
+     {{IID_ITRACKER.Get(), kReferencePointTrackerImpl}, {364, kIntDataImpl}},
+     "ReferencePointTracker"},
+    {kReferencePointDrawServiceBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kReferencePointDrawServiceImpl},
+         {IID_IDRWEVTHANDLER.Get(), kReferencePointDrawHandlerImpl},
+     }},
     // The place gun's tracker with its view of the gun and its sprite's grid.
     {kPlacePITrackerBoss,
      {{IID_ITRACKER.Get(), kPlacePITrackerImpl},
