@@ -53,6 +53,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/place",
     "layoutwidget/group",
     "layoutwidget/refpoint",
+    "layoutwidget/transformdialogs",
     "layoutwidget/events",
     "layoutwidget/plugin",
     "resources",
