@@ -43,6 +43,8 @@
 #include "tracking/tracking.h"
 #include "tracking/move_tracking.h"
 #include "tracking/move_tracker_data.h"
+#include "tracking/transform_tracking.h"
+#include "transform/IRotateTrackerSpriteData.h"
 #include "widgets/view_hit_test.h"
 #include "tracking/resize_tracking.h"
 #include "widgets/sprite.h"
@@ -368,9 +370,7 @@ const std::vector<Boss> kBosses = {
     // The layout's tools and their trackers. Until a tool's own
     // implementation is there, the host's tool base and tracker bases stand
     // in: the selection tools select (their trackers tell a click from a
-    // marquee), the others track a drag that changes nothing. The rotate tool
-    // and the shear tracker are left out: their numbers are taken by the
-    // scroll-to-selection command and the non-printing draw service.
+    // marquee), the others track a drag that changes nothing.
     // The selection tool carries the live-corner state of the selection and
     // the hover watcher it starts when it becomes active.
     {kPointerToolBoss,
@@ -380,8 +380,9 @@ const std::vector<Boss> kBosses = {
      "PointerTool"},
     {kDirectSelectToolBoss, {{IID_ITOOL.Get(), kDirectSelectToolImpl}}, "DirectSelectTool"},
     {kGroupSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "GroupSelectTool"},
-    {kScaleToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "ScaleTool"},
-    {kShearToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "ShearTool"},
+    {kRotateToolBoss, {{IID_ITOOL.Get(), kRotateToolImpl}}, "RotateTool"},
+    {kScaleToolBoss, {{IID_ITOOL.Get(), kScaleToolImpl}}, "ScaleTool"},
+    {kShearToolBoss, {{IID_ITOOL.Get(), kShearToolImpl}}, "ShearTool"},
     {kGrabberHandToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "GrabberHandTool"},
     // The selection tool's tracker, with the flag a caller sets to embed
     // its click and the answer that the click became a drag on empty space.
@@ -394,8 +395,26 @@ const std::vector<Boss> kBosses = {
     {kGroupSelectTrackerBoss, {{IID_ITRACKER.Get(), kGroupSelectTrackerImpl}}, "GroupSelectTracker"},
     // The plain selection of the layout, for the trackers that hand it presses.
     {kLayoutSelectionTrackerBoss, {{IID_ITRACKER.Get(), kLayoutSelectionTrackerImpl}}, "LayoutSelectionTracker"},
-    {kRotateTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "RotateTracker"},
-    {kScaleTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "ScaleTracker"},
+    // The transform trackers: each with its outline sprite and the data of
+    // what it shows; the rotate tracker's sprite has data of its own, the
+    // scale tracker takes items and a handle from whoever starts it.
+    {kRotateTrackerBoss,
+     {{IID_ITRACKER.Get(), kRotateTrackerImpl},
+      {IID_ISPRITE.Get(), kRotateTrackerSpriteImpl},
+      {IID_IROTATETRACKERSPRITEDATA.Get(), kRotateTrackerSpriteDataImpl},
+      {IID_IDYNAMICTRACKERDATA.Get(), kDynamicTrackerDataImpl}},
+     "RotateTracker"},
+    {kScaleTrackerBoss,
+     {{IID_ITRACKER.Get(), kScaleTrackerImpl},
+      {IID_ISPRITE.Get(), kNoHandleSpriteImpl},
+      {IID_IRESIZETRACKERDATA.Get(), kResizeTrackerDataImpl},
+      {IID_IDYNAMICTRACKERDATA.Get(), kDynamicTrackerDataImpl}},
+     "ScaleTracker"},
+    {kShearTrackerBoss,
+     {{IID_ITRACKER.Get(), kShearTrackerImpl},
+      {IID_ISPRITE.Get(), kNoHandleSpriteImpl},
+      {IID_IDYNAMICTRACKERDATA.Get(), kDynamicTrackerDataImpl}},
+     "ShearTracker"},
     {kGrabberHandTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "GrabberHandTracker"},
     {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostMoveTrackerImpl}}, "MoveTracker"},
     {kGenericItemDDMoveTrackerBoss, {{IID_ITRACKER.Get(), kGenericItemDDMoveTrackerImpl}}, "GenericItemDDMoveTracker"},
@@ -532,9 +551,10 @@ const std::vector<Boss> kAddIns = {
      {{IID_ISTANDOFFHANDLESHAPE.Get(), kStandOffHandleShapeImpl},
       {IID_ITEXTINSETHANDLESHAPE.Get(), kTextInsetHandleShapeImpl}}},
     // The trackers and sprites of the host's resize tracker bosses: page
-    // items by their handles, and pages.
+    // items by their handles (a Command-drag of a text frame's scales it),
+    // and pages.
     {kPageItemResizeTrackerBoss,
-     {{IID_ITRACKER.Get(), kGenericItemResizeTrackerImpl}, {IID_ISPRITE.Get(), kLayoutSpriteImpl}}},
+     {{IID_ITRACKER.Get(), kTextBBoxResizeTrackerImpl}, {IID_ISPRITE.Get(), kLayoutSpriteImpl}}},
     {kPageResizeTrackerBoss,
      {{IID_ITRACKER.Get(), kPageResizeTrackerImpl}, {IID_ISPRITE.Get(), kDrawingFeedbackSpriteImpl}}},
     // The GPU context data of every document.

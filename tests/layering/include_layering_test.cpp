@@ -50,6 +50,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/tracking",
     "layoutwidget/adornments",
     "layoutwidget/tools",
+    "layoutwidget/transform",
     "layoutwidget/place",
     "layoutwidget/group",
     "layoutwidget/refpoint",

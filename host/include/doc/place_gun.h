@@ -42,7 +42,7 @@ constexpr ZQIID IID_IPLACEITEMCMDDATA{29982};
 constexpr ClassID kPlaceItemCmdBoss{1747};
 // Host-chosen: the place-gun tool (the layout registers its tracker for
 // presses with it).
-constexpr ClassID kPlaceGunToolBoss{0xF0F5A0};
+constexpr ClassID kPlaceGunToolBoss{0xF0F800};
 
 // The largest file the gun loads.
 constexpr size_t kMaxPlacedFileBytes = size_t{64} << 20;

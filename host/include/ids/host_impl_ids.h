@@ -85,4 +85,5 @@ constexpr ImplementationID kNewMasterSpreadCmdDataImpl{0xF04002};
 constexpr ImplementationID kTransformPageItemsCmdImpl{0xF04003};
 constexpr ImplementationID kTransformCmdDataImpl{0xF04004};
 constexpr ImplementationID kBoundsConstraintCmdDataImpl{0xF04005};
+constexpr ImplementationID kTransformCmdCheckerImpl{0xF04006};
 QVHOST_PUBLIC_END

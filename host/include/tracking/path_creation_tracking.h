@@ -15,7 +15,8 @@ QVHOST_PUBLIC_BEGIN
 //   the rubber band's corner by ConvertToPasteboardConstrained (snapping
 //   through ComputeAdjustedPoint; a derived tracker may keep proportions),
 //   the band (MakePath) goes from the start point to the corner, and what
-//   the band covered and covers is drawn again. NotifyCreationContinue tells
+//   the band covered and covers is drawn again (the band is the tracker's
+//   overlay feedback, tracking/tracker_feedback.h). NotifyCreationContinue tells
 //   a derived tracker of each corner with the tracking effect.
 // - Keys while the button is held reach KeyDuringTracking (the key stays
 //   pending until taken with TakePendingKey), then ContinueTracking runs
@@ -45,8 +46,6 @@ public:
     void AbortTracking(IEvent* event) override;
     void PushEventHandler() override;
     void PopEventHandler() override;
-    bool16 HasTrackingFeedback() const override;
-    void DrawTrackingFeedback(GraphicsData* gd) override;
 
     // -- hooks, in the order the tracking calls them
     // Whether the press starts a creation at all (before anything is drawn).
@@ -87,8 +86,9 @@ public:
     // it clears it.
     int32 PeekPendingKey() const { return fPendingKey; }
     int32 TakePendingKey();
-    // Draws again what the feedback covered and covers.
-    void InvalidateFeedback();
+    // Draws again what the feedback covered and covers (the band, and what a
+    // derived tracker draws over it).
+    void RefreshFeedback();
 
 protected:
     ZQPoint fFirstPnt{0, 0};
@@ -106,6 +106,7 @@ private:
     class KeyForwardingHandler;
     friend class KeyForwardingHandler;
     RECT FeedbackArea() const;
+    void DrawBand(GraphicsData* gd);
     void HandleKey(IEvent* event);
 
     std::unique_ptr<KeyForwardingHandler> fKeyHandler;
@@ -113,6 +114,5 @@ private:
     ZQRect fBand{0, 0, 0, 0};
     bool16 fBandShown = 0;
     int32 fPendingKey = 0;
-    RECT fPainted{0, 0, 0, 0};
 };
 QVHOST_PUBLIC_END

@@ -12,6 +12,7 @@
 #include "om/registry.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -490,6 +491,10 @@ public:
             case Action::kTool:
                 if (next >= words.size() || words[next].empty()) return Fail(number, "tool wants a tool's name");
                 line.name = words[next++];
+                // A double click on the tool's button: its options.
+                if (next < words.size() && Lower(words[next]) == "options") line.words.push_back(words[next++]);
+                else if (next < words.size())
+                    return Fail(number, QuoteForMessage(words[next]) + " after the tool's name is not options");
                 break;
             case Action::kWait: {
                 double ms = 0;
@@ -747,7 +752,7 @@ std::string Line::Describe() const {
                            : QuoteForMessage(name, 4096));
     }
     if (action == Action::kSnapshot && window > 0) text += " window " + std::to_string(window);
-    for (const std::string& word : words) text += " " + QuoteForMessage(word, 4096);
+    for (const std::string& word : words) text += " " + (action == Action::kTool ? word : QuoteForMessage(word, 4096));
     if (modifiers.shift) text += " shift";
     if (modifiers.command) text += " command";
     if (modifiers.optionAlt) text += " option";
@@ -884,6 +889,14 @@ bool IsOpen(const qelui::ui::UI_Window* window) {
     return std::find(all.begin(), all.end(), window) != all.end();
 }
 
+// The paints of every open window so far (a window opened meanwhile
+// brings its own, all of them the line's).
+int64_t PaintsOfAllWindows() {
+    int64_t paints = 0;
+    for (const qelui::ui::UI_Window* window : qelui::ui::UI_Window::AllWindows()) paints += window->GetPaintCount();
+    return paints;
+}
+
 class Player {
 public:
     Player(const InputScript& script, qelui::ui::UI_Window& window, IControlView* view,
@@ -901,6 +914,8 @@ public:
             InputScript::Played result;
             result.line = &line;
             const size_t alertsBefore = AlertScript::Shown().size();
+            const auto started = std::chrono::steady_clock::now();
+            const int64_t paintsBefore = PaintsOfAllWindows();
             if (auto failure = PlayLine(line, result)) {
                 LetGo();
                 return failure;
@@ -916,6 +931,9 @@ public:
             result.window = fWindow;
             result.view = fView;
             result.windowNumber = WindowNumber(PresentationOf(fWindow));
+            result.wallMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            result.frames = static_cast<int32_t>(std::max<int64_t>(0, PaintsOfAllWindows() - paintsBefore));
             if (played) played(result);
         }
         return std::nullopt;
@@ -1039,6 +1057,14 @@ private:
             case Action::kTool: {
                 std::string why;
                 if (!SelectTool(line.name, &why)) return Failure(line.number, why, true);
+                if (!line.words.empty()) {
+                    // As the button's double click: the active tool shows its options.
+                    const size_t before = qvh::Dialogs::Open().size();
+                    Utils<IToolboxUtils> toolbox;
+                    InterfacePtr<ITool> tool(toolbox ? toolbox->QueryActiveTool(kMainToolType) : nullptr);
+                    if (tool) tool->DisplayOptions();
+                    result.report = qvh::Dialogs::Open().size() > before ? "its dialog opened" : "no dialog opened";
+                }
                 if (!Settle()) return Gone(line);
                 break;
             }

@@ -60,7 +60,10 @@ private:
     CPathCreationTracker* fTracker;
 };
 
-CPathCreationTracker::CPathCreationTracker(IZQUnknown* boss) : CLayoutTracker(boss) {}
+CPathCreationTracker::CPathCreationTracker(IZQUnknown* boss) : CLayoutTracker(boss) {
+    UseFeedback(std::make_unique<OverlayFeedback>(
+        *this, [this] { return FeedbackArea(); }, [this](GraphicsData* gd) { DrawBand(gd); }));
+}
 
 CPathCreationTracker::~CPathCreationTracker() {
     if (fKeyHandlerPushed) qvh::detail::PopTrackerEventHandler(fKeyHandler.get());
@@ -86,7 +89,10 @@ bool16 CPathCreationTracker::DoBeginTracking(IEvent* event) {
     const TrackerModifiers keys = TrackerModifiers::Of(event);
     fShiftDown = keys.shift;
     fCommandDown = keys.command;
-    fFirstPnt = ComputeAdjustedPoint(GetBeginPasteboard());
+    // Snapped as a point of its own (a snapping that measures from the first
+    // point leaves the first point where it is).
+    fFirstPnt = GetBeginPasteboard();
+    fFirstPnt = ComputeAdjustedPoint(fFirstPnt);
     fStartBounds = StartBounds();
     fStartPnt = ZQPoint{std::clamp(fFirstPnt.x, fStartBounds.left, fStartBounds.right),
                         std::clamp(fFirstPnt.y, fStartBounds.top, fStartBounds.bottom)};
@@ -116,7 +122,7 @@ void CPathCreationTracker::ContinueTracking(const ZQPoint& where, bool16 mouseDi
     MakePath(fStartPnt, corner);
     NotifyCreationContinue(fFirstPnt, corner, kTrackingEffectContinue);
     CLayoutTracker::ContinueTracking(where, mouseDidMove);
-    InvalidateFeedback();
+    RefreshFeedback();
 }
 
 void CPathCreationTracker::HandleKey(IEvent* event) {
@@ -139,7 +145,7 @@ bool16 CPathCreationTracker::DoEndTracking(IEvent* event) {
     fLastMousePnt = GetLastPasteboard();
     CLayoutTracker::DoEndTracking(event);
     fBandShown = 0;
-    InvalidateFeedback();
+    Feedback().Hide();
     CompletelyCreateItem(event);
     return 1;
 }
@@ -147,7 +153,6 @@ bool16 CPathCreationTracker::DoEndTracking(IEvent* event) {
 void CPathCreationTracker::AbortTracking(IEvent* event) {
     if (!IsTracking()) return;
     fBandShown = 0;
-    InvalidateFeedback();
     CLayoutTracker::AbortTracking(event);
 }
 
@@ -169,10 +174,9 @@ void CPathCreationTracker::SetUpParentTransforms(const UIDRef& parent) {
     fPasteboardToParent = fParentToPasteboard.Inverse();
 }
 
-bool16 CPathCreationTracker::HasTrackingFeedback() const { return IsTracking() && fBandShown ? 1 : 0; }
-
 RECT CPathCreationTracker::FeedbackArea() const {
     if (!fBandShown || !fView) return CreationFeedbackArea();
+    // The band's own pixels, and what a derived tracker draws over it.
     ZQPoint a{fBand.left, fBand.top}, b{fBand.right, fBand.bottom};
     fView->ContentToWindowTransform(a);
     fView->ContentToWindowTransform(b);
@@ -184,14 +188,13 @@ RECT CPathCreationTracker::FeedbackArea() const {
     return Union(band, CreationFeedbackArea());
 }
 
-void CPathCreationTracker::InvalidateFeedback() {
-    const RECT now = FeedbackArea();
-    if (fView && fPainted.right > fPainted.left) fView->InvalidateRect(&fPainted);
-    if (fView && now.right > now.left) fView->InvalidateRect(&now);
-    fPainted = now;
+void CPathCreationTracker::RefreshFeedback() {
+    if (!fBandShown) return;
+    if (Feedback().IsShown()) Feedback().Refresh();
+    else Feedback().Show();
 }
 
-void CPathCreationTracker::DrawTrackingFeedback(GraphicsData* gd) {
+void CPathCreationTracker::DrawBand(GraphicsData* gd) {
     IGraphicsPort* port = gd ? gd->graphicsPort : nullptr;
     if (!port || !fBandShown) return;
     ZQPoint a{fBand.left, fBand.top}, b{fBand.right, fBand.bottom};

@@ -13,12 +13,13 @@ constexpr ClassID kAltTextAdornmentActionComponentBoss{112810};
 // The idle task that reads queued images (IIdleTask).
 constexpr ClassID kImageProcessingIdleTaskBoss{118820};
 
-// The view commands. The scroll-to-point command's class is the one its
-// callers create; the other three take the numbers of their implementations.
+// The view commands. The scroll-to-point and scroll-to-selection commands'
+// classes are the ones their callers create; the other two take the numbers
+// of their implementations.
 constexpr ClassID kScrollToPointCmdBoss{118808};
 constexpr ClassID kCenterItemsInViewCmdBoss{119010};
 constexpr ClassID kFitPageItemInWindowCmdBoss{118877};
-constexpr ClassID kScrollToSelectionCmdBoss{118801};
+constexpr ClassID kScrollToSelectionCmdBoss{118789};
 // The view-mode command.
 constexpr ClassID kSetPreviewPrefsCmdBoss{118833};
 // Broadcast by the fit command on its view and by the scroll-to-point
@@ -42,8 +43,9 @@ constexpr ClassID kScrollBarLayoutSyncBoss{118815};
 // implementation's number).
 constexpr ClassID kOpenLayoutSignalRespServiceBoss{118951};
 // The provider of the draw-event handler service that carries the handler
-// hiding non-printing items in preview (its service implementation's number).
-constexpr ClassID kPreviewNonPrintDrawServiceBoss{118853};
+// hiding non-printing items in preview (a number of its own: its service
+// implementation's number is the shear tracker's class).
+constexpr ClassID kPreviewNonPrintDrawServiceBoss{118991};
 
 // Messages (class-ID space) of a layout view's state.
 constexpr ClassID kActiveSpreadChangedMsg{118995};
@@ -115,7 +117,7 @@ constexpr ClassID kBleedModeToolID{118877};
 constexpr ClassID kSlugModeToolID{118878};
 // Tracker types that name no tool.
 constexpr ClassID kResizeTrackerType{118802};
-// kMoveTrackerType (118885) is the host's: ids/host_class_ids.h.
+// kMoveTrackerType is the host's: ids/host_class_ids.h.
 // The layout's trackers.
 constexpr ClassID kRotateTrackerBoss{118796};
 constexpr ClassID kPointerTrackerBoss{118797};

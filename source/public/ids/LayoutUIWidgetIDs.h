@@ -21,6 +21,10 @@ constexpr WidgetID kLayoutOpenGLOverlayWidgetID{118951};
 // The tool-box buttons of the selection and direct selection tools.
 constexpr WidgetID kPointerToolWidgetID{118801};
 constexpr WidgetID kDirectSelectToolWidgetID{118799};
+// The tool-box buttons of the rotate, scale and shear tools.
+constexpr WidgetID kRotateToolWidgetID{118802};
+constexpr WidgetID kScaleToolWidgetID{118803};
+constexpr WidgetID kShearToolWidgetID{118804};
 // The buttons of their own of the group alert and of the overrideable group
 // alert (beside the host's OK and Cancel).
 constexpr WidgetID kGroupAlertLockGroupWidgetID{118894};

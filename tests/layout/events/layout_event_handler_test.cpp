@@ -184,6 +184,11 @@ protected:
              std::nullopt,
              {{IID_ITOOL, kHostToolImpl}, {IID_ITOOLCOMMANDPERMISSION, kRefusingPermissionImpl}},
              "HostTool99600"},
+            // The presses here go where nothing is selected, and the tests
+            // are about which tracker a press starts: the transform tools'
+            // trackers are the host's plain tracker, which always begins.
+            {kRotateTrackerBoss, std::nullopt, {{IID_ITRACKER, kHostLayoutTrackerImpl}}, "RotateTracker"},
+            {kScaleTrackerBoss, std::nullopt, {{IID_ITRACKER, kHostLayoutTrackerImpl}}, "ScaleTracker"},
         });
         BeforeOpen();
         AskedValues().clear();

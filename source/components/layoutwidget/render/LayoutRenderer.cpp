@@ -35,6 +35,7 @@
 #include "gfx/graphics_context.h"
 #include "gfx/graphics_data.h"
 #include "gfx/graphics_port.h"
+#include "gfx/hit_test.h"
 #include "gfx/offscreen.h"
 #include "gfx/view_port.h"
 #include "imaging/zeb_procs.h"
@@ -514,6 +515,8 @@ void LayoutRenderer::DrawDocumentSimple(IGraphicsContext* context, HRGN* region,
     for (int32 i = 0; i < spreads.Length() && !interrupted; ++i) {
         const UIDRef spread = spreads.GetRef(i);
         if (!spreadUtils || !spreadUtils->AcceptsSpread(spread)) continue;
+        // As the recorded path does: the spread shown is the one clicked next.
+        qvh::gfx::PrepareHitTestBounds(spread.GetDataBase(), spread.GetUID());
         const ZQRect area = Intersection(SpreadBounds(spread).Inset(-kSpreadMargin, -kSpreadMargin), dirty);
         if (area.IsEmpty()) continue;
         port->Save();

@@ -320,7 +320,7 @@ void LayoutRenderer::DrawSelection(HRGN region) {
         InterfacePtr<ISelectionManager> selection(
             selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
         if (!selection) Report("selectionManager");
-        // The host's panel overlay (36751) shows nothing of its own.
+        // The host's panel overlay shows nothing of its own.
         if (layout_overlay::ViewDrawsOverContent(selection.get(), view.get())) {
             HRGN copy = CreateRectRgn(0, 0, 0, 0);
             RegionHolder copyHolder(copy);

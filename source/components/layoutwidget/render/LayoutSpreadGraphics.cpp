@@ -16,6 +16,7 @@
 #include "gfx/graphic_visibility.h"
 #include "gfx/graphics_context.h"
 #include "gfx/graphics_port.h"
+#include "gfx/hit_test.h"
 #include "gfx/recording_port.h"
 #include "gfx/view_port.h"
 #include "imaging/zeb_procs.h"
@@ -214,6 +215,10 @@ SpreadGraphic CreateSpreadGraphic(IZQUnknown* boss, const UIDList& excluded, con
         return std::move(result);
     };
     if (!spreadUtils || !spreadUtils->AcceptsSpread(spread) || !shape || bounds.IsEmpty()) return finishEmpty();
+    // The spread a view shows is the one clicked next: its hit-test bounds
+    // are made ready with its drawing (the changed items' alone after an
+    // edit), not by the first click.
+    qvh::gfx::PrepareHitTestBounds(spread.GetDataBase(), spread.GetUID());
 
     const uint64_t drawOptions = SpreadDrawOptionsWord(boss, viewDrawFlags);
     InterfacePtr<IItemDrawingCache> itemCache(spread, IID_IITEMDRAWINGCACHE);

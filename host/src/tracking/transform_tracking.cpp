@@ -1,0 +1,346 @@
+// The base of the trackers that rotate, scale and shear by hand
+// (tracking/transform_tracking.h).
+#include "tracking/transform_tracking.h"
+
+#include <cmath>
+
+#include "../om/host_bosses.h"
+#include "../om/host_implementation.h"
+#include "cmd/command_checker.h"
+#include "doc/doc_utils.h"
+#include "doc/page_item.h"
+#include "gfx/graphics_context.h"
+#include "gfx/hit_test.h"
+#include "om/utils.h"
+#include "sel/scrap.h"
+#include "tracking/resize_tracking.h"
+#include "sel/selection.h"
+#include "sel/selection_suites.h"
+#include "widgets/control_view.h"
+#include "widgets/panorama.h"
+#include "widgets/sprite.h"
+
+namespace {
+
+// What the session's tracking feedback is told a transform by hand is.
+constexpr int32 kTransformTrackingKind = 7;
+
+class DynamicTrackerData final : public CZQUnknown<IDynamicTrackerData>, public qvh::HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    void SetMatrix(const ZQMatrix& matrix) override { fMatrix = matrix; }
+    ZQMatrix GetMatrix() const override { return fMatrix; }
+    void SetOutline(const std::array<ZQPoint, 4>& outline) override { fOutline = outline; }
+    std::array<ZQPoint, 4> GetOutline() const override { return fOutline; }
+    void SetReferencePoint(const ZQPoint& point) override { fReference = point; }
+    ZQPoint GetReferencePoint() const override { return fReference; }
+
+private:
+    ZQMatrix fMatrix;
+    std::array<ZQPoint, 4> fOutline{};
+    ZQPoint fReference{0, 0};
+};
+
+// The selected page items of the view that may be transformed: locked
+// items stay where they are.
+UIDList SelectedUnlockedItems(IControlView* view) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
+    InterfacePtr<ISelectionDataSuite> selection(
+        manager ? static_cast<ISelectionDataSuite*>(manager->QuerySuite(IID_ISELECTIONDATASUITE)) : nullptr);
+    if (!selection) return UIDList();
+    UIDList all(manager->GetDataBase());
+    selection->GetSelectedItems(all);
+    UIDList items(all.GetDataBase());
+    for (int32 i = 0; i < all.Length(); ++i) {
+        InterfacePtr<IPageItemData> item(all.GetRef(i), IID_IPAGEITEMDATA);
+        if (item && item->IsLocked()) continue;
+        items.Append(all[i]);
+    }
+    return items;
+}
+
+// A graphics context on the view that marks nothing, for the sprite's calls.
+class QuietContext {
+public:
+    explicit QuietContext(IControlView* view) : fPort(qvh::gfx::CreateNonMarkingPort()), fContext(fPort.get(), view, nullptr) {}
+    IGraphicsContext* get() { return &fContext; }
+
+private:
+    InterfacePtr<IViewPort> fPort;
+    ZEBGraphicsContextWith<QLZEBAcquireCoordSys, QLZEBAcquireClip> fContext;
+};
+
+} // namespace
+
+CTransformTracker::CTransformTracker(IZQUnknown* boss) : CLayoutTracker(boss) {}
+
+CTransformTracker::~CTransformTracker() {
+    // A tracker let go in any state leaves no outline and no open sequence.
+    if (fSpriteMade) DestroySprite(fShown);
+    ReleaseCommands();
+    fSequence.reset();
+}
+
+void CTransformTracker::ReleaseCommands() {
+    if (fCommand) std::exchange(fCommand, nullptr)->Release();
+}
+
+void CTransformTracker::SetReferencePoint(const ZQPoint& point, int32 position) {
+    fReferencePoint = point;
+    fReferencePosition = position;
+    fHasReferencePoint = 1;
+}
+
+bool16 CTransformTracker::BeginTracking(IEvent* event) {
+    fOriginal = SelectedUnlockedItems(fView);
+    fWorking = fOriginal;
+    fItemsCached = !fOriginal.IsEmpty();
+    fDuplicating = TrackerModifiers::Of(event).option;
+    fFlags = 0;
+    // The centre of the items until the tracker says where the point is.
+    if (!fOriginal.IsEmpty()) {
+        Utils<IBoundsUtils> bounds;
+        const ZQRect box = bounds ? bounds->GetBounds(fOriginal, kPasteboardSpace, ZQMatrix{}, 1) : ZQRect{};
+        SetReferencePoint(box.GetCenter(), 4);
+    }
+    return CLayoutTracker::BeginTracking(event);
+}
+
+bool16 CTransformTracker::DoBeginTracking(IEvent* event) {
+    BeginDragState(event);
+    // Nothing selected that may change: no tracking.
+    return GetItemsToTransform(1).IsEmpty() ? 0 : 1;
+}
+
+const UIDList& CTransformTracker::GetItemsToTransform(bool16 original) { return original ? fOriginal : fWorking; }
+
+bool16 CTransformTracker::IsDuplicating() const { return fDuplicating; }
+
+void CTransformTracker::HandleStartDrag(const ZQPoint&) {
+    fDrag.started = 1;
+    fMoves = 0;
+    StartDrag(fDrag.pressPasteboard);
+    // The session's tracking feedback follows a transform by hand.
+    if (Utils<ITrackingFeedbackUtils> feedback; feedback && !fFeedbackBegun) {
+        feedback->BeginTracking(kTransformTrackingKind);
+        fFeedbackBegun = true;
+    }
+}
+
+void CTransformTracker::EndFeedback() {
+    if (!fFeedbackBegun) return;
+    fFeedbackBegun = false;
+    if (Utils<ITrackingFeedbackUtils> feedback; feedback) feedback->EndTracking();
+}
+
+void CTransformTracker::ContinueTracking(const ZQPoint& where, bool16) {
+    UpdateDragState(where);
+    if (!fDrag.started && DragState::PassesSlop(fDrag.pressWindow, fDrag.currentWindow)) HandleStartDrag(where);
+    if (!fDrag.started) return;
+    ++fMoves;
+    ContinueDrag(where, fDrag.now.shift);
+}
+
+void CTransformTracker::TimerMessage(uint32_t bits) {
+    CLayoutTracker::TimerMessage(bits);
+    if ((GetTrackingState() & kMouseSteady) && !IsLive()) TurnLive();
+}
+
+void CTransformTracker::TurnLive() {
+    fFlags |= kLiveTransform;
+    if (!fDrag.started) return;
+    // The outline goes; the document shows the last transform from now on.
+    if (fSpriteMade) {
+        DestroySprite(fShown);
+        fShown = ZQMatrix{};
+    }
+    // The first live step rolls nothing back: the document is still as it
+    // was at the press.
+    ContinueDrag(fDrag.currentPasteboard, fDrag.now.shift);
+}
+
+bool16 CTransformTracker::DoEndTracking(IEvent*) {
+    fDrag.now = TrackerModifiers::Now();
+    bool16 done = 1;
+    if (fDrag.started) done = StopDrag(fDrag.currentPasteboard);
+    // A release that committed nothing leaves nothing.
+    if (fSequence) fSequence->Abort();
+    if (fSpriteMade) DestroySprite(fShown);
+    EndFeedback();
+    return done;
+}
+
+void CTransformTracker::AbortTracking(IEvent* event) {
+    if (fSpriteMade) DestroySprite(fShown);
+    if (fSequence) fSequence->Abort();
+    ReleaseCommands();
+    EndFeedback();
+    CLayoutTracker::AbortTracking(event);
+}
+
+void CTransformTracker::AutoScroll(const ZQPoint&, bool16) {}
+
+ICommand* CTransformTracker::QueryTransformCommand() {
+    if (!fCommand) fCommand = CreateTransformCommand();
+    if (fCommand) fCommand->AddRef();
+    return fCommand;
+}
+
+void CTransformTracker::InitialCommandSequence() {
+    if (!fSequence) fSequence = std::make_unique<ScopedCommandSequence>(GetSequenceName(), true);
+    fSequence->Open();
+}
+
+Transform::TransformValue CTransformTracker::GetCommandValue() {
+    InterfacePtr<ICommand> command(QueryTransformCommand());
+    InterfacePtr<ITransformCmdData> data(command.get(), IID_ITRANSFORMCMDDATA);
+    return data ? data->GetValue() : Transform::TransformValue{};
+}
+
+void CTransformTracker::SetCommandValue(const ZQMatrix& matrix) {
+    InterfacePtr<ICommand> command(QueryTransformCommand());
+    InterfacePtr<ITransformCmdData> data(command.get(), IID_ITRANSFORMCMDDATA);
+    if (!data) return;
+    Transform::TransformValue value = data->GetValue();
+    value.matrix = matrix;
+    data->Set(data->GetCoordinateSpace(), data->GetOrigin(), value, data->GetMode());
+}
+
+ErrorCode CTransformTracker::CheckCommand() {
+    InterfacePtr<ICommand> command(QueryTransformCommand());
+    InterfacePtr<ICommandChecker> checker(command.get(), IID_ICOMMANDCHECKER);
+    return checker ? checker->CheckCommand(0) : kSuccess;
+}
+
+void CTransformTracker::DuplicateItems_() {
+    InterfacePtr<ICommand> command(QueryTransformCommand());
+    Utils<IDuplicateCmdUtils> duplicates;
+    const UIDList& items = GetItemsToTransform(1);
+    if (!command || !duplicates || items.IsEmpty()) return;
+    // The copies go where the first item is, in place (no offset).
+    InterfacePtr<IHierarchy> first(items.GetRef(0), IID_IHIERARCHY);
+    if (!first) return;
+    const UIDRef parent(items.GetDataBase(), first->GetParentUID());
+    const ZQPoint none{0, 0};
+    InterfacePtr<ICommand> copy(duplicates->CreateDuplicateCommand(items, &none, parent, 0));
+    if (!copy || CmdUtils::ProcessCommand(copy.get()) != kSuccess || !copy->GetItemList()) return;
+    fWorking = *copy->GetItemList();
+    command->SetItemList(fWorking);
+    fDuplicated = 1;
+}
+
+void CTransformTracker::RollBackLive() {
+    if (!fSequence || !fSequence->IsOpen()) return;
+    fSequence->RollBack();
+    fWorking = GetItemsToTransform(1);
+    fDuplicated = 0;
+}
+
+ErrorCode CTransformTracker::ApplyLive() {
+    InterfacePtr<ICommand> command(QueryTransformCommand());
+    if (!command || !fSequence || !fSequence->IsOpen()) return kFailure;
+    if (IsDuplicating()) DuplicateItems_();
+    else command->SetItemList(GetItemsToTransform(1));
+    return CmdUtils::ProcessCommand(command.get());
+}
+
+bool CTransformTracker::FinalCommandSequence() {
+    // A drag that ends where nothing changes (back at the start, or from a
+    // point that has no transform) leaves no step.
+    if (!IsDuplicating() && GetCommandValue().matrix.IsIdentity()) {
+        if (fSequence) fSequence->Abort();
+        return false;
+    }
+    if (!fSequence || !fSequence->IsOpen()) InitialCommandSequence();
+    RollBackLive();
+    const ErrorCode result = ApplyLive();
+    if (result != kSuccess) {
+        fSequence->Abort();
+        return false;
+    }
+    if (fDuplicated) {
+        // The copies are what the user goes on with.
+        Utils<ISelectionUtils> utils;
+        InterfacePtr<ISelectionManager> manager(utils && fView ? utils->QueryViewSelectionManager(fView) : nullptr);
+        InterfacePtr<ILayoutSelectionSuite> layout(
+            manager ? static_cast<ILayoutSelectionSuite*>(manager->QuerySuite(IID_ILAYOUTSELECTIONSUITE)) : nullptr);
+        if (layout) layout->SelectPageItems(fWorking, 0, 0);
+    }
+    fSequence->Commit();
+    InterfacePtr<ICommand> command(QueryTransformCommand());
+    RecordTransform(command.get(), fReferencePosition);
+    return true;
+}
+
+void CTransformTracker::ShowStep(const ZQMatrix& pasteboardMatrix) {
+    UpdateDynamicData(pasteboardMatrix);
+    if (IsLive()) {
+        ApplyLive();
+        return;
+    }
+    ShowSprite(pasteboardMatrix);
+}
+
+void CTransformTracker::UpdateDynamicData(const ZQMatrix& pasteboardMatrix) {
+    InterfacePtr<IDynamicTrackerData> data(this, IID_IDYNAMICTRACKERDATA);
+    if (!data) return;
+    data->SetReferencePoint(fReferencePoint);
+    const UIDList& items = GetItemsToTransform(1);
+    if (items.Length() == 1) {
+        InterfacePtr<ITransform> transform(items.GetRef(0), IID_ITRANSFORM);
+        const ZQMatrix item = transform ? InnerToPasteboardMatrix(transform.get()) * pasteboardMatrix : pasteboardMatrix;
+        data->SetMatrix(item);
+        Utils<IBoundsUtils> bounds;
+        const ZQRect inner = bounds ? bounds->GetBounds(items.GetRef(0), kInnerSpace, ZQMatrix{}, 1) : ZQRect{};
+        data->SetOutline({item.Transform(inner.LeftTop()), item.Transform(ZQPoint{inner.right, inner.top}),
+                          item.Transform(inner.RightBottom()), item.Transform(ZQPoint{inner.left, inner.bottom})});
+        return;
+    }
+    data->SetMatrix(pasteboardMatrix);
+}
+
+void CTransformTracker::SpriteCall(void (*call)(ISprite*, IGraphicsContext*, const ZQMatrix&), const ZQMatrix& matrix) {
+    InterfacePtr<ISprite> sprite(this, IID_ISPRITE);
+    if (!sprite || !fView) return;
+    QuietContext context(fView);
+    call(sprite.get(), context.get(), matrix);
+}
+
+void CTransformTracker::CreateSprite(bool16 withItems) {
+    if (IsLive()) return;
+    fSpriteMade = true;
+    fShown = ZQMatrix{};
+    InterfacePtr<ISprite> sprite(this, IID_ISPRITE);
+    if (!sprite || !fView) return;
+    QuietContext context(fView);
+    const UIDList items = withItems ? GetItemsToTransform(1) : UIDList();
+    sprite->CreateSprite(context.get(), withItems ? &items : nullptr, ZQPoint{0, 0}, 0);
+}
+
+void CTransformTracker::ShowSprite(const ZQMatrix& matrix) {
+    if (!fSpriteMade || IsLive()) return;
+    fShown = matrix;
+    SpriteCall([](ISprite* s, IGraphicsContext* c, const ZQMatrix& m) { s->Show(c, ZQPoint{0, 0}, 4, &m); }, matrix);
+}
+
+void CTransformTracker::EraseSprite(const ZQMatrix& matrix) {
+    if (!fSpriteMade) return;
+    SpriteCall([](ISprite* s, IGraphicsContext* c, const ZQMatrix& m) { s->Erase(c, ZQPoint{0, 0}, 4, &m); }, matrix);
+}
+
+void CTransformTracker::DestroySprite(const ZQMatrix& matrix) {
+    if (!fSpriteMade) return;
+    fSpriteMade = false;
+    SpriteCall([](ISprite* s, IGraphicsContext* c, const ZQMatrix&) {
+        if (s->ValidSprite()) s->DestroySprite(c);
+    }, matrix);
+}
+
+namespace {
+void Contribute(qvh::detail::HostBossContribution&) {
+    qvh::detail::RegisterHostImplementation<DynamicTrackerData>(kDynamicTrackerDataImpl);
+    qvh::detail::RegisterHostImplementation<NoHandleSprite>(kNoHandleSpriteImpl);
+}
+qvh::detail::HostBossContributorRegistrar gTransformTracking(&Contribute);
+} // namespace

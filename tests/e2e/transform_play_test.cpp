@@ -1,0 +1,256 @@
+// Rotating, scaling and shearing by hand, played into qvhost as a person
+// plays them: a click selects a rectangle, the tool is chosen, a drag turns,
+// scales or shears it, and the saved document, the undo history and the
+// snapshots show what it did.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "qvhost_e2e_test_support.h"
+#include "testkit/picture.h"
+#include "testkit/program_run.h"
+
+namespace {
+
+// A one-page spread (the page from -306 to 306 on the pasteboard) with a
+// 200 x 100 rectangle whose centre is (0, 150) on the pasteboard, and a
+// 1600 x 20 bar (centre (0, 600)) that cannot turn upright on the spread's
+// pasteboard (500 points round the page: its lower end would reach below
+// 1292 beyond a turn of about 59.15 degrees).
+constexpr const char* kDocument = R"({
+  "format": "quorvane-document",
+  "version": 1,
+  "name": "Transform",
+  "pageSize": [612, 792],
+  "pagesPerSpread": 1,
+  "activeLayer": 10,
+  "layers": [ { "uid": 10, "name": "Layer 1" } ],
+  "spreads": [
+    { "uid": 100,
+      "pages": [ { "uid": 101 } ],
+      "items": [
+        { "uid": 110, "kind": "rect", "layer": 10, "bounds": [206, 100, 406, 200], "fill": "#d03020" },
+        { "uid": 111, "kind": "rect", "layer": 10, "bounds": [-494, 590, 1106, 610], "fill": "#2050d0" }
+      ] }
+  ]
+})";
+
+class TransformPlay : public qvhost_e2e::FolderTest {
+protected:
+    TransformPlay() : FolderTest("qvhost-transform-play") {}
+    void SetUp() override {
+        FolderTest::SetUp();
+        std::ofstream(In("doc.qvdoc.json")) << kDocument;
+    }
+    qvh::test::ProgramRun Play(const std::string& script) {
+        return qvh::test::RunQvhost("open " + In("doc.qvdoc.json") + " --play " + WriteScript(script) + " --save " +
+                                    In("saved.qvdoc.json"));
+    }
+    // The saved item's transform (identity when it has none); empty when
+    // the item is not there.
+    std::vector<double> Transform(int uid) {
+        const nlohmann::json doc = ReadJson(In("saved.qvdoc.json"));
+        if (doc.is_discarded()) return {};
+        for (const auto& item : doc["spreads"][0]["items"]) {
+            if (item["uid"] != uid) continue;
+            if (!item.contains("transform")) return {1, 0, 0, 1, 0, 0};
+            std::vector<double> m;
+            for (const auto& v : item["transform"]) m.push_back(v);
+            return m;
+        }
+        return {};
+    }
+    size_t ItemCount() {
+        const nlohmann::json doc = ReadJson(In("saved.qvdoc.json"));
+        return doc.is_discarded() ? 0 : doc["spreads"][0]["items"].size();
+    }
+    // Where the saved item's transform takes a point of its inner (page) coordinates.
+    static std::pair<double, double> Apply(const std::vector<double>& m, double x, double y) {
+        return {m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]};
+    }
+    static bool Finite(const std::vector<double>& m) {
+        for (double v : m)
+            if (!std::isfinite(v)) return false;
+        return !m.empty();
+    }
+};
+
+// The rectangle's centre on the pasteboard and points at a distance and
+// angle (degrees, counter-clockwise as seen) from it.
+std::string Around(double radius, double degrees) {
+    const double r = degrees * M_PI / 180;
+    return "pasteboard " + std::to_string(radius * std::cos(r)) + "," + std::to_string(150 - radius * std::sin(r));
+}
+
+TEST_F(TransformPlay, AShiftRotateOfAboutAHundredDegreesTurnsExactlyNinetyAboutTheReferencePointInOneStep) {
+    std::string script = "click pasteboard 0,150\nwait 600\ntool \"Rotate Tool\"\ndown " + Around(150, 0) + "\n";
+    for (double a : {5.0, 30.0, 60.0, 80.0, 100.0}) script += "move " + Around(150, a) + " shift\n";
+    script += "snapshot " + In("dragging.png") + "\nup " + Around(150, 100) + " shift\nhistory\nsnapshot " +
+              In("after.png") + "\n";
+    const auto run = Play(script);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("RotateTracker (118796)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("history: undo \"Rotate\"; redo nothing"), std::string::npos) << run.out;
+    const std::vector<double> m = Transform(110);
+    ASSERT_EQ(m.size(), 6u);
+    // A quarter turn, counter-clockwise as seen, exactly.
+    EXPECT_EQ(m[0], 0);
+    EXPECT_EQ(m[1], -1);
+    EXPECT_EQ(m[2], 1);
+    EXPECT_EQ(m[3], 0);
+    // About the centre: it stays where it was.
+    const auto [cx, cy] = Apply(m, 306, 150);
+    EXPECT_NEAR(cx - 306, 0, 1e-9);
+    EXPECT_NEAR(cy, 150, 1e-9);
+    qvh::test::Picture dragging(In("dragging.png")), after(In("after.png"));
+    ASSERT_TRUE(dragging.Ok() && after.Ok());
+    EXPECT_FALSE(qvhost_e2e::DifferenceBox(dragging, after).Empty());
+}
+
+TEST_F(TransformPlay, ATurnThatWouldLeaveThePasteboardStopsAtTheLastAcceptedAngle) {
+    std::string script = "click pasteboard 300,600\nwait 600\ntool \"Rotate Tool\"\ndown pasteboard 300,600\n";
+    for (double a : {10.0, 40.0, 70.0, 90.0}) {
+        const double r = a * M_PI / 180;
+        script += "move pasteboard " + std::to_string(300 * std::cos(r)) + "," + std::to_string(600 - 300 * std::sin(r)) + "\n";
+    }
+    script += "up pasteboard 0,150\nhistory\n";
+    const auto run = Play(script);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("history: undo \"Rotate\""), std::string::npos) << run.out;
+    const std::vector<double> m = Transform(111);
+    ASSERT_TRUE(Finite(m));
+    const double degrees = std::atan2(-m[1], m[0]) * 180 / M_PI;
+    // As far as it still fits, within the bisection's degree.
+    EXPECT_GT(degrees, 58.1);
+    EXPECT_LT(degrees, 59.16);
+    // Its lower end stays on the pasteboard.
+    const auto [px, py] = Apply(m, -494, 610);
+    EXPECT_LE(py, 1292 + 1e-6) << px;
+}
+
+TEST_F(TransformPlay, ScalingThroughTheFixedPointMirrorsAndNearAnAxisLocksOneFactor) {
+    // The reference point is the rectangle's centre (0, 150); the drag starts
+    // at its right bottom corner (100, 200).
+    const auto run = Play("click pasteboard 0,150\nwait 600\ntool \"Scale Tool\"\n"
+                          "down pasteboard 100,200\nmove pasteboard 60,180\nmove pasteboard -100,100\n"
+                          "up pasteboard -100,100\nhistory\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("ScaleTracker (118841)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("history: undo \"Scale\"; redo nothing"), std::string::npos) << run.out;
+    const std::vector<double> m = Transform(110);
+    ASSERT_EQ(m.size(), 6u);
+    // Mirrored on both axes about the centre (to the window pixel the
+    // pointer fell on, on the factors' steps).
+    EXPECT_NEAR(m[0], -1, 0.051);
+    EXPECT_NEAR(m[3], -1, 0.051);
+    const auto [cx, cy] = Apply(m, 306, 150);
+    EXPECT_NEAR(cx, 306, 1e-9);
+    EXPECT_NEAR(cy, 150, 1e-9);
+}
+
+TEST_F(TransformPlay, ScalingNearTheHorizontalAxisChangesOnlyTheWidthAndShiftKeepsProportions) {
+    const auto run = Play("click pasteboard 0,150\nwait 600\ntool \"Scale Tool\"\n"
+                          "down pasteboard 100,152\nmove pasteboard 150,200\nup pasteboard 150,200\n"
+                          "down pasteboard 100,200\nmove pasteboard 130,215 shift\nup pasteboard 130,215 shift\n"
+                          "history\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("history: undo \"Scale\", \"Scale\"; redo nothing"), std::string::npos) << run.out;
+    const std::vector<double> m = Transform(110);
+    ASSERT_EQ(m.size(), 6u);
+    // The first drag: only the width (about 1.5); the second: both by one
+    // factor (about 1.3), so the width stays half as much again as the height.
+    EXPECT_NEAR(m[0] / m[3], 1.5, 0.011);
+    EXPECT_NEAR(m[3], 1.3, 0.021);
+    EXPECT_NEAR(m[1], 0, 1e-12);
+    EXPECT_NEAR(m[2], 0, 1e-12);
+}
+
+TEST_F(TransformPlay, AShearDragThroughTheReferencePointBendsOntoTheTangentAndStaysFinite) {
+    const auto run = Play("click pasteboard 0,150\nwait 600\ntool \"Shear Tool\"\n"
+                          "down pasteboard 0,100\nmove pasteboard 0,120\nmove pasteboard 0,150\n"
+                          "move pasteboard 0,250\nup pasteboard 0,250\nhistory\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("ShearTracker (118853)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("history: undo \"Shear\"; redo nothing"), std::string::npos) << run.out;
+    const std::vector<double> m = Transform(110);
+    ASSERT_TRUE(Finite(m));
+    // A shear keeps the area, and the reference point stays.
+    EXPECT_NEAR(m[0] * m[3] - m[1] * m[2], 1, 1e-9);
+    const auto [cx, cy] = Apply(m, 306, 150);
+    EXPECT_NEAR(cx, 306, 1e-6);
+    EXPECT_NEAR(cy, 150, 1e-6);
+    // Six times the keep-away at most: the start moved at most 60 points.
+    const auto [sx, sy] = Apply(m, 306, 100);
+    EXPECT_LE(std::hypot(sx - 306, sy - 100), 60 + 1e-6);
+    EXPECT_GT(std::hypot(sx - 306, sy - 100), 1);
+}
+
+TEST_F(TransformPlay, ARestTurnsTheDragLiveAndEscapePutsTheDocumentBackExactly) {
+    // Live: after a rest the document follows; the release is one step that
+    // equals one turn by the last angle.
+    std::string script = "click pasteboard 0,150\nwait 600\ntool \"Rotate Tool\"\ndown " + Around(150, 0) + "\n" +
+                         "move " + Around(150, 10) + "\nwait 600\n";
+    for (double a : {20.0, 33.0, 47.0, 61.0, 45.0}) script += "move " + Around(150, a) + " shift\n";
+    script += "snapshot " + In("live.png") + "\nup " + Around(150, 45) + " shift\n";
+    // Then a drag that Escape ends, live too.
+    script += "down " + Around(150, 0) + "\nmove " + Around(150, 20) + "\nwait 600\nmove " + Around(150, 80) +
+              "\nkey escape\nup " + Around(150, 80) + "\nhistory\n";
+    const auto run = Play(script);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("history: undo \"Rotate\"; redo nothing"), std::string::npos) << run.out;
+    const std::vector<double> m = Transform(110);
+    ASSERT_EQ(m.size(), 6u);
+    const double c = std::sqrt(0.5);
+    EXPECT_NEAR(m[0], c, 1e-12);
+    EXPECT_NEAR(m[1], -c, 1e-12);
+    EXPECT_NEAR(m[2], c, 1e-12);
+    EXPECT_NEAR(m[3], c, 1e-12);
+    const auto [cx, cy] = Apply(m, 306, 150);
+    EXPECT_NEAR(cx, 306, 1e-9);
+    EXPECT_NEAR(cy, 150, 1e-9);
+}
+
+TEST_F(TransformPlay, OptionRotatesACopyAndLeavesTheOriginal) {
+    const auto run = Play("click pasteboard 0,150\nwait 600\ntool \"Rotate Tool\"\n"
+                          "down " + Around(150, 0) + " option\nmove " + Around(150, 40) + " option\nmove " +
+                          Around(150, 90) + " option shift\nup " + Around(150, 90) + " option shift\nhistory\nselection\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(ItemCount(), 3u);
+    const std::vector<double> original = Transform(110);
+    ASSERT_EQ(original.size(), 6u);
+    EXPECT_EQ(original, (std::vector<double>{1, 0, 0, 1, 0, 0}));
+    EXPECT_NE(run.out.find("history: undo \"Rotate\"; redo nothing"), std::string::npos) << run.out;
+}
+
+TEST_F(TransformPlay, DragsFromTheReferencePointOrTheFixedPointChangeNothing) {
+    const auto run = Play("click pasteboard 0,150\nwait 600\ntool \"Rotate Tool\"\n"
+                          "down pasteboard 0,150\nmove pasteboard 40,150\nmove pasteboard 120,150\nup pasteboard 120,150\n"
+                          "tool \"Scale Tool\"\n"
+                          "down pasteboard 0,150\nmove pasteboard 40,170\nmove pasteboard 80,190\nup pasteboard 80,190\n"
+                          "history\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::vector<double> m = Transform(110);
+    ASSERT_TRUE(Finite(m));
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(m[i], (i == 0 || i == 3) ? 1 : 0, 1e-12) << i;
+    EXPECT_NEAR(m[4], 0, 1e-9);
+    EXPECT_NEAR(m[5], 0, 1e-9);
+}
+
+TEST_F(TransformPlay, TheToolsAreInTheToolboxAndTheirOptionsNeedTheirDialogs) {
+    const auto run = Play("tool \"Rotate Tool\" options\ntool \"Scale Tool\"\ntool ShearTool\n"
+                          "tool \"Selection Tool\"\nclick pasteboard 0,150\nwait 600\ntool \"Rotate Tool\" options\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // Nothing selected: nothing opens; selected: the dialog opens once it
+    // is there (not yet: nothing opens either).
+    EXPECT_NE(run.out.find("play: line 1: tool \"Rotate Tool\" options: no dialog opened"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("play: line 5: click pasteboard 0,150 (window 512,155): MoveTracker (118844); selected 110"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("play: line 7: tool \"Rotate Tool\" options: no dialog opened"), std::string::npos) << run.out;
+}
+
+} // namespace
