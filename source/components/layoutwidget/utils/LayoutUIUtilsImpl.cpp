@@ -338,5 +338,3 @@ bool16 LayoutUIUtilsImpl::IsGPURenderingActive(IControlView* view) {
 // LayoutUIUtilsImplHitTest.cpp. Presentation mode, the mouse-poll timer and themed
 // drawing are in LayoutUIUtilsImplPresentation.cpp.
 
-bool16 LayoutUIUtilsImpl::CanTransformSelection() { return 0; }
-bool16 LayoutUIUtilsImpl::CanMoveSelection() { return 0; }
