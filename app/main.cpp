@@ -81,7 +81,8 @@ void PrintHelp() {
         "  --out FILE.png  write what the window shows, after it has painted (and after\n"
         "                  --play), as a PNG\n"
         "  --timings       print how long the window took to open and paint, to draw the\n"
-        "                  whole view again, and to write the PNG of --out\n"
+        "                  whole view again, and to write the PNG of --out; with --play\n"
+        "                  also each played line's time and the frames it caused\n"
         "  --save FILE     save the document as it stands at the end, after the window has\n"
         "                  closed (written to a new file renamed over FILE)\n"
         "  --display :N    also show the windows on the X11 display :N and take their input\n"
@@ -401,6 +402,13 @@ std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IC
     }
 }
 
+// How long a played line took and the frames it caused, with --timings:
+// `timings: line 4: menu Edit "Select All" 41.2 ms, 1 frame`.
+void PrintLineTiming(const qvh::InputScript::Played& played) {
+    std::printf("timings: line %d: %s %.1f ms, %d %s\n", played.line->number, played.line->Describe().c_str(),
+                played.wallMs, played.frames, played.frames == 1 ? "frame" : "frames");
+}
+
 // What a line of a played script did, one line on stdout (see LineEffect),
 // with a tip that came up while it played, then each alert and dialog it
 // brought up with its answer.
@@ -591,8 +599,13 @@ int Open(const std::string& folder, const std::string& file, const OpenOptions& 
                     host.GetEventLoop().RunUntilIdle();
                     return further;
                 };
+                const bool lineTimings = options.timings;
                 failure = options.script->Play(
-                    *ui, view, [view, ui](const qvh::InputScript::Played& p) { PrintPlayed(p, view, *ui); },
+                    *ui, view,
+                    [view, ui, lineTimings](const qvh::InputScript::Played& p) {
+                        PrintPlayed(p, view, *ui);
+                        if (lineTimings) PrintLineTiming(p);
+                    },
                     openWindow);
             }
             if (failure) {

@@ -110,7 +110,10 @@ inline void WriteImage(const fs::path& path) {
     cairo_surface_destroy(surface);
 }
 
-inline BenchDocument Generate(int count, const fs::path& folder) {
+// `scale` grows the pages (both sides) and so the area the items are spread
+// over, keeping them as dense as on the pages of the default size.
+inline BenchDocument Generate(int count, const fs::path& folder, double scale = 1) {
+    const double pageWidth = kPageWidth * scale, pageHeight = kPageHeight * scale;
     BenchDocument doc;
     doc.folder = folder;
     std::error_code ec;
@@ -119,14 +122,14 @@ inline BenchDocument Generate(int count, const fs::path& folder) {
     doc.image = folder / "bench.png";
     WriteImage(doc.image);
     Random random;
-    const double width = kPageWidth * kPages;
+    const double width = pageWidth * kPages;
     for (int i = 0; i < count; ++i) {
         BenchItem item;
         item.kind = static_cast<BenchItem::Kind>(i % 5);
         const double w = random.Between(24, item.kind == BenchItem::kText ? 180 : 120);
         const double h = random.Between(20, item.kind == BenchItem::kText ? 90 : 100);
         item.left = std::round(random.Between(8, width - w - 8));
-        item.top = std::round(random.Between(8, kPageHeight - h - 8));
+        item.top = std::round(random.Between(8, pageHeight - h - 8));
         item.right = item.left + std::round(w);
         item.bottom = item.top + std::round(h);
         item.fill = RandomColor(random);
@@ -186,7 +189,7 @@ inline BenchDocument Generate(int count, const fs::path& folder) {
     nlohmann::ordered_json file = {{"format", "quorvane-document"},
                                    {"version", 1},
                                    {"name", "Bench"},
-                                   {"pageSize", {kPageWidth, kPageHeight}},
+                                   {"pageSize", {pageWidth, pageHeight}},
                                    {"pagesPerSpread", kPages},
                                    {"layers", {{{"uid", 10}, {"name", "Items"}}}},
                                    {"stories", stories},

@@ -9,7 +9,13 @@
 // cairo program takes for the same frame: the union of the two bounds
 // cleared and the items touching it drawn again into an image of the window.
 //
-//   drag_bench [--items N] [--moves N] [--step DX,DY] [--item K] [--keep DIR]
+// With --sizes, how the frame grows with the spread: for each count, a
+// spread that many items as dense as the 2,000 on the pages of the default
+// size (the pages grow with the count), shown at the zoom the 2,000-item
+// spread fits at, about the item nearest the spread's middle, which is
+// dragged. One row per count, the plain program beside it.
+//
+//   drag_bench [--items N] [--moves N] [--step DX,DY] [--item K] [--keep DIR] [--sizes 2000,20000,100000]
 #include <cairo.h>
 #include <unistd.h>
 
@@ -43,6 +49,7 @@
 #include "toolkit/ui_window.h"
 #include "toolkit/window_input.h"
 #include "widgets/control_view.h"
+#include "widgets/panorama.h"
 #include "widgets/tools.h"
 #include "tracking/tracking.h"
 #include "win/document_window.h"
@@ -185,39 +192,27 @@ struct Options {
     int stepX = 3, stepY = 2;
     int item = -1;   // which item is dragged; -1: the middle one
     std::string keep;
+    std::vector<int> sizes;   // the frame's growth with the spread
 };
 
+constexpr int kBaseItems = 2000;
+
 int Usage() {
-    std::fprintf(stderr, "usage: drag_bench [--items N] [--moves N] [--step DX,DY] [--item K] [--keep DIR]\n");
+    std::fprintf(stderr, "usage: drag_bench [--items N] [--moves N] [--step DX,DY] [--item K] [--keep DIR] "
+                         "[--sizes N,N,...]\n");
     return 2;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        auto next = [&](const char* name) { return std::strcmp(argv[i], name) == 0 && i + 1 < argc; };
-        if (next("--items")) options.items = std::atoi(argv[++i]);
-        else if (next("--moves")) options.moves = std::atoi(argv[++i]);
-        else if (next("--step")) {
-            if (std::sscanf(argv[++i], "%d,%d", &options.stepX, &options.stepY) != 2) return Usage();
-        } else if (next("--item")) options.item = std::atoi(argv[++i]);
-        else if (next("--keep")) options.keep = argv[++i];
-        else return Usage();
-    }
-    if (options.items < 1 || options.moves < 1) return Usage();
-    const fs::path folder = options.keep.empty() ? fs::temp_directory_path() / ("drag-bench-" + std::to_string(::getpid()))
+// One drag of `items` items; `growth`: as the --sizes rows measure it.
+int RunDrag(qvh::Host& host, const Options& options, int items, bool growth) {
+    const fs::path folder = options.keep.empty() ? fs::temp_directory_path() / ("drag-bench-" + std::to_string(::getpid()) + "-" + std::to_string(items))
                                                  : fs::path(options.keep);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    const BenchDocument doc = Generate(options.items, folder);
+    const BenchDocument doc = Generate(items, folder, growth ? std::sqrt(double(items) / kBaseItems) : 1.0);
 
-    qvh::HostConfig config;
-    qvh::Host host(config);
-    for (auto& r : host.LoadPlugins(qvh::DefaultPluginFolder()))
-        if (!r.loaded) std::fprintf(stderr, "drag_bench: %s: not loaded: %s\n", r.file.c_str(), r.reason.c_str());
-    host.RunStartupServices();
     std::string error;
     IDocument* document = qvh::OpenDocument(doc.file.string(), &error);
     if (!document) {
@@ -240,6 +235,28 @@ int main(int argc, char** argv) {
     }
     qvhost::ShowSpread(view, spreads[0], true);
     host.GetEventLoop().RunUntilIdle();
+    // The growth rows: the item nearest the spread's middle, at the zoom the
+    // smallest spread fits at (its pages as many times smaller as these are
+    // larger), in the middle of the view.
+    int middle = -1;
+    if (growth) {
+        const double scale = std::sqrt(double(items) / kBaseItems);
+        const ZQPoint centre{doc.items.empty() ? 0 : kPageWidth * scale, kPageHeight * scale / 2};
+        double nearest = 1e300;
+        for (size_t i = 0; i < doc.items.size(); ++i) {
+            const BenchItem& b = doc.items[i];
+            const double dx = (b.left + b.right) / 2 - centre.x, dy = (b.top + b.bottom) / 2 - centre.y;
+            if (dx * dx + dy * dy < nearest) nearest = dx * dx + dy * dy, middle = static_cast<int>(i);
+        }
+        InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+        if (panorama && middle >= 0) {
+            qvhost::ZoomView(view, panorama->GetXScaleFactor(1) * scale);
+            const BenchItem& b = doc.items[static_cast<size_t>(middle)];
+            panorama->ScrollViewCenterTo(ZQPoint{spreads[0].left + (b.left + b.right) / 2,
+                                                 spreads[0].top + (b.top + b.bottom) / 2});
+        }
+        host.GetEventLoop().RunUntilIdle();
+    }
     qvhost::PaintWholeViewAgain(view, ui);
 
     // The item: the middle one of the spread's layer, selected.
@@ -250,12 +267,14 @@ int main(int argc, char** argv) {
     int itemIndex = -1;
     for (int32 l = 0; spread && l < spread->GetChildCount() && item == kInvalidUID; ++l) {
         InterfacePtr<IHierarchy> layer(static_cast<IHierarchy*>(db->Instantiate(spread->GetChildUID(l), IID_IHIERARCHY)));
-        if (!layer || layer->GetChildCount() < options.items) continue;
-        itemIndex = options.item >= 0 && options.item < layer->GetChildCount() ? options.item : layer->GetChildCount() / 2;
+        if (!layer || layer->GetChildCount() < items) continue;
+        itemIndex = middle >= 0 ? middle
+                    : options.item >= 0 && options.item < layer->GetChildCount() ? options.item
+                                                                                : layer->GetChildCount() / 2;
         item = layer->GetChildUID(itemIndex);
     }
     if (item == kInvalidUID) {
-        std::fprintf(stderr, "drag_bench: the spread has no layer of %d items\n", options.items);
+        std::fprintf(stderr, "drag_bench: the spread has no layer of %d items\n", items);
         return 1;
     }
     Utils<ISelectionUtils> selections;
@@ -344,10 +363,19 @@ int main(int argc, char** argv) {
     qvhost::PaintNow(ui);
     cairo_surface_destroy(plainSurface);
 
+    if (growth) {
+        std::printf("%8d %4dx%-4d | %8.2f %8.2f %8.2f | %8.2f %8.2f\n", items, int(first.right - first.left),
+                    int(first.bottom - first.top), Percentile(frames, 0.5), Percentile(frames, 0.95),
+                    Percentile(frames, 1.0), Percentile(plainFrames, 0.5), Percentile(plainFrames, 0.95));
+        std::fflush(stdout);
+        qvh::CloseDocument(document);
+        if (options.keep.empty()) fs::remove_all(folder, ec);
+        return 0;
+    }
     std::printf("drag_bench: a drag of one item (%dx%d px painted) by %d moves of %d,%d px on a spread of %d items, "
                 "%dx%d window, %u draw threads; frame = the move handled, invalidated and painted (ms)\n",
                 int(first.right - first.left), int(first.bottom - first.top), options.moves, options.stepX,
-                options.stepY, options.items, kWidth, kHeight, QVThreading::GetHardwareConcurrency());
+                options.stepY, items, kWidth, kHeight, QVThreading::GetHardwareConcurrency());
     std::printf("%-14s %8s %8s %8s\n", "frame", "median", "p95", "worst");
     std::printf("%-14s %8.2f %8.2f %8.2f\n", "ours", Percentile(frames, 0.5), Percentile(frames, 0.95),
                 Percentile(frames, 1.0));
@@ -360,5 +388,40 @@ int main(int argc, char** argv) {
                 static_cast<long long>(invalidTotal), static_cast<long long>(boundsTotal));
     qvh::CloseDocument(document);
     if (options.keep.empty()) fs::remove_all(folder, ec);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        auto next = [&](const char* name) { return std::strcmp(argv[i], name) == 0 && i + 1 < argc; };
+        if (next("--items")) options.items = std::atoi(argv[++i]);
+        else if (next("--moves")) options.moves = std::atoi(argv[++i]);
+        else if (next("--step")) {
+            if (std::sscanf(argv[++i], "%d,%d", &options.stepX, &options.stepY) != 2) return Usage();
+        } else if (next("--item")) options.item = std::atoi(argv[++i]);
+        else if (next("--keep")) options.keep = argv[++i];
+        else if (next("--sizes")) {
+            options.sizes.clear();
+            for (char* n = std::strtok(argv[++i], ","); n; n = std::strtok(nullptr, ",")) options.sizes.push_back(std::atoi(n));
+            if (options.sizes.empty() || *std::min_element(options.sizes.begin(), options.sizes.end()) < 1) return Usage();
+        }
+        else return Usage();
+    }
+    if (options.items < 1 || options.moves < 1) return Usage();
+    qvh::HostConfig config;
+    qvh::Host host(config);
+    for (auto& r : host.LoadPlugins(qvh::DefaultPluginFolder()))
+        if (!r.loaded) std::fprintf(stderr, "drag_bench: %s: not loaded: %s\n", r.file.c_str(), r.reason.c_str());
+    host.RunStartupServices();
+    if (options.sizes.empty()) return RunDrag(host, options, options.items, false);
+    std::printf("drag_bench: a drag of the item nearest the spread's middle by %d moves of %d,%d px, %dx%d window at "
+                "the zoom the %d-item spread fits at, %u draw threads; the items as dense at every count (ms)\n",
+                options.moves, options.stepX, options.stepY, 1920, 1080, kBaseItems,
+                QVThreading::GetHardwareConcurrency());
+    std::printf("%8s %9s | %8s %8s %8s | %8s %8s\n", "items", "item px", "median", "p95", "worst", "plain med",
+                "p95");
+    for (int n : options.sizes)
+        if (int failed = RunDrag(host, options, n, true)) return failed;
     return 0;
 }

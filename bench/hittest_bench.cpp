@@ -17,7 +17,15 @@
 // one item was moved (the walk measures it and the containers above it
 // again).
 //
-//   hittest_bench [--points N] [--sizes 1000,10000,...]
+// Then, as a user meets it: a spread of items of a page's sizes (rectangles
+// and ellipses 24 to 180 points wide, 20 to 100 high, about one per 48 x 48
+// points) saved to a file, opened as qvhost opens it (the document read, a
+// 1920x1080 window fitted to the spread and painted, the event loop idle),
+// and clicked at once: the first query after opening, at the fit zoom, then
+// the later ones; against a plain program that packs an R-tree of the same
+// bounds and queries it.
+//
+//   hittest_bench [--points N] [--sizes 1000,10000,...] [--opened 2000,100000,...]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -51,6 +59,17 @@
 #include "om/session.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "widgets/control_view.h"
+#include "runtime/event_loop.h"
+#include "widgets/panorama.h"
+#include "win/document_window.h"
+#include "win/presentation.h"
+#include "toolkit/ui_window.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 namespace {
 
@@ -286,11 +305,123 @@ void Run(size_t count, bool nested, int points, std::mt19937& random) {
     qvh::CloseDocument(scene.document);
 }
 
+// A spread of `count` items of a page's sizes, written to `file` in the
+// host's document format.
+std::vector<ZQRect> WriteOpenedSpread(size_t count, const std::string& file, std::mt19937& random) {
+    constexpr double kOpenedCell = 48;   // 100,000 items still fit the largest page
+    const double side = std::ceil(std::sqrt(double(count)) * kOpenedCell);
+    std::vector<ZQRect> bounds;
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    std::uniform_real_distribution<double> width(24, 180), height(20, 100), unit(0, 1);
+    for (size_t i = 0; i < count; ++i) {
+        const double w = std::round(width(random)), h = std::round(height(random));
+        const double l = std::round(unit(random) * (side - w)), t = std::round(unit(random) * (side - h));
+        bounds.push_back({l, t, l + w, t + h});
+        items.push_back({{"kind", i % 2 ? "ellipse" : "rect"},
+                         {"layer", 10},
+                         {"bounds", {l, t, l + w, t + h}},
+                         {"fill", "#3366cc"},
+                         {"stroke", {{"color", "#000000"}, {"weight", 1}}}});
+    }
+    const nlohmann::ordered_json document = {
+        {"format", "quorvane-document"},
+        {"version", 1},
+        {"name", "Opened"},
+        {"pageSize", {side, side}},
+        {"pagesPerSpread", 1},
+        {"layers", {{{"uid", 10}, {"name", "Items"}}}},
+        {"spreads", {{{"uid", 100}, {"pages", {nlohmann::ordered_json::object()}}, {"items", items}}}}};
+    std::ofstream(file) << document.dump() << "\n";
+    return bounds;
+}
+
+void RunOpened(qvh::Host& host, size_t count, int points, std::mt19937& random) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("hittest-bench-" + std::to_string(::getpid()) + ".qvdoc.json"))
+            .string();
+    const std::vector<ZQRect> leaves = WriteOpenedSpread(count, file, random);
+    auto start = Clock::now();
+    std::string error;
+    IDocument* document = qvh::OpenDocument(file, &error);
+    if (!document) {
+        std::fprintf(stderr, "hittest_bench: %s\n", error.c_str());
+        std::exit(1);
+    }
+    IDocumentPresentation* window = qvhost::OpenLayoutWindow(document);
+    if (DocumentPresentation* presentation = window ? DocumentPresentation::From(window) : nullptr)
+        presentation->SetSize(ZQPoint{1920, 1080});
+    host.GetEventLoop().RunUntilIdle();
+    IControlView* view = qvhost::FrontLayoutView(window);
+    qelui::ui::UI_Window* ui = qvhost::UIWindowOf(window);
+    const std::vector<ZQRect> spreads = qvhost::SpreadBounds(document);
+    if (!view || !ui || spreads.empty()) {
+        std::fprintf(stderr, "hittest_bench: no layout window\n");
+        std::exit(1);
+    }
+    qvhost::ShowSpread(view, spreads[0], true);
+    host.GetEventLoop().RunUntilIdle();
+    qvhost::PaintNow(ui);
+    const double opened = Micros(start) / 1000;
+
+    IDataBase* db = document->GetDataBase();
+    InterfacePtr<ISpreadList> spreadList(document, IID_ISPREADLIST);
+    const UID spread = spreadList ? spreadList->GetNthSpreadUID(0) : kInvalidUID;
+    InterfacePtr<ITransform> spreadTransform(static_cast<ITransform*>(db->Instantiate(spread, IID_ITRANSFORM)));
+    const ZQMatrix toPasteboard = spreadTransform ? spreadTransform->GetInnerToPasteboardMatrix() : ZQMatrix{};
+    // Points on the items (a user clicks what is there), the first one the
+    // middle of an item.
+    std::uniform_int_distribution<size_t> which(0, leaves.size() - 1);
+    std::vector<ZQPoint> inner(static_cast<size_t>(points));
+    for (ZQPoint& p : inner) p = leaves[which(random)].GetCenter();
+
+    int tested = 0;
+    start = Clock::now();
+    const size_t firstHits = Query(view, kPtrHitTestHandlerBoss, db, spread, toPasteboard.Transform(inner[0]), 0, &tested);
+    const double first = Micros(start);
+    Stats later;
+    for (size_t i = 1; i < inner.size(); ++i) {
+        start = Clock::now();
+        later.hits += Query(view, kPtrHitTestHandlerBoss, db, spread, toPasteboard.Transform(inner[i]), 0, &tested);
+        later.times.push_back(Micros(start));
+        later.tested.push_back(tested);
+    }
+    const double median = later.Median();
+
+    // The plain program: the R-tree packed from the bounds, then queried.
+    start = Clock::now();
+    std::vector<std::pair<BBox, size_t>> entries;
+    entries.reserve(leaves.size());
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        const ZQRect& r = leaves[i];
+        entries.emplace_back(BBox(BPoint(r.left, r.top), BPoint(r.right, r.bottom)), i);
+    }
+    bgi::rtree<std::pair<BBox, size_t>, bgi::quadratic<16>> rtree(entries.begin(), entries.end());
+    std::vector<std::pair<BBox, size_t>> out;
+    rtree.query(bgi::intersects(BPoint(inner[0].x, inner[0].y)), std::back_inserter(out));
+    const double plainFirst = Micros(start);
+    Stats plain;
+    for (size_t i = 1; i < inner.size(); ++i) {
+        start = Clock::now();
+        out.clear();
+        rtree.query(bgi::intersects(BPoint(inner[i].x, inner[i].y)), std::back_inserter(out));
+        plain.times.push_back(Micros(start));
+    }
+    const double plainMedian = plain.Median();
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    std::printf("%-7s %7zu  %8.0f %5.1f%% %11.0f %5zu %9.1f %9.1f | %11.0f %9.1f %9.1f\n", "opened", count, opened,
+                panorama ? panorama->GetXScaleFactor(1) * 100 : 0.0, first, firstHits, median, later.Percentile99(),
+                plainFirst, plainMedian, plain.Percentile99());
+    qvh::CloseDocument(document);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int points = 2000;
     std::vector<size_t> sizes = {1000, 10000, 100000};
+    std::vector<size_t> opened = {2000, 20000, 100000};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--points" && i + 1 < argc) {
@@ -299,8 +430,12 @@ int main(int argc, char** argv) {
             sizes.clear();
             std::stringstream list(argv[++i]);
             for (std::string n; std::getline(list, n, ',');) sizes.push_back(size_t(std::atol(n.c_str())));
+        } else if (arg == "--opened" && i + 1 < argc) {
+            opened.clear();
+            std::stringstream list(argv[++i]);
+            for (std::string n; std::getline(list, n, ',');) opened.push_back(size_t(std::atol(n.c_str())));
         } else {
-            std::fprintf(stderr, "usage: hittest_bench [--points N] [--sizes 1000,10000,...]\n");
+            std::fprintf(stderr, "usage: hittest_bench [--points N] [--sizes 1000,10000,...] [--opened 2000,...]\n");
             return 2;
         }
     }
@@ -320,5 +455,13 @@ int main(int argc, char** argv) {
                 "tested", "worst", "hits");
     for (bool nested : {false, true})
         for (size_t n : sizes) Run(n, nested, points, random);
+
+    std::printf("\nopened from a file in a 1920x1080 window fitted to the spread, then clicked on items: the first hit "
+                "query after opening and the later ones (us); plain: an R-tree packed from the same bounds, then "
+                "queried\n");
+    std::printf("%-7s %7s  %8s %6s %11s %5s %9s %9s | %11s %9s %9s\n", "layout", "items", "open ms", "zoom",
+                "first query", "hits", "median", "99%", "plain first", "median", "99%");
+    for (size_t n : opened)
+        if (n > 0) RunOpened(host, n, points, random);
     return 0;
 }

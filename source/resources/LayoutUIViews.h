@@ -3,7 +3,7 @@
 // resource generator writes them into the resource file; tests that link the
 // plug-in straight in register them with the host themselves.
 //
-// VIEW 1300, the content of a layout window: a top panel holding the split
+// VIEW kLayoutPanelViewRsrcID, the content of a layout window: a top panel holding the split
 // panel, which holds the two panes (the second hidden until the window is
 // split). Frames are for a default content of 600 x 400; each frame's
 // binding makes it follow its parent's size, and the panes keep their

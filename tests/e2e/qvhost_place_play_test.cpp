@@ -255,3 +255,42 @@ TEST_F(QvhostPlace, AnEmptyGunStartsNoPlaceTracker) {
 }
 
 } // namespace
+
+namespace {
+
+// A document whose layout grid is on: a drag of text snaps its corner to
+// the grid, and the switch is as the user left it after the drag.
+TEST_F(QvhostPlace, WithTheLayoutGridOnADragSnapsToItAndTheSwitchStaysOn) {
+    nlohmann::json doc = ReadJson(Brochure());
+    // One 12-point body across, 480 down; steps of 10 along x, 18 along y.
+    doc["layoutGrid"] = {{"on", true}, {"vertical", false}, {"metrics", {12, 480, 10, 18}}};
+    std::ofstream(In("grid.qvdoc.json")) << doc.dump();
+    const std::string script = WriteScript("place " + In("note.txt") +
+                                           "\n"
+                                           "down pasteboard -480,100\n"
+                                           "move pasteboard -420,400\n"
+                                           "up pasteboard -395,640\n");
+    qvh::test::ProgramRun run = qvh::test::RunQvhost("open " + In("grid.qvdoc.json") + " --zoom 100 --play " + script +
+                                                     " --save " + In("saved.qvdoc.json"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const nlohmann::json saved = Saved();
+    EXPECT_EQ(saved["layoutGrid"]["on"], true);
+    nlohmann::json placed;
+    for (const auto& item : Items(saved))
+        if (item["kind"] == "text" && item.value("uid", 0) > 180) placed = item;
+    ASSERT_FALSE(placed.is_null()) << run.out;
+    // Across: beyond 12 points, whole steps of 10 from 12 before the press
+    // (85 + 12 = 97: 9 steps, 78 across); down: 540 is beyond 480, whole steps of
+    // 18 from 480 above the press (1020 / 18: 56 steps, 528 down).
+    EXPECT_NEAR(Width(placed), 78, 1e-6) << placed.dump();
+    EXPECT_NEAR(Height(placed), 528, 1e-6) << placed.dump();
+}
+
+// Older files have no layout grid and are written without one.
+TEST_F(QvhostPlace, ADocumentWithoutALayoutGridIsSavedWithoutOne) {
+    qvh::test::ProgramRun run = Play("history\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_FALSE(Saved().contains("layoutGrid"));
+}
+
+} // namespace

@@ -401,6 +401,29 @@ TEST_F(BossRecyclerTest, AFlushEmptiesThePoolAndTheNextReleaseSetsItUpWithoutReg
     EXPECT_EQ(gLiveProbes, live);  // the one registration still flushed the new pool
 }
 
+// The host runs a thread's shutdown callbacks and forgets them (the main
+// thread's at each session's end): the pool made in the thread's next
+// session must be flushed by a registration of its own, not left to leak.
+TEST_F(BossRecyclerTest, AfterTheShutdownCallbacksRanTheNextPoolRegistersItsFlushAgain) {
+    StartSession();
+    int live = gLiveProbes;
+    OnNewThread([&] {
+        Make<AltText>()->Release();
+        EXPECT_EQ(qvh::PendingThreadShutdownCallbacks(), 1);
+
+        qvh::RunThreadShutdownCallbacks();
+        EXPECT_EQ(gLiveProbes, live);
+        EXPECT_EQ(ThreadPool<AltText>(), 0u);
+        EXPECT_EQ(ThreadNotifierFlag<AltText>(), 0u);
+
+        Make<AltText>()->Release();
+        EXPECT_EQ(gLiveProbes, live + 1);
+        EXPECT_EQ(ThreadNotifierFlag<AltText>(), 1u);
+        EXPECT_EQ(qvh::PendingThreadShutdownCallbacks(), 1);
+    });
+    EXPECT_EQ(gLiveProbes, live);  // the thread's end flushed the second pool
+}
+
 TEST_F(BossRecyclerTest, ACreateFromADestructorDuringAFlushGetsANewBoss) {
     StartSession();
     int live = gLiveProbes;

@@ -58,11 +58,11 @@ public:
     };
     enum CommandState : int32_t { kNotDone = 0, kDoing = 1, kDone = 2 };
 
-    virtual std::string GetName() = 0;                         // s3
-    virtual void SetName(const std::string& name) = 0;         // s4
-    virtual const UIDList* GetItemList() const = 0;            // s7
-    virtual void SetItemList(const UIDList& items) = 0;        // s8
-    virtual CommandState GetCommandState() const = 0;          // s9
+    virtual std::string GetName() = 0;
+    virtual void SetName(const std::string& name) = 0;
+    virtual const UIDList* GetItemList() const = 0;
+    virtual void SetItemList(const UIDList& items) = 0;
+    virtual CommandState GetCommandState() const = 0;
     virtual bool16 IsDone() const = 0;
     virtual Undoability GetUndoability() const = 0;
     virtual void SetUndoability(Undoability undoability) = 0;

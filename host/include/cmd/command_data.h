@@ -5,26 +5,26 @@ QVHOST_PUBLIC_BEGIN
 // data and item list, and processes it.
 //
 // Host commands and the data they read:
-//   802 kShowActiveLayerCmdBoss  4101 (document); item list: the layer. Makes
+//   802 kShowActiveLayerCmdBoss  IID_ILAYOUTCMDDATA (document); item list: the layer. Makes
 //       it the document's active layer (773) and tells the document's
 //       observers (protocol 773); the layer's visibility is left alone.
-//   1291 kSetSpreadCmdBoss       4101 (document, view); item list: the spread
+//   kSetSpreadCmdBoss       IID_ILAYOUTCMDDATA (document, view); item list: the spread
 //       (or master spread). Makes it the document's current spread and, with
 //       a view, the view's current spread.
-//   1338 kSetPageCmdBoss         4101, 4100 (the page), 4099 (a flag the
+//   kSetPageCmdBoss         IID_ILAYOUTCMDDATA, IID_IUIDDATA (the page), IID_IBOOLDATA (a flag the
 //       caller passes, kept for the view); item list: the page's spread. As
-//       1291 for the page's spread; the page must belong to it.
-//   1288 kNewPageCmdBoss         1284, 1331, optional 1373. Inserts pages into
+//       kSetSpreadCmdBoss for the page's spread; the page must belong to it.
+//   kNewPageCmdBoss         IID_INEWPAGECMDDATA, IID_IAPPLYMASTERCMDDATA, optional 1373. Inserts pages into
 //       a spread; afterwards its item list holds the new pages.
-//   11267 kMoveCmdBoss           11280; item list: page items. Moves them.
-//   5124 kNewMasterSpreadCmdBoss 5123. Inserts a master spread into the
+//   kMoveCmdBoss           IID_IMOVECMDDATA; item list: page items. Moves them.
+//   kNewMasterSpreadCmdBoss 5123. Inserts a master spread into the
 //       document's master-spread list; afterwards its item list holds it.
-//   11332 kTransformPageItemsCmdBoss  11304 (the transform), 2096 (kept);
+//   kTransformPageItemsCmdBoss  11304 (the transform), IID_IBOUNDSCONSTRAINTCMDDATA (kept);
 //       item list: pages and page items. Transforms them.
 //   kSetFillColorCmdBoss         IFillColorCmdData; item list: page items.
-//   1607 kZoomCmdBoss            1565 (view, scale, point, option, flag).
+//   kZoomCmdBoss            IID_IZOOMCMDDATA (view, scale, point, option, flag).
 //       Zooms the view to the scale and centres it on the point.
-//   24330 kFitSpreadInViewCmdBoss  4101 (document, view), 4100 (a page).
+//   24330 kFitSpreadInViewCmdBoss  IID_ILAYOUTCMDDATA (document, view), IID_IUIDDATA (a page).
 //       Zooms the view so that the page's spread fills it, and centres it.
 //   The view commands change no document: they are not recorded for undo.
 #include "doc/doc_utils.h"
@@ -50,7 +50,7 @@ public:
     virtual void SetSpread(const UIDRef& spread, bool16 resetSelection, bool16 markKind) = 0;
 };
 
-// 4098
+// IID_IINTDATA
 class IIntData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IINTDATA;
@@ -58,7 +58,7 @@ public:
     virtual int32_t GetInt() const = 0;
 };
 
-// 4099: a 16-bit value, usually a yes/no flag.
+// IID_IBOOLDATA: a 16-bit value, usually a yes/no flag.
 class IBoolData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IBOOLDATA;
@@ -66,7 +66,7 @@ public:
     virtual bool16 GetBool() const = 0;
 };
 
-// 4100: one object. (4101 is the layout command data, not this interface,
+// IID_IUIDDATA: one object. (IID_ILAYOUTCMDDATA is the layout command data, not this interface,
 // although one caller names it IID_IUIDDATA.)
 class IUIDData : public IZQUnknown {
 public:
@@ -77,7 +77,7 @@ public:
     virtual UID GetUID() const = 0;
 };
 
-// 4101: which document (and which view) a layout command acts on.
+// IID_ILAYOUTCMDDATA: which document (and which view) a layout command acts on.
 class ILayoutCmdData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILAYOUTCMDDATA;
@@ -88,23 +88,23 @@ public:
     virtual ILayoutCmdTarget* GetLayoutControlData() const = 0;
 };
 
-// 4102: a list of objects.
+// IID_IUIDLISTDATA: a list of objects.
 class IUIDListData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IUIDLISTDATA;
-    virtual void Set(const UIDList& list) = 0;               // s3
-    virtual IDataBase* GetDataBase() const = 0;               // s4
-    virtual UIDRef GetRef(int32_t index) const = 0;           // s5
-    virtual const UIDList* GetItemList() const = 0;           // s6
+    virtual void Set(const UIDList& list) = 0;
+    virtual IDataBase* GetDataBase() const = 0;
+    virtual UIDRef GetRef(int32_t index) const = 0;
+    virtual const UIDList* GetItemList() const = 0;
 };
 
-// Where new pages take their size (1284's last argument).
+// Where new pages take their size (IID_INEWPAGECMDDATA's last argument).
 enum PageSizeChoice : int32_t {
-    kZQPageSizeDefault = 0,   // the document's page setup (1301)
+    kZQPageSizeDefault = 0,   // the document's page setup
     kZQPageSizeNeighbor = 1,  // the page before the insertion point (the first page when inserting at 0)
 };
 
-// 1284: insert `count` pages into `spread` before page `position` (at the end
+// IID_INEWPAGECMDDATA: insert `count` pages into `spread` before page `position` (at the end
 // for a position past the last page). The two zero arguments callers pass
 // are kept and change nothing.
 class INewPageCmdData : public IZQUnknown {
@@ -118,7 +118,7 @@ public:
     virtual PageSizeChoice GetPageSizeChoice() const = 0;
 };
 
-// 1331: the master the new pages get (a null UID: none); `pageIndex` 0 applies
+// IID_IAPPLYMASTERCMDDATA: the master the new pages get (a null UID: none); `pageIndex` 0 applies
 // the master's page matching each new page's side, i.e. page index modulo
 // the master's page count.
 class IApplyMasterCmdData : public IZQUnknown {
@@ -129,7 +129,7 @@ public:
     virtual int32_t GetPageIndex() const = 0;
 };
 
-// 1373: the layout policy (1340) of new pages.
+// IID_IPAGELAYOUTPOLICYCMDDATA: the layout policy of new pages.
 class IPageLayoutPolicyCmdData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPAGELAYOUTPOLICYCMDDATA;
@@ -138,7 +138,7 @@ public:
     virtual bool16 IsSet() const = 0;
 };
 
-// 11280: the offset of a move, in pasteboard units, and a flag callers pass
+// IID_IMOVECMDDATA: the offset of a move, in pasteboard units, and a flag callers pass
 // (kept; host choice: it changes nothing).
 class IMoveCmdData : public IZQUnknown {
 public:
@@ -155,7 +155,7 @@ public:
     virtual ItemColor GetColor() const = 0;
 };
 
-// 5123: a master spread of `pagesPerSpread` pages (1 to 10) inserted into the
+// IID_INEWMASTERSPREADCMDDATA: a master spread of `pagesPerSpread` pages (1 to 10) inserted into the
 // master-spread list of `document` (the document's UIDRef: its database and
 // root) before the master at `position`; a position before the first is the
 // first place, one past the last the end. The new master is
@@ -218,14 +218,14 @@ class ITransformCmdData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITRANSFORMCMDDATA;
     virtual void Set(const Transform::CoordinateSpace& space, const Transform::TransformOrigin& origin,
-                     const Transform::TransformValue& value, int32_t mode) = 0;   // s3
-    virtual Transform::CoordinateSpace GetCoordinateSpace() const = 0;           // s4
-    virtual Transform::TransformOrigin GetOrigin() const = 0;                    // s5
-    virtual Transform::TransformValue GetValue() const = 0;                      // s6
-    virtual int32_t GetMode() const = 0;                                         // s8
+                     const Transform::TransformValue& value, int32_t mode) = 0;
+    virtual Transform::CoordinateSpace GetCoordinateSpace() const = 0;
+    virtual Transform::TransformOrigin GetOrigin() const = 0;
+    virtual Transform::TransformValue GetValue() const = 0;
+    virtual int32_t GetMode() const = 0;
 };
 
-// 2096 on commands that move or resize items: a constraint on the items'
+// IID_IBOUNDSCONSTRAINTCMDDATA on commands that move or resize items: a constraint on the items'
 // bounds. A constraint kind, the object whose bounds constrain
 // the items (nil for none) and the coordinate space they are measured in.
 // Callers of the transform command pass kind 0 without an object (no
@@ -233,12 +233,12 @@ public:
 class IBoundsConstraintCmdData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IBOUNDSCONSTRAINTCMDDATA;
-    virtual void Set(int32_t kind, const UIDRef* owner, const Transform::CoordinateSpace& space) = 0;  // s3
+    virtual void Set(int32_t kind, const UIDRef* owner, const Transform::CoordinateSpace& space) = 0;
     virtual int32_t GetKind() const = 0;
     // UIDRef::gNull without one.
     virtual UIDRef GetOwner() const = 0;
     virtual Transform::CoordinateSpace GetCoordinateSpace() const = 0;
-    // s5: the rectangle that constrains `item` (in the inner coordinates of
+    // The rectangle that constrains `item` (in the inner coordinates of
     // `owner`, which it sets) and how: 0 none, 1 the item's bounds must
     // overlap it, 2 they must lie within it. Host choice: kind 3, which the
     // resize trackers pass, keeps the item on its spread's pasteboard
@@ -255,7 +255,7 @@ static_assert(kPasteboardMargin == kDefaultPasteboardMargins.x && kPasteboardMar
 // ---- resizing, and commands made of commands
 
 // 11304 kResizeCmdBoss (a command class; 11304 is also the transform data's
-// interface ID, another space): data 11287, bounds constraint 2096 (kept);
+// interface ID, another space): data IID_IRESIZECMDDATA, bounds constraint IID_IBOUNDSCONSTRAINTCMDDATA (kept);
 // item list: page items, or one page. Resizes the items' common bounds, as
 // the space measures them (the inner space: each item's own path bounds;
 // the pasteboard: the union of the items' path bounds), to the
@@ -267,7 +267,7 @@ static_assert(kPasteboardMargin == kDefaultPasteboardMargins.x && kPasteboardMar
 // not finite or below 1e-6, an unknown space.
 constexpr ClassID kResizeCmdBoss{11304};
 constexpr ZQIID IID_IRESIZECMDDATA{11287};
-// 4119: processes the commands of its list (4111) in order as one step,
+// kCompoundCmdBoss: processes the commands of its list (IID_ICOMMANDLISTDATA) in order as one step,
 // named by the first; the first failure stops it and undoes what it did.
 constexpr ClassID kCompoundCmdBoss{4119};
 constexpr ZQIID IID_ICOMMANDLISTDATA{4111};
@@ -292,7 +292,7 @@ struct ResizeValue {
 class IResizeCmdData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IRESIZECMDDATA;
-    // s3: `reserved` and `flag` are kept and change nothing.
+    // `reserved` and `flag` are kept and change nothing.
     virtual void Set(const Transform::CoordinateSpace& space, int32_t reserved, const Transform::TransformOrigin& origin,
                      const Transform::ResizeValue& value, bool16 flag) = 0;
     virtual Transform::CoordinateSpace GetCoordinateSpace() const = 0;
@@ -311,7 +311,7 @@ public:
 class ICommandListData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ICOMMANDLISTDATA;
-    // s3: appends the command (a reference is taken).
+    // Appends the command (a reference is taken).
     virtual void Append(ICommand* command) = 0;
     virtual int32_t Length() const = 0;
     // Borrowed; nil out of range.
@@ -324,7 +324,7 @@ public:
 // numbers of their implementations (0xF07000-0xF070FF).
 constexpr ClassID kZoomCmdBoss{1607};
 constexpr ClassID kFitSpreadInViewCmdBoss{24330};
-// Two more fit modes of a view (data 1566): the page at the view's centre,
+// Two more fit modes of a view (data IID_IFITCMDDATA): the page at the view's centre,
 // and every spread of the document.
 constexpr ClassID kFitPageCmdBoss{1608};
 constexpr ClassID kFitAllCmdBoss{1609};
@@ -336,12 +336,12 @@ constexpr ImplementationID kZoomCmdImpl{0xF07001};
 constexpr ImplementationID kZoomCmdDataImpl{0xF07002};
 constexpr ImplementationID kFitSpreadInViewCmdImpl{0xF07003};
 constexpr ImplementationID kPointDataImpl{0xF07004};
-// The data 1566 of the commands that fit something into a view.
+// The data IID_IFITCMDDATA of the commands that fit something into a view.
 constexpr ImplementationID kFitCmdDataImpl{0xF07005};
 constexpr ImplementationID kFitPageCmdImpl{0xF07006};
 constexpr ImplementationID kFitAllCmdImpl{0xF07007};
 
-// 1565: zoom `view` to `scale` (1.0 is 100%) with `point` (content
+// IID_IZOOMCMDDATA: zoom `view` to `scale` (1.0 is 100%) with `point` (content
 // coordinates) at its centre. `option` and `flag` are what callers pass
 // (kept; host choice: they change nothing). The view is held without a
 // reference (the command is processed while the caller holds the view).
@@ -356,7 +356,7 @@ public:
     virtual int32_t GetFlag() const = 0;
 };
 
-// 1566: the view a fit command acts on (held without a reference).
+// IID_IFITCMDDATA: the view a fit command acts on (held without a reference).
 class IFitCmdData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IFITCMDDATA;
@@ -364,7 +364,7 @@ public:
     virtual IControlView* GetView() const = 0;
 };
 
-// 4118: one point.
+// IID_IPOINTDATA: one point.
 class IPointData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPOINTDATA;

@@ -8,21 +8,21 @@ QVHOST_PUBLIC_BEGIN
 // they were painted, and once done (state kDone), so that a view marks where
 // they are and whoever keeps path points (a selection) can renumber them.
 //
-// - kRemovePathPointsCmdBoss (25109): removes `count` points of path `path`
+// - kRemovePathPointsCmdBoss: removes `count` points of path `path`
 //   starting at `first` (IPathCmdData). On a closed path the run may go on
 //   over the path's start (indices are taken modulo the point count).
-// - kAddPathCmdBoss (25108): adds the path its IPathCmdData carries (the
+// - kAddPathCmdBoss: adds the path its IPathCmdData carries (the
 //   points and whether it is open) after each item's paths; the data then
 //   names the added path's index.
-// - kReplacePathPointsCmdBoss (25110): the points of path `path` become the
+// - kReplacePathPointsCmdBoss: the points of path `path` become the
 //   points IPathCmdData carries (the path keeps its open state).
-// - kOpenPathCmdBoss (25111): opens path IIntData of each item (its closing
+// - kOpenPathCmdBoss: opens path IIntData of each item (its closing
 //   segment goes; the points stay).
-// - kClearPathsCmdBoss (25102): removes every path of each item.
-// - kReversePathCmdBoss (25116): reverses every path of each item (the
+// - kClearPathsCmdBoss: removes every path of each item.
+// - kReversePathCmdBoss: reverses every path of each item (the
 //   points' order and their direction points).
-// - kKeepPathCmdBoss (25119): path IIntData becomes the item's only path.
-// - kDeletePathCmdBoss (25121): removes path IIntData of each item.
+// - kKeepPathCmdBoss: path IIntData becomes the item's only path.
+// - kDeletePathCmdBoss: removes path IIntData of each item.
 // The item list names the items; a path or range an item lacks is reported
 // as an error (1) and changes nothing.
 #include <vector>
@@ -47,9 +47,9 @@ class IPathCmdData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPATHCMDDATA;
     virtual void Set(int32_t path, int32_t first, int32_t count) = 0;
-    virtual int32_t GetPath() const = 0;        // s7
-    virtual int32_t GetFirstPoint() const = 0;  // s8
-    virtual int32_t GetCount() const = 0;       // s9
+    virtual int32_t GetPath() const = 0;
+    virtual int32_t GetFirstPoint() const = 0;
+    virtual int32_t GetCount() const = 0;
     // The points of a path to add or to put in place, and whether it is open.
     virtual void SetPoints(const std::vector<ZQPathPoint>& points, bool16 open) = 0;
     virtual const std::vector<ZQPathPoint>& GetPoints() const = 0;

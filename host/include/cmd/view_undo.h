@@ -15,8 +15,9 @@ QVHOST_PUBLIC_BEGIN
 #include "ids/host_iids.h"
 #include "om/unknown.h"
 
-// 358 on a view's boss: the view-state undo support. On concrete selection
-// bosses the same number is a manager link (s3), not built yet.
+// IID_IVIEWUNDOSUPPORT on a view's boss: the view-state undo support. On
+// concrete selection bosses the same interface number is a link to the
+// selection's manager instead, not built yet.
 class IViewUndoSupport : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IVIEWUNDOSUPPORT;
@@ -34,7 +35,7 @@ public:
                                        bool16 undoable) = 0;
 };
 
-// 90383 on a database's undo support object: second-phase actions, run once
+// IID_ISECONDPHASEUNDOREGISTRY on a database's undo support object: second-phase actions, run once
 // after an undo or redo (or a rollback) of the database has finished. One
 // action per key: a later registration under the same key replaces the
 // earlier one. Registered at another time, an action waits for the end of
@@ -49,7 +50,7 @@ public:
     virtual int32_t CountPendingActions() const = 0;
 };
 
-// 90391 on a database's undo support object: a view's boss leaves the
+// IID_IUNDOSUPPORTVIEWLINK on a database's undo support object: a view's boss leaves the
 // database; the history forgets the view states it recorded for that boss.
 class IUndoSupportViewLink : public IZQUnknown {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// Host command 3594, processed by a view when its window becomes active. It
+// Host command kWindowActivatedCmdBoss, processed by a view when its window becomes active. It
 // carries no data and changes no database; the host uses it only as the
 // moment at which commands that follow an activation may assume the window
 // is the front one.

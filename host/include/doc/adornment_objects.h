@@ -5,15 +5,15 @@ QVHOST_PUBLIC_BEGIN
 // items (an interactive mark a press activates), and the services a press of
 // the selection tools asks about them.
 //
-// - 72746 on the utilities boss: which adornment object lies under a point
+// - IID_IADORNMENTOBJECTHITTEST on the utilities boss: which adornment object lies under a point
 //   of a view (with the page item it belongs to).
-// - 72739 on the document: the document's current (activated) object.
-// - 134447 on the utilities boss: told which object a press activated (the
+// - IID_ICURRENTADORNMENTOBJECT on the document: the document's current (activated) object.
+// - IID_IADORNMENTOBJECTACTIVATION on the utilities boss: told which object a press activated (the
 //   database's invalid UID: none).
-// - 72707 and 72744 on an adornment object: its two kinds of drawing, told
+// - IID_IADORNMENTOBJECTDRAWING and IID_IADORNMENTOBJECTOVERLAY on an adornment object: its two kinds of drawing, told
 //   the document's root and refreshed when the object becomes or stops being
 //   current.
-// - 139060 and 83250 on the utilities boss: the clicks on the adornments
+// - IID_IADORNMENTCLICKHANDLER and IID_IADORNMENTCLICKHANDLERALT on the utilities boss: the clicks on the adornments
 //   that ILayoutUIUtils::FindAdornedItemAtPoint and FindAdornedItemAtPointAlt
 //   find.
 //
@@ -49,7 +49,7 @@ constexpr ImplementationID kAdornmentClickHandlerAltImpl{211344};
 class IAdornmentObjectHitTest : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IADORNMENTOBJECTHITTEST;
-    // s3: whether an adornment object lies under `point` (pasteboard) of
+    // Whether an adornment object lies under `point` (pasteboard) of
     // `view`; then `object` and `pageItem` name it and its item.
     virtual bool16 HitTest(UID* object, IControlView* view, const ZQPoint& point, UID* pageItem) = 0;
 };
@@ -57,27 +57,27 @@ public:
 class ICurrentAdornmentObject : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ICURRENTADORNMENTOBJECT;
-    virtual void SetCurrentObject(UID object) = 0;  // s16
-    virtual UID GetCurrentObject() const = 0;       // s17
+    virtual void SetCurrentObject(UID object) = 0;
+    virtual UID GetCurrentObject() const = 0;
 };
 
 class IAdornmentObjectActivation : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IADORNMENTOBJECTACTIVATION;
-    // s4: the object a press activated.
+    // The object a press activated.
     virtual void ObjectActivated(const UIDRef& object) = 0;
 };
 
-// 72707 and 72744 on an adornment object.
+// IID_IADORNMENTOBJECTDRAWING and IID_IADORNMENTOBJECTOVERLAY on an adornment object.
 class IAdornmentObjectView : public IZQUnknown {
 public:
-    // s5 (72707) / s7 (72744): draw again.
+    // Draws the object again.
     virtual void Refresh() = 0;
-    // s12: the document's root object.
+    // The document's root object.
     virtual void SetRoot(UID root) = 0;
 };
 
-// 139060 (s6) and 83250 (s44).
+// IID_IADORNMENTCLICKHANDLER and IID_IADORNMENTCLICKHANDLERALT on the utilities boss.
 class IAdornmentClickHandler : public IZQUnknown {
 public:
     // A press on the adornment of `item`, with the view's layout selection.
@@ -86,7 +86,7 @@ public:
 
 namespace qvh::AdornmentObjects {
 struct Click {
-    ZQIID service;  // 139060 or 83250
+    ZQIID service;  // IID_IADORNMENTCLICKHANDLER or IID_IADORNMENTCLICKHANDLERALT
     UIDRef item;
     bool16 shift = 0;
     bool16 option = 0;

@@ -4,7 +4,7 @@ QVHOST_PUBLIC_BEGIN
 // Adornments: small marks drawn with a page item (a lock, a badge, a label)
 // at a draw order of their own, and hit in the layout view like the item.
 //
-// An item's adornment list (11301, on every page item) holds adornment
+// An item's adornment list (IID_IPAGEITEMADORNMENTLIST, on every page item) holds adornment
 // classes, each at a draw order; an adornment is a boss of its class whose
 // IAdornmentShape answers for every item that lists it. The list is state
 // of the session, not of the document: it is not saved and not undone (the
@@ -61,43 +61,41 @@ inline ZQReal GetBoundingBoxScaleFactor() { return 1.0; }
 
 struct GraphicsData;
 
-// What an adornment boss does for the items that list it. Slots from s3;
+// What an adornment boss does for the items that list it.
 // CAdornmentShape gives every operation a default.
 class IAdornmentShape : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IADORNMENTSHAPE;
-    // s3: the draw orders the adornment is drawn at (one of the values above).
+    // The draw orders the adornment is drawn at (one of the values above).
     virtual int32 GetDrawOrderFlags() const = 0;
-    // s4: draws the adornment of `shape`'s item when WillDraw agrees.
+    // Draws the adornment of `shape`'s item when WillDraw agrees.
     virtual void DrawAdornment(IShape* shape, int32 drawOrder, GraphicsData* gd, int32 flags) = 0;
-    // s5: `bounds` (the item's painted bounds under `innerToView`) with
+    // `bounds` (the item's painted bounds under `innerToView`) with
     // what the adornment paints on screen.
     virtual ZQRect GetPaintedAdornmentBounds(IShape* shape, int32 drawOrder, const ZQRect& bounds,
                                              const ZQMatrix& innerToView) = 0;
-    // s6: the same for printing.
+    // The same for printing.
     virtual ZQRect GetPrintedAdornmentBounds(IShape* shape, int32 drawOrder, const ZQRect& bounds,
                                              const ZQMatrix& innerToView) = 0;
-    // s7: adds what the adornment inks to the item's content ink bounds.
+    // Adds what the adornment inks to the item's content ink bounds.
     virtual void AddToContentInkBounds(IShape* shape, ZQRect* inkBounds) = 0;
-    // s8: the order among adornments of one draw order (higher first).
+    // The order among adornments of one draw order (higher first).
     virtual ZQReal GetPriority() const = 0;
-    // s9: invalidates what the adornment shows of the item after a change
+    // Invalidates what the adornment shows of the item after a change
     // of `changeClass`.
     virtual void Inval(IShape* shape, int32 drawOrder, GraphicsData* gd, ClassID changeClass, int32 flags) = 0;
-    // s10, s11: whether it prints at all; whether it draws in this drawing.
+    // Whether it prints at all; whether it draws in this drawing.
     virtual bool16 WillPrint() const = 0;
     virtual bool16 WillDraw(IShape* shape, int32 drawOrder, GraphicsData* gd, int32 flags) = 0;
-    // s12: whether the adornment of `shape`'s item, as `view` shows it, meets
+    // Whether the adornment of `shape`'s item, as `view` shows it, meets
     // `rect` (window pixels of the view); `drawOrder` is the order asked for.
     virtual bool16 HitTest(IShape* shape, int32 drawOrder, IControlView* view, const ZQRect& rect) = 0;
-    // s13
     virtual ~IAdornmentShape() = default;
-    // s14
     virtual int32 GetAdornmentMode() const = 0;
-    // s15: draws now, through `gd`'s context, whose current transform maps
+    // Draws now, through `gd`'s context, whose current transform maps
     // the item's inner coordinates to the view.
     virtual void DrawAdornmentImmediate(IShape* shape, int32 drawOrder, GraphicsData* gd, int32 flags) = 0;
-    // s16: the hit test once the mode allows one.
+    // The hit test once the mode allows one.
     virtual bool16 HitTestModeChecked(IShape* shape, int32 drawOrder, IControlView* view, const ZQRect& rect) = 0;
 };
 
@@ -154,7 +152,7 @@ void RegisterItemAdornments(PluginID plugin, const std::vector<ItemAdornment>& a
 uint64_t AdornmentListsRevision();
 } // namespace qvh
 
-// 11301 on page items.
+// IID_IPAGEITEMADORNMENTLIST on page items.
 class IPageItemAdornmentList : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPAGEITEMADORNMENTLIST;

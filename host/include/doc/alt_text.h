@@ -37,43 +37,43 @@ constexpr ImplementationID kSetAltTextAdornmentPrefCmdImpl{211110};
 constexpr int32 kAltTextOwnSource = 0;
 constexpr int32 kAltTextLastDerivedSource = 5;
 
-// 11381 on page items (persistent, undone with the item).
+// IID_IALTTEXTSETTINGS on page items (persistent, undone with the item).
 class IAltTextSettings : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IALTTEXTSETTINGS;
-    // s3: source, text and whether generating it failed.
+    // Source, text and whether generating it failed.
     virtual void Set(int32 source, const ZQString& text, bool16 generationFailed) = 0;
-    virtual int32 GetSource() const = 0;              // s4
-    virtual bool16 GenerationFailed() const = 0;      // s5
-    virtual ZQString GetAltText() const = 0;          // s6: the item's own text (source 0)
+    virtual int32 GetSource() const = 0;
+    virtual bool16 GenerationFailed() const = 0;
+    virtual ZQString GetAltText() const = 0;          // the item's own text (source 0)
     // The text the settings hold, whatever their source.
     virtual ZQString GetStoredText() const = 0;
 };
 
-// 11129 on page items: the state of alt-text generation.
+// IID_IALTTEXTGENERATION on page items: the state of alt-text generation.
 class IAltTextGeneration : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IALTTEXTGENERATION;
-    // s4: the item's alt text was to be generated and was not.
+    // The item's alt text was to be generated and was not.
     virtual bool16 HasFailed() const = 0;
 };
 
-// 90625 on page items.
+// IID_IALTTEXTTARGET on page items.
 class IAltTextTarget : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IALTTEXTTARGET;
-    // s4: the item can carry alt text (every item but a guide).
+    // The item can carry alt text (every item but a guide).
     virtual bool16 CanHaveAltText() const = 0;
 };
 
-// 11384 on the utilities boss.
+// IID_IALTTEXTUTILS on the utilities boss.
 class IAltTextUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IALTTEXTUTILS;
-    // s3: the alt text derived from the item's content (sources 1 to 5);
+    // The alt text derived from the item's content (sources 1 to 5);
     // empty for another source.
     virtual ZQString GetDerivedAltText(const UIDRef& item) = 0;
-    // s7: the item has alt text by its source (own text or derived text
+    // The item has alt text by its source (own text or derived text
     // that is not empty).
     virtual bool16 HasAltText(const UIDRef& item) = 0;
 };
@@ -82,7 +82,7 @@ public:
 class IAltTextAdornmentPrefs : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IALTTEXTADORNMENTPREFS;
-    virtual bool16 GetShown() const = 0;  // s4: on until set
+    virtual bool16 GetShown() const = 0;  // on until set
     virtual void SetShown(bool16 shown) = 0;
 };
 QVHOST_PUBLIC_END

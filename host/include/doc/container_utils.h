@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The container utility (11437, on the utilities boss): containers are page
+// The container utility (IID_ICONTAINERUTILS, on the utilities boss): containers are page
 // items that lay out their children themselves (the trait "flexLayout"), so
 // that a change of one child's selection or place shows on the container
 // too.
@@ -21,11 +21,11 @@ constexpr ImplementationID kContainerUtilsImpl{211415};
 class IContainerUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ICONTAINERUTILS;
-    // s6: the nearest container among the object of `item` and its
+    // The nearest container among the object of `item` and its
     // ancestors (the object itself when it is one), as its IHierarchy with a
     // reference added; nil when it lies in none (and for nil).
     virtual IHierarchy* QueryContainer(IHierarchy* item) = 0;
-    // s9: where items dropped into `container` can go among its children,
+    // Where items dropped into `container` can go among its children,
     // in the container's inner coordinates: one line (two points) across
     // the container for each place, in the order of the places along the
     // container's direction (its flex settings; a row without them):

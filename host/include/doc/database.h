@@ -9,6 +9,7 @@ QVHOST_PUBLIC_BEGIN
 // The database keeps the boss of every object it holds alive while the
 // object exists, so instantiating a UID twice answers the same boss.
 #include <cstdint>
+#include <vector>
 
 #include "doc/uid.h"
 #include "om/unknown.h"
@@ -16,19 +17,19 @@ QVHOST_PUBLIC_BEGIN
 
 class IDataBase {
 public:
-    // s5: the object's interface `id` with a reference added; nil for an
+    // The object's interface `id` with a reference added; nil for an
     // unknown or deleted UID or an interface the object lacks.
     virtual IZQUnknown* Instantiate(UID uid, ZQIID id) = 0;
-    // s7: the UID names a live object.
+    // The UID names a live object.
     virtual bool16 IsValidUID(UID uid) const = 0;
-    // s8: the root object (the document of a document database).
+    // The root object (the document of a document database).
     virtual UID GetRootUID() const = 0;
-    // s9: the class of the object, ClassID 0 for an unknown or deleted UID.
+    // The class of the object, ClassID 0 for an unknown or deleted UID.
     virtual ClassID GetClass(UID uid) const = 0;
     // Whether changes are recorded for undo (document databases do; a
     // database opened without undo does not).
     virtual bool16 KeepsUndo() const = 0;
-    // The undo support object (interfaces 90383 and 90391), owned by the
+    // The undo support object (interfaces IID_ISECONDPHASEUNDOREGISTRY and IID_IUNDOSUPPORTVIEWLINK), owned by the
     // database; nil when the database keeps no undo. No reference is added.
     virtual IZQUnknown* GetUndoSupport() = 0;
 
@@ -63,6 +64,13 @@ struct DataBaseContentStamp {
     bool operator==(const DataBaseContentStamp&) const = default;
 };
 DataBaseContentStamp GetContentStamp(IDataBase* database);
+// The objects whose content changed since `since` (a stamp of the same
+// database), appended to `changed`, latest first, one entry per change (an
+// object may come more than once; a deleted or new object comes too). False
+// when the stamp is of another database, or of one that is gone, or reaches
+// back further than the database keeps its changes: what was worked out
+// under it must then be worked out again from scratch. Main thread only.
+bool GetChangedSince(IDataBase* database, const DataBaseContentStamp& since, std::vector<UID>* changed);
 
 // A new persistent object in `database` (see IDataBase::NewObject).
 IZQUnknown* CreateObject(IDataBase* database, ClassID classID, ZQIID id);

@@ -19,18 +19,18 @@ enum CoordinateSpaceKind : int32_t {
     kSpreadSpace = 3,
 };
 
-// 11354: bounds of objects.
+// IID_IBOUNDSUTILS: bounds of objects.
 class IBoundsUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IBOUNDSUTILS;
-    // s16: the bounds of `object` in `space`, then mapped by `matrix`; `kind`
+    // The bounds of `object` in `space`, then mapped by `matrix`; `kind`
     // 0 the stroke bounds, 1 the path bounds. Empty for an unknown object.
     virtual ZQRect GetBounds(const UIDRef& object, int32_t space, const ZQMatrix& matrix, int32_t kind) const = 0;
-    // s17: the union of the bounds of each object of `objects`.
+    // The union of the bounds of each object of `objects`.
     virtual ZQRect GetBounds(const UIDList& objects, int32_t space, const ZQMatrix& matrix, int32_t kind) const = 0;
 };
 
-// 1352: spreads of a document.
+// IID_ISPREADUTILS: spreads of a document.
 class ISpreadUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREADUTILS;
@@ -41,7 +41,7 @@ public:
     // of each spread's pasteboard bounds; spread-list order breaks ties).
     virtual void GetSpreadsTopToBottom(IDataBase* database, UIDList* spreads) const = 0;
     // The spread a new view of `document` shows: the document's current
-    // spread (1320) when it names a live spread, else its first spread;
+    // spread when it names a live spread, else its first spread;
     // UIDRef::gNull for a nil document or one without spreads.
     virtual UIDRef GetDocumentSpreadRef(IDocument* document) const = 0;
 };
@@ -58,7 +58,7 @@ public:
     // `index` (a master spread's pages count within its own spread);
     // UINTPTR_MAX when out of range.
     virtual uintptr_t GetDocumentPageIndexValue(uint32_t index, const ISpread* spread) const = 0;
-    // s4: the page that holds `item` (the page of its spread whose bounds
+    // The page that holds `item` (the page of its spread whose bounds
     // hold the centre of the item's bounds; `flag` is kept as given); 0 for
     // nil, for an item off every page and for a page or spread itself.
     virtual void GetPageOfItem(UID* page, IZQUnknown* item, int32_t flag) const = 0;
@@ -66,13 +66,13 @@ public:
 
 class IHierarchy;
 
-// 11333: pages and layers of spreads.
+// IID_ISPREADPAGEUTILS: pages and layers of spreads.
 class ISpreadPageUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREADPAGEUTILS;
     // Appends, for each spread of `spreads` in order, its pages in order.
     virtual void AppendPagesOfSpreads(const UIDList& spreads, UIDList* pages) const = 0;
-    // s11: the page item that encloses `item` (a group, or the frame of
+    // The page item that encloses `item` (a group, or the frame of
     // placed content), a reference added; nil when the item lies on a
     // spread layer itself, and for nil.
     virtual IHierarchy* QueryEnclosingItem(IHierarchy* item) const = 0;
@@ -82,10 +82,10 @@ public:
 class ITextFrameUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITEXTFRAMEUTILS;
-    // Appends the multi-column items (51730) of the text frames of `spread`,
+    // Appends the multi-column items (IID_IMULTICOLUMNTEXTFRAME) of the text frames of `spread`,
     // in the order of its layers and items (groups searched too).
     virtual void AppendMultiColumnFrames(const UIDRef& spread, UIDList* frames) const = 0;
-    // s47: whether the story that flows through `columns` (column frames of
+    // Whether the story that flows through `columns` (column frames of
     // one story, as a text frame's column list gives them) has text left
     // after the last of them: printed text that none of the story's columns
     // up to and including that one shows (it flows on into a later frame,

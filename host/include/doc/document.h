@@ -17,7 +17,7 @@ class IDocumentLayer;
 class IDocument : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IDOCUMENT;
-    // s17: the document's workspace (preferences, swatches, saved window state).
+    // The document's workspace (preferences, swatches, saved window state).
     virtual UIDRef GetDocWorkSpace() const = 0;
     // The name a user sees (window titles): the name stored in the file.
     virtual std::string GetName() const = 0;
@@ -31,12 +31,12 @@ public:
     virtual IDataBase* GetDataBase() const = 0;
 };
 
-// 1281: the document spreads, in document order (top to bottom).
+// IID_ISPREADLIST: the document spreads, in document order (top to bottom).
 class ISpreadList : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREADLIST;
-    virtual int32_t GetSpreadCount() const = 0;         // s10
-    virtual UID GetNthSpreadUID(int32_t index) const = 0;  // s9; kInvalidUID out of range
+    virtual int32_t GetSpreadCount() const = 0;
+    virtual UID GetNthSpreadUID(int32_t index) const = 0;  // kInvalidUID out of range
     // The spread object at `index` with a reference added, nil out of range.
     virtual ISpread* QueryNthSpread(int32_t index) const = 0;
     // -1 (0xFFFFFFFF as uint32) when `spread` is not in the list.
@@ -46,26 +46,26 @@ public:
     virtual void RemoveSpread(UID spread) = 0;
 };
 
-// 5121: the master spreads, in the order the user made them.
+// IID_IMASTERSPREADLIST: the master spreads, in the order the user made them.
 class IMasterSpreadList : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IMASTERSPREADLIST;
-    virtual int32_t GetMasterSpreadCount() const = 0;          // s7
-    virtual UID GetNthMasterSpreadUID(int32_t index) const = 0;   // s6; kInvalidUID out of range
+    virtual int32_t GetMasterSpreadCount() const = 0;
+    virtual UID GetNthMasterSpreadUID(int32_t index) const = 0;   // kInvalidUID out of range
     virtual ISpread* QueryNthMasterSpread(int32_t index) const = 0;
     virtual int32_t GetMasterSpreadIndex(UID spread) const = 0;   // -1 when absent
     virtual void InsertMasterSpread(UID spread, int32_t index) = 0;
     virtual void RemoveMasterSpread(UID spread) = 0;
 };
 
-// 1324: every page of the document spreads, in document order (the pages of
+// IID_IPAGELIST: every page of the document spreads, in document order (the pages of
 // spread 0, then of spread 1, ...). Derived from the spreads; master pages
 // are not in it.
 class IPageList : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPAGELIST;
-    virtual int32_t GetPageCount() const = 0;             // s3
-    virtual UID GetNthPageUID(int32_t index) const = 0;      // s4; kInvalidUID out of range
+    virtual int32_t GetPageCount() const = 0;
+    virtual UID GetNthPageUID(int32_t index) const = 0;      // kInvalidUID out of range
     virtual int32_t GetPageIndex(UID page) const = 0;         // -1 when absent
 };
 
@@ -73,10 +73,10 @@ public:
 class ILayerList : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILAYERLIST;
-    virtual int32_t GetCount() const = 0;                        // s3
-    virtual IDocumentLayer* QueryLayer(int32_t index) const = 0;    // s5, a reference added
+    virtual int32_t GetCount() const = 0;
+    virtual IDocumentLayer* QueryLayer(int32_t index) const = 0;    // a reference added
     virtual UID GetNthLayerUID(int32_t index) const = 0;
-    virtual int32_t GetLayerIndex(UID layer) const = 0;             // s7; -1 when absent
+    virtual int32_t GetLayerIndex(UID layer) const = 0;             // -1 when absent
     virtual void InsertLayer(UID layer, int32_t index) = 0;
 };
 
@@ -89,7 +89,7 @@ public:
     virtual void SetActiveLayerUID(UID layer) = 0;
 };
 
-// 1320 on the document: the spread the document remembers as current (a
+// IID_ICURRENTSPREAD on the document: the spread the document remembers as current (a
 // document spread or a master spread).
 class ICurrentSpread : public IZQUnknown {
 public:
@@ -98,7 +98,7 @@ public:
     virtual void SetCurrentSpreadUID(UID spread) = 0;
 };
 
-// 91190: the windows that show the document. Not persistent. The window
+// IID_IDOCUMENTWINDOWLIST: the windows that show the document. Not persistent. The window
 // work adds and removes its windows; until then the list is empty.
 class IDocumentWindowList : public IZQUnknown {
 public:
@@ -111,7 +111,7 @@ public:
     virtual void RemoveWindow(IZQUnknown* window) = 0;
 };
 
-// 8705: a workspace (the document's; the session has its own). Its
+// IID_IWORKSPACE: a workspace (the document's; the session has its own). Its
 // preferences are data interfaces of the workspace boss.
 class IWorkspace : public IZQUnknown {
 public:
@@ -120,13 +120,13 @@ public:
     virtual IZQUnknown* QueryPreferences(ZQIID id) = 0;
 };
 
-// 1301 on a workspace: page setup.
+// IID_IPAGESETUPPREFS on a workspace: page setup.
 class IPageSetupPrefs : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPAGESETUPPREFS;
-    // s4: width (x) and height (y) of a new page, in points.
+    // Width (x) and height (y) of a new page, in points.
     virtual ZQPoint GetPageSize() const = 0;
-    // s17: pages of a new spread (1 by default).
+    // Pages of a new spread (1 by default).
     virtual int32_t GetPagesPerSpread() const = 0;
     virtual void SetPageSize(ZQPoint size) = 0;
     virtual void SetPagesPerSpread(int32_t pages) = 0;

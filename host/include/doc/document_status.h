@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// 43790 on the document boss: the document's status as window titles show
+// IID_IDOCUMENTSTATUS on the document boss: the document's status as window titles show
 // it: converted from an older file, read-only, saved with plug-ins that are
 // missing now, modified.
 #include "om/unknown.h"
@@ -13,7 +13,7 @@ class IDocumentStatus : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IDOCUMENTSTATUS;
 
-    // s4: whether the document's status marks apply in every feature set
+    // Whether the document's status marks apply in every feature set
     // (callers of the limited feature sets 0x02 and 0xFF show marks only when
     // this answers true). True unless the host set it otherwise.
     virtual bool16 GetStatusMarksApply() const = 0;

@@ -28,17 +28,17 @@ class IItemFlow;
 class ItemFlowRun {
 public:
     virtual ~ItemFlowRun() = default;
-    // s87: the items anchored in this run draw no selection feedback of
+    // The items anchored in this run draw no selection feedback of
     // their own (the flow shows them as part of itself).
     virtual bool16 HidesAnchoredItemFeedback() const = 0;
 };
 
-// A reader of a flow's runs, made for one caller, who deletes it (its
-// virtual destructor, slot 0).
+// A reader of a flow's runs, made for one caller, who deletes it (through its
+// virtual destructor).
 class ItemFlowReader {
 public:
     virtual ~ItemFlowReader() = default;
-    // s3: the run at `position` (`flags` 0), nil past the flow's end; the
+    // The run at `position` (`flags` 0), nil past the flow's end; the
     // run lives as long as the reader.
     virtual ItemFlowRun* RunAt(int32 position, int32 flags) = 0;
 };
@@ -47,17 +47,17 @@ public:
 class IItemFlowHolder : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IITEMFLOWHOLDER;
-    // s5: the flow the object's items are anchored in (a reference added),
+    // The flow the object's items are anchored in (a reference added),
     // nil when none.
     virtual IItemFlow* QueryFlow() = 0;
-    // s11: where in that flow the object's items stand.
+    // Where in that flow the object's items stand.
     virtual int32 GetAnchorPosition() const = 0;
 };
 
 class IItemFlow : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IITEMFLOW;
-    // s9: a new reader of the flow (`flags` 0) that the caller deletes; nil
+    // A new reader of the flow (`flags` 0) that the caller deletes; nil
     // when none can be made.
     virtual ItemFlowReader* NewReader(int32 flags) = 0;
 };
@@ -66,19 +66,19 @@ public:
 class IItemRepresentation : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IITEMREPRESENTATION;
-    // s21: how many objects.
+    // How many objects.
     virtual int32 CountEntries() const = 0;
-    // s23: the UID of the object at `index`, kInvalidUID when it is gone.
+    // The UID of the object at `index`, kInvalidUID when it is gone.
     virtual UID GetEntryUID(int32 index) const = 0;
-    // s31: the object `uid` draws the item's selection feedback itself.
+    // The object `uid` draws the item's selection feedback itself.
     virtual bool16 DrawsItemFeedback(UID uid) const = 0;
 };
 
-// 46628 on the utilities boss.
+// IID_IREPRESENTEDITEMUTILS on the utilities boss.
 class IRepresentedItemUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IREPRESENTEDITEMUTILS;
-    // s36: what represents `item` (a reference added), nil when nothing does.
+    // What represents `item` (a reference added), nil when nothing does.
     virtual IItemRepresentation* QueryRepresentation(const UIDRef& item) = 0;
 };
 QVHOST_PUBLIC_END

@@ -2,8 +2,8 @@
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
 // Flex items: page items that lay out their children in a row or a column
-// with gaps between them. The flex settings of an item (11435 on the items
-// that are flex items) and the flex utilities (108132 on the utilities boss)
+// with gaps between them. The flex settings of an item (IID_IFLEXSETTINGS on the items
+// that are flex items) and the flex utilities (IID_IFLEXUTILS on the utilities boss)
 // that find the gaps between its children and test a point against one.
 //
 // The stand-in host's documents hold no flex item yet: no page item carries
@@ -48,21 +48,20 @@ public:
     static constexpr ZQIID kDefaultIID = IID_IFLEXSETTINGS;
     virtual void Reserved3() {}
     virtual void Reserved4() {}
-    // s5
     virtual FlexSettingsRecord GetFlexSettings() const = 0;
 };
 
 class IFlexUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IFLEXUTILS;
-    // s11: the gaps of an item with `bounds` and `settings` whose children
+    // The gaps of an item with `bounds` and `settings` whose children
     // lie at `children` (inner coordinates), into `gaps`.
     virtual void GetGaps(const ZQRect& bounds, const FlexSettingsRecord& settings, bool16 rowDirection,
                          const std::vector<ZQRect>& children, std::vector<FlexGapRecord>* gaps) = 0;
-    // s12: the rectangle of the child `child` in its flex parent's inner
+    // The rectangle of the child `child` in its flex parent's inner
     // coordinates (empty when it takes no place).
     virtual ZQRect GetChildRect(IZQUnknown* child) = 0;
-    // s13: whether `point` (inner coordinates) lies in `gap`, grown to at
+    // Whether `point` (inner coordinates) lies in `gap`, grown to at
     // least `minimum` across and by `slop` on every side.
     virtual bool16 HitTestGap(const ZQPoint& point, const FlexGapRecord& gap, int16 direction, ZQReal minimum,
                               ZQReal slop) = 0;

@@ -3,13 +3,13 @@
 QVHOST_PUBLIC_BEGIN
 // Form fields and the fonts of a document.
 //
-// - A page item is a form field when its form-field data (83210) says so;
+// - A page item is a form field when its form-field data (IID_IFORMFIELDDATA) says so;
 //   a field names the font family (a document object, kFontFamilyBoss) and
 //   the style its text is set in.
-// - The form-field attribute utility (83252) answers a field's font
-//   attributes as interfaces of the item: the family (6913, s3 its UID) and
-//   the style (6925, s3 its name).
-// - A font family (15875) knows its styles and what the machine has of
+// - The form-field attribute utility (IID_IFORMFIELDATTRIBUTEUTILS) answers a field's font
+//   attributes as interfaces of the item: the family (its UID) and the style
+//   (its name).
+// - A font family knows its styles and what the machine has of
 //   each: installed, missing (no face at all) or unusable (a face that
 //   cannot be used to set text). The document records this as it was
 //   found when the document was opened ("fonts"); faces are made on demand
@@ -48,7 +48,7 @@ constexpr ImplementationID kFormFieldAttributeUtilsImpl{211219};
 constexpr ImplementationID kFontFamilyImpl{211220};
 constexpr ImplementationID kHostFontImpl{211221};
 
-// 83210 on every page item.
+// IID_IFORMFIELDDATA on every page item.
 class IFormFieldData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IFORMFIELDDATA;
@@ -59,25 +59,25 @@ public:
     virtual void Set(bool16 formField, UID family, const std::string& style) = 0;
 };
 
-// 6913 on page items: the field's font family.
+// IID_IFONTFAMILYATTR on page items: the field's font family.
 class IFontFamilyAttr : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IFONTFAMILYATTR;
-    virtual UID GetFontFamilyUID() const = 0;  // s3
+    virtual UID GetFontFamilyUID() const = 0;
 };
 
-// 6925 on page items: the field's font style.
+// IID_IFONTSTYLEATTR on page items: the field's font style.
 class IFontStyleAttr : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IFONTSTYLEATTR;
-    virtual ZQString GetStyleName() const = 0;  // s3
+    virtual ZQString GetStyleName() const = 0;
 };
 
-// 83252 on the utilities boss.
+// IID_IFORMFIELDATTRIBUTEUTILS on the utilities boss.
 class IFormFieldAttributeUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IFORMFIELDATTRIBUTEUTILS;
-    // s25: attribute `attribute` of the field whose graphic attributes are
+    // Attribute `attribute` of the field whose graphic attributes are
     // `attributes`, as interface `iid` (a reference added): the family
     // (kFormFieldFontFamilyAttr, IID_IFONTFAMILYATTR) or the style
     // (kFormFieldFontStyleAttr, IID_IFONTSTYLEATTR); nil for an item that is
@@ -89,7 +89,7 @@ public:
 class IPMFont : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPMFONT;
-    // s27: 1 when the face can set text; 0 when it cannot.
+    // 1 when the face can set text; 0 when it cannot.
     virtual int32 GetUsability() const = 0;
     virtual void SetUsability(int32 usability) = 0;
 };
@@ -102,14 +102,14 @@ struct FontStyleRecord {
     friend bool operator==(const FontStyleRecord&, const FontStyleRecord&) = default;
 };
 
-// 15875 on a font family (kFontFamilyBoss).
+// IID_IFONTFAMILY on a font family (kFontFamilyBoss).
 class IFontFamily : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IFONTFAMILY;
-    // s15: a face of `style` (a reference added), nil when the machine has
+    // A face of `style` (a reference added), nil when the machine has
     // none; the size arguments are accepted as callers pass them.
     virtual IPMFont* QueryFace(const ZQString& style, int32 options, ZQReal size) = 0;
-    // s17: whether the style is installed and ready (the further arguments
+    // Whether the style is installed and ready (the further arguments
     // are accepted as callers pass them).
     virtual bool16 HasFace(const ZQString& style, int32 options, ZQReal size, void*, void*, bool16) = 0;
     virtual std::string GetFamilyName() const = 0;

@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The frame-content utility (11444, on the utilities boss): what a press and
+// The frame-content utility (IID_IFRAMECONTENTUTILS, on the utilities boss): what a press and
 // the hover feedback of the selection tool make of page items inside a
 // container (doc/container_utils.h) and of frames whose content counts as
 // the frame itself (a text frame's columns).
@@ -33,7 +33,7 @@ constexpr ImplementationID kFrameContentUtilsImpl{212103};
 class IFrameContentUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IFRAMECONTENTUTILS;
-    // s3: a click (no drag) at `point` (pasteboard) on an item inside the
+    // A click (no drag) at `point` (pasteboard) on an item inside the
     // container of `item` (any item in it, or the container itself): when
     // `selection` holds the container or anything inside it, the child of
     // the container under the point (the front-most whose bounds hold it)
@@ -42,27 +42,27 @@ public:
     // nil argument or an item in no container).
     virtual bool16 HandleContainerClick(IGeometry* item, IEvent* event, IControlView* view, const ZQPoint& point,
                                         ILayoutSelectionSuite* suite, const UIDList& selection) = 0;
-    // s4: appends to `list` what the hover over `frame` (an item inside a
+    // Appends to `list` what the hover over `frame` (an item inside a
     // container) shows: the container, then the frame when it is not the
     // container itself; with `selected`, an item that suite reports
     // selected is left out. `view` and `manager` are kept as callers pass
     // them.
     virtual void AppendContainerRolloverItems(IControlView* view, IGeometry* frame, ISelectionManager* manager,
                                               ISelectionDataSuite* selected, UIDList* list) = 0;
-    // s6: draws the own rollover of the item of `shape` into the context:
+    // Draws the own rollover of the item of `shape` into the context:
     // the host's shapes have no rollover form of their own, so the shape's
     // control-point path stands for it. `item`, `flags` and `spreadLayer`
     // are kept as callers pass them.
     virtual void DrawHandleShapeRollover(IGraphicsContext* context, const UIDRef& item, int32 flags,
                                          IHandleShape* shape, IZQUnknown* spreadLayer) = 0;
-    // s7: may settle the rollover frame and content under `point` itself:
+    // May settle the rollover frame and content under `point` itself:
     // true, with `*frame` and `*content` (either may be nil) given
     // references for the caller, when it did. Host choice: the host's frames
     // need nothing beyond what the caller finds, so it answers false and
     // leaves both as they are.
     virtual bool16 SettleRolloverTarget(IControlView* view, const ZQPoint& point, const UIDList& selection,
                                         IGeometry** frame, IGeometry** content) = 0;
-    // s8: the item a drag from `point` (pasteboard) on `item` (inside a
+    // The item a drag from `point` (pasteboard) on `item` (inside a
     // container) moves, a reference added: the item itself when `selection`
     // holds the container or anything inside it (other than the container
     // alone, which moves as a whole), else the container; when `item` is
@@ -71,7 +71,7 @@ public:
     // callers pass it.
     virtual IGeometry* QueryItemToDrag(IHierarchy* item, IControlView* view, const ZQPoint& point,
                                        const UIDList& selection, IZQUnknown* hitTestSuite) = 0;
-    // s9: the content of `frame` under `point` (pasteboard) for a frame whose
+    // The content of `frame` under `point` (pasteboard) for a frame whose
     // content counts as the frame itself (a text frame): its column whose
     // bounds hold the point, a reference added; nil for none.
     virtual IGeometry* QueryContentAtPoint(IControlView* view, IGeometry* frame, const ZQPoint& point) = 0;

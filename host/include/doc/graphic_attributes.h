@@ -1,11 +1,11 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// An item's graphic attributes (IID 28162 on every page item) and the
-// graphic-attribute utility (IID 5849 on the utilities boss).
+// An item's graphic attributes (IID_IITEMGRAPHICATTRS on every page item) and the
+// graphic-attribute utility (IID_IGRAPHICATTRIBUTEUTILS on the utilities boss).
 //
 // This is the least of both that drawing needs: whether an item prints. The
-// attribute list (s5 copy; the attribute query by class) and the utility's
+// attribute list (copying it; the attribute query by class) and the utility's
 // fill, stroke and tint queries and commands come with their callers.
 #include "om/unknown.h"
 #include "runtime/geometry.h"

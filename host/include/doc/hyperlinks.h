@@ -6,7 +6,7 @@ QVHOST_PUBLIC_BEGIN
 #include "doc/database.h"
 #include "ids/host_iids.h"
 
-// 79105 on the document: the UIDs of its hyperlink destinations.
+// IID_IHYPERLINKDESTINATIONSET on the document: the UIDs of its hyperlink destinations.
 class IHyperlinkDestinationSet : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IHYPERLINKDESTINATIONSET;
@@ -16,7 +16,7 @@ public:
     virtual void AddDestination(UID destination) = 0;
 };
 
-// 79107: one destination. Its class follows its type: kURLDestinationBoss,
+// IID_IHYPERLINKDESTINATION: one destination. Its class follows its type: kURLDestinationBoss,
 // kTextAnchorDestinationBoss, kPageDestinationBoss, kExternalPageDestinationBoss,
 // kUnknownDestinationBoss.
 class IHyperlinkDestination : public IZQUnknown {
@@ -32,7 +32,7 @@ public:
     virtual void Set(const std::string& typeName, const std::string& name, const std::string& url, bool16 flag) = 0;
 };
 
-// 79117 on a destination: true excludes it from destination lists (and marks
+// IID_IHYPERLINKDESTINATIONEXCLUDED on a destination: true excludes it from destination lists (and marks
 // a text anchor as one of the kind callers call 7).
 class IHyperlinkDestinationExcluded : public IZQUnknown {
 public:

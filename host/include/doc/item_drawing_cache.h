@@ -2,7 +2,7 @@
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
 // The drawing cache of a spread, master spread, page or page item (IID
-// 5683): what the item's drawing recorded, kept so that the next draw of the
+// IID_IITEMDRAWINGCACHE): what the item's drawing recorded, kept so that the next draw of the
 // item need not record it again.
 //
 // A cache keeps graphics of the graphics manager (imaging/zeb_procs.h) by a
@@ -40,17 +40,17 @@ constexpr ImplementationID kItemDrawingCacheImpl{0xF010D1};
 class IItemDrawingCache : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IITEMDRAWINGCACHE;
-    // First own operation: the graphic kept for `drawOptions` (a count for
+    // The graphic kept for `drawOptions` (a count for
     // the caller), nil when none or when it is stale.
     virtual TYVObjectPtr GetCachedGraphic(uint64_t drawOptions) = 0;
-    // Second: keeps `graphic` (its own count; nil drops the entry) for `drawOptions`.
+    // Keeps `graphic` (its own count; nil drops the entry) for `drawOptions`.
     virtual void StoreCachedGraphic(uint64_t drawOptions, TYVObjectPtr graphic) = 0;
-    // Third (s5): drops what the cache holds, to free memory.
+    // Drops what the cache holds, to free memory.
     virtual void Purge() = 0;
-    // Sixth: what the cache holds is stale (dropped); for a page item, its
+    // What the cache holds is stale (dropped); for a page item, its
     // spread's cache too.
     virtual void Invalidate() = 0;
-    // Eighth: the sweep of a view that changes how it draws (its GPU
+    // The sweep of a view that changes how it draws (its GPU
     // resources go); drops what the cache holds.
     virtual void Sweep() = 0;
 };

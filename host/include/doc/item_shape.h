@@ -3,9 +3,9 @@
 QVHOST_PUBLIC_BEGIN
 // The shapes of spreads and page items as a view shows them.
 //
-// IShape (5834): where the object lies in a view, for invalidating it. Every
+// IShape: where the object lies in a view, for invalidating it. Every
 // spread, master spread and page item carries it.
-// IHandleShape (5835): the object has selection handles of its own, that is
+// IHandleShape: the object has selection handles of its own, that is
 // it is a page item a user can select and change (not a spread, a page, a
 // layer or an item inside another's content). Its operations and the bases
 // that implement them are in widgets/handle_shape.h.

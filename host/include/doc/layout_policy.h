@@ -2,11 +2,11 @@
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
 // Layout policies: each page's policy (1 recenter, 2 reposition, 3 scale,
-// 4 guide slice, 5 the master's; IPageLayoutPolicy, 1340) and each page
+// 4 guide slice, 5 the master's; IPageLayoutPolicy, IID_IPAGELAYOUTPOLICY) and each page
 // item's six layout values, read and set through two utilities. Setting
 // goes through a command (one undo step outside a sequence).
-//   210564 kSetPageLayoutPolicyCmdBoss  IIntData (the policy); item list: pages.
-//   210562 kSetItemLayoutValuesCmdBoss  ILayoutValuesCmdData; item list: page items.
+//   kSetPageLayoutPolicyCmdBoss  IIntData (the policy); item list: pages.
+//   kSetItemLayoutValuesCmdBoss  ILayoutValuesCmdData; item list: page items.
 #include <vector>
 
 #include "cmd/command.h"
@@ -23,17 +23,17 @@ constexpr ClassID kSetPageLayoutPolicyCmdBoss{210564};
 
 constexpr int32_t kItemLayoutValueCount = 6;
 
-// 1366 on the utilities boss.
+// IID_IPAGELAYOUTPOLICYUTILS on the utilities boss.
 class IPageLayoutPolicyUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPAGELAYOUTPOLICYUTILS;
-    // s5: each page's policy, in list order.
+    // Each page's policy, in list order.
     virtual void GetPagePolicies(const UIDList& pages, std::vector<uint32_t>* policies) = 0;
-    // s6: the policies the pages use, each once, ascending.
+    // The policies the pages use, each once, ascending.
     virtual void GetDistinctPolicies(const UIDList& pages, std::vector<uint32_t>* policies) = 0;
-    // s7: gives every page `policy` (1 to 5; another value is refused).
+    // Gives every page `policy` (1 to 5; another value is refused).
     virtual ErrorCode SetPolicy(const UIDList& pages, uint32_t policy) = 0;
-    // s8: whether the pages lay their items out themselves (every page has a
+    // Whether the pages lay their items out themselves (every page has a
     // policy of its own, not the master's).
     virtual bool16 TestPages(const UIDList& pages) = 0;
 };
@@ -42,9 +42,9 @@ public:
 class IItemLayoutValueUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IITEMLAYOUTVALUEUTILS;
-    // s19: gives every item the six values at `values`.
+    // Gives every item the six values at `values`.
     virtual ErrorCode SetValues(const UIDList& items, const uint32_t* values) = 0;
-    // s20: the item's six values (six zeros for an object without them).
+    // The item's six values (six zeros for an object without them).
     virtual void GetValues(const UIDRef& item, std::vector<uint32_t>* values) = 0;
 };
 

@@ -4,18 +4,18 @@ QVHOST_PUBLIC_BEGIN
 // Links of a document: what placed content comes from, and the content
 // service that sells some of it.
 //
-// - The link directory (35905, on the document) lists, for a page item, the
-//   links of its content; a link (35900) names its link resource (35901),
+// - The link directory (IID_ILINKDIRECTORY, on the document) lists, for a page item, the
+//   links of its content; a link (IID_ILINK) names its link resource,
 //   whose URI says where the content comes from and whose state whether it
 //   can be reached (kLinkStateMissing: not).
 // - Content of the Zorbe content service has URIs "zorbe://<catalogue>/<key>"
 //   (the asset key is the URI's path, component 2). The document records,
 //   per link, what the service told it about the asset when it was placed:
 //   whether the asset is licensed and whether the placed copy is the
-//   service's current one. The Zorbe utility (35944) and the session's
-//   asset state (35946) answer from the open documents' records; the
+//   service's current one. The Zorbe utility (IID_IZORBEUTILS) and the session's
+//   asset state answer from the open documents' records; the
 //   service itself is outside the host: a purchase is recorded, never sent.
-// - The session workspace's badge preference (91154) turns the service's
+// - The session workspace's badge preference (IID_IBADGEPREFS) turns the service's
 //   badges off everywhere.
 //
 // Saved with the document ("links"), undone with it. Main thread only.
@@ -66,11 +66,11 @@ private:
     std::string fParts[5];
 };
 
-// 35905 on the document.
+// IID_ILINKDIRECTORY on the document.
 class ILinkDirectory : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILINKDIRECTORY;
-    // s24: the links whose content is `item` (in the order the document
+    // The links whose content is `item` (in the order the document
     // lists them) into `links`; false when `item` is no object of the
     // document.
     virtual bool GetLinksOf(UID item, std::vector<UID>& links) const = 0;
@@ -79,13 +79,13 @@ public:
     virtual void AddLink(UID link) = 0;
 };
 
-// 35900 on a link (kLinkBoss).
+// IID_ILINK on a link (kLinkBoss).
 class ILink : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILINK;
     // The page item whose content the link gives.
     virtual UID GetItemUID() const = 0;
-    // s5: its resource (the host keeps both on one object).
+    // Its resource (the host keeps both on one object).
     virtual UID GetResourceUID() const = 0;
     virtual void SetItemUID(UID item) = 0;
 };
@@ -98,38 +98,37 @@ struct LinkAssetRecord {
     friend bool operator==(const LinkAssetRecord&, const LinkAssetRecord&) = default;
 };
 
-// 35901 on a link (kLinkBoss).
+// IID_ILINKRESOURCE on a link (kLinkBoss).
 class ILinkResource : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILINKRESOURCE;
-    // s3
     virtual URI GetURI() const = 0;
-    // s11: kLinkStateNormal, kLinkStateModified or kLinkStateMissing.
+    // kLinkStateNormal, kLinkStateModified or kLinkStateMissing.
     virtual int32 GetState() const = 0;
     virtual LinkAssetRecord GetAssetRecord() const = 0;
     virtual void Set(const std::string& uri, int32 state, const LinkAssetRecord& asset) = 0;
 };
 
-// 35944 on the utilities boss: the Zorbe content service as the open
+// IID_IZORBEUTILS on the utilities boss: the Zorbe content service as the open
 // documents know it. Asset keys are UTF-8 text.
 class IZorbeUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IZORBEUTILS;
-    // s6: a link of an open document names asset `key` of the service.
+    // A link of an open document names asset `key` of the service.
     virtual bool IsKnownAsset(const std::string& key) = 0;
-    // s7: the asset was bought.
+    // The asset was bought.
     virtual bool IsLicensed(const std::string& key) = 0;
-    // s8: asks the service to sell asset `key` (recorded: qvh::Zorbe below).
+    // Asks the service to sell asset `key` (recorded: qvh::Zorbe below).
     virtual void StartPurchase(const std::string& key) = 0;
-    // s9: the URI names an asset of the service ("zorbe" scheme, a key).
+    // The URI names an asset of the service ("zorbe" scheme, a key).
     virtual bool IsZorbeURI(const URI& uri) = 0;
 };
 
-// 35946 on the session.
+// IID_IZORBEASSETSTATE on the session.
 class IZorbeAssetState : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IZORBEASSETSTATE;
-    // s5: the placed asset `key` is not in sync with the service: not bought
+    // The placed asset `key` is not in sync with the service: not bought
     // yet, or the service has a newer copy than the one placed.
     virtual bool16 IsOutOfSync(const std::string& key) = 0;
 };
@@ -138,7 +137,7 @@ public:
 class IBadgePrefs : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IBADGEPREFS;
-    // s72: whether content-service badges are shown (on until set).
+    // Whether content-service badges are shown (on until set).
     virtual bool16 GetShowContentBadges() const = 0;
     virtual void SetShowContentBadges(bool16 on) = 0;
 };

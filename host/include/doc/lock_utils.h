@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// Locking of page items (11376 on the utilities boss).
+// Locking of page items (IID_ILOCKUTILS on the utilities boss).
 //
 // - An item can be unlocked when it is locked itself; an item on a locked
 //   layer stays as it is (its layer is unlocked through the layer check).
@@ -19,16 +19,16 @@ constexpr ImplementationID kHostLockUtilsImpl{210302};
 class ILockUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILOCKUTILS;
-    // s3: whether the item is locked itself.
+    // Whether the item is locked itself.
     virtual bool16 CanUnlock(const UIDRef& item) const = 0;
-    // s4: whether the list holds an item that is locked itself.
+    // Whether the list holds an item that is locked itself.
     virtual bool16 HasLockedItems(const UIDList& items) const = 0;
     virtual void Reserved5() {}
     virtual void Reserved6() {}
-    // s7: the same question, asked before a clear.
+    // The same question, asked before a clear.
     virtual bool16 ContainsLockedItem(const UIDList& items) const = 0;
     virtual void Reserved8() {}
-    // s9: unlocks the items of `items` that are locked (copies of locked
+    // Unlocks the items of `items` that are locked (copies of locked
     // items start unlocked); kSuccess when none is.
     virtual ErrorCode UnlockItems(const UIDList& items) = 0;
 };

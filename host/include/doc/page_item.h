@@ -17,21 +17,21 @@ QVHOST_PUBLIC_BEGIN
 #include "ids/host_iids.h"
 #include "runtime/geometry.h"
 
-// 11268: an object's place in the tree spread > spread layer > item > child.
+// IID_IHIERARCHY: an object's place in the tree spread > spread layer > item > child.
 class IHierarchy : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IHIERARCHY;
-    virtual IHierarchy* QueryChild(int32_t index) const = 0;   // s3, a reference added
-    virtual UID GetChildUID(int32_t index) const = 0;          // s4; kInvalidUID out of range
-    virtual int32_t GetChildCount() const = 0;                 // s6
-    virtual IHierarchy* QueryParent() const = 0;               // s7, a reference added
-    virtual UID GetParentUID() const = 0;                      // s8
-    // s11: the top of the object's hierarchy (for a page item its spread; an
+    virtual IHierarchy* QueryChild(int32_t index) const = 0;   // a reference added
+    virtual UID GetChildUID(int32_t index) const = 0;          // kInvalidUID out of range
+    virtual int32_t GetChildCount() const = 0;
+    virtual IHierarchy* QueryParent() const = 0;               // a reference added
+    virtual UID GetParentUID() const = 0;
+    // The top of the object's hierarchy (for a page item its spread; an
     // object without a parent answers itself).
     virtual UID GetRootUID() const = 0;
-    // s20: the spread layer the object lies on (kInvalidUID for spreads, pages and layers themselves).
+    // The spread layer the object lies on (kInvalidUID for spreads, pages and layers themselves).
     virtual UID GetLayerUID() const = 0;
-    // s21: the spread the object belongs to (a spread answers itself).
+    // The spread the object belongs to (a spread answers itself).
     virtual UID GetSpreadUID() const = 0;
     // The index of `child` among the children, -1 when it is not one.
     virtual int32_t GetChildIndex(UID child) const = 0;
@@ -41,7 +41,7 @@ public:
     virtual void SetParent(UID parent) = 0;
 };
 
-// 5832 (also called IID_IPAGEITEM): bounds in the object's inner coordinates.
+// IID_IGEOMETRY (also called IID_IPAGEITEM): bounds in the object's inner coordinates.
 // Bounds kind 0 is the stroke bounding box (what is painted: the path grown by
 // half the stroke weight); kind 1 is the path bounding box (the geometry).
 class IGeometry : public IZQUnknown {
@@ -64,15 +64,15 @@ inline int32_t ResolvePreferredBounds(int32_t kind) { return kind; }
 ZQRect GetBounds(const IGeometry* geometry, int32_t kind);
 } // namespace Geometry
 
-// 11271: the object's transform.
+// IID_ITRANSFORM: the object's transform.
 class ITransform : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITRANSFORM;
-    // s16: inner coordinates to the parent's inner coordinates.
+    // Inner coordinates to the parent's inner coordinates.
     virtual ZQMatrix GetInnerToParentMatrix() const = 0;
     // Inner coordinates to the pasteboard (through every ancestor).
     virtual ZQMatrix GetInnerToPasteboardMatrix() const = 0;
-    // s17: inner coordinates to the inner coordinates of the object's spread.
+    // Inner coordinates to the inner coordinates of the object's spread.
     virtual ZQMatrix GetInnerToSpreadMatrix() const = 0;
     virtual void SetInnerToParentMatrix(const ZQMatrix& m) = 0;
 };
@@ -90,15 +90,15 @@ struct ZQPathPoint {
     friend bool operator==(const ZQPathPoint&, const ZQPathPoint&) = default;
 };
 
-// 5839: the paths of a spline item, in inner coordinates. `left` is the
+// IID_IPATHGEOMETRY: the paths of a spline item, in inner coordinates. `left` is the
 // direction point towards the previous anchor, `right` towards the next.
 class IPathGeometry : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPATHGEOMETRY;
-    virtual int32_t GetNumPaths() const = 0;                                 // s3
-    virtual int32_t GetNumPoints(int32_t path) const = 0;                   // s4
-    virtual ZQPathPoint GetPathPoint(int32_t path, int32_t index) const = 0;  // s7
-    virtual bool16 IsPathOpen(int32_t path) const = 0;                       // s39
+    virtual int32_t GetNumPaths() const = 0;
+    virtual int32_t GetNumPoints(int32_t path) const = 0;
+    virtual ZQPathPoint GetPathPoint(int32_t path, int32_t index) const = 0;
+    virtual bool16 IsPathOpen(int32_t path) const = 0;
     virtual void SetPaths(const std::vector<std::vector<ZQPathPoint>>& paths, const std::vector<bool16>& open) = 0;
 };
 
@@ -165,7 +165,7 @@ public:
     virtual void SetLink(const std::string& linkPath, int32_t pixelWidth, int32_t pixelHeight, bool16 found) = 0;
 };
 
-// 51730 on the multi-column item of a text frame.
+// IID_IMULTICOLUMNTEXTFRAME on the multi-column item of a text frame.
 class IMultiColumnTextFrame : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IMULTICOLUMNTEXTFRAME;
@@ -175,9 +175,9 @@ public:
     virtual UID GetStoryUID() const = 0;
     virtual void SetColumns(int32_t count, ZQReal gutter) = 0;
     virtual void SetStoryUID(UID story) = 0;
-    // s6: the frame's columns: its column frames (its children), in order.
+    // The frame's columns: its column frames (its children), in order.
     virtual UIDList GetColumnList() const = 0;
-    // s11: a column of the story's frames (its IFrameList): `which` 1 the
+    // A column of the story's frames (its IFrameList): `which` 1 the
     // last, where the story's text ends; any other value the first.
     // kInvalidUID without a story or without frames.
     virtual UID GetStoryColumn(int32_t which) const = 0;
@@ -204,7 +204,7 @@ public:
     virtual void SetFrames(const std::vector<UID>& frames) = 0;
 };
 
-// kSetLockCmdBoss (11297, IIntData 1 lock, 0 unlock) locks or unlocks the
+// kSetLockCmdBoss (IIntData 1 lock, 0 unlock) locks or unlocks the
 // items (doc/lock_state.h answers whether an item is locked).
 constexpr ClassID kSetLockCmdBoss{11297};
 // kShowHideCmdBoss (IBoolData 1 show, 0 hide) shows or hides the items,

@@ -7,15 +7,15 @@ QVHOST_PUBLIC_BEGIN
 // Every notice goes to the subject of the document (the root object of the
 // database) as a model change, with the command that makes the change as
 // what changed it:
-// - kPageItemTransformProtocol (11296): items moved, resized, turned
+// - kPageItemTransformProtocol: items moved, resized, turned
 //   (kMoveCmdBoss, kTransformPageItemsCmdBoss);
-// - kPageItemGraphicsProtocol (28194): the fill or stroke of items changed
+// - kPageItemGraphicsProtocol: the fill or stroke of items changed
 //   (kSetFillColorCmdBoss);
 // both told twice by each command: once before the change (the items still
 // where and as they were, the command in state kDoing) and once after it
 // (from DoNotify), so that an observer can mark both the old and the new
 // look of the items;
-// - kPageItemHierarchyProtocol (11306): items added, told after the change
+// - kPageItemHierarchyProtocol: items added, told after the change
 //   with the command done (message kItemsAddedMsg), and an item about to be
 //   deleted, told before each item goes with the command's item list holding
 //   that one item (message kItemDeletedMsg).

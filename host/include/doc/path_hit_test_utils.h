@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The path hit tests (99587, on the utilities boss): which anchor point or
+// The path hit tests (IID_IPATHHITTESTUTILS, on the utilities boss): which anchor point or
 // segment of a page item's paths lies under a press, whether a segment meets
 // a rectangle, and the cursor that shows a turn about a centre.
 //
@@ -10,7 +10,7 @@ QVHOST_PUBLIC_BEGIN
 //   if (hits && hits->HitTestAnchorPoint(event->GlobalWhere(), item, &point)) ...
 //
 // Geometry (host choices):
-// - An item's paths are its path geometry (5839) in its inner coordinates,
+// - An item's paths are its path geometry in its inner coordinates,
 //   taken to window pixels of the view as the view shows them now; every
 //   tolerance is in window pixels, so a press reaches the same distance at
 //   every zoom.
@@ -56,7 +56,7 @@ class IPathHitTestUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPATHHITTESTUTILS;
 
-    // s11: an anchor point of the selected items of the view under
+    // An anchor point of the selected items of the view under
     // `global` (the selection's items that carry paths; the nearest anchor
     // wins, on a tie the item selected last): the item in `item`, the
     // anchor's path and index in `path` and `point` (each out value may be
@@ -65,38 +65,38 @@ public:
     // values untouched, when nothing is within `tolerance`.
     virtual bool16 HitTestSelectedPoint(const POINT& global, int32 scope, UIDRef* item, int32* path, int32* point,
                                         int32 tolerance, bool16 selectedOnly, int32 reserved) = 0;
-    // s13: the same for a segment: its path in `path` and its index (the
+    // The same for a segment: its path in `path` and its index (the
     // index of its first anchor) in `segment`. `flags` is kept as callers
     // pass it (0).
     virtual bool16 HitTestSelectedSegment(const POINT& global, int32 scope, UIDRef* item, int32* path,
                                           int32* segment, int32 flags, int32 tolerance, bool16 selectedOnly,
                                           int32 reserved) = 0;
-    // s18: the anchor of `item` (any interface of a page item with paths)
+    // The anchor of `item` (any interface of a page item with paths)
     // under `global`, within kPathPressTolerance: `*point` becomes (path,
     // index, kAnchorPoint), its fourth value kept. False, `*point`
     // untouched, for none, a nil item or no view under the point.
     virtual bool16 HitTestAnchorPoint(const POINT& global, IZQUnknown* item, PointSelector* point) = 0;
-    // s20: the segment of `item` under `global` within `tolerance`: its path
+    // The segment of `item` under `global` within `tolerance`: its path
     // in `*path` and its index in `*segment` (either may be nil). `flags` is
     // kept as callers pass it (0).
     virtual bool16 HitTestSegment(const POINT& global, IZQUnknown* item, int32* path, int32* segment, int32 flags,
                                   int32 tolerance) = 0;
-    // s21: the path of `item` whose area holds `pasteboardPoint` (the area a
+    // The path of `item` whose area holds `pasteboardPoint` (the area a
     // fill of that path alone paints, an open path closed by a straight
     // line); the last such path. False, `*path` untouched, for none.
     virtual bool16 FindPathAtPoint(const ZQPoint& pasteboardPoint, IZQUnknown* item, int32* path) = 0;
-    // s22: whether segment `segment` (kind kSegment; `start` and `end` name
+    // Whether segment `segment` (kind kSegment; `start` and `end` name
     // its two anchors, as the marquee passes them) of `geometry`, taken by
     // `innerToRect` into the rectangle's coordinates, meets `rect` (edges
     // included). False for a selector the geometry does not have.
     virtual bool16 SegmentMeetsRect(IPathGeometry* geometry, const ZQMatrix& innerToRect, const PointSelector& start,
                                     const PointSelector& end, const PointSelector& segment, const ZQRect& rect) = 0;
-    // s25: whether `pasteboardPoint` lies within `tolerance` window pixels of
+    // Whether `pasteboardPoint` lies within `tolerance` window pixels of
     // `item`'s paths (their segments; its box for an item without paths) as
     // `view` shows them.
     virtual bool16 HitTestPath(IControlView* view, IZQUnknown* item, const ZQPoint& pasteboardPoint,
                                int32 tolerance) = 0;
-    // s26: the cursor that shows turning about `center` from `point`
+    // The cursor that shows turning about `center` from `point`
     // (pasteboard units): one rotation cursor whatever the direction
     // (kRotateCursor); 0, the arrow, for a point at the centre, where no
     // turn can be shown.

@@ -3,7 +3,7 @@
 QVHOST_PUBLIC_BEGIN
 // Selection pills: a coloured label that a service of the host puts above
 // certain text frames (a frame filled by a content service, say). The
-// session's pill service (147746) answers, for a frame, whether it has a
+// session's pill service answers, for a frame, whether it has a
 // pill, the pill's colour, and the picture and word it shows. The host
 // answers from the document: a text frame's "pill": {"color": [r, g, b]
 // (0 to 1), "text": "...", "icon": "picture.png" (beside the document, may
@@ -24,7 +24,7 @@ constexpr ZQIID IID_ISELECTIONPILLDATA{211115};
 constexpr ImplementationID kSelectionPillDataImpl{211116};
 constexpr ImplementationID kSelectionPillServiceImpl{211117};
 
-// 211115 on text frames (persistent, undone with the frame).
+// IID_ISELECTIONPILLDATA on text frames (persistent, undone with the frame).
 class ISelectionPillData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONPILLDATA;
@@ -38,15 +38,15 @@ public:
     virtual std::string GetIconPath() const = 0;
 };
 
-// 147746 on the session.
+// IID_ISELECTIONPILLSERVICE on the session.
 class ISelectionPillService : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONPILLSERVICE;
-    // s6: the pill's colour as red, green and blue (0 to 1).
+    // The pill's colour as red, green and blue (0 to 1).
     virtual void GetPillColor(std::vector<ZQReal>& color, const UIDRef& frame) = 0;
-    // s7: whether the frame has a pill.
+    // Whether the frame has a pill.
     virtual bool HasPill(const UIDRef& frame) = 0;
-    // s9: the pill's word (`text`) and picture file (`icon`); true when the
+    // The pill's word (`text`) and picture file (`icon`); true when the
     // picture file is to be used.
     virtual bool16 GetPillIconAndText(const UIDRef& frame, QVFile& icon, ZQString& text) = 0;
 };

@@ -10,7 +10,7 @@ QVHOST_PUBLIC_BEGIN
 // spread gives its own transform. Master spreads are stacked the same way in
 // a pasteboard of their own. y grows downward.
 //
-// A spread's children in its hierarchy (11268) are its spread layers: for
+// A spread's children in its hierarchy are its spread layers: for
 // each document layer, in layer-list order, the layer for its items; then
 // for each document layer the layer for its guides. Pages are not children:
 // they belong to the spread's page list and name the spread as their parent.
@@ -20,25 +20,25 @@ QVHOST_PUBLIC_BEGIN
 #include "runtime/geometry.h"
 
 
-// 1282: a spread (document spread or master spread).
+// IID_ISPREAD: a spread (document spread or master spread).
 class ISpread : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREAD;
-    virtual int32_t GetNumPages() const = 0;                 // s8
-    virtual UID GetNthPageUID(int32_t index) const = 0;        // s10; kInvalidUID out of range
-    // The page at `index` (its hierarchy, 11268) with a reference added.
+    virtual int32_t GetNumPages() const = 0;
+    virtual UID GetNthPageUID(int32_t index) const = 0;        // kInvalidUID out of range
+    // The page at `index` (its hierarchy, IID_IHIERARCHY) with a reference added.
     virtual IZQUnknown* QueryNthPage(int32_t index) const = 0;
-    virtual int32_t GetPageIndex(UID page) const = 0;          // s12; -1 when absent
+    virtual int32_t GetPageIndex(UID page) const = 0;          // -1 when absent
     // The spread layer for (document layer, guide layer?), kInvalidUID when none.
     virtual UID GetSpreadLayerUID(UID documentLayer, bool16 guides) const = 0;
     virtual void InsertPage(UID page, int32_t index) = 0;
     virtual void RemovePage(UID page) = 0;
 };
 
-// 5122: present only on master spreads, where it marks them and names them.
+// IID_IMASTERSPREAD: present only on master spreads, where it marks them and names them.
 // The same number also serves as a master's drawing context (spread UID,
 // transform, page UID); no caller needs that yet, so it is not built.
-// 210600 on spreads: the quarter turns (0 to 3, counter-clockwise as seen)
+// IID_ISPREADVIEWROTATION on spreads: the quarter turns (0 to 3, counter-clockwise as seen)
 // a spread is shown with. Set by the transform command when it turns a spread
 // (cmd/command_data.h); undoable as any change of the document.
 constexpr ZQIID IID_ISPREADVIEWROTATION{210600};
@@ -60,19 +60,19 @@ public:
     virtual void SetMaster(const std::string& name, UID basedOn) = 0;
 };
 
-// 5127 on a page: the master applied to it.
+// IID_IAPPLIEDMASTER on a page: the master applied to it.
 class IAppliedMaster : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IAPPLIEDMASTER;
-    virtual UID GetMasterSpreadUID() const = 0;          // s3; kInvalidUID for none
-    // s5: the index of the applied page within the master spread.
+    virtual UID GetMasterSpreadUID() const = 0;          // kInvalidUID for none
+    // The index of the applied page within the master spread.
     virtual int32_t GetMasterPageIndex(int32_t reserved = 0) const = 0;
-    virtual bool16 HasMaster() const = 0;                // s6
+    virtual bool16 HasMaster() const = 0;
     virtual void SetMaster(UID masterSpread, int32_t pageIndex) = 0;
 };
 
-// 1340 on a page: its layout policy (1 to 5; 1 for a new page). The insert-
-// pages command copies it into its data 1373 for the new page.
+// IID_IPAGELAYOUTPOLICY on a page: its layout policy (1 to 5; 1 for a new page). The insert-
+// pages command copies it into its data IID_IPAGELAYOUTPOLICYCMDDATA for the new page.
 class IPageLayoutPolicy : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPAGELAYOUTPOLICY;
@@ -84,13 +84,13 @@ public:
 class IDocumentLayer : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IDOCUMENTLAYER;
-    virtual std::string GetName() const = 0;   // s3
+    virtual std::string GetName() const = 0;
     virtual bool16 IsVisible() const = 0;
     virtual bool16 IsLocked() const = 0;
     virtual void SetName(const std::string& name) = 0;
     virtual void SetVisible(bool16 visible) = 0;
     virtual void SetLocked(bool16 locked) = 0;
-    // s6: the layer's user-interface colour, an index into the colour
+    // The layer's user-interface colour, an index into the colour
     // utility's layer colours (session/color_utils.h). A new layer takes the
     // next colour after the layers before it (the first light blue, the
     // second red, ...), so that neighbouring layers' handles differ.
@@ -102,12 +102,12 @@ public:
 class ISpreadLayer : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREADLAYER;
-    virtual UID GetDocLayerUID() const = 0;   // s4
+    virtual UID GetDocLayerUID() const = 0;
     // The 16-bit flag callers test: set on the layer that holds the guides of
     // the document layer, clear on the layer that holds its other items.
     virtual bool16 IsGuideLayer() const = 0;
     virtual void Set(UID documentLayer, bool16 guides) = 0;
-    // s7: the user-interface colour of its document layer (0 when the
+    // The user-interface colour of its document layer (0 when the
     // document layer is gone).
     virtual uint32_t GetUIColor() const = 0;
 };

@@ -6,7 +6,7 @@ QVHOST_PUBLIC_BEGIN
 #include "doc/database.h"
 #include "ids/host_iids.h"
 
-// 7938 on a workspace: its swatches in the order the user made them.
+// IID_ISWATCHLIST on a workspace: its swatches in the order the user made them.
 class ISwatchList : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISWATCHLIST;

@@ -25,7 +25,7 @@ constexpr uint32 kTextFrameOverset = 0x4;  // some of the story's text is shown 
 class ITextFrameStateUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITEXTFRAMESTATEUTILS;
-    // s5: true for a text frame (any interface of it), with its state bits
+    // True for a text frame (any interface of it), with its state bits
     // in `flags`; false, and no bits, for anything else.
     virtual bool16 GetTextFrameState(IZQUnknown* item, uint32* flags) = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// Unlocking a page item from its lock adornment (102153 on the utilities
+// Unlocking a page item from its lock adornment (IID_IUNLOCKITEMUTILS on the utilities
 // boss): the lock utilities' unlock (doc/lock_utils.h), one undo step named
 // "Unlock", inside whatever sequence is open. Main thread only.
 #include "doc/uid.h"
@@ -16,7 +16,7 @@ constexpr ImplementationID kHostUnlockItemUtilsImpl{210202};
 class IUnlockItemUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IUNLOCKITEMUTILS;
-    // s3: the item, when it is locked, is unlocked: one step "Unlock"; an
+    // The item, when it is locked, is unlocked: one step "Unlock"; an
     // item that is not locked, or not a page item, is left as it is.
     // Whether the item was unlocked.
     virtual bool16 UnlockItem(const UIDRef& item) = 0;

@@ -4,7 +4,7 @@ QVHOST_PUBLIC_BEGIN
 // Draw events: numbered moments of a drawing (before an item, around the
 // spreads of a view, around the selection feedback, during a hit test ...)
 // at which handlers may hook in. Whoever draws sends the event through the
-// session's draw-event dispatcher (IID 5661) with the object it is about, the
+// session's draw-event dispatcher (IID_IDRWEVTDISPATCHER) with the object it is about, the
 // drawing's GraphicsData and the drawing flags; the dispatcher offers it to
 // the handlers registered for that event until one answers true.
 //
@@ -12,7 +12,7 @@ QVHOST_PUBLIC_BEGIN
 //   if (dispatcher && dispatcher->SendEvent(kBeforeItemDrawEvent, shape, gd, flags)) { /* skip the item */ }
 //
 // Handlers are IDrwEvtHandler on bosses that are also service providers of
-// kDrawEventHandlerService (5634). When the host runs its start-up services it
+// kDrawEventHandlerService. When the host runs its start-up services it
 // calls Register(dispatcher) of every such handler, in provider order, before
 // any module's start-up service runs; at shutdown, after every module's
 // shutdown service, it calls their UnRegister(dispatcher) in reverse order and
@@ -50,9 +50,9 @@ QVHOST_PUBLIC_BEGIN
 // - The walk over 10535-10541 passes a visit callback (ICallback of the
 //   drawing manager's iteration object) where the others pass GraphicsData;
 //   that send comes with the drawing manager.
-// - Callers of the graphics data's dispatcher also use s8
-//   (hit-test claim) and s11 (send with a rectangle in/out; some callers call
-//   this "run draw events" at s6): these come with their callers.
+// - Callers of the graphics data's dispatcher also claim hit tests and send
+//   events with a rectangle in and out (some callers call this "run draw
+//   events"): these come with their callers.
 #include <cstdint>
 #include "ids/id_type.h"
 #include "om/unknown.h"
@@ -125,11 +125,11 @@ struct DrawEventData {
 class IDrwEvtHandler : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IDRWEVTHANDLER;
-    // s3: registers the handler with `dispatcher` for the events it watches.
+    // Registers the handler with `dispatcher` for the events it watches.
     virtual void Register(IDrwEvtDispatcher* dispatcher) = 0;
-    // s4: unregisters what Register registered.
+    // Unregisters what Register registered.
     virtual void UnRegister(IDrwEvtDispatcher* dispatcher) = 0;
-    // s5: true claims the event (the dispatch stops; for 10500 the item is
+    // True claims the event (the dispatch stops; for 10500 the item is
     // skipped). `data` is never nil.
     virtual bool16 HandleEvent(uint32 eventID, DrawEventData* data) = 0;
 };
@@ -137,18 +137,18 @@ public:
 class IDrwEvtDispatcher : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IDRWEVTDISPATCHER;
-    // s3. A nil handler is reported and refused. Registering a
+    // A nil handler is reported and refused. Registering a
     // (event, handler) pair that is registered already is reported and
     // ignored (the first priority stays).
     virtual void RegisterHandler(uint32 eventID, IDrwEvtHandler* handler, int32 priority) = 0;
-    // s4. Unregistering a pair that is not registered does nothing; a nil
+    // Unregistering a pair that is not registered does nothing; a nil
     // handler is reported.
     virtual void UnRegisterHandler(uint32 eventID, IDrwEvtHandler* handler) = 0;
-    // s6: offers the event to its handlers in order until one answers true;
+    // Offers the event to its handlers in order until one answers true;
     // answers whether one did.
     virtual bool16 SendEvent(uint32 eventID, IZQUnknown* object, GraphicsData* data, uint32 flags) = 0;
-    // s5, the item filter of a hit test: whether a handler takes the item
-    // out of the walk, that is SendEvent of kHitTestItemDrawEvent (10526)
+    // The item filter of a hit test: whether a handler takes the item
+    // out of the walk, that is SendEvent of kHitTestItemDrawEvent
     // with the item's shape (host choice).
     virtual bool16 FilterItem(IZQUnknown* shape, GraphicsData* data, uint32 flags) = 0;
     // The host's own: how many handlers are registered for `eventID` now.

@@ -9,17 +9,18 @@ QVHOST_PUBLIC_BEGIN
 // concatenates the spread's inner-to-pasteboard matrix to the context's
 // content-to-view matrix; DrawSpreads below does the same). The pasteboard
 // and what lies around the spreads are the caller's. In this order:
-// 1. each page: white, with a frame one device pixel wide inside its edge;
-// 2. for each page, the items of its applied master, clipped to the page,
-//    after those of the masters it is based on: the applied master page,
-//    the master page that one applies, and so on, drawn deepest first (a
-//    chain that loops is cut where it comes back), each master page laid
-//    over the document page;
-// 3. the spread's layers bottom to top (document layer order), the items of
-//    each in hierarchy order, groups recursing into their children;
-// 4. the guides: first the masters' (as in 2), then the spread's, layer by
-//    layer. In preview (view draw flag 0x1000) no guides are
-//    drawn, as they do not print.
+// - each page: white, with a frame one device pixel wide inside its edge;
+// - for each page, the items of its applied master, clipped to the page,
+//   after those of the masters it is based on: the applied master page,
+//   the master page that one applies, and so on, drawn deepest first (a
+//   chain that loops is cut where it comes back), each master page laid
+//   over the document page;
+// - the spread's layers bottom to top (document layer order), the items of
+//   each in hierarchy order, groups recursing into their children;
+// - the guides: first the masters' (master by master, as
+//   for their items), then the spread's, layer by
+//   layer. In preview (view draw flag 0x1000) no guides are
+//   drawn, as they do not print.
 // What is drawn of an item: its fill (closed paths only; "none" fills
 // nothing), then its content clipped to its frame (the placed PNG image of a
 // graphic frame under the image's own transform, one pixel a point; the
@@ -135,10 +136,10 @@ public:
     virtual int32 GetItemsDrawn() const = 0;
 };
 
-// The iteration object (class 5649, interface 5660): walks what a spread
+// The iteration object (class kDrawIterationBoss, interface IID_IDRAWITERATION): walks what a spread
 // shows, item by item, and calls a callback for each, with the matrix that
 // places the item where the spread shows it. Made with CreateObject (class
-// 5649, IID 5660); one object serves any number of walks, one at a time.
+// kDrawIterationBoss, IID_IDRAWITERATION); one object serves any number of walks, one at a time.
 constexpr ClassID kDrawIterationBoss{5649};
 constexpr ZQIID IID_IDRAWITERATION{5660};
 constexpr ImplementationID kDrawIterationImpl{0xF0DA02};

@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// Fonts: the session's font manager (15873) makes fonts by typeface name;
+// Fonts: the session's font manager (IID_IFONTMGR) makes fonts by typeface name;
 // a font maps text to glyphs, measures them, and a port shows a run of them
 // (IGraphicsPort::ShowGlyphs).
 //
@@ -43,27 +43,27 @@ public:
     static constexpr ZQIID kDefaultIID = IID_IPMFONT;
     // The typeface name the font was made from.
     virtual std::string GetFontName() const = 0;
-    // s4: the glyph IDs of the text, one per character (0 for a character
+    // The glyph IDs of the text, one per character (0 for a character
     // the face lacks).
     virtual std::vector<uint32> GetGlyphIDs(const WideString& text) const = 0;
     // The size in user units.
     virtual ZQReal GetSize() const = 0;
-    // s9: writes each record's advance (at the font's size) into its x and
+    // Writes each record's advance (at the font's size) into its x and
     // 0 into its y.
     virtual void FillAdvances(GlyphRecord* records, int32 count) const = 0;
-    // s17: the height of the face's capital letters at the font's size (a
+    // The height of the face's capital letters at the font's size (a
     // line of capitals centred on c has its baseline at c + height / 2).
     virtual ZQReal GetCapHeight() const = 0;
-    // s27: 1 when the font can be drawn.
+    // 1 when the font can be drawn.
     virtual int32 GetFontStatus() const = 0;
 };
 
 class IFontMgr : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IFONTMGR;
-    // s5: the typeface name of the default font.
+    // The typeface name of the default font.
     virtual ZQString GetDefaultFontName() const = 0;
-    // s16: a font of the typeface `name` under `matrix` (its x scale is the
+    // A font of the typeface `name` under `matrix` (its x scale is the
     // size), one reference for the caller; nil for a name the host does not
     // have. The further arguments are accepted as callers pass them
     // (0x40000000, 0, 0, 0, 0.7) and change nothing.

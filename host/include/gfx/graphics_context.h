@@ -15,21 +15,16 @@ QVHOST_PUBLIC_BEGIN
 // and clips the port to its region (view units); when it goes it restores
 // the port to the state it found, whatever its users left saved.
 //
-// Slots: the callers number the context's operations with s3 first, like an
-// interface's (a context is no counted object, so s0-s2 are not used). Two
-// uses exist: callers speak of "nine operations in the host's order" and
-// also use slots up to s29, and the current matrix is read at s4, s5 and s8
-// by different callers. Here each meaning has one operation:
-// - s3 GetViewPort;
-// - s4, s5 "current matrix": GetContentToDeviceMatrix, content to device
-//   pixels;
-// - s6 GetView;
-// - s7 SetTransform; s8 GetCurrentTransform (the port's current matrix now,
-//   user space to view units);
+// Callers read "the current matrix" in two senses; each has its own
+// operation here:
+// - GetViewPort, the port drawn into, and GetView, the view drawn;
+// - GetContentToDeviceMatrix: content to device pixels;
+// - SetTransform and GetCurrentTransform: the port's current matrix now,
+//   user space to view units;
 // - GetContentToViewTransform and GetViewToContentTransform.
-// The graphics data (GraphicsDataPtr), the path-vs-rect test (s21), map to
-// device (s24), the drawing flag (s28), the 32-bit mode (s29), regions and
-// device context come with their first callers.
+// The graphics data (GraphicsDataPtr), the path-against-rectangle test, the
+// map to device, the drawing flag, the 32-bit mode, regions and the device
+// context come with their first callers.
 //
 //
 // - A content-to-view matrix that cannot be inverted, or that holds a
@@ -56,28 +51,28 @@ class IGraphicsContext {
 public:
     virtual ~IGraphicsContext() = default;
 
-    // s3: the port drawn into (borrowed; the context holds it).
+    // The port drawn into (borrowed; the context holds it).
     virtual IViewPort* GetViewPort() const = 0;
-    // s4, s5: content coordinates to the port's device pixels (the
+    // Content coordinates to the port's device pixels (the
     // content-to-view matrix followed by the port's raster matrix).
     virtual ZQMatrix GetContentToDeviceMatrix() const = 0;
-    // s6: the view drawn for (borrowed), nil when none.
+    // The view drawn for (borrowed), nil when none.
     virtual IControlView* GetView() const = 0;
-    // s7: `contentToView` becomes the context's content-to-view matrix and the
+    // `contentToView` becomes the context's content-to-view matrix and the
     // port's current matrix (refused like the constructor's matrix).
     virtual void SetTransform(const ZQMatrix& contentToView) = 0;
-    // s8: the port's current matrix as it stands now (user space to view
+    // The port's current matrix as it stands now (user space to view
     // units): the content-to-view matrix with whatever its users concatenated
     // since.
     virtual ZQMatrix GetCurrentTransform() const = 0;
     // Content coordinates to view units, and back.
     virtual ZQMatrix GetContentToViewTransform() const = 0;
     virtual ZQMatrix GetViewToContentTransform() const = 0;
-    // s24: `p` in the current user space to the units the port draws in
+    // `p` in the current user space to the units the port draws in
     // under the identity transform (view units), where drawing placed at
     // whole units meets whole pixels.
     virtual ZQPoint MapToDevice(const ZQPoint& p) const { return GetCurrentTransform().Transform(p); }
-    // s29: exchanges the context's 32-bit drawing mode (0 at first) for
+    // Exchanges the context's 32-bit drawing mode (0 at first) for
     // `mode` and answers the previous one. Icons drawn in mode 0 are placed
     // as they are.
     virtual int32 ExchangeMode(int32 mode) {

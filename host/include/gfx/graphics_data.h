@@ -8,15 +8,14 @@ QVHOST_PUBLIC_BEGIN
 //
 // This is the least record the draw events need; the rendering work extends
 // it (and adds GraphicsDataPtr, the scope object that fills it from an
-// IGraphicsContext). Still to come, each with the slots its callers use:
+// IGraphicsContext). Still to come, each with its callers:
 // - draw options (greeking threshold; `GetDrawOptions`) (the option source
 //   is below);
-// - the item filter (s5), the hit-test claim (s8: event, caller, data, rect,
-//   out UIDRef, 0, out claimed), the send with a rectangle in/out (s11) — on
+// - the item filter, the hit-test claim (event, caller, data, rectangle,
+//   out UIDRef, out claimed) and the send with a rectangle in and out, on
 //   the dispatcher below;
-// - the pass object (s25 skip item), the update-region object (s13 ->
-//   region), a further interface (s39 (67585, 0)) and the object carrying
-//   IID 458 (s4) (the invalidation target, s8 (rect, true), is below).
+// - the pass object (skip an item), the update-region object (its region),
+//   a further interface of the drawing, and the invalidation target (below).
 //
 // Every pointer is borrowed: whoever fills the record keeps the objects alive
 // for as long as the record is handed around. Any of them may be nil (a
@@ -56,7 +55,7 @@ protected:
 struct GraphicsData {
     // The context the record was made on.
     IGraphicsContext* context = nullptr;
-    // The context's view port as IGraphicsPort (5637) and IRasterPort (5638).
+    // The context's view port as IGraphicsPort and IRasterPort.
     IGraphicsPort* graphicsPort = nullptr;
     IRasterPort* rasterPort = nullptr;
     // The view being drawn; nil when drawing to something that is no view.

@@ -1,21 +1,16 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// IGraphicsPort (5637): the drawing operations of a port, in the manner of a
+// IGraphicsPort: the drawing operations of a port, in the manner of a
 // page-description language: build a path in user space, then fill, stroke
 // or clip with it; the graphics state (current matrix, colour, opacity, line
 // width, dash, clip) is saved and restored as a whole.
 //
-// Slots callers use are written beside each operation (s3 is the first own
-// operation). Two slots mean different things to different callers, and
-// each meaning has its own operation here:
-// - s24 is the opacity for most callers and the line width for one: that
-//   caller calls SetLineWidth;
-// - s61 is a rectangle path for some callers and a polygon path for others:
-//   RectanglePath and PolygonPath.
-// The slot table of the callers also names text (s46 show text, s50 select
-// font), outlines (s70 fill, s71 stroke) and s19, s25, s26,
-// s55; they come with their first callers.
+// Where callers mean two things by one operation, each meaning has its own
+// operation here: the opacity (SetOpacity) and the line width (SetLineWidth);
+// a rectangle path (RectanglePath) and a polygon path (PolygonPath).
+// Text (show text, select a font) and outlines (fill, stroke) come with
+// their first callers.
 //
 // For every port:
 // - The graphics state is the current matrix (user space to view units,
@@ -64,63 +59,63 @@ public:
     static constexpr ZQIID kDefaultIID = IID_IGRAPHICSPORT;
 
     // --- The current path (user space) ---
-    // s4: empties the current path.
+    // Empties the current path.
     virtual void NewPath() = 0;
-    // s5: starts a new subpath at (x, y).
+    // Starts a new subpath at (x, y).
     virtual void MoveTo(ZQReal x, ZQReal y) = 0;
-    // s7: a straight segment from the current point.
+    // A straight segment from the current point.
     virtual void LineTo(ZQReal x, ZQReal y) = 0;
-    // s8: a cubic Bézier segment from the current point through the control
+    // A cubic Bézier segment from the current point through the control
     // points (x1, y1) and (x2, y2) to (x3, y3).
     virtual void CurveTo(ZQReal x1, ZQReal y1, ZQReal x2, ZQReal y2, ZQReal x3, ZQReal y3) = 0;
-    // s10: closes the current subpath (nothing without one).
+    // Closes the current subpath (nothing without one).
     virtual void ClosePath() = 0;
-    // s61 (rectangle meaning) and s62 (x, y, w, h): the current path becomes
+    // The current path becomes
     // the closed rectangle, corners as given (left-top, right-top,
     // right-bottom, left-bottom).
     virtual void RectanglePath(const ZQRect& rect) = 0;
     virtual void RectanglePath(ZQReal x, ZQReal y, ZQReal width, ZQReal height) = 0;
-    // s61 (polygon meaning): the current path becomes the closed polygon
+    // The current path becomes the closed polygon
     // through `count` points (count 0: the empty path).
     virtual void PolygonPath(const ZQPoint* points, int32 count) = 0;
     // Adds the closed rectangle to the current path as a new subpath.
     virtual void AddRectToPath(const ZQRect& rect) = 0;
 
     // --- The graphics state ---
-    // s11, s12: saves the whole graphics state; puts back the last saved one.
+    // Saves the whole graphics state; puts back the last saved one.
     virtual void Save() = 0;
     virtual void Restore() = 0;
     // How many saves Restore can still undo.
     virtual int32 GetStateDepth() const = 0;
-    // s13: moves the user space's origin to (x, y) of the current user space.
+    // Moves the user space's origin to (x, y) of the current user space.
     virtual void Translate(ZQReal x, ZQReal y) = 0;
-    // s16: the user space becomes `m` applied before the current matrix
+    // The user space becomes `m` applied before the current matrix
     // (current := m * current).
     virtual void Concat(const ZQMatrix& m) = 0;
     // The current matrix: user space to view units.
     virtual ZQMatrix GetCurrentMatrix() const = 0;
     virtual void SetCurrentMatrix(const ZQMatrix& m) = 0;
-    // s17 (and s24 for one caller): in user units, at the time of Stroke.
+    // The line width in user units, taken at the time of Stroke.
     virtual void SetLineWidth(ZQReal width) = 0;
-    // s18: `count` on/off lengths in user units starting at `phase` into
+    // `count` on/off lengths in user units starting at `phase` into
     // the pattern; count 0 makes lines solid again.
     virtual void SetDash(int32 count, const ZQReal* entries, ZQReal phase) = 0;
-    // s24: the alpha of everything painted next. `flag` is
+    // The alpha of everything painted next. `flag` is
     // kept with the state for its callers and changes nothing in the pixels.
     virtual void SetOpacity(ZQReal opacity, bool16 flag) = 0;
-    // s30: the colour (device RGB, 0..1).
+    // The colour (device RGB, 0..1).
     virtual void SetRGBColor(ZQReal red, ZQReal green, ZQReal blue) = 0;
     // The colour as the gray level (0 black .. 1 white).
     virtual void SetGray(ZQReal gray) = 0;
 
     // --- Painting ---
-    // s39: fills the current path.
+    // Fills the current path.
     virtual void Fill() = 0;
-    // s41: strokes the current path with the line width and dash.
+    // Strokes the current path with the line width and dash.
     virtual void Stroke() = 0;
-    // s57: fills the rectangle.
+    // Fills the rectangle.
     virtual void FillRect(const ZQRect& rect) = 0;
-    // s59: strokes the rectangle's outline (centred on its edges).
+    // Strokes the rectangle's outline (centred on its edges).
     virtual void FrameRect(const ZQRect& rect) = 0;
     // Paints the image: `imageToUser` maps its pixel coordinates (0, 0) to
     // (width, height) into user space. Pixels between samples are smoothed
@@ -133,7 +128,7 @@ public:
     virtual void Clip() = 0;
     // The clip becomes its intersection with the rectangle (user space).
     virtual void ClipToRect(const ZQRect& rect) = 0;
-    // s65 with 12 (push) and 13 (pop): PushClip remembers the clip as it
+    // PushClip remembers the clip as it
     // stands; PopClip puts back the clip of the last PushClip (the rest of
     // the state stays). The clip stack is part of the graphics state.
     virtual void PushClip() = 0;
@@ -143,7 +138,7 @@ public:
     virtual ZQRect GetClipBounds() const = 0;
 
     // --- Text ---
-    // s49: a run of `count` glyphs of `font` (gfx/fonts.h), each at its
+    // A run of `count` glyphs of `font` (gfx/fonts.h), each at its
     // record's origin in user space, in the colour. `mode` and `flag` are
     // accepted as callers pass them (1, false). A font that is not the
     // host's, nil records or a negative count are refused; the current path

@@ -14,9 +14,9 @@ class GRUser {
 public:
     static GRUser* Instance();
     virtual ~GRUser() = default;
-    // 1st own operation: the imaging libraries' interface version the host offers.
+    // The imaging libraries' interface version the host offers.
     virtual int32_t GetInterfaceVersion() const;
-    // 2nd own operation: the address-lookup procedure, nil when the imaging
+    // The address-lookup procedure, nil when the imaging
     // library could not be loaded.
     virtual TYVGetAddrProc GetAddrProc() const;
 };

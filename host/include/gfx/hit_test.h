@@ -5,10 +5,10 @@ QVHOST_PUBLIC_BEGIN
 // rectangle of a view.
 //
 // A hit-test handler boss (the plug-in's, or a test's) carries the handler
-// (IBaseHandler, 11308), its hit rectangle (IBaseSelectionHandlerData,
-// 11309) and the list it records hits in (IUIDListData, 4102). The walk
-// (class 11334, driver interface 11307) is set up with the handler and then
-// started on each object to test through the object's visit entry (11310):
+// (IBaseHandler, IID_IBASEHANDLER), its hit rectangle (IBaseSelectionHandlerData,
+// IID_IBASESELECTIONHANDLERDATA) and the list it records hits in (IUIDListData, IID_IUIDLISTDATA). The walk
+// (class kHitTestDriverBoss, driver interface IID_IHITTESTDRIVER) is set up with the handler and then
+// started on each object to test through the object's visit entry (IID_IHITTESTVISIT):
 //
 //   InterfacePtr<IHitTestDriver> walk(CreateObject2<IHitTestDriver>(kHitTestDriverBoss));
 //   walk->Setup(database, handler, 0);
@@ -109,12 +109,12 @@ constexpr uint16 kHitTestCollectAll = 0x1;
 class IHitTestQuery : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IHITTESTQUERY;
-    // s8: the port's current matrix (user space to view units).
+    // The port's current matrix (user space to view units).
     virtual ZQMatrix GetCurrentMatrix() const = 0;
-    // s19: whether the area the current path fills (non-zero winding, every
+    // Whether the area the current path fills (non-zero winding, every
     // subpath closed) meets the rectangle. An empty path or rectangle: no.
     virtual bool16 FillHitTest(const ZQRect& rect) const = 0;
-    // s20: the same test, for a path that is one rectangle.
+    // The same test, for a path that is one rectangle.
     virtual bool16 RectPathHitTest(const ZQRect& rect) const = 0;
     // Whether the current path stroked `lineWidth` user units wide (at
     // least one view unit) meets the rectangle. Open subpaths stay open.
@@ -126,21 +126,28 @@ public:
 // for the caller.
 namespace qvh::gfx {
 IViewPort* CreateNonMarkingPort();
+// Brings the walk's bounds of `spread` (a spread or master spread of `db`)
+// up to date: measured whole the first time, and then again only for what
+// changed since. A view calls it as it draws a spread, so that the first
+// click on a large spread finds the bounds ready instead of measuring every
+// item, and each edit's items are measured once, in the frame that shows
+// them. Main thread.
+void PrepareHitTestBounds(IDataBase* db, UID spread);
 } // namespace qvh::gfx
 
-// 11309: the hit rectangle of a walk.
+// IID_IBASESELECTIONHANDLERDATA: the hit rectangle of a walk.
 class IBaseSelectionHandlerData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IBASESELECTIONHANDLERDATA;
-    virtual void SetHitRect(const ZQRect& rect) = 0;   // s3
-    virtual const ZQRect& GetHitRect() const = 0;       // s4
+    virtual void SetHitRect(const ZQRect& rect) = 0;
+    virtual const ZQRect& GetHitRect() const = 0;
 };
 
-// The walk standing on one node. s0 (QueryInterface) answers the node's
+// The walk standing on one node. QueryInterface answers the node's
 // interface with a reference added; the helper itself is not counted.
 class IVisitorHelper {
 public:
-    virtual IZQUnknown* QueryInterface(ZQIID id) const = 0;   // s0
+    virtual IZQUnknown* QueryInterface(ZQIID id) const = 0;
     // The node.
     virtual UIDRef GetNodeRef() const = 0;
     // Whether the node lies on a master shown on a document page (a master
@@ -157,12 +164,12 @@ protected:
 // The walk.
 class IBaseVisitor : public IZQUnknown {
 public:
-    // s5: the walk collects every hit (no first hit wins).
+    // The walk collects every hit (no first hit wins).
     virtual bool16 IsCollectAll() const = 0;
-    // s6: walks the children of the helper's node with the walk's handler,
+    // Walks the children of the helper's node with the walk's handler,
     // front to back; non-zero when a child was hit.
     virtual bool16 WalkChildren(IVisitorHelper* helper) = 0;
-    // What an object's visit entry (11310) calls: walks `node` (any
+    // What an object's visit entry (IID_IHITTESTVISIT) calls: walks `node` (any
     // interface of a spread, spread layer or page item) with the handler.
     virtual bool16 VisitNode(IZQUnknown* node) = 0;
     // The matrix from the inner coordinates of `node` (any interface of it)
@@ -173,22 +180,22 @@ public:
     virtual GraphicsData* GetGraphicsData() const = 0;
 };
 
-// 11307 on class 11334.
+// IID_IHITTESTDRIVER on class 11334.
 class IHitTestDriver : public IBaseVisitor {
 public:
     static constexpr ZQIID kDefaultIID = IID_IHITTESTDRIVER;
-    // s3: the database walked, the handler (the walk keeps a reference) and
+    // The database walked, the handler (the walk keeps a reference) and
     // the flags (kHitTestCollectAll).
     virtual void Setup(IDataBase* database, IBaseHandler* handler, uint16 flags) = 0;
     // How many page items the walk handed to the handler since Setup.
     virtual int32 GetVisitedCount() const = 0;
 };
 
-// 11310 on spreads, spread layers and page items: the visit entry.
+// IID_IHITTESTVISIT on spreads, spread layers and page items: the visit entry.
 class IHitTestVisit : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IHITTESTVISIT;
-    // s3: walks this object with `visitor`; non-zero on a hit.
+    // Walks this object with `visitor`; non-zero on a hit.
     virtual bool16 Visit(IBaseVisitor* visitor) = 0;
 };
 
@@ -210,23 +217,23 @@ enum LockedItemTreatment : int32 { kLockedItemsSkipped = 0, kLockedItemsHit = 1 
 constexpr int32 kAdornmentDrawOrderBeforeItem = 256;
 constexpr int32 kAdornmentDrawOrderAfterItem = 16383;
 
-// 11308: the handler. Every Handle operation takes the walk standing on the
+// IID_IBASEHANDLER: the handler. Every Handle operation takes the walk standing on the
 // node and the walk, and answers non-zero when the node is hit (or handled)
 // and the walk is to stop.
 class IBaseHandler : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IBASEHANDLER;
-    virtual void InitHandler(GraphicsData* data, IShape* shape) = 0;                   // s3
-    virtual void TerminateHandler() = 0;                                               // s4
-    virtual ZQRect GetHandlerIntersectionRect() const = 0;                             // s5
-    virtual GraphicsData* GetHandlerGraphicsDataPtr() const = 0;                       // s6
-    virtual bool16 HandleSpread(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;   // s7
+    virtual void InitHandler(GraphicsData* data, IShape* shape) = 0;
+    virtual void TerminateHandler() = 0;
+    virtual ZQRect GetHandlerIntersectionRect() const = 0;
+    virtual GraphicsData* GetHandlerGraphicsDataPtr() const = 0;
+    virtual bool16 HandleSpread(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HandleSpreadLayer(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HandleInlineItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
-    virtual bool16 HandleSplineItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;   // s10
+    virtual bool16 HandleSplineItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HandleMultiColumnFrameItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HandleFrameItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
-    virtual bool16 HandleGroupItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;    // s13
+    virtual bool16 HandleGroupItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HandleGuideItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HandlePage(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HandleImageItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
@@ -236,178 +243,178 @@ public:
     virtual bool16 HandlePICTItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HandleWMFItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HandlePDFItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
-    virtual bool16 HandleTOPItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;      // s23
+    virtual bool16 HandleTOPItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HandleOwnedItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HandleWaxAnchoredElementItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HandleParcelItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
-    virtual bool16 HandleUnknownItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;  // s27
+    virtual bool16 HandleUnknownItem(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HandleAdornments(int32 drawOrder, IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 StandardPageItemHandler(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 StandardLeafNodeHandler(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 HitTestTextOnPath(IShape* shape, int32 drawOrder, GraphicsData* data,
-                                     const ZQRect& rect) const = 0;                      // s31
+                                     const ZQRect& rect) const = 0;
     virtual bool16 HandleSpreadOMP(IVisitorHelper* helper, IBaseVisitor* visitor) = 0;
     virtual bool16 DoHandleSpreadLayer(IVisitorHelper* helper, IBaseVisitor* visitor, int32 masterTreatment,
-                                       int32 lockedLayerTreatment) = 0;                   // s33
+                                       int32 lockedLayerTreatment) = 0;
     virtual bool16 DoHandleSplineItem(IVisitorHelper* helper, IBaseVisitor* visitor,
-                                      int32 lockedItemTreatment) = 0;                     // s34
-    virtual bool16 IsItemLocked(IShape* shape) const = 0;                                 // s35
+                                      int32 lockedItemTreatment) = 0;
+    virtual bool16 IsItemLocked(IShape* shape) const = 0;
     // Host side: the walk the handler is set up with (kept uncounted while
     // the walk lives).
     virtual void SetWalk(IBaseVisitor* walk) = 0;
 };
 
-// 5664 on spline items: their paths in a port.
+// IID_IPATHHITTEST on spline items: their paths in a port.
 class IPathHitTest : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPATHHITTEST;
-    // s6: appends the item's paths (inner coordinates) to the port's path.
+    // Appends the item's paths (inner coordinates) to the port's path.
     virtual void PutPathIntoPort(IGraphicsPort* port) const = 0;
-    // s9: whether the rectangle (view units) meets the item's outline as
+    // Whether the rectangle (view units) meets the item's outline as
     // stroked (its stroke weight, the thinnest line when it has none; the
     // outline is hit whether or not a stroke is painted).
     virtual bool16 StrokeHitTest(IGraphicsPort* port, const ZQRect& rect) const = 0;
-    // s11: whether the rectangle meets the fill the item paints (a closed
+    // Whether the rectangle meets the fill the item paints (a closed
     // path with a fill colour); false for an item that paints no fill.
     virtual bool16 PaintedFillHitTest(IGraphicsPort* port, const ZQRect& rect) const = 0;
 };
 
 class ICommand;
-// 5837 on spline items: the frame's content.
+// IID_IFRAMEDATA on spline items: the frame's content.
 class IFrameData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IFRAMEDATA;
-    // s3: whether the frame is hit anywhere inside (graphic and text frames).
+    // Whether the frame is hit anywhere inside (graphic and text frames).
     virtual bool16 IsFillWanted() const = 0;
-    // s5: a graphic frame: a frame that holds (or can hold) a placed item
+    // A graphic frame: a frame that holds (or can hold) a placed item
     // rather than text.
     virtual bool16 IsGraphicFrame() const = 0;
-    // s6: the frame holds text (a text frame).
+    // The frame holds text (a text frame).
     virtual bool16 HasTextContent() const = 0;
-    // s7: the frame's content (the placed image, the text columns), 0 for none.
+    // The frame's content (the placed image, the text columns), 0 for none.
     virtual UID GetContentUID() const = 0;
-    // s10: the frame's text kind (`which` is kept as given): 1 for a text
+    // The frame's text kind (`which` is kept as given): 1 for a text
     // frame, whose path cannot be parted within it, 0 otherwise.
     virtual int32 GetTextFrameKind(int32 which) const = 0;
-    // s11: whether the item may hold several paths (every spline item but a
+    // Whether the item may hold several paths (every spline item but a
     // text frame).
     virtual bool16 TakesSeveralPaths() const = 0;
-    // s14: the command that copies the frame's content to the scrap under
+    // The command that copies the frame's content to the scrap under
     // `parent`; host choice: a content travels with its frame, so none (nil).
     virtual ICommand* CreateScrapCopyCommand(const UIDRef& parent) = 0;
 };
 
-// 11290 on spline items: test the painted bounds first.
+// IID_IBOUNDSFIRST on spline items: test the painted bounds first.
 class IBoundsFirst : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IBOUNDSFIRST;
-    virtual bool16 TestBoundsFirst() const = 0;   // s9
+    virtual bool16 TestBoundsFirst() const = 0;
 };
 
-// 11320 on the utilities boss: classifications of page items.
+// IID_IPAGEITEMTYPEUTILS on the utilities boss: classifications of page items.
 class IPageItemTypeUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPAGEITEMTYPEUTILS;
-    // s9: a frame that the hover feedback takes whole when the pointer is
+    // A frame that the hover feedback takes whole when the pointer is
     // over one of its contents (the trait "wholeRollover").
     virtual bool16 IsWholeRolloverFrame(IZQUnknown* item) = 0;
-    // s10: a text frame.
+    // A text frame.
     virtual bool16 IsTextFrame(IZQUnknown* item) = 0;
-    // s12: the item is drawn from a path geometry (a spline item).
+    // The item is drawn from a path geometry (a spline item).
     virtual bool16 IsSplineItem(IZQUnknown* item) = 0;
-    // s24: an item whose rollover hands out a tracker of its own kind (the
+    // An item whose rollover hands out a tracker of its own kind (the
     // trait "ownRolloverTracker").
     virtual bool16 HasOwnRolloverTracker(IZQUnknown* item) = 0;
-    // s29: a group.
+    // A group.
     virtual bool16 IsGroup(IZQUnknown* item) = 0;
-    // s53: an item that stands for content another object holds (the trait
+    // An item that stands for content another object holds (the trait
     // "represented"): that object may draw the item's selection feedback
     // (doc/feedback_owners.h).
     virtual bool16 IsRepresentedItem(IZQUnknown* item) = 0;
-    // s30: a text column of a text frame (its multi-column item or a column).
+    // A text column of a text frame (its multi-column item or a column).
     virtual bool16 IsTextColumn(IZQUnknown* item) = 0;
-    // s45: text set on a path (the trait "textOnPath").
+    // Text set on a path (the trait "textOnPath").
     virtual bool16 IsTextOnPath(IZQUnknown* item) = 0;
-    // s46: a container other than a group (the trait "container").
+    // A container other than a group (the trait "container").
     virtual bool16 IsOtherContainer(IZQUnknown* item) = 0;
-    // s74: a hit on the item's content counts as a hit on the item itself
+    // A hit on the item's content counts as a hit on the item itself
     // (a text frame: its columns).
     virtual bool16 ContentHitIsItemHit(IZQUnknown* itemHierarchy) = 0;
-    // s3: counts the guides among `items` into `*guides` (the other
+    // Counts the guides among `items` into `*guides` (the other
     // arguments are kept as callers pass them: 0, 0, nil, nil, nil, the
     // counter, nil, nil).
     virtual void CountItemKinds(const UIDList& items, int32_t, int32_t, void*, void*, void*, int32_t* guides, void*,
                                 void*) = 0;
-    // s15: the item is a ruler guide (no handles, no rollover of its own).
+    // The item is a ruler guide (no handles, no rollover of its own).
     virtual bool16 IsGuideItem(const UIDRef& item) = 0;
-    // s17: the item's points are not edited one by one (a guide: its
+    // The item's points are not edited one by one (a guide: its
     // selected points stand for the whole item).
     virtual bool16 KeepsPointsWhole(IZQUnknown* item) = 0;
-    // s57: the item cannot be stepped and repeated (it carries the trait
+    // The item cannot be stepped and repeated (it carries the trait
     // "noRepeat").
     virtual bool16 CannotRepeat(const UIDRef& item) = 0;
-    // s75: the item lays out its children itself (trait "flexLayout").
+    // The item lays out its children itself (trait "flexLayout").
     virtual bool16 IsFlexLayoutItem(const UIDRef& item) = 0;
-    // s73: the gaps of the item's layout may be dragged on the page: an
-    // unlocked flex layout item (s75). A locked one keeps its spacing.
+    // The gaps of the item's layout may be dragged on the page: an
+    // unlocked flex layout item. A locked one keeps its spacing.
     virtual bool16 HasEditableFlexGaps(const UIDRef& item) = 0;
-    // s23: the item sits inside another page item (a group member, a
+    // The item sits inside another page item (a group member, a
     // frame's placed content) rather than on a spread layer. A Shift press
     // with the selection tools takes such an item with the page item that
-    // holds it (IOwnerItemUtils s9).
+    // holds it (IOwnerItemUtils).
     virtual bool16 IsNestedItem(IZQUnknown* item) = 0;
-    // s33: a group of page items.
+    // A group of page items.
     virtual bool16 IsGroupItem(IZQUnknown* item) = 0;
     // A page item drawn from a path of its own (a shape, path, image or
     // text frame); not a group, a guide or a frame's content. (The lock
-    // tracker's question; its slot, 57, is CannotRepeat's above.)
+    // tracker's question.)
     virtual bool16 IsPathItem(IZQUnknown* item) = 0;
-    // s8: a graphic frame (an image frame, whose content is placed).
+    // A graphic frame (an image frame, whose content is placed).
     virtual bool16 IsGraphicFrameItem(IZQUnknown* item) = 0;
-    // s13: placed content of a graphic frame (its image).
+    // Placed content of a graphic frame (its image).
     virtual bool16 IsPlacedContent(const UIDRef& item) = 0;
-    // s39: the multi-column item of a text frame.
+    // The multi-column item of a text frame.
     virtual bool16 IsMultiColumnItem(const UIDRef& item) = 0;
 };
 
 class IHierarchy;
 
-// 11311 on the utilities boss: which item a press on a page item moves.
+// IID_IOWNERITEMUTILS on the utilities boss: which item a press on a page item moves.
 class IOwnerItemUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IOWNERITEMUTILS;
-    // s9: the outermost page item holding `item` (the one on its spread
+    // The outermost page item holding `item` (the one on its spread
     // layer), or `item` itself when it lies on a layer; AddRef'd, nil for
     // nil.
     virtual IHierarchy* QueryItemToMove(IHierarchy* item) = 0;
 };
 
-// 11359 on the utilities boss.
+// IID_IVISIBILITYUTILS on the utilities boss.
 class IVisibilityUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IVISIBILITYUTILS;
-    // s6: the item is hidden: it, a group around it or its document layer
+    // The item is hidden: it, a group around it or its document layer
     // is hidden. False for a null reference.
     virtual bool16 IsHidden(const UIDRef& item) = 0;
 };
 
-// 11323 on the utilities boss.
+// IID_ISPREADPOINTUTILS on the utilities boss.
 class IControlView;
 class IHierarchy;
 class ICommand;
 class ISpreadPointUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREADPOINTUTILS;
-    // s4: the spread of the view's document under `point` (pasteboard
+    // The spread of the view's document under `point` (pasteboard
     // coordinates): the first spread of the spread list whose pages' bounds,
     // grown by half the gap between spreads, hold the point; 0 for none, for
     // a view without a document and for a nil view.
     virtual UID GetSpreadUnderPoint(IControlView* view, const ZQPoint& point) = 0;
-    // s5: the object that holds `item` for selection purposes (the
+    // The object that holds `item` for selection purposes (the
     // arguments after it are kept as given): its spread, as IHierarchy with
     // a reference added; nil for nil or an object on no spread.
     virtual IHierarchy* QuerySelectionContainer(IHierarchy* item, void* context, int32 flag) = 0;
-    // s6: the spread `item` lies on; UIDRef() for nil or none.
+    // The spread `item` lies on; UIDRef() for nil or none.
     virtual UIDRef GetItemSpread(IHierarchy* item) = 0;
 };
 
@@ -480,7 +487,7 @@ public:
     void SetWalk(IBaseVisitor* walk) override { fWalk = walk; }
 
 protected:
-    // Reloads the hit rectangle (11309) and the hit list (4102) from the boss.
+    // Reloads the hit rectangle (IID_IBASESELECTIONHANDLERDATA) and the hit list (IID_IUIDLISTDATA) from the boss.
     void InitAssociatedData();
     // Saves the port's state and puts it into the item's inner coordinates
     // as the walk shows it (or under `innerToWindow`).
@@ -501,7 +508,7 @@ protected:
     bool16 BoundsHitTest(IShape* shape) const;
 
     // The hit list: appends, the list's length, and a copy. The item-list
-    // data (4102) of the boss holds the list; `fHitList` points at it while
+    // data (IID_IUIDLISTDATA) of the boss holds the list; `fHitList` points at it while
     // it is the walk's (nil after a handler took it away).
     void RecordItem(const UIDRef& item);
     void RecordItemIfFirst(const UIDRef& item, IBaseVisitor* visitor);

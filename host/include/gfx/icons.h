@@ -7,7 +7,7 @@ QVHOST_PUBLIC_BEGIN
 //
 // A module's resource file lists its icons ("icons": [{"id": n, "png":
 // file}], the file relative to the resource file); the host registers them
-// when it loads the module. The host's own module (91137) ships its icons
+// when it loads the module. The host's own module (kHostUIPluginID) ships its icons
 // too, with simple drawn content.
 //
 // Sizes: an icon's picture is as large as its PNG image, one image pixel a

@@ -1,10 +1,10 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// Raster ports on images of the graphics manager (class 5645): a port boss
-// whose pixels are those of an image (IImageRasterPortData, 5665) or of the
-// images of an image list (IImageListRasterPortData, 5672). It carries
-// IViewPort (5634), IGraphicsPort (5637), IRasterPort (5638) and the drawing
+// Raster ports on images of the graphics manager (class kImageRasterPortBoss): a port boss
+// whose pixels are those of an image (IImageRasterPortData, IID_IIMAGERASTERPORTDATA) or of the
+// images of an image list (IImageListRasterPortData, IID_IIMAGELISTRASTERPORTDATA). It carries
+// IViewPort, IGraphicsPort, IRasterPort and the drawing
 // manager, as every raster port; its IRasterPort's GetImagePort answers the
 // library's image port over the same pixels (for drawing ports of the
 // library, zeb_procs.h).

@@ -8,10 +8,10 @@ QVHOST_PUBLIC_BEGIN
 //   (view units) at a scale factor (device pixels per view unit).
 // - QLPlatformBitmap: what an offscreen hands out to copy its pixels (into
 //   another bitmap, onto a drawer). A platform offscreen is its own bitmap.
-// - The offscreen boss (class 5640, IOffscreen 5674): holds one platform
+// - The offscreen boss (class kOffscreenBoss, IOffscreen IID_IOFFSCREEN): holds one platform
 //   offscreen, refits it to a view's bounds and scale, and carries the raster
 //   port that draws into it.
-// - IQLOffscreenViewPortCache (5675): one offscreen per view (the plug-in's,
+// - IQLOffscreenViewPortCache: one offscreen per view (the plug-in's,
 //   on its view bosses) and the session's shared one (the host's, on the
 //   session).
 //
@@ -211,12 +211,12 @@ private:
     cairo_surface_t* fSurface = nullptr;  // one reference
 };
 
-// IOffscreen (5674) on the offscreen boss (class 5640):
+// IOffscreen on the offscreen boss (class kOffscreenBoss):
 //   InterfacePtr<IOffscreen> offscreen(CreateObject2<IOffscreen>(kOffscreenBoss));
 //   offscreen->AttachPlatformOffscreen(platform, 0);
 //
-// The boss also carries IRasterPort (5638), relative to the offscreen (see
-// below), and IOffscreenKeep (31774).
+// The boss also carries IRasterPort, relative to the offscreen (see
+// below), and IOffscreenKeep.
 class IOffscreen : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IOFFSCREEN;
@@ -257,7 +257,7 @@ public:
 //   as they are; a scale other than the bitmap's draws at another size.
 // Both are kept across remakes and applied to every port the boss makes.
 
-// IOffscreenKeep (31774) on the offscreen boss: whether the offscreen must
+// IOffscreenKeep on the offscreen boss: whether the offscreen must
 // stay when caches are purged. No by default; its owner sets it.
 class IOffscreenKeep : public IZQUnknown {
 public:
@@ -266,7 +266,7 @@ public:
     virtual void SetKeep(int32 keep) = 0;
 };
 
-// IQLOffscreenViewPortCache (5675): offscreens of views, in slot order.
+// IQLOffscreenViewPortCache: offscreens of views.
 // The plug-in implements it per layout view; the host implements it on the
 // session for the one offscreen several views share (the foreground of the
 // front view). Session implementation, host choices:

@@ -30,12 +30,12 @@ constexpr ImplementationID kPathCombinerImpl{210404};
 class IPathCombiner : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPATHCOMBINER;
-    // s3: adds the closed subpaths of `paths` as one more operand (the
+    // Adds the closed subpaths of `paths` as one more operand (the
     // first call gives the first operand, later calls the second).
     virtual void AddPath(IPathGeometry* paths, int32 operandKind) = 0;
     // The same for a closed polygon given by its corners.
     virtual void AddPolygon(const std::vector<ZQPoint>& corners) = 0;
-    // s4: the pieces the first operand and the second share; 0 on success,
+    // The pieces the first operand and the second share; 0 on success,
     // non-zero when an operand is missing. `tolerance` bounds the
     // flattening of curves.
     virtual int32 Intersect(std::vector<std::vector<ZQPoint>>* pieces, int32 reserved, int32 operation,

@@ -1,18 +1,18 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The recording port (class 5654): a port whose drawing is not painted but
+// The recording port (class kRecordingPortBoss): a port whose drawing is not painted but
 // recorded into a graphic group of the graphics manager
 // (imaging/imaging_record.h), which drawing ports later play back into
 // pixels as often as needed (imaging/zeb_procs.h).
 //
-// The boss carries IRecordingPort (5679), IViewPort (5634), IGraphicsPort
-// (5637, every operation recorded), IRasterPort (5638: its resolution is
+// The boss carries IRecordingPort, IViewPort, IGraphicsPort
+// (IID_IGRAPHICSPORT, every operation recorded), IRasterPort (IID_IRASTERPORT: its resolution is
 // what device-dependent decisions of the recording assume), the drawing
 // manager (gfx/draw_manager.h: drawing a spread into this port records it,
 // device-dependent parts such as hairlines, guides and greeking recorded so
 // that playback decides them under its own device matrix), and
-// IRecordingPortCache (5681).
+// IRecordingPortCache.
 //
 // Made with CreateObject (kRecordingPortBoss, IID_IRECORDINGPORT), then Init.
 // Main thread only.

@@ -2,8 +2,8 @@
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
 // View ports: the objects drawing goes to. A port boss carries IViewPort
-// (5634), IGraphicsPort (5637, gfx/graphics_port.h, the drawing operations)
-// and, when it has pixels, IRasterPort (5638); callers hold the view port and
+// (IID_IVIEWPORT), IGraphicsPort (gfx/graphics_port.h, the drawing operations)
+// and, when it has pixels, IRasterPort; callers hold the view port and
 // ask it for the other two:
 //
 //   InterfacePtr<IGraphicsPort> port(context->GetViewPort(), IID_IGRAPHICSPORT);
@@ -54,12 +54,11 @@ public:
 class IRasterPort : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IRASTERPORT;
-    // s7: the matrix from view units to device pixels. Drawing already made
+    // The matrix from view units to device pixels. Drawing already made
     // stays where it is; the user space keeps its place in view units. A
     // matrix that cannot be inverted (or holds a non-finite number) is
     // refused and reported.
     virtual void SetMatrix(const ZQMatrix& viewToDevice) = 0;
-    // s8
     virtual ZQMatrix GetMatrix() const = 0;
     // The resolution: view units scaled by `scale` device pixels, no offset
     // (SetMatrix of Scaling(scale, scale)). A scale that is not above 0 and

@@ -81,7 +81,7 @@ constexpr ZQIID IID_INEWMASTERSPREADCMDDATA{5123};
 constexpr ZQIID IID_ITRANSFORMCMDDATA{11304};
 constexpr ZQIID IID_IBOUNDSCONSTRAINTCMDDATA{2096};
 // Undo support: view-state undo on a view's boss; the undo support object of a database.
-// On concrete selection bosses 358 is a manager link (s3) instead.
+// On concrete selection bosses the same number is a link to the selection's manager instead.
 constexpr ZQIID IID_IVIEWUNDOSUPPORT{358};
 constexpr ZQIID IID_ISECONDPHASEUNDOREGISTRY{90383};
 constexpr ZQIID IID_IUNDOSUPPORTVIEWLINK{90391};

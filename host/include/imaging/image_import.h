@@ -3,18 +3,18 @@
 QVHOST_PUBLIC_BEGIN
 // Image import and the images made from it.
 //
-// - IImageReadSource (5938): an image file opened for reading; its row reader
+// - IImageReadSource: an image file opened for reading; its row reader
 //   (IImageRowReader) reads rows of the image into a row buffer.
 // - IProcessedImage: the image being produced from a source, read row by row
 //   into its own pixel buffer and then finished. It stands in for the imaging
 //   library's image object, which the host's imaging stand-in does not model:
 //   host-chosen IID, host pixel format (32 bits per pixel, cairo's ARGB32,
 //   premultiplied, native endian).
-// - IImageCache (6089, on the session workspace): finished images per page
+// - IImageCache (IID_IIMAGECACHE, on the session workspace): finished images per page
 //   item and request key.
-// - IImageImportReader (5942) with IImageAttributes (5895) on the same
+// - IImageImportReader with IImageAttributes on the same
 //   object: a file opened for a scaled 8-bit preview, row by row.
-// - IImageUtils (5959, on the utilities boss): direct previews and the
+// - IImageUtils (IID_IIMAGEUTILS, on the utilities boss): direct previews and the
 //   colour step that finishes a preview.
 //
 //

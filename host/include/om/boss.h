@@ -22,7 +22,7 @@ public:
 
     IZQUnknown* QueryInterface(ZQIID id) override;
     uint32_t AddRef() override;
-    // s2: destroys the boss when the count reaches 0.
+    // Destroys the boss when the count reaches 0.
     uint32_t Release() override;
     ClassID GetClass() const override { return fClass; }
     uint32_t GetRefCount() const override { return fRefCount; }

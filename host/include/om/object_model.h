@@ -22,7 +22,7 @@ using BossFactoryProc = IZQUnknown* (*)(ClassID classID);
 class IObjectModel : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IOBJECTMODEL;
-    // s22: CreateObject of `classID` calls `factory` instead of the boss definition.
+    // CreateObject of `classID` calls `factory` instead of the boss definition.
     virtual void RegisterBossFactory(PluginID plugin, ClassID classID, BossFactoryProc factory) = 0;
     virtual void RegisterImplementation(PluginID plugin, ImplementationID id, ImplCreateProc create,
                                         ImplDestroyProc destroy, ImplSizeProc size, ImplReadWriteProc readWrite,

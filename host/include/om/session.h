@@ -12,14 +12,14 @@ class IWorkspace;
 class ISession : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISESSION;
-    // s3: the session's active context (session/active_context.h), no
+    // The session's active context (session/active_context.h), no
     // reference added: it lives as long as the session.
     virtual IActiveContext* GetActiveContext() = 0;
-    // s6: the application (session/application.h), with a reference added.
+    // The application (session/application.h), with a reference added.
     virtual IApplication* QueryApplication() = 0;
-    // s8: the session workspace (session/workspace.h), with a reference added.
+    // The session workspace (session/workspace.h), with a reference added.
     virtual IWorkspace* QueryWorkspace() = 0;
-    // Run state (slot 13 of the session). 0 none, 1 starting,
+    // Run state. 0 none, 1 starting,
     // 2 running, 3 shutting down.
     virtual int32_t GetRunState() const = 0;
     virtual uint32_t GetSessionID() const = 0;

@@ -7,7 +7,7 @@ QVHOST_PUBLIC_BEGIN
 class IStartupShutdownService : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISTARTUPSHUTDOWNSERVICE;
-    virtual void Startup() = 0;   // s3
-    virtual void Shutdown() = 0;  // s4
+    virtual void Startup() = 0;
+    virtual void Shutdown() = 0;
 };
 QVHOST_PUBLIC_END

@@ -16,9 +16,8 @@ IZQUnknown* InstantiateRef(const UIDRef& ref, ZQIID id);
 class IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IZQUNKNOWN;
-    // s0: another interface of the same boss with a reference added, or nil.
+    // Another interface of the same boss with a reference added, or nil.
     virtual IZQUnknown* QueryInterface(ZQIID id) = 0;
-    // s1, s2
     virtual uint32_t AddRef() = 0;
     virtual uint32_t Release() = 0;
 

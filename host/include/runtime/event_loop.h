@@ -3,13 +3,13 @@
 QVHOST_PUBLIC_BEGIN
 // The host's event loop: one per host, on the main thread. One turn runs, in
 // order:
-//   1. the timers that are due, in due-time order (ties: start order);
-//   2. input events (the kInput hooks, where X11 or scripted input delivers);
-//   3. scheduled commands (CmdUtils::ScheduleCommand), first scheduled first;
-//   4. main-thread tasks (runtime/main_thread_queue.h);
-//   5. the lazy phase of notifications (subj/lazy_notifications.h);
-//   6. idle hooks, only when stages 1-5 had nothing to do;
-//   7. paint hooks (invalid areas of windows).
+//   - the timers that are due, in due-time order (ties: start order);
+//   - input events (the kInput hooks, where X11 or scripted input delivers);
+//   - scheduled commands (CmdUtils::ScheduleCommand), first scheduled first;
+//   - main-thread tasks (runtime/main_thread_queue.h);
+//   - the lazy phase of notifications (subj/lazy_notifications.h);
+//   - idle hooks, only when the stages before had nothing to do;
+//   - paint hooks (invalid areas of windows).
 // Work that a stage adds for itself (a timer started with period 0, a
 // command scheduled by a scheduled command, a task posted by a task, a
 // notification queued by an observer) waits for the next turn, so one turn

@@ -37,14 +37,13 @@ public:
     static constexpr uint32_t kInputPending = 0x2;
     static constexpr uint32_t kTrackingInProgress = 0x8;
 
-    // s3: does a part of the work; answers the delay until the next run.
+    // Does a part of the work; answers the delay until the next run.
     virtual int32_t RunTask(uint32_t flags) = 0;
-    // s4: installs the task to run once `delay` has passed (installing an
+    // Installs the task to run once `delay` has passed (installing an
     // installed task only sets its next run).
     virtual void InstallTask(int32_t delay) = 0;
-    // s5: the task no longer runs (nothing when it is not installed).
+    // The task no longer runs (nothing when it is not installed).
     virtual void UninstallTask() = 0;
-    // s6
     virtual const char* GetTaskName() = 0;
 };
 

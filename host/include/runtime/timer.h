@@ -43,9 +43,8 @@ using TimerCallback = int32 (*)(void* context);
 class ITimer : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITIMER;
-    // s3
     virtual void Start(TimerCallback callback, int32 periodMs, void* context) = 0;
-    // s4: nothing for a timer that is not running.
+    // Nothing for a timer that is not running.
     virtual void Stop() = 0;
 };
 

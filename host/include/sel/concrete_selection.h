@@ -73,30 +73,30 @@ struct SelectionChangedData {
 class IConcreteSelection : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ICONCRETESELECTION;
-    // s3: called once by the abstract selection after the factory made the CSB.
+    // Called once by the abstract selection after the factory made the CSB.
     virtual void Init(ISelectionManager* manager, const UIDRef& owner) = 0;
-    // s4: called once before the abstract selection lets the CSB go.
+    // Called once before the abstract selection lets the CSB go.
     virtual void Shutdown() = 0;
-    // s5: the database of the document the selection's view shows (nil: none).
+    // The database of the document the selection's view shows (nil: none).
     virtual IDataBase* GetDataBase() const = 0;
-    // s6: sends what the broadcaster queued now (`idle`: from an idle task).
+    // Sends what the broadcaster queued now (`idle`: from an idle task).
     virtual void BroadcastQueuedMessages(bool16 idle) = 0;
-    // s7: the selection changed in a way no suite recorded: an empty pending
+    // The selection changed in a way no suite recorded: an empty pending
     // change is broadcast.
     virtual void SelectionHasChanged() = 0;
-    // s8: whether the broadcaster holds a change not sent yet.
+    // Whether the broadcaster holds a change not sent yet.
     virtual bool16 SelectionHasQueuedMessages(int32_t messageType) const = 0;
-    virtual void DeselectAll() = 0;                    // s9
-    virtual void SelectAll(IActiveContext* context) = 0;  // s10
-    virtual bool16 HasSelection() const = 0;           // s11
-    // s12: adds (iid, data) to the pending change (for suites on the
+    virtual void DeselectAll() = 0;
+    virtual void SelectAll(IActiveContext* context) = 0;
+    virtual bool16 HasSelection() const = 0;
+    // Adds (iid, data) to the pending change (for suites on the
     // abstract selection that report through this CSB).
     virtual void BroadcastToIntegratorSuite(const ZQIID& iid, boost::shared_ptr<SelectionSuiteData> data) = 0;
-    virtual UIDRef GetSelectionsOwner_Temporary_DoNotUse() const = 0;  // s13
-    // s14: an interface of the abstract selection that owns this CSB, a
+    virtual UIDRef GetSelectionsOwner_Temporary_DoNotUse() const = 0;
+    // An interface of the abstract selection that owns this CSB, a
     // reference added.
     virtual IZQUnknown* QueryOwnerInterface(const ZQIID& iid) = 0;
-    // s15: hands the pending change to the broadcaster and resets it.
+    // Hands the pending change to the broadcaster and resets it.
     virtual void BroadcastPendingChange() = 0;
 
 protected:
@@ -123,7 +123,7 @@ public:
     bool16 IsActive() const { return fActive ? 1 : 0; }
 
 protected:
-    // s17: hands `changes` to the broadcaster as one pending change.
+    // Hands `changes` to the broadcaster as one pending change.
     virtual void SelectionChanged(int32_t messageType, const SelectionSuiteList& changes);
     // Also start and shut down the CSB's selection extensions
     // (ISelectionExtension, sel/editing_suites.h).
@@ -137,7 +137,7 @@ private:
     bool fActive = false;
 };
 
-// s3 of a factory: the CSB of its kind for a selection owner of
+// A factory's creation: the CSB of its kind for a selection owner of
 // `ownerClass`, its IConcreteSelection with the only reference; nil when the
 // factory makes none for that owner class.
 class ISelectionFactory : public IZQUnknown {
@@ -151,7 +151,7 @@ public:
 class ISelectionManagerLink : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONMANAGERLINK;
-    virtual void SetSelectionManager(ISelectionManager* manager) = 0;  // s3
+    virtual void SetSelectionManager(ISelectionManager* manager) = 0;
     virtual ISelectionManager* GetSelectionManager() const = 0;
 };
 
@@ -162,10 +162,10 @@ public:
 class ISelectionChangeBroadcaster : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONCHANGEBROADCASTER;
-    virtual void SetSelectionClass(const ClassID& csbClass) = 0;  // s3
-    virtual void Start() = 0;                                     // s4
-    virtual void Stop() = 0;  // s5: drops what is queued; nothing goes out until Start
-    // s6: queues `changes` (message `message`, normally kSelectionChangedMessage).
+    virtual void SetSelectionClass(const ClassID& csbClass) = 0;
+    virtual void Start() = 0;
+    virtual void Stop() = 0;  // drops what is queued; nothing goes out until Start
+    // Queues `changes` (message `message`, normally kSelectionChangedMessage).
     virtual void BroadcastPendingChange(const SelectionSuiteList& changes, const ClassID& message, int32_t flags) = 0;
     virtual bool16 HasQueuedChange() const = 0;
     // Sends what is queued now.
@@ -176,13 +176,13 @@ public:
 class IPendingSelectionMessage : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPENDINGSELECTIONMESSAGE;
-    virtual void Start() = 0;                         // s3
-    virtual void Stop() = 0;                          // s4
-    virtual SelectionSuiteList& GetSuiteList() = 0;   // s5: sorted by interface ID
-    virtual SelectionSuiteList Read() const = 0;      // s6: a copy of the list
-    virtual void MarkSent(bool16 sent) = 0;           // s7
+    virtual void Start() = 0;
+    virtual void Stop() = 0;
+    virtual SelectionSuiteList& GetSuiteList() = 0;   // sorted by interface ID
+    virtual SelectionSuiteList Read() const = 0;      // a copy of the list
+    virtual void MarkSent(bool16 sent) = 0;
     virtual bool16 WasSent() const = 0;
-    virtual void PrepareForChange() = 0;              // s13: entries are about to be added
-    virtual void Reset() = 0;                         // s14: empties the list
+    virtual void PrepareForChange() = 0;              // entries are about to be added
+    virtual void Reset() = 0;                         // empties the list
 };
 QVHOST_PUBLIC_END

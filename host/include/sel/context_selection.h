@@ -17,9 +17,9 @@ constexpr ZQIID IID_ICONTEXTSELECTION{386};
 class IContextSelection : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ICONTEXTSELECTION;
-    // s13: deselects everything (`keepClasses` nil: in every concrete selection).
+    // Deselects everything (`keepClasses` nil: in every concrete selection).
     virtual void DeselectAll(const std::vector<ClassID>* keepClasses = nullptr) = 0;
-    // s14: the concrete-selection classes that take part from now on (the
+    // The concrete-selection classes that take part from now on (the
     // manager's SetConcreteSelectionClasses).
     virtual void SetConcreteSelectionClasses(const std::vector<ClassID>& classes) = 0;
     // Selects everything the selection's view shows.

@@ -92,7 +92,7 @@ public:
     virtual std::vector<IZQUnknown*>* GetCSBSuites(const ZQIID& iid) = 0;
 };
 
-// 30467 on page items, spreads and pages: the object as scripts see it.
+// IID_ISCRIPT on page items, spreads and pages: the object as scripts see it.
 constexpr ZQIID IID_ISCRIPT{30467};
 class IScript : public IZQUnknown {
 public:

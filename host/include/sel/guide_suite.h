@@ -12,7 +12,7 @@ constexpr ZQIID IID_IGUIDESUITE{506};
 class IGuideSuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IGUIDESUITE;
-    // s3: whether the suite applies to the selection (guides are selected).
+    // Whether the suite applies to the selection (guides are selected).
     virtual bool16 IsEnabled() const = 0;
 };
 QVHOST_PUBLIC_END

@@ -6,7 +6,7 @@ QVHOST_PUBLIC_BEGIN
 // (IPathPointSelection, 118788). The host implements both; a snapshot boss
 // carries them too, to keep a saved selection.
 //
-// On a CSB linked to its abstract selection (s12), every change of the items
+// On a CSB linked to its abstract selection, every change of the items
 // or of the points is recorded in the step being recorded on the selection's
 // database: undo and redo give the selection back as it was, through the
 // abstract selection's layout selection suite (so the highlight and the text
@@ -23,28 +23,28 @@ class ISelectionManager;
 class ILayoutTarget : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILAYOUTTARGET;
-    virtual void AddItems(const UIDList& items) = 0;   // s3: those not in it yet, at the end
-    virtual void RemoveItem(UID item) = 0;            // s5
-    virtual void RemoveAll() = 0;                     // s6
-    // s7: the selected items in selection order. Host choice: both options
+    virtual void AddItems(const UIDList& items) = 0;   // those not in it yet, at the end
+    virtual void RemoveItem(UID item) = 0;
+    virtual void RemoveAll() = 0;
+    // The selected items in selection order. Host choice: both options
     // answer the whole list (callers pass (0, 0) or (1, 0)).
     virtual UIDList GetItemList(int32_t option1 = 0, int32_t option2 = 0) const = 0;
-    virtual void KeepOnly(UID item) = 0;              // s8: every other item leaves
-    virtual void SetItemList(const UIDList& items) = 0;  // s9: duplicates dropped
-    // s10: the list narrowed by an option record (host choice: the items
+    virtual void KeepOnly(UID item) = 0;              // every other item leaves
+    virtual void SetItemList(const UIDList& items) = 0;  // duplicates dropped
+    // The list narrowed by an option record (host choice: the items
     // whose class is not the record's second word).
     virtual UIDList GetNarrowedItemList(const std::vector<uint32_t>& options) const = 0;
-    // s11: the items the last change added and removed (the change that the
+    // The items the last change added and removed (the change that the
     // last ItemListChanged closed).
     virtual void GetItemChanges(UIDList* added, UIDList* removed) const = 0;
-    virtual void SetSelectionManager(ISelectionManager* manager) = 0;  // s12
-    virtual bool16 IsItemSelected(UID item) const = 0;  // s13
-    // s14: closes the change: what was added and removed since the last call
+    virtual void SetSelectionManager(ISelectionManager* manager) = 0;
+    virtual bool16 IsItemSelected(UID item) const = 0;
+    // Closes the change: what was added and removed since the last call
     // becomes what GetItemChanges answers.
     virtual void ItemListChanged() = 0;
-    virtual bool16 HasItems() const = 0;              // s15
-    virtual UIDRef GetKeyObject() const = 0;          // s16: kInvalidUIDRef when none
-    // s17: kInvalidUIDRef clears it. An item that leaves the target stops
+    virtual bool16 HasItems() const = 0;
+    virtual UIDRef GetKeyObject() const = 0;          // kInvalidUIDRef when none
+    // kInvalidUIDRef clears it. An item that leaves the target stops
     // being the key object.
     virtual void SetKeyObject(const UIDRef& item) = 0;
 };
@@ -106,28 +106,28 @@ private:
 class IPathPointSelection : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPATHPOINTSELECTION;
-    virtual void SetPathSelectionMode(bool16 mode) = 0;      // s3
-    virtual bool16 GetPathSelectionMode() const = 0;         // s4
-    virtual ErrorCode SelectPathSelectionList(const PathSelectionList& list) = 0;  // s5: added
-    virtual ErrorCode SelectAllPoints(const UIDList& items) = 0;       // s6: every anchor, added
-    virtual ErrorCode ReplacePathSelection(const PathSelectionList& list) = 0;  // s7
-    virtual ErrorCode ReplaceByItems(const UIDList& items) = 0;        // s8: every anchor of the items
-    virtual ErrorCode SelectItemPoints(const UIDRef& item, const std::vector<PointSelector>& points) = 0;  // s9
-    virtual ErrorCode DeselectItemPoints(const UIDRef& item, const std::vector<PointSelector>& points) = 0;  // s10
-    virtual ErrorCode DeselectPointsOfItems(const UIDList& items) = 0;  // s12
-    virtual ErrorCode DeselectAll() = 0;                // s13
-    virtual bool16 IsEmpty() const = 0;                      // s14
-    virtual bool16 HasSelectedPoints(const UIDRef& item) const = 0;  // s15
-    virtual bool16 IsPointSelected(const UIDRef& item, const PointSelector& point) const = 0;  // s16
-    virtual void GetItemsWithSelectedPoints(UIDList* items) const = 0;  // s18
-    virtual void GetSelectedPoints(const UIDRef& item, std::vector<PointSelector>* points) const = 0;  // s20
-    virtual const PathSelectionList* GetPathSelectionList() const = 0;  // s21
-    // s22: whether the item is selected as a whole path: every anchor of
+    virtual void SetPathSelectionMode(bool16 mode) = 0;
+    virtual bool16 GetPathSelectionMode() const = 0;
+    virtual ErrorCode SelectPathSelectionList(const PathSelectionList& list) = 0;  // added
+    virtual ErrorCode SelectAllPoints(const UIDList& items) = 0;       // every anchor, added
+    virtual ErrorCode ReplacePathSelection(const PathSelectionList& list) = 0;
+    virtual ErrorCode ReplaceByItems(const UIDList& items) = 0;        // every anchor of the items
+    virtual ErrorCode SelectItemPoints(const UIDRef& item, const std::vector<PointSelector>& points) = 0;
+    virtual ErrorCode DeselectItemPoints(const UIDRef& item, const std::vector<PointSelector>& points) = 0;
+    virtual ErrorCode DeselectPointsOfItems(const UIDList& items) = 0;
+    virtual ErrorCode DeselectAll() = 0;
+    virtual bool16 IsEmpty() const = 0;
+    virtual bool16 HasSelectedPoints(const UIDRef& item) const = 0;
+    virtual bool16 IsPointSelected(const UIDRef& item, const PointSelector& point) const = 0;
+    virtual void GetItemsWithSelectedPoints(UIDList* items) const = 0;
+    virtual void GetSelectedPoints(const UIDRef& item, std::vector<PointSelector>* points) const = 0;
+    virtual const PathSelectionList* GetPathSelectionList() const = 0;
+    // Whether the item is selected as a whole path: every anchor of
     // every one of its paths is selected (false for an item without paths).
     virtual bool16 IsItemPathSelected(const UIDRef& item) const = 0;
-    // s23: whether anchor `point` of the item (any path) is selected.
+    // Whether anchor `point` of the item (any path) is selected.
     virtual bool16 IsAnchorSelected(const UIDRef& item, int32_t point) const = 0;
-    // s27: whether the item takes no points (it has no path geometry).
+    // Whether the item takes no points (it has no path geometry).
     virtual bool16 TakesNoPoints(const UIDRef& item) const = 0;
     virtual void SetSelectionManager(ISelectionManager* manager) = 0;
 };

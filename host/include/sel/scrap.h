@@ -9,7 +9,7 @@ QVHOST_PUBLIC_BEGIN
 // boss) owns the scrap: a database of its own (a document that is never
 // opened in a window) with one spread and one spread layer, under which
 // the copied items lie. Its page-item flavour handler carries the scrap
-// data (3843), which names that spread layer as the parent of copies.
+// data (IID_IPAGEITEMSCRAPDATA), which names that spread layer as the parent of copies.
 //
 // A layout selection's scrap suite (IScrapSuite, 278, on its concrete
 // selection) derives from CScrapSuite_Extensible, which carries out Cut and
@@ -17,21 +17,21 @@ QVHOST_PUBLIC_BEGIN
 //
 // Commands (each recorded like any other: one undo step of its own outside
 // a sequence):
-//   3844 kCopyToScrapCmdBoss  3841 (items, parent, scrap handler), 3848 (the
+//   kCopyToScrapCmdBoss  IID_ICOPYTOSCRAPCMDDATA (items, parent, scrap handler), 3848 (the
 //       append flag); copies the items (with their children and the story
 //       of a text frame) under the parent in the scrap. Without the append
 //       flag the scrap is emptied first. Its item list holds the copies
 //       afterwards. The scrap is not a document: nothing of it is undone.
-//   3842 kDeleteCmdBoss       4098 (1: delete; the host reads no other
+//   kDeleteCmdBoss       IID_IINTDATA (1: delete; the host reads no other
 //       value); item list: page items. Deletes them with their children.
-//   3852 kDuplicateCmdBoss    3841 (items, parent); 3845 (the offset).
+//   kDuplicateCmdBoss    IID_ICOPYTOSCRAPCMDDATA (items, parent); IID_IDUPLICATEOFFSETDATA (the offset).
 //       Copies the items under the parent, moved by the offset; afterwards
 //       its item list holds the copies.
-//   43524 kStepAndRepeatCmdBoss 43521; item list: page items. Makes count
+//   kStepAndRepeatCmdBoss IID_ISTEPANDREPEATCMDDATA; item list: page items. Makes count
 //       copies (or a grid) of the items, each step moved by the offset;
 //       afterwards its item list holds the copies.
-//   210505 kPasteFromScrapCmdBoss 3841 (items of the scrap, the parent in a
-//       document), 3845 (the offset, in the parent's coordinates; none
+//   kPasteFromScrapCmdBoss IID_ICOPYTOSCRAPCMDDATA (items of the scrap, the parent in a
+//       document), IID_IDUPLICATEOFFSETDATA (the offset, in the parent's coordinates; none
 //       unless set); copies the scrap's items under the parent, where they
 //       lay on their spread moved by the offset; afterwards its item list
 //       holds them.
@@ -81,22 +81,22 @@ public:
     static constexpr ZQIID kDefaultIID = IID_IDATAEXCHANGEHANDLER;
     virtual PMFlavor GetFlavor() const = 0;
     virtual IDataBase* GetDataBase() const = 0;
-    // s10: told before the handler is filled (the argument is the caller's;
+    // Told before the handler is filled (the argument is the caller's;
     // the host keeps nothing of it).
     virtual void PrepareForInternalize(int32_t argument) = 0;
     // Whether it holds data (page items under the scrap parent).
     virtual bool16 HasData() const = 0;
 };
 
-// 3843 on the page-item flavour handler.
+// IID_IPAGEITEMSCRAPDATA on the page-item flavour handler.
 class IPageItemScrapData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPAGEITEMSCRAPDATA;
-    // s9: the parent under which copies are placed in the scrap.
+    // The parent under which copies are placed in the scrap.
     virtual void GetRootNode(UIDRef* parent) const = 0;
     // The items on the scrap, in the order they were copied.
     virtual UIDList GetItems() const = 0;
-    // s18: the transforms of a single copied item (host choice: kept and
+    // The transforms of a single copied item (host choice: kept and
     // answered, not used by paste).
     virtual void SetTransformEntries(const std::vector<ZQMatrix>& entries) = 0;
     virtual std::vector<ZQMatrix> GetTransformEntries() const = 0;
@@ -105,16 +105,16 @@ public:
 // What moves data in and out of the session (the clipboard, a drag).
 class IDataExchangeController : public IZQUnknown {
 public:
-    // s5: the handler of `flavor`, a reference added; nil for a flavour the
+    // The handler of `flavor`, a reference added; nil for a flavour the
     // controller has no handler for.
     virtual IDataExchangeHandler* QueryHandler(PMFlavor flavor) = 0;
-    // s7: the active scrap handler (uncounted); nil before s8.
+    // The active scrap handler (uncounted); nil before one is set.
     virtual IDataExchangeHandler* GetActiveScrapHandler() const = 0;
-    // s8: the handler about to be filled becomes the active one.
+    // The handler about to be filled becomes the active one.
     virtual void SetActiveScrapHandler(IDataExchangeHandler* handler) = 0;
-    // s11: the scrap's database.
+    // The scrap's database.
     virtual IDataBase* GetScrapDataBase() const = 0;
-    // s13: whether the clipboard can take part now.
+    // Whether the clipboard can take part now.
     virtual bool16 CanUseClipboard() const = 0;
 };
 
@@ -122,26 +122,26 @@ public:
 class IClipboardController : public IDataExchangeController {
 public:
     static constexpr ZQIID kDefaultIID = IID_ICLIPBOARDCONTROLLER;
-    virtual void BeginCopy() = 0;  // s41
-    virtual void EndCopy() = 0;    // s42
+    virtual void BeginCopy() = 0;
+    virtual void EndCopy() = 0;
     // How many copies were made (BeginCopy ... EndCopy brackets).
     virtual int32_t CountCopies() const = 0;
-    // Host side: refuses the clipboard (s13 answers false) while set.
+    // Host side: refuses the clipboard (the clipboard check answers false) while set.
     virtual void SetClipboardRefused(bool16 refused) = 0;
 };
 
-// 3841 on kCopyToScrapCmdBoss, kDuplicateCmdBoss and kPasteFromScrapCmdBoss.
+// IID_ICOPYTOSCRAPCMDDATA on kCopyToScrapCmdBoss, kDuplicateCmdBoss and kPasteFromScrapCmdBoss.
 class ICopyToScrapCmdData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ICOPYTOSCRAPCMDDATA;
-    // s3: the command takes over `items` (nil allowed: none).
+    // The command takes over `items` (nil allowed: none).
     virtual void Set(ICommand* command, UIDList* items, const UIDRef& parent, IDataExchangeHandler* handler) = 0;
     virtual const UIDList* GetItems() const = 0;
     virtual UIDRef GetParent() const = 0;
     virtual IDataExchangeHandler* GetHandler() const = 0;
 };
 
-// 3845 on kDuplicateCmdBoss: how far the copies move.
+// IID_IDUPLICATEOFFSETDATA on kDuplicateCmdBoss: how far the copies move.
 class IDuplicateOffsetData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IDUPLICATEOFFSETDATA;
@@ -149,11 +149,11 @@ public:
     virtual ZQPoint GetOffset() const = 0;
 };
 
-// 43521 on kStepAndRepeatCmdBoss.
+// IID_ISTEPANDREPEATCMDDATA on kStepAndRepeatCmdBoss.
 class IStepAndRepeatCmdData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISTEPANDREPEATCMDDATA;
-    // s3: (count, grid count (-1: a row of `count` copies along the offset;
+    // (count, grid count (-1: a row of `count` copies along the offset;
     // otherwise `count` rows down the vertical offset by `grid` columns along
     // the horizontal offset, the original first), the offset, a value kept
     // as given, a flag kept as given).
@@ -163,48 +163,48 @@ public:
     virtual ZQPoint GetOffset() const = 0;
 };
 
-// 11377: removing and duplicating page items.
+// IID_IITEMREMOVALUTILS: removing and duplicating page items.
 class IItemRemovalUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IITEMREMOVALUTILS;
-    // s3: whether every item of the list may be deleted (page items of a
+    // Whether every item of the list may be deleted (page items of a
     // document; not empty).
     virtual bool16 CanDelete(const UIDList& items) = 0;
-    // s4: deletes the items with one kDeleteCmdBoss; an empty list deletes
+    // Deletes the items with one kDeleteCmdBoss; an empty list deletes
     // nothing and succeeds.
     virtual ErrorCode DeleteItems(const UIDList& items) = 0;
-    // s5: whether the items may be duplicated (page items of a document whose
+    // Whether the items may be duplicated (page items of a document whose
     // parent is a spread layer or a group; not empty).
     virtual bool16 CanDuplicate(const UIDList& items) = 0;
 };
 
 class PathSelectionList;
 struct PointSelector;
-// 11329: the duplicate command.
+// IID_IDUPLICATECMDUTILS: the duplicate command.
 class IDuplicateCmdUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IDUPLICATECMDUTILS;
-    // s3: a new kDuplicateCmdBoss for the items (the caller processes and
+    // A new kDuplicateCmdBoss for the items (the caller processes and
     // releases it), moved by `*offset` (nil: the host's offset, 12 points
     // right and down); nil for an empty list.
     virtual ICommand* CreateDuplicateCommand(const UIDList& items, const ZQPoint* offset, const UIDRef& parent,
                                              int32_t flag) = 0;
-    // s4: the same for items with selected points: `points` receives, per
+    // The same for items with selected points: `points` receives, per
     // new item in order, the selectors the original had in `selection`.
     virtual ICommand* CreateDuplicatePointsCommand(const UIDList& items, const PathSelectionList& selection,
                                                    std::vector<std::vector<PointSelector>>* points,
                                                    const ZQPoint* offset, const UIDRef& parent, int32_t flag) = 0;
 };
 
-// 11353: what a copy records of its items' placement.
+// IID_ITRANSFORMRECORDUTILS: what a copy records of its items' placement.
 class ITransformRecordUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITRANSFORMRECORDUTILS;
-    // s8: for each item, the angle (degrees, counter-clockwise as seen) its
+    // For each item, the angle (degrees, counter-clockwise as seen) its
     // inner-to-pasteboard matrix turns by; `reference` (a preference the
     // caller passes through) is kept as given.
     virtual void GetRotationAngles(const UIDList& items, int32_t reference, std::vector<ZQReal>* angles) = 0;
-    // s11: for each item, its inner-to-pasteboard matrix followed by `matrix`.
+    // For each item, its inner-to-pasteboard matrix followed by `matrix`.
     virtual std::vector<ZQMatrix> GetTransformEntries(const UIDList& items, const ZQMatrix& matrix) = 0;
 };
 
@@ -212,30 +212,30 @@ public:
 class IScrapSuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISCRAPSUITE;
-    virtual bool16 CanClear() = 0;                                                  // s3
-    virtual bool16 CanCopy(IClipboardController* controller) = 0;                   // s4
-    virtual bool16 CanCut(IClipboardController* controller) = 0;                    // s5
-    virtual bool16 CanPaste(IClipboardController* controller) = 0;                  // s6
-    virtual bool16 CanPasteInside(IClipboardController* controller, IControlView* view, const ZQPoint& point) = 0;  // s7
-    virtual bool16 CanDuplicate() = 0;                                              // s8
-    virtual bool16 TargetHoldsItems() = 0;                                          // s9
-    virtual bool16 CanCopySelection() = 0;                                          // s10
-    virtual bool16 TakesScrap() = 0;                                                // s11
-    virtual bool16 HasItems() = 0;                                                  // s12
-    virtual bool16 CanPasteAtPoint(IControlView* view, const ZQPoint& point) = 0;   // s13
-    virtual void PrepareFlavor(IDataExchangeController* controller, int32_t argument) = 0;  // s14
-    virtual void BuildFlavorListForInternalize(IDataExchangeController* controller, std::vector<PMFlavor>* flavors) = 0;  // s15
-    virtual ErrorCode Clear() = 0;                                                  // s16
-    virtual ErrorCode Copy(IClipboardController* controller) = 0;                   // s17
-    virtual ErrorCode Cut(IClipboardController* controller) = 0;                    // s18
-    virtual ErrorCode Paste(IClipboardController* controller, IControlView* view, bool16 flag) = 0;  // s19
-    virtual ErrorCode Duplicate(const ZQPoint* offset, IControlView* view, bool16 scroll) = 0;  // s20
-    virtual ErrorCode Deselect() = 0;                                               // s21
-    virtual ErrorCode PasteInside(IClipboardController* controller, IControlView* view, const ZQPoint& point) = 0;  // s22
-    virtual ErrorCode CopyToScrap(IClipboardController* controller) = 0;            // s23
-    virtual ErrorCode PasteFromScrap(IDataExchangeController* controller, IControlView* view, bool16 flag) = 0;  // s24
+    virtual bool16 CanClear() = 0;
+    virtual bool16 CanCopy(IClipboardController* controller) = 0;
+    virtual bool16 CanCut(IClipboardController* controller) = 0;
+    virtual bool16 CanPaste(IClipboardController* controller) = 0;
+    virtual bool16 CanPasteInside(IClipboardController* controller, IControlView* view, const ZQPoint& point) = 0;
+    virtual bool16 CanDuplicate() = 0;
+    virtual bool16 TargetHoldsItems() = 0;
+    virtual bool16 CanCopySelection() = 0;
+    virtual bool16 TakesScrap() = 0;
+    virtual bool16 HasItems() = 0;
+    virtual bool16 CanPasteAtPoint(IControlView* view, const ZQPoint& point) = 0;
+    virtual void PrepareFlavor(IDataExchangeController* controller, int32_t argument) = 0;
+    virtual void BuildFlavorListForInternalize(IDataExchangeController* controller, std::vector<PMFlavor>* flavors) = 0;
+    virtual ErrorCode Clear() = 0;
+    virtual ErrorCode Copy(IClipboardController* controller) = 0;
+    virtual ErrorCode Cut(IClipboardController* controller) = 0;
+    virtual ErrorCode Paste(IClipboardController* controller, IControlView* view, bool16 flag) = 0;
+    virtual ErrorCode Duplicate(const ZQPoint* offset, IControlView* view, bool16 scroll) = 0;
+    virtual ErrorCode Deselect() = 0;
+    virtual ErrorCode PasteInside(IClipboardController* controller, IControlView* view, const ZQPoint& point) = 0;
+    virtual ErrorCode CopyToScrap(IClipboardController* controller) = 0;
+    virtual ErrorCode PasteFromScrap(IDataExchangeController* controller, IControlView* view, bool16 flag) = 0;
     virtual ErrorCode PasteInsideFromScrap(IDataExchangeController* controller, IControlView* view,
-                                           const ZQPoint& point) = 0;               // s25
+                                           const ZQPoint& point) = 0;
 };
 
 // The host's base of scrap suites. Host choices:
@@ -264,7 +264,7 @@ public:
     ErrorCode PasteInsideFromScrap(IDataExchangeController*, IControlView*, const ZQPoint&) override {
         return kFailure;
     }
-    // s27: the command that deletes whole items.
+    // The command that deletes whole items.
     virtual ClassID GetDeleteCommandClass() = 0;
 };
 

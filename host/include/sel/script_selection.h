@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// 30484 on a selection: taking script objects into the selection for a
+// IID_ISCRIPTSELECTION on a selection: taking script objects into the selection for a
 // scripting request.
 //
 // The host has no scripting yet, so no selection carries this

@@ -33,11 +33,11 @@ constexpr ImplementationID kSelectionHighlightSuiteImpl{0xF05011};
 class ISelectionHighlightSuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONHIGHLIGHTSUITE;
-    // s3: the feedback for the content rectangle `contentArea` (pasteboard
+    // The feedback for the content rectangle `contentArea` (pasteboard
     // coordinates) of the drawing.
     virtual void DrawSelection(IGraphicsContext* context, const ZQRect& contentArea) = 0;
-    // s5, the third own operation (the second, a drawing operation of the
-    // GPU path, comes with its caller).
+    // `view` became or stopped being the active view. (The drawing of the
+    // GPU path comes with its caller.)
     virtual void ViewActivationChanged(IControlView* view) = 0;
 };
 

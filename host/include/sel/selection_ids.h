@@ -51,7 +51,7 @@ constexpr ZQIID IID_ISELECTIONCHANGEDPROTOCOL{0xF05020};
 constexpr ClassID kSelectionChangedMessage{11363};
 
 // The abstract selection of one view: the boss whose ISelectionManager the
-// view's selection (1632) holds.
+// view's selection holds.
 constexpr ClassID kAbstractSelectionBoss{0xF05001};
 // The owner class of a layout view's selection, handed to the factories.
 constexpr ClassID kLayoutSelectionOwnerClass{91138};

@@ -37,10 +37,10 @@ public:
     LayoutSelectionHighlightMessage(const UIDList& deselected, const UIDList& selected, bool16 pathMode,
                                     int32_t scrollChoice)
         : fDeselected(deselected), fSelected(selected), fPathMode(pathMode), fScrollChoice(scrollChoice) {}
-    const UIDList& GetDeselected() const { return fDeselected; }  // s1
-    const UIDList& GetSelected() const { return fSelected; }      // s2
-    bool16 IsPathMode() const { return fPathMode; }               // s3
-    int32_t GetScrollChoice() const { return fScrollChoice; }     // s4
+    const UIDList& GetDeselected() const { return fDeselected; }
+    const UIDList& GetSelected() const { return fSelected; }
+    bool16 IsPathMode() const { return fPathMode; }
+    int32_t GetScrollChoice() const { return fScrollChoice; }
 
 private:
     UIDList fDeselected, fSelected;
@@ -52,8 +52,8 @@ class SelectionHighlightMessage {
 public:
     SelectionHighlightMessage(const ClassID& csbClass, const SelectionHighlightPayload* payload)
         : fClass(csbClass), fPayload(payload) {}
-    ClassID GetClass() const { return fClass; }                          // s1
-    const SelectionHighlightPayload* GetPayload() const { return fPayload; }  // s2
+    ClassID GetClass() const { return fClass; }
+    const SelectionHighlightPayload* GetPayload() const { return fPayload; }
 
 private:
     ClassID fClass;
@@ -82,13 +82,12 @@ private:
 class ISelectionHighlighter : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONHIGHLIGHTER;
-    // s3: draws the feedback of the selection into `context` (`area`: what is
+    // Draws the feedback of the selection into `context` (`area`: what is
     // being drawn, in view coordinates).
     virtual void Draw(IGraphicsContext* context, const ZQRect& area) = 0;
-    // s4: invalidates in `view` what the message's change touches, and
+    // Invalidates in `view` what the message's change touches, and
     // scrolls when the message asks.
     virtual void Highlight(IControlView* view, const SelectionHighlightMessage* message) = 0;
-    // s5
     virtual void Idle() {}
 };
 
@@ -97,10 +96,10 @@ public:
 class ISelectionFilter : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONFILTER;
-    // s3: before items are selected; the filter may change the items, the
+    // Before items are selected; the filter may change the items, the
     // action and the current selection list.
     virtual void FilterSelectList(UIDList& items, int32_t& action, UIDList& current, IConcreteSelection* csb) = 0;
-    // s4: before items are deselected.
+    // Before items are deselected.
     virtual void FilterDeselectList(UIDList& items, UIDList& current, IConcreteSelection* csb) = 0;
 };
 
@@ -114,7 +113,7 @@ public:
     ~SelectionHighlightObserver() override;
     void AutoAttach() override { AttachToSelectionSubject(); }
     void AutoDetach() override { DetachFromSelectionSubject(); }
-    // s14: the view whose selection is observed (borrowed), nil when none.
+    // The view whose selection is observed (borrowed), nil when none.
     virtual IControlView* GetView() = 0;
 
 protected:

@@ -6,7 +6,7 @@ QVHOST_PUBLIC_BEGIN
 // focuses; each focus is a boss of kTextFocusBoss with ITextFocus, the
 // object reference of whoever asked for it (IObjectRefData) and a text
 // selection target (557). A text frame offers its story through its text
-// container (IMainItemTOPData, 45825, and ITextContainer).
+// container (IMainItemTOPData, IID_IMAINITEMTOPDATA, and ITextContainer).
 //
 // Main thread only.
 #include <cstdint>
@@ -40,19 +40,19 @@ struct RangeData {
 class ITextFocus : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITEXTFOCUS;
-    // s4: the story's boss (its IZQUnknown), a reference added; nil once the
+    // The story's boss (its IZQUnknown), a reference added; nil once the
     // focus was deleted.
     virtual IZQUnknown* QueryTextModel() const = 0;
-    virtual void GetRange(RangeData* range) const = 0;  // s7
+    virtual void GetRange(RangeData* range) const = 0;
 };
 
 class ITextFocusManager : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITEXTFOCUSMANAGER;
-    // s3: a new focus over `range` (its ITextFocus, one reference for the
+    // A new focus over `range` (its ITextFocus, one reference for the
     // caller; the manager keeps its own until DeleteFocus).
     virtual ITextFocus* NewFocus(const RangeData& range, int32_t kind) = 0;
-    // s5: the manager lets the focus go; it no longer names the story.
+    // The manager lets the focus go; it no longer names the story.
     virtual void DeleteFocus(ITextFocus* focus) = 0;
     // The focuses made and not deleted.
     virtual int32_t CountFocuses() const = 0;
@@ -63,20 +63,20 @@ public:
 class ITextSelectionTarget : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITEXTSELECTIONTARGET;
-    // s18: the set of focuses changed; the change count goes up by one.
+    // The set of focuses changed; the change count goes up by one.
     virtual void FocusesChanged() = 0;
     // The text of the focuses changed (attributes, contents); the change
     // count goes up by one.
     virtual void TextChanged() = 0;
-    virtual uint32_t GetChangeCount() const = 0;  // s24
+    virtual uint32_t GetChangeCount() const = 0;
     virtual int32_t CountFocusChanges() const = 0;
 };
 
-// 4120: one object reference.
+// IID_IOBJECTREFDATA: one object reference.
 class IObjectRefData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IOBJECTREFDATA;
-    virtual void Set(IZQUnknown* object) = 0;  // s4; kept without a reference
+    virtual void Set(IZQUnknown* object) = 0;  // kept without a reference
     virtual IZQUnknown* Get() const = 0;
 };
 
@@ -84,7 +84,7 @@ public:
 class ITextFocusList : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITEXTFOCUSLIST;
-    // s3, s4: the outputs may be nil; false (outputs untouched) when there is
+    // The outputs may be nil; false (outputs untouched) when there is
     // no further focus.
     virtual bool16 GetFirstFocus(UIDRef* model, int32_t* start, int32_t* end, bool16* lean) = 0;
     virtual bool16 GetNextFocus(UIDRef* model, int32_t* start, int32_t* end, bool16* lean) = 0;
@@ -93,10 +93,10 @@ public:
 class ITextContainer : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITEXTCONTAINER;
-    virtual bool16 HasTextToFocus() const = 0;   // s43: the story has text
-    // s8: the story's ITextStory, a reference added; nil without a story.
+    virtual bool16 HasTextToFocus() const = 0;   // the story has text
+    // The story's ITextStory, a reference added; nil without a story.
     virtual IZQUnknown* QueryTextModel() const = 0;
-    virtual int32_t GetTextLength() const = 0;    // s13 of the model
+    virtual int32_t GetTextLength() const = 0;    // the model's text length
 };
 
 QVHOST_PUBLIC_END

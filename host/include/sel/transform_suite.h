@@ -4,7 +4,7 @@ QVHOST_PUBLIC_BEGIN
 // The transform suite of a selection (461 on the abstract selection): what
 // kind of selection it is, whether it can be transformed, the rotation of
 // its items, and the transform itself, which processes the transform
-// command (11332) on the selected page items.
+// command (kTransformPageItemsCmdBoss) on the selected page items.
 //
 // The reference record says which point stays fixed: with kind 2 the point
 // at the fractions (x, y) of the selection's bounds in the record's space
@@ -34,17 +34,17 @@ struct ReferencePoint {
 class ITransformSuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITRANSFORMSUITE;
-    // s3: the kind of the selection: 1 page items, 0 nothing to transform.
+    // The kind of the selection: 1 page items, 0 nothing to transform.
     virtual int32_t GetSelectionKind() const = 0;
-    // s4: whether the selection can take transforms of the kinds `kinds`
+    // Whether the selection can take transforms of the kinds `kinds`
     // (bits: 1 move, 2 scale, 4 shear, 8 rotate) in `space`: page items
     // selected, none of them locked.
     virtual bool16 CanTransform(const Transform::CoordinateSpace& space, int32_t kinds) const = 0;
-    // s10: the rotation of each selected item in degrees (0 to 360, the
+    // The rotation of each selected item in degrees (0 to 360, the
     // turn of its inner x axis on the pasteboard, counter-clockwise as the
     // page is seen), in selection order.
     virtual void GetRotationAngles(const Transform::CoordinateSpace& space, std::vector<double>& angles) const = 0;
-    // s14: transforms the selected items by `value` about the reference
+    // Transforms the selected items by `value` about the reference
     // point; `copy` non-zero is refused (the host does not copy). Answers
     // the command's error code (kSuccess when done), kFailure when nothing
     // is selected.

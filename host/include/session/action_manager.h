@@ -79,12 +79,12 @@ private:
 class IActionComponent : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IACTIONCOMPONENT;
-    // s3: sets the state (and, if it likes, the name and menu text) of each
+    // Sets the state (and, if it likes, the name and menu text) of each
     // entry of `list`. The manager passes a list holding only this
     // component's actions, with their states cleared to 0.
     virtual void UpdateActionStates(IActiveContext* context, ActionStateList& list, const ZQPoint& mousePoint,
                                     IZQUnknown* widget) = 0;
-    // s4: performs `action`.
+    // Performs `action`.
     virtual void DoAction(IActiveContext* context, ActionID action, const ZQPoint& mousePoint,
                           IZQUnknown* widget) = 0;
 };
@@ -116,13 +116,13 @@ public:
     // pass 0 and a default record) are accepted and ignored; an action not
     // registered is ignored.
     virtual void RemoveAction(ActionID action, int32 which = 0, const void* record = nullptr) = 0;
-    // s14: the state of every entry of `list`, asked of each action's
+    // The state of every entry of `list`, asked of each action's
     // component. An action not registered is given state 0
     // (disabled); the names and menu texts of registered actions are the
     // registered names unless the component sets its own.
     virtual void UpdateActionStates(IActiveContext* context, ActionStateList& list,
                                     const ZQPoint& mousePoint = kNoActionPoint, IZQUnknown* widget = nullptr) = 0;
-    // s15: performs `action` through its component. An action
+    // Performs `action` through its component. An action
     // not registered is reported and nothing is performed. The manager does
     // not check the state first; callers that must only perform an enabled
     // action update its state before.

@@ -2,7 +2,7 @@
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
 // The active context (IID 290): what the user works on now, as parts named by
-// interface ID: 1537 the view, 3586 the document, 386 the selection, 8705 the
+// interface ID: 1537 the view, IID_IDOCUMENT the document, 386 the selection, IID_IWORKSPACE the
 // workspace, and any other part a window's context is filled with. The
 // session carries one (the user context, reached through
 // ISession::GetActiveContext); each window carries its own, and the session's
@@ -20,17 +20,17 @@ class IActiveContext : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IACTIVECONTEXT;
 
-    // s3: the part `iid` as that interface, with a reference added, or nil.
+    // The part `iid` as that interface, with a reference added, or nil.
     // The delegate (and its delegates) answer first, then this context's own
     // parts. The session's context answers the session workspace
-    // for 8705 when no context of the chain names a workspace.
+    // for IID_IWORKSPACE when no context of the chain names a workspace.
     virtual IZQUnknown* QueryContextInterface(const ZQIID& iid) = 0;
     // Fills one part (a new window's context is filled part by part); nil
     // removes it. The context holds a reference to every part
     // and to its delegate until they are replaced or it is cleared, so a
     // window that closes must clear its context.
     virtual void SetContextInterface(const ZQIID& iid, IZQUnknown* object) = 0;
-    // The front view setter: the view part (1537).
+    // The front view setter: the view part (kViewPart).
     virtual void SetFrontView(IZQUnknown* view) = 0;
     // Removes every part of this context (not its delegate's).
     virtual void ClearContext() = 0;

@@ -17,7 +17,7 @@ QVHOST_PUBLIC_BEGIN
 // - While alerts are switched off (SetShowAlerts(false)) every alert answers
 //   its default at once, unrecorded and unreported.
 // - A warning may offer "Don't show again": when the user ticks it, the
-//   answer is kept in the session's don't-show-again preference (212000)
+//   answer is kept in the session's don't-show-again preference (IID_IDONTSHOWAGAINPREFS)
 //   under the warning's ID, and later warnings with that ID answer it at
 //   once without being shown (nor recorded). A script entry ticks the box
 //   with `dontShowAgain`.
@@ -59,7 +59,7 @@ public:
                                                const ZQString& button3, int16 defaultButton);
 };
 
-// 212000 on the session workspace (QuerySessionPreferences): the answers of
+// IID_IDONTSHOWAGAINPREFS on the session workspace (QuerySessionPreferences): the answers of
 // the warnings the user asked not to be shown again, by the warning's ID.
 constexpr ZQIID IID_IDONTSHOWAGAINPREFS{212000};
 constexpr ImplementationID kDontShowAgainPrefsImpl{212001};

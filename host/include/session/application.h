@@ -3,7 +3,7 @@
 QVHOST_PUBLIC_BEGIN
 // The application (reached through ISession::QueryApplication) and its list
 // of open documents (IID 272 on the application's boss). A document's list of
-// windows (IID 91190, IDocumentWindowList) belongs to the document
+// windows (IID_IDOCUMENTWINDOWLIST, IDocumentWindowList) belongs to the document
 // (doc/document.h).
 #include "om/unknown.h"
 #include "runtime/geometry.h"
@@ -16,7 +16,7 @@ public:
     // Whether screen updates are held: while they are, invalidations are
     // discarded (not deferred) and views do not draw.
     virtual bool16 HoldsScreenUpdates() const = 0;
-    // s14: the action manager, with a reference added; one for the
+    // The action manager, with a reference added; one for the
     // application's life (made when first asked for).
     virtual IActionManager* QueryActionManager() = 0;
     // The yes/no query that gates the making of offscreens and the rollover
@@ -33,10 +33,10 @@ public:
 class IDocumentList : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IDOCUMENTLIST;
-    // s12. `which` selects the documents counted; 0 (the only
+    // `which` selects the documents counted; 0 (the only
     // value callers pass) counts every open document, and so does any other.
     virtual int32 GetDocCount(int32 which = 0) const = 0;
-    // s11: the document at `index` (query it for IDocument), no reference
+    // The document at `index` (query it for IDocument), no reference
     // added: the open list owns it; nil outside 0 ... count - 1.
     virtual IZQUnknown* GetNthDoc(int32 index) const = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The colour utility (90374, on the utilities boss): the colours that user
+// The colour utility (IID_ICOLORUTILS, on the utilities boss): the colours that user
 // interface colour kinds stand for in a document, the identifiers of
 // colours, and their RGB.
 //
@@ -42,15 +42,15 @@ public:
     virtual uint32 GetColorIdentifier(UID color, IDocument* document) = 0;
     // Red, green, blue (0 to 1) of a colour.
     virtual std::array<ZQReal, 3> GetColorRGB(const UIDRef& color) = 0;
-    // s9: the theme's user-interface colour `index`: 0 the selection's
+    // The theme's user-interface colour `index`: 0 the selection's
     // neutral colour (the light blue of the first layer), 8 the outline of
     // a content grab zone (blue), 36 the fill of handles (white); any other
     // index answers black.
     virtual std::array<ZQReal, 3> GetThemeUIColorRGB(int32 index) = 0;
-    // s10: the layer colour `uiColor` (a layer's GetUIColor) in the
+    // The layer colour `uiColor` (a layer's GetUIColor) in the
     // document of `database` (nil allowed: the table is the same).
     virtual std::array<ZQReal, 3> GetUIColorRGB(IDataBase* database, uint32 uiColor) = 0;
-    // s11: the `tint` (0 white .. 1 the colour itself) of `rgb`.
+    // The `tint` (0 white .. 1 the colour itself) of `rgb`.
     virtual std::array<ZQReal, 3> GetTintRGB(const std::array<ZQReal, 3>& rgb, ZQReal tint) = 0;
 };
 

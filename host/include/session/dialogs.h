@@ -45,19 +45,19 @@ constexpr ImplementationID kDialogMgrImpl{211303};
 class IDialog : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IDIALOG;
-    // s3: the resource the dialog was made from.
+    // The resource the dialog was made from.
     virtual RsrcSpec GetResource() const = 0;
-    // s4: whether it is open.
+    // Whether it is open.
     virtual bool16 IsOpen() const = 0;
-    // s5: opens the dialog (in front of `parent`, nil: the front window);
+    // Opens the dialog (in front of `parent`, nil: the front window);
     // `selectFirst` puts the focus on its first edit field. Opening an open
     // dialog changes nothing.
     virtual void Open(IZQUnknown* parent, bool16 selectFirst) = 0;
-    // s6: closes it; closing a closed dialog changes nothing.
+    // Closes it; closing a closed dialog changes nothing.
     virtual void Close() = 0;
-    // s7: the root of its widget tree, no reference added.
+    // The root of its widget tree, no reference added.
     virtual IControlView* GetDialogPanel() const = 0;
-    // s8: returns once the dialog has closed (`flags` 0), answered as above;
+    // Returns once the dialog has closed (`flags` 0), answered as above;
     // at once when it is not open.
     virtual void WaitForDialog(int32 flags) = 0;
 };
@@ -67,18 +67,18 @@ public:
     static constexpr ZQIID kDefaultIID = IID_IDIALOGMGR;
     // Dialog kinds: modal (the caller's work waits for it) or modeless.
     enum DialogType : int32 { kModeless = 0, kMovableModal = 1 };
-    // s3: how many of its dialogs are open.
+    // How many of its dialogs are open.
     virtual int32 CountOpenDialogs() const = 0;
-    // s4: a new, closed dialog made from the VIEW resource `spec` names, with
+    // A new, closed dialog made from the VIEW resource `spec` names, with
     // the only reference; nil when the resource does not exist or its tree
     // cannot be built. The three further values are the caller's (what the
     // window keeps of the dialog; the host keeps them, unread).
     virtual IDialog* CreateNewDialog(const RsrcSpec& spec, DialogType kind, int32 windowKind = 1,
                                      bool16 deleteOnClose = 1, bool16 floating = 0) = 0;
-    // s5: a modal dialog is open (the user's input belongs to it: hover
+    // A modal dialog is open (the user's input belongs to it: hover
     // feedback on the layout stays away meanwhile).
     virtual bool16 IsModalDialogOpen() const = 0;
-    // s8: the front document window (a reference added), nil when none is open.
+    // The front document window (a reference added), nil when none is open.
     virtual IWindow* QueryFrontDocumentWindow() const = 0;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The session's drawing context (IID 90901): which window draws now and how.
+// The session's drawing context (IID_ISESSIONDRAWINGCONTEXT): which window draws now and how.
 // A view that paints through its offscreens records its window here before
 // it draws and resets the record when it is done, so that host code reached
 // while it draws (offscreen copies, text carets) knows the window.
@@ -12,7 +12,7 @@ QVHOST_PUBLIC_BEGIN
 //   window interface (274), kept without a reference and only handed back.
 // - Reset forgets the pair; the argument is what callers pass (nil) and is
 //   not read. Recording again replaces the pair.
-// - Callers also use 90901 as a progress registry: at most one window
+// - Callers also use IID_ISESSIONDRAWINGCONTEXT as a progress registry: at most one window
 //   (its 274, borrowed) shows the progress of long work; registering while
 //   another window is registered is refused, and releasing a window that is
 //   not registered does nothing. The front-document-window query comes with

@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The session preference 78341 (on the session workspace, through
+// The session preference IID_IGPUPREFS (on the session workspace, through
 // QuerySessionPreferences): whether GPU drawing is allowed. Allowed unless
 // the user (or a test) says otherwise.
 #include "om/unknown.h"

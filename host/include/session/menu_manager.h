@@ -2,11 +2,11 @@
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
 // The application's menus and keyboard shortcuts, on the action manager's
-// boss: the menu manager (IID 53764) and the shortcut manager (IID 53763).
+// boss: the menu manager (IID 53764) and the shortcut manager (IID_ISHORTCUTMANAGER).
 // Headless, menus are records: each menu path holds its items (actions)
 // sorted by position; a shortcut is an action's key in a context. Removing
 // an action (IActionManager::RemoveAction) takes its shortcuts with it; its
-// menu items are the caller's to remove. A context menu shown (slot 7) is
+// menu items are the caller's to remove. A context menu shown (ShowContextMenu) is
 // recorded by name and point; the stand-in host pops nothing up. Main thread
 // only.
 #include <string>
@@ -46,10 +46,10 @@ public:
                              bool16 flag2 = 0, int32 value1 = 0, int32 value2 = 0) = 0;
     // Removes `action` from the menu `menuPath`; nothing when it is not there.
     virtual void RemoveMenuItem(const std::string& menuPath, ActionID action) = 0;
-    // s5/s6: not used by the stand-in host's callers.
+    // Not used by the stand-in host's callers.
     virtual void Reserved5() {}
     virtual void Reserved6() {}
-    // s7: shows the context menu `name` at the screen point `where`
+    // Shows the context menu `name` at the screen point `where`
     // (`alsoAt`, the flag, the handler and `extra` are kept as given and not
     // interpreted); answers whether a menu was shown: an empty name shows
     // nothing.

@@ -1,11 +1,11 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// Presentation mode as the host keeps it: the touch-mode utility (91228),
+// Presentation mode as the host keeps it: the touch-mode utility (IID_ITOUCHMODEUTILS),
 // whose yes keeps windows from entering or leaving the mode; the
-// presentation-mode utility (91141), told by the windows that enter and
+// presentation-mode utility (IID_IPRESENTATIONMODEUTILS), told by the windows that enter and
 // leave and asked whether the application or one window is in the mode;
-// and the session's presentation background colour (118897), the
+// and the session's presentation background colour (IID_IPRESENTATIONBACKGROUNDCOLOR), the
 // identifier of the colour the views fill their floor with during the mode.
 //
 //   if (Utils<ITouchModeUtils>()->IsTouchModeOn()) ...        // no switching

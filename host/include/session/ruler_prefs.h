@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The ruler preference (2049) of a workspace: whether the layout windows of
+// The ruler preference (IID_IRULERPREFS) of a workspace: whether the layout windows of
 // its documents show their rulers. Both the session workspace and every
 // document's workspace carry it; callers reach it through the workspace
 // (IWorkspace::QueryPreferences(IID_IRULERPREFS)) or QueryPreferences.
@@ -24,7 +24,7 @@ constexpr ImplementationID kRulerPrefsImpl{0xF0D401};
 class IRulerPrefs : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IRULERPREFS;
-    // s3, the first boolean: whether rulers are shown.
+    // The first boolean: whether rulers are shown.
     virtual bool16 GetShowRulers() const = 0;
     virtual void SetShowRulers(bool16 show) = 0;
 };

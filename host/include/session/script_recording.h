@@ -45,10 +45,9 @@ struct ScriptData {
 
 class ScriptRequestData {
 public:
-    // s35
     void SetEventID(ScriptID id) { fEvent = id; }
     ScriptID GetEventID() const { return fEvent; }
-    // s4: sets (or replaces) a property.
+    // Sets (or replaces) a property.
     void SetProperty(ScriptID property, const ScriptData& value);
     const ScriptData* GetProperty(ScriptID property) const;
     const std::vector<std::pair<ScriptID, ScriptData>>& Properties() const { return fProperties; }

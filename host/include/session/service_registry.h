@@ -14,18 +14,17 @@ QVHOST_PUBLIC_BEGIN
 class IR7ServiceProvider : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISERVICEPROVIDER;
-    // s3: sets `name` to the provider's name.
+    // Sets `name` to the provider's name.
     virtual void GetName(std::string* name) = 0;
-    // s4
     virtual ServiceID GetServiceID() = 0;
-    // s5, s6: two queries the host does not use; providers answer 0 (the
+    // Two queries the host does not use; providers answer 0 (the
     // hit-test service answers 0 and 2).
     virtual int32 IsPreferredProvider() = 0;
     virtual int32 GetProviderKind() = 0;
-    // s7, s8: a provider of several services answers true and lists them all.
+    // A provider of several services answers true and lists them all.
     virtual bool16 HasMultipleIDs() const = 0;
     virtual void GetServiceIDs(std::vector<ServiceID>& serviceIDs) = 0;
-    // s9. 0 = main thread only.
+    // 0 = main thread only.
     virtual int32 GetThreadingPolicy() const = 0;
 };
 
@@ -43,9 +42,9 @@ public:
 class IServiceRegistry : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISERVICEREGISTRY;
-    // s7: the number of providers of `service`.
+    // The number of providers of `service`.
     virtual int32 GetServiceProviderCount(const ServiceID& service) = 0;
-    // s8: the boss of the n-th provider of `service`, with a reference added;
+    // The boss of the n-th provider of `service`, with a reference added;
     // nil outside 0 ... count - 1.
     virtual IZQUnknown* QueryNthServiceProvider(const ServiceID& service, int32 n) = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// Host utility 51841 (on the utilities boss): whether the text menus carry
+// Host utility IID_ITEXTMENUACTIONUTILS (on the utilities boss): whether the text menus carry
 // the host's action 8552. What the action does is the host's; callers only
 // take it out of the menus and put it back when this utility says yes.
 #include "om/unknown.h"
@@ -13,7 +13,7 @@ constexpr ImplementationID kTextMenuActionUtilsImpl{0xF08033};
 class ITextMenuActionUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITEXTMENUACTIONUTILS;
-    // s3 (first own operation): yes unless configured otherwise.
+    // Yes unless configured otherwise.
     virtual bool16 ShowsTextMenuAction() const = 0;
 };
 

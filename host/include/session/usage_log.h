@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The usage-log service (IID 90472 on the session). The host's service is a
+// The usage-log service (IID_IUSAGELOGSERVICE on the session). The host's service is a
 // recorder: it logs nothing anywhere, it keeps every event in order for tests
 // to read. Logging is off by default (events carry user content such as
 // workspace, swatch and colour-book names); callers that log whether or not
@@ -15,7 +15,7 @@ QVHOST_PUBLIC_BEGIN
 class IUsageLogService : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IUSAGELOGSERVICE;
-    // s5 (third own operation): whether usage logging is on.
+    // Whether usage logging is on.
     virtual bool16 IsLoggingOn() const = 0;
     // Logs one event: (group, name, value, argument); callers pass 0 as the argument.
     virtual void Log(const std::string& group, const std::string& name, const std::string& value,
@@ -28,10 +28,10 @@ public:
     struct GroupEventRecord {
         int32 handle = 0;
     };
-    // s8 (sixth own operation): answers the event's handle (> 0) and sets it in `record`.
+    // Answers the event's handle (> 0) and sets it in `record`.
     virtual int32 OpenGroupEvent(const std::string& group, const std::string& name, const std::string& subgroup,
                                  GroupEventRecord* record) = 0;
-    // s10 (eighth own operation): adds one field to the event `handle`; an unknown handle is reported.
+    // Adds one field to the event `handle`; an unknown handle is reported.
     virtual void AddGroupEventField(int32 handle, const std::string& key, const std::string& value,
                                     GroupEventRecord* record) = 0;
 };

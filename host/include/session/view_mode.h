@@ -1,10 +1,10 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The view-mode setting (IID 2103): how a view shows its document, normal or
+// The view-mode setting (IID_IPREVIEWPREFS): how a view shows its document, normal or
 // one of the special modes. A plain data interface that a view's boss (a
 // layout widget) or a window's boss carries; the view-mode command sets it
-// and broadcasts the change with 2103 as protocol. The host's stand-in
+// and broadcasts the change with IID_IPREVIEWPREFS as protocol. The host's stand-in
 // layout widget boss carries it.
 #include "om/unknown.h"
 #include "runtime/geometry.h"

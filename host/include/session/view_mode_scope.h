@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The view-mode scope utility (134433, on the utilities boss): where a new
+// The view-mode scope utility (IID_IVIEWMODESCOPEUTILS, on the utilities boss): where a new
 // view mode goes. 0: to the document's view-mode preference and to the view;
 // any other value: to the session's preference; 2 (kViewModeScopePreferenceOnly)
 // also leaves the view's own mode alone.

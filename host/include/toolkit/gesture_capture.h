@@ -70,22 +70,21 @@ public:
     GestureCapture(UI_Node* node, const GestureEvent* event);
     ~GestureCapture() override;
 
-    // In slot order.
     virtual void RetainObject() { AddRefCount(); }
     virtual void ReleaseObject() { ReleaseRefCount(); }
     virtual bool HasBeenCancelled() const { return fCancelled; }
     virtual void Cancel() { fCancelled = true; }
-    // Slot 5: the capture starts over (the base keeps nothing to reset).
+    // The capture starts over (the base keeps nothing to reset).
     virtual void Reset() {}
     // The gesture ended.
     virtual void End() { fEnded = true; }
     virtual bool ShouldIgnoreKeyboardEvents() const { return false; }
-    // Slot 8: the capture lets go; answers whether the event that asked was
+    // The capture lets go; answers whether the event that asked was
     // handled.
     virtual bool EndCapture();
     virtual void DoCursor() {}
     virtual void DoTimerNotify() {}
-    // Slot 11: one gesture event of the captured gesture; answers whether it
+    // One gesture event of the captured gesture; answers whether it
     // was handled. The base handles nothing.
     virtual bool DispatchCapturedEvent(PointerEvent* event);
 

@@ -204,6 +204,12 @@ public:
         qelui::ui::UI_Window* window = nullptr;
         IControlView* view = nullptr;
         int32_t windowNumber = 0;
+        // How long the line took on the wall clock (its events and the event
+        // loop run after them until idle, the answers to what it brought up;
+        // the script's own clock moves only with its waits), and the frames
+        // it caused: the paints of the open windows while it played.
+        double wallMs = 0;
+        int32_t frames = 0;
     };
     struct Failure {
         int line = 0;

@@ -150,7 +150,7 @@ class UI_Node : public RefCountedObjectWithWeakPtr, public InvalidateComponent {
 public:
     UI_Node();
 
-    // --- Toolkit operations in slot order (the bridge overrides these).
+    // --- Toolkit operations (the bridge overrides these).
     virtual UI_Matrix UI_GetSelfToParentMatrix() const { return fMatrix; }
     virtual bool UI_IsShown() const { return fShown; }
     virtual bool UI_IsDisabled() const { return fDisabled; }

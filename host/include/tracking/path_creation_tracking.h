@@ -15,7 +15,8 @@ QVHOST_PUBLIC_BEGIN
 //   the rubber band's corner by ConvertToPasteboardConstrained (snapping
 //   through ComputeAdjustedPoint; a derived tracker may keep proportions),
 //   the band (MakePath) goes from the start point to the corner, and what
-//   the band covered and covers is drawn again. NotifyCreationContinue tells
+//   the band covered and covers is drawn again (the band is the tracker's
+//   overlay feedback, tracking/tracker_feedback.h). NotifyCreationContinue tells
 //   a derived tracker of each corner with the tracking effect.
 // - Keys while the button is held reach KeyDuringTracking (the key stays
 //   pending until taken with TakePendingKey), then ContinueTracking runs
@@ -85,8 +86,9 @@ public:
     // it clears it.
     int32 PeekPendingKey() const { return fPendingKey; }
     int32 TakePendingKey();
-    // Draws again what the feedback covered and covers.
-    void InvalidateFeedback();
+    // Draws again what the feedback covered and covers (the band, and what a
+    // derived tracker draws over it).
+    void RefreshFeedback();
 
 protected:
     ZQPoint fFirstPnt{0, 0};
@@ -104,9 +106,7 @@ private:
     class KeyForwardingHandler;
     friend class KeyForwardingHandler;
     RECT FeedbackArea() const;
-    // The band as a dashed one-pixel outline, then the derived tracker's own
-    // feedback; painted in the view's overlay pass.
-    void PaintBand(GraphicsData* gd);
+    void DrawBand(GraphicsData* gd);
     void HandleKey(IEvent* event);
 
     std::unique_ptr<KeyForwardingHandler> fKeyHandler;

@@ -26,31 +26,28 @@ constexpr ZQIID IID_IADORNMENTHANDLESHAPE{211232};
 class IAdornmentHandleShape : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IADORNMENTHANDLESHAPE;
-    // s3: the draw orders it is drawn at.
+    // The draw orders it is drawn at.
     virtual int32 GetDrawOrderFlags() const = 0;
-    // s4
     virtual void DrawAdornmentHandleShape(IHandleShape* item, int32 drawOrder, GraphicsData* gd,
                                           IConcreteSelection* selection, int32 flags) = 0;
     virtual void Reserved5() = 0;
-    // s6: whether `hit` (window units) meets the badge; a hit fills
+    // Whether `hit` (window units) meets the badge; a hit fills
     // `selector`.
     virtual bool16 HitTest(IHandleShape* item, int32 drawOrder, GraphicsData* gd, const ZQRect& hit,
                            PointSelector* selector, bool16 flag) = 0;
     virtual int32 Reserved7() = 0;
-    // s8: the area the badge paints beside the item's `bounds`.
+    // The area the badge paints beside the item's `bounds`.
     virtual ZQRect GetPaintedAdornmentBounds(IHandleShape* item, int32 drawOrder, const ZQRect& bounds,
                                              const ZQMatrix& matrix) = 0;
-    // s9: the tracker of a press on the badge that `selector` names (a
+    // The tracker of a press on the badge that `selector` names (a
     // reference for the caller), nil for none.
     virtual ITracker* QueryTracker(IHandleShape* item, int32 drawOrder, IControlView* view, const ZQPoint& point,
                                    int32 flags, const PointSelector& selector) = 0;
-    // s10: the tip over the badge `selector` names (a reference added).
+    // The tip over the badge `selector` names (a reference added).
     virtual ITip* QueryTip(const PointSelector* selector) = 0;
     virtual int32 Reserved11() = 0;
-    // s12
     virtual void DrawAdornmentHandleShapeImmediate(IHandleShape* item, int32 drawOrder, GraphicsData* gd,
                                                    IConcreteSelection* selection) = 0;
-    // s13
     virtual ~IAdornmentHandleShape() = default;
 };
 

@@ -6,11 +6,11 @@ QVHOST_PUBLIC_BEGIN
 // A widget's boss carries its event handler (IEventHandler, 264). Pointer
 // events reach the handlers of the widget under the point and of its
 // ancestors (a press the panels' first, see UI_Window::DispatchEvent); key
-// events the handler that holds the key focus. Each slot answers whether it handled the
+// events the handler that holds the key focus. Each operation answers whether it handled the
 // event (a 16-bit boolean).
 //
-// The key focus is kept by the application (interfaces 267 and 1731 on its
-// boss): 1731 decides whether a widget may take or give up the focus and is
+// The key focus is kept by the application (interfaces 267 and IID_IKEYFOCUSPOLICY on its
+// boss): IID_IKEYFOCUSPOLICY decides whether a widget may take or give up the focus and is
 // told when it did; 267 reports the handler that holds it and moves it.
 #include <vector>
 
@@ -117,7 +117,7 @@ public:
     // The modifier keys held, as kShiftModifier | kCommandModifier | ...
     enum Modifier : uint32_t { kShiftModifier = 0x1, kCommandModifier = 0x2, kOptionAltModifier = 0x4 };
     virtual uint32_t GetModifiers() const = 0;
-    // The operating system's message of the event (s30).
+    // The operating system's message of the event.
     virtual OS_Event GetOSEvent() const = 0;
 };
 
@@ -210,8 +210,8 @@ public:
     virtual bool16 WantsTabKeyFocus() const = 0;
 };
 
-// Calls the slot of `handler` that matches the event's type (0 for a type
-// without a slot or a nil handler).
+// Calls the operation of `handler` that matches the event's type (0 for a
+// type without one or a nil handler).
 bool16 DeliverEvent(IEventHandler* handler, IEvent* event);
 
 // Default bodies: nothing handled, no key focus.
@@ -264,32 +264,32 @@ public:
 class IKeyFocusHandler : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IKEYFOCUSHANDLER;
-    // s3: the event handler (264) of the widget holding the key focus, with
+    // The event handler (264) of the widget holding the key focus, with
     // a reference; nil when no widget holds it or the holder has none.
     virtual IEventHandler* QueryKeyFocus() const = 0;
-    // s4: the widget holding the key focus (borrowed), nil when none.
+    // The widget holding the key focus (borrowed), nil when none.
     virtual IControlView* GetKeyFocusWidget() const = 0;
-    // s5: the holder gives the focus up (asked through 1731 like any other
+    // The holder gives the focus up (asked through IID_IKEYFOCUSPOLICY like any other
     // giving up); `release` 0 does nothing.
     virtual void ReleaseKeyFocus(bool16 release) = 0;
-    // s6: hands the key focus to the widget of `handler` (the boss's
+    // Hands the key focus to the widget of `handler` (the boss's
     // control view, through its toolkit node when it has one) when
     // `takeFocus`; answers whether the widget holds it afterwards.
     virtual bool16 SetKeyFocus(IEventHandler* handler, bool16 takeFocus) = 0;
 };
 
-// 1731 on the application's boss: whether a widget may take or give up the
+// IID_IKEYFOCUSPOLICY on the application's boss: whether a widget may take or give up the
 // key focus, and the notices that it did.
 class IKeyFocusPolicy : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IKEYFOCUSPOLICY;
-    // s3: a shown, enabled widget may take it (unless a test refuses).
+    // A shown, enabled widget may take it (unless a test refuses).
     virtual bool16 CanTakeKeyFocus(IControlView* widget, int32 reason) const = 0;
-    // s4: the widget now holds the focus.
+    // The widget now holds the focus.
     virtual void KeyFocusTaken(IControlView* widget, int32 reason) = 0;
-    // s5: the holder may give it up (unless a test refuses).
+    // The holder may give it up (unless a test refuses).
     virtual bool16 CanGiveUpKeyFocus(IControlView* widget) const = 0;
-    // s6: the widget no longer holds it.
+    // The widget no longer holds it.
     virtual void KeyFocusGivenUp(IControlView* widget) = 0;
 };
 
@@ -297,14 +297,12 @@ public:
 // reference; nil without a session application.
 IKeyFocusHandler* QueryKeyFocusHandler(IEventHandler* handler);
 
-// 91167 on the session: whether the host holds a widget hidden or disabled
+// IID_IWIDGETSTATEQUERY on the session: whether the host holds a widget hidden or disabled
 // beyond its own state. Answers 0 unless a test set it.
 class IWidgetStateQuery : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IWIDGETSTATEQUERY;
-    // s3
     virtual int32 IsWidgetDisabled(const IControlView* widget) const = 0;
-    // s4
     virtual int32 IsWidgetHidden(const IControlView* widget) const = 0;
 };
 
@@ -314,13 +312,13 @@ void ForgetKeyFocusWidget(const IControlView* widget);
 }
 
 namespace qvh::test {
-// What 91167 answers for a widget (until cleared or the widget goes).
+// What IID_IWIDGETSTATEQUERY answers for a widget (until cleared or the widget goes).
 void SetWidgetHiddenByHost(const IControlView* widget, bool hidden);
 void SetWidgetDisabledByHost(const IControlView* widget, bool disabled);
-// Makes 1731 refuse to let `widget` take / give up the key focus.
+// Makes IID_IKEYFOCUSPOLICY refuse to let `widget` take / give up the key focus.
 void RefuseKeyFocusTake(const IControlView* widget, bool refuse);
 void RefuseKeyFocusGiveUp(const IControlView* widget, bool refuse);
-// The calls 1731 received, oldest first.
+// The calls IID_IKEYFOCUSPOLICY received, oldest first.
 struct KeyFocusCall {
     enum class Kind { kCanTake, kTaken, kCanGiveUp, kGivenUp } kind;
     const IControlView* widget;

@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// Selection handles of page items: the handle shape interface (5835), the
+// Selection handles of page items: the handle shape interface (IID_IHANDLESHAPE), the
 // bases plug-ins derive their handle shapes from, the path utilities that
 // find an item's handle shape, and the handle drawing utility.
 //
@@ -109,27 +109,27 @@ inline ZQReal MatrixXScale(const ZQMatrix& m) { return std::sqrt(m.a * m.a + m.b
 class IHandleShape : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IHANDLESHAPE;
-    // s3: the shape's outline and handles in the colour of the item's layer,
+    // The shape's outline and handles in the colour of the item's layer,
     // unless HandlesDisabled. `concreteSelection` (any interface of the
     // selection drawing, or nil) and `pathPoints` (its path-point selection,
     // or nil) say what is selected; `flags` are the drawing's.
     virtual void DrawHandleShape(GraphicsData* gd, IZQUnknown* concreteSelection, IZQUnknown* pathPoints,
                                  uint32 flags) = 0;
-    // s4: the outline alone (the rollover of a path).
+    // The outline alone (the rollover of a path).
     virtual void DrawControlPointPath(GraphicsData* gd, uint32 flags) = 0;
-    // s5: whether `windowRect` (window pixels) touches a badge of the item,
+    // Whether `windowRect` (window pixels) touches a badge of the item,
     // a handle or the outline; a hit on a handle fills `selector`
     // (kBoxHandleKind, the handle's number, 1), one on a badge as the badge
     // names it, with the badge's class in its fourth field.
     virtual bool16 HitTest(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector, bool16 pathOnly) = 0;
-    // s8: the window area the handles paint under `pasteboardToWindow`: the
+    // The window area the handles paint under `pasteboardToWindow`: the
     // outline's box grown by kHandleReach and rounded outwards; empty for an
     // item without geometry.
     virtual ZQRect GetPaintedHandleBounds(const ZQMatrix& pasteboardToWindow) = 0;
-    // s9: marks GetPaintedHandleBounds of the drawing's matrix for
+    // Marks GetPaintedHandleBounds of the drawing's matrix for
     // painting again, through the data's invalidation target (else its view).
     virtual void Inval(GraphicsData* gd, const ClassID& changeClass, int32 value) = 0;
-    // s10: the tracker a press at `pasteboardPoint` on the handle `selector`
+    // The tracker a press at `pasteboardPoint` on the handle `selector`
     // starts, set up with `view`, with the only reference; nil when the shape
     // has no tracker for it. `flags` are the press's selection-iterate flags.
     // A selector that names a badge of the item (its fourth field the badge's
@@ -140,19 +140,19 @@ public:
     // (tracking/path_point_tracking.h).
     virtual ITracker* QueryTracker(IControlView* view, const ZQPoint& pasteboardPoint, int32 flags,
                                    const PointSelector& selector) = 0;
-    // s12, s13: the handles, the outline, in the item's inner coordinates
+    // The handles, the outline, in the item's inner coordinates
     // (the port already transformed and coloured).
     virtual void DrawHandlesImmediate(GraphicsData* gd, IZQUnknown* concreteSelection, uint32 flags) = 0;
     virtual void DrawPathImmediate(GraphicsData* gd, uint32 flags) = 0;
-    // s15, s16: the hit tests of the handles and of the outline.
+    // The hit tests of the handles and of the outline.
     virtual bool16 HitTestHandlesImmediate(GraphicsData* gd, const ZQRect& windowRect, PointSelector* selector) = 0;
     virtual bool16 HitTestPathImmediate(GraphicsData* gd, const ZQRect& windowRect) = 0;
-    // s17: the port's colour for the handles of layer `layer` (a spread
+    // The port's colour for the handles of layer `layer` (a spread
     // layer's UID; 0: none).
     virtual void SetHandleColor(GraphicsData* gd, UID layer) = 0;
-    // s29: adds the centre point's path (path form only).
+    // Adds the centre point's path (path form only).
     virtual void CreateCenterAnchorPath(GraphicsData* gd) = 0;
-    // s31: adds the outline to the port's current path, inner coordinates.
+    // Adds the outline to the port's current path, inner coordinates.
     virtual void CreateControlPath(GraphicsData* gd) = 0;
 };
 
@@ -250,31 +250,31 @@ private:
     PathKind fKind;
 };
 
-// 11321 on the utilities boss.
+// IID_IPATHUTILS on the utilities boss.
 class IPathUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPATHUTILS;
-    // s37: the handle shape of `item`, a reference added: with `pathForm`
+    // The handle shape of `item`, a reference added: with `pathForm`
     // its path form when it has one, else its IHandleShape; nil when it has
     // neither.
     virtual IHandleShape* QueryHandleShape(bool16 pathForm, const UIDRef& item) = 0;
-    // s36: the same for the page item that `item` (any of its interfaces)
+    // The same for the page item that `item` (any of its interfaces)
     // belongs to; nil for nil.
     virtual IHandleShape* QueryItemHandleShape(bool16 pathForm, IZQUnknown* item) = 0;
-    // s40: the cursor index of a handle of the selection box (the point
+    // The cursor index of a handle of the selection box (the point
     // index, turned by the octants the item's transform rotates it when
     // `transform` is given); -1 for a selector that names no handle.
     virtual int32 GetHandleCursorIndex(const PointSelector& selector, IZQUnknown* transform) = 0;
-    // s27: whether the item can be selected point by point rather than only
+    // Whether the item can be selected point by point rather than only
     // as a whole (it has path geometry and is no guide).
     virtual bool16 IsPointSelectable(const UIDRef& item) = 0;
-    // s29: narrows `pointItems` (items with selected points) to the items
+    // Narrows `pointItems` (items with selected points) to the items
     // that still exist in their database; `targetItems` (the layout
     // target's) is read only.
     virtual void NarrowPointItems(const UIDList& targetItems, UIDList* pointItems) = 0;
-    // s32: whether `selectors` hold every anchor of every path of the item.
+    // Whether `selectors` hold every anchor of every path of the item.
     virtual bool16 CoversWholeItem(IPathGeometry* geometry, const std::vector<PointSelector>& selectors) = 0;
-    // s34: whether `selectors` hold every anchor of path `path`.
+    // Whether `selectors` hold every anchor of path `path`.
     virtual bool16 CoversWholePath(IPathGeometry* geometry, int32 path, const std::vector<PointSelector>& selectors) = 0;
 };
 
@@ -293,14 +293,14 @@ void DrawAnchorSquares(IGraphicsPort* port, const std::vector<ZQPoint>& selected
                        const std::vector<ZQPoint>& unselected);
 } // namespace qvh
 
-// 23043 on the utilities boss: handle squares added to a port's current path
+// IID_IHANDLEDRAWINGUTILS on the utilities boss: handle squares added to a port's current path
 // (window pixels: the callers set the identity matrix first).
 class IHandleDrawingUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IHANDLEDRAWINGUTILS;
-    // s5: one square of half-size `halfSize` centred on floor(point).
+    // One square of half-size `halfSize` centred on floor(point).
     virtual void AddHandle(IGraphicsPort* port, const ZQPoint& windowPoint, ZQReal halfSize) = 0;
-    // s8: the squares of side `size` at the eight handle points of `box`
+    // The squares of side `size` at the eight handle points of `box`
     // under `innerToWindow`, each centred on the rounded-down point.
     virtual void AddRectHandles(IRasterPort* raster, IGraphicsPort* port, const ZQMatrix& innerToWindow,
                                 const ZQRect& box, ZQReal size, int32 flags) = 0;

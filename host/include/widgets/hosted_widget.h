@@ -126,7 +126,7 @@ public:
 
 // Host widget kinds built on the bridge (host-chosen numbers of the widget
 // area): a plain panel and a plain control that paint a flat background, and
-// a split panel with one or two panes (interfaces 1695 and 1696).
+// a split panel with one or two panes (interfaces IID_ISPLITSTATE and IID_IPANECONTAINER).
 constexpr ImplementationID kHostToolkitPanelViewImpl{0xF03301};
 constexpr ImplementationID kHostToolkitControlViewImpl{0xF03302};
 constexpr ImplementationID kHostSplitPanelViewImpl{0xF03303};

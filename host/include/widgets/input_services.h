@@ -5,10 +5,10 @@ QVHOST_PUBLIC_BEGIN
 // the session:
 // - 780 (ILayerInputUtils): whether a layer can take new items (shown and
 //   unlocked), and the command that makes it so;
-// - 91172 (IEventValueUtils): the value a tool's command permission is
+// - IID_IEVENTVALUEUTILS (IEventValueUtils): the value a tool's command permission is
 //   asked with, derived from an event, and whether the host takes the
 //   event's Option key for itself;
-// - 134401 on the session (IInputEventSink): input events a handler reports
+// - IID_IINPUTEVENTSINK on the session (IInputEventSink): input events a handler reports
 //   (the "dragEnded" record), kept in order.
 // Cursors: each view has a cursor ID (0, the arrow, until set); the
 // session's current cursor is the one last set. Headless the IDs are only
@@ -40,16 +40,16 @@ constexpr ClassID kShowAndUnlockLayerCmdBoss{0xF0F725};
 class ILayerInputUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILAYERINPUTUTILS;
-    // s3-s7: not used by the stand-in host's callers.
+    // Not used by the stand-in host's callers.
     virtual bool16 IsLayerShown(IDocumentLayer* layer) const = 0;
     virtual bool16 IsLayerUnlocked(IDocumentLayer* layer) const = 0;
     virtual void Reserved5() {}
     virtual void Reserved6() {}
     virtual void Reserved7() {}
-    // s8: whether new items can go on `layer` (the view's active layer):
+    // Whether new items can go on `layer` (the view's active layer):
     // shown and unlocked. Nil (no active layer): false.
     virtual bool16 CanTakeNewItems(IDocumentLayer* layer) const = 0;
-    // s9: a new, unprocessed command that shows and unlocks `layer` (nil
+    // A new, unprocessed command that shows and unlocks `layer` (nil
     // without a layer); `askFirst` is not used by the host.
     virtual ICommand* CreateShowAndUnlockLayerCmd(IDocumentLayer* layer, bool16 askFirst) = 0;
 };
@@ -61,7 +61,7 @@ public:
     virtual void Reserved4() {}
     virtual void Reserved5() {}
     virtual void Reserved6() {}
-    // s7: whether the host takes the event's Option/Alt key for a gesture of
+    // Whether the host takes the event's Option/Alt key for a gesture of
     // its own, so that a tool must not read it as its Option press. `detail`
     // (when given) receives what the gesture is (0: none); `flags` are the
     // caller's (0). This host keeps no such gesture: false for every event.
@@ -70,7 +70,7 @@ public:
     virtual void Reserved9() {}
     virtual void Reserved10() {}
     virtual void Reserved11() {}
-    // s12: the event's modifiers (IEvent::GetModifiers) as a 16-bit value;
+    // The event's modifiers (IEvent::GetModifiers) as a 16-bit value;
     // 0 for nil.
     virtual int16 GetEventValue(IEvent* event) const = 0;
 };
@@ -89,7 +89,7 @@ public:
     static constexpr ZQIID kDefaultIID = IID_IINPUTEVENTSINK;
     virtual void Reserved3() {}
     virtual void Reserved4() {}
-    // s5: takes a copy of the record.
+    // Takes a copy of the record.
     virtual void ReportEvent(const InputEventRecord& record) = 0;
 };
 
@@ -125,7 +125,6 @@ public:
     ~ModalCursor();
     ModalCursor(const ModalCursor&) = delete;
     ModalCursor& operator=(const ModalCursor&) = delete;
-    // s1
     void ChangeCursor(int32 cursorID);
     int32 GetKind() const { return fKind; }
 

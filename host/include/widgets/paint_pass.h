@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The paint-pass notice (IID 55563) of a view's boss: a view that merges
+// The paint-pass notice (IID_IPAINTPASSNOTICE) of a view's boss: a view that merges
 // its invalid areas and draws them tells its boss when that pass is over,
 // so that whatever waits for the view's pixels (the window's surface, a
 // screenshot) knows they are complete.
@@ -9,7 +9,7 @@ QVHOST_PUBLIC_BEGIN
 //
 // - The host's implementation counts the passes that ended; nothing else
 //   listens yet. Main thread only.
-// - Its first own operation (callers never call it) is left out.
+// - One operation of the notice, which callers never call, is left out.
 #include "ids/id_type.h"
 #include "om/unknown.h"
 
@@ -18,7 +18,7 @@ constexpr ZQIID IID_IPAINTPASSNOTICE{55563};
 class IPaintPassNotice : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPAINTPASSNOTICE;
-    // s4 (its second own operation): a paint pass of the view ended.
+    // A paint pass of the view ended.
     virtual void PaintPassEnded() = 0;
     // How many passes ended since the boss was made.
     virtual int32_t GetEndedPassCount() const = 0;

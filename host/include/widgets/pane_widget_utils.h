@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The utility (141057, on the utilities boss) that says whether the optional
+// The utility (IID_IPANEWIDGETUTILS, on the utilities boss) that says whether the optional
 // widget of a layout pane (widget 118917) may be used.
 //
 // The host has no such feature yet, so the utilities boss does
@@ -16,7 +16,7 @@ constexpr ZQIID IID_IPANEWIDGETUTILS{141057};
 class IPaneWidgetUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPANEWIDGETUTILS;
-    // s3: whether the pane's optional widget is available.
+    // Whether the pane's optional widget is available.
     virtual bool16 IsPaneWidgetAvailable() const = 0;
 };
 QVHOST_PUBLIC_END

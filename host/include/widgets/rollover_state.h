@@ -3,13 +3,13 @@
 QVHOST_PUBLIC_BEGIN
 // Hover state of a layout view and the switches of hover feedback.
 //
-// IRolloverState (119568) sits on the layout view's boss: which item the
+// IRolloverState sits on the layout view's boss: which item the
 // pointer rests over (the tools write it as the pointer moves), whether
 // rollover is on for the view (off while a tracker owns the pointer), and
 // whether the selection handles of a text-tool selection are shown. It is
 // state of the window, never of the document.
 //
-// IInterfacePrefsUtils (91155, on the utilities boss) holds the session's
+// IInterfacePrefsUtils (IID_IINTERFACEPREFSUTILS, on the utilities boss) holds the session's
 // switches of the interface: handle rollover, content rollover, gesture
 // input, keeping locked items out of the selection. All start on; tests and
 // preferences set them.

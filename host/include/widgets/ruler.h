@@ -8,7 +8,7 @@ QVHOST_PUBLIC_BEGIN
 // making the view's panorama the ruler panorama's primary
 // (IPanorama::SetPrimaryPanorama): the ruler then scrolls and zooms with the
 // view, its ticks lying under the view's content positions. It also hands
-// the ruler the layout widget (IRulerLayoutWidget, 13314).
+// the ruler the layout widget (IRulerLayoutWidget, IID_IRULERLAYOUTWIDGET).
 //
 // Ticks (host choice): the ruler is numbered in the document's units
 // (points: the document format has no unit preference yet) from the
@@ -21,7 +21,7 @@ QVHOST_PUBLIC_BEGIN
 // and a tick every 10, at 4000 % a number every 2 points and a tick every
 // 0.2, at 5 % a number every 1000 points.
 //
-// Snapping (IRulerSnapping, 13313): a value within kRulerSnapPixels window
+// Snapping (IRulerSnapping, IID_IRULERSNAPPING): a value within kRulerSnapPixels window
 // pixels of a tick (major or minor) moves onto it.
 #include <string>
 #include <vector>
@@ -159,13 +159,13 @@ constexpr ImplementationID kHostRulerSnappingImpl{0xF03C10};
 constexpr ImplementationID kHostRulerLayoutWidgetImpl{0xF03C11};
 constexpr ImplementationID kHostHorizontalRulerViewImpl{0xF03C12};
 constexpr ImplementationID kHostVerticalRulerViewImpl{0xF03C13};
-// Rulers: their view, a panorama (kHostPanoramaImpl), 13313, 13314, a
+// Rulers: their view, a panorama (the host's), IID_IRULERSNAPPING, IID_IRULERLAYOUTWIDGET, a
 // subject and a widget parent. The widget IDs of a layout window are 118788 (horizontal) and
 // 118789 (vertical).
 constexpr ClassID kHostHorizontalRulerBoss{0xF03C10};
 constexpr ClassID kHostVerticalRulerBoss{0xF03C11};
 // The box where the two rulers meet (the toolkit's plain control with a
-// widget parent; widget 118790 of a layout window), shown and hidden with
+// widget parent; widget kRulerCornerWidgetID of a layout window), shown and hidden with
 // the rulers.
 constexpr ClassID kHostRulerCornerBoss{0xF03C12};
 QVHOST_PUBLIC_END

@@ -11,13 +11,13 @@ QVHOST_PUBLIC_BEGIN
 //
 // What the bar broadcasts on its boss's ISubject, protocol IID_ISCROLLBARDATA
 // (immediate only):
-// - kScrollBarTrackingBeganMsg (1893) when a continuous scroll through the
+// - kScrollBarTrackingBeganMsg when a continuous scroll through the
 //   bar begins (the thumb is grabbed, an arrow or the track is held down);
-// - kScrollBarValueChangedMsg (1898) for each change of its value that the
+// - kScrollBarValueChangedMsg for each change of its value that the
 //   user makes, with a ScrollBarValueChange record as data;
-// - kScrollBarTrackingEndedMsg (1894) when that scroll ends. 1893 and 1894
+// - kScrollBarTrackingEndedMsg when that scroll ends. kScrollBarTrackingBeganMsg and 
 //   always come in pairs: a bar whose window closes while it tracks sends
-//   the 1894 then.
+//   the kScrollBarTrackingEndedMsg then.
 // Values set by code (SetValue, SetRange) broadcast nothing: only what the
 // user does is reported, so that a sync that sets the bars from the panorama
 // does not hear its own change.
@@ -86,13 +86,13 @@ public:
 
     // What the user does with the bar (the bar's event handling calls these;
     // so can tests and scripts). Each change of the value broadcasts 1898.
-    // Begins a continuous scroll (broadcasts 1893); a second call while
+    // Begins a continuous scroll (broadcasts kScrollBarTrackingBeganMsg); a second call while
     // tracking does nothing.
     virtual void BeginTracking() = 0;
     // Moves the thumb to `value` (kept in range); outside a tracking, it is
-    // tracked on its own (1893, 1898, 1894).
+    // tracked on its own (kScrollBarTrackingBeganMsg, kScrollBarValueChangedMsg, kScrollBarTrackingEndedMsg).
     virtual void TrackTo(int32 value) = 0;
-    // Ends the continuous scroll (broadcasts 1894); nothing when not tracking.
+    // Ends the continuous scroll (broadcasts kScrollBarTrackingEndedMsg); nothing when not tracking.
     virtual void EndTracking() = 0;
     virtual bool16 IsTracking() const = 0;
     // Arrow and track clicks: `count` lines or pages forward (negative:
@@ -147,7 +147,7 @@ private:
 // a window that is not in front) paints it greyed, where it stands, and
 // takes no clicks. Subclasses (a window's own bars)
 // override SetFrame and the rest as they need. A bar whose window closes
-// while it tracks ends the tracking (1894).
+// while it tracks ends the tracking.
 class QLScrollBarView : public QLHostedWidgetView {
 public:
     explicit QLScrollBarView(IZQUnknown* boss);
@@ -166,8 +166,8 @@ public:
     static constexpr ZQReal kMinThumbLength = 8.0;
 };
 
-// The mouse on a scroll bar: a press on the thumb grabs it (1893), drags
-// move it (1898 each time the value moves) and the release lets it go (1894);
+// The mouse on a scroll bar: a press on the thumb grabs it (kScrollBarTrackingBeganMsg), drags
+// move it (kScrollBarValueChangedMsg each time the value moves) and the release lets it go (kScrollBarTrackingEndedMsg);
 // a press in the track before or after the thumb scrolls a page back or
 // forward; the wheel scrolls three lines a notch. Nothing is handled while
 // the bar is disabled.
@@ -254,10 +254,10 @@ private:
 // to the subjects of the sync's bars (IID_ISCROLLBARDATA) and of the
 // panorama's boss (IID_IPANORAMA); AutoDetach and the destructor detach it
 // from exactly those. Update handles:
-// - 1898 from a bar: UpdatePanorama (the record's orientation, current -
+// - kScrollBarValueChangedMsg from a bar: UpdatePanorama (the record's orientation, current -
 //   previous) when the value moved;
-// - 1893 and 1894: nothing in the host (subclasses record the scroll);
-// - the panorama's 1949 to 1952: UpdateScrollBars (unless the sync itself is
+// - kScrollBarTrackingBeganMsg and kScrollBarTrackingEndedMsg: nothing in the host (subclasses record the scroll);
+// - the panorama's kPanoramaScrolledByMsg to kPanoramaFollowedMsg: UpdateScrollBars (unless the sync itself is
 //   moving the panorama).
 class ScrollBarPanoramaSyncObserver : public CObserver {
 public:

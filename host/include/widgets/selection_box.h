@@ -61,28 +61,25 @@ struct ZQPolygon4 {
 class ISelectionBoxHandleShapeSuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONBOXHANDLESHAPESUITE;
-    virtual ErrorCode DrawSelectionBox(GraphicsData* gd, uint32 flags) = 0;         // s3
-    virtual ErrorCode DrawSelectionBoxOutline(GraphicsData* gd, uint32 flags) = 0;  // s4
-    virtual bool16 IsSelectionBoxShown(GraphicsData* gd) = 0;                       // s5
-    virtual ErrorCode SetSelectionBoxHidden(GraphicsData* gd, bool16 hidden) = 0;   // s6
-    virtual bool16 IsSelectionBoxHidden() const = 0;                                // s7
-    // s8, s9: the window region the box paints (for `more` items besides
+    virtual ErrorCode DrawSelectionBox(GraphicsData* gd, uint32 flags) = 0;
+    virtual ErrorCode DrawSelectionBoxOutline(GraphicsData* gd, uint32 flags) = 0;
+    virtual bool16 IsSelectionBoxShown(GraphicsData* gd) = 0;
+    virtual ErrorCode SetSelectionBoxHidden(GraphicsData* gd, bool16 hidden) = 0;
+    virtual bool16 IsSelectionBoxHidden() const = 0;
+    // The window region the box paints (for `more` items besides
     // the selection's), owned by the caller; nil when the box paints nothing.
     virtual HRGN GetInvalRegionWithItems(GraphicsData* gd, const UIDList& more) = 0;
     virtual HRGN GetInvalRegion(GraphicsData* gd) = 0;
-    // s10: the tracker a press on the box starts, a reference added; nil
+    // The tracker a press on the box starts, a reference added; nil
     // when none.
     virtual ITracker* QueryTracker(IControlView* view, const ZQPoint& pasteboardPoint, PointSelector* selector,
                                    const uint32* hitKind, const UIDList* items) = 0;
-    // s11, s12
     virtual bool16 HitTest(IControlView* view, const ZQPoint& pasteboardPoint, PointSelector* selector,
                            uint32* hitKind, void* unused, int16 rotationTolerance, int16 lineHandleTolerance) = 0;
     virtual bool16 HitTestFrame(IControlView* view, const ZQPoint& pasteboardPoint, uint32* hitKind,
                                 int16 tolerance) = 0;
-    // s13
     virtual CursorSpec GetCursor(IControlView* view, const ZQPoint& pasteboardPoint, PointSelector* selector,
                                  const uint32* hitKind) = 0;
-    // s14
     virtual ZQPolygon4 GetSelectionBoxPolygon(GraphicsData* gd) = 0;
 };
 QVHOST_PUBLIC_END

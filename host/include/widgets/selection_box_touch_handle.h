@@ -35,13 +35,13 @@ constexpr ImplementationID kSelectionBoxTouchHandleDataImpl{211414};
 constexpr ZQReal kTouchHandleDiameter = 16.0;
 constexpr ZQReal kTouchHandleOffset = 24.0;
 
-// 24338 on the session: where the touch handle was last drawn.
+// IID_ISELECTIONBOXTOUCHHANDLEDATA on the session: where the touch handle was last drawn.
 constexpr ZQIID IID_ISELECTIONBOXTOUCHHANDLEDATA{24338};
 class ISelectionBoxTouchHandleData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISELECTIONBOXTOUCHHANDLEDATA;
-    virtual void SetShownBounds(const ZQRect& global) = 0;  // s3
-    // s4: the disc's square as last drawn, in global coordinates (the
+    virtual void SetShownBounds(const ZQRect& global) = 0;
+    // The disc's square as last drawn, in global coordinates (the
     // empty rectangle before the first drawing).
     virtual ZQRect GetShownBounds() const = 0;
 };

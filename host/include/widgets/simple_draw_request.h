@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The simple-drawing request of a layout view (IID 118882, on the layout
+// The simple-drawing request of a layout view (IID_ILAYOUTSIMPLEDRAWREQUEST, on the layout
 // widget's boss): while it is set, the view's renderer draws the spreads
 // straight into the view (the simple path) instead of recording and playing
 // back spread graphics. Nothing of the host sets it on its own; a caller

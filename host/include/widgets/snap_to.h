@@ -2,12 +2,12 @@
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
 // Snap-to: where a tracked point lands. A tracker gets its snap-to and item
-// context from the snap-to utilities (11317) when it is set up; the snap-to
+// context from the snap-to utilities (IID_ISNAPTOUTILS) when it is set up; the snap-to
 // moves a pasteboard point onto what it snaps to.
 //
 // - The utilities make one item context per call, for a view and the
 //   pasteboard point of the press; its boss also carries the snap-to of
-//   that press, which slot 6 answers.
+//   that press, which QuerySnapTo answers.
 // - The host's snap-to knows no snap targets of its own (guides, grids and
 //   items snap through the callers that add them): it answers every point
 //   unchanged, also with snapping on.
@@ -31,37 +31,37 @@ constexpr ClassID kHostItemContextBoss{0xF0F403};
 class IItemContext : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IITEMCONTEXT;
-    // s3: the view, borrowed (nil when none).
+    // The view, borrowed (nil when none).
     virtual IControlView* GetView() const = 0;
-    // s4: the pasteboard point the context was made for.
+    // The pasteboard point the context was made for.
     virtual ZQPoint GetPoint() const = 0;
-    // s5: whether it was made for a creation tool.
+    // Whether it was made for a creation tool.
     virtual bool16 IsForCreation() const = 0;
 };
 
 class ISnapTo : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISNAPTO;
-    // s3: the pasteboard point moved onto what it snaps to (unchanged when
+    // The pasteboard point moved onto what it snaps to (unchanged when
     // nothing is near or snapping is off).
     virtual ZQPoint SnapPoint(const ZQPoint& where) = 0;
-    // s4/s5: snapping on or off.
+    // Snapping on or off.
     virtual void EnableSnapping(bool16 enable) = 0;
     virtual bool16 IsSnappingEnabled() const = 0;
 };
 
-// 11317 on the utilities boss.
+// IID_ISNAPTOUTILS on the utilities boss.
 class ISnapToUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISNAPTOUTILS;
-    // s3: not used by the stand-in host's callers.
+    // Not used by the stand-in host's callers.
     virtual void Reserved3() {}
-    // s4/s5: a new item context (with a reference) for a press at the
-    // pasteboard point `where` of `view`, for a creation tool (s4) or any
-    // other (s5); nil without a view.
+    // A new item context (with a reference) for a press at the
+    // pasteboard point `where` of `view`, for a creation tool (the first) or
+    // any other (the second); nil without a view.
     virtual IItemContext* QueryCreationItemContext(IControlView* view, const ZQPoint& where) = 0;
     virtual IItemContext* QueryItemContext(IControlView* view, const ZQPoint& where) = 0;
-    // s6: the snap-to of `context` (with a reference); nil for nil.
+    // The snap-to of `context` (with a reference); nil for nil.
     virtual ISnapTo* QuerySnapTo(IItemContext* context) = 0;
 };
 QVHOST_PUBLIC_END

@@ -3,8 +3,8 @@
 QVHOST_PUBLIC_BEGIN
 // The host's split panel: one or two panes side by side. Its boss
 // (kHostSplitPanelBoss, widgets/hosted_widget.h) carries the panel's control
-// view and children, a subject, the split state (1695) and the pane
-// container (1696). The panes are its first two children.
+// view and children, a subject, the split state and the pane
+// container. The panes are its first two children.
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 
@@ -20,23 +20,23 @@ class ISplitState : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPLITSTATE;
     enum : int32 { kPaneState = 1 };
-    // s3: with kind kPaneState, `value` 1 splits (two panes), 0 joins (one);
+    // With kind kPaneState, `value` 1 splits (two panes), 0 joins (one);
     // other kinds are ignored. The panes change with the container's
     // UpdatePanes.
     virtual void SetState(int32 kind, int32 value) = 0;
-    // s4: the index (among the container's panes) of the pane that holds
+    // The index (among the container's panes) of the pane that holds
     // the window's status widgets: the first.
     virtual int32 GetPaneIndex() const = 0;
-    // s5: whether one pane shows (the panel is not split).
+    // Whether one pane shows (the panel is not split).
     virtual bool16 IsSingle() const = 0;
 };
 
 class IPaneContainer : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPANECONTAINER;
-    // s3: the panel data that holds the panes, with a reference.
+    // The panel data that holds the panes, with a reference.
     virtual IPanelControlData* QueryPanelData() = 0;
-    // s4: makes the panes follow the split state: with `layout` the frames
+    // Makes the panes follow the split state: with `layout` the frames
     // (one pane: the first fills the panel; two: halves side by side) and
     // the second pane shown or hidden; with `invalidate` the panel is
     // painted again.

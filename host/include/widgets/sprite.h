@@ -4,10 +4,10 @@ QVHOST_PUBLIC_BEGIN
 // Sprites: what a tracker shows while it runs, drawn over the content of
 // its view in the window's overlay layer (toolkit/ui_window.h).
 //
-// A sprite is an implementation on the tracker's own boss (ISprite, 5656):
+// A sprite is an implementation on the tracker's own boss (ISprite, IID_ISPRITE):
 // the tracker and its sprite share the boss's other interfaces (the outline
-// path 5839, the point data 4118, the rectangle data 4131, the integer
-// data 4098). The tracker creates the sprite with the items it tracks, then
+// path IID_IPATHGEOMETRY, the point data IID_IPOINTDATA, the rectangle data IID_IRECTDATA, the integer
+// data IID_IINTDATA). The tracker creates the sprite with the items it tracks, then
 // shows, erases, scrolls and hides it, and destroys it at the end:
 // - Show draws it where it belongs now: the bounds (GetTrackerBounds, in
 //   window units, clipped by ClipToView) are worked out again when
@@ -16,11 +16,12 @@ QVHOST_PUBLIC_BEGIN
 //   (until the next Show); DestroySprite hides it and forgets the items.
 // - Scroll: the view's content moved by the amount given; the sprite is
 //   shown again where its content now lies.
-// What the base draws (CSprite::DrawSprite): the boss's outline path (5839)
+// What the base draws (CSprite::DrawSprite): the boss's outline path (IID_IPATHGEOMETRY)
 // when it holds a path, else the outlines of the items given to
 // CreateSprite (moved by the offset and matrix of Show), as hairlines in the
 // sprite's colour; then DrawTrackerExtra. Derived sprites replace the
-// drawing hooks (slots 19, 21, 36, 38, 39).
+// drawing hooks (GetTrackerBounds, DrawTrackerExtra, CreateTrackerPaths,
+// ClipToView, DrawSprite).
 //
 // Every operation takes a graphics context of the view (any context whose
 // GetView is the view; the tracker passes a non-marking one): a sprite
@@ -44,23 +45,20 @@ constexpr ZQIID IID_ISPRITE{5656};
 class ISprite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPRITE;
-    // s3: starts the sprite on a copy of `items` (nil: none); `offset` and
+    // Starts the sprite on a copy of `items` (nil: none); `offset` and
     // `flag` are kept (the base draws the items moved by the offset).
     virtual void CreateSprite(IGraphicsContext* context, const UIDList* items, const ZQPoint& offset, bool16 flag) = 0;
-    // s4
     virtual void DestroySprite(IGraphicsContext* context) = 0;
-    // s6: `offset` (pasteboard units) and `matrix` (nil: none) move the
+    // `offset` (pasteboard units) and `matrix` (nil: none) move the
     // items' outlines; `flags` reach the drawing hooks.
     virtual void Show(IGraphicsContext* context, const ZQPoint& offset, uint32 flags, const ZQMatrix* matrix) = 0;
-    // s8
     virtual void Erase(IGraphicsContext* context, const ZQPoint& offset, uint32 flags, const ZQMatrix* matrix) = 0;
-    // s9
     virtual void Hide(IGraphicsContext* context, bool16 flag, const ZQMatrix* matrix) = 0;
     // The view's content moved by `delta` window units.
     virtual void Scroll(IGraphicsContext* context, const ZQPoint& delta, uint32 flags, const ZQMatrix* matrix) = 0;
-    // s11: the next Show works the bounds out again.
+    // The next Show works the bounds out again.
     virtual void InvalidateBBox() = 0;
-    // s12: between CreateSprite and DestroySprite.
+    // Between CreateSprite and DestroySprite.
     virtual bool16 ValidSprite() const = 0;
     // Whether it is on the window now.
     virtual bool16 IsShown() const = 0;
@@ -68,13 +66,13 @@ public:
     virtual RECT GetShownBounds() const = 0;
 
     // The drawing hooks.
-    // s19: the window-unit box of what it draws.
+    // The window-unit box of what it draws.
     virtual void GetTrackerBounds(ZQRect& bounds, IGraphicsContext* context, uint32 flags) = 0;
-    // s21: drawing after the base's (the context draws on the window).
+    // Drawing after the base's (the context draws on the window).
     virtual void DrawTrackerExtra(IGraphicsContext* context, uint32 flags) = 0;
-    // s36: the paths of the extra drawing.
+    // The paths of the extra drawing.
     virtual void CreateTrackerPaths(IGraphicsContext* context) = 0;
-    // s38, s39: what of a window-unit box the view lets the sprite cover.
+    // What of a window-unit box the view lets the sprite cover.
     virtual ZQRect ClipToView(const ZQRect& bounds) = 0;
     virtual RECT ClipToView(const RECT& bounds) = 0;
 };

@@ -27,14 +27,13 @@ constexpr ZQIID IID_ITIP{25601};
 class ITip : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITIP;
-    // s3: the text to show now; empty for none.
+    // The text to show now; empty for none.
     virtual ZQString GetTipText() = 0;
-    // s4: whether the tip follows the pointer while it moves over the same
+    // Whether the tip follows the pointer while it moves over the same
     // thing (its text asked again at each move).
     virtual bool16 UpdateToolTipOnMouseMove() = 0;
-    // s5: sets the text a tip of fixed text shows.
+    // Sets the text a tip of fixed text shows.
     virtual void SetTipText(const ZQString& text) = 0;
-    // s6
     virtual ~ITip() = default;
 };
 

@@ -35,9 +35,9 @@ class IZQStream;
 constexpr ZQIID IID_ITOOL{0xF0F501};
 constexpr ZQIID IID_ITOOLBOXUTILS{411};
 constexpr ZQIID IID_IEVENTWATCHER{266};
-// The tool's command permission (slot 3 (value) -> may the Command key
-// lend the pointer to the selection tools) and whether it checks the
-// active layer (slot 6).
+// The tool's command permission (whether, given the event's value, the
+// Command key may lend the pointer to the selection tools) and whether it
+// checks the active layer.
 constexpr ZQIID IID_ITOOLCOMMANDPERMISSION{1704};
 constexpr ZQIID IID_ITOOLLAYERPOLICY{32769};
 constexpr ImplementationID kHostToolImpl{0xF0F501};
@@ -70,9 +70,9 @@ enum ToolKind : uint32_t {
 class ITool : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITOOL;
-    // s3: the toolbox made the tool.
+    // The toolbox made the tool.
     virtual void Init() = 0;
-    // s4/s5: the tool became active, or stopped being active.
+    // The tool became active, or stopped being active.
     virtual void Select() = 0;
     virtual void Deselect() = 0;
     virtual bool16 IsSelected() const = 0;
@@ -82,14 +82,14 @@ public:
     virtual bool16 IsCreationTool() const = 0;
     virtual bool16 IsTextTool() const = 0;
     virtual bool16 IsSelectionTool() const = 0;
-    // s23: whether the kind flags hold every bit of `property`.
+    // Whether the kind flags hold every bit of `property`.
     virtual bool16 HasProperty(uint32_t property) const = 0;
     virtual uint32_t GetKindFlags() const = 0;
     virtual ActionID GetActionID() const = 0;
     virtual int32 GetScriptID() const = 0;
     virtual std::string GetToolHint() const = 0;
     virtual void SetToolHint(const std::string& hint) = 0;
-    // s18: the user asked for the tool's options (a double click on its
+    // The user asked for the tool's options (a double click on its
     // button).
     virtual void DisplayOptions() = 0;
     // The tool-box button InitWidget made (0 and an empty frame until then).
@@ -150,16 +150,16 @@ protected:
     ZQRect fButtonFrame{0, 0, 0, 0};
 };
 
-// 1704 on a tool: whether a press with Command held may lend the pointer to
+// IID_ITOOLCOMMANDPERMISSION on a tool: whether a press with Command held may lend the pointer to
 // the selection tools.
 class IToolCommandPermission : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITOOLCOMMANDPERMISSION;
-    // s3: asked with the event's value (IEventValueUtils, widgets/input_services.h).
+    // Asked with the event's value (IEventValueUtils, widgets/input_services.h).
     virtual bool16 AllowsCommandOverride(int16 eventValue) = 0;
 };
 
-// 32769 on a creation tool: whether a press checks that the active layer can
+// IID_ITOOLLAYERPOLICY on a creation tool: whether a press checks that the active layer can
 // take new items.
 class IToolLayerPolicy : public IZQUnknown {
 public:
@@ -167,7 +167,7 @@ public:
     virtual void Reserved3() {}
     virtual void Reserved4() {}
     virtual void Reserved5() {}
-    // s6: false skips the check.
+    // False skips the check.
     virtual bool16 ChecksActiveLayer() = 0;
 };
 
@@ -175,19 +175,19 @@ public:
 class IToolboxUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITOOLBOXUTILS;
-    // s3: makes the tool of `toolClass` the active tool of its type;
+    // Makes the tool of `toolClass` the active tool of its type;
     // false when no such tool exists.
     virtual bool16 SetActiveTool(ClassID toolClass) = 0;
-    // s4: the active tool of `toolType`, with a reference; nil when none.
+    // The active tool of `toolType`, with a reference; nil when none.
     virtual ITool* QueryActiveTool(ClassID toolType) = 0;
-    // s5: the tool of `toolType` that was active before the active one.
+    // The tool of `toolType` that was active before the active one.
     virtual ITool* QueryPreviousTool(ClassID toolType) = 0;
-    // s6: the selection tool that was active last (the main type's
+    // The selection tool that was active last (the main type's
     // selection tool when none has been).
     virtual ITool* QueryLastSelectionTool() = 0;
-    // s7: the class of the view whose window is active (told by the view).
+    // The class of the view whose window is active (told by the view).
     virtual void SetActiveViewClass(ClassID viewClass) = 0;
-    // s8: the tool whose class is `toolClass`, with a reference; nil when
+    // The tool whose class is `toolClass`, with a reference; nil when
     // no defined class carries ITool.
     virtual ITool* QueryTool(ClassID toolClass) = 0;
     virtual ClassID GetActiveViewClass() const = 0;
@@ -199,9 +199,8 @@ public:
 class IEventWatcher : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IEVENTWATCHER;
-    // s3: true takes the event (nothing else sees it).
+    // True takes the event (nothing else sees it).
     virtual bool16 WatchEvent(IEvent* event) = 0;
-    // s4/s5
     virtual void StartWatching() = 0;
     virtual void StopWatching() = 0;
     virtual bool16 IsWatching() const = 0;
@@ -233,9 +232,9 @@ class CIdleMouseWatcher : public CEventWatcher {
 public:
     explicit CIdleMouseWatcher(IZQUnknown* boss);
     bool16 WatchEvent(IEvent* event) override;
-    // s6: the pointer rests at `global` (screen pixels); answers a delay in ms.
+    // The pointer rests at `global` (screen pixels); answers a delay in ms.
     virtual int32 MouseIdle(const POINT& global) = 0;
-    // s7: where the pointer was when watching started.
+    // Where the pointer was when watching started.
     POINT StartingMousePoint() const { return fStart; }
     void StartWatching() override;
 

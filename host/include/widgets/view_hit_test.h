@@ -22,11 +22,11 @@ constexpr ImplementationID kHostLayoutViewHitTestImpl{210300};
 class ILayoutViewHitTest : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILAYOUTVIEWHITTEST;
-    // s3: the front item hit, as its interface `resultIID` with a reference
+    // The front item hit, as its interface `resultIID` with a reference
     // added; nil when it lacks that interface.
     virtual IZQUnknown* QueryHitItem(const ZQPoint& point, ClassID handlerClass, const ZQIID& resultIID,
                                      int32 tolerance) = 0;
-    // s4: the same walk (callers pass the tolerance as their flags).
+    // The same walk (callers pass the tolerance as their flags).
     virtual IZQUnknown* QueryHitItemAt(const ZQPoint& point, ClassID handlerClass, const ZQIID& resultIID,
                                        int32 flags) = 0;
     // Every item the handler hits under the point, front to back (the walk

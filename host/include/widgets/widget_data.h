@@ -27,7 +27,7 @@ public:
     virtual void SetString(const std::string& text) = 0;
 };
 
-// 1590: the selected entry of a list.
+// IID_ILISTSELECTIONDATA: the selected entry of a list.
 class IListSelectionData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILISTSELECTIONDATA;
@@ -37,7 +37,7 @@ public:
     virtual void Select(int32 index) = 0;
 };
 
-// 1591: the strings of a list, in order.
+// IID_ISTRINGLISTDATA: the strings of a list, in order.
 class IStringListData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISTRINGLISTDATA;
@@ -55,13 +55,13 @@ public:
     virtual void AddString(const std::string& text, int32 position, int32 reserved, bool16 invalidate) = 0;
 };
 
-// 1671: a widget ID a widget keeps for others (a dialog's panel: the
+// IID_IWIDGETIDDATA: a widget ID a widget keeps for others (a dialog's panel: the
 // button that closed it, for whoever opens the dialog after it).
 class IWidgetIDData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IWIDGETIDDATA;
-    virtual void Set(const WidgetID& widget) = 0;  // s3
-    virtual WidgetID Get() const = 0;              // s4; 0 until set
+    virtual void Set(const WidgetID& widget) = 0;
+    virtual WidgetID Get() const = 0;              // 0 until set
 };
 
 // The widgets a dialog's view resource is made of besides panels: a static
@@ -81,7 +81,7 @@ constexpr ClassID kButtonPressedMessage{1896};
 constexpr WidgetID kOKButtonWidgetID{1538};
 constexpr WidgetID kCancelButtonWidgetID{1539};
 
-// 1593: the number a text widget's text stands for.
+// IID_ITEXTVALUEDATA: the number a text widget's text stands for.
 class ITextValueData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ITEXTVALUEDATA;

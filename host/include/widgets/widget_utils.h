@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The host's widget utility (1664 on the utilities boss): finding a widget
+// The host's widget utility (IID_IWIDGETUTILS on the utilities boss): finding a widget
 // below a panel by its widget ID, and putting an offscreen's pixels on the
 // window that shows a view.
 #include "om/unknown.h"

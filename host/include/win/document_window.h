@@ -3,19 +3,19 @@
 QVHOST_PUBLIC_BEGIN
 // Document windows: the interfaces a document window's boss carries beside
 // its presentation (win/presentation.h), the host's document-window utility
-// (91170), the close command, and the window helpers of tests.
+// (IID_IDOCUMENTWINDOWUTILS), the close command, and the window helpers of tests.
 //
 // A document window is one boss. The host makes it from the presentation
 // class a caller names (DocumentPresentation::Helper_CreateNewPresentation)
 // and expects on it:
 //   IDocumentPresentation (IID_IDOCUMENTPRESENTATION)  the presentation
 //   274 IWindow                                        the window itself
-//   91189 IPresentationViews                           its views and content
+//   IID_IPRESENTATIONVIEWS IPresentationViews                           its views and content
 //   281 ISubject                                       where its context broadcasts
 //   290 IActiveContext                                 its own active context
-//   1543 IPanelControlData                             holds the content panel
-//   91201 IWindowRestoreData                           state kept while a mode runs
-//   1553 IWindowControl                                the key focus of its widgets
+//   IID_IPANELCONTROLDATA IPanelControlData                             holds the content panel
+//   IID_IWINDOWRESTOREDATA IWindowRestoreData                           state kept while a mode runs
+//   IID_IWINDOWCONTROL IWindowControl                                the key focus of its widgets
 // kDocumentWindowInterfaces lists the host's implementations of all but the
 // presentation, for the boss definitions of window classes.
 //
@@ -60,7 +60,7 @@ constexpr ZQIID IID_IWINDOWCONTROL{1553};
 constexpr ZQIID IID_IDOCUMENTPRESENTATION{0xF03701};
 constexpr ZQIID IID_IDOCUMENTSIGNALRESPONDER{0xF03702};
 
-// The close command: its class and the presentation it closes (91191).
+// The close command: its class and the presentation it closes (IID_IPRESENTATIONCMDDATA).
 constexpr ClassID kCloseLayoutCmdBoss{91204};
 // Document signals (service IDs): sent before a document window opens (an
 // error answer cancels the opening).
@@ -102,7 +102,7 @@ class IWindow : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IWINDOW;
 
-    // s21: the platform's window handle; nil while the host runs headless.
+    // The platform's window handle; nil while the host runs headless.
     virtual void* GetNativeWindowHandle() const = 0;
     // The toolkit's window of this window (it draws the content panel and
     // routes its events); the window owns it.
@@ -117,23 +117,23 @@ public:
     virtual IDocumentPresentation* GetPresentation() const = 0;
 };
 
-// --- 1553: the window's hold on the key focus ----------------------------------
+// --- IID_IWINDOWCONTROL: the window's hold on the key focus ----------------------------------
 
-// What a window does with the key focus of its widgets. Both slots act only
+// What a window does with the key focus of its widgets. Both operations act only
 // when the widget holding the key focus (the application's 267) lies in this
 // window; otherwise they change nothing.
 class IWindowControl : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IWINDOWCONTROL;
-    // s3: gives the key focus back to the window: its holder is told again
-    // that it holds it (1731) and the toolkit's keyboard focus returns to it.
+    // Gives the key focus back to the window: its holder is told again
+    // that it holds it (IID_IKEYFOCUSPOLICY) and the toolkit's keyboard focus returns to it.
     virtual void ActivateKeyFocus() = 0;
-    // s7: the holder gives the key focus up (asked through 1731), so that
+    // The holder gives the key focus up (asked through IID_IKEYFOCUSPOLICY), so that
     // the window's own content answers the keys again.
     virtual void ReleaseWidgetKeyFocus() = 0;
 };
 
-// --- 91189: the window's views ----------------------------------------------
+// --- IID_IPRESENTATIONVIEWS: the window's views ----------------------------------------------
 
 class IPresentationViews : public IZQUnknown {
 public:
@@ -153,7 +153,7 @@ public:
     virtual IControlView* GetPanel() const = 0;
 };
 
-// --- 91201: restore data of a window mode -----------------------------------
+// --- IID_IWINDOWRESTOREDATA: restore data of a window mode -----------------------------------
 
 // What a window keeps while it runs in a mode that hides and changes its
 // widgets, to put them back when the mode ends. A plain record.
@@ -202,7 +202,7 @@ public:
     virtual ErrorCode Respond(const DocumentSignal& signal) = 0;
 };
 
-// --- 91170: the document-window utility --------------------------------------
+// --- IID_IDOCUMENTWINDOWUTILS: the document-window utility --------------------------------------
 
 // Criteria of the presentation finder.
 enum class FindPresCriteria : int32 {
@@ -252,9 +252,9 @@ public:
     virtual IDocumentPresentation* GetFrontPresentation() const = 0;
 };
 
-// --- The close command (class 91204) -----------------------------------------
+// --- The close command (class kCloseLayoutCmdBoss) -----------------------------------------
 
-// 91191: the presentation a command acts on and a flag. The close command
+// IID_IPRESENTATIONCMDDATA: the presentation a command acts on and a flag. The close command
 // reads it: every widget of the window is told WindowClosed (top-down), then
 // DoAutoDetach (top-down); the window leaves its document's window list and
 // the z-order; its context is cleared; the window is destroyed when nothing

@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The layout window state (IID 118868 on the session workspace and on every
+// The layout window state (IID_ILAYOUTWINDOWSTATE on the session workspace and on every
 // document workspace): the view state a new layout window of the document
 // starts from. The window that opens stores its starting scales, scroll
 // point and fit mode here; the window's panorama reads them back when it

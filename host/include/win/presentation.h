@@ -211,7 +211,7 @@ public:
     PaletteRef GetPaletteRef() const override { return fPalette; }
 
     // Creates a window of `presentationClass` on `document`: the window boss,
-    // listed in the document's window list (91190) and in the application's
+    // listed in the document's window list (IID_IDOCUMENTWINDOWLIST) and in the application's
     // z-order (at the bottom, hidden: the caller activates or shows it), with
     // its own tab group. `options`, the base presentation (whose size the new
     // window takes) and the palette are kept with the window. Answers the

@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The proofing setup of a document window (32013): whether drawing in the
+// The proofing setup of a document window (IID_IPROOFING): whether drawing in the
 // window simulates an output device, and the brackets every drawing of the
 // window's views opens around its use of a raster port.
 //

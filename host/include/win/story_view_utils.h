@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// The story-view utility (41599 on the utilities boss): whether a document
+// The story-view utility (IID_ISTORYVIEWUTILS on the utilities boss): whether a document
 // window shows its layout view or its story view, and switching between them.
 //
 // The host has no story views yet, so the utilities boss does

@@ -33,7 +33,7 @@ constexpr ImplementationID kViewAtPointUtilsImpl{212101};
 class IViewAtPointUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IVIEWATPOINTUTILS;
-    // s3: the layout view under `global`, a reference added; with
+    // The layout view under `global`, a reference added; with
     // `database`, only views of that document are looked at. `pasteboard`
     // (may be nil) gets the point in the view's content coordinates. Nil,
     // `pasteboard` untouched, when no view holds the point.

@@ -1,8 +1,8 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// Window-title providers: bosses that provide the service 3615 in the
-// session's service registry (288) and carry IWindowTitleProvider (91192).
+// Window-title providers: bosses that provide the service kWindowTitleProviderService in the
+// session's service registry (288) and carry IWindowTitleProvider.
 // A document window that builds its titles hands them to every provider, in
 // registry order, which may change them.
 #include "ids/id_type.h"

@@ -176,7 +176,7 @@ bool IsSpreadOf(IDocument* doc, UID spread) {
     return (spreads && spreads->GetSpreadIndex(spread) >= 0) || (masters && masters->GetMasterSpreadIndex(spread) >= 0);
 }
 
-// The document a layout command names (its 4101), which must hold the
+// The document a layout command names (its IID_ILAYOUTCMDDATA), which must hold the
 // command's items.
 IDocument* LayoutCommandDocument(Command* command, const std::string& name) {
     InterfacePtr<ILayoutCmdData> data(command, IID_ILAYOUTCMDDATA);
@@ -210,7 +210,7 @@ protected:
     std::string CreateName() override { return "Show Active Layer"; }
 };
 
-// 1291 and 1338 share what they do: the spread becomes current in the
+// kSetSpreadCmdBoss and kSetPageCmdBoss share what they do: the spread becomes current in the
 // document and, given one, in the view.
 void MakeSpreadCurrent(Command* command, IDocument* doc, UID spread, const std::string& name) {
     if (!IsSpreadOf(doc, spread))

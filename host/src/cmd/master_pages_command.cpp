@@ -1,4 +1,4 @@
-// The insert-master-spreads command (5124) and its data (5123).
+// The insert-master-spreads command (kNewMasterSpreadCmdBoss) and its data (IID_INEWMASTERSPREADCMDDATA).
 #include <algorithm>
 #include <set>
 

@@ -1,5 +1,5 @@
-// The resize command (11304, data 11287) and the compound command (4119,
-// list 4111).
+// The resize command (11304, data IID_IRESIZECMDDATA) and the compound command (kCompoundCmdBoss,
+// list IID_ICOMMANDLISTDATA).
 #include <cmath>
 #include <set>
 #include <vector>

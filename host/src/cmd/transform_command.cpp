@@ -1,4 +1,4 @@
-// The transform command (11332) and its data (11304 the transform, 2096 the
+// The transform command (kTransformPageItemsCmdBoss) and its data (11304 the transform, IID_IBOUNDSCONSTRAINTCMDDATA the
 // bounds constraint).
 #include <atomic>
 #include <cmath>

@@ -1,4 +1,4 @@
-// The undo support object of a database (90383, 90391) and the view-state
+// The undo support object of a database (IID_ISECONDPHASEUNDOREGISTRY, IID_IUNDOSUPPORTVIEWLINK) and the view-state
 // undo support of a view's boss (358).
 #include "../doc/database_internal.h"
 #include "../om/host_bosses.h"

@@ -1,7 +1,7 @@
-// The host's view commands: zoom a view to a scale about a point (1607),
-// fit the spread of a page into a view (24330), fit the page in view (1608)
-// and fit every spread (1609), with their data (1565, 1566, and the generic
-// point data 4118 other view commands carry).
+// The host's view commands: zoom a view to a scale about a point (kZoomCmdBoss),
+// fit the spread of a page into a view (kFitSpreadInViewCmdBoss), fit the page in view (kFitPageCmdBoss)
+// and fit every spread (kFitAllCmdBoss), with their data (IID_IZOOMCMDDATA, IID_IFITCMDDATA, and the generic
+// point data IID_IPOINTDATA other view commands carry).
 //
 // A view command changes what a view shows, not a document, so
 // it is not recorded for undo (the zoom of a view is no step of a document's
@@ -169,7 +169,7 @@ ZQReal DistanceTo(const ZQRect& rect, const ZQPoint& point) {
     return std::hypot(dx, dy);
 }
 
-// 1608: the page at the view's centre (the nearest one when the centre is
+// kFitPageCmdBoss: the page at the view's centre (the nearest one when the centre is
 // between pages) fills the view.
 class FitPageCmd : public Command {
 public:
@@ -204,7 +204,7 @@ protected:
     std::string CreateName() override { return "Fit Page"; }
 };
 
-// 1609: every spread of the document fills the view.
+// kFitAllCmdBoss: every spread of the document fills the view.
 class FitAllCmd : public Command {
 public:
     explicit FitAllCmd(IZQUnknown* boss) : Command(boss) { SetUndoability(kUndoNotRequired); }

@@ -1,4 +1,4 @@
-// Host command 3594: processed when a view's window becomes active.
+// Host command kWindowActivatedCmdBoss: processed when a view's window becomes active.
 #include "cmd/window_activated_cmd.h"
 
 #include <atomic>

@@ -640,6 +640,12 @@ DataBaseContentStamp GetContentStamp(IDataBase* database) {
     return {d->Serial(), d->ContentGeneration()};
 }
 
+bool GetChangedSince(IDataBase* database, const DataBaseContentStamp& since, std::vector<UID>* changed) {
+    if (!database || !changed || !qvh::detail::IsLiveDatabase(database)) return false;
+    const Database* d = Database::From(database);
+    return since.database == d->Serial() && d->ChangedSince(since.generation, changed);
+}
+
 UIDRef GetUIDRef(IZQUnknown* object) {
     auto* boss = AsPersistent(object);
     if (!boss || !boss->fDataBase) return UIDRef::gNull;

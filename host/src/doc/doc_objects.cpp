@@ -853,44 +853,142 @@ private:
     int32_t fTurns = 0;
 };
 
-class SpreadGeometryImpl : public CZQUnknown<IGeometry>, public HostAllocated {
+// The stroke boxes of a spread's items (each top item of its layers, in
+// the spread's coordinates) and their union, kept by item: a change of a
+// few items measures those again, and the union follows through the sorted
+// sides without visiting the others.
+class SpreadItemBoxes {
 public:
-    using CZQUnknown::CZQUnknown;
-    // Measured once for each state of the document: a spread's bounds are
-    // asked for many times a frame, and measuring them walks every item.
-    ZQRect GetStrokeBoundingBox() const override {
-        IDataBase* db = ::GetDataBase(fBoss);
-        const uint64_t generation = db && IsLiveDatabase(db) ? Database::From(db)->ContentGeneration() : 0;
-        const uint64_t serial = db && IsLiveDatabase(db) ? Database::From(db)->Serial() : 0;
-        if (generation == 0 || generation != fMeasuredAt || serial != fMeasuredIn) {
-            fStrokeBox = MeasureStrokeBoundingBox();
-            fMeasuredAt = generation;
-            fMeasuredIn = serial;
-        }
-        return fStrokeBox;
+    void Put(UID item, const ZQRect& box) {
+        Drop(item);
+        fBoxes[item] = box;
+        if (!Counted(box)) return;
+        fLefts.insert(box.left), fTops.insert(box.top), fRights.insert(box.right), fBottoms.insert(box.bottom);
+    }
+    void Drop(UID item) {
+        const auto found = fBoxes.find(item);
+        if (found == fBoxes.end()) return;
+        const ZQRect box = found->second;
+        fBoxes.erase(found);
+        if (!Counted(box)) return;
+        fLefts.erase(fLefts.find(box.left)), fTops.erase(fTops.find(box.top));
+        fRights.erase(fRights.find(box.right)), fBottoms.erase(fBottoms.find(box.bottom));
+    }
+    // Empty boxes add nothing to a union; one with a side that is not a
+    // number has no place among the sorted sides.
+    static bool Counted(const ZQRect& box) {
+        return !box.IsEmpty() && !std::isnan(box.left) && !std::isnan(box.top) && !std::isnan(box.right) &&
+               !std::isnan(box.bottom);
+    }
+    bool Has(UID item) const { return fBoxes.count(item) != 0; }
+    size_t Count() const { return fBoxes.size(); }
+    void Clear() { *this = SpreadItemBoxes{}; }
+    // `start` united with every box, as uniting them one after the other
+    // does (empty ones are passed over).
+    ZQRect UnionWith(const ZQRect& start) const {
+        if (fLefts.empty()) return start;
+        const ZQRect items{*fLefts.begin(), *fTops.begin(), *fRights.rbegin(), *fBottoms.rbegin()};
+        return start.Union(items);
     }
 
 private:
-    mutable ZQRect fStrokeBox;
+    std::unordered_map<UID, ZQRect> fBoxes;
+    std::multiset<ZQReal> fLefts, fTops, fRights, fBottoms;
+};
+
+class SpreadGeometryImpl : public CZQUnknown<IGeometry>, public HostAllocated {
+public:
+    using CZQUnknown::CZQUnknown;
+    // A spread's bounds are asked for many times a frame, and measuring them
+    // walks every item: the items' boxes are kept, and each change of the
+    // document measures again only the items it changed (a change of the
+    // spread's layers, more changes than the database keeps, or another
+    // database measures all of them).
+    ZQRect GetStrokeBoundingBox() const override {
+        IDataBase* db = ::GetDataBase(fBoss);
+        if (!db || !IsLiveDatabase(db)) {
+            MeasureAll();
+            fMeasuredAt = fMeasuredIn = 0;
+            return fItems.UnionWith(GetPathBoundingBox());
+        }
+        const Database* database = Database::From(db);
+        const uint64_t generation = database->ContentGeneration(), serial = database->Serial();
+        if (serial != fMeasuredIn || fMeasuredAt == 0 || !MeasureChanged(db, *database)) MeasureAll();
+        fMeasuredAt = generation;
+        fMeasuredIn = serial;
+        return fItems.UnionWith(GetPathBoundingBox());
+    }
+
+private:
+    mutable SpreadItemBoxes fItems;
     mutable uint64_t fMeasuredAt = 0, fMeasuredIn = 0;
 
-    ZQRect MeasureStrokeBoundingBox() const {
-        ZQRect box = GetPathBoundingBox();
+    static ZQRect ItemBox(IHierarchy* item) {
+        InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+        InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
+        if (!geometry) return ZQRect{};
+        return geometry->GetStrokeBoundingBox(transform ? transform->GetInnerToParentMatrix() : ZQMatrix{});
+    }
+
+    void MeasureAll() const {
+        fItems.Clear();
         InterfacePtr<IHierarchy> self(fBoss, IID_IHIERARCHY);
-        if (!self) return box;
+        if (!self) return;
         for (int32_t l = 0; l < self->GetChildCount(); ++l) {
             InterfacePtr<IHierarchy> layer(self->QueryChild(l));
             if (!layer) continue;
             for (int32_t i = 0; i < layer->GetChildCount(); ++i) {
                 InterfacePtr<IHierarchy> item(layer->QueryChild(i));
                 InterfacePtr<IGeometry> geometry(item.get(), IID_IGEOMETRY);
-                InterfacePtr<ITransform> transform(item.get(), IID_ITRANSFORM);
-                if (!geometry) continue;
-                box = box.Union(geometry->GetStrokeBoundingBox(transform ? transform->GetInnerToParentMatrix()
-                                                                         : ZQMatrix{}));
+                if (geometry) fItems.Put(layer->GetChildUID(i), ItemBox(item.get()));
             }
         }
-        return box;
+    }
+
+    // Measures again the top items the changes since the last measure went
+    // to; false when they cannot be followed item by item.
+    bool MeasureChanged(IDataBase* db, const Database& database) const {
+        if (database.ContentGeneration() == fMeasuredAt) return true;
+        std::vector<UID> changed;
+        if (!database.ChangedSince(fMeasuredAt, &changed)) return false;
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+        // Many changes at once (a paste, a step and repeat): measuring all
+        // is then no dearer.
+        if (changed.size() > fItems.Count() / 4 + 16) return false;
+        const UID self = ::GetUID(fBoss);
+        for (UID uid : changed) {
+            if (uid == self) return false;
+            if (!db->IsValidUID(uid)) {
+                fItems.Drop(uid);
+                continue;
+            }
+            // Up the parents to this spread: the child of the layer on the
+            // way is the item to measure again; an object elsewhere (another
+            // spread, or none) leaves this spread's items as they are, since
+            // a move away changes the layer it left as well.
+            InterfacePtr<IHierarchy> at(static_cast<IHierarchy*>(db->Instantiate(uid, IID_IHIERARCHY)));
+            UID below = kInvalidUID;
+            bool here = false;
+            while (at) {
+                const UID parent = at->GetParentUID();
+                if (parent == self) {
+                    here = true;
+                    break;
+                }
+                below = ::GetUID(at.get());
+                at.reset(parent == kInvalidUID ? nullptr : at->QueryParent());
+            }
+            if (!here) continue;
+            // A change of a layer itself: its items may have come or gone.
+            if (::GetUID(at.get()) == uid) return false;
+            const UID item = below;
+            InterfacePtr<IHierarchy> top(static_cast<IHierarchy*>(db->Instantiate(item, IID_IHIERARCHY)));
+            InterfacePtr<IGeometry> geometry(top.get(), IID_IGEOMETRY);
+            if (geometry) fItems.Put(item, ItemBox(top.get()));
+            else fItems.Drop(item);
+        }
+        return true;
     }
 
 public:

@@ -1,4 +1,4 @@
-// The document's status for window titles (43790 on the document boss).
+// The document's status for window titles (IID_IDOCUMENTSTATUS on the document boss).
 #include "doc/document_status.h"
 
 #include "../om/host_bosses.h"

@@ -1,5 +1,5 @@
-// The items' graphic attributes (28162) and the graphic-attribute utility
-// (5849): whether an item prints.
+// The items' graphic attributes (IID_IITEMGRAPHICATTRS) and the graphic-attribute utility
+// (IID_IGRAPHICATTRIBUTEUTILS): whether an item prints.
 #include "doc/graphic_attributes.h"
 
 #include "../om/host_bosses.h"

@@ -1,4 +1,4 @@
-// The item drawing cache (5683) of spreads, master spreads, pages and page
+// The item drawing cache of spreads, master spreads, pages and page
 // items.
 //
 //

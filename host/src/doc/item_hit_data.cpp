@@ -1,7 +1,7 @@
-// What page items offer the hit-test walk: the visit entry (11310), their
-// paths in a port (5664), frame data (5837), the bounds-first mark (11290),
-// and the utilities that classify items (11320) and say whether one is
-// hidden (11359).
+// What page items offer the hit-test walk: the visit entry (IID_IHITTESTVISIT), their
+// paths in a port (IID_IPATHHITTEST), frame data (IID_IFRAMEDATA), the bounds-first mark (IID_IBOUNDSFIRST),
+// and the utilities that classify items (IID_IPAGEITEMTYPEUTILS) and say whether one is
+// hidden (IID_IVISIBILITYUTILS).
 #include <algorithm>
 #include <utility>
 #include <cmath>

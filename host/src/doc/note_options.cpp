@@ -149,8 +149,8 @@ void SetThroughCommand(INoteOptionsPrefs* p, const NoteOptionKey& key, const Not
     CmdUtils::ProcessCommand(command.get());
 }
 
-// Each getter reads the option of its own slot; its setter, the next slot,
-// sets that same option. The preferences keep whole numbers and yes/no as
+// Each getter reads the option of its own number; its setter, numbered one
+// after it, sets that same option. The preferences keep whole numbers and yes/no as
 // numbers (yes as 1), reals as reals and texts as texts.
 template <typename T>
 T Get(INoteOptionsPrefs* p, int32 slot, int32 selector = 0) {

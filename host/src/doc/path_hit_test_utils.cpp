@@ -1,4 +1,4 @@
-// The path hit tests (99587): anchors and segments of page items' paths
+// The path hit tests (IID_IPATHHITTESTUTILS): anchors and segments of page items' paths
 // under a press, segments meeting a rectangle, the rotation cursor.
 #include "doc/path_hit_test_utils.h"
 

@@ -278,8 +278,13 @@ protected:
             spec.kind = "text";
             spec.story = qvh::model::AddStory(doc.get(), item.text);
         }
+        // The file is read again as it is placed: a picture that has gone or
+        // changed since it was loaded is not placed as a missing link.
+        std::string problem;
+        if (item.kind == kPlaceKindPicture) spec.imageProblem = &problem;
         const UID uid = qvh::model::AddItem(doc.get(), data->GetParent().GetUID(), spec);
         if (uid == kInvalidUID) return Fail("the host could not make the frame");
+        if (!problem.empty()) return Fail(item.name + ": " + problem);
         SetItemList(UIDList(db, uid));
         fAdded = true;
     }
@@ -300,7 +305,10 @@ private:
         if (item.kind == kPlaceKindPicture) {
             InterfacePtr<IPlacedImage> image(static_cast<IPlacedImage*>(db->Instantiate(child, IID_IPLACEDIMAGE)));
             if (!image) return Fail("the frame holds no picture to replace");
-            image->SetLink(item.path, item.pixelWidth, item.pixelHeight, 1);
+            int32_t width = 0, height = 0;
+            std::string problem;
+            if (!qvh::model::ReadPNGSize(item.path, &width, &height, &problem)) return Fail(item.name + ": " + problem);
+            image->SetLink(item.path, width, height, 1);
         } else {
             InterfacePtr<IMultiColumnTextFrame> columns(
                 static_cast<IMultiColumnTextFrame*>(db->Instantiate(child, IID_IMULTICOLUMNTEXTFRAME)));

@@ -87,7 +87,7 @@ bool detail::WriteAll(int fd, const char* data, size_t size) {
 }
 
 bool detail::WriteFileAtomically(const std::string& path, const std::function<bool(int fd, std::string* why)>& write,
-                                 std::string* failure) {
+                                 std::string* failure, Flush flush) {
     auto fail = [&](const std::string& step) {
         if (failure) *failure = step + ": " + std::strerror(errno);
         return false;
@@ -167,7 +167,7 @@ bool detail::WriteFileAtomically(const std::string& path, const std::function<bo
         }
         return failAndRemove("writing");
     }
-    if (Faulted(test::SaveStep::kSync) || ::fsync(fd) != 0) {
+    if (flush == Flush::kToTheDisk && (Faulted(test::SaveStep::kSync) || ::fsync(fd) != 0)) {
         int saved = errno;
         ::close(fd);
         errno = saved;
@@ -185,7 +185,7 @@ bool detail::WriteFileAtomically(const std::string& path, const std::function<bo
     }
     // The rename itself reaches the disk with the folder (best effort: the
     // new file is in place either way).
-    ::fsync(dir);
+    if (flush == Flush::kToTheDisk) ::fsync(dir);
     ::close(dir);
     return true;
 }

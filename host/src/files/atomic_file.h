@@ -17,8 +17,14 @@ namespace qvh::detail {
 // cannot. False and `failure` on failure: the step and the system's reason
 // ("creating the temporary file: Permission denied") or a sentence ("it is a
 // folder").
+// `flush` kToTheDisk (documents) flushes the file and its folder to the disk
+// before and after the rename; kNotFlushed (pictures of a window, written
+// while the user waits) leaves that to the system: the picture still
+// replaces the old one whole or not at all, but a flush can take a loaded
+// disk hundreds of milliseconds, longer than the picture took to make.
+enum class Flush { kToTheDisk, kNotFlushed };
 bool WriteFileAtomically(const std::string& path, const std::function<bool(int fd, std::string* why)>& write,
-                         std::string* failure);
+                         std::string* failure, Flush flush = Flush::kToTheDisk);
 
 // Where a save to `path` writes: `path` itself, or, when it is a symbolic
 // link, the file the link names at the end of its chain (the link stays a

@@ -21,12 +21,14 @@
 #include "doc/hyperlinks.h"
 #include "doc/form_fields.h"
 #include "doc/links.h"
+#include "doc/layout_grid.h"
 #include "doc/spread.h"
 #include "doc/swatches.h"
 #include "document_file_internal.h"
 #include "ids/host_class_ids.h"
 #include "ids/host_misc_ids.h"
 #include "om/registry.h"
+#include "png_file.h"
 #include "regular_file.h"
 #include "runtime/message_text.h"
 
@@ -689,7 +691,7 @@ private:
     Database* Build() {
         CheckKeys(fRoot, "", {"format", "version", "name", "pageSize", "pagesPerSpread", "activeLayer",
                               "currentSpread", "layers", "swatches", "stories", "hyperlinks", "masters", "spreads",
-                              "workspace", "extensions", "fonts", "links"});
+                              "workspace", "extensions", "fonts", "links", "layoutGrid"});
         std::filesystem::path file(fPath);
         std::string stem = file.filename().string();
         if (auto dot = stem.find('.'); dot != std::string::npos && dot > 0) stem = stem.substr(0, dot);
@@ -739,6 +741,7 @@ private:
         }
         InterfacePtr<ICurrentSpread>(fDoc, IID_ICURRENTSPREAD)->SetCurrentSpreadUID(current);
         ReadWorkspace(workspace);
+        ReadLayoutGrid();
         ApplyExtensions(fRoot, "", fDb->GetRootUID());
         model::StackSpreads(fDoc);
         if (fMissingPlugIns) DocumentImplOf(fDoc)->SetMissingPlugIns(true);
@@ -1185,6 +1188,27 @@ private:
         }
     }
 
+    // The layout grid: {"on": bool, "vertical": bool, "metrics": [body,
+    // extent, character step, line step]}, each optional.
+    void ReadLayoutGrid() {
+        if (!fRoot.contains("layoutGrid")) return;
+        const std::string p = "/layoutGrid";
+        const json& grid = Object(fRoot["layoutGrid"], p);
+        CheckKeys(grid, p, {"on", "vertical", "metrics"});
+        InterfacePtr<ILayoutGridPrefs> prefs(qvh::QueryLayoutGrid(fDoc));
+        if (!prefs) return;
+        if (grid.contains("on")) prefs->SetOn(Bool(grid["on"], Child(p, "on")) ? 1 : 0);
+        if (grid.contains("vertical")) prefs->SetVertical(Bool(grid["vertical"], Child(p, "vertical")) ? 1 : 0);
+        if (grid.contains("metrics")) {
+            const std::string m = Child(p, "metrics");
+            const json& values = Array(grid["metrics"], m);
+            if (values.size() != 4) Throw(m, "expected 4 numbers, got " + std::to_string(values.size()));
+            double v[4];
+            for (size_t i = 0; i < 4; ++i) v[i] = Number(values[i], m + "/" + std::to_string(i), 0.001, kMaxCoordinate);
+            prefs->SetMetrics(v[0], v[1], v[2], v[3]);
+        }
+    }
+
     void ReadWorkspace(UID workspace) {
         if (!fRoot.contains("workspace")) return;
         const json& ws = Object(fRoot["workspace"], "/workspace");
@@ -1301,6 +1325,8 @@ private:
 } // namespace
 
 Database* ReadDocumentDatabase(const std::string& path, DocumentOptions options, DocumentFileError* error) {
+    // Each picture file is read whole once, however many items show it.
+    PNGCheckScope pictures;
     DocumentFileError fault;
     fault.file = path;
     const ReadLimits limits = GetReadLimits();

@@ -19,6 +19,7 @@
 #include "doc/form_fields.h"
 #include "doc/hyperlinks.h"
 #include "doc/links.h"
+#include "doc/layout_grid.h"
 #include "doc/spread.h"
 #include "doc/swatches.h"
 #include "atomic_file.h"
@@ -256,6 +257,16 @@ public:
             prefs["pasteboard"] = Pair(pasteboard->GetMargins());
         ws["preferences"] = std::move(prefs);
         root["workspace"] = std::move(ws);
+        // The layout grid only where it is not the default, so that older
+        // files are written as they were read.
+        InterfacePtr<IDocument> doc(static_cast<IDocument*>(fDb->Instantiate(fDb->GetRootUID(), IID_IDOCUMENT)));
+        InterfacePtr<ILayoutGridPrefs> grid(qvh::QueryLayoutGrid(doc.get()));
+        if (grid && !grid->IsDefault())
+            root["layoutGrid"] = json{{"on", grid->IsOn() != 0},
+                                      {"vertical", grid->IsVertical() != 0},
+                                      {"metrics", json::array({grid->GetBodySize(), grid->GetLineExtent(),
+                                                               grid->GetCharacterStep(grid->IsVertical()),
+                                                               grid->GetLineStep(grid->IsVertical())})}};
         Extensions(root, fDb->GetRootUID());
         return root;
     }

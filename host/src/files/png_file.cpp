@@ -1,6 +1,7 @@
 #include "png_file.h"
 
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -88,9 +89,62 @@ void LimitPNGChunks(png_structp png) {
 
 } // namespace
 
+namespace {
+
+// What CheckPNGFile found of one file, by the file's identity.
+struct CheckedPNG {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    uint64_t maxPixels = 0;
+    bool ok = false;
+    int32_t width = 0, height = 0;
+    std::string reason;
+    bool Same(const struct stat& st, uint64_t limit) const {
+        return device == st.st_dev && inode == st.st_ino && size == st.st_size &&
+               modified.tv_sec == st.st_mtim.tv_sec && modified.tv_nsec == st.st_mtim.tv_nsec &&
+               changed.tv_sec == st.st_ctim.tv_sec && changed.tv_nsec == st.st_ctim.tv_nsec && maxPixels == limit;
+    }
+};
+
+// The files checked while a PNGCheckScope is alive on this thread (nil: none is).
+thread_local std::vector<CheckedPNG>* tCheckedPNGs = nullptr;
+
+} // namespace
+
+PNGCheckScope::PNGCheckScope() {
+    if (tCheckedPNGs) return;
+    tCheckedPNGs = new std::vector<CheckedPNG>();
+    fOutermost = true;
+}
+
+PNGCheckScope::~PNGCheckScope() {
+    if (!fOutermost) return;
+    delete tCheckedPNGs;
+    tCheckedPNGs = nullptr;
+}
+
 bool CheckPNGFile(const std::string& path, uint64_t maxPixels, int32_t* width, int32_t* height, std::string* reason) {
     int fd = OpenPNG(path, reason);
     if (fd < 0) return false;
+    // Within a scope, a file read whole before and unchanged since is
+    // answered from what was found then (a document has few pictures, each
+    // shown by many items: a plain list is searched).
+    struct stat st {};
+    const bool identified = tCheckedPNGs && ::fstat(fd, &st) == 0;
+    if (identified)
+        for (const CheckedPNG& checked : *tCheckedPNGs)
+            if (checked.Same(st, maxPixels)) {
+                ::close(fd);
+                if (checked.ok) {
+                    *width = checked.width;
+                    *height = checked.height;
+                } else if (reason) {
+                    *reason = checked.reason;
+                }
+                return checked.ok;
+            }
     auto* state = new PNGRead;
     state->fd = fd;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state, OnError, OnWarning);
@@ -127,6 +181,21 @@ bool CheckPNGFile(const std::string& path, uint64_t maxPixels, int32_t* width, i
     }
     png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
     if (!ok && reason) *reason = state->error;
+    // What the file holds is remembered; a want of memory is not the file's.
+    if (identified && (ok || state->error != "not enough memory")) {
+        CheckedPNG checked;
+        checked.device = st.st_dev;
+        checked.inode = st.st_ino;
+        checked.size = st.st_size;
+        checked.modified = st.st_mtim;
+        checked.changed = st.st_ctim;
+        checked.maxPixels = maxPixels;
+        checked.ok = ok;
+        checked.width = ok ? *width : 0;
+        checked.height = ok ? *height : 0;
+        checked.reason = ok ? std::string() : state->error;
+        tCheckedPNGs->push_back(std::move(checked));
+    }
     std::free(state->row);
     ::close(state->fd);
     delete state;

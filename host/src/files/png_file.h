@@ -19,6 +19,22 @@ QVHOST_PUBLIC_BEGIN
 // when the image can be used, else false and why ("it is not a PNG file").
 bool CheckPNGFile(const std::string& path, uint64_t maxPixels, int32_t* width, int32_t* height, std::string* reason);
 
+// While one is alive on a thread, CheckPNGFile answers a file it has read
+// whole already, unchanged since (the same device, inode, size, modification
+// and change times, as the descriptor it opens tells), from what it found
+// then: the items of a document that show one picture hundreds of times
+// have it read once. The document reader holds one over a read; scopes nest.
+class PNGCheckScope {
+public:
+    PNGCheckScope();
+    ~PNGCheckScope();
+    PNGCheckScope(const PNGCheckScope&) = delete;
+    PNGCheckScope& operator=(const PNGCheckScope&) = delete;
+
+private:
+    bool fOutermost = false;
+};
+
 // The most of a PNG chunk read into memory; a larger one is refused or
 // skipped, whatever size it claims.
 constexpr size_t kMaxPNGChunkBytes = size_t{1} << 20;

@@ -1,5 +1,5 @@
-// The session's draw-event dispatcher (5661) and the host start-up service
-// that registers the handlers of the draw-event handler service (5634).
+// The session's draw-event dispatcher and the host start-up service
+// that registers the handlers of the draw-event handler service.
 #include "gfx/draw_events.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The iteration object (class 5649 / IID 5660): the drawing manager's order
+// The iteration object (class kDrawIterationBoss / IID_IDRAWITERATION): the drawing manager's order
 // of a spread's items, handed to a callback instead of a port.
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"

@@ -1,4 +1,4 @@
-// The hit-test walk (class 11334, driver 11307): spreads, layers and items
+// The hit-test walk (class kHitTestDriverBoss, driver IID_IHITTESTDRIVER): spreads, layers and items
 // front to back, each handed to the handler operation of its kind, with
 // whole layers, groups and items rejected by their bounds first.
 //
@@ -516,6 +516,11 @@ void Contribute(qvh::detail::HostBossContribution& contribution) {
 qvh::detail::HostBossContributorRegistrar gContributor(&Contribute);
 
 } // namespace
+
+void qvh::gfx::PrepareHitTestBounds(IDataBase* db, UID spread) {
+    if (!db || spread == kInvalidUID || !qvh::detail::IsLiveDatabase(db) || !db->IsValidUID(spread)) return;
+    BoundsCache::For(db).SubtreeBounds(spread);
+}
 
 qvh::test::ScopedPlainHitTestWalk::ScopedPlainHitTestWalk() : fWas(gPlainWalk) { gPlainWalk = true; }
 qvh::test::ScopedPlainHitTestWalk::~ScopedPlainHitTestWalk() { gPlainWalk = fWas; }

@@ -1,4 +1,4 @@
-// Raster ports on images of the graphics manager (class 5645) and the
+// Raster ports on images of the graphics manager (class kImageRasterPortBoss) and the
 // library's view of every raster port's pixels (IImageListRasterPortData and
 // the image port behind IRasterPort::GetImagePort).
 //

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <utility>
+#include <vector>
+
+#include <tbb/parallel_for.h>
 
 #include "runtime/assert.h"
 #include "toolkit/inkloom.h"
@@ -84,6 +88,146 @@ double PixelCount(double length, double scale) {
     return std::fabs(exact - rounded) < 1e-6 ? rounded : std::ceil(exact);
 }
 
+// A box of device pixels, [x0, x1) x [y0, y1).
+struct PixelRect {
+    long x0, y0, x1, y1;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    PixelRect Meet(const PixelRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+// `r` under `m` as whole device pixels; false when `m` turns or scales it,
+// or a side falls off whole pixels.
+bool OnWholePixels(const ZQMatrix& m, double left, double top, double right, double bottom, PixelRect* out) {
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
+    const double v[4] = {left * m.a + m.tx, top * m.d + m.ty, right * m.a + m.tx, bottom * m.d + m.ty};
+    for (double x : v)
+        if (!(std::fabs(x) < 1e9) || std::fabs(x - std::round(x)) > 1e-9) return false;
+    *out = {std::lround(v[0]), std::lround(v[1]), std::lround(v[2]), std::lround(v[3])};
+    return true;
+}
+
+// Pixels at least this many are copied in bands over the processors.
+constexpr long kBandedCopyPixels = 1 << 18;
+
+// The copy PaintCopy makes when it moves whole device pixels unchanged: the
+// source's pixels map to the target's by a whole-pixel offset, both ARGB32,
+// every clip (the target context's own, the rectangles, the region) on
+// whole pixels and the pixels taken inside the source. cairo's SOURCE paint
+// then copies each pixel as it is; here the rows are copied, and a large
+// area in bands of rows over the processors (the copy of a 4K offscreen
+// into the window is a third of a frame drawn on all of them). False, with
+// nothing done, for any other copy.
+// `cr`'s user space is the source's view units, its clip holds the
+// destination rectangle; `inside` is the source's part to copy.
+bool CopyWholePixels(cairo_t* cr, cairo_surface_t* sourcePixels, const ZQMatrix& viewToSource, const RECT& inside,
+                     HRGN clip) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_surface_get_type(sourcePixels) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 ||
+        cairo_image_surface_get_format(sourcePixels) != CAIRO_FORMAT_ARGB32 || target == sourcePixels)
+        return false;
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    if (ox != 0 || oy != 0) return false;
+    cairo_surface_get_device_offset(sourcePixels, &ox, &oy);
+    if (ox != 0 || oy != 0) return false;
+    cairo_matrix_t c;
+    cairo_get_matrix(cr, &c);
+    const ZQMatrix viewToDevice{c.xx, c.yx, c.xy, c.yy, c.x0, c.y0};  // the source's view units to target pixels
+    // Source pixels to target pixels: a whole-pixel offset alone.
+    if (viewToSource.b != 0 || viewToSource.c != 0 || viewToSource.a != viewToDevice.a ||
+        viewToSource.d != viewToDevice.d || viewToDevice.b != 0 || viewToDevice.c != 0)
+        return false;
+    PixelRect unit{};
+    if (!OnWholePixels(viewToDevice, 0, 0, 0, 0, &unit)) return false;
+    PixelRect sourceOrigin{};
+    if (!OnWholePixels(viewToSource, 0, 0, 0, 0, &sourceOrigin)) return false;
+    const long dx = unit.x0 - sourceOrigin.x0, dy = unit.y0 - sourceOrigin.y0;  // target = source + d
+
+    // What may change: the source's own pixels within the context's clip
+    // (the destination rectangle among it), each on whole pixels.
+    PixelRect area{};
+    if (!OnWholePixels(viewToDevice, inside.left, inside.top, inside.right, inside.bottom, &area)) return false;
+    const PixelRect sourceBox{dx, dy, dx + cairo_image_surface_get_width(sourcePixels),
+                              dy + cairo_image_surface_get_height(sourcePixels)};
+    const PixelRect targetBox{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    std::vector<PixelRect> contextClip;
+    {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+        cairo_restore(cr);
+        const bool usable = list->status == CAIRO_STATUS_SUCCESS;
+        for (int i = 0; usable && i < list->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = list->rectangles[i];
+            PixelRect box{};
+            if (!OnWholePixels(ZQMatrix{}, r.x, r.y, r.x + r.width, r.y + r.height, &box)) {
+                cairo_rectangle_list_destroy(list);
+                return false;
+            }
+            contextClip.push_back(box);
+        }
+        cairo_rectangle_list_destroy(list);
+        if (!usable) return false;
+    }
+    std::vector<PixelRect> regionBoxes;
+    if (clip) {
+        std::vector<RECT> rects;
+        GetRegionRectData(clip, rects);
+        for (const RECT& r : rects) {
+            PixelRect box{};
+            if (!OnWholePixels(viewToDevice, r.left, r.top, r.right, r.bottom, &box)) return false;
+            regionBoxes.push_back(box);
+        }
+    } else {
+        regionBoxes.push_back(area);
+    }
+    // The boxes copied: each region box within the area and each of the
+    // context's clip rectangles (disjoint both), all within both surfaces;
+    // a pixel outside the source would be its edge's pixel repeated.
+    std::vector<PixelRect> boxes;
+    long pixels = 0;
+    for (const PixelRect& region : regionBoxes)
+        for (const PixelRect& kept : contextClip) {
+            const PixelRect box = region.Meet(area).Meet(kept).Meet(targetBox);
+            if (box.Empty()) continue;
+            if (box.Meet(sourceBox).x0 != box.x0 || box.Meet(sourceBox).x1 != box.x1 ||
+                box.Meet(sourceBox).y0 != box.y0 || box.Meet(sourceBox).y1 != box.y1)
+                return false;
+            boxes.push_back(box);
+            pixels += (box.x1 - box.x0) * (box.y1 - box.y0);
+        }
+    cairo_surface_flush(target);
+    cairo_surface_flush(sourcePixels);
+    unsigned char* to = cairo_image_surface_get_data(target);
+    const unsigned char* from = cairo_image_surface_get_data(sourcePixels);
+    const long toStride = cairo_image_surface_get_stride(target), fromStride = cairo_image_surface_get_stride(sourcePixels);
+    if (!to || !from) return false;
+    auto copyRows = [&](const PixelRect& box, long y0, long y1) {
+        const size_t bytes = static_cast<size_t>(box.x1 - box.x0) * 4;
+        for (long y = y0; y < y1; ++y)
+            std::memcpy(to + y * toStride + box.x0 * 4, from + (y - dy) * fromStride + (box.x0 - dx) * 4, bytes);
+    };
+    if (pixels < kBandedCopyPixels) {
+        for (const PixelRect& box : boxes) copyRows(box, box.y0, box.y1);
+    } else {
+        // Bands of rows of every box, over the processors the process may run on.
+        std::vector<std::pair<size_t, long>> bands;  // box, first row
+        constexpr long kBandRows = 32;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (long y = boxes[i].y0; y < boxes[i].y1; y += kBandRows) bands.push_back({i, y});
+        tbb::parallel_for(size_t(0), bands.size(), [&](size_t i) {
+            const PixelRect& box = boxes[bands[i].first];
+            copyRows(box, bands[i].second, std::min(box.y1, bands[i].second + kBandRows));
+        });
+    }
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
 // Paints `source`'s rectangle into `cr`, whose current user space is the
 // destination's coordinates; see QLPlatformBitmap in gfx/offscreen.h.
 void PaintCopy(cairo_t* cr, const QLPlatformOffscreen& source, cairo_surface_t* sourcePixels, const RECT& sourceRect,
@@ -106,6 +250,10 @@ void PaintCopy(cairo_t* cr, const QLPlatformOffscreen& source, cairo_surface_t* 
     const RECT bounds = source.GetBounds();
     const RECT inside{std::max(sourceRect.left, bounds.left), std::max(sourceRect.top, bounds.top),
                       std::min(sourceRect.right, bounds.right), std::min(sourceRect.bottom, bounds.bottom)};
+    if (!Empty(inside) && CopyWholePixels(cr, sourcePixels, source.ViewToDevice(), inside, clip)) {
+        cairo_restore(cr);
+        return;
+    }
     if (Empty(inside)) cairo_rectangle(cr, 0, 0, 0, 0);
     else cairo_rectangle(cr, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top);
     cairo_clip(cr);

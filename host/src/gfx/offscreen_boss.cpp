@@ -1,5 +1,5 @@
-// The offscreen boss (class 5640: IOffscreen, its offscreen-relative
-// IRasterPort, IOffscreenKeep) and the session's offscreen cache (5675), the
+// The offscreen boss (class kOffscreenBoss: IOffscreen, its offscreen-relative
+// IRasterPort, IOffscreenKeep) and the session's offscreen cache, the
 // one offscreen several views share.
 #include <cmath>
 

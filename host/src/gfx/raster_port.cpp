@@ -711,6 +711,11 @@ private:
         unsigned char* data = nullptr;
         int width = -1, height = -1, stride = 0;
         std::vector<Box> boxes;
+        // With many boxes (the update region of a selection of thousands of
+        // items), the boxes that reach into each band of 1 << kRowShift
+        // rows, by index: a paint visits the boxes it meets, not all.
+        static constexpr int kRowShift = 5;
+        std::vector<std::vector<uint32_t>> rows;
         std::vector<DevicePath> others;
         std::vector<cairo_t*> contexts;  // by box; nil until used
         void Clear() {
@@ -718,6 +723,7 @@ private:
                 if (c) cairo_destroy(c);
             contexts.clear();
             clips.clear();
+            rows.clear();
             target = nullptr;
             width = height = -1;
         }
@@ -746,7 +752,41 @@ private:
         for (const DevicePath& clip : fState.clips) SplitClip(clip, &split.boxes, &split.others);
         split.boxes = Disjoint(split.boxes);
         split.contexts.assign(split.boxes.size(), nullptr);
+        split.rows.clear();
+        if (split.boxes.size() > 16 && height > 0) {
+            split.rows.resize(static_cast<size_t>(((height - 1) >> ClipSplit::kRowShift) + 1));
+            for (size_t i = 0; i < split.boxes.size(); ++i) {
+                const Box& k = split.boxes[i];
+                for (int band = std::max(k.y0, 0) >> ClipSplit::kRowShift;
+                     band <= ((std::min(k.y1, height) - 1) >> ClipSplit::kRowShift); ++band)
+                    split.rows[static_cast<size_t>(band)].push_back(static_cast<uint32_t>(i));
+            }
+        }
         return split;
+    }
+    // Calls `visit(index)` once for each box of `split` that meets the
+    // pixels [x0, x1) x [y0, y1). The boxes are disjoint, so the order they
+    // are painted in changes no pixel.
+    template <typename Visit>
+    static void ForBoxesMeeting(const ClipSplit& split, int x0, int y0, int x1, int y1, Visit&& visit) {
+        if (x1 <= x0 || y1 <= y0) return;
+        auto meets = [&](const Box& k) { return k.x0 < x1 && x0 < k.x1 && k.y0 < y1 && y0 < k.y1; };
+        if (split.rows.empty()) {
+            for (size_t i = 0; i < split.boxes.size(); ++i)
+                if (meets(split.boxes[i])) visit(i);
+            return;
+        }
+        const int last = static_cast<int>(split.rows.size()) - 1;
+        const int from = std::clamp(y0, 0, split.height - 1) >> ClipSplit::kRowShift;
+        const int to = std::clamp(y1 - 1, 0, split.height - 1) >> ClipSplit::kRowShift;
+        for (int band = std::max(from, 0); band <= std::min(to, last); ++band)
+            for (uint32_t i : split.rows[static_cast<size_t>(band)]) {
+                const Box& k = split.boxes[i];
+                // A box is listed in every band it reaches: visited in the
+                // first of them that the pixels reach too.
+                if (band != std::max(from, std::max(k.y0, 0) >> ClipSplit::kRowShift) || !meets(k)) continue;
+                visit(i);
+            }
     }
     // Paints into box `index` of the split straight through its context.
     void PaintIntoBox(PaintKind kind, const DevicePath& path, size_t index) {
@@ -937,7 +977,14 @@ private:
         unsigned char* data = cairo_image_surface_get_data(target);
         const int stride = cairo_image_surface_get_stride(target);
         bool drew = false;
-        for (size_t index = 0; index < boxes.size(); ++index) {
+        std::vector<size_t>& met = fMetBoxes;
+        met.clear();
+        ForBoxesMeeting(split, extents.x0, extents.y0, extents.x1, extents.y1, [&](size_t i) { met.push_back(i); });
+        if (met.size() > 1 && loneRect.empty() && PaintOnceForBoxes(kind, path, split, met, extents, data, stride)) {
+            cairo_surface_mark_dirty(target);
+            return true;
+        }
+        for (size_t index : met) {
             const Box& k = boxes[index];
             const Box hit{std::max(k.x0, extents.x0), std::max(k.y0, extents.y0), std::min(k.x1, extents.x1),
                           std::min(k.y1, extents.y1)};
@@ -1031,6 +1078,75 @@ private:
             cairo_surface_destroy(band);
         }
         if (drew) cairo_surface_mark_dirty(target);
+        return true;
+    }
+
+    // A path that meets several boxes of the clip (an outline under the
+    // update region of a large selection meets dozens), painted once
+    // through a surface over its reach, seeded with the target's pixels in
+    // the boxes and copied back into them alone. Each box then holds what
+    // painting into it alone gives: there the path is cut at none of the
+    // box's sides either (see PaintPixelExact), and the rows a surface ends
+    // at cut nothing. False, with nothing done, where the box-by-box paint
+    // would cut the path at a side (past the reach painted past a box's
+    // sides) or the surface would be larger than a band.
+    bool PaintOnceForBoxes(PaintKind kind, const DevicePath& path, const ClipSplit& split,
+                           const std::vector<size_t>& met, const Box& extents, unsigned char* data, int stride) {
+        int left = 0, right = 0;
+        if (qvh::gfx::PaintsPastSurfaceSides()) {
+            for (size_t index : met) {
+                const Box& k = split.boxes[index];
+                if (extents.x0 < k.x0 - qvh::gfx::kPastSidesReach || extents.x1 > k.x1 + qvh::gfx::kPastSidesReach)
+                    return false;
+            }
+            left = extents.x0;
+            right = extents.x1;
+        } else {
+            // Box by box, a path past the surface's sides is cut at them.
+            left = std::max(extents.x0, 0);
+            right = std::min(extents.x1, split.width);
+        }
+        int top = extents.y1, bottom = extents.y0;
+        for (size_t index : met) {
+            const Box& k = split.boxes[index];
+            top = std::min(top, std::max(k.y0, extents.y0));
+            bottom = std::max(bottom, std::min(k.y1, extents.y1));
+        }
+        if (right <= left || bottom <= top || int64_t(right - left) * (bottom - top) > kBandPixels) return false;
+        cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
+        if (cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(scratch);
+            return false;
+        }
+        unsigned char* scratchData = cairo_image_surface_get_data(scratch);
+        const int scratchStride = cairo_image_surface_get_stride(scratch);
+        // Copies each box's pixels within the reach between the target and the scratch.
+        auto copyBoxes = [&](bool intoScratch) {
+            for (size_t index : met) {
+                const Box& k = split.boxes[index];
+                const int x0 = std::max(k.x0, extents.x0), x1 = std::min(k.x1, extents.x1);
+                const int y0 = std::max(k.y0, extents.y0), y1 = std::min(k.y1, extents.y1);
+                if (x1 <= x0 || y1 <= y0) continue;
+                const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
+                for (int y = y0; y < y1; ++y) {
+                    unsigned char* own = data + static_cast<size_t>(y) * stride + static_cast<size_t>(x0) * 4;
+                    unsigned char* there = scratchData + static_cast<size_t>(y - top) * scratchStride +
+                                           static_cast<size_t>(x0 - left) * 4;
+                    if (intoScratch) std::memcpy(there, own, bytes);
+                    else std::memcpy(own, there, bytes);
+                }
+            }
+        };
+        copyBoxes(true);
+        cairo_surface_mark_dirty(scratch);
+        cairo_surface_t* sub = nullptr;
+        cairo_t* c = ContextOver(scratchData, right - left, bottom - top, scratchStride, left, top, &sub);
+        PaintInto(c, kind, path, split.others);
+        cairo_destroy(c);
+        cairo_surface_flush(sub);
+        cairo_surface_destroy(sub);
+        copyBoxes(false);
+        cairo_surface_destroy(scratch);
         return true;
     }
 
@@ -1320,7 +1436,7 @@ private:
     // CoverEdges works out, for one rectangle), so that the pixels wholly
     // inside take the paint as they are and only its rim is blended. True
     // when a pixel was painted.
-    bool FillOneRectangle(const FixedRect& r, int x0, int y0, int width, int height, const std::vector<Box>& boxes,
+    bool FillOneRectangle(const FixedRect& r, int x0, int y0, int width, int height, const ClipSplit& split,
                           uint32_t paint, unsigned char* data, int stride) {
         const int64_t top = SubRow(r.y0), bottom = SubRow(r.y1);
         std::vector<int32_t>& columns = fArea;
@@ -1336,7 +1452,8 @@ private:
             }
         }
         bool drew = false;
-        for (const Box& k : boxes) {
+        ForBoxesMeeting(split, x0, y0, x0 + width, y0 + height, [&](size_t index) {
+            const Box& k = split.boxes[index];
             const int bx0 = std::max(k.x0, x0), bx1 = std::min(k.x1, x0 + width);
             const int by0 = std::max(k.y0, y0), by1 = std::min(k.y1, y0 + height);
             for (int y = by0; y < by1; ++y) {
@@ -1365,7 +1482,97 @@ private:
                 drew = true;
                 blend(w1, bx1);
             }
+        });
+        return drew;
+    }
+
+    // The device pixels a rectangle's fill can touch, [x0, x1) x [y0, y1),
+    // within a surface of `width` x `height`.
+    struct PixelSpan {
+        int x0, y0, x1, y1;
+        int64_t Area() const { return x1 > x0 && y1 > y0 ? int64_t(x1 - x0) * (y1 - y0) : 0; }
+    };
+    static PixelSpan Unclamped(const FixedRect& r) {
+        return {static_cast<int>(std::clamp<int64_t>(FloorDiv(r.x0, 256), -(1 << 30), 1 << 30)),
+                static_cast<int>(std::clamp<int64_t>(FloorDiv(SubRow(r.y0), 15), -(1 << 30), 1 << 30)),
+                static_cast<int>(std::clamp<int64_t>(FloorDiv(r.x1 + 255, 256), -(1 << 30), 1 << 30)),
+                static_cast<int>(std::clamp<int64_t>(FloorDiv(SubRow(r.y1) + 14, 15), -(1 << 30), 1 << 30))};
+    }
+    static PixelSpan PixelsOf(const FixedRect& r, int width, int height) {
+        const PixelSpan u = Unclamped(r);
+        return {std::max(u.x0, 0), std::max(u.y0, 0), std::min(u.x1, width), std::min(u.y1, height)};
+    }
+    // Whether no two of the rectangles touch a pixel in common: each pixel
+    // then takes the coverage of the one rectangle over it, and filling them
+    // one by one gives the pixels a fill of them all gives.
+    static bool ApartOnThePixels(const std::vector<FixedRect>& rects) {
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const PixelSpan a = Unclamped(rects[i]);
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const PixelSpan b = Unclamped(rects[j]);
+                if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) return false;
+            }
         }
+        return true;
+    }
+
+    // The hairline outline of one rectangle, more than a pixel wide and
+    // high: the ring between the rectangle grown and shrunk by half a
+    // pixel. The shrunk one lies inside the grown one, so a pixel's
+    // coverage is the grown one's less the shrunk one's (the area CoverEdges
+    // works out for the two), and only the ring's pixels are visited: the
+    // rows its top and bottom edges cross, wholly, and between them the
+    // columns its sides cross; the inside is never gone over. Pixels within
+    // `boxes` and the surface (`width` x `height`) alone. True when a pixel
+    // was painted.
+    static bool PaintHairlineRing(const FixedRect& r, const ClipSplit& split, int width, int height, uint32_t paint,
+                                  unsigned char* data, int stride) {
+        const int64_t ox0 = r.x0 - 128, ox1 = r.x1 + 128, ix0 = r.x0 + 128, ix1 = r.x1 - 128;
+        const int64_t oTop = SubRow(r.y0 - 128), oBottom = SubRow(r.y1 + 128);
+        const int64_t iTop = SubRow(r.y0 + 128), iBottom = SubRow(r.y1 - 128);
+        if (oBottom <= oTop) return false;
+        auto columnCover = [](int64_t x0, int64_t x1, int64_t px) {
+            return std::clamp<int64_t>(std::min(x1, px * 256 + 256) - std::max(x0, px * 256), 0, 256);
+        };
+        auto rowCover = [](int64_t top, int64_t bottom, int64_t y) {
+            return std::clamp<int64_t>(std::min(bottom, y * 15 + 15) - std::max(top, y * 15), 0, 15);
+        };
+        const int64_t left = std::max<int64_t>(FloorDiv(ox0, 256), 0);
+        const int64_t right = std::min<int64_t>(FloorDiv(ox1 + 255, 256), width);
+        const int64_t top = std::max<int64_t>(FloorDiv(oTop, 15), 0);
+        const int64_t bottom = std::min<int64_t>(FloorDiv(oBottom + 14, 15), height);
+        // The columns the sides cross: past them the two cover alike.
+        const int64_t leftSideEnd = FloorDiv(ix0 + 255, 256), rightSideStart = FloorDiv(ix1, 256);
+        bool drew = false;
+        ForBoxesMeeting(split, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                        static_cast<int>(bottom), [&](size_t index) {
+            const Box& k = split.boxes[index];
+            const int64_t bx0 = std::max<int64_t>(k.x0, left), bx1 = std::min<int64_t>(k.x1, right);
+            const int64_t by0 = std::max<int64_t>(k.y0, top), by1 = std::min<int64_t>(k.y1, bottom);
+            for (int64_t y = by0; y < by1; ++y) {
+                const int64_t outerRows = rowCover(oTop, oBottom, y);
+                const int64_t innerRows = iBottom > iTop ? rowCover(iTop, iBottom, y) : 0;
+                uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+                auto blend = [&](int64_t from, int64_t to) {
+                    for (int64_t x = std::max(from, bx0); x < std::min(to, bx1); ++x) {
+                        const int64_t area = columnCover(ox0, ox1, x) * outerRows - columnCover(ix0, ix1, x) * innerRows;
+                        // Twice the area over cairo's unit of 2 x 256 x 15, to 0..255.
+                        const int32_t a2 = static_cast<int32_t>(2 * area);
+                        if (a2 <= 0) continue;
+                        const uint32_t alpha = static_cast<uint32_t>((a2 + (a2 << 4) + 256) >> 9);
+                        if (alpha == 0) continue;
+                        drew = true;
+                        row[x] = alpha >= 255 ? paint : qvh::gfx::detail::BlendOpaqueAsCairo(paint, alpha, row[x]);
+                    }
+                };
+                if (outerRows != innerRows || leftSideEnd >= rightSideStart) {
+                    blend(bx0, bx1);
+                } else {
+                    blend(bx0, leftSideEnd);
+                    blend(rightSideStart, bx1);
+                }
+            }
+        });
         return drew;
     }
 
@@ -1405,6 +1612,39 @@ private:
         }
         const ClipSplit& split = SplitOfClip(target);
         if (!split.others.empty()) return false;
+        const int surfaceWidth = cairo_image_surface_get_width(target);
+        const int surfaceHeight = cairo_image_surface_get_height(target);
+        // An outline, and handle squares lying apart, cost their own
+        // pixels alone, however far apart they lie.
+        if (kind == PaintKind::kHairline) {
+            cairo_new_path(fCr);  // the paint uses the path up, as cairo_stroke does
+            const uint32_t paint = SolidPixel();
+            cairo_surface_flush(target);
+            if (PaintHairlineRing(rects[0], split, surfaceWidth, surfaceHeight, paint,
+                                  cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target)))
+                cairo_surface_mark_dirty(target);
+            return true;
+        }
+        if (rects.size() > 1 && ApartOnThePixels(rects)) {
+            for (const FixedRect& r : rects) {
+                const PixelSpan span = PixelsOf(r, surfaceWidth, surfaceHeight);
+                if (span.Area() > kRectanglePixels) return false;
+            }
+            cairo_new_path(fCr);
+            const uint32_t paint = SolidPixel();
+            cairo_surface_flush(target);
+            unsigned char* data = cairo_image_surface_get_data(target);
+            const int stride = cairo_image_surface_get_stride(target);
+            bool drew = false;
+            for (const FixedRect& r : rects) {
+                const PixelSpan span = PixelsOf(r, surfaceWidth, surfaceHeight);
+                if (span.x1 > span.x0 && span.y1 > span.y0)
+                    drew |= FillOneRectangle(r, span.x0, span.y0, span.x1 - span.x0, span.y1 - span.y0, split,
+                                             paint, data, stride);
+            }
+            if (drew) cairo_surface_mark_dirty(target);
+            return true;
+        }
         // The pixels the shape can cover, within the surface.
         int64_t left = 0, right = 0, top = 0, bottom = 0;
         if (!edges.empty()) {
@@ -1432,12 +1672,13 @@ private:
         const int stride = cairo_image_surface_get_stride(target);
         bool drew = false;
         if (kind == PaintKind::kFill && rects.size() == 1) {
-            if (FillOneRectangle(rects[0], x0, y0, width, height, split.boxes, paint, data, stride))
+            if (FillOneRectangle(rects[0], x0, y0, width, height, split, paint, data, stride))
                 cairo_surface_mark_dirty(target);
             return true;
         }
         CoverEdges(edges, x0, y0, width, height, &fArea, fCuts);
-        for (const Box& k : split.boxes) {
+        ForBoxesMeeting(split, x0, y0, x0 + width, y0 + height, [&](size_t index) {
+            const Box& k = split.boxes[index];
             const int bx0 = std::max(k.x0, x0), bx1 = std::min(k.x1, x0 + width);
             const int by0 = std::max(k.y0, y0), by1 = std::min(k.y1, y0 + height);
             for (int y = by0; y < by1; ++y) {
@@ -1453,7 +1694,7 @@ private:
                     row[x] = alpha >= 255 ? paint : qvh::gfx::detail::BlendOpaqueAsCairo(paint, alpha, row[x]);
                 }
             }
-        }
+        });
         if (drew) cairo_surface_mark_dirty(target);
         return true;
     }
@@ -1474,6 +1715,8 @@ private:
     std::vector<VerticalEdge> fEdges;
     std::vector<int32_t> fArea;
     std::vector<int64_t> fCuts;
+    // PaintPixelExact's boxes met by a path, kept between paints.
+    std::vector<size_t> fMetBoxes;
     struct {
         bool valid = false;
         ZQReal red = 0, green = 0, blue = 0;

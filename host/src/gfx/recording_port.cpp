@@ -1,4 +1,4 @@
-// The recording port boss (class 5654): IRecordingPort, IRecordingPortCache,
+// The recording port boss (class kRecordingPortBoss): IRecordingPort, IRecordingPortCache,
 // IViewPort, IGraphicsPort (recorded), IRasterPort and the drawing manager.
 // What is recorded, and how, is described in recording_port.h.
 //

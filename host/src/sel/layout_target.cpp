@@ -1,4 +1,4 @@
-// The host's layout target (383) and path-point selection (118788): what a
+// The host's layout target (383) and path-point selection: what a
 // layout concrete selection (and a snapshot) holds. On a CSB linked to its
 // abstract selection every change is recorded in the step being recorded on
 // the selection's database, so that undo and redo give the selection back.

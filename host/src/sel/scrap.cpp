@@ -229,7 +229,7 @@ private:
 
 // ---- commands
 
-// Copies what its 3841 names under the parent; its item list then holds the
+// Copies what its IID_ICOPYTOSCRAPCMDDATA names under the parent; its item list then holds the
 // copies. Copying to the scrap empties it first unless the append flag is set.
 class CopyItemsCmd : public Command {
 public:

@@ -1,6 +1,6 @@
 // A selection manager per view (the abstract selection, fanning out to its
-// concrete selections), the view selection (1632) that holds it on the
-// view's boss, and the selection utilities (90371) that find it.
+// concrete selections), the view selection that holds it on the
+// view's boss, and the selection utilities (IID_ISELECTIONUTILS) that find it.
 #include "sel/selection.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The colour utility (90374) on the utilities boss.
+// The colour utility (IID_ICOLORUTILS) on the utilities boss.
 #include "session/color_utils.h"
 
 #include <algorithm>

@@ -130,7 +130,7 @@ std::vector<std::string> Calls() {
 
 } // namespace qvh::Menus
 
-// --- 51841 ---------------------------------------------------------------------
+// --- IID_ITEXTMENUACTIONUTILS ---------------------------------------------------------------------
 
 #include "session/text_menu_utils.h"
 

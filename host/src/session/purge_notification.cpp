@@ -1,4 +1,4 @@
-// The session's purge notification (310) and drawing context (90901).
+// The session's purge notification (310) and drawing context.
 #include "session/purge_notification.h"
 
 #include <algorithm>

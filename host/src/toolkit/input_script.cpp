@@ -11,6 +11,7 @@
 #include "om/registry.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -876,6 +877,14 @@ bool IsOpen(const qelui::ui::UI_Window* window) {
     return std::find(all.begin(), all.end(), window) != all.end();
 }
 
+// The paints of every open window so far (a window opened meanwhile
+// brings its own, all of them the line's).
+int64_t PaintsOfAllWindows() {
+    int64_t paints = 0;
+    for (const qelui::ui::UI_Window* window : qelui::ui::UI_Window::AllWindows()) paints += window->GetPaintCount();
+    return paints;
+}
+
 class Player {
 public:
     Player(const InputScript& script, qelui::ui::UI_Window& window, IControlView* view,
@@ -893,6 +902,8 @@ public:
             InputScript::Played result;
             result.line = &line;
             const size_t alertsBefore = AlertScript::Shown().size();
+            const auto started = std::chrono::steady_clock::now();
+            const int64_t paintsBefore = PaintsOfAllWindows();
             if (auto failure = PlayLine(line, result)) {
                 LetGo();
                 return failure;
@@ -908,6 +919,9 @@ public:
             result.window = fWindow;
             result.view = fView;
             result.windowNumber = WindowNumber(PresentationOf(fWindow));
+            result.wallMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            result.frames = static_cast<int32_t>(std::max<int64_t>(0, PaintsOfAllWindows() - paintsBefore));
             if (played) played(result);
         }
         return std::nullopt;

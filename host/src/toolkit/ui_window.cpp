@@ -710,7 +710,8 @@ bool Screenshot(const UI_Window& window, const std::string& path, std::string* e
     cairo_surface_flush(surface);
     // Written whole or not at all: a picture that cannot be finished leaves
     // an older one at the name as it was, and nothing planted at the name
-    // (a link, a pipe) takes the picture elsewhere.
+    // (a link, a pipe) takes the picture elsewhere. Not flushed to the disk
+    // as a document is: the user waits for the picture, not for the disk.
     std::string failure;
     const bool written = qvh::detail::WriteFileAtomically(
         path,
@@ -733,7 +734,7 @@ bool Screenshot(const UI_Window& window, const std::string& path, std::string* e
             }
             return false;
         },
-        &failure);
+        &failure, qvh::detail::Flush::kNotFlushed);
     if (!written) {
         if (error) *error = failure;
         return false;

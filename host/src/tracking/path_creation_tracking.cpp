@@ -62,7 +62,7 @@ private:
 
 CPathCreationTracker::CPathCreationTracker(IZQUnknown* boss) : CLayoutTracker(boss) {
     UseFeedback(std::make_unique<OverlayFeedback>(
-        *this, [this] { return FeedbackArea(); }, [this](GraphicsData* gd) { PaintBand(gd); }));
+        *this, [this] { return FeedbackArea(); }, [this](GraphicsData* gd) { DrawBand(gd); }));
 }
 
 CPathCreationTracker::~CPathCreationTracker() {
@@ -89,7 +89,10 @@ bool16 CPathCreationTracker::DoBeginTracking(IEvent* event) {
     const TrackerModifiers keys = TrackerModifiers::Of(event);
     fShiftDown = keys.shift;
     fCommandDown = keys.command;
-    fFirstPnt = ComputeAdjustedPoint(GetBeginPasteboard());
+    // Snapped as a point of its own (a snapping that measures from the first
+    // point leaves the first point where it is).
+    fFirstPnt = GetBeginPasteboard();
+    fFirstPnt = ComputeAdjustedPoint(fFirstPnt);
     fStartBounds = StartBounds();
     fStartPnt = ZQPoint{std::clamp(fFirstPnt.x, fStartBounds.left, fStartBounds.right),
                         std::clamp(fFirstPnt.y, fStartBounds.top, fStartBounds.bottom)};
@@ -119,7 +122,7 @@ void CPathCreationTracker::ContinueTracking(const ZQPoint& where, bool16 mouseDi
     MakePath(fStartPnt, corner);
     NotifyCreationContinue(fFirstPnt, corner, kTrackingEffectContinue);
     CLayoutTracker::ContinueTracking(where, mouseDidMove);
-    InvalidateFeedback();
+    RefreshFeedback();
 }
 
 void CPathCreationTracker::HandleKey(IEvent* event) {
@@ -142,7 +145,7 @@ bool16 CPathCreationTracker::DoEndTracking(IEvent* event) {
     fLastMousePnt = GetLastPasteboard();
     CLayoutTracker::DoEndTracking(event);
     fBandShown = 0;
-    InvalidateFeedback();
+    Feedback().Hide();
     CompletelyCreateItem(event);
     return 1;
 }
@@ -150,7 +153,6 @@ bool16 CPathCreationTracker::DoEndTracking(IEvent* event) {
 void CPathCreationTracker::AbortTracking(IEvent* event) {
     if (!IsTracking()) return;
     fBandShown = 0;
-    InvalidateFeedback();
     CLayoutTracker::AbortTracking(event);
 }
 
@@ -174,6 +176,7 @@ void CPathCreationTracker::SetUpParentTransforms(const UIDRef& parent) {
 
 RECT CPathCreationTracker::FeedbackArea() const {
     if (!fBandShown || !fView) return CreationFeedbackArea();
+    // The band's own pixels, and what a derived tracker draws over it.
     ZQPoint a{fBand.left, fBand.top}, b{fBand.right, fBand.bottom};
     fView->ContentToWindowTransform(a);
     fView->ContentToWindowTransform(b);
@@ -185,17 +188,13 @@ RECT CPathCreationTracker::FeedbackArea() const {
     return Union(band, CreationFeedbackArea());
 }
 
-void CPathCreationTracker::InvalidateFeedback() {
-    TrackerFeedback& feedback = Feedback();
-    if (!fBandShown)
-        feedback.Hide();
-    else if (!feedback.IsShown())
-        feedback.Show();
-    else
-        feedback.Refresh();
+void CPathCreationTracker::RefreshFeedback() {
+    if (!fBandShown) return;
+    if (Feedback().IsShown()) Feedback().Refresh();
+    else Feedback().Show();
 }
 
-void CPathCreationTracker::PaintBand(GraphicsData* gd) {
+void CPathCreationTracker::DrawBand(GraphicsData* gd) {
     IGraphicsPort* port = gd ? gd->graphicsPort : nullptr;
     if (!port || !fBandShown) return;
     ZQPoint a{fBand.left, fBand.top}, b{fBand.right, fBand.bottom};

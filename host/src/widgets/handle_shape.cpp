@@ -1,5 +1,5 @@
 // The handle shape bases, the host's rectangle and path forms on the page
-// items, the path utilities (11321) and the handle drawing utility (23043).
+// items, the path utilities (IID_IPATHUTILS) and the handle drawing utility (IID_IHANDLEDRAWINGUTILS).
 #include "widgets/handle_shape.h"
 #include "tracking/path_point_tracking.h"
 

@@ -1,4 +1,4 @@
-// The paint-pass notice (55563) of a view's boss.
+// The paint-pass notice of a view's boss.
 #include "widgets/paint_pass.h"
 
 #include "../om/host_bosses.h"

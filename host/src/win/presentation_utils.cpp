@@ -1,5 +1,5 @@
-// The document-window utility (91170) and the close command (91204 with its
-// data 91191).
+// The document-window utility (IID_IDOCUMENTWINDOWUTILS) and the close command (kCloseLayoutCmdBoss with its
+// data IID_IPRESENTATIONCMDDATA).
 #include <algorithm>
 #include <map>
 #include <vector>

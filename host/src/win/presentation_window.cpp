@@ -1,5 +1,5 @@
-// The host's window interfaces (274, 1553, 91189, 91201), the layout window state
-// on workspaces (118868), and the host's own plain document window.
+// The host's window interfaces (274, IID_IWINDOWCONTROL, IID_IPRESENTATIONVIEWS, IID_IWINDOWRESTOREDATA), the layout window state
+// on workspaces (IID_ILAYOUTWINDOWSTATE), and the host's own plain document window.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -65,7 +65,7 @@ private:
     std::unique_ptr<qelui::ui::UI_Window> fUIWindow;
 };
 
-// --- 1553 ----------------------------------------------------------------------
+// --- IID_IWINDOWCONTROL ----------------------------------------------------------------------
 
 class HostWindowControl final : public CZQUnknown<IWindowControl>, public qvh::HostAllocated {
 public:
@@ -100,7 +100,7 @@ private:
     }
 };
 
-// --- 91189 ---------------------------------------------------------------------
+// --- IID_IPRESENTATIONVIEWS ---------------------------------------------------------------------
 
 class HostPresentationViews final : public CZQUnknown<IPresentationViews>, public qvh::HostAllocated {
 public:
@@ -136,7 +136,7 @@ public:
     IControlView* GetPanel() const override { return qvh::detail::windows::ContentOf(fBoss); }
 };
 
-// --- 91201 ---------------------------------------------------------------------
+// --- IID_IWINDOWRESTOREDATA ---------------------------------------------------------------------
 
 class HostWindowRestoreData final : public CZQUnknown<IWindowRestoreData>, public qvh::HostAllocated {
 public:
@@ -173,7 +173,7 @@ private:
     int32 fViewMode = 0, fDrawOptions = 0;
 };
 
-// --- 118868 --------------------------------------------------------------------
+// --- IID_ILAYOUTWINDOWSTATE --------------------------------------------------------------------
 
 class LayoutWindowState final : public CZQUnknown<ILayoutWindowState>, public qvh::HostAllocated {
 public:

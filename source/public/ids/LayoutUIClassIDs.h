@@ -117,7 +117,7 @@ constexpr ClassID kBleedModeToolID{118877};
 constexpr ClassID kSlugModeToolID{118878};
 // Tracker types that name no tool.
 constexpr ClassID kResizeTrackerType{118802};
-// kMoveTrackerType (118885) is the host's: ids/host_class_ids.h.
+// kMoveTrackerType is the host's: ids/host_class_ids.h.
 // The layout's trackers.
 constexpr ClassID kRotateTrackerBoss{118796};
 constexpr ClassID kPointerTrackerBoss{118797};

@@ -23,7 +23,7 @@ constexpr ZQIID IID_ISPLITWINDOWUTILS{118864};
 constexpr ZQIID IID_ICENTERITEMSINVIEWCMDDATA{118855};
 constexpr ZQIID IID_ILAYOUTHIERARCHYOBSERVER{118791};
 constexpr ZQIID IID_ILAYOUTPAGEITEMOBSERVER{118792};
-// IID_IZEBGPUINFO (118887) is the host's: session/gpu_info.h.
+// IID_IZEBGPUINFO is the host's: session/gpu_info.h.
 constexpr ZQIID IID_ILAYOUTRENDERER{118894};
 constexpr ZQIID IID_IZEBDOCUMENTCTXDATA{118895};
 constexpr ZQIID IID_IGPUUTILS{118899};
@@ -57,7 +57,7 @@ constexpr ZQIID IID_ILAYOUTTRACKERACCESS{118830};
 // the layout concrete selection, the path selection data, the view's
 // observer that deselects locked and hidden items (an observer IID). No
 // number is fixed for the path selection data; it takes one that only the
-// implementation space uses (118831, which it had, is the selection tool's
+// implementation space uses (IID_IPOINTERTOOLMOUSEWATCHER, which it had, is the selection tool's
 // mouse watcher's).
 constexpr ZQIID IID_ILAYOUTTEXTCACHE{118853};
 constexpr ZQIID IID_ITEXTCACHEFOCUSOBSERVER{118854};

@@ -26,11 +26,11 @@ public:
     virtual void Reserved16() {}
     virtual void Reserved17() {}
     virtual void Reserved18() {}
-    virtual bool16 IsGridOn() const = 0;                   // s19
-    virtual int32 GetRows() const = 0;                     // s20
-    virtual int32 GetColumns() const = 0;                  // s21
+    virtual bool16 IsGridOn() const = 0;
+    virtual int32 GetRows() const = 0;
+    virtual int32 GetColumns() const = 0;
     virtual void Reserved22() {}
-    virtual void GetHorizontalStep(ZQReal& step) const = 0;  // s23
-    virtual void GetVerticalStep(ZQReal& step) const = 0;    // s24
-    virtual ZQRect GetCellRect() const = 0;                  // s25 (pasteboard)
+    virtual void GetHorizontalStep(ZQReal& step) const = 0;
+    virtual void GetVerticalStep(ZQReal& step) const = 0;
+    virtual ZQRect GetCellRect() const = 0;                  // (pasteboard)
 };

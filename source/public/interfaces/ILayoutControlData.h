@@ -70,7 +70,7 @@ public:
     // The active layer (770), a reference added; nil without a current
     // spread, without an active layer or when its UID names nothing.
     virtual IDocumentLayer* QueryActiveLayer() = 0;
-    // FindSpreadLayer(wantFlag, 0) as its hierarchy (11268), a reference added, or nil.
+    // FindSpreadLayer(wantFlag, 0) as its hierarchy, a reference added, or nil.
     virtual IHierarchy* QueryActiveSpreadLayer(bool16 wantFlag) = 0;
     // Appends `spread`, then depth first every master spread its pages use
     // and the masters of those, each once, in the list's database.

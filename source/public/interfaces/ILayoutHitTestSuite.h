@@ -16,18 +16,18 @@ class ITracker;
 class ILayoutHitTestSuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILAYOUTHITTESTSUITE;
-    // s3: the tracker of a press at `point` on a handle of the selected items
+    // The tracker of a press at `point` on a handle of the selected items
     // (the handle's, or the move tracker for a locked item's ordinary handle);
     // nil when no handle is hit. `handlerClass` gives the flags handed on.
     virtual ITracker* HitTestWithHandler(IControlView* view, const ZQPoint& point, ClassID handlerClass,
                                          bool16 drag, int16 tolerance) = 0;
-    // s4: the selected item whose handle (or path point) is under `point`,
+    // The selected item whose handle (or path point) is under `point`,
     // the one selected last winning; the handle goes to `selector`.
     virtual IGeometry* HitTestSelectionInRect(IControlView* view, const ZQPoint& point, PointSelector* selector,
                                               bool16 pathOnly, int16 tolerance) = 0;
-    // s5: the selected item whose outline (control-point path) is under `point`.
+    // The selected item whose outline (control-point path) is under `point`.
     virtual IGeometry* HitTestSelectionAtPoint(IControlView* view, const ZQPoint& point, int16 tolerance) = 0;
-    // s6: the first selected item a walk with `handlerClass` hits at `point`.
+    // The first selected item a walk with `handlerClass` hits at `point`.
     virtual IGeometry* HitTestItemsAtPoint(IControlView* view, const ZQPoint& point, ClassID handlerClass,
                                            int16 tolerance) = 0;
     virtual ~ILayoutHitTestSuite() = default;

@@ -14,15 +14,15 @@
 class ILayoutPolicySuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILAYOUTPOLICYSUITE;
-    // s3: the one policy of the pages; false when they have several (the
+    // The one policy of the pages; false when they have several (the
     // output then keeps what it held) or there are none.
     virtual bool16 GetLayoutPolicy(uint32* policy) = 0;
-    virtual ErrorCode SetLayoutPolicy(uint32 policy) = 0;          // s4
-    // s5: lays the pages out again; the caller's data is passed on unread.
+    virtual ErrorCode SetLayoutPolicy(uint32 policy) = 0;
+    // Lays the pages out again; the caller's data is passed on unread.
     virtual bool16 ProcessSelectedPages(void* data) = 0;
-    virtual bool16 TestSelectedPages() = 0;                         // s6
-    // s7: six values; a position where the items differ holds 3.
+    virtual bool16 TestSelectedPages() = 0;
+    // Six values; a position where the items differ holds 3.
     virtual bool16 GetItemLayoutValues(std::vector<uint32>* values) = 0;
-    virtual ErrorCode SetItemLayoutValues(const uint32* values) = 0;  // s8
-    virtual bool16 UsesRepositionPolicy() = 0;                      // s9
+    virtual ErrorCode SetItemLayoutValues(const uint32* values) = 0;
+    virtual bool16 UsesRepositionPolicy() = 0;
 };

@@ -4,8 +4,9 @@
 // paints, draws the selection feedback over it, and owns the view's choice
 // between the processor and the GPU.
 //
-// Operations stand in their slot order (InitGPU is the first own slot); other
-// plug-ins reach them by slot, so new ones go at the end.
+// Other plug-ins call the operations by their place in the interface, so
+// they stand in the order callers rely on (InitGPU first) and new ones go at
+// the end.
 //
 // On the GPU the view draws through the compositor of its OpenGL surface; a
 // GPU paint without a compositor cannot draw and switches the view to the

@@ -11,7 +11,7 @@
 class ILayoutTrackerAccess : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILAYOUTTRACKERACCESS;
-    // s3: the page items of the view's layout selection. `tracker` must be a
+    // The page items of the view's layout selection. `tracker` must be a
     // tracker (any interface of its boss) whose view is this selection's;
     // another view's tracker is reported and answered with this selection.
     // `option1` is handed to the layout target as it is; a non-zero
@@ -19,7 +19,7 @@ public:
     // (in the selection's database when there is one).
     virtual UIDList& GetUIDList(UIDList& out, IZQUnknown* tracker, const int32* option1,
                                 const int32* option2) = 0;
-    // s4: whether `item` is in the view's layout selection; false on any failure.
+    // Whether `item` is in the view's layout selection; false on any failure.
     virtual bool16 IsSelected(IZQUnknown* tracker, UID item) = 0;
     virtual ~ILayoutTrackerAccess() = default;
 };

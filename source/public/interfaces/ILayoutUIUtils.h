@@ -81,230 +81,229 @@ class ILayoutUIUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILAYOUTUIUTILS;
 
-    // --- 1 to 9: front objects, windows and documents ---------------------
+    // --- Front objects, windows and documents -------------------------------
 
-    // 1. The front layout view (the view of the front control data), or nil.
+    // The front layout view (the view of the front control data), or nil.
     virtual IControlView* QueryFrontView() = 0;
-    // 2. The active context's document, only while the application has at
+    // The active context's document, only while the application has at
     // least one open document; else nil.
     virtual IDocument* QueryFrontDocument() = 0;
-    // 3. Opens a layout window on the document of `database` through the
+    // Opens a layout window on the document of `database` through the
     // open-layout-window command and answers the window it opened (borrowed,
     // as the command data holds it), nil when none opened.
     virtual IDocumentPresentation* OpenLayoutPresentation(IDataBase* database, uint16 options,
                                                           IDocumentPresentation* basePresentation) = 0;
-    // 4. The open-layout-window command, unprocessed, with the document of
+    // The open-layout-window command, unprocessed, with the document of
     // `database` as its item (no item list for a nil database).
     virtual ICommand* CreateOpenLayoutPresentationCmd(IDataBase* database) = 0;
-    // 5. Whether the object's boss is a layout window.
+    // Whether the object's boss is a layout window.
     virtual bool16 IsLayoutPresentation(IZQUnknown* object) = 0;
-    // 6. The control data of the window's focused pane (the second pane of a
+    // The control data of the window's focused pane (the second pane of a
     // split window only when its view is the window's active view), else the
     // window's own control data; nil for a nil window.
     virtual ILayoutControlData* QueryLayoutControlDataOfWindow(IZQUnknown* window) = 0;
-    // 7. The control data of the session's active view, or nil.
+    // The control data of the session's active view, or nil.
     virtual ILayoutControlData* QueryFrontLayoutControlData() = 0;
-    // 8. Whether no open document has a window.
+    // Whether no open document has a window.
     virtual bool16 HasNoDocumentWindows() = 0;
-    // 9. The windows of every open document, summed.
+    // The windows of every open document, summed.
     virtual uint16 CountDocumentWindows() = 0;
 
-    // --- 10 to 16 ---------------------------------------------------------
+    // --- Pages, spreads and workspaces the user means ---------------------
 
-    // 10. Fills `pages` (in its own database) with the pages the user means:
+    // Fills `pages` (in its own database) with the pages the user means:
     // the pages panel's selection, else the front view's current page(s);
     // master pages only with `includeMasters`.
     virtual void GetSelectedPages(UIDList& pages, bool16 includeMasters, bool16 currentPageOnly,
                                   bool16 expandSpreads) = 0;
-    // 11. The page the user chose or typed in a page combo box; 0 when
+    // The page the user chose or typed in a page combo box; 0 when
     // nothing matches (a typed number outside the document's pages included).
     virtual UID GetPageUIDFromComboBox(IControlView* comboBox, IDocument* document) = 0;
-    // 12. Hands the UID `value` to the widget's value interface (host
-    // interface 1709, its first own operation), when the object has it.
+    // Hands the UID `value` to the widget's value interface (the
+    // host's widget UID value), when the object has it.
     virtual void SetWidgetUIDValue(IZQUnknown* object, UID value) = 0;
-    // 13. The front document's workspace, else the session's (borrowed: the
+    // The front document's workspace, else the session's (borrowed: the
     // document or the session keeps it).
     virtual IWorkspace* GetFrontWorkspace() = 0;
-    // 14. The page of `spread` (nil: the visible master spread, else the
+    // The page of `spread` (nil: the visible master spread, else the
     // visible spread) whose centre is nearest the view's centre; earlier
     // pages win within 2.0 units. 0 when there is none.
     virtual UID GetVisiblePageUID(IControlView* view, ISpread* spread) = 0;
-    // 15. The spread of `spreads` at the view's centre; 0 when none is in view.
+    // The spread of `spreads` at the view's centre; 0 when none is in view.
     virtual UID GetVisibleSpreadUID(IControlView* view, ISpreadList* spreads) = 0;
-    // 16. As 15 over the master-spread list.
+    // As GetVisibleSpreadUID over the master-spread list.
     virtual UID GetVisibleMasterSpreadUID(IControlView* view, IMasterSpreadList* masters) = 0;
 
-    // --- 17 to 19: updates and invalidation --------------------------------
+    // --- Updates and invalidation ------------------------------------------
 
-    // 17, 18. Turns the updates of every layout view of every open document
+    // Turns the updates of every layout view of every open document
     // on or off (the views' controllers).
     virtual void EnableLayoutUpdates() = 0;
     virtual void DisableLayoutUpdates() = 0;
-    // 19. Invalidates the whole content of every layout view of the document,
+    // Invalidates the whole content of every layout view of the document,
     // then the document's item caches.
     virtual void InvalidateDocumentViews(IDocument* document) = 0;
 
-    // --- 20 to 38: path selection, zoom, coordinates, rulers ---------------
+    // --- Path selection, zoom, coordinates, rulers -------------------------
 
-    // 20, 21. The tool manager's path-selection mode.
+    // The tool manager's path-selection mode.
     virtual void SetPathSelectionMode(uint16 mode) = 0;
     virtual uint16 GetPathSelectionMode() = 0;
-    // 22. A scroll-to-point command that centres `spread` (nil: the current
+    // A scroll-to-point command that centres `spread` (nil: the current
     // spread) in the view, keeping the view's offset to the visible spread.
     virtual ICommand* CreateCenterVisibleSpreadCmd(IControlView* view, ISpread* spread, uint16 flags) = 0;
-    // 23. The next view scale on the zoom ladder in the view's terms
+    // The next view scale on the zoom ladder in the view's terms
     // (direction non-zero: up).
     virtual ZQReal GetNextZoomFactor(IControlView* view, uint32 direction, int32 useScreenResolution) = 0;
-    // 24. The next value of the zoom ladder 5% ... 4000% above (direction
+    // The next value of the zoom ladder 5% ... 4000% above (direction
     // non-zero) or below `current`.
     virtual ZQReal GetNextZoomStep(ZQReal current, int32 direction) = 0;
-    // 25, 26. Zoom commands to the next step up or down.
+    // Zoom commands to the next step up or down.
     virtual ICommand* CreateZoomInCmd(IControlView* view, uint16 keep) = 0;
     virtual ICommand* CreateZoomOutCmd(IControlView* view, uint16 keep) = 0;
-    // 27. A zoom command of `kind` (0 a scale about a point, 1 to 3 the fit
+    // A zoom command of `kind` (0 a scale about a point, 1 to 3 the fit
     // kinds); a point of (0, 0) is replaced by the view's centre and written back.
     virtual ICommand* CreateZoomCmd(IControlView* view, ZQReal scale, int32 kind, uint16 option, ZQPoint* point,
                                     bool16 makeVisibleSpreadCurrent) = 0;
-    // 28. The snap-to object for dragging `items` of `item` (a spread) in the
+    // The snap-to object for dragging `items` of `item` (a spread) in the
     // view, started on spread `startSpread` at `startPoint`.
     virtual IZQUnknown* CreateItemCommand(IControlView* view, IZQUnknown* item, const UIDList& items,
                                           const UIDRef& startSpread, const ZQPoint& startPoint) = 0;
-    // 29. The object's interface `id`, else its nearest widget ancestor's; nil
+    // The object's interface `id`, else its nearest widget ancestor's; nil
     // when neither has it.
     virtual IZQUnknown* QueryInterfaceOrParent(IZQUnknown* object, const ZQIID& id) = 0;
-    // 30. Constrains a dragged point to a diagonal (0), horizontal (1) or
+    // Constrains a dragged point to a diagonal (0), horizontal (1) or
     // vertical (2) move from `anchor`; 3 and nothing changed without `constrain`.
     virtual int32 ConstrainMovePoint(ZQPoint& point, const ZQPoint& anchor, bool16 constrain,
                                      const ZQReal& viewScale) = 0;
-    // 31. Whether the active selection's bounds meet the view's content bounds.
+    // Whether the active selection's bounds meet the view's content bounds.
     virtual bool16 IsSelectionVisible(IControlView* view) = 0;
-    // 32. Whether the current spread (inset by 4.0) lies inside the view's content bounds.
+    // Whether the current spread (inset by 4.0) lies inside the view's content bounds.
     virtual bool16 IsCurrentSpreadFullyVisible(IControlView* view) = 0;
-    // 33, 34. The snapping interface (13313) of the view's window's rulers.
+    // The ruler snapping interface of the view's window's rulers.
     virtual IRulerSnapping* QueryHorizontalRuler(IControlView* view) = 0;
     virtual IRulerSnapping* QueryVerticalRuler(IControlView* view) = 0;
-    // 35, 36. Snaps a point or a rectangle (width and height kept) to the
+    // Snaps a point or a rectangle (width and height kept) to the
     // rulers given; `contentToWindow` gives their scale and offset.
     virtual ZQPoint SnapPointToRulers(const ZQPoint& in, IRulerSnapping* xRuler, IRulerSnapping* yRuler,
                                       const ZQMatrix& contentToWindow) = 0;
     virtual ZQRect SnapRectToRulers(const ZQRect& in, IRulerSnapping* xRuler, IRulerSnapping* yRuler,
                                     const ZQMatrix& contentToWindow) = 0;
-    // 37. A screen point in the view's content coordinates.
+    // A screen point in the view's content coordinates.
     virtual ZQPoint GlobalToContentPoint(POINT globalPoint, IControlView* view) = 0;
-    // 38. As 37, landing on a whole window pixel.
+    // As GlobalToContentPoint, landing on a whole window pixel.
     virtual ZQPoint GlobalToContentPointOnPixel(IControlView* view, POINT globalPoint) = 0;
 
-    // --- 39 to 44: spreads in view -----------------------------------------
+    // --- Spreads in view ---------------------------------------------------
 
-    // 39. The union of the bounds of the document's spreads, 36 screen units
+    // The union of the bounds of the document's spreads, 36 screen units
     // more above and below (the current master spread alone when one is current).
     virtual ZQRect GetSpreadItemsBounds(IControlView* view) = 0;
-    // 40. The spreads to draw for `rect`: those whose bounds (36.0 more above
+    // The spreads to draw for `rect`: those whose bounds (36.0 more above
     // and below) meet its horizontal band, else the nearest one.
     virtual UIDList GetSpreadsNearRect(IControlView* view, const ZQRect& rect) = 0;
-    // 41. GetSpreadRangeInRect for the view's content bounds.
+    // GetSpreadRangeInRect for the view's content bounds.
     virtual UIDList GetSpreadsInView(IControlView* view) = 0;
-    // 42. Whether the item lies outside (0), across the edge of (1) or inside
+    // Whether the item lies outside (0), across the edge of (1) or inside
     // (2) the content bounds of the control data's view.
     virtual int32 GetItemVisibilityInView(ILayoutControlData* controlData, IZQUnknown* item) = 0;
-    // 43. The visible multi-column frame of `frameList` with the highest index:
+    // The visible multi-column frame of `frameList` with the highest index:
     // in `view`, or without a view in every window of the list's document.
     virtual UID GetLastVisibleMultiColumnFrameUID(IControlView* view, IFrameList* frameList, UIDList* frames) = 0;
-    // 44. Makes the visible spread current when the current spread is out of view.
+    // Makes the visible spread current when the current spread is out of view.
     virtual void SetCurrentSpreadToVisible(IControlView* view) = 0;
 
-    // --- 45 to 58 -----------------------------------------------------------
+    // --- Drawing, focus, hyperlinks, pages and hit tests -------------------
 
-    // 45. Fills the view's background in `area` and frames `items`.
+    // Fills the view's background in `area` and frames `items`.
     virtual void DrawThemedFrame(IGraphicsContext* context, IDocument* document, const ZQRect& area,
                                  const UIDList* items) = 0;
-    // 46, 47. Whether the active selection can be transformed (scaled,
+    // Whether the active selection can be transformed (scaled,
     // rotated, sheared), or moved.
     virtual bool16 CanTransformSelection() = 0;
     virtual bool16 CanMoveSelection() = 0;
-    // 48. Gives the key focus back to the front document window when the
+    // Gives the key focus back to the front document window when the
     // focused widget lies in it.
     virtual void ActivateFrontWindowKeyFocus() = 0;
-    // 49. Adds the names of the document's hyperlink destinations chosen by
+    // Adds the names of the document's hyperlink destinations chosen by
     // `mode` to `control` and their UIDs to `destinations`.
     virtual void FillHyperlinkDestinationList(IStringListData* control, IDataBase* database,
                                               UIDList* destinations, const ClassIDList* classFilter, uint32 mode,
                                               bool16 sort) = 0;
-    // 50. Half the scale at which `rect` fits the view (at most 40).
+    // Half the scale at which `rect` fits the view (at most 40).
     virtual ZQReal FitPageItemInWindow(const ZQRect& rect, IControlView* view) = 0;
-    // 51. Whether the object's view mode (preview, bleed, slug) is not normal.
+    // Whether the object's view mode (preview, bleed, slug) is not normal.
     virtual bool16 IsSpecialViewMode(IZQUnknown* object) = 0;
-    // 52. Adds a page after the last page the user means, in the front document.
+    // Adds a page after the last page the user means, in the front document.
     virtual void AddPagesByCommand() = 0;
-    // 53. GlobalToContentPoint, snapped to the view's rulers.
+    // GlobalToContentPoint, snapped to the view's rulers.
     virtual ZQPoint SnapGlobalPointToRulers(POINT globalPoint, IControlView* view) = 0;
-    // 54. Hit-tests `items` with a handler of `handlerClass`; the handler's
+    // Hit-tests `items` with a handler of `handlerClass`; the handler's
     // result list, or nil.
     virtual IUIDListData* HitTestAtPoint(IZQUnknown* viewObject, const ZQPoint* point, const ZQRect* rect,
                                          ClassID handlerClass, UIDList* items, int16 tolerance, int16 searchSpreads,
                                          bool16 usePoint, bool16 toWindow, uint16 flags) = 0;
-    // 55. The last item hit, as interface `resultIID`, or nil.
+    // The last item hit, as interface `resultIID`, or nil.
     virtual IZQUnknown* QueryHitItemAtPoint(IZQUnknown* viewObject, const ZQPoint* point, const ZQRect* rect,
                                             ClassID handlerClass, const ZQIID* resultIID, int16 tolerance,
                                             bool16 searchSpreads, bool16 usePoint) = 0;
-    // 56. The hit-test handler class for selection-iterate flags.
+    // The hit-test handler class for selection-iterate flags.
     virtual ClassID GetHitTestHandlerClass(int32 flags) = 0;
-    // 57. Whether the window (nil: the application) is in presentation mode.
+    // Whether the window (nil: the application) is in presentation mode.
     virtual bool16 IsPresentationMode(IZQUnknown* window) = 0;
-    // 58. Performs the action when the action manager says it is enabled.
+    // Performs the action when the action manager says it is enabled.
     virtual void PerformActionIfEnabled(ActionID action) = 0;
 
-    // --- 59 to 67 -----------------------------------------------------------
+    // --- Items under a point and the presentation mode ---------------------
 
-    // 59. The front-most item whose lock adornment lies under the point.
+    // The front-most item whose lock adornment lies under the point.
     virtual UIDRef FindItemAtPoint(IControlView* view, const ZQPoint& point, bool16 selectedOnly) = 0;
-    // 60, 61. The first item with a hit adornment of the searched class.
+    // The first item with a hit adornment of the searched class.
     virtual UIDRef FindAdornedItemAtPoint(IControlView* view, const ZQPoint& point) = 0;
     virtual UIDRef FindAdornedItemAtPointAlt(IControlView* view, const ZQPoint& point) = 0;
-    // 62. Enters the window's presentation mode, or leaves it and restores
+    // Enters the window's presentation mode, or leaves it and restores
     // the window's arrangement.
     virtual void RestoreWindowArrangement(IZQUnknown* window) = 0;
-    // 63. Selects the presentation background colour of `kind`.
+    // Selects the presentation background colour of `kind`.
     virtual void SelectPresentationBackgroundColor(uint32 kind, IZQUnknown* window) = 0;
-    // 64. One tick of the mouse-poll timer.
+    // One tick of the mouse-poll timer.
     virtual void OnMousePollTick() = 0;
-    // 65, 66. The 100 ms mouse-poll timer.
+    // The 100 ms mouse-poll timer.
     virtual void StartMousePollTimer() = 0;
     virtual void StopMousePollTimer() = 0;
-    // 67. InvalidateDocumentViews for every open document.
+    // InvalidateDocumentViews for every open document.
     virtual void InvalidateAllDocumentViews() = 0;
 
-    // --- 68 to 80 -----------------------------------------------------------
+    // --- Hyperlinks, drawing caches, pages and multi-column frames ---------
 
-    // 68. The kind of a hyperlink destination (HyperlinkDestinationKind).
+    // The kind of a hyperlink destination (HyperlinkDestinationKind).
     virtual uint32 GetHyperlinkDestinationKind(IHyperlinkDestination* destination, int16 flag) = 0;
-    // 69. The visible page (or master spread) of the front view; 0 without one.
+    // The visible page (or master spread) of the front view; 0 without one.
     virtual UID GetFrontVisiblePageUID() = 0;
-    // 70. Invalidates the item's drawing cache (5683).
+    // Invalidates the item's drawing cache.
     virtual void InvalidateItemCache(IZQUnknown* item) = 0;
-    // 71. Invalidates the drawing caches of every spread, page, master spread
-    // and master page of the document, unless session data key 16 holds 1.
+    // Invalidates the drawing caches of every spread, page, master spread
+    // and master page of the document, unless the session data says item caches are kept (its key 16 holds 1).
     virtual void InvalidateDocumentItemCaches(IDocument* document) = 0;
-    // 72. Adds a page after `page` in the front document.
+    // Adds a page after `page` in the front document.
     virtual void AddPagesByCommandAlt(UID page) = 0;
-    // 73. Whether the view draws on the GPU.
+    // Whether the view draws on the GPU.
     virtual bool16 IsGPURenderingActive(IControlView* view) = 0;
-    // 74, 75. The theme's accent colour (11040) and panel background colour
-    // (11024) for the view.
+    // The theme's accent colour and panel background colour for the view.
     virtual ZQRGBComponents GetThemeAccentColorRGB(IControlView* view) = 0;
     virtual ZQRGBComponents GetThemePanelBackgroundColorRGB(IControlView* view) = 0;
-    // 76. The item whose alt-text adornment lies under the point.
+    // The item whose alt-text adornment lies under the point.
     virtual UIDRef FindAltTextItemAtPoint(IControlView* view, const ZQPoint& point, bool16 selectedOnly) = 0;
-    // 77, 78. The two values of the spread value utility (2098) for `spread`
+    // The two values of the spread value utility for `spread`
     // (nil: the front view's current spread): the UID of its page at `value`
     // and that page's index in the document; 0 without a spread.
     virtual uintptr_t GetSpreadPageUIDValue(uint32 value, ISpread* spread) = 0;
     virtual uintptr_t GetSpreadPageIndexValue(uint32 value, ISpread* spread) = 0;
-    // 79. The spreads that meet `rect` vertically, in spread-list order; when
+    // The spreads that meet `rect` vertically, in spread-list order; when
     // none does, the nearer neighbour of the gap (the current master spread
     // alone when one is current).
     virtual UIDList GetSpreadRangeInRect(IControlView* view, const ZQRect& rect) = 0;
-    // 80. The visible multi-column frame of `frameList` with the highest index
+    // The visible multi-column frame of `frameList` with the highest index
     // in the view; appends the frames found to `frames` and sets `maxIndex`.
     virtual UID GetVisibleMultiColumnFrames(IControlView* view, IFrameList* frameList, UIDList* frames,
                                             int32* maxIndex) = 0;

@@ -15,19 +15,19 @@
 class ILiveShapeData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILIVESHAPEDATA;
-    // s3: takes `items` (nil is reported and kept as none); the list before is freed.
+    // Takes `items` (nil is reported and kept as none); the list before is freed.
     virtual void SetLiveCornerData(UIDList* items, int32 cornerValue) = 0;
-    virtual int32 GetCornerValue() const = 0;        // s4: -1 until set
-    virtual const UIDList* GetItemList() const = 0;  // s5: nil until set
-    // s6: 0 off, 1 on; `record` also remembers the selected item (and
+    virtual int32 GetCornerValue() const = 0;        // -1 until set
+    virtual const UIDList* GetItemList() const = 0;  // nil until set
+    // 0 off, 1 on; `record` also remembers the selected item (and
     // redraws its handles when the corner utility takes its path).
     virtual void SetMode(uint32 mode, bool16 record) = 0;
-    virtual uint32 GetRawMode() const = 0;  // s7: as stored
-    // s8: whether the mode is on for the item selected now.
+    virtual uint32 GetRawMode() const = 0;  // as stored
+    // Whether the mode is on for the item selected now.
     virtual bool16 GetMode() = 0;
-    virtual void SetCornerValue(int32 value) = 0;  // s9
-    virtual void SetFlags(uint32 flags) = 0;       // s10
-    virtual uint32 GetFlags() const = 0;           // s11
+    virtual void SetCornerValue(int32 value) = 0;
+    virtual void SetFlags(uint32 flags) = 0;
+    virtual uint32 GetFlags() const = 0;
     // The item recorded with the mode (kInvalidUIDRef when none).
     virtual UIDRef GetRecordedItem() const = 0;
 };

@@ -23,11 +23,11 @@ enum PageUnderPoint : int32 {
 class IPageHitTestSuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPAGEHITTESTSUITE;
-    // s3: the code of what lies under `point`; the out values as the code
+    // The code of what lies under `point`; the out values as the code
     // says (the page reset to the invalid reference first).
     virtual int32 GetPageUnderPoint(IControlView* view, const ZQPoint& point, UIDRef* page, ZQRect* bounds,
                                     ZQMatrix* matrix, PointSelector* selector, UIDRef* item) = 0;
-    // s4: whether the page tool is the active selection tool and Command is not held.
+    // Whether the page tool is the active selection tool and Command is not held.
     virtual bool16 IsPageToolActive() = 0;
     virtual ~IPageHitTestSuite() = default;
 };

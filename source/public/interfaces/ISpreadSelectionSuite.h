@@ -9,7 +9,7 @@
 class ISpreadSelectionSuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREADSELECTIONSUITE;
-    // s9: fills `key` with the spread selection's key object (UID 0 when
+    // Fills `key` with the spread selection's key object (UID 0 when
     // there is none) and returns it.
     virtual UIDRef* GetKeyObject(UIDRef* key) = 0;
 };

@@ -1,5 +1,5 @@
-// The items' graphic attributes (28162) and the graphic-attribute utility's
-// non-print test (5849).
+// The items' graphic attributes (IID_IITEMGRAPHICATTRS) and the graphic-attribute utility's
+// non-print test (IID_IGRAPHICATTRIBUTEUTILS).
 #include <gtest/gtest.h>
 
 #include "doc/document.h"

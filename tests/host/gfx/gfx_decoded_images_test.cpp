@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cairo.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -230,6 +231,56 @@ TEST_F(DecodedImagesTest, NoChunkIsReadIntoMemoryByTheSizeItClaims) {
             cairo_surface_destroy(decoded);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Within a reader's scope a picture read whole once is answered again from
+// what was found; a file changed meanwhile (another size, another time) is
+// read again, and a refusal stays a refusal with its reason. Outside a
+// scope every check reads the file.
+TEST_F(DecodedImagesTest, AFileCheckedOnceInAScopeIsCheckedAgainWhenItChanges) {
+    auto rows = [](int w, int h) {
+        std::string scanlines;
+        for (int y = 0; y < h; ++y) scanlines += '\0' + std::string(size_t(w) * 4, '\x40');
+        return scanlines;
+    };
+    const std::string path = Write("shared.png", Png(Header(16, 8, 8, 6), rows(16, 8)));
+    const std::string broken = Write("broken.png", Png(Header(16, 8, 8, 6), rows(16, 8)).substr(0, 60));
+    int32_t w = 0, h = 0;
+    std::string reason;
+    {
+        qvh::detail::PNGCheckScope scope;
+        for (int item = 0; item < 3; ++item) {
+            w = h = 0;
+            ASSERT_TRUE(qvh::detail::CheckPNGFile(path, 1000, &w, &h, &reason)) << reason;
+            EXPECT_EQ(w, 16);
+            EXPECT_EQ(h, 8);
+            std::string why;
+            EXPECT_FALSE(qvh::detail::CheckPNGFile(broken, 1000, &w, &h, &why));
+            EXPECT_EQ(why.rfind("it is not a usable PNG file (", 0), 0u) << why;
+        }
+        // The limit is part of what was found: a lower one refuses the file.
+        std::string why;
+        EXPECT_FALSE(qvh::detail::CheckPNGFile(path, 100, &w, &h, &why));
+        EXPECT_NE(why.find("more than the host's limit of 100 pixels"), std::string::npos) << why;
+        // The picture replaced by a larger one while the scope lives.
+        Write("shared.png", Png(Header(20, 10, 8, 6), rows(20, 10)));
+        fs::last_write_time(fFolder / "shared.png", fs::last_write_time(fFolder / "shared.png") + std::chrono::seconds(1));
+        ASSERT_TRUE(qvh::detail::CheckPNGFile(path, 1000, &w, &h, &reason)) << reason;
+        EXPECT_EQ(w, 20);
+        EXPECT_EQ(h, 10);
+        // Cut short now: refused, not answered from the whole file before.
+        Write("shared.png", Png(Header(20, 10, 8, 6), rows(20, 10)).substr(0, 70));
+        fs::last_write_time(fFolder / "shared.png", fs::last_write_time(fFolder / "shared.png") + std::chrono::seconds(2));
+        EXPECT_FALSE(qvh::detail::CheckPNGFile(path, 1000, &w, &h, &why));
+    }
+    // Past the scope nothing is remembered: the whole file is read again.
+    Write("shared.png", Png(Header(12, 6, 8, 6), rows(12, 6)));
+    ASSERT_TRUE(qvh::detail::CheckPNGFile(path, 1000, &w, &h, &reason)) << reason;
+    EXPECT_EQ(w, 12);
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 // hit rectangle), and the indexed walk against the plain walk of every node.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "cmd/command.h"
 #include "cmd/command_data.h"
+#include "cmd/undo_history.h"
+#include "doc/page_item_notices.h"
 #include "doc/document_model.h"
 #include "ids/host_class_ids.h"
 #include "doc/document.h"
@@ -329,6 +332,87 @@ TEST_F(HitTestWalkTest, TheIndexedWalkFindsWhatThePlainWalkFinds) {
     }
     compare(40);
     EXPECT_LT(indexedVisits * 10, plainVisits);
+}
+
+// The bounds a view makes ready as it draws (PrepareHitTestBounds) follow
+// every kind of edit, undo and redo: after each, brought up to date as the
+// next drawing does, the indexed walk finds what the plain walk finds.
+TEST_F(HitTestWalkTest, TheBoundsMadeReadyWithEachDrawingFollowEveryEdit) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> pos(0, 600), size(4, 60);
+    UID spread, layer;
+    qvh::test::DocBuilder b("Edited");
+    b.PageSize({600, 600}).Layer("L", &layer).Spread(1, &spread, true);
+    std::vector<UID> rects(60);
+    for (UID& r : rects) {
+        const double x = pos(random), y = pos(random);
+        b.Item(Rect({x, y, x + size(random), y + size(random)}), &r);
+    }
+    qvh::model::ItemSpec group;
+    group.kind = "group";
+    UID outer, member;
+    b.Item(group, &outer).ItemIn(outer, Rect({100, 100, 140, 130}), &member).ItemIn(outer, Rect({300, 320, 340, 360}));
+    IDocument* doc = b.Build();
+    ASSERT_TRUE(doc);
+    IDataBase* db = doc->GetDataBase();
+    InterfacePtr<IHierarchy> first(UIDRef(db, rects[0]), IID_IHIERARCHY);
+    ASSERT_TRUE(first);
+    const UID spreadLayer = first->GetParentUID();
+    qvh::UndoHistory history(db);
+    auto process = [&](ClassID command, const std::vector<UID>& items, const std::function<void(ICommand*)>& fill) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(command));
+        ASSERT_TRUE(cmd);
+        UIDList list(db);
+        for (UID item : items) list.Append(item);
+        cmd->SetItemList(list);
+        if (fill) fill(cmd.get());
+        ASSERT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+    };
+    auto move = [&](UID item, ZQPoint by) {
+        process(kMoveCmdBoss, {item}, [&](ICommand* cmd) { InterfacePtr<IMoveCmdData>(cmd, IID_IMOVECMDDATA)->Set(by, 0); });
+    };
+    struct Edit {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Edit edits[] = {
+        {"an item moved", [&] { move(rects[3], {150, -80}); }},
+        {"a member of a group moved", [&] { move(member, {200, 220}); }},
+        {"the group moved", [&] { move(outer, {-60, 40}); }},
+        {"an item added",
+         [&] {
+             process(kNewPageItemCmdBoss, {}, [&](ICommand* cmd) {
+                 InterfacePtr<INewPageItemCmdData>(cmd, IID_INEWPAGEITEMCMDDATA)
+                     ->Set(UIDRef(db, spreadLayer), Rect({200, 200, 420, 380}));
+             });
+         }},
+        {"items deleted", [&] { process(kDeletePageItemsCmdBoss, {rects[5], rects[6]}, {}); }},
+        {"the deletion undone", [&] { ASSERT_TRUE(history.Undo()); }},
+        {"the deletion redone", [&] { ASSERT_TRUE(history.Redo()); }},
+        {"items grouped", [&] { process(kGroupPageItemsCmdBoss, {rects[10], rects[11], rects[12]}, {}); }},
+        {"everything undone", [&] {
+             while (history.Undo()) {
+             }
+         }},
+        {"everything redone", [&] {
+             while (history.Redo()) {
+             }
+         }},
+    };
+    qvh::gfx::PrepareHitTestBounds(db, spread);
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        edit.act();
+        qvh::gfx::PrepareHitTestBounds(db, spread);
+        for (int q = 0; q < 30; ++q) {
+            const ZQRect at = Around(OnPasteboard(doc, spread, {pos(random), pos(random)}), q % 2 ? 0.001 : 8);
+            for (bool collectAll : {true, false}) {
+                const std::vector<UID> fast = Walk(doc, spread, at, collectAll);
+                qvh::test::ScopedPlainHitTestWalk everything;
+                ASSERT_EQ(fast, Walk(doc, spread, at, collectAll)) << "query " << q << " collect-all " << collectAll;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "gfx/graphics_context.h"
 #include "gfx/graphics_port.h"
@@ -654,6 +655,119 @@ TEST_F(SessionOffscreenTest, FreeingMemoryDropsTheSharedOffscreenUnlessKept) {
     InterfacePtr<IOffscreen> remade(cache->ForwardToSessionA(viewA.get()));
     ASSERT_TRUE(remade);
     EXPECT_NE(remade.get(), made.get());
+}
+
+} // namespace
+
+namespace {
+
+// Copies onto a drawer that move whole device pixels unchanged (the view's
+// offscreen into the window) give the pixels cairo's own copy gives, through
+// a region of many rectangles and the drawer's own clip, at sizes copied
+// row by row and in bands over the processors; a copy off whole pixels is
+// cairo's still.
+TEST_F(OffscreenTest, WholePixelCopiesOntoADrawerGiveCairosOwnPixels) {
+    struct Case {
+        const char* name;
+        int side;              // the offscreen's side, view units (scale 1)
+        ZQMatrix matrix;       // source view units -> drawer units
+        bool drawerClip;       // the drawer's context clipped to a rectangle of its own
+        bool manyRectangles;   // the copy's region: a checkerboard, else one rectangle
+    } cases[] = {
+        {"small, identity", 40, ZQMatrix{}, false, false},
+        {"small, moved, under a checkerboard and the drawer's clip", 40, ZQMatrix::Translation(3, 5), true, true},
+        {"large, banded, under a checkerboard", 900, ZQMatrix{}, false, true},
+        {"large, moved, under the drawer's clip", 900, ZQMatrix::Translation(-7, 2), true, false},
+        {"off whole pixels", 40, ZQMatrix::Translation(0.5, 0.25), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<IOffscreen> background = MakeOffscreen(RECT{0, 0, c.side, c.side}, 1.0);
+        cairo_surface_t* pixels = background->GetPlatformOffscreen()->GetSurface();
+        // Every pixel its own colour and level of transparency.
+        unsigned char* data = cairo_image_surface_get_data(pixels);
+        const int stride = cairo_image_surface_get_stride(pixels);
+        for (int y = 0; y < c.side; ++y)
+            for (int x = 0; x < c.side; ++x) {
+                const uint32_t a = (x + y) % 3 ? 255u : static_cast<uint32_t>((x * 7 + y) % 256);
+                const uint32_t p = a << 24 | ((x * 5) % 256) * a / 255 << 16 | ((y * 3) % 256) * a / 255 << 8 |
+                                   ((x + y) % 256) * a / 255;
+                std::memcpy(data + y * stride + x * 4, &p, 4);
+            }
+        cairo_surface_mark_dirty(pixels);
+        std::vector<RECT> rects;
+        const int cell = c.side / 8;
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 8; ++column)
+                if (!c.manyRectangles ? row == 0 && column == 0 : (row + column) % 2 == 0)
+                    rects.push_back(c.manyRectangles ? RECT{column * cell, row * cell, column * cell + cell, row * cell + cell}
+                                                     : RECT{2, 2, c.side - 3, c.side - 1});
+        const RECT destination = RECT{0, 0, c.side, c.side};
+        const RECT drawerClip{5, 4, c.side - 9, c.side - 2};
+        // The drawer's surface starts from a picture of its own.
+        auto newTarget = [&] {
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.side + 16, c.side + 16);
+            cairo_t* cr = cairo_create(s);
+            cairo_set_source_rgba(cr, 0.2, 0.4, 0.6, 0.8);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            return s;
+        };
+        cairo_surface_t* ours = newTarget();
+        {
+            cairo_t* cr = cairo_create(ours);
+            if (c.drawerClip) {
+                cairo_rectangle(cr, drawerClip.left, drawerClip.top, drawerClip.right - drawerClip.left,
+                                drawerClip.bottom - drawerClip.top);
+                cairo_clip(cr);
+            }
+            inkloom::Inkloom drawer(cr);
+            cairo_destroy(cr);
+            HRGN region = CreateRectRgn(0, 0, 0, 0);
+            for (const RECT& r : rects) {
+                HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+                CombineRgn(region, region, part, RGN_OR);
+                DeleteObject(part);
+            }
+            QLPlatformBitmap* bitmap = background->QueryPlatformBitmap();
+            const ZQRect mapped = c.matrix.Transform(ZQRect{0, 0, double(c.side), double(c.side)});
+            const RECT to{LONG(std::floor(mapped.left)), LONG(std::floor(mapped.top)), LONG(std::ceil(mapped.right)),
+                          LONG(std::ceil(mapped.bottom))};
+            bitmap->CopyToDrawer(&drawer, destination, to, c.matrix, region, 5, "test", 0);
+            bitmap->Release();
+            DeleteObject(region);
+        }
+        // cairo's own copy: the source painted through the same clips.
+        cairo_surface_t* theirs = newTarget();
+        {
+            cairo_t* cr = cairo_create(theirs);
+            if (c.drawerClip) {
+                cairo_rectangle(cr, drawerClip.left, drawerClip.top, drawerClip.right - drawerClip.left,
+                                drawerClip.bottom - drawerClip.top);
+                cairo_clip(cr);
+            }
+            const ZQRect mapped = c.matrix.Transform(ZQRect{0, 0, double(c.side), double(c.side)});
+            cairo_rectangle(cr, std::floor(mapped.left), std::floor(mapped.top),
+                            std::ceil(mapped.right) - std::floor(mapped.left), std::ceil(mapped.bottom) - std::floor(mapped.top));
+            cairo_clip(cr);
+            cairo_translate(cr, c.matrix.tx, c.matrix.ty);
+            cairo_rectangle(cr, 0, 0, c.side, c.side);
+            cairo_clip(cr);
+            for (const RECT& r : rects) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, pixels, 0, 0);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+        }
+        EXPECT_EQ(qvh::test::DifferentPixels(ours, theirs), 0);
+        cairo_surface_t* untouched = newTarget();
+        EXPECT_GT(qvh::test::DifferentPixels(untouched, ours), c.side * c.side / 4);
+        cairo_surface_destroy(untouched);
+        cairo_surface_destroy(theirs);
+        cairo_surface_destroy(ours);
+    }
 }
 
 } // namespace

@@ -131,6 +131,23 @@ TEST_P(GfxPortPixelExactTest, PartsOfTheAreaDrawnAloneGiveTheWholeDrawingsPixels
         EXPECT_EQ(Differences(whole, parts), 0u);
         cairo_surface_destroy(parts);
     }
+
+    // A region of many parts, as a large selection's update region is: the
+    // cells of a checkerboard, black and then white, each colour one region
+    // of 48 rectangles that every shape crosses dozens of.
+    cairo_surface_t* cells = NewSurface();
+    for (int colour = 0; colour < 2; ++colour) {
+        std::vector<RECT> rects;
+        for (int row = 0; row < kHeight / 20; ++row)
+            for (int column = 0; column < kWidth / 20; ++column)
+                if ((row + column) % 2 == colour)
+                    rects.push_back({column * 20, row * 20, column * 20 + 20, row * 20 + 20});
+        HRGN region = RegionOf(rects);
+        Draw(cells, region);
+        DeleteObject(region);
+    }
+    EXPECT_EQ(Differences(whole, cells), 0u);
+    cairo_surface_destroy(cells);
     cairo_surface_destroy(whole);
 }
 

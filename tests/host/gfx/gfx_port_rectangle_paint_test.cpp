@@ -6,6 +6,7 @@
 // and the two surfaces compared.
 #include <cairo.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -72,6 +73,32 @@ void HandleSquares(IGraphicsPort* port) {
     port->NewPath();
     port->AddRectToPath({40.25, 40.25, 44.75, 44.75});
     port->Fill();
+}
+
+// A selection's highlight: each box's outline, then its eight handle
+// squares in one path, for boxes from a few pixels (squares that overlap or
+// share a pixel) to wider than the view (the outline crossing the surface's
+// sides), on whole and fractional places.
+void SelectionHighlights(IGraphicsPort* port) {
+    port->SetLineWidth(0);
+    const ZQRect boxes[] = {{20.3, 15.6, 140.8, 104.1}, {-10.5, 5.25, 175.25, 115.5}, {30, 30, 33.5, 34},
+                            {50.1, 60.2, 57.9, 61.3}, {90.6, 20.4, 96.1, 27.9}, {3.75, 80.25, 70.5, 118.75}};
+    int n = 0;
+    for (const ZQRect& b : boxes) {
+        port->SetRGBColor(0.31, 0.6 - 0.05 * n, 1.0);
+        port->NewPath();
+        port->AddRectToPath(b);
+        port->Stroke();
+        port->NewPath();
+        const ZQReal xs[3] = {b.left, (b.left + b.right) / 2, b.right}, ys[3] = {b.top, (b.top + b.bottom) / 2, b.bottom};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (i != 1 || j != 1)
+                    port->AddRectToPath({std::floor(xs[i]) - 2.5, std::floor(ys[j]) - 2.5, std::floor(xs[i]) + 2.5,
+                                         std::floor(ys[j]) + 2.5});
+        port->Fill();
+        ++n;
+    }
 }
 
 // Slanted shapes: triangles, a zigzag hairline with sharp miters, a box
@@ -246,6 +273,9 @@ TEST_F(GfxPortRectanglePaintTest, RectanglesGiveCairosOwnPixelsWhereverTheyLie) 
         {"a region edge inside a device pixel", 1.5f, {{0, 0, 33, 41}, {33, 0, 97, 120}}, BoxOutlines},
         {"scattered at 100", 1.0f, whole, ScatteredRectangles},
         {"scattered at 125 in parts", 1.25f, parts, ScatteredRectangles},
+        {"highlights at 100", 1.0f, whole, SelectionHighlights},
+        {"highlights at 250 in parts", 2.5f, parts, SelectionHighlights},
+        {"highlights at 150", 1.5f, whole, SelectionHighlights},
     };
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.name);

@@ -1,5 +1,5 @@
-// The session's purge notification (310) and drawing context (90901), the
-// paint-pass notice (55563), the window-activated command (3594) and the
+// The session's purge notification (310) and drawing context, the
+// paint-pass notice, the window-activated command (kWindowActivatedCmdBoss) and the
 // view selection's close notice.
 #include <vector>
 

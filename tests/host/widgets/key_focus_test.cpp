@@ -1,5 +1,5 @@
 // The application's key focus (267 and 1731), the session's widget-state
-// query (91167), event dispatch through a window, and the split panel.
+// query, event dispatch through a window, and the split panel.
 #include <gtest/gtest.h>
 
 #include "session/application.h"

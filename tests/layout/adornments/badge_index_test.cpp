@@ -12,6 +12,7 @@
 #include "cmd/command_data.h"
 #include "cmd/undo_history.h"
 #include "doc/lock_state.h"
+#include "doc/page_item_notices.h"
 #include "handles/AdornmentDrawing.h"
 
 namespace adornments_test {
@@ -110,6 +111,80 @@ TEST_F(BadgeIndexTest, EachBadgeTellsWhetherItMayDrawForAnItemAndHowFarItReaches
         ASSERT_TRUE(shape);
         EXPECT_EQ(indexed->MayDrawFor(shape.get()), c.mayDraw);
         EXPECT_EQ(indexed->WindowReach(), std::optional<ZQReal>(handles::kIconBadgeReach));
+    }
+}
+
+// The index a paint keeps follows each edit by the items it changed: after
+// every edit, undo and redo it holds what gathering it afresh finds, item by
+// item, in drawing order, filed where a paint looks for them.
+TEST_F(BadgeIndexTest, TheKeptIndexHoldsWhatGatheringAfreshFindsAfterEachEdit) {
+    InterfacePtr<IHierarchy> rect(Ref(kLockedRect), IID_IHIERARCHY);
+    ASSERT_TRUE(rect);
+    const UID spread = rect->GetSpreadUID(), layer = rect->GetParentUID();
+    qvh::UndoHistory history(db);
+    auto process = [&](ClassID command, const std::vector<UID>& items, auto&& fill) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(command));
+        ASSERT_TRUE(cmd);
+        UIDList list(db);
+        for (UID item : items) list.Append(item);
+        cmd->SetItemList(list);
+        fill(cmd.get());
+        ASSERT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+    };
+    auto none = [](ICommand*) {};
+    auto move = [&](std::vector<UID> items) {
+        process(kMoveCmdBoss, items, [](ICommand* cmd) {
+            InterfacePtr<IMoveCmdData>(cmd, IID_IMOVECMDDATA)->Set({40, -25}, 0);
+        });
+    };
+    UID added = kInvalidUID;
+    struct Edit {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Edit edits[] = {
+        {"a locked item moved", [&] { move({kLockedRect}); }},
+        {"a locked group moved with its members", [&] { move({kLockedGroup}); }},
+        {"an unlocked frame locked", [&] { SetLocked(kCartFrame, true); }},
+        {"the lock undone", [&] { ASSERT_TRUE(history.Undo()); }},
+        {"the lock redone", [&] { ASSERT_TRUE(history.Redo()); }},
+        {"a locked item added",
+         [&] {
+             InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+             ASSERT_TRUE(cmd);
+             qvh::model::ItemSpec spec;
+             spec.kind = "rect";
+             spec.bounds = {300, 300, 360, 340};
+             spec.locked = true;
+             InterfacePtr<INewPageItemCmdData>(cmd.get(), IID_INEWPAGEITEMCMDDATA)->Set(Ref(layer), spec);
+             cmd->SetItemList(UIDList(db));
+             ASSERT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+             ASSERT_FALSE(cmd->GetItemList()->IsEmpty());
+             added = cmd->GetItemList()->At(0);
+         }},
+        {"the added item moved", [&] { move({added}); }},
+        {"two items grouped", [&] { process(kGroupPageItemsCmdBoss, {kLockedRect, kCartFrame}, none); }},
+        {"the grouping undone", [&] { ASSERT_TRUE(history.Undo()); }},
+        {"the added item deleted", [&] { process(kDeletePageItemsCmdBoss, {added}, none); }},
+        {"the deletion undone", [&] { ASSERT_TRUE(history.Undo()); }},
+        {"the deletion redone", [&] { ASSERT_TRUE(history.Redo()); }},
+        {"the moves undone", [&] {
+             while (history.Undo()) {
+             }
+         }},
+        {"the moves redone", [&] {
+             while (history.Redo()) {
+             }
+         }},
+    };
+    BadgeImages();   // the index is gathered by a paint, then kept
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        edit.act();
+        BadgeImages();
+        const std::vector<handles::FiledBadgeItem> kept = handles::FiledBadgeItems(db, spread, false);
+        EXPECT_EQ(kept, handles::FiledBadgeItems(db, spread, true));
+        EXPECT_FALSE(kept.empty());
     }
 }
 

@@ -1,4 +1,4 @@
-// The host's path hit tests (99587) and the view under a screen point, as a
+// The host's path hit tests (IID_IPATHHITTESTUTILS) and the view under a screen point, as a
 // press in a layout window meets them: anchors and segments of open and
 // closed paths, straight and curved, at several zooms, with the tolerance
 // in window pixels; the areas of paths; segments against a rectangle;

@@ -346,6 +346,57 @@ TEST_F(SpreadGraphicVisibilityTest, TheWalkSaysWhetherItAskedTheDrawing) {
     }
 }
 
+// A recording made again after a change shares most of its pieces with the
+// one shown whole before: the walk passes over those (they asked nothing and
+// set nothing then), and walks the new ones as ever, also where a range a new
+// piece opens reaches over kept pieces.
+TEST_F(SpreadGraphicVisibilityTest, ARecordingMadeAgainWalksOnlyThePiecesTheOneShownWholeLacks) {
+    TYVObjectPtr before = Add("recording before", 1, nullptr);
+    TYVObjectPtr kept = Add("kept group", 1, before);
+    Add("inside kept", 0, kept);
+    TYVObjectPtr later = Add("later group", 1, before);
+    Add("inside later", 0, later);
+    TYVObjectPtr keptLeaf = Add("kept leaf", 0, before);
+    const std::vector<ShownWholeRecording> shown{
+        {TYV_NT_MT::TYVRef(before), RecordingPieces(TYV_NT_MT::TYVRef(before))}};
+    ASSERT_TRUE(shown[0].pieces);
+    EXPECT_EQ(shown[0].pieces->size(), 3u) << "the pieces are what lies right under the recording";
+
+    auto walk = [&](GraphicsData* data) {
+        SpreadGraphic graphic = MakeGraphicGroupValue(TYV_NT_MT::TYVRef(fRoot));
+        fTree.visited.clear();
+        fTree.setVisibilityCalls = 0;
+        return ApplyGraphicVisibility(graphic, data, &shown);
+    };
+    GraphicsData* data = reinterpret_cast<GraphicsData*>(0x1234);
+    {
+        SCOPED_TRACE("the kept pieces and a new plain one");
+        TYVObjectPtr now = Add("recording now", 1, fRoot);
+        fTree.nodes[now].children = {kept, keptLeaf};
+        Add("new plain", 0, now);
+        EXPECT_FALSE(walk(data)) << "it still shows whole";
+        EXPECT_TRUE(Visited("new plain"));
+        EXPECT_FALSE(Visited("inside kept")) << "a kept piece is passed over with what lies under it";
+        EXPECT_EQ(fTree.setVisibilityCalls, 0);
+    }
+    {
+        SCOPED_TRACE("a new piece that hides and a new range over a kept piece");
+        fTree.nodes[fRoot].children.clear();
+        TYVObjectPtr now = Add("recording again", 1, fRoot);
+        fTree.nodes[now].children = {kept, keptLeaf};
+        TYVObjectPtr fresh = AddWithVisibility("new hidden", 1, now, &fHidden);
+        Add("inside new", 0, fresh);
+        AddMarker("open", now, "range A", &fHidden, true);
+        fTree.nodes[now].children.push_back(later);
+        AddMarker("close", now, "range A", nullptr, false);
+        EXPECT_TRUE(walk(data));
+        EXPECT_FALSE(Visited("inside kept"));
+        EXPECT_EQ(State("kept group"), Shown::kNoBuffer);
+        EXPECT_EQ(State("new hidden"), Shown::kMask);
+        EXPECT_EQ(State("later group"), Shown::kMask) << "the range hides the kept piece inside it";
+    }
+}
+
 TEST_F(SpreadGraphicVisibilityTest, TheMaskIsReleasedWithTheWalk) {
     AddWithVisibility("hidden", 1, fRoot, &fHidden);
     Walk();

@@ -34,7 +34,7 @@ protected:
     InterfacePtr<IEndnoteOptionsSuite> endnotes;
 };
 
-TEST_F(NoteOptionsTest, EachAccessorReachesItsUtilitySlotWithTheDocumentsPreferences) {
+TEST_F(NoteOptionsTest, EachAccessorReachesItsUtilityCounterpartWithTheDocumentsPreferences) {
     Select({kBlue, kSecondSpreadRect});
     EXPECT_TRUE(footnotes->CanChangeOptions());
     EXPECT_TRUE(endnotes->CanChangeOptions());
@@ -52,7 +52,7 @@ TEST_F(NoteOptionsTest, EachAccessorReachesItsUtilitySlotWithTheDocumentsPrefere
     EXPECT_EQ(footnotes->GetOption12(), uint64_t{1} << 40);
     EXPECT_EQ(endnotes->GetOption4(), u"Notes");
     EXPECT_EQ(endnotes->GetOption20(), 99u);
-    // The setter at suite slot N wrote what the utility's slot N - 1 reads.
+    // The suite's SetOptionN wrote the option the utility's GetOption(N - 2) reads.
     const auto stored = Stored(IID_IFOOTNOTEOPTIONSPREFS);
     EXPECT_EQ(stored.at({3, 0}), NoteOptionValue(int64_t{7}));
     EXPECT_EQ(stored.at({23, 0}), NoteOptionValue(2.5));

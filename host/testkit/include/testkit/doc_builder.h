@@ -25,7 +25,7 @@ public:
     DocBuilder& operator=(const DocBuilder&) = delete;
 
     DocBuilder& PageSize(ZQPoint size);
-    // The layout policy (1340) of the pages added from now on (1 at first).
+    // The layout policy of the pages added from now on (1 at first).
     DocBuilder& PagePolicy(int32_t policy);
     DocBuilder& Layer(const std::string& name, UID* uid = nullptr, bool visible = true, bool locked = false);
     // A master spread of `pages` pages; based on `basedOn`, its pages apply

@@ -125,11 +125,16 @@ ZorbeBadgeState ZorbeAdornment::GetBadgeState(IZQUnknown* item, const ZQMatrix& 
     ZorbeBadgeState state;
     Utils<IPageItemTypeUtils> types;
     const bool graphicFrame = types && item && types->IsGraphicFrameItem(item);
+    // Only a graphic frame shows the badge: the others never ask the
+    // selection, whose list of all its items is a copy (asked of each of
+    // thousands of selected items, it grew with the square of their number).
+    if (!graphicFrame) return state;
     bool several = false;
     if (selection) {
         InterfacePtr<ILayoutTarget> target(selection, IID_ILAYOUTTARGET);
-        if (!target || target->GetItemList(0, 0).IsEmpty()) return state;
-        several = target->GetItemList(0, 0).Length() != 1;
+        const int32 count = target ? target->GetItemList(0, 0).Length() : 0;
+        if (count == 0) return state;
+        several = count != 1;
     }
     if (!BadgesShown()) return state;
     if (!SelectionToolOrNone()) return state;

@@ -1,7 +1,7 @@
 #pragma once
-// Zooms and scrolls a view (data 1566) so that the command's page items fill
+// Zooms and scrolls a view (data IID_IFITCMDDATA) so that the command's page items fill
 // it, inside an automatic undo sequence of the view's document, and tells the
-// view's observers (message 118828, protocol IID_IPANORAMA, the command as
+// view's observers (message kFitPageItemInWindowMsg, protocol IID_IPANORAMA, the command as
 // data).
 #include "cmd/command.h"
 

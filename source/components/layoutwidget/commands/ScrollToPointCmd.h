@@ -1,6 +1,6 @@
 #pragma once
-// Scrolls a layout view so that a point (data 4118) lies at its centre. The
-// view is the control data named by the layout command data (4101); the
+// Scrolls a layout view so that a point (data IID_IPOINTDATA) lies at its centre. The
+// view is the control data named by the layout command data (IID_ILAYOUTCMDDATA); the
 // panorama's observers hear of it (message 118808, protocol IID_IPANORAMA,
 // the command as data).
 #include "cmd/command.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Scrolls a layout view (the control data named by data 4101) to its
+// Scrolls a layout view (the control data named by data IID_ILAYOUTCMDDATA) to its
 // selection when the selection is out of sight. A selection that shows even
 // in part leaves the view where it is.
 #include "cmd/command.h"

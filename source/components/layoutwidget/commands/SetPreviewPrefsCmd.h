@@ -1,6 +1,6 @@
 #pragma once
 // Sets the view mode of a layout view (IPreviewPrefs on the command, the
-// view and its document named by the layout command data 4101). The mode
+// view and its document named by the layout command data IID_ILAYOUTCMDDATA). The mode
 // goes to the document's view-mode preference (the session's without a
 // document, or when the host's view-mode scope is not the document's) and,
 // unless the scope keeps it to the preference, to the view itself, which

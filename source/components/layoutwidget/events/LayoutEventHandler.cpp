@@ -86,8 +86,12 @@ bool CommandPermitted(ITool* tool, IEvent* e) {
     return permission->AllowsCommandOverride(values ? values->GetEventValue(e) : int16{0}) != 0;
 }
 
-// The choice of Algorithms steps 1 to 7; `permittedOut` tells a caller
-// whether the Command override was open.
+// Which tracker a press starts, and what the press must check first. The
+// keys held decide, in this order: Command (when the active tool allows it
+// and the keyboard's locale does not claim it) lends the pointer to a
+// selection tool, or the zoom tool with Space; Space alone borrows the hand;
+// Option turns the host's two paired tools into their alternate. Otherwise
+// the active tool's own tracker, after the layer check for a creation tool.
 struct Choice {
     ClassID type{0};
     bool noTool = false;        // no active tool and no key override

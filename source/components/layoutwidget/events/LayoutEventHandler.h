@@ -15,7 +15,7 @@
 //   the group selection tool (the direct selection tool stays when active);
 //   otherwise the direct selection tool.
 // - Otherwise Command+Space: the zoom type; Space: the hand tool; Option/Alt
-//   on the host tools 99600 or 99594: 99601; else the active tool's class.
+//   on the host tools kHostToolB or kHostToolA: kHostToolAlternate; else the active tool's class.
 // A creation tool on a hidden or locked active layer asks first (OK shows
 // and unlocks the layer, Cancel tracks nothing).
 //

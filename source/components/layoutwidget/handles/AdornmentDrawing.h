@@ -4,10 +4,14 @@
 // draws them again, so that neither the selection nor the hover feedback
 // covers them and no redraw wipes them off.
 #include <optional>
+#include <vector>
+
+#include "doc/uid.h"
 
 #include "runtime/geometry.h"
 
 class IControlView;
+class IDataBase;
 class IGraphicsContext;
 class IShape;
 
@@ -22,9 +26,11 @@ namespace handles {
 class IndexedBadge {
 public:
     // Whether the badge could draw for `item` as the item's document now
-    // stands. Answered from what the document holds alone: every change of
-    // that moves the document's content stamp, which gathers the index
-    // again, so false means the badge draws nothing for the item until then.
+    // stands. Answered from what the item and the document's objects that
+    // are not page items hold (its lock, its field, its story): a change of
+    // the item files it again and a change of such an object gathers the
+    // index again, so false means the badge draws nothing for the item until
+    // then.
     virtual bool MayDrawFor(IShape* item) = 0;
     // How far, in window pixels whatever the zoom, the badge can paint past
     // the item's painted bounds; nothing when it cannot tell.
@@ -35,6 +41,11 @@ public:
     // holds alone as MayDrawFor is; empty when there is none, nothing when
     // it cannot tell. Asked only when MayDrawFor answered true.
     virtual std::optional<ZQRect> PasteboardAreaFor(IShape*) { return ZQRect{}; }
+    // Whether MayDrawFor (or the area) for `item` follows how the item's
+    // text flows, which a change of other items may alter (their text wrap,
+    // the frames the text runs through). The index files again only the
+    // items a change touched unless some badge of the spread answers true.
+    virtual bool FollowsTextLayout(IShape*) { return false; }
 
 protected:
     ~IndexedBadge() = default;
@@ -60,5 +71,20 @@ void DrawViewAdornments(IGraphicsContext* context, const ZQRect& windowArea);
 // Whether some item the view shows has an adornment that would draw now
 // (its WillDraw answers true with the view's flags).
 bool ViewShowsAdornments(IControlView* view);
+
+// One adorned item as the index of a spread's adorned items files it: found
+// by area (1, with the box it is found by, pasteboard coordinates), drawn
+// whatever the area (2) or not drawn (0).
+struct FiledBadgeItem {
+    UID item;
+    int32 where = 0;
+    ZQRect box;
+    bool operator==(const FiledBadgeItem&) const = default;
+};
+// What the index holds for `spread`, in drawing order: as the paints keep
+// it (brought up to date with the document), or gathered afresh. Read from
+// the index's own search structures, so that the two compare what a paint
+// would find.
+std::vector<FiledBadgeItem> FiledBadgeItems(IDataBase* db, UID spread, bool afresh);
 
 } // namespace handles

@@ -68,7 +68,7 @@ std::optional<std::array<ZQReal, 3>> SpreadLayerColor(IDataBase* database, UID s
 // Whether the layout's selection tool is there to show a selection box.
 bool SelectionToolExists();
 // Whether the active tool of the main toolbox is the transform tool (class
-// 45569), or a text tool.
+// kTransformToolBoss), or a text tool.
 bool TransformToolActive();
 bool TextToolActive();
 // Whether touch mode is on (asked anew each time).

@@ -206,6 +206,12 @@ bool SelectionPillAdornment::MayDrawFor(IShape* frame) {
     return text && text->GetTextFrameState(frame, &state) && !(state & kNoPillFrameState);
 }
 
+bool SelectionPillAdornment::FollowsTextLayout(IShape* frame) {
+    if (!frame) return false;
+    auto service = PillService();
+    return service && service->HasPill(::GetUIDRef(frame));
+}
+
 std::optional<ZQRect> SelectionPillAdornment::PasteboardAreaFor(IShape* frame) {
     if (!frame) return std::nullopt;
     auto service = PillService();

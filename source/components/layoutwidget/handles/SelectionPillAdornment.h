@@ -58,6 +58,9 @@ public:
     bool MayDrawFor(IShape* frame) override;
     std::optional<ZQReal> WindowReach() override { return ZQReal(0); }
     std::optional<ZQRect> PasteboardAreaFor(IShape* frame) override;
+    // A frame with a pill shows it by its text's state, which the flow of
+    // the story (and the wrap of other items) decides.
+    bool FollowsTextLayout(IShape* frame) override;
 
     // The label of a text: its first word in UTF-8, cut to the limit.
     static std::string MakeLabel(const ZQString& text);

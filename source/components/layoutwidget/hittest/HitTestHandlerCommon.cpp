@@ -8,7 +8,7 @@
 
 namespace {
 
-// 26163: a classification that makes an item a container whose child hits
+// IID_ICONTAINERHITCLASS: a classification that makes an item a container whose child hits
 // count as hits of the item itself. No host item carries it yet.
 constexpr ZQIID IID_ICONTAINERHITCLASS{26163};
 
@@ -48,11 +48,11 @@ HitTestHandlerCommon::SplineFacts HitTestHandlerCommon::ReadSplineFacts(IVisitor
         facts.hasContent = frame->GetContentUID() != kInvalidUID;
         facts.fillWanted = frame->IsFillWanted() != 0;
     }
-    // 26163 is only asked whether it is there; slot 4 is its answer.
+    // IID_ICONTAINERHITCLASS is only asked whether it is there; that is its answer.
     InterfacePtr<IZQUnknown> container(helper ? helper->QueryInterface(IID_ICONTAINERHITCLASS) : nullptr);
-    facts.y = container != nullptr;
+    facts.containerHitClass = container != nullptr;
     Utils<IPageItemTypeUtils> types;
-    facts.z = hierarchy && types && types->ContentHitIsItemHit(hierarchy.get());
+    facts.contentHitIsItemHit = hierarchy && types && types->ContentHitIsItemHit(hierarchy.get());
     return facts;
 }
 

@@ -22,7 +22,7 @@ protected:
     // dispatcher does not filter it out and, unless `lockedHit`, it is not
     // locked. Nil otherwise.
     InterfacePtr<IShape> Guard(IVisitorHelper* helper, bool lockedHit = false);
-    // True when the item asks for its bounds first (11290) and its painted
+    // True when the item asks for its bounds first and its painted
     // bounds miss the hit rectangle.
     bool QuickReject(IShape* shape);
 
@@ -32,18 +32,20 @@ protected:
         int32 childCount = 0;
         bool hasContent = false;
         bool fillWanted = false;
-        bool y = false;   // 26163 slot 4
-        bool z = false;   // IPageItemTypeUtils slot 74
+        // The item carries a container hit class: a hit on its children is its own.
+        bool containerHitClass = false;
+        // The page-item type utility says a hit on the content is a hit on the item.
+        bool contentHitIsItemHit = false;
     };
     SplineFacts ReadSplineFacts(IVisitorHelper* helper);
 
-    // The item's outline stroked (path slot 9), its filled area (a new path,
-    // path slot 6, query slot 19) and the second path test (path slot 11),
-    // each against the hit rectangle.
+    // The item's outline stroked, its filled area (its path put into a new
+    // port path, then the query's fill test) and its painted fill, each
+    // against the hit rectangle.
     bool16 StrokeTest(const SplineFacts& facts);
     bool16 FillTest(const SplineFacts& facts);
     bool16 SecondPathTest(const SplineFacts& facts);
-    // The item's bounds (IGeometry) as a rectangle path, query slot 20.
+    // The item's bounds (IGeometry) as a rectangle path, against the hit rectangle.
     bool16 GeometryBoundsTest(IShape* shape);
     // Walks an item's children inside the port's saved state: an item with
     // content always, one without only when its filled area is hit. Answers

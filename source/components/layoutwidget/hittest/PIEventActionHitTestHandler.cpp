@@ -36,9 +36,9 @@ bool16 PageItemActionHitTestHandler::HandleFrameItem(IVisitorHelper* helper, IBa
 bool16 PageItemActionHitTestHandler::HandleMultiColumnFrameItem(IVisitorHelper* helper, IBaseVisitor* visitor) {
     const bool16 answer = StandardPageItemHandler(helper, visitor);
     // The frame's two marker rectangles come from the host's text-frame and
-    // marker-shape utilities (11311, 23043), which it does not offer: no
+    // marker-shape utilities (IID_IOWNERITEMUTILS, IID_IHANDLEDRAWINGUTILS), which it does not offer: no
     // press is on a marker. Nor does its multi-column frame tell the column
-    // under a point (slot 12), so the answer is the page-item handler's.
+    // under a point, so the answer is the page-item handler's.
     return answer;
 }
 
@@ -82,7 +82,7 @@ bool16 PageItemActionHitTestHandler::HandleTOPItem(IVisitorHelper* helper, IBase
     }
     InterfacePtr<IMainItemTOPData> top(fSavedShape, IID_IMAINITEMTOPDATA);
     if (!top) qvh::ReportAssertionF(kSource, __LINE__, "Why isn't there a IMainItemTOPData interface on the shape?");
-    // The marker rectangles of a text on path are the host's (its slot 36),
+    // The marker rectangles of a text on path are the host's text-on-path markers,
     // which it does not offer: the marker test misses.
     return PointerTOPTest(helper, visitor, true);
 }

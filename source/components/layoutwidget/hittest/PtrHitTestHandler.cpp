@@ -27,11 +27,11 @@ bool16 PtrHitTestHandlerImpl::HandleSplineItem(IVisitorHelper* helper, IBaseVisi
             RecordItem(item);
             return 1;
         }
-        if (facts.childCount > 0 && (facts.hasContent || facts.y || facts.z)) {
+        if (facts.childCount > 0 && (facts.hasContent || facts.containerHitClass || facts.contentHitIsItemHit)) {
             const UIDList kept = CopyHitList(item.GetDataBase());
             const bool16 childHit = visitor ? visitor->WalkChildren(helper) : 0;
             InitAssociatedData();
-            if (childHit && (facts.y || facts.z)) {
+            if (childHit && (facts.containerHitClass || facts.contentHitIsItemHit)) {
                 // The container stands in the place of its children.
                 UIDList list = kept;
                 list.Append(item.GetUID());
@@ -40,7 +40,7 @@ bool16 PtrHitTestHandlerImpl::HandleSplineItem(IVisitorHelper* helper, IBaseVisi
             }
             return childHit;
         }
-        if ((facts.fillWanted || facts.z) && FillTest(facts)) {
+        if ((facts.fillWanted || facts.contentHitIsItemHit) && FillTest(facts)) {
             RecordItem(item);
             return 1;
         }

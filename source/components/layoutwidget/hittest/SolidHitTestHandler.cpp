@@ -216,7 +216,7 @@ bool16 TOPOnlyPathHitTestHandlerImpl::HandleSplineItem(IVisitorHelper* helper, I
     bool hit = HandleAdornments(kAdornmentDrawOrderBeforeItem, helper, visitor) != 0;
     const SplineFacts facts = ReadSplineFacts(helper);
     if (!hit) hit = StrokeTest(facts) != 0;
-    if (!hit && facts.z && facts.childCount > 0 && visitor) hit = visitor->WalkChildren(helper) != 0;
+    if (!hit && facts.contentHitIsItemHit && facts.childCount > 0 && visitor) hit = visitor->WalkChildren(helper) != 0;
     if (!hit) hit = HandleAdornments(kAdornmentDrawOrderAfterItem, helper, visitor) != 0;
     if (!hit) return 0;
     InitAssociatedData();

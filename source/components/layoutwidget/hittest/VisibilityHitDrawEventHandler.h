@@ -17,7 +17,7 @@ public:
     bool16 HandleEvent(uint32 eventID, DrawEventData* data) override;
 };
 
-// The provider of the draw-event handler service (5634) whose boss carries
+// The provider of the draw-event handler service whose boss carries
 // the handler; the host registers it at start-up.
 class VisibilityHitDrawEventService : public CServiceProvider {
 public:

@@ -25,7 +25,7 @@ namespace {
 
 constexpr ZQIID kHierarchyProtocol{11306};
 // Document preferences read here: whether items inside a parent are
-// invalidated through the parent (1333), and whether moved items are
+// invalidated through the parent, and whether moved items are
 // announced with a draw event (600).
 constexpr ZQIID kInvalidateThroughParentPref{1333};
 constexpr ZQIID kMovedItemsDrawEventPref{600};

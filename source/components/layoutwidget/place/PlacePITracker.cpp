@@ -6,6 +6,7 @@
 #include "cmd/command.h"
 #include "cmd/command_data.h"
 #include "doc/document.h"
+#include "doc/layout_grid.h"
 #include "doc/page_item.h"
 #include "doc/place_gun.h"
 #include "doc/spread.h"
@@ -31,27 +32,15 @@ QV_REGISTER_IMPLEMENTATION(PlacePITracker, kPlacePITrackerImpl)
 
 namespace {
 
-constexpr ZQReal kTolerance = 1e-8;
 // A release this far from the start on both axes (pixels) is a drag.
 constexpr ZQReal kClickSlop = 3.00000001;
 
 // The modifier bits of a press.
 constexpr int32 kFirstModifierBit = 1, kShiftBit = 2, kOptionBit = 8, kSpaceBit = 0x20;
 
-// The keys of the contact-sheet grid (virtual keys).
-constexpr int32 kKeyPageUp = 0x21, kKeyPageDown = 0x22, kKeyLeft = 0x25, kKeyUp = 0x26, kKeyRight = 0x27,
-                kKeyDown = 0x28;
 // The step of the gaps by a key: the keyboard increment (the host keeps no
 // unit preferences: one point).
 constexpr ZQReal kKeyboardIncrement = 1.0;
-
-bool SamePoint(const ZQPoint& a, const ZQPoint& b) {
-    return std::abs(a.x - b.x) < kTolerance && std::abs(a.y - b.y) < kTolerance;
-}
-
-ZQRect Normalized(const ZQPoint& a, const ZQPoint& b) {
-    return ZQRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
 
 IPlaceGun* QueryGun(IDocument* doc) {
     return doc ? static_cast<IPlaceGun*>(doc->QueryInterface(IID_IPLACEGUN)) : nullptr;
@@ -59,8 +48,8 @@ IPlaceGun* QueryGun(IDocument* doc) {
 
 } // namespace
 
-PlacePITracker::GridSettings& PlacePITracker::SharedGrid() {
-    static GridSettings settings;
+place::Grid& PlacePITracker::SharedGrid() {
+    static place::Grid settings;
     return settings;
 }
 
@@ -108,13 +97,15 @@ bool16 PlacePITracker::PrepareBeginTracking(IEvent* event) {
     if (current && !fGridMode && current->kind == kPlaceKindPicture)
         fPlaceRect = ZQRect{0, 0, static_cast<ZQReal>(current->pixelWidth), static_cast<ZQReal>(current->pixelHeight)};
     UpdateSpriteData();
+    InterfacePtr<ILayoutGridPrefs> layoutGrid(qvh::QueryLayoutGrid(doc.get()));
+    fLayoutGridAtPress = layoutGrid ? (layoutGrid->IsOn() ? 1 : 0) : -1;
     return 1;
 }
 
 void PlacePITracker::UpdateSpriteData() {
     InterfacePtr<IPlacePISpriteData> sprite(QuerySpriteData());
     if (!sprite) return;
-    const GridSettings& grid = SharedGrid();
+    const place::Grid& grid = SharedGrid();
     sprite->SetRows(grid.rows);
     sprite->SetColumns(grid.columns);
     sprite->SetPlaceRect(fPlaceRect);
@@ -130,60 +121,14 @@ bool16 PlacePITracker::HasMultiplePlaceItems() const {
     return control && items && items->CountPlaceItems(control->GetDocument()) > 1 ? 1 : 0;
 }
 
-bool PlacePITracker::HandleGridKey(int32 key) {
-    GridSettings& grid = SharedGrid();
-    if (!fGridMode && (key == kKeyUp || key == kKeyRight)) {
-        if (!HasMultiplePlaceItems()) return false;
-        fGridMode = 1;
-        grid.rows = key == kKeyUp ? 2 : 1;
-        grid.columns = key == kKeyUp ? 1 : 2;
-        return true;
-    }
-    const ZQReal step = kKeyboardIncrement;
-    auto grow = [&](ZQReal& gap, ZQReal by) {
-        gap += by;
-        if (gap < -kTolerance) gap = 0;
-    };
-    switch (key) {
-        case kKeyPageDown:
-            if (grid.columnGap > kTolerance) grow(grid.columnGap, -step);
-            if (grid.rowGap > kTolerance) grow(grid.rowGap, -step);
-            break;
-        case kKeyPageUp:
-            if (grid.columnGap > kTolerance) grow(grid.columnGap, step);
-            if (grid.rowGap > kTolerance) grow(grid.rowGap, step);
-            break;
-        case kKeyDown:
-            if (fCommandDown) grow(grid.rowGap, -step);
-            else if (grid.rows > 1) --grid.rows;
-            break;
-        case kKeyUp:
-            if (fCommandDown) grow(grid.rowGap, step);
-            else ++grid.rows;
-            break;
-        case kKeyLeft:
-            if (fCommandDown) grow(grid.columnGap, -step);
-            else if (grid.columns > 1) --grid.columns;
-            break;
-        case kKeyRight:
-            if (fCommandDown) grow(grid.columnGap, step);
-            else ++grid.columns;
-            break;
-        default: return false;
-    }
-    return true;
-}
-
 void PlacePITracker::ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) {
     const int32 key = PeekPendingKey();
-    const bool gridKey = key == kKeyUp || key == kKeyDown || key == kKeyLeft || key == kKeyRight ||
-                         key == kKeyPageUp || key == kKeyPageDown;
-    if (gridKey) {
+    if (place::IsGridKey(key)) {
         fCommandDown = IsCommandKeyPressed();
-        if (HandleGridKey(key)) {
+        place::Grid& grid = SharedGrid();
+        if (place::ApplyGridKey(grid, fGridMode, key, fCommandDown, HasMultiplePlaceItems(), kKeyboardIncrement) ==
+            place::GridKey::kChanged) {
             mouseDidMove = 1;
-            GridSettings& grid = SharedGrid();
-            if (fGridMode && grid.rows == 1 && grid.columns == 1) fGridMode = 0;
             InterfacePtr<IPlacePISpriteData> sprite(QuerySpriteData());
             if (sprite) {
                 sprite->SetRows(grid.rows);
@@ -226,30 +171,11 @@ bool16 PlacePITracker::HasPlaceRect() const {
 }
 
 void PlacePITracker::ComputePlaceTransform(ZQPoint& point) {
-    const ZQPoint start = fStartPnt;
-    const ZQReal dx = point.x - start.x, dy = point.y - start.y;
     ZQReal h = 0, w = 0;
     GetPlaceRectSize(h, w);
-    const bool placeRect = HasPlaceRect();
-    // Whole percent, unless a smart guide gave the exact size.
-    auto ratio = [&](ZQReal s) { return fSmartSnapFlags == 0 ? std::floor(100 * s + 0.5) / 100 : s; };
-    if (std::abs(dx) <= std::abs(dy) + kTolerance) {
-        if (!placeRect) {
-            point.y = start.y + (dy <= kTolerance ? -std::abs(dx) : std::abs(dx));
-        } else {
-            const ZQReal s = ratio(dy / h);
-            point.x = start.x + (dx < -kTolerance ? -std::abs(s) * w : std::abs(s) * w);
-            point.y = start.y + h * s;
-        }
-    } else {
-        if (!placeRect) {
-            point.x = start.x + (dx <= kTolerance ? -std::abs(dy) : std::abs(dy));
-        } else {
-            const ZQReal s = ratio(dx / w);
-            point.y = start.y + (dy < -kTolerance ? -std::abs(s) * h : std::abs(s) * h);
-            point.x = start.x + w * s;
-        }
-    }
+    // Exact when a smart guide gave the size, else in whole percent.
+    point = place::ProportionalCorner(fStartPnt, point, HasPlaceRect() ? w : 0, HasPlaceRect() ? h : 0,
+                                      fSmartSnapFlags != 0);
 }
 
 bool16 PlacePITracker::MovedMinimumDistance(const ZQPoint& point) const {
@@ -259,12 +185,46 @@ bool16 PlacePITracker::MovedMinimumDistance(const ZQPoint& point) const {
                : 0;
 }
 
-bool16 PlacePITracker::EndTracking(IEvent* event) {
-    fGridStory = kInvalidUID;
-    return CPathCreationTracker::EndTracking(event);
+void PlacePITracker::RestoreLayoutGrid() {
+    if (fLayoutGridAtPress < 0) return;
+    InterfacePtr<IDocument> doc(QueryDocument());
+    InterfacePtr<ILayoutGridPrefs> layoutGrid(qvh::QueryLayoutGrid(doc.get()));
+    // The user's own setting stays: only a switch the drag changed goes back.
+    if (layoutGrid && (layoutGrid->IsOn() ? 1 : 0) != fLayoutGridAtPress) layoutGrid->SetOn(fLayoutGridAtPress);
+    fLayoutGridAtPress = -1;
 }
 
-void PlacePITracker::AbortTracking(IEvent* event) { CPathCreationTracker::AbortTracking(event); }
+bool16 PlacePITracker::EndTracking(IEvent* event) {
+    fGridStory = kInvalidUID;
+    const bool16 done = CPathCreationTracker::EndTracking(event);
+    RestoreLayoutGrid();
+    return done;
+}
+
+void PlacePITracker::AbortTracking(IEvent* event) {
+    RestoreLayoutGrid();
+    CPathCreationTracker::AbortTracking(event);
+}
+
+ZQPoint PlacePITracker::ComputeAdjustedPoint(const ZQPoint& where) {
+    const bool atFirst = std::abs(where.x - fFirstPnt.x) < 1e-8 && std::abs(where.y - fFirstPnt.y) < 1e-8;
+    InterfacePtr<IDocument> doc(atFirst ? nullptr : QueryDocument());
+    InterfacePtr<ILayoutGridPrefs> grid(qvh::QueryLayoutGrid(doc.get()));
+    if (!grid || !grid->IsOn()) return CPathCreationTracker::ComputeAdjustedPoint(where);
+    const bool16 vertical = grid->IsVertical();
+    const ZQReal d = grid->GetBodySize(), c = grid->GetLineExtent(), b = grid->GetCharacterStep(vertical),
+                 a = grid->GetLineStep(vertical);
+    // The host keeps no column or margin settings for a document: one
+    // column, no gutter, no margins.
+    const ZQReal columns = 1, gutter = 0, margins[4] = {0, 0, 0, 0};
+    const ZQReal across = columns * d - gutter * (columns - 1);
+    ZQReal extX = vertical ? c : across, extY = vertical ? across : c;
+    const ZQReal stepX = vertical ? a : columns * b, stepY = vertical ? columns * b : a;
+    extX -= margins[0] + margins[2];
+    extY -= margins[1] + margins[3];
+    return ZQPoint{place::SnapToLayoutGrid(where.x, fFirstPnt.x, extX, stepX),
+                   place::SnapToLayoutGrid(where.y, fFirstPnt.y, extY, stepY)};
+}
 
 void PlacePITracker::DrawCreationFeedback(GraphicsData* gd) {
     if (!gd || !fView) return;

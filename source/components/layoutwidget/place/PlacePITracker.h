@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "doc/uid.h"
+#include "place/PlaceGridRules.h"
 #include "runtime/geometry.h"
 #include "tracking/path_creation_tracking.h"
 
@@ -37,6 +38,9 @@ public:
     bool16 EndTracking(IEvent* event) override;
     void AbortTracking(IEvent* event) override;
     void ConvertToPasteboardConstrained(const ZQPoint& point, ZQPoint& out) override;
+    // With the document's layout grid on, the corner goes onto whole grid
+    // cells; else the base's snapping.
+    ZQPoint ComputeAdjustedPoint(const ZQPoint& where) override;
     void CompletelyCreateItem(IEvent* event) override;
     void KeyDuringTracking(int32 virtualKey) override {}
     void DrawCreationFeedback(GraphicsData* gd) override;
@@ -69,13 +73,7 @@ public:
     virtual bool16 HasMultiplePlaceItems() const;
 
     // The grid every place tracker of the process shares.
-    struct GridSettings {
-        int32 rows = 3;
-        int32 columns = 3;
-        ZQReal columnGap = 9.0;
-        ZQReal rowGap = 9.0;
-    };
-    static GridSettings& SharedGrid();
+    static place::Grid& SharedGrid();
     bool16 IsGridMode() const { return fGridMode; }
     const ZQRect& GetPlaceRect() const { return fPlaceRect; }
     bool16 SelectsContainer() const { return fSelectContainer; }
@@ -84,8 +82,8 @@ protected:
     IDocument* QueryDocument() const;
     IItemsToPlaceData* QueryItemsToPlace() const;
     IPlacePISpriteData* QuerySpriteData() const;
-    // The grid keys: whether the key was one of them.
-    bool HandleGridKey(int32 key);
+    // Puts the layout grid's switch back as the press found it.
+    void RestoreLayoutGrid();
     // Replaces the view's selection by `items`.
     void SelectPlaced(const UIDList& items);
 
@@ -95,4 +93,7 @@ protected:
     UID fGridStory{0};
     UIDList fPlacedItems;
     bool16 fSelectContainer = 0;
+    // The layout grid's switch as the press found it: the end of the drag
+    // puts it back (nothing of placing turns it on for good, or off).
+    int32 fLayoutGridAtPress = -1;
 };

@@ -15,6 +15,7 @@
 #include "ids/host_class_ids.h"
 #include "ids/host_iids.h"
 #include "om/utils.h"
+#include "place/PlaceGridRules.h"
 #include "place/PlacePITracker.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/interfaces/IItemsToPlaceData.h"
@@ -23,6 +24,7 @@
 #include "public/interfaces/IPlacePISpriteData.h"
 #include "runtime/assert.h"
 #include "sel/scrap.h"
+#include "session/alerts.h"
 #include "tracking/scoped_command_sequence.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
@@ -103,55 +105,59 @@ void PlacePITracker::CompletelyCreateItem(IEvent* event) {
     InterfacePtr<IItemsToPlaceData> items(QueryItemsToPlace());
     if (!items) return;
 
-    // The contact sheet's cells.
-    int32 rows = 1, columns = 1;
-    ZQRect insets{0, 0, 0, 0}, cellRect = Normalized(points[0], points[1]), areaRect = cellRect;
-    ZQReal columnGap = 0, rowGap = 0, cellWidth = 0, cellHeight = 0;
-    ScopedCommandSequence sheet;
+    // The contact sheet's cells; one cell (the two points) without a grid.
+    std::vector<ZQRect> cells{Normalized(points[0], points[1])};
+    bool sheetCells = false, wholeRect = false;
+    ScopedCommandSequence sheetSequence;
     if (fGridMode) {
         InterfacePtr<IPlacePISpriteData> sprite(QuerySpriteData());
         if (!sprite) {
             fGridMode = 0;
         } else {
-            rows = std::max<int32>(sprite->GetRows(), 1);
-            columns = std::max<int32>(sprite->GetColumns(), 1);
-            insets = sprite->GetInsets();
-            columnGap = sprite->GetColumnGap();
-            rowGap = sprite->GetRowGap();
+            place::Sheet sheet;
+            sheet.rows = sprite->GetRows();
+            sheet.columns = sprite->GetColumns();
+            sheet.insets = sprite->GetInsets();
+            sheet.columnGap = sprite->GetColumnGap();
+            sheet.rowGap = sprite->GetRowGap();
+            sheet.moved = moved;
+            sheet.cellRect = sheet.areaRect = cells.front();
             if (!moved) {
-                // A click lays a page-sized grid from the click point, limited
-                // to the spread.
+                // A click lays a page-sized grid from the click point, within
+                // the spread.
                 const UIDRef& spreadRef = control ? control->GetSpreadRef() : UIDRef::gNull;
                 InterfacePtr<ISpread> spread(Instantiate<ISpread>(spreadRef.GetDataBase(), spreadRef.GetUID(), IID_ISPREAD));
                 const UID page = spread && spread->GetNumPages() > 0 ? spread->GetNthPageUID(0) : kInvalidUID;
                 const ZQRect pageBounds = PasteboardBounds(db, page);
-                cellRect = ZQRect{fStartPnt.x, fStartPnt.y, fStartPnt.x + pageBounds.right - pageBounds.left,
-                                  fStartPnt.y + pageBounds.bottom - pageBounds.top};
-                areaRect = PasteboardBounds(db, spreadRef.GetUID());
+                sheet.cellRect = ZQRect{fStartPnt.x, fStartPnt.y, fStartPnt.x + pageBounds.right - pageBounds.left,
+                                        fStartPnt.y + pageBounds.bottom - pageBounds.top};
                 for (int32 i = 0; spread && i < spread->GetNumPages(); ++i) {
                     const ZQRect b = PasteboardBounds(db, spread->GetNthPageUID(i));
-                    areaRect = i == 0 ? b
-                                      : ZQRect{std::min(areaRect.left, b.left), std::min(areaRect.top, b.top),
-                                               std::max(areaRect.right, b.right), std::max(areaRect.bottom, b.bottom)};
+                    const ZQRect& a = sheet.areaRect;
+                    sheet.areaRect = i == 0 ? b
+                                            : ZQRect{std::min(a.left, b.left), std::min(a.top, b.top),
+                                                     std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
                 }
             }
-            cellWidth = (cellRect.right - cellRect.left - insets.left - insets.right - (columns - 1) * columnGap) / columns;
-            cellHeight = (cellRect.bottom - cellRect.top - insets.top - insets.bottom - (rows - 1) * rowGap) / rows;
-            if (cellWidth <= kTolerance || cellHeight <= kTolerance) {
+            ZQReal w = 0, h = 0;
+            if (!place::CellSize(sheet, w, h)) {
+                // Cells that small: one item fills the whole rectangle.
                 fGridMode = 0;
+                cells = {sheet.cellRect};
+                wholeRect = true;
             } else {
-                const ZQPoint first{cellRect.left + insets.left, cellRect.top + insets.top};
-                points = {first, ZQPoint{first.x + cellWidth, first.y + cellHeight}};
+                const int32 count = items->CountPlaceItems(doc.get());
+                cells = place::SheetCells(sheet, static_cast<size_t>(std::max<int32>(count, 0)));
+                sheetCells = true;
             }
-            sheet.Open();
+            sheetSequence.Open();
         }
     }
 
     const int32 count = items->CountPlaceItems(doc.get());
     UIDList placedForSelection(db);
-    int32 row = 0, column = 0;
-    ZQReal left = points[0].x, top = points[0].y;
-    for (;;) {
+    for (const ZQRect& cell : cells) {
+        if (sheetCells || wholeRect) points = {ZQPoint{cell.left, cell.top}, ZQPoint{cell.right, cell.bottom}};
         int32 placeResult = 0;
         UIDRef result = UIDRef::gNull;
         {
@@ -179,43 +185,27 @@ void PlacePITracker::CompletelyCreateItem(IEvent* event) {
                 one.Commit();
             }
         }
-        const bool failed = ErrorUtils::ZQGetGlobalErrorCode() != kSuccess;
-        if (!result.GetDataBase() || result.GetUID() == kInvalidUID) {
-            if (placeResult == 3 && items->IsGunLoaded(doc.get())) {
-                items->AdvanceGunText(doc.get());
-                break;
-            }
+        if ((!result.GetDataBase() || result.GetUID() == kInvalidUID) && placeResult == 3 &&
+            items->IsGunLoaded(doc.get())) {
+            items->AdvanceGunText(doc.get());
+            break;
         }
         // A failed cell ends the sheet: every later cell would fail the same
-        // way.
-        if (failed || !fGridMode) break;
-        ++column;
-        const ZQReal nextLeft = left + cellWidth + columnGap;
-        if (column >= columns || (!moved && nextLeft >= areaRect.right - kTolerance)) {
-            column = 0;
-            ++row;
-            left = cellRect.left + insets.left;
-            top += cellHeight + rowGap;
-        } else {
-            left = nextLeft;
-        }
-        points = {ZQPoint{left, top}, ZQPoint{left + cellWidth, top + cellHeight}};
-        if (!items->IsGunLoaded(doc.get()) || row >= rows || (!moved && top >= areaRect.bottom - kTolerance)) break;
+        // way, each placed and taken back again.
+        if (ErrorUtils::ZQGetGlobalErrorCode() != kSuccess || !fGridMode) break;
+        if (!items->IsGunLoaded(doc.get())) break;
     }
     if (!placedForSelection.IsEmpty()) {
         SelectPlaced(placedForSelection);
     }
-    if (sheet.IsOpen()) {
-        if (ErrorUtils::ZQGetGlobalErrorCode() == kSuccess) sheet.Commit();
-        else {
-            // What the sheet placed before the failed cell stays.
-            const ErrorCode code = ErrorUtils::ZQGetGlobalErrorCode();
-            const std::string text = ErrorUtils::ZQGetErrorString();
-            ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
-            sheet.Commit();
-            ErrorUtils::ZQSetGlobalErrorCode(code, text);
-        }
-    }
+    // What the sheet placed before a failed cell stays, as one step; what
+    // failed is the user's to read, and no error is left for the next command.
+    const ErrorCode code = ErrorUtils::ZQGetGlobalErrorCode();
+    const std::string why = ErrorUtils::ZQGetErrorString();
+    ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
+    if (sheetSequence.IsOpen()) sheetSequence.Commit();
+    if (code != kSuccess && code != kCancel)
+        CAlert::WarningAlert(why.empty() ? std::string("The item could not be placed.") : why);
 }
 
 UIDRef PlacePITracker::PlaceOrReplace(const UIDRef& parent, const std::vector<ZQPoint>& points, IEvent* event,

@@ -35,6 +35,7 @@
 #include "gfx/graphics_context.h"
 #include "gfx/graphics_data.h"
 #include "gfx/graphics_port.h"
+#include "gfx/hit_test.h"
 #include "gfx/offscreen.h"
 #include "gfx/view_port.h"
 #include "imaging/zeb_procs.h"
@@ -329,15 +330,20 @@ void LayoutRenderer::ScrollOffscreen(const ZQPoint& delta) {
 // --- The document ----------------------------------------------------------------
 
 void LayoutRenderer::ApplyVisibilityOnce(const SpreadGraphic& graphic, const TYV_NT_MT::TYVRef& recorded,
-                                         GraphicsData* data, std::vector<TYV_NT_MT::TYVRef>& shownWhole) const {
+                                         GraphicsData* data, std::vector<ShownWholeRecording>& shownWhole) const {
     // Walking a recording of thousands of items costs every paint (every
     // strip a scroll uncovers) about what drawing it does: a recording that
-    // asks nothing of the drawing is walked once, when it is new.
-    const bool known = recorded && std::any_of(fRecordingsShownWhole.begin(), fRecordingsShownWhole.end(),
-                                               [&](const TYV_NT_MT::TYVRef& r) { return r.Get() == recorded.Get(); });
-    if (known || !ApplyGraphicVisibility(graphic, data)) {
-        if (recorded) shownWhole.push_back(recorded);
+    // asks nothing of the drawing is walked once, when it is new, and a new
+    // one walks only the pieces the recordings shown whole before lack (a
+    // drag frame's new recording: the dragged items').
+    const auto known = std::find_if(fRecordingsShownWhole.begin(), fRecordingsShownWhole.end(),
+                                    [&](const ShownWholeRecording& r) { return r.recording.Get() == recorded.Get(); });
+    if (recorded && known != fRecordingsShownWhole.end()) {
+        shownWhole.push_back(*known);
+        return;
     }
+    if (!ApplyGraphicVisibility(graphic, data, &fRecordingsShownWhole) && recorded)
+        shownWhole.push_back(ShownWholeRecording{recorded, RecordingPieces(recorded)});
 }
 
 uint32 LayoutRenderer::GetViewDrawFlags() const {
@@ -416,7 +422,7 @@ void LayoutRenderer::DrawDocumentUsingZEBGfxCache(IGraphicsContext* context, HRG
     if (layoutUtils) layoutUtils->DrawThemedFrame(context, controlData->GetDocument(), dirty, &noFrames);
 
     std::list<SpreadGraphicEntry> entries;
-    std::vector<TYV_NT_MT::TYVRef> shownWhole;
+    std::vector<ShownWholeRecording> shownWhole;
     for (int32 i = 0; i < spreads.Length(); ++i) {
         const UIDRef spread = spreads.GetRef(i);
         TYV_NT_MT::TYVRef recorded;
@@ -514,6 +520,8 @@ void LayoutRenderer::DrawDocumentSimple(IGraphicsContext* context, HRGN* region,
     for (int32 i = 0; i < spreads.Length() && !interrupted; ++i) {
         const UIDRef spread = spreads.GetRef(i);
         if (!spreadUtils || !spreadUtils->AcceptsSpread(spread)) continue;
+        // As the recorded path does: the spread shown is the one clicked next.
+        qvh::gfx::PrepareHitTestBounds(spread.GetDataBase(), spread.GetUID());
         const ZQRect area = Intersection(SpreadBounds(spread).Inset(-kSpreadMargin, -kSpreadMargin), dirty);
         if (area.IsEmpty()) continue;
         port->Save();

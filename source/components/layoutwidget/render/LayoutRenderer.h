@@ -12,6 +12,7 @@
 #include "public/interfaces/ILayoutRenderer.h"
 #include "private/imaging/TYVClientClasses.h"
 #include "render/GfxCompositor.h"
+#include "render/LayoutSpreadGraphics.h"
 #include "doc/uid.h"
 #include "runtime/alloc.h"
 #include "win/windows.h"
@@ -19,7 +20,6 @@
 class IControlView;
 class ITimer;
 struct GraphicsData;
-struct SpreadGraphic;
 
 class LayoutRenderer : public CZQUnknown<ILayoutRenderer>, public qvh::HostAllocated {
 public:
@@ -122,7 +122,7 @@ private:
     // changes (a change records a new one). `shownWhole` collects this
     // drawing's recordings that show whole.
     void ApplyVisibilityOnce(const SpreadGraphic& graphic, const TYV_NT_MT::TYVRef& recorded, GraphicsData* data,
-                             std::vector<TYV_NT_MT::TYVRef>& shownWhole) const;
+                             std::vector<ShownWholeRecording>& shownWhole) const;
 
     void SwitchGPUSuspension(bool suspend);
     // The OpenGL surface among the view's children (borrowed), or nil.
@@ -142,5 +142,5 @@ private:
     GfxCompositor fGfx;
     // The recordings of the last drawing that show whole (each held, so that
     // its address names it and no other until it goes from this list).
-    std::vector<TYV_NT_MT::TYVRef> fRecordingsShownWhole;
+    std::vector<ShownWholeRecording> fRecordingsShownWhole;
 };

@@ -320,7 +320,7 @@ void LayoutRenderer::DrawSelection(HRGN region) {
         InterfacePtr<ISelectionManager> selection(
             selectionUtils && controlData ? selectionUtils->QueryViewSelectionManager(controlData.get()) : nullptr);
         if (!selection) Report("selectionManager");
-        // The host's panel overlay (36751) shows nothing of its own.
+        // The host's panel overlay shows nothing of its own.
         if (layout_overlay::ViewDrawsOverContent(selection.get(), view.get())) {
             HRGN copy = CreateRectRgn(0, 0, 0, 0);
             RegionHolder copyHolder(copy);
@@ -401,7 +401,7 @@ void LayoutRenderer::DrawSpreadsOnGPU(const UIDList& spreads, HRGN region, uint3
     std::vector<SpreadGraphic> graphics;
     {
         NonMarkingZEBGraphicsContext nonMarking(view.get());
-        std::vector<TYVRef> shownWhole;
+        std::vector<ShownWholeRecording> shownWhole;
         for (int32 i = 0; i < spreads.Length(); ++i) {
             TYVRef recorded;
             SpreadGraphic graphic =

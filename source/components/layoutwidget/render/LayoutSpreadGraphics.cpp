@@ -16,6 +16,7 @@
 #include "gfx/graphic_visibility.h"
 #include "gfx/graphics_context.h"
 #include "gfx/graphics_port.h"
+#include "gfx/hit_test.h"
 #include "gfx/recording_port.h"
 #include "gfx/view_port.h"
 #include "imaging/zeb_procs.h"
@@ -214,6 +215,10 @@ SpreadGraphic CreateSpreadGraphic(IZQUnknown* boss, const UIDList& excluded, con
         return std::move(result);
     };
     if (!spreadUtils || !spreadUtils->AcceptsSpread(spread) || !shape || bounds.IsEmpty()) return finishEmpty();
+    // The spread a view shows is the one clicked next: its hit-test bounds
+    // are made ready with its drawing (the changed items' alone after an
+    // edit), not by the first click.
+    qvh::gfx::PrepareHitTestBounds(spread.GetDataBase(), spread.GetUID());
 
     const uint64_t drawOptions = SpreadDrawOptionsWord(boss, viewDrawFlags);
     InterfacePtr<IItemDrawingCache> itemCache(spread, IID_IITEMDRAWINGCACHE);
@@ -334,6 +339,9 @@ int32_t GraphicVisibilityCallback(int32_t kind, TYVObjectPtr graphic, void* cont
     auto& context = *static_cast<GraphicVisibilityContext*>(contextPointer);
     const ZEBGraphicProcs* graphics = BindZEBGraphicProcs();
     if (!graphics || !graphic) return 0;
+    if (context.shownBefore && context.visible && context.openMarker.Empty())
+        for (const ShownWholeRecording& before : *context.shownBefore)
+            if (before.pieces && before.pieces->count(graphic)) return 2;
     const int32_t type = graphics->Proc<ZEBGraphicGetTypeProc>(ZEBGraphicProcs::IndexOf("GetType"))(graphic);
     if (type != kind) return 0;
     switch (kind) {
@@ -380,9 +388,11 @@ int32_t GraphicVisibilityCallback(int32_t kind, TYVObjectPtr graphic, void* cont
     }
 }
 
-bool ApplyGraphicVisibility(SpreadGraphic graphic, GraphicsData* data) {
+bool ApplyGraphicVisibility(SpreadGraphic graphic, GraphicsData* data,
+                            const std::vector<ShownWholeRecording>* shownBefore) {
     GraphicVisibilityContext context;
     context.data = data;
+    context.shownBefore = shownBefore && !shownBefore->empty() ? shownBefore : nullptr;
     void* mask = std::malloc(sizeof(int16_t));
     if (mask) {
         const int16_t value = kInvisibleMask;
@@ -399,6 +409,22 @@ bool ApplyGraphicVisibility(SpreadGraphic graphic, GraphicsData* data) {
         ThrowTYVError(graphic.groupProcs->Proc<ZEBGraphicGroupIterateGraphicsProc>(
             ZEBGraphicGroupProcs::IndexOf("IterateGraphics"))(graphic.ref.Get(), &GraphicVisibilityCallback, &context));
     return context.askedData;
+}
+
+namespace {
+int32_t CollectPiece(int32_t, TYVObjectPtr graphic, void* pieces) {
+    if (graphic) static_cast<std::unordered_set<TYVObjectPtr>*>(pieces)->insert(graphic);
+    return 2;   // not what lies under it
+}
+} // namespace
+
+std::shared_ptr<const std::unordered_set<TYVObjectPtr>> RecordingPieces(const TYVRef& recording) {
+    auto pieces = std::make_shared<std::unordered_set<TYVObjectPtr>>();
+    const ZEBGraphicGroupProcs* groups = BindZEBGraphicGroupProcs();
+    if (recording && groups)
+        ThrowTYVError(groups->Proc<ZEBGraphicGroupIterateGraphicsProc>(ZEBGraphicGroupProcs::IndexOf("IterateGraphics"))(
+            recording.Get(), &CollectPiece, pieces.get()));
+    return pieces;
 }
 
 // --- Drawing caches -----------------------------------------------------------------------

@@ -10,6 +10,8 @@
 // marker that hides and the marker of the same identity that ends its range.
 // Main thread only.
 #include <cstdint>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "private/imaging/TYVGlue.h"
@@ -57,7 +59,20 @@ SpreadGraphic CreateSpreadGraphic(IZQUnknown* boss, const UIDList& excluded, con
 // set depended on `data` (some part's "GraphicVisibility" was asked): when
 // not, the graphic shows whole in every drawing, and walking it again before
 // it changes sets nothing new.
-bool ApplyGraphicVisibility(SpreadGraphic graphic, GraphicsData* data);
+//
+// `shownBefore`: recordings an earlier drawing saw show whole. A graphic
+// right under one of them (one of its pieces) is passed over with what lies
+// under it while no hidden range is open: it asked nothing then and sets
+// nothing now. A recording made again after a change of a few items shares
+// all other pieces with the one before, so its walk costs the changed items.
+struct ShownWholeRecording {
+    TYV_NT_MT::TYVRef recording;
+    std::shared_ptr<const std::unordered_set<TYVObjectPtr>> pieces;
+};
+bool ApplyGraphicVisibility(SpreadGraphic graphic, GraphicsData* data,
+                            const std::vector<ShownWholeRecording>* shownBefore = nullptr);
+// The graphics right under `recording` (a group), for ShownWholeRecording.
+std::shared_ptr<const std::unordered_set<TYVObjectPtr>> RecordingPieces(const TYV_NT_MT::TYVRef& recording);
 
 // What the visibility walk carries from graphic to graphic.
 struct GraphicVisibilityContext {
@@ -68,6 +83,7 @@ struct GraphicVisibilityContext {
     TYV_NT_MT::TYVStringAtomRef openMarker;   // the identity of the hidden range open now
     uint8_t visible = 1;
     bool askedData = false;   // some "GraphicVisibility" was asked about `data`
+    const std::vector<ShownWholeRecording>* shownBefore = nullptr;
 };
 // The walk's callback (kind, graphic, context) as the library calls it.
 int32_t GraphicVisibilityCallback(int32_t kind, TYVObjectPtr graphic, void* context);

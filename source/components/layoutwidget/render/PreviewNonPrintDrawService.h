@@ -1,6 +1,6 @@
 #pragma once
 // Makes the non-printing items handler known to the host: a provider of the
-// draw-event handler service (5634), whose boss carries the handler. The
+// draw-event handler service, whose boss carries the handler. The
 // host registers the handler at start-up and unregisters it at shutdown.
 #include <string>
 

@@ -8,6 +8,6 @@ public:
     explicit HiddenLockedSelectionFilter(IZQUnknown* boss);
     void FilterSelectList(UIDList& items, int32_t& action, UIDList& current, IConcreteSelection* csb) override;
     void FilterDeselectList(UIDList&, UIDList&, IConcreteSelection*) override {}
-    // s6: takes the hidden and locked items out of `items`.
+    // Takes the hidden and locked items out of `items`.
     virtual void FilterItems(UIDList& items);
 };

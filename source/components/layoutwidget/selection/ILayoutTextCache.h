@@ -13,13 +13,13 @@ class ITextFocus;
 class ILayoutTextCache : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ILAYOUTTEXTCACHE;
-    virtual void Rebuild() = 0;                                  // s3
-    virtual void RefreshItems(const UIDList& items) = 0;         // s4
-    virtual void Clear() = 0;                                    // s5
-    // s6: the focus at `index` across the entries, a reference added; nil
+    virtual void Rebuild() = 0;
+    virtual void RefreshItems(const UIDList& items) = 0;
+    virtual void Clear() = 0;
+    // The focus at `index` across the entries, a reference added; nil
     // at or beyond the number of focuses.
     virtual ITextFocus* GetTextAt(uint32_t index) = 0;
-    virtual void RemoveFocusesOfModel(IZQUnknown* model) = 0;    // s7
+    virtual void RemoveFocusesOfModel(IZQUnknown* model) = 0;
     // The number of entries and of focuses held.
     virtual int32_t CountEntries() const = 0;
     virtual int32_t CountFocuses() const = 0;

@@ -8,8 +8,8 @@
 class IPathSelectionData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPATHSELECTIONDATA;
-    virtual void Set(const UIDRef& item, const PointSelector& selector) = 0;  // s3
-    virtual void Reset() = 0;                                                // s4
-    virtual const UIDRef* GetItem() const = 0;                               // s5
-    virtual const PointSelector* GetPointSelector() const = 0;               // s6
+    virtual void Set(const UIDRef& item, const PointSelector& selector) = 0;
+    virtual void Reset() = 0;
+    virtual const UIDRef* GetItem() const = 0;
+    virtual const PointSelector* GetPointSelector() const = 0;
 };

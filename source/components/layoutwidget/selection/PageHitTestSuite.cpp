@@ -22,7 +22,7 @@ int32 PageHitTestSuite::GetPageUnderPoint(IControlView* view, const ZQPoint&, UI
     if (!controlData) return kNoPageUnderPoint;
     if (page) *page = UIDRef{};
     // Which pages take part and which object is current are the page suite's
-    // of the view's selection (118867) to say; no selection carries one yet,
+    // of the view's selection to say; no selection carries one yet,
     // so no page lies under any point.
     return kNoPageUnderPoint;
 }

@@ -164,7 +164,7 @@ uint32_t BossRecycler<Tag>::Release() {
         if (!NotifierRegistered(keys)) {
             uint8_t registered = 0;
             if (BaseShutdownNotifierHelper* helper = GetBossRecyclerShutdownNotifier(keys.helper))
-                registered = helper->Register(&BossRecycler::FlushThreadPool);
+                registered = helper->Register(&BossRecycler::FlushAtShutdown);
             QVThreading::PublicThreadLocalStorageSet(keys.notifier, registered);
         }
         // A boss nothing would ever flush is not kept.
@@ -215,6 +215,12 @@ void BossRecycler<Tag>::FlushThreadPool() {
     WritePool(keys, nullptr);
     // The notifier flag stays set: the callback is registered once per thread.
     WriteState(keys, kBossRecyclerUndecided);
+}
+
+template <typename Tag>
+void BossRecycler<Tag>::FlushAtShutdown() {
+    FlushThreadPool();
+    QVThreading::PublicThreadLocalStorageSet(Keys().notifier, 0);
 }
 
 template class BossRecycler<_kAltTextOverlayAdornmentBoss_>;

@@ -78,7 +78,7 @@ public:
     static void FlushThreadPool();
     static const BossRecyclerKeys& Keys();
 
-    // s2: the last release pools the boss or destroys it.
+    // The last release pools the boss or destroys it.
     uint32_t Release() override;
     ~BossRecycler() override;
 
@@ -88,6 +88,10 @@ public:
 
 private:
     explicit BossRecycler(ClassID classID);
+    // The callback the thread's shutdown notifier runs: the flush, and the
+    // registration is spent (the host clears the callbacks it ran), so that
+    // the thread's next session registers the flush again.
+    static void FlushAtShutdown();
 };
 
 extern template class BossRecycler<_kAltTextOverlayAdornmentBoss_>;

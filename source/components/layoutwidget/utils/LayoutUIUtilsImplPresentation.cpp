@@ -185,8 +185,8 @@ void LayoutUIUtilsImpl::RestoreWindowArrangement(IZQUnknown* window) {
 
         InterfacePtr<IPreviewPrefs> viewMode(controlData.get(), IID_IPREVIEWPREFS);
         restoreData->SetViewMode(viewMode ? viewMode->GetViewMode() : int16{IPreviewPrefs::kNormal});
-        // The host's documents carry no background colour preference (1353)
-        // and the host has no colour utility (90374): no colour to remember.
+        // The host's documents carry no background colour preference
+        // and the host has no colour utility (IID_ICOLORUTILS): no colour to remember.
         restoreData->SetBackgroundColorID(0);
 
         SelectPresentationBackgroundColor(kPresentationBackgroundKind, window);
@@ -200,7 +200,7 @@ void LayoutUIUtilsImpl::RestoreWindowArrangement(IZQUnknown* window) {
         InterfacePtr<ILayoutController> controller(this, IID_ILAYOUTCONTROLLER);
         if (controller) controller->InvalidateContentRect(nullptr, true);
 
-        // The host has no switch that the mode turns off (91155): stored as off.
+        // The host has no switch that the mode turns off (IID_IINTERFACEPREFSUTILS): stored as off.
         restoreData->SetThemeStateWasOn(0);
         StartMousePollTimer();
         return;
@@ -232,7 +232,7 @@ void LayoutUIUtilsImpl::RestoreWindowArrangement(IZQUnknown* window) {
     for (IControlView* widget : HiddenWindowWidgets(windowPanel.get())) widget->Show(1);
 
     if (restoreData->GetWasSplit() && viewUtils) viewUtils->SplitWindow(window);
-    // The host has no refresh utility (91182), and its headless main window
+    // The host has no refresh utility, and its headless main window
     // repaints in the event loop's paint phase.
 }
 
@@ -326,15 +326,15 @@ void LayoutUIUtilsImpl::DrawThemedFrame(IGraphicsContext* context, IDocument* do
     port->ClipToRect(area);
 
     // The host's documents carry no background preference for the special
-    // view modes (1353), so a special mode fills white.
+    // view modes, so a special mode fills white.
     const ZQRGBComponents fill =
         special ? ZQRGBComponents{1.0, 1.0, 1.0} : ThemeRGB(ql_utils::kThemePasteboardColor, view);
     port->SetRGBColor(fill[0], fill[1], fill[2]);
     port->FillRect(area);
 
     if (!special) {
-        // White frames; the host has no theme choice (91155) that would ask
-        // for the outline colour (11028).
+        // White frames; the host has no theme choice (IID_IINTERFACEPREFSUTILS) that would ask
+        // for the outline colour.
         port->SetRGBColor(1.0, 1.0, 1.0);
         port->Save();
         IDataBase* db = items ? items->GetDataBase() : nullptr;

@@ -62,7 +62,7 @@ bool IsZeroPoint(const ZQPoint& p) { return std::fabs(p.x) < kZQRealTolerance &&
 
 ZQReal RoundToMultiple(ZQReal value, ZQReal multiple) { return std::floor(value / multiple + 0.5) * multiple; }
 
-// A zoom command (1607) for the view, its data set; nil when the class
+// A zoom command (kZoomCmdBoss) for the view, its data set; nil when the class
 // cannot be made.
 ICommand* MakeZoomCommand(IControlView* view, ZQReal scale, const ZQPoint& point, uint16 option, int32 flag) {
     ICommand* command = CmdUtils::CreateCommand(kZoomCmdBoss);
@@ -71,7 +71,7 @@ ICommand* MakeZoomCommand(IControlView* view, ZQReal scale, const ZQPoint& point
     return command;
 }
 
-// A fit command of class `fitClass` with the view as its data (1566).
+// A fit command of class `fitClass` with the view as its data (IID_IFITCMDDATA).
 ICommand* MakeFitCommand(ClassID fitClass, IControlView* view) {
     ICommand* command = CmdUtils::CreateCommand(fitClass);
     InterfacePtr<IFitCmdData> data(command, IID_IFITCMDDATA);
@@ -337,7 +337,7 @@ ZQPoint LayoutUIUtilsImpl::GlobalToContentPointOnPixel(IControlView* view, POINT
 namespace {
 
 // The ruler widget `id` of the window `view` belongs to, as its snapping
-// interface (13313) with a reference; nil at any missing step. The window is
+// interface (IID_IRULERSNAPPING) with a reference; nil at any missing step. The window is
 // the top of the view's chain of widget parents.
 IRulerSnapping* QueryRulerOfWindow(IControlView* view, const WidgetID& id) {
     InterfacePtr<IWidgetParent> parent(view, IID_IWIDGETPARENT);

@@ -1,9 +1,8 @@
 #pragma once
 // What the layout works out from the adorned items of a document, kept per
 // document until its content or any item's adornment list changes: the
-// foreground's badge index and the hover's lists of adorned items are asked
-// on every paint and pointer move, while what they hold changes only with
-// one of those two.
+// hover's lists of adorned items are asked on every pointer move, while what
+// they hold changes only with one of those two.
 #include <cstdint>
 #include <map>
 

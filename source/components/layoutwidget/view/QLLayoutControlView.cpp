@@ -442,7 +442,7 @@ bool QLLayoutControlView::OffscreenFrontView(inkloom::Inkloom* drawer, HRGN regi
             foregroundBitmap.get()->CopyToDrawer(drawer, Rs, Rd, windowToDrawing, region,
                                                  kOffscreenCopyForegroundToScreen, kFrontCaller, 0);
         } else {
-            // The panel overlay (widget 36751, utility 36618) does not
+            // The panel overlay (widget kPanelOverlayWidgetID, utility 36618) does not
             // exist in the host yet: the background goes to the screen.
             backgroundBitmap.get()->CopyToDrawer(drawer, Rs, Rd, windowToDrawing, region,
                                                  kOffscreenCopyBackgroundToScreenFront, kFrontCaller, 0);
@@ -541,7 +541,7 @@ void QLLayoutControlView::NotifyRegionObserverWidget(HRGN region) const {
     InterfacePtr<IPanelControlData> panel(fBoss, IID_IPANELCONTROLDATA);
     IControlView* observer = panel ? panel->FindWidget(kRegionObserverWidgetID, IPanelControlData::kAnyDepth) : nullptr;
     if (!observer) return;
-    // The widget's region observer (119553) hands out the object that is
+    // The widget's region observer (IID_ICLICKPOINTRECEIVER) hands out the object that is
     // told (this view, the region); the host has no such widget yet.
 }
 

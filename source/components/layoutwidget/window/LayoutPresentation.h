@@ -1,7 +1,7 @@
 #pragma once
 // The layout document window: the host's presentation base with what is
 // particular to a layout window. It builds its content (the layout panel of
-// the plug-in's view resource 1300) and binds the layout views of its two
+// the plug-in's view resource kLayoutPanelViewRsrcID) and binds the layout views of its two
 // panes to the document, carries the view state of the window it was opened
 // from into the new window, titles the windows of its document, groups
 // presentations by kind and content, and keeps the views that own the

@@ -184,10 +184,10 @@ bool16 LayoutPresentation::ShowTextTarget(ZQString* displayName, IZQUnknown* tar
     }
 
     MakeActive();
-    // The text suites of the selection (119567, 41629) come with text
+    // The text suites of the selection come with text
     // editing; without one, the window's view that can show the story is
     // made the view of the active context. A story view would be chosen when
-    // it lists the story (137080), which comes with story views; until then
+    // it lists the story, which comes with story views; until then
     // the layout view of the window is the one.
     Utils<IStoryViewUtils> storyViews;
     Utils<ILayoutUIUtils> layoutUtils;

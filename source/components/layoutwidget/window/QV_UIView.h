@@ -41,13 +41,13 @@ protected:
 
 namespace qv_ui_detail {
 
-// The session's widget-state query (91167), with a reference; nil without one.
+// The session's widget-state query, with a reference; nil without one.
 inline IWidgetStateQuery* QueryWidgetStateQuery() {
     ISession* session = GetExecutionContextSession();
     return session ? static_cast<IWidgetStateQuery*>(session->QueryInterface(IID_IWIDGETSTATEQUERY)) : nullptr;
 }
 
-// The application's key-focus policy (1731), with a reference; nil without one.
+// The application's key-focus policy, with a reference; nil without one.
 inline IKeyFocusPolicy* QueryKeyFocusPolicy() {
     ISession* session = GetExecutionContextSession();
     if (!session) return nullptr;

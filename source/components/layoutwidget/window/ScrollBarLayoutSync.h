@@ -14,7 +14,7 @@ public:
     ~ScrollBarLayoutSync() override;
 
     // As the host's, then the boss's observer hears (lazily) the document's
-    // spread list and protocol 1319, and the view's active spread. The view
+    // spread list and protocol kScrollBarDocumentProtocol, and the view's active spread. The view
     // must have a current spread in a document.
     void Init(IControlView* xBar, IControlView* yBar, IPanorama* panorama, int16 flag) override;
     // As the host's, then the panorama's offset is clamped to the pasteboard

@@ -35,7 +35,7 @@ private:
     LayoutBandRows fRows;
     RECT fImageBounds{};
     TYV_NT_MT::TYVRef fImage;
-    // The raster port on the image (class 5645), kept for the task's life:
+    // The raster port on the image (class kImageRasterPortBoss), kept for the task's life:
     // its image port is what the drawing port draws through.
     InterfacePtr<IRasterPort> fRasterPort;
 };
