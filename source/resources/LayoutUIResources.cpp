@@ -13,6 +13,9 @@
 #include "public/ids/LayoutUIPluginIDs.h"
 #include "public/ids/LayoutUIIconIDs.h"
 #include "LayoutUIViews.h"
+#include "widgets/dialog_controller.h"
+#include "widgets/widget_ids.h"
+#include "subj/observer.h"
 #include "public/interfaces/IQLOffscreenViewPortCache.h"
 #include "ids/host_class_ids.h"
 #include "ids/host_iids.h"
@@ -76,6 +79,17 @@ struct Boss {
     // The class's name, for people reading which tracker a press started.
     std::string name{};
 };
+
+// A dialog's panel as the host makes its dialog panels, with the dialog's
+// controller and observer.
+std::vector<Interface> DialogPanel(ImplementationID controller, ImplementationID observer) {
+    return {{IID_ICONTROLVIEW.Get(), kHostControlViewImpl},
+            {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
+            {IID_IPANELCONTROLDATA.Get(), kHostPanelControlDataImpl},
+            {IID_IWIDGETIDDATA.Get(), kHostWidgetIDDataImpl},
+            {IID_IDIALOGCONTROLLER.Get(), controller},
+            {IID_IOBSERVER.Get(), observer}};
+}
 
 // The two adornment bosses that the plug-in's boss recyclers make. Their
 // implementations come with the adornment classes.
@@ -307,6 +321,14 @@ const std::vector<Boss> kBosses = {
       {IID_IMOVEREFERENCEPOINTCMDDATA.Get(), kMoveReferencePointCmdDataImpl}},
      "SetDefaultRefPointPositionCmd"},
     {kReferencePointEmptySelectionBoss, {{IID_IREFERENCEPOINTSUITE.Get(), kReferencePointSuiteDefaultCSBImpl}}},
+    // The transform dialogs' panels: a dialog panel of the host's with the
+    // dialog's controller and observer; and the Object menu's actions that
+    // open them.
+    {kMoveDialogBoss, DialogPanel(kMoveDialogControllerImpl, kMoveDialogObserverImpl), "MoveDialog"},
+    {kRotateDialogBoss, DialogPanel(kRotateDialogControllerImpl, kRotateDialogObserverImpl), "RotateDialog"},
+    {kScaleDialogBoss, DialogPanel(kScaleDialogControllerImpl, kScaleDialogObserverImpl), "ScaleDialog"},
+    {kShearDialogBoss, DialogPanel(kShearDialogControllerImpl, kShearDialogObserverImpl), "ShearDialog"},
+    {kTransformDialogsActionBoss, {{IID_IACTIONCOMPONENT.Get(), kTransformDialogsActionImpl}}, "TransformDialogsAction"},
     // A saved layout selection: its items and points.
     {kLayoutSelectionSnapshotBoss,
      {
@@ -421,6 +443,17 @@ const std::vector<Boss> kBosses = {
      "ZorbeTracker"},
     {kZorbeTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kZorbeTrackerRegisterImpl}}},
     {kLockTrackerBoss, {{IID_ITRACKER.Get(), kLockTrackerImpl}}, "LockTracker"},
+    // The drag of the reference point, with the number of the options dialog
+    // a starter may name; and the handler that draws the symbol with the
+    // selection feedback.
+    {kReferencePointTrackerBoss,
+     {{IID_ITRACKER.Get(), kReferencePointTrackerImpl}, {364, kIntDataImpl}},
+     "ReferencePointTracker"},
+    {kReferencePointDrawServiceBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kReferencePointDrawServiceImpl},
+         {IID_IDRWEVTHANDLER.Get(), kReferencePointDrawHandlerImpl},
+     }},
     // The place gun's tracker with its view of the gun and its sprite's grid.
     {kPlacePITrackerBoss,
      {{IID_ITRACKER.Get(), kPlacePITrackerImpl},
@@ -600,7 +633,7 @@ int main(int argc, char** argv) {
         addIns.push_back({{"class", addIn.classID.Get()}, {"interfaces", ToJson(addIn.interfaces)}});
     doc["addins"] = addIns;
     // The widget trees (LayoutUIViews.h).
-    doc["views"] = json::parse(qvh::WriteViewResourcesJson(layoutui_views::LayoutUIViewResources()));
+    doc["views"] = json::parse(qvh::WriteViewResourcesJson(layoutui_views::AllLayoutUIViewResources()));
     json icons = json::array();
     for (auto& icon : kIcons) icons.push_back({{"id", icon.id}, {"png", std::string("LayoutUI.icons/") + icon.file}});
     doc["icons"] = icons;

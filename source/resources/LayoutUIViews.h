@@ -19,6 +19,8 @@
 #include "widgets/view_resource.h"
 #include "widgets/widget_data.h"
 #include "widgets/widget_parent.h"
+#include "widgets/dialog_controller.h"
+#include "transformdialogs/TransformDialogs.h"
 
 namespace layoutui_views {
 
@@ -113,6 +115,83 @@ inline qvh::ViewNode GroupAlert(RsrcID id, const std::string& message, WidgetID 
     return Node(kHostDialogPanelBoss, WidgetID{0}, {0, 0, w, h}, kBindNone, true, std::move(children), id);
 }
 
+// The transform dialogs: a title, labelled fields, boxes and the OK, Cancel
+// and Copy buttons.
+struct DialogPart {
+    enum Kind { kField, kCheck, kRadio, kClusterStart, kClusterEnd } kind;
+    WidgetID widget;
+    std::string label;
+};
+inline qvh::ViewNode TransformDialog(RsrcID id, ClassID panel, const std::string& title,
+                                     const std::vector<DialogPart>& parts, WidgetID copy) {
+    const ZQReal w = 320, gap = 10, row = 26;
+    ZQReal y = gap;
+    std::vector<qvh::ViewNode> children;
+    children.push_back(Texted(Node(kHostStaticTextWidgetBoss, WidgetID{0}, {gap, y, w - gap, y + 20}, kBindNone), title));
+    y += row;
+    std::vector<qvh::ViewNode>* into = &children;
+    qvh::ViewNode cluster;
+    for (const DialogPart& part : parts) {
+        switch (part.kind) {
+            case DialogPart::kField:
+                into->push_back(Texted(Node(kHostStaticTextWidgetBoss, WidgetID{0}, {gap, y, 120, y + 20}, kBindNone),
+                                       part.label));
+                into->push_back(Node(kHostEditBoxWidgetBoss, part.widget, {130, y, w - gap, y + 20}, kBindNone));
+                break;
+            case DialogPart::kCheck:
+                into->push_back(Texted(Node(kHostCheckBoxWidgetBoss, part.widget, {gap, y, w - gap, y + 20}, kBindNone),
+                                       part.label));
+                break;
+            case DialogPart::kRadio:
+                into->push_back(Texted(Node(kHostRadioButtonWidgetBoss, part.widget, {gap, y, w - gap, y + 20}, kBindNone),
+                                       part.label));
+                break;
+            case DialogPart::kClusterStart:
+                cluster = Node(kHostClusterPanelBoss, part.widget, {0, y, w, y + 3 * row}, kBindNone);
+                into = &cluster.children;
+                continue;
+            case DialogPart::kClusterEnd:
+                children.push_back(std::move(cluster));
+                into = &children;
+                continue;
+        }
+        y += row;
+    }
+    const ZQReal bw = 90;
+    children.push_back(Texted(Node(kHostButtonWidgetBoss, kOKButtonWidgetID, {w - gap - bw, y, w - gap, y + 24}, kBindNone), "OK"));
+    children.push_back(Texted(Node(kHostButtonWidgetBoss, kCancelButtonWidgetID, {w - 2 * (gap + bw), y, w - gap - bw - gap, y + 24}, kBindNone), "Cancel"));
+    children.push_back(Texted(Node(kHostButtonWidgetBoss, copy, {gap, y, gap + bw, y + 24}, kBindNone), "Copy"));
+    return Node(panel, WidgetID{0}, {0, 0, w, y + 24 + gap}, kBindNone, true, std::move(children), id);
+}
+
+inline std::vector<qvh::ViewResource> TransformDialogViews() {
+    using P = DialogPart;
+    return {
+        {kMoveDialogRsrcID_, TransformDialog(kMoveDialogRsrcID_, kMoveDialogBoss, "Move",
+                                             {{P::kField, kMoveHorizontalWidgetID, "Horizontal"},
+                                              {P::kField, kMoveVerticalWidgetID, "Vertical"},
+                                              {P::kField, kMoveDistanceWidgetID, "Distance"},
+                                              {P::kField, kMoveAngleWidgetID, "Angle"}},
+                                             kMoveCopyButtonWidgetID)},
+        {kRotateDialogRsrcID, TransformDialog(kRotateDialogRsrcID, kRotateDialogBoss, "Rotate",
+                                              {{P::kField, kRotateAngleWidgetID, "Angle"}}, kRotateCopyButtonWidgetID)},
+        {kScaleDialogRsrcID, TransformDialog(kScaleDialogRsrcID, kScaleDialogBoss, "Scale",
+                                             {{P::kField, kScaleWidthWidgetID, "Width"},
+                                              {P::kField, kScaleHeightWidgetID, "Height"},
+                                              {P::kCheck, kScaleConstrainWidgetID, "Constrain"}},
+                                             kScaleCopyButtonWidgetID)},
+        {kShearDialogRsrcID, TransformDialog(kShearDialogRsrcID, kShearDialogBoss, "Shear",
+                                             {{P::kField, kShearAngleWidgetID, "Shear Angle"},
+                                              {P::kClusterStart, kShearAxisClusterWidgetID, ""},
+                                              {P::kRadio, kShearHorizontalAxisWidgetID, "Horizontal"},
+                                              {P::kRadio, kShearVerticalAxisWidgetID, "Vertical"},
+                                              {P::kRadio, kShearCustomAxisWidgetID, "Custom"},
+                                              {P::kClusterEnd, WidgetID{0}, ""},
+                                              {P::kField, kShearAxisAngleWidgetID, "Axis Angle"}},
+                                             kShearCopyButtonWidgetID)},
+    };
+}
+
 inline std::vector<qvh::ViewResource> LayoutUIViewResources() {
     const ZQRect all{0, 0, kWidth, kHeight};
     qvh::ViewNode split = Node(kHostSplitPanelBoss, kSplitLayoutPanelWidgetID, all, kBindAll, true,
@@ -130,6 +209,12 @@ inline std::vector<qvh::ViewResource> LayoutUIViewResources() {
                                          "The items to group lie on different layers. Grouping them moves them all "
                                          "onto the layer of the frontmost item.",
                                          kGroupAlertOverrideWidgetID, "Override")}};
+}
+
+inline std::vector<qvh::ViewResource> AllLayoutUIViewResources() {
+    std::vector<qvh::ViewResource> all = LayoutUIViewResources();
+    for (qvh::ViewResource& view : TransformDialogViews()) all.push_back(std::move(view));
+    return all;
 }
 
 } // namespace layoutui_views

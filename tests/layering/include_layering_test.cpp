@@ -54,6 +54,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/place",
     "layoutwidget/group",
     "layoutwidget/refpoint",
+    "layoutwidget/transformdialogs",
     "layoutwidget/events",
     "layoutwidget/plugin",
     "resources",

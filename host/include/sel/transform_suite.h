@@ -45,7 +45,8 @@ public:
     // page is seen), in selection order.
     virtual void GetRotationAngles(const Transform::CoordinateSpace& space, std::vector<double>& angles) const = 0;
     // Transforms the selected items by `value` about the reference
-    // point; `copy` non-zero is refused (the host does not copy). Answers
+    // point; with `copy` non-zero copies of them are made in place and
+    // transformed instead, the items left as they were. Answers
     // the command's error code (kSuccess when done), kFailure when nothing
     // is selected.
     virtual ErrorCode Transform(const Transform::CoordinateSpace& space, const Transform::ReferencePoint& reference,

@@ -35,6 +35,11 @@ QVHOST_PUBLIC_BEGIN
 //                                     stands, without bringing it to the front)
 //   selection                         reports what the layout view's selection holds
 //   history                           reports the document's undo history
+//   dialog [type LABEL TEXT | click LABEL]
+//                                     types TEXT into the field after the text
+//                                     LABEL of the open dialog, or clicks its
+//                                     button, check box or radio button LABEL,
+//                                     and reports its fields (or that it closed)
 //   refpoint                          reports the view's transform reference point:
 //                                     its position, its pasteboard point, the
 //                                     session's default position and whether it
@@ -120,7 +125,7 @@ public:
 
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
-        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint
+        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint, kDialog
     };
 
     struct Line {

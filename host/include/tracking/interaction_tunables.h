@@ -47,6 +47,12 @@ constexpr ZQReal kHandleSize = 5.0;
 // (the handle sits among others and is hard to hit with the pointer).
 constexpr ZQReal kSpecialHandleReach = 6.0;
 
+// How near a handle of the selection (window pixels, on either axis) a
+// dragged reference point lands on that handle's position, and how far
+// around its centre a press reaches for the reference-point symbol.
+constexpr ZQReal kReferencePointHandleReach = 4.0;
+constexpr ZQReal kReferencePointPressReach = 6.0;
+
 // -- hover -------------------------------------------------------------------
 // The item under the pointer stays the hovered one while the pointer is
 // within this of its box, and candidates are looked for this far around it.

@@ -75,8 +75,8 @@ public:
     void AbortTracking(IEvent* event) override;
     void TimerMessage(uint32_t bits) override;
     // The view's overlay pass asks the feedback channel.
-    bool16 HasTrackingFeedback() const final;
-    void DrawTrackingFeedback(GraphicsData* gd) final;
+    bool16 HasTrackingFeedback() const override;
+    void DrawTrackingFeedback(GraphicsData* gd) override;
     // The drag: its start, each step and its end.
     virtual bool16 StartDrag(const ZQPoint& where) { return 1; }
     virtual void ContinueDrag(const ZQPoint& where, bool16 mouseDidMove) {}

@@ -13,6 +13,7 @@
 #include "runtime/alloc.h"
 #include "sel/layout_target.h"
 #include "sel/selection.h"
+#include "sel/scrap.h"
 
 namespace qvh::detail {
 namespace {
@@ -56,8 +57,11 @@ public:
 
     ErrorCode Transform(const Transform::CoordinateSpace& space, const Transform::ReferencePoint& reference,
                         const Transform::TransformValue& value, int32_t copy) override {
-        const UIDList items = Items();
-        if (items.IsEmpty() || copy != 0) return kFailure;
+        UIDList items = Items();
+        if (items.IsEmpty()) return kFailure;
+        // A transformed copy: the copies are made where the items are, then
+        // transformed; the items stay as they were.
+        if (copy != 0 && !Duplicate(&items)) return kFailure;
         ZQPoint origin = reference.point;
         if (reference.kind == 2) {
             Utils<IBoundsUtils> bounds;
@@ -76,6 +80,28 @@ public:
     }
 
 private:
+    // Replaces `items` by copies of them under their parents.
+    static bool Duplicate(UIDList* items) {
+        UIDList copies(items->GetDataBase());
+        for (int32_t i = 0; i < items->Length(); ++i) {
+            InterfacePtr<IHierarchy> hierarchy(items->GetRef(i), IID_IHIERARCHY);
+            if (!hierarchy) return false;
+            InterfacePtr<ICommand> duplicate(CmdUtils::CreateCommand(kDuplicateCmdBoss));
+            InterfacePtr<ICopyToScrapCmdData> data(duplicate.get(), IID_ICOPYTOSCRAPCMDDATA);
+            InterfacePtr<IDuplicateOffsetData> offset(duplicate.get(), IID_IDUPLICATEOFFSETDATA);
+            if (!data) return false;
+            // In place: the transform says where the copy goes.
+            if (offset) offset->SetOffset(ZQPoint{0, 0});
+            data->Set(duplicate.get(), new UIDList(items->GetRef(i)),
+                      UIDRef(items->GetDataBase(), hierarchy->GetParentUID()), nullptr);
+            if (CmdUtils::ProcessCommand(duplicate.get()) != kSuccess) return false;
+            const UIDList* made = duplicate->GetItemList();
+            for (int32_t k = 0; made && k < made->Length(); ++k) copies.Append(made->At(k));
+        }
+        *items = copies;
+        return !copies.IsEmpty();
+    }
+
     // The page items of the selection's layout target, in selection order.
     UIDList Items() const {
         InterfacePtr<ISelectionManager> manager(fBoss, IID_ISELECTIONMANAGER);

@@ -6,6 +6,11 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "ids/host_class_ids.h"
+#include "cmd/command.h"
+#include "session/active_context.h"
+#include "subj/observer.h"
+#include "widgets/dialog_controller.h"
+#include <utility>
 #include "om/object_model.h"
 #include "om/session.h"
 #include "runtime/alloc.h"
@@ -83,9 +88,33 @@ public:
         if (fOpen) return;
         fOpen = true;
         if (DialogMgr* manager = SessionDialogMgr()) manager->Opened(this);
+        // A dialog with fields works in one sequence of its own: what its
+        // parts change while it is open is kept by OK and undone otherwise.
+        InterfacePtr<IDialogController> controller(fPanel, IID_IDIALOGCONTROLLER);
+        if (!controller) return;
+        fSequence = CmdUtils::BeginAbortableCmdSeq();
+        if (fSequence) fSequence->SetName(qvh::Dialogs::Message(this));
+        InterfacePtr<IActiveContext> context(controller->QueryDialogContext());
+        controller->InitializeDialogFields(context.get());
+        if (InterfacePtr<IObserver> observer{fPanel, IID_IOBSERVER}) observer->AutoAttach();
+    }
+    // OK: the fields are validated (one that is not keeps the dialog open)
+    // and kept, and what the dialog changed becomes one step.
+    bool Confirm(const WidgetID& button) {
+        InterfacePtr<IDialogController> controller(fPanel, IID_IDIALOGCONTROLLER);
+        if (!controller) return true;
+        InterfacePtr<IActiveContext> context(controller->QueryDialogContext());
+        if (controller->ValidateDialogFields(context.get()) != WidgetID{0}) return false;
+        controller->ApplyDialogFields(context.get(), button);
+        Finish(true);
+        return true;
+    }
+    void RollBack() {
+        if (fSequence) CmdUtils::RollBackCommandSequence(fSequence);
     }
     void Close() override {
         if (!fOpen) return;
+        Finish(false);
         fOpen = false;
         // Last: the manager's reference may be the last one.
         if (DialogMgr* manager = SessionDialogMgr()) manager->Closed(this);
@@ -93,6 +122,17 @@ public:
     IControlView* GetDialogPanel() const override { return fPanel; }
 
 private:
+    void Finish(bool keep) {
+        if (InterfacePtr<IObserver> observer{fPanel, IID_IOBSERVER}; observer && fSequence) observer->AutoDetach();
+        IAbortableCmdSeq* sequence = std::exchange(fSequence, nullptr);
+        if (!sequence) return;
+        if (keep)
+            CmdUtils::EndCommandSequence(sequence);
+        else
+            CmdUtils::AbortCommandSequence(sequence);
+    }
+
+    IAbortableCmdSeq* fSequence = nullptr;
     RsrcSpec fSpec;
     IDialogMgr::DialogType fKind = IDialogMgr::kModeless;
     IControlView* fPanel = nullptr;
@@ -220,12 +260,18 @@ bool qvh::Dialogs::PressButton(IDialog* dialog, const WidgetID& widget) {
         if (button->GetWidgetID() != widget) continue;
         // What hears the press may close the dialog and let go of it.
         InterfacePtr<IDialog> keep(dialog, IID_IDIALOG);
+        if (widget == kOKButtonWidgetID)
+            if (auto* host = dynamic_cast<Dialog*>(dialog); host && !host->Confirm(widget)) return true;
         if (InterfacePtr<ISubject> subject(button, IID_ISUBJECT); subject)
             subject->Change(kButtonPressedMessage, IID_IBOOLEANCONTROLDATA, nullptr);
         if (widget == kOKButtonWidgetID || widget == kCancelButtonWidgetID) dialog->Close();
         return true;
     }
     return false;
+}
+
+void qvh::Dialogs::RollBackChanges(IDialog* dialog) {
+    if (auto* host = dynamic_cast<Dialog*>(dialog)) host->RollBack();
 }
 
 int32 qvh::Dialogs::AnswerOpenDialogs() {

@@ -8,6 +8,7 @@
 
 #include "session/alerts.h"
 #include "session/dialogs.h"
+#include "widgets/dialog_controller.h"
 #include "om/registry.h"
 
 #include <algorithm>
@@ -71,11 +72,11 @@ constexpr Verb kVerbs[] = {
     {"menu", Action::kMenu},       {"selection", Action::kSelection},
     {"history", Action::kHistory}, {"answer", Action::kAnswer},
     {"window", Action::kWindow},   {"place", Action::kPlace},
-    {"refpoint", Action::kReferencePoint},
+    {"refpoint", Action::kReferencePoint}, {"dialog", Action::kDialog},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection, history, refpoint, answer, window or place";
+    "menu, selection, history, refpoint, dialog, answer, window or place";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -529,6 +530,15 @@ public:
             case Action::kSelection:
             case Action::kHistory:
             case Action::kReferencePoint:
+                break;
+            case Action::kDialog:
+                if (next < words.size()) {
+                    line.name = Lower(words[next++]);
+                    const size_t wanted = line.name == "type" ? 2 : line.name == "click" ? 1 : 99;
+                    if (wanted == 99 || words.size() - next < wanted)
+                        return Fail(number, "dialog wants nothing, type LABEL TEXT or click LABEL");
+                    for (size_t k = 0; k < wanted; ++k) line.words.push_back(words[next++]);
+                }
                 break;
             case Action::kPlace:
                 if (next >= words.size()) return Fail(number, "place wants one or more files to load for placing");
@@ -1098,6 +1108,23 @@ private:
                 if (!Settle()) return Gone(line);
                 result.report = DescribeReferencePoint(fView);
                 break;
+            case Action::kDialog: {
+                if (!Settle()) return Gone(line);
+                const std::vector<IDialog*> open = qvh::Dialogs::Open();
+                IDialog* dialog = open.empty() ? nullptr : open.back();
+                if (!dialog) return Failure(line.number, "dialog: no dialog is open", true);
+                InterfacePtr<IDialog> keep(dialog, IID_IDIALOG);
+                std::string why;
+                const bool done = line.name == "type"  ? qvh::Dialogs::TypeIntoField(dialog, line.words[0], line.words[1], &why)
+                                  : line.name == "click" ? qvh::Dialogs::ClickWidget(dialog, line.words[0], &why)
+                                                         : true;
+                if (!done) return Failure(line.number, "dialog: " + why, true);
+                if (!Settle()) return Gone(line);
+                result.report = dialog->IsOpen() ? "\"" + qvh::Dialogs::Message(dialog) + "\": " +
+                                                       qvh::Dialogs::DescribeFields(dialog)
+                                                 : "\"" + qvh::Dialogs::Message(dialog) + "\" closed";
+                break;
+            }
             case Action::kPlace:
                 if (!Settle()) return Gone(line);
                 result.report = LoadForPlacing(fView, line.words);

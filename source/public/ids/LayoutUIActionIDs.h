@@ -14,3 +14,9 @@ constexpr ActionID kGroupActionID{118844};
 constexpr ActionID kUngroupActionID{118845};
 // Shows or hides the alt-text badges of the document.
 constexpr ActionID kShowHideAltTextAdornmentActionID{118884};
+
+// The Object menu's transform dialogs (host-only numbers).
+constexpr ActionID kMoveDialogActionID{211261};
+constexpr ActionID kRotateDialogActionID{211262};
+constexpr ActionID kScaleDialogActionID{211263};
+constexpr ActionID kShearDialogActionID{211264};

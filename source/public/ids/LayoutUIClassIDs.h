@@ -187,3 +187,12 @@ constexpr ClassID kReferencePointTrackerType{118883};
 constexpr ClassID kReferencePointTrackerRegisterBoss{118839};
 constexpr ClassID kReferencePointDrawServiceBoss{118873};
 constexpr ClassID kReferencePointEmptySelectionBoss{118855};
+
+// The Move, Rotate, Scale and Shear dialogs: the Object menu's actions that
+// open them (host-only numbers), and the panels of their views, which carry
+// each dialog's controller and observer.
+constexpr ClassID kTransformDialogsActionBoss{211265};
+constexpr ClassID kMoveDialogBoss{211266};
+constexpr ClassID kRotateDialogBoss{211267};
+constexpr ClassID kScaleDialogBoss{211268};
+constexpr ClassID kShearDialogBoss{211269};

@@ -325,7 +325,7 @@ TEST_F(ReferencePointTest, AMovedPointInvalidatesTheOldAndTheNewSymbolOnly) {
     UseTool(kPointerToolBoss);
 }
 
-TEST_F(ReferencePointTest, GeometryMovesAHandlePointAndACustomPointStays) {
+TEST_F(ReferencePointTest, GeometryMovesAHandlePointAndACustomPointKeepsItsOffsetOrItsPlace) {
     UseTool(kScaleToolBoss);
     Select(List({fItems.a}));
     Paint();
@@ -339,16 +339,30 @@ TEST_F(ReferencePointTest, GeometryMovesAHandlePointAndACustomPointStays) {
         Paint();
     };
     moveBy(10, 20);
-    const ZQRect a = BoundsOf({fItems.a});
+    ZQRect a = BoundsOf({fItems.a});
     EXPECT_TRUE(Near(Data()->GetPoint(), ZQPoint{a.right, a.bottom}));
-    // A custom point keeps its place on the pasteboard; its offset from the
-    // centre follows the item.
+    // A custom point goes with items that move, at its offset from their centre.
     const ZQPoint custom{a.GetCenter().x + 5, a.GetCenter().y + 5};
     ASSERT_EQ(Suite()->ApplyReferencePosition(nullptr, kRefCustom, custom, nullptr), kSuccess);
     EXPECT_TRUE(Near(Data()->GetCustomOffset(), ZQPoint{5, 5}));
     moveBy(-10, 0);
-    EXPECT_TRUE(Near(Data()->GetPoint(), custom));
-    EXPECT_TRUE(Near(Data()->GetCustomOffset(), ZQPoint{15, 5}));
+    EXPECT_EQ(Data()->GetPosition(), static_cast<uint32>(kRefCustom));
+    EXPECT_TRUE(Near(Data()->GetPoint(), ZQPoint{custom.x - 10, custom.y}));
+    EXPECT_TRUE(Near(Data()->GetCustomOffset(), ZQPoint{5, 5}));
+    // Items that change their size leave it in its place.
+    const ZQPoint placed = Data()->GetPoint();
+    InterfacePtr<ICommand> scale(CmdUtils::CreateCommand(kTransformPageItemsCmdBoss));
+    InterfacePtr<ITransformCmdData> data(scale.get(), IID_ITRANSFORMCMDDATA);
+    scale->SetItemList(List({fItems.a}));
+    a = BoundsOf({fItems.a});
+    data->Set(Transform::PasteboardCoordinates(),
+              Transform::TransformOrigin{Transform::PasteboardCoordinates(), ZQPoint{a.left, a.top}},
+              Transform::TransformValue{ZQMatrix::Scaling(2, 2)}, 2);
+    ASSERT_EQ(CmdUtils::ProcessCommand(scale.get()), kSuccess);
+    Paint();
+    a = BoundsOf({fItems.a});
+    EXPECT_TRUE(Near(Data()->GetPoint(), placed));
+    EXPECT_TRUE(Near(Data()->GetCustomOffset(), ZQPoint{placed.x - a.GetCenter().x, placed.y - a.GetCenter().y}));
     UseTool(kPointerToolBoss);
 }
 

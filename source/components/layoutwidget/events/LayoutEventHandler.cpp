@@ -1,5 +1,7 @@
 #include "events/LayoutEventHandler.h"
 
+#include "refpoint/ReferencePointSupport.h"
+
 #include "public/ids/LayoutUIActionIDs.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
@@ -259,8 +261,16 @@ ITracker* LayoutEventHandler::QueryTracker(IEvent* e) {
     InterfacePtr<IZQUnknown> widgetContext(fBoss, IID_ILAYOUTWIDGETCONTEXT);
     const ClassID contextClass = widgetContext ? kLayoutWidgetBoss : ClassOf(fBoss);
 
-    const Choice choice = ChooseTrackerType(e, true);
+    Choice choice = ChooseTrackerType(e, true);
     if (choice.noTool) return nullptr;
+    // A press on the reference point the view shows drags the point.
+    if (!choice.commandOverride) {
+        InterfacePtr<IControlView> pressed(fBoss, IID_ICONTROLVIEW);
+        Utils<ILayoutUIUtils> layout;
+        if (pressed && layout && e &&
+            refpoint::PressHitsReferencePoint(pressed.get(), layout->GlobalToContentPoint(e->GlobalWhere(), pressed.get())))
+            choice.type = kReferencePointTrackerType;
+    }
     if (choice.creation) {
         InterfacePtr<ITool> active(QueryActiveTool());
         if (!ActiveLayerAllowsCreation(active.get())) return nullptr;

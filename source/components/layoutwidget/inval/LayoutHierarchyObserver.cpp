@@ -6,6 +6,8 @@
 #include "public/interfaces/ILayoutController.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "inval/LayoutObserverDrawingData.h"
+#include "om/utils.h"
+#include "sel/reference_point.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "cmd/command.h"
@@ -166,9 +168,17 @@ void CLayoutHierarchyObserver::InvalidateItems(const UIDList* items, int32 kind)
 
 void CLayoutHierarchyObserver::NotifyMovedItemsDrawEvent(const UIDList* items) {
     if (!items || !DocumentPreference(items->GetDataBase(), kMovedItemsDrawEventPref)) return;
-    // The event names the reference point of the moved items (the host's
-    // page-item and reference-point utilities); without them there is no
-    // point to announce.
+    // The event names the view's reference-point data, so that the symbol's
+    // handler takes the symbol off where it stood; a view that keeps no
+    // reference point has nothing to announce.
+    InterfacePtr<ILayoutControlData> controlData(this, IID_ILAYOUTCONTROLDATA);
+    Utils<IReferencePointUtils> utils;
+    InterfacePtr<IReferencePointData> point(controlData && utils ? utils->QueryReferencePointData(controlData.get())
+                                                                 : nullptr);
+    if (!point) return;
+    LayoutObserverDrawingData drawing(this);
+    GraphicsData* gd = drawing.Get();
+    if (gd && gd->drawEventDispatcher) gd->drawEventDispatcher->SendEvent(kMovedItemsDrawEvent, point.get(), gd, 0);
 }
 
 void CLayoutHierarchyObserver::InvalidateMovedItems(const UIDList* items) {

@@ -39,12 +39,22 @@ struct ObjectMenuEntry {
     ZQReal position;
 };
 constexpr ObjectMenuEntry kGroupEntries[] = {{kGroupActionID, "Group", 600.0}, {kUngroupActionID, "Ungroup", 610.0}};
+// The Object menu's transform dialogs (its Transform part).
+constexpr ObjectMenuEntry kTransformEntries[] = {{kMoveDialogActionID, "Move...", 200.0},
+                                                 {kRotateDialogActionID, "Rotate...", 210.0},
+                                                 {kScaleDialogActionID, "Scale...", 220.0},
+                                                 {kShearDialogActionID, "Shear...", 230.0}};
 constexpr const char* kObjectMenu = "Main:&Object";
 
 void AddGroupActions(IActionManager* actions, IMenuManager* menus) {
     for (const ObjectMenuEntry& entry : kGroupEntries) {
         if (actions->IsActionIDRegistered(entry.action)) continue;
         if (actions->AddAction(kGroupComponentBoss, entry.action, entry.name, "KBSCE Object menu") && menus)
+            menus->AddMenuItem(entry.action, kObjectMenu, entry.position, 0, 0, 0, 0);
+    }
+    for (const ObjectMenuEntry& entry : kTransformEntries) {
+        if (actions->IsActionIDRegistered(entry.action)) continue;
+        if (actions->AddAction(kTransformDialogsActionBoss, entry.action, entry.name, "KBSCE Object menu") && menus)
             menus->AddMenuItem(entry.action, kObjectMenu, entry.position, 0, 0, 0, 0);
     }
 }

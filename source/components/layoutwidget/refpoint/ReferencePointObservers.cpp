@@ -30,6 +30,10 @@ bool SameRect(const ZQRect& a, const ZQRect& b) {
            refpoint::SamePoint({a.right, a.bottom}, {b.right, b.bottom});
 }
 
+bool SameSize(const ZQRect& a, const ZQRect& b) {
+    return refpoint::SamePoint({a.Width(), a.Height()}, {b.Width(), b.Height()});
+}
+
 // The tools that show the reference point.
 bool ShowsReferencePoint(ClassID tool) {
     return tool == kRotateToolBoss || tool == kScaleToolBoss || tool == kShearToolBoss;
@@ -113,9 +117,19 @@ void ReferencePointSpreadObserver::LazyUpdate(ISubject*, const ZQIID& protocol, 
     ZQRect bounds{};
     const ZQPoint point = suite->CalculateReferencePoint(nullptr, position, &bounds);
     if (stored == kRefCustom) {
-        // The custom point stays where it is; its offset from the items'
-        // centre follows them.
-        utils->SetCustomOffset(controlData.get(), ZQPoint{storedPoint.x - point.x, storedPoint.y - point.y});
+        if (SameSize(bounds, storedBounds)) {
+            // The items moved: the custom point goes with them, at its
+            // offset from their centre.
+            const ZQPoint offset = data->GetCustomOffset();
+            const ZQPoint moved{point.x + offset.x, point.y + offset.y};
+            if (!refpoint::SamePoint(moved, storedPoint) || !SameRect(bounds, storedBounds))
+                suite->ApplyReferencePosition(nullptr, kRefCustom, moved, &bounds);
+        } else {
+            // The items changed their size: the custom point keeps its place
+            // and only its offset from their centre follows them.
+            utils->SetCustomOffset(controlData.get(), ZQPoint{storedPoint.x - point.x, storedPoint.y - point.y});
+            utils->SetBounds(controlData.get(), bounds);
+        }
         return;
     }
     if (refpoint::SamePoint(point, storedPoint) && position == current && SameRect(bounds, storedBounds)) return;

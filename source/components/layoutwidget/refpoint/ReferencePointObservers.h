@@ -4,9 +4,10 @@
 //   it is after the move command moved it;
 // - ReferencePointSelectionObserver (one per session) brings the front
 //   view's point to a new selection;
-// - ReferencePointSpreadObserver follows the geometry of the selected items
-//   (a handle position moves with them; a custom point keeps its place and
-//   only its offset from their centre changes);
+// - ReferencePointSpreadObserver follows the geometry of the selected items:
+//   a handle position moves with them; a custom point moves with items that
+//   move (it keeps its offset from their centre) and keeps its place when
+//   they change their size (its offset from their centre follows them);
 // - ReferencePointToolObserver shows the symbol while the rotate, scale or
 //   shear tool is active and hides it for every other tool.
 #include "sel/active_selection_observer.h"

@@ -12,6 +12,7 @@
 #include "session/default_ref_point.h"
 #include "session/workspace.h"
 #include "tracking/interaction_tunables.h"
+#include "widgets/control_view.h"
 
 namespace refpoint {
 
@@ -42,6 +43,17 @@ IReferencePointSuite* QueryReferencePointSuite(ISelectionManager* manager) {
         static_cast<IReferencePointSuite*>(CreateObject(kReferencePointEmptySelectionBoss, IID_IREFERENCEPOINTSUITE,
                                                         GetObjectModelInstance())));
     return empty.forget();
+}
+
+bool PressHitsReferencePoint(IControlView* view, const ZQPoint& pasteboard) {
+    InterfacePtr<ILayoutControlData> controlData(view, IID_ILAYOUTCONTROLDATA);
+    Utils<IReferencePointUtils> utils;
+    if (!controlData || !utils || !utils->IsReferencePointShown(controlData.get())) return false;
+    ZQPoint symbol = utils->GetPoint(controlData.get()), press = pasteboard;
+    view->ContentToWindowTransform(symbol);
+    view->ContentToWindowTransform(press);
+    return std::abs(symbol.x - press.x) <= kReferencePointPressReach &&
+           std::abs(symbol.y - press.y) <= kReferencePointPressReach;
 }
 
 bool SamePoint(const ZQPoint& a, const ZQPoint& b) {

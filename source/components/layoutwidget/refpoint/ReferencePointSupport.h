@@ -8,6 +8,8 @@
 #include "sel/reference_point.h"
 #include "sel/selection.h"
 
+class IControlView;
+
 namespace refpoint {
 
 // The control data of the front layout view, a reference added; nil when no
@@ -23,6 +25,10 @@ uint32 SessionDefaultPosition(const char* missingText, uint32 fallback);
 // the page items' suite when page items are selected, else the suite of the
 // empty selection. Nil for a nil manager.
 IReferencePointSuite* QueryReferencePointSuite(ISelectionManager* manager);
+
+// Whether a press at the pasteboard point reaches the symbol of the
+// reference point that `view` shows.
+bool PressHitsReferencePoint(IControlView* view, const ZQPoint& pasteboard);
 
 // Whether two points are the same within the reals' tolerance.
 bool SamePoint(const ZQPoint& a, const ZQPoint& b);

@@ -35,6 +35,7 @@ void LayoutTrackerRegister::Register(ITrackerFactory* registry) {
                                  {kLayoutWidgetBoss, kSlugModeToolID, kMoveTrackerBoss},
                                  {kLayoutWidgetBoss, ClassID{118901}, kMoveTrackerBoss},
                                  {kLayoutWidgetBoss, ClassID{118862}, kLockTrackerBoss},
+                                 {kLayoutWidgetBoss, kReferencePointTrackerType, kReferencePointTrackerBoss},
                                  {kLayoutWidgetBoss, kPlaceGunToolBoss, kPlacePITrackerBoss},
                              });
 }

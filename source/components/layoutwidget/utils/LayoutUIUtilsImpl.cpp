@@ -347,5 +347,3 @@ bool16 LayoutUIUtilsImpl::IsGPURenderingActive(IControlView* view) {
 void LayoutUIUtilsImpl::SetPathSelectionMode(uint16 mode) {}
 uint16 LayoutUIUtilsImpl::GetPathSelectionMode() { return 0; }
 bool16 LayoutUIUtilsImpl::IsSelectionVisible(IControlView* view) { return 0; }
-bool16 LayoutUIUtilsImpl::CanTransformSelection() { return 0; }
-bool16 LayoutUIUtilsImpl::CanMoveSelection() { return 0; }

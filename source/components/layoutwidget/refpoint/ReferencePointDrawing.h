@@ -1,0 +1,37 @@
+#pragma once
+// The reference-point symbol as part of a layout view's selection feedback:
+// a draw-event handler, published as a provider of the draw-event handler
+// service, that draws the symbol after the selection feedback (10556) of
+// the front view when the view shows it, invalidates it when items of the
+// view moved (10557, the event naming the view's reference-point data), and
+// unites its area into the selection's bounds (10558).
+#include <string>
+
+#include "gfx/draw_events.h"
+#include "runtime/alloc.h"
+#include "session/service_registry.h"
+
+// The drawing flag that leaves the symbol out.
+constexpr uint32 kReferencePointIgnoreEventFlag = 0x200;
+
+class ReferencePointDrawService : public CServiceProvider {
+public:
+    explicit ReferencePointDrawService(IZQUnknown* boss) : CServiceProvider(boss) {}
+    ~ReferencePointDrawService() override = default;
+    void GetName(std::string* name) override { *name = "ReferencePointDrawService"; }
+    ServiceID GetServiceID() override;
+    int32 IsPreferredProvider() override { return 0; }
+    int32 GetProviderKind() override { return 0; }
+};
+
+class ReferencePointDrawHandler : public CZQUnknown<IDrwEvtHandler>, public qvh::HostAllocated {
+public:
+    explicit ReferencePointDrawHandler(IZQUnknown* boss);
+    ~ReferencePointDrawHandler() override = default;
+    // For the selection feedback, moved items and the selection's bounds,
+    // each with priority 1.
+    void Register(IDrwEvtDispatcher* dispatcher) override;
+    void UnRegister(IDrwEvtDispatcher* dispatcher) override;
+    // Never claims an event: the other handlers draw theirs too.
+    bool16 HandleEvent(uint32 eventID, DrawEventData* data) override;
+};
