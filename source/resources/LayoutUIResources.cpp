@@ -454,11 +454,13 @@ const std::vector<Boss> kBosses = {
          {IID_ISERVICEPROVIDER.Get(), kReferencePointDrawServiceImpl},
          {IID_IDRWEVTHANDLER.Get(), kReferencePointDrawHandlerImpl},
      }},
-    // The place gun's tracker with its view of the gun and its sprite's grid.
+    // The place gun's tracker with its view of the gun, its sprite and the
+    // sprite's grid.
     {kPlacePITrackerBoss,
      {{IID_ITRACKER.Get(), kPlacePITrackerImpl},
       {IID_IITEMSTOPLACEDATA.Get(), kPlaceItemFromPlaceGunImpl},
-      {IID_IPLACEPISPRITEDATA.Get(), kPlacePISpriteDataImpl}},
+      {IID_IPLACEPISPRITEDATA.Get(), kPlacePISpriteDataImpl},
+      {IID_ISPRITE.Get(), kPlacePISpriteImpl}},
      "PlacePITracker"},
 };
 

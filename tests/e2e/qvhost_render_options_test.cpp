@@ -236,6 +236,26 @@ TEST(QvhostRenderOptions, TimingsSayWhereTheTimeGoesAndChangeNoPixel) {
                                                             ", drawing the whole view" + ms + "\n")))
         << noPicture.out;
 
+    // Played input: each line's time and the frames it caused, after the
+    // line's own report (a selection shown or taken away is painted); without
+    // --timings nothing of it is printed.
+    const fs::path script = fs::temp_directory_path() / ("qv-timings-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(script) << "menu Edit \"Select All\"\nwait 10\nmenu Edit \"Deselect All\"\n";
+    ProgramRun played = Qvhost("open " + Brochure() + " --play " + script.string() + " --timings");
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_TRUE(std::regex_search(
+        played.out, std::regex("\nplay: line 1: menu \"Edit\" \"Select All\": done\ntimings: line 1: menu \"Edit\" "
+                               "\"Select All\"" + ms + ", [1-9][0-9]* frames?\n")))
+        << played.out;
+    EXPECT_TRUE(std::regex_search(played.out, std::regex("\ntimings: line 2: wait 10" + ms + ", [0-9]+ frames?\n")))
+        << played.out;
+    EXPECT_TRUE(std::regex_search(played.out, std::regex("\ntimings: line 3: menu \"Edit\" \"Deselect All\"" + ms +
+                                                         ", [1-9][0-9]* frames?\n")))
+        << played.out;
+    ProgramRun quiet = Qvhost("open " + Brochure() + " --play " + script.string());
+    EXPECT_EQ(quiet.out.find("timings:"), std::string::npos) << quiet.out;
+    fs::remove(script);
+
     ProgramRun load = Qvhost("load --timings");
     EXPECT_EQ(load.status, 2);
     EXPECT_NE(load.err.find("qvhost: --timings is an option of open, not of load"), std::string::npos) << load.err;

@@ -72,16 +72,7 @@ struct Keys {
     qvh::InputModifiers Input() const { return {shift, command, option}; }
 };
 
-std::vector<uint32_t> WindowPixels(qelui::ui::UI_Window* window) {
-    cairo_surface_t* surface = window->GetSurface();
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    for (int y = 0; y < h; ++y) std::memcpy(&pixels[static_cast<size_t>(y) * w], data + y * stride, w * 4);
-    return pixels;
-}
+std::vector<uint32_t> WindowPixels(qelui::ui::UI_Window* window) { return qvh::test::ArgbPixels(window->GetSurface()); }
 
 // Where two window pictures differ, for a failure message.
 std::string Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width) {

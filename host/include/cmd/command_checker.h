@@ -1,7 +1,7 @@
 #pragma once
 #include "host/export.h"
 QVHOST_PUBLIC_BEGIN
-// 11292 on a command boss: whether the command, with its data and item list
+// IID_ICOMMANDCHECKER on a command boss: whether the command, with its data and item list
 // as they are now, may be processed. Trackers that try values on the way
 // (a rotation by hand) ask it before they show a value, so that what the
 // user sees is always what the release can apply.
@@ -13,7 +13,7 @@ constexpr ZQIID IID_ICOMMANDCHECKER{11292};
 class ICommandChecker : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ICOMMANDCHECKER;
-    // s3: kSuccess when the command may be processed; otherwise the error
+    // kSuccess when the command may be processed; otherwise the error
     // it would fail with, which is also set as the global error (with the
     // reason), unless `quiet`.
     virtual ErrorCode CheckCommand(bool16 quiet) = 0;

@@ -20,6 +20,8 @@ constexpr ZQIID IID_IITEMLAYOUTVALUES{210561};
 constexpr ZQIID IID_ILAYOUTVALUESCMDDATA{210563};
 constexpr ClassID kSetItemLayoutValuesCmdBoss{210562};
 constexpr ClassID kSetPageLayoutPolicyCmdBoss{210564};
+// Host-chosen: laying pages out again, on the document's page list.
+constexpr ZQIID IID_IPAGERELAYOUT{210599};
 
 constexpr int32_t kItemLayoutValueCount = 6;
 
@@ -38,7 +40,19 @@ public:
     virtual bool16 TestPages(const UIDList& pages) = 0;
 };
 
-// 5128 on the utilities boss.
+// IID_IPAGERELAYOUT on the document (beside its page list): lays the items
+// of `pages` out again by their pages' policies. `data` is the caller's,
+// passed on unread; `mode` 1 lays out as the document says, 2 as the
+// session's preference says, 3 for a document shown in more than one
+// workspace. The stand-in host does not lay pages out: no boss carries this
+// interface, and a caller finds none.
+class IPageRelayout : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IPAGERELAYOUT;
+    virtual void RelayoutPages(const UIDList& pages, void* data, int32_t mode) = 0;
+};
+
+// IID_IITEMLAYOUTVALUEUTILS on the utilities boss.
 class IItemLayoutValueUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IITEMLAYOUTVALUEUTILS;

@@ -17,10 +17,10 @@ QVHOST_PUBLIC_BEGIN
 //   loaded; the others load. Loading something makes the place-gun tool
 //   active; once the gun is empty the tool that was active before comes back.
 // - The gun's items and the frames that take content carry the placing
-//   interface (IPlaceBehavior, 11294): an item places itself into a new frame
+//   interface (IPlaceBehavior): an item places itself into a new frame
 //   or into a target, a frame takes an item's content (fill). Each placement
 //   is a command (kPlaceItemCmdBoss, "Place"), recorded like any other.
-// - The place-gun utility (IPlaceGunUtils, 29462, on the utilities boss)
+// - The place-gun utility (IPlaceGunUtils, on the utilities boss)
 //   moves the gun past its current item.
 // - Main thread only.
 #include <string>
@@ -38,7 +38,7 @@ constexpr ZQIID IID_IPLACEGUN{29442};
 constexpr ZQIID IID_IPLACEGUNUTILS{29462};
 constexpr ZQIID IID_IPLACEBEHAVIOR{11294};
 constexpr ZQIID IID_IPLACEITEMCMDDATA{29982};
-// The place command: makes the frame of a loaded item (its data 29982).
+// The place command: makes the frame of a loaded item (its data IID_IPLACEITEMCMDDATA).
 constexpr ClassID kPlaceItemCmdBoss{1747};
 // Host-chosen: the place-gun tool (the layout registers its tracker for
 // presses with it).
@@ -59,12 +59,12 @@ enum PlaceKind : int32 {
     kPlaceKindTextFrame = 4,     // a text frame (holds a story)
 };
 
-// 11294: placing. A loaded item is the source of a placement; a frame under
+// IID_IPLACEBEHAVIOR: placing. A loaded item is the source of a placement; a frame under
 // the pointer may be its target.
 class IPlaceBehavior : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPLACEBEHAVIOR;
-    // s3: places the item (a loaded one) under `parent`: into `target` when
+    // Places the item (a loaded one) under `parent`: into `target` when
     // given and it takes the item (a graphic frame without a picture takes a
     // picture), else into a new frame: for a click (two equal points) at
     // its natural size with its top left at the point, for a drag over the
@@ -74,14 +74,14 @@ public:
     virtual UIDList ProcessPlace(IPlaceBehavior* target, const UIDRef& parent, const std::vector<ZQPoint>& points,
                                  int32 modifiers, int32 beginModifiers, const UIDRef& spread, int32* placeResult,
                                  bool16 modeFlag) = 0;
-    // s4: whether the object takes loaded content (graphic and text frames).
+    // Whether the object takes loaded content (graphic and text frames).
     virtual bool16 TakesContent() const = 0;
-    // s5: what it is (PlaceKind).
+    // What it is (PlaceKind).
     virtual int32 GetKind() const = 0;
-    // s6: 0 when the frame accepts content placed into it at `hierarchy` on
+    // 0 when the frame accepts content placed into it at `hierarchy` on
     // `spread`; non-zero when it does not (a locked frame).
     virtual int32 AcceptsContent(IHierarchy* hierarchy, const UIDRef& spread) = 0;
-    // s7: a frame takes the content of the loaded item `item` (its database
+    // A frame takes the content of the loaded item `item` (its database
     // the frame's, its UID the gun's), in place of what it holds; `target`
     // names the frame itself (nil: this one). Answers the frame's UID, 0 when
     // it cannot take it (a picture into a text frame).
@@ -98,21 +98,21 @@ struct PlaceGunItem {
     std::string text;                       // text
 };
 
-// 29442 on the document boss.
+// IID_IPLACEGUN on the document boss.
 class IPlaceGun : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPLACEGUN;
-    // s3: the current item's UID, kInvalidUID when the gun is empty.
+    // The current item's UID, kInvalidUID when the gun is empty.
     virtual UID GetFirstPlaceItem() const = 0;
-    // s4: whether the gun holds anything.
+    // Whether the gun holds anything.
     virtual bool16 IsLoaded() const = 0;
-    // s5: how many items it holds.
+    // How many items it holds.
     virtual int32 CountItems() const = 0;
-    // s6: the items, the current one first.
+    // The items, the current one first.
     virtual const std::vector<PlaceGunItem>& GetItems() const = 0;
-    // s7: the item of `uid`; nil when the gun does not hold it.
+    // The item of `uid`; nil when the gun does not hold it.
     virtual const PlaceGunItem* FindItem(UID uid) const = 0;
-    // s8: the placing interface of the item `uid`, with a reference; nil
+    // The placing interface of the item `uid`, with a reference; nil
     // when the gun does not hold it.
     virtual IPlaceBehavior* QueryPlaceBehavior(UID uid) = 0;
     // Appends items (LoadPlaceGun checks the files first).
@@ -123,7 +123,7 @@ public:
     virtual void Clear() = 0;
 };
 
-// 29462 on the utilities boss: moves a gun past its current item. The
+// IID_IPLACEGUNUTILS on the utilities boss: moves a gun past its current item. The
 // first operation is for pictures, the second for text (a story placed
 // whole); `alternate` keeps the item, putting it last. Each answers the
 // count of items left. When the gun becomes empty the place-gun tool gives
@@ -135,7 +135,7 @@ public:
     virtual int32 AdvanceGunText(IPlaceGun* gun, bool16 alternate) = 0;
 };
 
-// 29982 on the place command: the loaded item and where it goes.
+// IID_IPLACEITEMCMDDATA on the place command: the loaded item and where it goes.
 class IPlaceItemCmdData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IPLACEITEMCMDDATA;

@@ -65,6 +65,7 @@ QVHOST_PUBLIC_BEGIN
 class IBaseHandler;
 class IBaseVisitor;
 class IGraphicsPort;
+class IHierarchy;
 class IShape;
 class IUIDListData;
 class IViewPort;
@@ -375,9 +376,21 @@ public:
     virtual bool16 IsPlacedContent(const UIDRef& item) = 0;
     // The multi-column item of a text frame.
     virtual bool16 IsMultiColumnItem(const UIDRef& item) = 0;
-};
 
-class IHierarchy;
+    // How a changed item is invalidated in a layout view. Where the
+    // document asks that items inside a parent be invalidated through it:
+    // the parent (its shape) is invalidated in place of a changed child.
+    virtual bool16 InvalidatesInPlaceOfChildren(IShape* parent) = 0;
+    // An item outside any parent (just deleted or not yet placed) still
+    // invalidates its own shape.
+    virtual bool16 IsDrawnWithoutParent(IHierarchy* item) = 0;
+    // The first of the changed items draws in a view although it lies on
+    // no spread.
+    virtual bool16 IsDrawnOffSpread(IHierarchy* item) = 0;
+    // The item invalidates its own shape although the changed items lie
+    // on no spread.
+    virtual bool16 IsDrawnWithoutSpread(const UIDRef& item) = 0;
+};
 
 // IID_IOWNERITEMUTILS on the utilities boss: which item a press on a page item moves.
 class IOwnerItemUtils : public IZQUnknown {

@@ -92,10 +92,10 @@ bool BoundsArePoint(const ZQRect& bounds);
 class IReferencePointData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IREFERENCEPOINTDATA;
-    virtual void SetPositionAndPoint(uint32 position, const ZQPoint& point) = 0;  // s3
-    virtual ZQPoint GetPoint() const = 0;                                          // s4
-    virtual void SetCustomOffset(const ZQPoint& offset) = 0;                       // s5
-    virtual uint32 GetPosition() const = 0;                                        // s6
+    virtual void SetPositionAndPoint(uint32 position, const ZQPoint& point) = 0;
+    virtual ZQPoint GetPoint() const = 0;
+    virtual void SetCustomOffset(const ZQPoint& offset) = 0;
+    virtual uint32 GetPosition() const = 0;
     virtual ZQPoint GetCustomOffset() const = 0;
     virtual void SetBounds(const ZQRect& bounds) = 0;
     virtual ZQRect GetBounds() const = 0;
@@ -113,81 +113,81 @@ public:
 class IMoveReferencePointCmdData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IMOVEREFERENCEPOINTCMDDATA;
-    // s3: the view (held without a reference; nil for the default), the
+    // The view (held without a reference; nil for the default), the
     // position, the point and the bounds it goes with.
     virtual void Set(ILayoutCmdTarget* target, uint32 position, const ZQPoint& point, const ZQRect& bounds) = 0;
-    virtual void SetPreviousPoint(const ZQPoint& point) = 0;  // s4
-    virtual ILayoutCmdTarget* GetTarget() const = 0;         // s5
-    virtual uint32 GetPosition() const = 0;                   // s6
-    virtual ZQPoint GetPreviousPoint() const = 0;             // s7
-    virtual ZQPoint GetPoint() const = 0;                     // s8
-    virtual ZQRect GetBounds() const = 0;                     // s9
+    virtual void SetPreviousPoint(const ZQPoint& point) = 0;
+    virtual ILayoutCmdTarget* GetTarget() const = 0;
+    virtual uint32 GetPosition() const = 0;
+    virtual ZQPoint GetPreviousPoint() const = 0;
+    virtual ZQPoint GetPoint() const = 0;
+    virtual ZQRect GetBounds() const = 0;
 };
 
-// 91161 on the utilities boss. `view` is any interface of a layout view's
+// IID_IREFERENCEPOINTUTILS on the utilities boss. `view` is any interface of a layout view's
 // boss: its control data; nil or a view without reference-point data makes
 // every call a no-op (false, zeros, kFailure).
 class IReferencePointUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IREFERENCEPOINTUTILS;
-    // s3: the view's state, a reference added.
+    // The view's state, a reference added.
     virtual IReferencePointData* QueryReferencePointData(ILayoutCmdTarget* view) = 0;
-    virtual void ShowReferencePoint(ILayoutCmdTarget* view) = 0;   // s4
-    virtual void HideReferencePoint(ILayoutCmdTarget* view) = 0;   // s5
-    // s7: the symbol is shown: the view shows it and it stands on something
+    virtual void ShowReferencePoint(ILayoutCmdTarget* view) = 0;
+    virtual void HideReferencePoint(ILayoutCmdTarget* view) = 0;
+    // The symbol is shown: the view shows it and it stands on something
     // (a position other than none, computed for a selection).
     virtual bool16 IsReferencePointShown(ILayoutCmdTarget* view) = 0;
-    // s8: the state was computed for the items the view selects now.
+    // The state was computed for the items the view selects now.
     virtual bool16 IsUpToDate(ILayoutCmdTarget* view) = 0;
-    // s20: computes the point again for the view's selection: a handle
+    // Computes the point again for the view's selection: a handle
     // position stays, a custom point or none becomes the session's default
     // position (its offset belonged to other items); with nothing selected
     // the position stays and the point stands on nothing.
     virtual ErrorCode Refresh(ILayoutCmdTarget* view) = 0;
-    // s14: moves the view's point to `position` of `items` (through the command).
+    // Moves the view's point to `position` of `items` (through the command).
     virtual ErrorCode ChangePosition(ILayoutCmdTarget* view, uint32 position, const UIDList& items) = 0;
-    // s15: sets position, point and bounds (nil: the stored bounds) through
+    // Sets position, point and bounds (nil: the stored bounds) through
     // the command, with the view's selected items as the command's items.
     virtual ErrorCode ApplyPosition(ILayoutCmdTarget* view, uint32 position, const ZQPoint& point,
                                     const ZQRect* bounds) = 0;
-    // s16, s17, s22, s24, s25: the command's setters and the plain getters.
+    // The command's setters and the plain getters.
     virtual void SetPositionAndPoint(ILayoutCmdTarget* view, uint32 position, const ZQPoint& point) = 0;
     virtual ZQPoint GetPoint(ILayoutCmdTarget* view) = 0;
     virtual void SetCustomOffset(ILayoutCmdTarget* view, const ZQPoint& offset) = 0;
     virtual void SetBounds(ILayoutCmdTarget* view, const ZQRect& bounds) = 0;
     virtual ZQRect GetBounds(ILayoutCmdTarget* view) = 0;
-    // s26: the transform origin at the view's reference point (pasteboard).
+    // The transform origin at the view's reference point (pasteboard).
     virtual Transform::TransformOrigin GetTransformOrigin(ILayoutCmdTarget* view) = 0;
 };
 
-// 90381 on the utilities boss.
+// IID_IITEMREFERENCEPOINTUTILS on the utilities boss.
 class IItemReferencePointUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IITEMREFERENCEPOINTUTILS;
-    // s4: the point of `items` at `position` in pasteboard coordinates (the
+    // The point of `items` at `position` in pasteboard coordinates (the
     // centre for a custom point or none; (0, 0) for no items), on the union of
     // their path bounds, which `bounds` receives when given. The last two are
     // kept for callers that pass them; nil is what this host reads.
     virtual ZQPoint GetReferencePoint(uint32 position, const UIDList& items, ZQRect* bounds, int32* unused = nullptr,
                                       const Transform::CoordinateSpace* space = nullptr) = 0;
-    // s5: the position of a handle of the items' bounding box; handles count
+    // The position of a handle of the items' bounding box; handles count
     // as positions do (0 top left to 8 bottom right); other values: custom.
     virtual uint32 GetPositionOfHandle(uint32 handle) = 0;
-    // s6: the handle of a position (-1 for custom or none).
+    // The handle of a position (-1 for custom or none).
     virtual int32 GetHandleOfPosition(uint32 position) = 0;
 };
 
-// 90382 on the utilities boss: the reference-point symbol, a cross in a small
+// IID_IREFERENCEPOINTDRAWUTILS on the utilities boss: the reference-point symbol, a cross in a small
 // ring, a fixed size in window pixels wherever the zoom stands.
 class IReferencePointDrawUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IREFERENCEPOINTDRAWUTILS;
-    // s4: draws the symbol at the pasteboard point into the drawing's port.
+    // Draws the symbol at the pasteboard point into the drawing's port.
     virtual void DrawReferencePoint(GraphicsData* gd, const ZQPoint& point) = 0;
-    // s5: invalidates the symbol's area at the point (the drawing's
+    // Invalidates the symbol's area at the point (the drawing's
     // invalidation target, else its view); `redraw` is handed on.
     virtual void InvalidateReferencePoint(GraphicsData* gd, const ZQPoint& point, bool16 redraw) = 0;
-    // s6: the symbol's area at the point, in pasteboard coordinates.
+    // The symbol's area at the point, in pasteboard coordinates.
     virtual ZQRect GetReferencePointBounds(GraphicsData* gd, const ZQPoint& point) = 0;
     // The symbol's area in window pixels around a window point (whole pixels).
     virtual ZQRect GetWindowBounds(const ZQPoint& windowPoint) = 0;

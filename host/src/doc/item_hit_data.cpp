@@ -235,6 +235,12 @@ public:
     bool16 IsMultiColumnItem(const UIDRef& item) override {
         return item.GetDataBase() && item.GetDataBase()->GetClass(item.GetUID()) == kMultiColumnItemBoss ? 1 : 0;
     }
+    // Host choice: every item of the stand-in host draws on a spread, through
+    // its own shape; no parent draws in place of its children.
+    bool16 InvalidatesInPlaceOfChildren(IShape*) override { return 0; }
+    bool16 IsDrawnWithoutParent(IHierarchy*) override { return 0; }
+    bool16 IsDrawnOffSpread(IHierarchy*) override { return 0; }
+    bool16 IsDrawnWithoutSpread(const UIDRef&) override { return 0; }
     void CountItemKinds(const UIDList& items, int32_t, int32_t, void*, void*, void*, int32_t* guides, void*,
                         void*) override {
         if (!guides) return;

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "gfx/graphics_port.h"
 #include "gfx/view_port.h"
 #include "om/unknown.h"
 #include "runtime/alloc.h"
@@ -136,6 +137,44 @@ public:
         SetMatrix(ZQMatrix::Scaling(scale, scale));
     }
     TYVObjectPtr GetImagePort() override { return Port::ImagePortOf(fBoss); }
+};
+
+// The graphics-state operations every port offers alike: saving and
+// restoring the whole state, the current matrix and the painting
+// attributes. `Port` (the port itself) checks and applies a new current
+// matrix (SetMatrixChecked) and puts the last saved state back
+// (RestoreSavedState, called only when there is one); `State` is its
+// graphics state, the painting attributes with the current `matrix`.
+template <typename Port, typename State>
+class GraphicsStatePort : public CZQUnknown<IGraphicsPort> {
+public:
+    explicit GraphicsStatePort(IZQUnknown* boss) : CZQUnknown<IGraphicsPort>(boss) {}
+
+    void Save() override { fSaved.push_back(fState); }
+    void Restore() override {
+        if (!CheckPortCall(!fSaved.empty(), "IGraphicsPort::Restore: no saved state")) return;
+        Self().RestoreSavedState();
+    }
+    int32 GetStateDepth() const override { return static_cast<int32>(fSaved.size()); }
+    void Translate(ZQReal x, ZQReal y) override {
+        if (!CheckPortCall(Finite({x, y}), "IGraphicsPort::Translate: a non-finite offset is refused")) return;
+        Self().SetMatrixChecked(ZQMatrix::Translation(x, y) * fState.matrix, "IGraphicsPort::Translate");
+    }
+    void Concat(const ZQMatrix& m) override { Self().SetMatrixChecked(m * fState.matrix, "IGraphicsPort::Concat"); }
+    ZQMatrix GetCurrentMatrix() const override { return fState.matrix; }
+    void SetCurrentMatrix(const ZQMatrix& m) override { Self().SetMatrixChecked(m, "IGraphicsPort::SetCurrentMatrix"); }
+    void SetLineWidth(ZQReal width) override { fState.SetLineWidth(width); }
+    void SetDash(int32 count, const ZQReal* entries, ZQReal phase) override { fState.SetDash(count, entries, phase); }
+    void SetOpacity(ZQReal opacity, bool16 flag) override { fState.SetOpacity(opacity, flag); }
+    void SetRGBColor(ZQReal red, ZQReal green, ZQReal blue) override { fState.SetRGBColor(red, green, blue); }
+    void SetGray(ZQReal gray) override { fState.SetGray(gray); }
+
+protected:
+    State fState;
+    std::vector<State> fSaved;
+
+private:
+    Port& Self() { return static_cast<Port&>(*this); }
 };
 
 } // namespace qvh::gfx::detail

@@ -9,6 +9,7 @@
 // goes back to that level and applies its state again. Clips are kept as
 // device-space paths.
 #include <cairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <array>
@@ -63,13 +64,16 @@ struct PortState : qvh::gfx::detail::PaintAttributes {
     std::vector<size_t> clipMarks;  // PushClip: how many clips there were
 };
 
-class RasterGraphicsPort final : public CZQUnknown<IGraphicsPort>, public qvh::HostAllocated {
+class RasterGraphicsPort final : public qvh::gfx::detail::GraphicsStatePort<RasterGraphicsPort, PortState>,
+                                 public qvh::HostAllocated {
 public:
     // A rectangle of whole device pixels, [x0, x1) x [y0, y1).
     struct Box {
         int x0, y0, x1, y1;
     };
-    explicit RasterGraphicsPort(IZQUnknown* boss) : CZQUnknown(boss) {}
+    explicit RasterGraphicsPort(IZQUnknown* boss) : GraphicsStatePort(boss) {}
+    // The shared state operations apply the matrix and restore through this port.
+    friend class qvh::gfx::detail::GraphicsStatePort<RasterGraphicsPort, PortState>;
     // The image port of the raster port boss (IRasterPort::GetImagePort).
     static TYVObjectPtr ImagePortOf(IZQUnknown* boss) { return qvh::gfx::detail::ImagePortOfRasterPort(boss); }
     ~RasterGraphicsPort() { Detach(); }
@@ -150,10 +154,8 @@ public:
         if (fCr) cairo_rectangle(fCr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
 
-    // --- State ---
-    void Save() override { fSaved.push_back(fState); }
-    void Restore() override {
-        if (!Check(!fSaved.empty(), "IGraphicsPort::Restore: no saved state")) return;
+    // --- State (the rest is GraphicsStatePort's) ---
+    void RestoreSavedState() {
         // With the clips as they were saved (the same paths: a clip added
         // since is a new one, a popped one was reapplied then), cairo's clip
         // is right already and only the matrix goes back. Clipping again
@@ -168,19 +170,6 @@ public:
         if (sameClips) ApplyMatrix();
         else Reapply();
     }
-    int32 GetStateDepth() const override { return static_cast<int32>(fSaved.size()); }
-    void Translate(ZQReal x, ZQReal y) override {
-        if (!Check(Finite({x, y}), "IGraphicsPort::Translate: a non-finite offset is refused")) return;
-        SetMatrixChecked(ZQMatrix::Translation(x, y) * fState.matrix, "IGraphicsPort::Translate");
-    }
-    void Concat(const ZQMatrix& m) override { SetMatrixChecked(m * fState.matrix, "IGraphicsPort::Concat"); }
-    ZQMatrix GetCurrentMatrix() const override { return fState.matrix; }
-    void SetCurrentMatrix(const ZQMatrix& m) override { SetMatrixChecked(m, "IGraphicsPort::SetCurrentMatrix"); }
-    void SetLineWidth(ZQReal width) override { fState.SetLineWidth(width); }
-    void SetDash(int32 count, const ZQReal* entries, ZQReal phase) override { fState.SetDash(count, entries, phase); }
-    void SetOpacity(ZQReal opacity, bool16 flag) override { fState.SetOpacity(opacity, flag); }
-    void SetRGBColor(ZQReal red, ZQReal green, ZQReal blue) override { fState.SetRGBColor(red, green, blue); }
-    void SetGray(ZQReal gray) override { fState.SetGray(gray); }
 
     // --- Painting ---
     // Text as glyphs (gfx/glyph_text.h): glyph masks are composited, so no
@@ -1456,6 +1445,16 @@ private:
             const Box& k = split.boxes[index];
             const int bx0 = std::max(k.x0, x0), bx1 = std::min(k.x1, x0 + width);
             const int by0 = std::max(k.y0, y0), by1 = std::min(k.y1, y0 + height);
+            // A run of rows whose columns [solidX0, solidX1) take the paint whole.
+            std::optional<int> solidFrom;
+            int solidRows = 0, solidX0 = 0, solidX1 = 0;
+            auto flushSolid = [&] {
+                if (solidFrom && solidRows > 0 && solidX1 > solidX0)
+                    pixman_fill(reinterpret_cast<uint32_t*>(data), stride / 4, 32, solidX0, *solidFrom,
+                                solidX1 - solidX0, solidRows, paint);
+                solidFrom.reset();
+                solidRows = 0;
+            };
             for (int y = by0; y < by1; ++y) {
                 const int64_t rows =
                     std::min<int64_t>(bottom, int64_t(y) * 15 + 15) - std::max<int64_t>(top, int64_t(y) * 15);
@@ -1478,10 +1477,20 @@ private:
                     continue;
                 }
                 blend(bx0, w0);
-                std::fill(row + w0, row + w1, paint);
-                drew = true;
                 blend(w1, bx1);
+                // The rows it covers wholly, from here on, are filled at
+                // once by pixman where the paint lies whole.
+                if (y == by0 || !solidFrom || y != *solidFrom + solidRows) {
+                    flushSolid();
+                    solidFrom = y;
+                    solidRows = 0;
+                    solidX0 = w0;
+                    solidX1 = w1;
+                }
+                ++solidRows;
+                drew = true;
             }
+            flushSolid();
         });
         return drew;
     }
@@ -1706,8 +1715,6 @@ private:
     ClipSplit fClipSplit;
     cairo_t* fCr = nullptr;
     ZQMatrix fRaster;
-    PortState fState;
-    std::vector<PortState> fSaved;
     bool fCairoErrorReported = false;
     // PaintRectangles' working storage, kept between paints.
     std::vector<qvh::gfx::PathRectangle> fPathRects;

@@ -169,11 +169,13 @@ struct Greekable {
     TYVObjectPtr parent, text, greek;
 };
 
-class RecordingGraphicsPort final : public CZQUnknown<IGraphicsPort>,
+class RecordingGraphicsPort final : public qvh::gfx::detail::GraphicsStatePort<RecordingGraphicsPort, RecState>,
                                     public qvh::gfx::detail::RecordingSink,
                                     public qvh::HostAllocated {
 public:
-    explicit RecordingGraphicsPort(IZQUnknown* boss) : CZQUnknown(boss) {}
+    explicit RecordingGraphicsPort(IZQUnknown* boss) : GraphicsStatePort(boss) {}
+    // The shared state operations apply the matrix and restore through this port.
+    friend class qvh::gfx::detail::GraphicsStatePort<RecordingGraphicsPort, RecState>;
     // A recording has no pixels (IRasterPort::GetImagePort).
     static TYVObjectPtr ImagePortOf(IZQUnknown*) { return nullptr; }
     ~RecordingGraphicsPort() {
@@ -275,27 +277,12 @@ public:
         fPath.Rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
 
-    // --- State ---
-    void Save() override { fSaved.push_back(fState); }
-    void Restore() override {
-        if (!Check(!fSaved.empty(), "IGraphicsPort::Restore: no saved state")) return;
+    // --- State (the rest is GraphicsStatePort's) ---
+    void RestoreSavedState() {
         RecState state = std::move(fSaved.back());
         fSaved.pop_back();
         SetState(std::move(state));
     }
-    int32 GetStateDepth() const override { return static_cast<int32>(fSaved.size()); }
-    void Translate(ZQReal x, ZQReal y) override {
-        if (!Check(Finite({x, y}), "IGraphicsPort::Translate: a non-finite offset is refused")) return;
-        SetMatrixChecked(ZQMatrix::Translation(x, y) * fState.matrix, "IGraphicsPort::Translate");
-    }
-    void Concat(const ZQMatrix& m) override { SetMatrixChecked(m * fState.matrix, "IGraphicsPort::Concat"); }
-    ZQMatrix GetCurrentMatrix() const override { return fState.matrix; }
-    void SetCurrentMatrix(const ZQMatrix& m) override { SetMatrixChecked(m, "IGraphicsPort::SetCurrentMatrix"); }
-    void SetLineWidth(ZQReal width) override { fState.SetLineWidth(width); }
-    void SetDash(int32 count, const ZQReal* entries, ZQReal phase) override { fState.SetDash(count, entries, phase); }
-    void SetOpacity(ZQReal opacity, bool16 flag) override { fState.SetOpacity(opacity, flag); }
-    void SetRGBColor(ZQReal red, ZQReal green, ZQReal blue) override { fState.SetRGBColor(red, green, blue); }
-    void SetGray(ZQReal gray) override { fState.SetGray(gray); }
 
     // --- Painting ---
     void Fill() override {
@@ -548,8 +535,6 @@ private:
     bool fFinished = false;
     TYVObjectPtr fCached = nullptr;    // counted
     ZQMatrix fRaster;
-    RecState fState;
-    std::vector<RecState> fSaved;
     Path fPath;
     std::vector<Greekable> fGreekables;
     struct ItemMark {

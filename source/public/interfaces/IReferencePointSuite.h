@@ -29,18 +29,18 @@ enum ReferencePointState : uint32 {
 class IReferencePointSuite : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IREFERENCEPOINTSUITE;
-    virtual bool16 HasReferencePoint() = 0;                                              // s3
-    virtual uint32 GetDefaultReferencePosition() = 0;                                    // s4
-    virtual uint32 GetReferencePosition(IControlView* view) = 0;                         // s5
-    virtual uint32 GetReferencePointState(IControlView* view) = 0;                       // s6
-    virtual ZQLine GetReferenceLine(IControlView* view) = 0;                             // s7
-    virtual bool16 CanChangeReferencePosition() = 0;                                     // s8
-    // s9: the selection's point at `position` (pasteboard); `bounds`, when
+    virtual bool16 HasReferencePoint() = 0;
+    virtual uint32 GetDefaultReferencePosition() = 0;
+    virtual uint32 GetReferencePosition(IControlView* view) = 0;
+    virtual uint32 GetReferencePointState(IControlView* view) = 0;
+    virtual ZQLine GetReferenceLine(IControlView* view) = 0;
+    virtual bool16 CanChangeReferencePosition() = 0;
+    // The selection's point at `position` (pasteboard); `bounds`, when
     // given, receives the bounds it was computed from.
     virtual ZQPoint CalculateReferencePoint(IControlView* view, uint32 position, ZQRect* bounds) = 0;
-    // s10: makes position, point and bounds the front view's (0 without a view).
+    // Makes position, point and bounds the front view's (0 without a view).
     virtual ErrorCode ApplyReferencePosition(IControlView* view, uint32 position, const ZQPoint& point,
                                              const ZQRect* bounds) = 0;
-    // s11: moves the front view's point to `position` of the selection.
+    // Moves the front view's point to `position` of the selection.
     virtual ErrorCode ChangeReferencePosition(IControlView* view, uint32 position) = 0;
 };

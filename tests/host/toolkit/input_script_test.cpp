@@ -693,7 +693,8 @@ TEST_F(InputScriptPlayTest, AToolTheToolboxDoesNotHaveStopsThePlayThere) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->line, 2);
     // The message names the tools there are, in the toolbox's order.
-    const std::string start = "play.txt:2: no tool named \"no such tool\": the toolbox has \"TemporaryZoomTool\", ";
+    const std::string start =
+        "play.txt:2: no tool named \"no such tool\": the toolbox has \"PlaceGunTool\", \"TemporaryZoomTool\", ";
     EXPECT_EQ(failure->message.rfind(start, 0), 0u) << failure->message;
     EXPECT_NE(failure->message.find(", \"PageTool\", "), std::string::npos) << failure->message;
     EXPECT_TRUE(failure->scriptFault);

@@ -26,6 +26,7 @@
 #include "widgets/widget_parent.h"
 #include "win/layout_window_state.h"
 #include "win/presentation.h"
+#include "testkit/document_signals.h"
 
 namespace {
 
@@ -59,29 +60,12 @@ private:
     void Note(const char* what) { Events().push_back(std::to_string(GetWidgetID().Get()) + " " + what); }
 };
 
-std::vector<DocumentSignal>& Heard() {
-    static std::vector<DocumentSignal> heard;
-    return heard;
-}
+std::vector<DocumentSignal>& Heard() { return qvh::test::HeardSignals(); }
 
-class TestProvider : public CServiceProvider {
-public:
-    using CServiceProvider::CServiceProvider;
-    void GetName(std::string* name) override { *name = "test signal provider"; }
-    ServiceID GetServiceID() override { return kTestSignal; }
-    int32 IsPreferredProvider() override { return 0; }
-    int32 GetProviderKind() override { return 0; }
-};
+using TestProvider = qvh::test::SignalServiceProvider<kTestSignal.Get()>;
 
 template <ErrorCode kAnswer>
-class Responder : public CZQUnknown<IDocumentSignalResponder>, public qvh::HostAllocated {
-public:
-    using CZQUnknown::CZQUnknown;
-    ErrorCode Respond(const DocumentSignal& signal) override {
-        Heard().push_back(signal);
-        return kAnswer;
-    }
-};
+using Responder = qvh::test::RecordingSignalResponder<kAnswer>;
 
 template <typename T>
 void Register(ImplementationID impl) {

@@ -32,6 +32,7 @@
 #include "widgets/input_services.h"
 #include "widgets/rollover_state.h"
 #include "widgets/sprite.h"
+#include "testkit/picture.h"
 
 namespace {
 
@@ -231,12 +232,7 @@ TEST_F(GestureTest, ARotationHoldsItsCursorAndTellsTheSessionItsTracking) {
 }
 
 // The window's pixels, byte for byte.
-std::vector<unsigned char> Pixels(qelui::ui::UI_Window* ui) {
-    cairo_surface_t* surface = ui->GetSurface();
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    return {data, data + cairo_image_surface_get_stride(surface) * cairo_image_surface_get_height(surface)};
-}
+std::vector<unsigned char> Pixels(qelui::ui::UI_Window* ui) { return qvh::test::PixelBytes(ui->GetSurface()); }
 
 TEST_F(GestureTest, ARotationInTouchModeOutlinesTheItemInTheOverlayAndLeavesNoPixelBehind) {
     Select(item);

@@ -41,6 +41,7 @@
 #include "testkit/recording_port.h"
 #include "widgets/handle_shape.h"
 #include "widgets/selection_box.h"
+#include "testkit/picture.h"
 
 namespace handles_test {
 
@@ -171,16 +172,7 @@ protected:
     }
     HRGN Overlay() const { return controller->CopyOverlayRegion(); }
     // The window's surface, row by row.
-    std::vector<unsigned char> Pixels() const {
-        cairo_surface_t* surface = ui->GetSurface();
-        cairo_surface_flush(surface);
-        const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        std::vector<unsigned char> pixels(static_cast<size_t>(width) * 4 * height);
-        for (int y = 0; y < height; ++y) std::memcpy(&pixels[static_cast<size_t>(y) * width * 4], data + y * stride, width * 4);
-        return pixels;
-    }
+    std::vector<unsigned char> Pixels() const { return qvh::test::PixelBytes(ui->GetSurface()); }
     int SurfaceWidth() const { return cairo_image_surface_get_width(ui->GetSurface()); }
 
     IDocument* fDocument = nullptr;

@@ -19,6 +19,7 @@
 #include "doc/page_item_notices.h"
 #include "session/view_mode.h"
 #include "session/workspace.h"
+#include "testkit/adornments.h"
 
 namespace {
 
@@ -215,19 +216,7 @@ namespace {
 
 // An adornment that covers its item: hit wherever the rectangle meets the
 // item's painted bounds as the view shows them.
-class CoveringAdornment : public CAdornmentShape<>, public qvh::HostAllocated {
-public:
-    using CAdornmentShape::CAdornmentShape;
-    int32 GetDrawOrderFlags() const override { return kAdornmentOrderOverItem; }
-    bool16 HitTest(IShape* shape, int32, IControlView* view, const ZQRect& rect) override {
-        InterfacePtr<IGeometry> geometry(shape, IID_IGEOMETRY);
-        InterfacePtr<ITransform> transform(shape, IID_ITRANSFORM);
-        if (!geometry || !transform || !view) return 0;
-        const ZQRect r = (transform->GetInnerToPasteboardMatrix() * view->GetContentToWindowMatrix())
-                             .Transform(geometry->GetStrokeBoundingBox());
-        return r.left <= rect.right && rect.left <= r.right && r.top <= rect.bottom && rect.top <= r.bottom;
-    }
-};
+using qvh::test::CoveringAdornment;
 constexpr ImplementationID kCoveringAdornmentImpl{0xF0EB02};
 constexpr ClassID kLockAdornment{11445}, kAdornedItem{138514}, kAdornedItemAlt{11446};
 constexpr ClassID kTestAdornment{0xF0EB03};

@@ -21,6 +21,7 @@
 #include "tracking/move_tracker_data.h"
 #include "widgets/tools.h"
 #include "tracking/tracking.h"
+#include "testkit/adornments.h"
 
 namespace tools_test {
 
@@ -31,19 +32,7 @@ enum Keys : uint32_t { kNone = 0, kShift = 1, kCommand = 2, kOption = 4 };
 
 // An adornment that covers its item: hit wherever the rectangle meets the
 // item's bounds as the view shows them.
-class CoveringAdornment : public CAdornmentShape<>, public qvh::HostAllocated {
-public:
-    using CAdornmentShape::CAdornmentShape;
-    int32 GetDrawOrderFlags() const override { return kAdornmentOrderOverItem; }
-    bool16 HitTest(IShape* shape, int32, IControlView* view, const ZQRect& rect) override {
-        InterfacePtr<IGeometry> geometry(shape, IID_IGEOMETRY);
-        InterfacePtr<ITransform> transform(shape, IID_ITRANSFORM);
-        if (!geometry || !transform || !view) return 0;
-        const ZQRect r = (transform->GetInnerToPasteboardMatrix() * view->GetContentToWindowMatrix())
-                             .Transform(geometry->GetStrokeBoundingBox());
-        return r.left <= rect.right && rect.left <= r.right && r.top <= rect.bottom && rect.top <= r.bottom;
-    }
-};
+using qvh::test::CoveringAdornment;
 constexpr ImplementationID kCoveringAdornmentImpl{210390};
 constexpr ClassID kLockAdornment{11445}, kTestOverlayAdornment{210391};
 

@@ -41,6 +41,7 @@
 #include "widgets/panel_control_data.h"
 #include "widgets/view_resource.h"
 #include "win/presentation.h"
+#include "testkit/document_signals.h"
 
 namespace open_window_test {
 
@@ -53,30 +54,12 @@ constexpr ImplementationID kRefusingResponderImpl{0xF0C703};
 constexpr ImplementationID kRecordingResponderImpl{0xF0C704};
 
 // Every document signal the test responders heard, in order.
-inline std::vector<DocumentSignal>& Heard() {
-    static std::vector<DocumentSignal> heard;
-    return heard;
-}
+inline std::vector<DocumentSignal>& Heard() { return qvh::test::HeardSignals(); }
 
 template <uint32_t kService>
-class SignalProvider : public CServiceProvider {
-public:
-    using CServiceProvider::CServiceProvider;
-    void GetName(std::string* name) override { *name = "window test responder"; }
-    ServiceID GetServiceID() override { return ServiceID{kService}; }
-    int32 IsPreferredProvider() override { return 0; }
-    int32 GetProviderKind() override { return 0; }
-};
-
+using SignalProvider = qvh::test::SignalServiceProvider<kService>;
 template <ErrorCode kAnswer>
-class RecordingResponder : public CZQUnknown<IDocumentSignalResponder>, public qvh::HostAllocated {
-public:
-    using CZQUnknown::CZQUnknown;
-    ErrorCode Respond(const DocumentSignal& signal) override {
-        Heard().push_back(signal);
-        return kAnswer;
-    }
-};
+using RecordingResponder = qvh::test::RecordingSignalResponder<kAnswer>;
 
 template <typename T>
 void RegisterTestImplementation(IObjectModel*, ImplementationID id) {

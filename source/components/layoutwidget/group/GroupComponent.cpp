@@ -16,6 +16,7 @@
 #include "session/locale.h"
 #include "widgets/control_view.h"
 #include "widgets/widget_data.h"
+#include "utils/SelectionOfView.h"
 
 QV_REGISTER_IMPLEMENTATION(GroupComponent, kGroupComponentImpl)
 
@@ -24,11 +25,10 @@ namespace {
 // The suite `iid` of the selection of the context's front view.
 template <typename Suite>
 InterfacePtr<Suite> QueryActiveSuite(IActiveContext* context, ZQIID iid) {
-    Utils<ISelectionUtils> utils;
     InterfacePtr<IControlView> view(context ? static_cast<IControlView*>(context->QueryContextInterface(IID_ICONTROLVIEW))
                                             : nullptr);
-    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view.get()) : nullptr);
-    return InterfacePtr<Suite>(manager ? static_cast<Suite*>(utils->QuerySuite(iid, manager.get())) : nullptr);
+    InterfacePtr<ISelectionManager> manager = layoutselection::OfView(view.get());
+    return layoutselection::QuerySuite<Suite>(manager.get(), iid);
 }
 
 // The group alert (some items are locked) and the overrideable group alert

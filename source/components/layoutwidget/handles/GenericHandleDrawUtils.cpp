@@ -36,6 +36,7 @@
 #include "widgets/rollover_state.h"
 #include "widgets/widget_utils.h"
 #include "doc/text_frame_state.h"
+#include "utils/SelectionOfView.h"
 
 QV_REGISTER_IMPLEMENTATION(GenericHandleDrawUtils, kGenericHandleDrawUtilsImpl)
 
@@ -156,9 +157,7 @@ bool IsGroup(const UIDRef& item) {
 
 // The layout selection suite of the view's selection, nil without one.
 InterfacePtr<ILayoutSelectionSuite> LayoutSelectionSuite(IControlView* view) {
-    Utils<ISelectionUtils> selectionUtils;
-    InterfacePtr<ISelectionManager> manager(selectionUtils && view ? selectionUtils->QueryViewSelectionManager(view)
-                                                                   : nullptr);
+    InterfacePtr<ISelectionManager> manager = layoutselection::OfView(view);
     return InterfacePtr<ILayoutSelectionSuite>(manager.get(), IID_ILAYOUTSELECTIONSUITE);
 }
 

@@ -27,6 +27,7 @@
 #include "widgets/control_view.h"
 #include "widgets/handle_shape.h"
 #include "widgets/rollover_state.h"
+#include "utils/SelectionOfView.h"
 
 namespace rollover {
 
@@ -63,14 +64,9 @@ bool PassesContainerTest(IZQUnknown* item) {
 }
 
 namespace {
+// The suite of the concrete selection that takes part.
 InterfacePtr<ISelectionDataSuite> SelectionDataSuite(IControlView* view) {
-    Utils<ISelectionUtils> selectionUtils;
-    if (!selectionUtils || !view) return InterfacePtr<ISelectionDataSuite>{};
-    InterfacePtr<ISelectionManager> manager(selectionUtils->QueryViewSelectionManager(view));
-    if (!manager) return InterfacePtr<ISelectionDataSuite>{};
-    // The suite of the concrete selection that takes part.
-    return InterfacePtr<ISelectionDataSuite>(
-        static_cast<ISelectionDataSuite*>(manager->QuerySuite(IID_ISELECTIONDATASUITE)));
+    return layoutselection::QuerySuiteOfView<ISelectionDataSuite>(view);
 }
 } // namespace
 

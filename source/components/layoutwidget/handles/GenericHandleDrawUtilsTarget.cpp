@@ -35,6 +35,7 @@
 #include "tracking/move_tracker_data.h"
 #include "widgets/rollover_state.h"
 #include "tracking/tracking.h"
+#include "utils/SelectionOfView.h"
 
 using namespace rollover;
 using handles::kTolerance;
@@ -86,11 +87,7 @@ ZQPoint ContentPoint(IControlView* view, const POINT& where) {
     return layout ? layout->GlobalToContentPoint(where, view) : ZQPoint{};
 }
 
-InterfacePtr<ISelectionManager> SelectionOf(IControlView* view) {
-    Utils<ISelectionUtils> selectionUtils;
-    return InterfacePtr<ISelectionManager>(selectionUtils && view ? selectionUtils->QueryViewSelectionManager(view)
-                                                                  : nullptr);
-}
+InterfacePtr<ISelectionManager> SelectionOf(IControlView* view) { return layoutselection::OfView(view); }
 
 IZQUnknown* QuerySuiteOf(IControlView* view, ZQIID suite) {
     InterfacePtr<ISelectionManager> manager = SelectionOf(view);

@@ -17,6 +17,7 @@
 #include "sel/layout_target.h"
 #include "sel/selection.h"
 #include "session/color_utils.h"
+#include "utils/SelectionOfView.h"
 
 QV_REGISTER_IMPLEMENTATION(GroupHandleShape, kGroupHandleShapeImpl)
 QV_REGISTER_IMPLEMENTATION(GroupRectHandleShape, kGroupRectHandleShapeImpl)
@@ -43,9 +44,7 @@ bool InPathMode(IZQUnknown* concreteSelection) {
 
 // The path-point selection of the view's layout selection.
 InterfacePtr<IPathPointSelection> ViewPathPoints(IControlView* view) {
-    Utils<ISelectionUtils> selectionUtils;
-    InterfacePtr<ISelectionManager> manager(selectionUtils && view ? selectionUtils->QueryViewSelectionManager(view)
-                                                                   : nullptr);
+    InterfacePtr<ISelectionManager> manager = layoutselection::OfView(view);
     InterfacePtr<IConcreteSelection> csb(manager ? manager->QueryConcreteSelectionBoss(kConcreteLayoutSelectionBoss)
                                                  : nullptr);
     return InterfacePtr<IPathPointSelection>(csb.get(), IID_IPATHPOINTSELECTION);

@@ -17,6 +17,8 @@
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
+#include "gfx/hit_test.h"
+#include "om/utils.h"
 #include "runtime/assert.h"
 #include "win/regions.h"
 #include "win/windows.h"
@@ -42,12 +44,24 @@ bool DocumentPreference(IDataBase* database, ZQIID pref) {
     return value && value->GetBool();
 }
 
-// The page-item type utility's classification tests. This host offers no
-// such utility, and a missing utility answers no to each of them.
-bool ParentTest(IShape*) { return false; }
-bool ItemTest(IHierarchy*) { return false; }
-bool ReferenceTest(const UIDRef&) { return false; }
-bool ContextTest(IHierarchy*) { return false; }
+// How the page-item type utility classifies a changed item for
+// invalidation; without the utility, no to each.
+bool InvalidatesInPlaceOfChildren(IShape* parent) {
+    Utils<IPageItemTypeUtils> types;
+    return types && types->InvalidatesInPlaceOfChildren(parent);
+}
+bool IsDrawnWithoutParent(IHierarchy* item) {
+    Utils<IPageItemTypeUtils> types;
+    return types && types->IsDrawnWithoutParent(item);
+}
+bool IsDrawnOffSpread(IHierarchy* item) {
+    Utils<IPageItemTypeUtils> types;
+    return types && types->IsDrawnOffSpread(item);
+}
+bool IsDrawnWithoutSpread(const UIDRef& item) {
+    Utils<IPageItemTypeUtils> types;
+    return types && types->IsDrawnWithoutSpread(item);
+}
 
 bool Intersects(const ZQRect& a, const ZQRect& b) {
     return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
@@ -94,11 +108,11 @@ void CLayoutHierarchyObserver::InvalidateItemOrParent(IHierarchy* item, Graphics
     }
     InterfacePtr<IHierarchy> parent(item->QueryParent());
     InterfacePtr<IShape> parentShape(parent.get(), IID_ISHAPE);
-    if (parentShape && ParentTest(parentShape.get())) {
+    if (parentShape && InvalidatesInPlaceOfChildren(parentShape.get())) {
         InvalidateShapeIfVisible(contentBounds, parentShape.get(), data, ClassID{0}, 0);
         return;
     }
-    if (item->GetParentUID() != kInvalidUID || ItemTest(item))
+    if (item->GetParentUID() != kInvalidUID || IsDrawnWithoutParent(item))
         InvalidateShapeIfVisible(contentBounds, shape.get(), data, ClassID{0}, 0);
 }
 
@@ -138,25 +152,25 @@ void CLayoutHierarchyObserver::InvalidateItems(const UIDList* items, int32 kind)
     {
         InterfacePtr<IHierarchy> first(QueryHierarchy(db, items->At(0)));
         if (first && first->GetParentUID() != kInvalidUID)
-            context = ContextTest(first.get()) || HasSpreadInterface(db, first->GetSpreadUID());
+            context = IsDrawnOffSpread(first.get()) || HasSpreadInterface(db, first->GetSpreadUID());
     }
 
     for (int32 i = 0; i < items->Length(); ++i) {
         const UIDRef ref = items->GetRef(i);
         InterfacePtr<IShape> shape(ref, IID_ISHAPE);
         if (!throughParent) {
-            if (context || ReferenceTest(ref)) InvalidateShapeIfVisible(contentBounds, shape.get(), data, ClassID{0}, 0);
+            if (context || IsDrawnWithoutSpread(ref)) InvalidateShapeIfVisible(contentBounds, shape.get(), data, ClassID{0}, 0);
             continue;
         }
         InterfacePtr<IHierarchy> hierarchy(ref, IID_IHIERARCHY);
         if (context) {
             InterfacePtr<IHierarchy> parent(hierarchy ? hierarchy->QueryParent() : nullptr);
             InterfacePtr<IShape> parentShape(parent.get(), IID_ISHAPE);
-            if (parentShape && ParentTest(parentShape.get()))
+            if (parentShape && InvalidatesInPlaceOfChildren(parentShape.get()))
                 InvalidateShapeIfVisible(contentBounds, parentShape.get(), data, ClassID{0}, 0);
             else
                 InvalidateShapeIfVisible(contentBounds, shape.get(), data, ClassID{0}, 0);
-        } else if (hierarchy && ItemTest(hierarchy.get())) {
+        } else if (hierarchy && IsDrawnWithoutParent(hierarchy.get())) {
             InvalidateShapeIfVisible(contentBounds, shape.get(), data, ClassID{0}, 0);
         }
     }

@@ -7,9 +7,14 @@
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "cmd/command.h"
+#include "cmd/command_data.h"
+#include "doc/database.h"
 #include "om/object_model.h"
 #include "om/utils.h"
+#include "sel/selection_suites.h"
+#include "utils/SelectionOfView.h"
 #include "widgets/control_view.h"
+#include "widgets/display_utils.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutInvalObserver, kLayoutInvalObserverImpl)
 
@@ -38,15 +43,27 @@ bool IsOneOf(uint32 value, const uint32 (&list)[N]) {
 
 ClassID ClassOf(void* changedBy) { return changedBy ? GetClass(static_cast<IZQUnknown*>(changedBy)) : ClassID{0}; }
 
-// The host's display utility (67607) that tells whether a view shows what
-// these settings change; this host offers none, and a missing utility
-// answers no.
-bool DisplayUtilityAcceptsView(IControlView*) { return false; }
+// Whether the view shows what the display settings change, as the host's
+// display utility says; without the utility, no.
+bool DisplayUtilityAcceptsView(IControlView* view) {
+    Utils<IDisplaySettingsUtils> display;
+    return display && display->ShowsDisplaySettings(view);
+}
 
-// The state query of the selection suite 459 of the view's selection
-// manager; this host's selection managers carry no suites, so it never
-// answers 1.
-int32 SelectionSuiteState(IZQUnknown*) { return 0; }
+// The first item of a display command answers yes to its own display query
+// when it keeps its look whatever the settings say.
+bool FirstItemKeepsItsLook(const UIDList& items) {
+    IDataBase* db = items.GetDataBase();
+    if (!db || !db->IsValidUID(items.At(0))) return true;
+    InterfacePtr<IBoolData> own(static_cast<IBoolData*>(db->Instantiate(items.At(0), kItemDisplayProtocol)));
+    return own && own->GetBool();
+}
+
+// Whether the view's selection holds anything (its data suite's state).
+bool ViewHasSelection(IZQUnknown* view) {
+    InterfacePtr<ISelectionDataSuite> data = layoutselection::QuerySuiteOfView<ISelectionDataSuite>(view);
+    return data && data->HasSelection() == 1;
+}
 
 } // namespace
 
@@ -56,13 +73,10 @@ bool LayoutInvalObserver::ChangeAffectsView(const ClassID& change, const ZQIID& 
     InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
     if (protocol == kSwatchProtocol) return IsOneOf(change.Get(), kSwatchChanges);
     if (protocol == kItemDisplayProtocol) {
-        // Also the command's first item (valid in its database) must not
-        // answer yes to its own display query; that is reached only through
-        // the display utility, which this host lacks.
         if (!changedBy || ClassOf(changedBy) == kItemDisplayCommandWithoutInval || !view) return false;
         if (!DisplayUtilityAcceptsView(view.get())) return false;
         const UIDList* items = static_cast<ICommand*>(changedBy)->GetItemList();
-        return items && !items->IsEmpty();
+        return items && !items->IsEmpty() && !FirstItemKeepsItsLook(*items);
     }
     if (protocol == kDisplaySettingsProtocol) return changedBy && view && DisplayUtilityAcceptsView(view.get());
     if (protocol == kDocumentLookProtocol) return true;
@@ -72,7 +86,7 @@ bool LayoutInvalObserver::ChangeAffectsView(const ClassID& change, const ZQIID& 
     if (protocol == kSessionBadgesProtocol) {
         const uint32 cls = ClassOf(changedBy).Get();
         if (changedBy && IsOneOf(cls, kBadgeChanges)) return true;
-        return changedBy && IsOneOf(cls, kBadgeChangesOfSelection) && SelectionSuiteState(this) == 1;
+        return changedBy && IsOneOf(cls, kBadgeChangesOfSelection) && ViewHasSelection(this);
     }
     return false;
 }

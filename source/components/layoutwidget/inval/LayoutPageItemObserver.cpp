@@ -13,12 +13,14 @@
 #include "doc/document.h"
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
+#include "gfx/hit_test.h"
 #include "om/utils.h"
 #include "runtime/assert.h"
 #include "sel/selection.h"
 #include "sel/selection_ids.h"
 #include "sel/selection_suites.h"
 #include "widgets/control_view.h"
+#include "utils/SelectionOfView.h"
 
 QV_REGISTER_IMPLEMENTATION(CLayoutPageItemObserver, kLayoutPageItemObserverImpl)
 
@@ -43,9 +45,12 @@ bool IsOneOf(const ZQIID& protocol, std::initializer_list<ZQIID> list) {
     return false;
 }
 
-// The page-item type utility's item test; this host offers no such utility,
-// and a missing utility answers no.
-bool ItemTest(IHierarchy*) { return false; }
+// Whether an item outside any parent still invalidates its own shape, as the
+// page-item type utility says; without the utility, no.
+bool IsDrawnWithoutParent(IHierarchy* item) {
+    Utils<IPageItemTypeUtils> types;
+    return types && types->IsDrawnWithoutParent(item);
+}
 
 } // namespace
 
@@ -123,11 +128,7 @@ void CLayoutPageItemObserver::InvalidateLockAdornment(IShape* shape, GraphicsDat
 // (after) is drawn again, or a moved item would leave its handles behind.
 void CLayoutPageItemObserver::InvalidateSelectedHandles(const ClassID& change, const UIDList& items) {
     InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
-    Utils<ISelectionUtils> selections;
-    InterfacePtr<ISelectionManager> manager(selections && view ? selections->QueryViewSelectionManager(view.get())
-                                                               : nullptr);
-    InterfacePtr<ISelectionDataSuite> selection(
-        manager ? static_cast<ISelectionDataSuite*>(manager->QuerySuite(IID_ISELECTIONDATASUITE)) : nullptr);
+    InterfacePtr<ISelectionDataSuite> selection = layoutselection::QuerySuiteOfView<ISelectionDataSuite>(view.get());
     Utils<IGenericHandleDrawUtils> handles;
     if (!selection || !handles || selection->GetSelectionCount() == 0) return;
     UIDList selected(items.GetDataBase());
@@ -146,7 +147,7 @@ void CLayoutPageItemObserver::ItemChanged(const ClassID& change, ISubject* subje
     InterfacePtr<IHierarchy> hierarchy(subject, IID_IHIERARCHY);
     InterfacePtr<IShape> shape(subject, IID_ISHAPE);
     if (!hierarchy || !shape) return;
-    if (hierarchy->GetParentUID() == kInvalidUID && !ItemTest(hierarchy.get())) return;
+    if (hierarchy->GetParentUID() == kInvalidUID && !IsDrawnWithoutParent(hierarchy.get())) return;
     if (IsOneOf(protocol, {kShownOnlyProtocols[0], kShownOnlyProtocols[1], kShownOnlyProtocols[2]}) &&
         !IsSpreadShown(GetDataBase(subject), hierarchy->GetSpreadUID())) {
         Utils<ILayoutUIUtils> utils;

@@ -14,11 +14,21 @@
 
 #include "public/interfaces/IPlacePISpriteData.h"
 #include "runtime/geometry.h"
+#include "widgets/sprite.h"
 
 class IGraphicsPort;
 
-class PlacePISprite {
+// On the place tracker's boss: draws the tracker's rubber band and the grid
+// in the window's overlay layer, and puts back exactly the pixels it
+// covered, so that a key that changes the grid repaints no content.
+class PlacePISprite : public NoHandleSprite {
 public:
+    using NoHandleSprite::NoHandleSprite;
+    // The band's window pixels and the line around it.
+    void GetTrackerBounds(ZQRect& bounds, IGraphicsContext* context, uint32 flags) override;
+    // The band, dashed, then the grid's cells.
+    void DrawTrackerExtra(IGraphicsContext* context, uint32 flags) override;
+
     // The cells of the grid in `band` (pasteboard), as drawn; empty when the
     // grid is off, the band empty or the cells too small. `pixelsPerPoint`
     // is the view's scale.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "cmd/command.h"
 #include "cmd/command_data.h"
@@ -25,6 +26,7 @@
 #include "sel/selection_ids.h"
 #include "sel/selection_suites.h"
 #include "widgets/control_view.h"
+#include "widgets/sprite.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
 
@@ -53,7 +55,12 @@ place::Grid& PlacePITracker::SharedGrid() {
     return settings;
 }
 
-PlacePITracker::PlacePITracker(IZQUnknown* boss) : CPathCreationTracker(boss) {}
+PlacePITracker::PlacePITracker(IZQUnknown* boss) : CPathCreationTracker(boss) {
+    // With its sprite on the boss, the band and the grid are drawn over the
+    // window and put back, so that a grid key repaints no content.
+    InterfacePtr<IZQUnknown> sprite(boss ? boss->QueryInterface(IID_ISPRITE) : nullptr);
+    if (sprite) UseFeedback(std::make_unique<SpriteFeedback>(*this, 0));
+}
 
 PlacePITracker::~PlacePITracker() = default;
 
@@ -227,6 +234,8 @@ ZQPoint PlacePITracker::ComputeAdjustedPoint(const ZQPoint& where) {
 }
 
 void PlacePITracker::DrawCreationFeedback(GraphicsData* gd) {
+    // Without its sprite, the grid is drawn over the band in the view's
+    // overlay pass.
     if (!gd || !fView) return;
     InterfacePtr<IPlacePISpriteData> sprite(QuerySpriteData());
     const ZQMatrix m = gd->contentToWindow;

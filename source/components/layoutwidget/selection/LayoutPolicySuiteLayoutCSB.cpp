@@ -4,7 +4,9 @@
 
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
+#include "doc/database.h"
 #include "doc/doc_utils.h"
+#include "doc/document.h"
 #include "doc/layout_policy.h"
 #include "doc/page_item.h"
 #include "om/utils.h"
@@ -35,7 +37,19 @@ bool16 TestPages(const UIDList& pages) {
     return !pages.IsEmpty() && utils ? utils->TestPages(pages) : 0;
 }
 
-bool16 ProcessPages(const UIDList&, void*) { return 0; }
+// The pages' document lays them out again. The session preference and the
+// workspace utility that would choose another mode are not in this host, so
+// the mode is the document's own.
+bool16 ProcessPages(const UIDList& pages, void* data) {
+    IDataBase* db = pages.GetDataBase();
+    if (pages.IsEmpty() || !db) return 0;
+    InterfacePtr<IPageList> pageList(static_cast<IPageList*>(db->Instantiate(db->GetRootUID(), IID_IPAGELIST)));
+    InterfacePtr<IPageRelayout> relayout(pageList.get(), IID_IPAGERELAYOUT);
+    if (!relayout) return 0;
+    constexpr int32_t kDocumentMode = 1;
+    relayout->RelayoutPages(pages, data, kDocumentMode);
+    return 1;
+}
 
 } // namespace layoutpolicy
 

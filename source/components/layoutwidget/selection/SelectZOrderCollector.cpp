@@ -15,6 +15,7 @@
 #include "sel/editing_suites.h"
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
+#include "utils/SelectionOfView.h"
 
 namespace {
 
@@ -92,10 +93,8 @@ UIDList CollectItems(IControlView* view, const ZQPoint& point, const ZQRect& rec
 }
 
 void SelectThroughView(IControlView* view, UID item, IDataBase* database, int32 action, int32 scrollChoice) {
-    Utils<ISelectionUtils> utils;
-    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
-    InterfacePtr<ILayoutSelectionSuite> suite(
-        manager ? static_cast<ILayoutSelectionSuite*>(utils->QuerySuite(IID_ILAYOUTSELECTIONSUITE, manager.get())) : nullptr);
+    InterfacePtr<ILayoutSelectionSuite> suite =
+        layoutselection::QuerySuiteOfView<ILayoutSelectionSuite>(view, IID_ILAYOUTSELECTIONSUITE);
     if (suite) suite->SelectPageItems(UIDList(database, item), action, scrollChoice);
 }
 

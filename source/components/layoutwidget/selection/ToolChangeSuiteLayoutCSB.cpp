@@ -9,6 +9,7 @@
 #include "session/locale.h"
 #include "widgets/control_view.h"
 #include "widgets/tools.h"
+#include "utils/SelectionOfView.h"
 
 QV_REGISTER_IMPLEMENTATION(ToolChangeSuiteLayoutCSB, kToolChangeSuiteLayoutCSBImpl)
 
@@ -33,8 +34,7 @@ void ToolChangeSuiteLayoutCSB::ToolChanged(ITool* tool, IControlView* view) {
 void ToolChangeSuiteLayoutCSB::SelectPageOfSelection(IControlView* view) {
     if (!view) return;
     InterfacePtr<ILayoutTarget> target(fBoss, IID_ILAYOUTTARGET);
-    Utils<ISelectionUtils> utils;
-    InterfacePtr<ISelectionManager> manager(utils ? utils->QueryViewSelectionManager(view) : nullptr);
+    InterfacePtr<ISelectionManager> manager = layoutselection::OfView(view);
     if (!target || !manager || target->GetItemList(1, 0).IsEmpty()) return;
     // The page selection is the pages' concrete selection's: without its
     // suite on the view's selection the page selection stays as it is.

@@ -305,12 +305,6 @@ void LayoutUIUtilsImpl::InvalidateAllDocumentViews() {
 // Needs the host's interface 1709, which comes with the page navigation widgets.
 void LayoutUIUtilsImpl::SetWidgetUIDValue(IZQUnknown* object, UID value) {}
 
-// Needs the host's snap-to utility and the spread's item interface (1291),
-// which come with dragging page items.
-IZQUnknown* LayoutUIUtilsImpl::CreateItemCommand(IControlView* view, IZQUnknown* item, const UIDList& items,
-                                                 const UIDRef& startSpread, const ZQPoint& startPoint) {
-    return nullptr;
-}
 
 
 // The focus goes back to the window only when its holder lies in the front
@@ -344,6 +338,3 @@ bool16 LayoutUIUtilsImpl::IsGPURenderingActive(IControlView* view) {
 // LayoutUIUtilsImplHitTest.cpp. Presentation mode, the mouse-poll timer and themed
 // drawing are in LayoutUIUtilsImplPresentation.cpp.
 
-void LayoutUIUtilsImpl::SetPathSelectionMode(uint16 mode) {}
-uint16 LayoutUIUtilsImpl::GetPathSelectionMode() { return 0; }
-bool16 LayoutUIUtilsImpl::IsSelectionVisible(IControlView* view) { return 0; }
