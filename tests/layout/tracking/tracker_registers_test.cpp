@@ -59,6 +59,8 @@ TEST_F(TrackerRegistersTest, EachRegisterHandsTheRegistryItsTriplesInOrder) {
         {118787, 118821, 118822}, {118787, 118882, 118843}, {118787, 118885, 118844}, {118787, 118873, 118844},
         {118787, 118874, 118844}, {118787, 118877, 118844}, {118787, 118878, 118844}, {118787, 118901, 118844},
         {118787, 118862, 118863},
+        // The drag of the reference point.
+        {118787, 118883, 118838},
         // The host's place-gun tool makes the layout's place tracker.
         {118787, 0xF0F800, 211250},
     };
