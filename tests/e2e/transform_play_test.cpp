@@ -226,31 +226,33 @@ TEST_F(TransformPlay, OptionRotatesACopyAndLeavesTheOriginal) {
     EXPECT_NE(run.out.find("history: undo \"Rotate\"; redo nothing"), std::string::npos) << run.out;
 }
 
-TEST_F(TransformPlay, DragsFromTheReferencePointOrTheFixedPointChangeNothing) {
+TEST_F(TransformPlay, APressOnTheReferencePointMovesThePointAndTransformsNothing) {
+    // The point is the centre (0, 150): a drag from it with a transform tool
+    // takes the point along, for the rotate and the scale tool alike.
     const auto run = Play("click pasteboard 0,150\nwait 600\ntool \"Rotate Tool\"\n"
-                          "down pasteboard 0,150\nmove pasteboard 40,150\nmove pasteboard 120,150\nup pasteboard 120,150\n"
+                          "down pasteboard 0,150\nmove pasteboard 40,150\nmove pasteboard 60,150\nup pasteboard 60,150\n"
                           "tool \"Scale Tool\"\n"
-                          "down pasteboard 0,150\nmove pasteboard 40,170\nmove pasteboard 80,190\nup pasteboard 80,190\n"
-                          "history\n");
+                          "down pasteboard 60,150\nmove pasteboard 70,170\nmove pasteboard 80,190\nup pasteboard 80,190\n"
+                          "history\nrefpoint\n");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("down pasteboard 0,150 (window 512,155): ReferencePointTracker"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("history: undo nothing; redo nothing"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("refpoint: position 9 (custom)"), std::string::npos) << run.out;
     const std::vector<double> m = Transform(110);
     ASSERT_TRUE(Finite(m));
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(m[i], (i == 0 || i == 3) ? 1 : 0, 1e-12) << i;
-    EXPECT_NEAR(m[4], 0, 1e-9);
-    EXPECT_NEAR(m[5], 0, 1e-9);
+    EXPECT_EQ(m, (std::vector<double>{1, 0, 0, 1, 0, 0}));
 }
 
 TEST_F(TransformPlay, TheToolsAreInTheToolboxAndTheirOptionsNeedTheirDialogs) {
     const auto run = Play("tool \"Rotate Tool\" options\ntool \"Scale Tool\"\ntool ShearTool\n"
                           "tool \"Selection Tool\"\nclick pasteboard 0,150\nwait 600\ntool \"Rotate Tool\" options\n");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    // Nothing selected: nothing opens; selected: the dialog opens once it
-    // is there (not yet: nothing opens either).
+    // Nothing selected: nothing opens; selected: the tool's dialog.
     EXPECT_NE(run.out.find("play: line 1: tool \"Rotate Tool\" options: no dialog opened"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("play: line 5: click pasteboard 0,150 (window 512,155): MoveTracker (118844); selected 110"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("play: line 7: tool \"Rotate Tool\" options: no dialog opened"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("play: line 7: tool \"Rotate Tool\" options: its dialog opened"), std::string::npos) << run.out;
 }
 
 } // namespace

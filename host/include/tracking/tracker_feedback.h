@@ -38,6 +38,7 @@ QVHOST_PUBLIC_BEGIN
 #include "doc/uid.h"
 #include "om/unknown.h"
 #include "runtime/alloc.h"
+#include "runtime/geometry.h"
 #include "win/windows.h"
 
 class CTracker;
@@ -100,6 +101,11 @@ public:
     // `drawFlags`: the flags the sprite's drawing hooks are given (with the
     // tracking-state word's bits as Show and Refresh are called).
     SpriteFeedback(CTracker& tracker, uint32_t drawFlags);
+    // `matrix`: what moves the items' outlines each time the sprite is
+    // shown (pasteboard; nil from it: none), for a tracker that turns,
+    // scales or shears them.
+    using Matrix = std::function<const ZQMatrix*()>;
+    SpriteFeedback(CTracker& tracker, uint32_t drawFlags, Matrix matrix);
     void Show(const UIDList* items = nullptr) override;
     void Refresh() override;
     void Erase() override;
@@ -110,5 +116,6 @@ public:
 private:
     CTracker& fTracker;
     uint32_t fDrawFlags;
+    Matrix fMatrix;
 };
 QVHOST_PUBLIC_END

@@ -142,8 +142,9 @@ public:
     // How many moves ContinueDrag was told of since StartDrag.
     int32 GetMoveCount() const { return fMoves; }
 
-    // The sprite of the boss: created over the items (`withItems`), shown
-    // and erased under a matrix (pasteboard), destroyed at the end.
+    // The sprite of the boss (the tracker's feedback channel): created over
+    // the items (`withItems`), shown and erased under a matrix
+    // (pasteboard), destroyed at the end.
     void CreateSprite(bool16 withItems);
     void ShowSprite(const ZQMatrix& matrix);
     void EraseSprite(const ZQMatrix& matrix);
@@ -168,7 +169,6 @@ protected:
     bool16 fMoved = 0;
 
 private:
-    void SpriteCall(void (*call)(ISprite*, IGraphicsContext*, const ZQMatrix&), const ZQMatrix& matrix);
     void TurnLive();
     void EndFeedback();
     void ReleaseCommands();
@@ -187,6 +187,8 @@ private:
     int32 fReferencePosition = 4;
     ZQMatrix fShown;
     bool fSpriteMade = false;
+    UIDList fSpriteItems;
+    bool fSpriteWithItems = false;
     int32 fMoves = 0;
     bool fFeedbackBegun = false;
 };

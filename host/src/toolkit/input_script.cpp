@@ -493,8 +493,6 @@ public:
                 line.name = words[next++];
                 // A double click on the tool's button: its options.
                 if (next < words.size() && Lower(words[next]) == "options") line.words.push_back(words[next++]);
-                else if (next < words.size())
-                    return Fail(number, QuoteForMessage(words[next]) + " after the tool's name is not options");
                 break;
             case Action::kWait: {
                 double ms = 0;

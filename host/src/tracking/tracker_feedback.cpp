@@ -67,11 +67,14 @@ void WithSprite(CTracker& tracker, Call&& call) {
 
 SpriteFeedback::SpriteFeedback(CTracker& tracker, uint32_t drawFlags) : fTracker(tracker), fDrawFlags(drawFlags) {}
 
+SpriteFeedback::SpriteFeedback(CTracker& tracker, uint32_t drawFlags, Matrix matrix)
+    : fTracker(tracker), fDrawFlags(drawFlags), fMatrix(std::move(matrix)) {}
+
 void SpriteFeedback::Show(const UIDList* items) {
     const uint32_t flags = fTracker.GetTrackingState() | fDrawFlags;
     WithSprite(fTracker, [&](ISprite* sprite, IGraphicsContext* context) {
         sprite->CreateSprite(context, items, ZQPoint{0, 0}, 0);
-        sprite->Show(context, ZQPoint{0, 0}, flags, nullptr);
+        sprite->Show(context, ZQPoint{0, 0}, flags, fMatrix ? fMatrix() : nullptr);
     });
 }
 
@@ -80,7 +83,7 @@ void SpriteFeedback::Refresh() {
     WithSprite(fTracker, [&](ISprite* sprite, IGraphicsContext* context) {
         if (!sprite->ValidSprite()) return;
         sprite->InvalidateBBox();
-        sprite->Show(context, ZQPoint{0, 0}, flags, nullptr);
+        sprite->Show(context, ZQPoint{0, 0}, flags, fMatrix ? fMatrix() : nullptr);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "om/utils.h"
 #include "sel/scrap.h"
 #include "tracking/resize_tracking.h"
+#include "tracking/tracker_feedback.h"
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
 #include "widgets/control_view.h"
@@ -24,6 +25,8 @@ namespace {
 
 // What the session's tracking feedback is told a transform by hand is.
 constexpr int32 kTransformTrackingKind = 7;
+// The flag the sprite's drawing is given.
+constexpr uint32_t kSpriteDrawFlag = 4;
 
 class DynamicTrackerData final : public CZQUnknown<IDynamicTrackerData>, public qvh::HostAllocated {
 public:
@@ -60,20 +63,12 @@ UIDList SelectedUnlockedItems(IControlView* view) {
     return items;
 }
 
-// A graphics context on the view that marks nothing, for the sprite's calls.
-class QuietContext {
-public:
-    explicit QuietContext(IControlView* view) : fPort(qvh::gfx::CreateNonMarkingPort()), fContext(fPort.get(), view, nullptr) {}
-    IGraphicsContext* get() { return &fContext; }
-
-private:
-    InterfacePtr<IViewPort> fPort;
-    ZEBGraphicsContextWith<QLZEBAcquireCoordSys, QLZEBAcquireClip> fContext;
-};
-
 } // namespace
 
-CTransformTracker::CTransformTracker(IZQUnknown* boss) : CLayoutTracker(boss) {}
+CTransformTracker::CTransformTracker(IZQUnknown* boss) : CLayoutTracker(boss) {
+    // The outline is the boss's sprite, under the transform shown now.
+    UseFeedback(std::make_unique<SpriteFeedback>(*this, kSpriteDrawFlag, [this] { return &fShown; }));
+}
 
 CTransformTracker::~CTransformTracker() {
     // A tracker let go in any state leaves no outline and no open sequence.
@@ -300,41 +295,30 @@ void CTransformTracker::UpdateDynamicData(const ZQMatrix& pasteboardMatrix) {
     data->SetMatrix(pasteboardMatrix);
 }
 
-void CTransformTracker::SpriteCall(void (*call)(ISprite*, IGraphicsContext*, const ZQMatrix&), const ZQMatrix& matrix) {
-    InterfacePtr<ISprite> sprite(this, IID_ISPRITE);
-    if (!sprite || !fView) return;
-    QuietContext context(fView);
-    call(sprite.get(), context.get(), matrix);
-}
-
 void CTransformTracker::CreateSprite(bool16 withItems) {
     if (IsLive()) return;
     fSpriteMade = true;
     fShown = ZQMatrix{};
-    InterfacePtr<ISprite> sprite(this, IID_ISPRITE);
-    if (!sprite || !fView) return;
-    QuietContext context(fView);
-    const UIDList items = withItems ? GetItemsToTransform(1) : UIDList();
-    sprite->CreateSprite(context.get(), withItems ? &items : nullptr, ZQPoint{0, 0}, 0);
+    fSpriteItems = withItems ? GetItemsToTransform(1) : UIDList();
+    fSpriteWithItems = withItems != 0;
 }
 
 void CTransformTracker::ShowSprite(const ZQMatrix& matrix) {
     if (!fSpriteMade || IsLive()) return;
     fShown = matrix;
-    SpriteCall([](ISprite* s, IGraphicsContext* c, const ZQMatrix& m) { s->Show(c, ZQPoint{0, 0}, 4, &m); }, matrix);
+    // The first showing starts the sprite over the items; later ones move it.
+    if (Feedback().IsShown()) Feedback().Refresh();
+    else Feedback().Show(fSpriteWithItems ? &fSpriteItems : nullptr);
 }
 
-void CTransformTracker::EraseSprite(const ZQMatrix& matrix) {
-    if (!fSpriteMade) return;
-    SpriteCall([](ISprite* s, IGraphicsContext* c, const ZQMatrix& m) { s->Erase(c, ZQPoint{0, 0}, 4, &m); }, matrix);
+void CTransformTracker::EraseSprite(const ZQMatrix&) {
+    if (fSpriteMade) Feedback().Erase();
 }
 
-void CTransformTracker::DestroySprite(const ZQMatrix& matrix) {
+void CTransformTracker::DestroySprite(const ZQMatrix&) {
     if (!fSpriteMade) return;
     fSpriteMade = false;
-    SpriteCall([](ISprite* s, IGraphicsContext* c, const ZQMatrix&) {
-        if (s->ValidSprite()) s->DestroySprite(c);
-    }, matrix);
+    Feedback().Hide();
 }
 
 namespace {

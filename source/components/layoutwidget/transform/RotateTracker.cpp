@@ -56,12 +56,15 @@ void RotateTracker::RestoreReferencePoint() {
 }
 
 bool16 RotateTracker::EndTracking(IEvent* event) {
+    // The machinery lets the tracker go as the tracking ends: held for the rest.
+    InterfacePtr<ITracker> self(this, IID_ITRACKER);
     const bool16 result = CTransformTracker::EndTracking(event);
     RestoreReferencePoint();
     return result;
 }
 
 void RotateTracker::AbortTracking(IEvent* event) {
+    InterfacePtr<ITracker> self(this, IID_ITRACKER);
     CTransformTracker::AbortTracking(event);
     RestoreReferencePoint();
 }

@@ -1,0 +1,215 @@
+// rotate_bench: what one frame of a rotation by hand costs. A layout window
+// as qvhost opens one (1920x1080, every draw thread) shows a spread of 2,000
+// items; 1, 100 and 1,000 of them are selected and turned with the rotate
+// tool by 100 moves along an arc about their centre, played through the
+// window's input as qvhost plays them: once in outline mode (the sprite
+// follows the pointer) and once live (the mouse rests after the first move,
+// so the document follows). Each frame is the move handled, the invalidation
+// and the paint. Printed per case: the frame times (median, 95th percentile,
+// worst) and the transform command checker's calls per move (mean, worst).
+//
+//   rotate_bench [--items N] [--moves N] [--keep DIR]
+#include <cairo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_spread.h"
+#include "doc/document.h"
+#include "doc/doc_utils.h"
+#include "doc/documents.h"
+#include "doc/item_shape.h"
+#include "doc/page_item.h"
+#include "doc/spread.h"
+#include "host/host.h"
+#include "ids/host_class_ids.h"
+#include "layout_window_driver.h"
+#include "om/session.h"
+#include "om/utils.h"
+#include "public/ids/LayoutUIClassIDs.h"
+#include "runtime/event_loop.h"
+#include "runtime/threading.h"
+#include "sel/selection.h"
+#include "sel/selection_ids.h"
+#include "sel/selection_suites.h"
+#include "toolkit/ui_window.h"
+#include "toolkit/window_input.h"
+#include "widgets/control_view.h"
+#include "widgets/tools.h"
+#include "cmd/command_checker.h"
+#include "cmd/undo_history.h"
+#include "tracking/tracking.h"
+#include "win/document_window.h"
+#include "win/presentation.h"
+#include "win/regions.h"
+
+namespace {
+
+using namespace bench_spread;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - 1);
+    return values[at];
+}
+
+struct Options {
+    int items = 2000;
+    int moves = 100;
+    std::string keep;
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: rotate_bench [--items N] [--moves N] [--keep DIR]\n");
+    return 2;
+}
+
+struct Result {
+    std::vector<double> frames;
+    std::vector<double> checks;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        auto next = [&](const char* name) { return std::strcmp(argv[i], name) == 0 && i + 1 < argc; };
+        if (next("--items")) options.items = std::atoi(argv[++i]);
+        else if (next("--moves")) options.moves = std::atoi(argv[++i]);
+        else if (next("--keep")) options.keep = argv[++i];
+        else return Usage();
+    }
+    if (options.items < 1 || options.moves < 1) return Usage();
+    const fs::path folder = options.keep.empty() ? fs::temp_directory_path() / ("rotate-bench-" + std::to_string(::getpid()))
+                                                 : fs::path(options.keep);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const BenchDocument doc = Generate(options.items, folder);
+
+    qvh::HostConfig config;
+    qvh::Host host(config);
+    for (auto& r : host.LoadPlugins(qvh::DefaultPluginFolder()))
+        if (!r.loaded) std::fprintf(stderr, "rotate_bench: %s: not loaded: %s\n", r.file.c_str(), r.reason.c_str());
+    host.RunStartupServices();
+    std::string error;
+    IDocument* document = qvh::OpenDocument(doc.file.string(), &error);
+    if (!document) {
+        std::fprintf(stderr, "rotate_bench: %s\n", error.c_str());
+        return 1;
+    }
+    constexpr int kWidth = 1920, kHeight = 1080;
+    qelui::ui::UI_Window::SetDefaultScaleFactor(1);
+    qvhost::SetMultiThreadedDrawing(true);
+    IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
+    if (DocumentPresentation* window = presentation ? DocumentPresentation::From(presentation) : nullptr)
+        window->SetSize(ZQPoint{kWidth, kHeight});
+    host.GetEventLoop().RunUntilIdle();
+    IControlView* view = presentation ? qvhost::FrontLayoutView(presentation) : nullptr;
+    qelui::ui::UI_Window* ui = presentation ? qvhost::UIWindowOf(presentation) : nullptr;
+    const std::vector<ZQRect> spreads = qvhost::SpreadBounds(document);
+    if (!view || !ui || spreads.empty()) {
+        std::fprintf(stderr, "rotate_bench: no layout window\n");
+        return 1;
+    }
+    qvhost::ShowSpread(view, spreads[0], true);
+    host.GetEventLoop().RunUntilIdle();
+    qvhost::PaintWholeViewAgain(view, ui);
+
+    IDataBase* db = document->GetDataBase();
+    InterfacePtr<ISpreadList> spreadList(document, IID_ISPREADLIST);
+    InterfacePtr<IHierarchy> spread(static_cast<IHierarchy*>(db->Instantiate(spreadList->GetNthSpreadUID(0), IID_IHIERARCHY)));
+    std::vector<UID> layerItems;
+    for (int32 l = 0; spread && l < spread->GetChildCount() && layerItems.empty(); ++l) {
+        InterfacePtr<IHierarchy> layer(static_cast<IHierarchy*>(db->Instantiate(spread->GetChildUID(l), IID_IHIERARCHY)));
+        if (!layer || layer->GetChildCount() < options.items) continue;
+        for (int32 i = 0; i < layer->GetChildCount(); ++i) layerItems.push_back(layer->GetChildUID(i));
+    }
+    if (layerItems.empty()) {
+        std::fprintf(stderr, "rotate_bench: the spread has no layer of %d items\n", options.items);
+        return 1;
+    }
+    Utils<ISelectionUtils> selections;
+    InterfacePtr<ISelectionManager> manager(selections->QueryViewSelectionManager(view));
+    InterfacePtr<ILayoutSelectionSuite> suite(
+        manager ? static_cast<ILayoutSelectionSuite*>(manager->QuerySuite(IID_ILAYOUTSELECTIONSUITE)) : nullptr);
+    Utils<IToolboxUtils> toolbox;
+    if (!suite || !toolbox || !toolbox->SetActiveTool(kRotateToolBoss)) {
+        std::fprintf(stderr, "rotate_bench: no rotate tool\n");
+        return 1;
+    }
+    qvh::WindowInput input(*ui);
+    int64_t now = 100000;
+
+    std::printf("rotate_bench: a rotate drag of 100 moves (3 degrees each) on a spread of %d items, %dx%d window, "
+                "%u draw threads; frame = the move handled, invalidated and painted (ms)\n",
+                options.items, kWidth, kHeight, QVThreading::GetHardwareConcurrency());
+    std::printf("%-10s %-8s %8s %8s %8s %14s %14s\n", "selected", "mode", "median", "p95", "worst", "checks/move",
+                "worst checks");
+    for (int count : {1, 100, 1000}) {
+        // The middle `count` items of the layer.
+        const size_t first = layerItems.size() / 2 - std::min<size_t>(layerItems.size() / 2, size_t(count) / 2);
+        UIDList selected(db);
+        for (size_t i = first; i < first + size_t(count) && i < layerItems.size(); ++i) selected.Append(layerItems[i]);
+        for (bool live : {false, true}) {
+            suite->SelectPageItems(selected, Selection::kReplace, Selection::kDontScroll);
+            host.GetEventLoop().RunUntilIdle();
+            qvhost::PaintNow(ui);
+            Utils<IBoundsUtils> bounds;
+            const ZQRect box = bounds->GetBounds(selected, kPasteboardSpace, ZQMatrix{}, 1);
+            const ZQPoint centre = view->GetContentToWindowMatrix().Transform(box.GetCenter());
+            constexpr double kRadius = 300;
+            auto at = [&](double degrees) {
+                const double r = degrees * M_PI / 180;
+                return ZQPoint{std::floor(centre.x + kRadius * std::cos(r)), std::floor(centre.y - kRadius * std::sin(r))};
+            };
+            input.Press(qvh::WindowInput::Button::kLeft, at(0), {}, now += 16);
+            host.GetEventLoop().RunUntilIdle();
+            input.Move(at(1), {}, true, now += 16);
+            host.GetEventLoop().RunUntilIdle();
+            // Live: the mouse rests until the document follows.
+            if (live) host.GetEventLoop().RunFor(700);
+            qvhost::PaintNow(ui);
+            Result result;
+            for (int i = 1; i <= options.moves; ++i) {
+                const int64_t checksBefore = qvh::TransformCheckCount();
+                const Clock::time_point t0 = Clock::now();
+                input.Move(at(1 + 3.0 * i), {}, true, now += 16);
+                host.GetEventLoop().RunUntilIdle();
+                qvhost::PaintNow(ui);
+                result.frames.push_back(Ms(Clock::now() - t0));
+                result.checks.push_back(double(qvh::TransformCheckCount() - checksBefore));
+            }
+            input.Release(qvh::WindowInput::Button::kLeft, at(1 + 3.0 * options.moves), {}, now += 16);
+            host.GetEventLoop().RunUntilIdle();
+            qvhost::PaintNow(ui);
+            // Back to the document as it was, for the next case.
+            qvh::UndoHistory(db).Undo();
+            host.GetEventLoop().RunUntilIdle();
+            double mean = 0;
+            for (double c : result.checks) mean += c;
+            mean /= double(result.checks.size());
+            std::printf("%-10d %-8s %8.2f %8.2f %8.2f %14.2f %14.0f\n", count, live ? "live" : "outline",
+                        Percentile(result.frames, 0.5), Percentile(result.frames, 0.95), Percentile(result.frames, 1.0),
+                        mean, Percentile(result.checks, 1.0));
+        }
+    }
+    std::printf("the angle's bisection asks the checker at most 1 + ceil(log2(180 / 1)) + 1 = 10 times per move "
+                "(a refused half turn halved to within a degree, the last angle asked once more); turns whose "
+                "bounds stay on the spread's pasteboard are accepted without asking\n");
+    qvh::CloseDocument(document);
+    if (options.keep.empty()) fs::remove_all(folder, ec);
+    return 0;
+}
