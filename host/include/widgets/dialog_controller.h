@@ -39,12 +39,12 @@ class IDialog;
 constexpr ZQIID IID_IDIALOGCONTROLLER{1578};
 constexpr ZQIID IID_ITRISTATECONTROLDATA{1579};
 constexpr ClassID kTextChangedMessage{1908};
-// Host-chosen (dialog widgets: 212009-212019).
-constexpr ClassID kHostEditBoxWidgetBoss{212009};
-constexpr ClassID kHostCheckBoxWidgetBoss{212010};
-constexpr ClassID kHostRadioButtonWidgetBoss{212011};
-constexpr ClassID kHostClusterPanelBoss{212012};
-constexpr ImplementationID kHostTriStateControlDataImpl{212013};
+// Host-chosen numbers of the dialog widgets (0xF0F900-0xF0F90F).
+constexpr ClassID kHostEditBoxWidgetBoss{0xF0F900};
+constexpr ClassID kHostCheckBoxWidgetBoss{0xF0F901};
+constexpr ClassID kHostRadioButtonWidgetBoss{0xF0F902};
+constexpr ClassID kHostClusterPanelBoss{0xF0F903};
+constexpr ImplementationID kHostTriStateControlDataImpl{0xF0F904};
 
 constexpr ZQReal kLargestFieldValue = 1.0e6;
 
