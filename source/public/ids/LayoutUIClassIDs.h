@@ -14,11 +14,12 @@ constexpr ClassID kAltTextAdornmentActionComponentBoss{112810};
 constexpr ClassID kImageProcessingIdleTaskBoss{118820};
 
 // The view commands. The scroll-to-point and scroll-to-selection commands'
-// classes are the ones their callers create; the other two take the numbers
-// of their implementations.
+// classes are the ones their callers create; the centring command takes the
+// number of its implementation; the fit command a number of its own (its
+// implementation's number is the bleed mode tool's class).
 constexpr ClassID kScrollToPointCmdBoss{118808};
 constexpr ClassID kCenterItemsInViewCmdBoss{119010};
-constexpr ClassID kFitPageItemInWindowCmdBoss{118877};
+constexpr ClassID kFitPageItemInWindowCmdBoss{211322};
 constexpr ClassID kScrollToSelectionCmdBoss{118789};
 // The view-mode command.
 constexpr ClassID kSetPreviewPrefsCmdBoss{118833};
@@ -150,14 +151,16 @@ constexpr ClassID kLayoutTrackerBeginMessage{118993};
 // selection-factory service) and the providers of the three selection
 // filters; each filter takes the number of its implementation, but the
 // hidden and locked filter's, which the grabber hand tool has, takes the
-// filter service's. The factory's implementation number is the flex-gap
-// tracker's class number, so its boss has a number of its own.
+// filter service's, and the parent-child filter's, whose implementation
+// number is the resize tracker type, has a number of its own. The factory's
+// implementation number is the flex-gap tracker's class number, so its boss
+// has a number of its own too.
 constexpr ClassID kLayoutSelectionFactoryBoss{211320};
 // The boss of the flex-gap tracker: a press on a gap of a selected flex item.
 constexpr ClassID kFlexGapTrackerBoss{118983};
 constexpr ClassID kHiddenLockedSelectionFilterBoss{118834};
 constexpr ClassID kCrossSpreadSelectionFilterBoss{118825};
-constexpr ClassID kParentChildSelectionFilterBoss{118802};
+constexpr ClassID kParentChildSelectionFilterBoss{211321};
 // The OpenGL surface inside a layout widget (a host-only number: the
 // surface boss has no number of its own elsewhere).
 constexpr ClassID kLayoutOpenGLWidgetBoss{210700};

@@ -73,8 +73,8 @@ constexpr int32 kReadOutFitPage = 2;
 
 // Selections during which a rotation does nothing (text being edited, a
 // table), and the tool under which a rotation never turns items.
-constexpr ClassID kTextSelectionClass{119557};
-constexpr ClassID kTableSelectionClass{66906};
+constexpr ClassID kTextSelectionClass{66906};
+constexpr ClassID kTableSelectionClass{119557};
 constexpr ClassID kPageToolClass{24326};
 
 // The rotate-by-a-quarter-turn-command's constant parts.
