@@ -1,10 +1,10 @@
 #pragma once
 // The reference-point symbol as part of a layout view's selection feedback:
 // a draw-event handler, published as a provider of the draw-event handler
-// service, that draws the symbol after the selection feedback (10556) of
+// service, that draws the symbol after the selection feedback (kSelectionEndDrawEvent) of
 // the front view when the view shows it, invalidates it when items of the
-// view moved (10557, the event naming the view's reference-point data), and
-// unites its area into the selection's bounds (10558).
+// view moved (kMovedItemsDrawEvent, the event naming the view's reference-point data), and
+// unites its area into the selection's bounds (kSelectionBoundsDrawEvent).
 #include <string>
 
 #include "gfx/draw_events.h"

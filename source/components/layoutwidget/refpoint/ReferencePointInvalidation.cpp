@@ -11,8 +11,8 @@
 
 namespace refpoint {
 
-struct OverlayInvalidation::Parts {
-    explicit Parts(IZQUnknown* boss)
+struct OverlayInvalidation::Members {
+    explicit Members(IZQUnknown* boss)
         : view(boss, IID_ICONTROLVIEW),
           controller(boss, IID_ILAYOUTCONTROLLER),
           dispatcher(GetExecutionContextSession(), IID_IDRWEVTDISPATCHER),
@@ -24,17 +24,17 @@ struct OverlayInvalidation::Parts {
     GraphicsData data;
 };
 
-OverlayInvalidation::OverlayInvalidation(IZQUnknown* boss) : fParts(new Parts(boss)) {
-    fParts->data.context = &fParts->context;
-    fParts->data.controlView = fParts->view.get();
-    fParts->data.contentToWindow = fParts->context.GetContentToViewTransform();
-    fParts->data.drawEventDispatcher = fParts->dispatcher.get();
-    fParts->data.invalidationTarget = fParts->controller ? this : nullptr;
+OverlayInvalidation::OverlayInvalidation(IZQUnknown* boss) : fMembers(new Members(boss)) {
+    fMembers->data.context = &fMembers->context;
+    fMembers->data.controlView = fMembers->view.get();
+    fMembers->data.contentToWindow = fMembers->context.GetContentToViewTransform();
+    fMembers->data.drawEventDispatcher = fMembers->dispatcher.get();
+    fMembers->data.invalidationTarget = fMembers->controller ? this : nullptr;
 }
 
-OverlayInvalidation::~OverlayInvalidation() { delete fParts; }
+OverlayInvalidation::~OverlayInvalidation() { delete fMembers; }
 
-GraphicsData* OverlayInvalidation::Get() { return fParts->view ? &fParts->data : nullptr; }
+GraphicsData* OverlayInvalidation::Get() { return fMembers->view ? &fMembers->data : nullptr; }
 
 void OverlayInvalidation::InvalidateSymbol(const ZQPoint& point) {
     Utils<IReferencePointDrawUtils> draw;
@@ -42,7 +42,7 @@ void OverlayInvalidation::InvalidateSymbol(const ZQPoint& point) {
 }
 
 void OverlayInvalidation::InvalidateRect(const ZQRect* windowRect, bool redraw) {
-    fParts->controller->InvalidateOverlayRect(windowRect, redraw);
+    fMembers->controller->InvalidateOverlayRect(windowRect, redraw);
 }
 
 } // namespace refpoint

@@ -26,8 +26,8 @@ public:
 
 private:
     void InvalidateRect(const ZQRect* windowRect, bool redraw) override;
-    struct Parts;
-    Parts* fParts;
+    struct Members;
+    Members* fMembers;
 };
 
 } // namespace refpoint
