@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench_spread.h"
+#include "bench_window.h"
 #include "doc/document.h"
 #include "doc/documents.h"
 #include "doc/item_shape.h"
@@ -213,28 +214,14 @@ int RunDrag(qvh::Host& host, const Options& options, int items, bool growth) {
     fs::create_directories(folder, ec);
     const BenchDocument doc = Generate(items, folder, growth ? std::sqrt(double(items) / kBaseItems) : 1.0);
 
-    std::string error;
-    IDocument* document = qvh::OpenDocument(doc.file.string(), &error);
-    if (!document) {
-        std::fprintf(stderr, "drag_bench: %s\n", error.c_str());
-        return 1;
-    }
     constexpr int kWidth = 1920, kHeight = 1080;
-    qelui::ui::UI_Window::SetDefaultScaleFactor(1);
-    qvhost::SetMultiThreadedDrawing(true);
-    IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
-    if (DocumentPresentation* window = presentation ? DocumentPresentation::From(presentation) : nullptr)
-        window->SetSize(ZQPoint{kWidth, kHeight});
-    host.GetEventLoop().RunUntilIdle();
-    IControlView* view = presentation ? qvhost::FrontLayoutView(presentation) : nullptr;
-    qelui::ui::UI_Window* ui = presentation ? qvhost::UIWindowOf(presentation) : nullptr;
-    const std::vector<ZQRect> spreads = qvhost::SpreadBounds(document);
-    if (!view || !ui || spreads.empty()) {
-        std::fprintf(stderr, "drag_bench: no layout window\n");
-        return 1;
-    }
-    qvhost::ShowSpread(view, spreads[0], true);
-    host.GetEventLoop().RunUntilIdle();
+    const std::optional<bench_window::BenchWindow> opened =
+        bench_window::OpenBenchWindow(host, doc.file, "drag_bench", kWidth, kHeight, false);
+    if (!opened) return 1;
+    IDocument* document = opened->document;
+    IControlView* view = opened->view;
+    qelui::ui::UI_Window* ui = opened->ui;
+    const std::vector<ZQRect>& spreads = opened->spreads;
     // The growth rows: the item nearest the spread's middle, at the zoom the
     // smallest spread fits at (its pages as many times smaller as these are
     // larger), in the middle of the view.

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_spread.h"
+#include "bench_window.h"
 #include "cmd/undo_history.h"
 #include "doc/document.h"
 #include "doc/documents.h"
@@ -98,28 +99,12 @@ int main(int argc, char** argv) {
     for (auto& r : host.LoadPlugins(qvh::DefaultPluginFolder()))
         if (!r.loaded) std::fprintf(stderr, "place_bench: %s: not loaded: %s\n", r.file.c_str(), r.reason.c_str());
     host.RunStartupServices();
-    std::string error;
-    IDocument* document = qvh::OpenDocument(doc.file.string(), &error);
-    if (!document) {
-        std::fprintf(stderr, "place_bench: %s\n", error.c_str());
-        return 1;
-    }
-    qelui::ui::UI_Window::SetDefaultScaleFactor(1);
-    qvhost::SetMultiThreadedDrawing(true);
-    IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
-    if (DocumentPresentation* window = presentation ? DocumentPresentation::From(presentation) : nullptr)
-        window->SetSize(ZQPoint{kWidth, kHeight});
-    host.GetEventLoop().RunUntilIdle();
-    IControlView* view = presentation ? qvhost::FrontLayoutView(presentation) : nullptr;
-    qelui::ui::UI_Window* ui = presentation ? qvhost::UIWindowOf(presentation) : nullptr;
-    const std::vector<ZQRect> spreads = qvhost::SpreadBounds(document);
-    if (!view || !ui || spreads.empty()) {
-        std::fprintf(stderr, "place_bench: no layout window\n");
-        return 1;
-    }
-    qvhost::ShowSpread(view, spreads[0], true);
-    host.GetEventLoop().RunUntilIdle();
-    qvhost::PaintWholeViewAgain(view, ui);
+    const std::optional<bench_window::BenchWindow> opened =
+        bench_window::OpenBenchWindow(host, doc.file, "place_bench", kWidth, kHeight, true);
+    if (!opened) return 1;
+    IDocument* document = opened->document;
+    IControlView* view = opened->view;
+    qelui::ui::UI_Window* ui = opened->ui;
 
     const qvh::PlaceGunLoad load = qvh::LoadPlaceGun(document, pictures);
     if (load.loaded != kSide * kSide) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_spread.h"
+#include "bench_window.h"
 #include "doc/document.h"
 #include "doc/documents.h"
 #include "doc/page_item.h"
@@ -105,29 +106,13 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     const BenchDocument doc = Generate(items, folder, 1.0);
-    std::string error;
-    IDocument* document = qvh::OpenDocument(doc.file.string(), &error);
-    if (!document) {
-        std::fprintf(stderr, "refpoint_bench: %s\n", error.c_str());
-        return 1;
-    }
     constexpr int kWidth = 1920, kHeight = 1080;
-    qelui::ui::UI_Window::SetDefaultScaleFactor(1);
-    qvhost::SetMultiThreadedDrawing(true);
-    IDocumentPresentation* presentation = qvhost::OpenLayoutWindow(document);
-    if (DocumentPresentation* window = presentation ? DocumentPresentation::From(presentation) : nullptr)
-        window->SetSize(ZQPoint{kWidth, kHeight});
-    host.GetEventLoop().RunUntilIdle();
-    IControlView* view = presentation ? qvhost::FrontLayoutView(presentation) : nullptr;
-    qelui::ui::UI_Window* ui = presentation ? qvhost::UIWindowOf(presentation) : nullptr;
-    const std::vector<ZQRect> spreads = qvhost::SpreadBounds(document);
-    if (!view || !ui || spreads.empty()) {
-        std::fprintf(stderr, "refpoint_bench: no layout window\n");
-        return 1;
-    }
-    qvhost::ShowSpread(view, spreads[0], true);
-    host.GetEventLoop().RunUntilIdle();
-    qvhost::PaintWholeViewAgain(view, ui);
+    const std::optional<bench_window::BenchWindow> opened =
+        bench_window::OpenBenchWindow(host, doc.file, "refpoint_bench", kWidth, kHeight, true);
+    if (!opened) return 1;
+    IDocument* document = opened->document;
+    IControlView* view = opened->view;
+    qelui::ui::UI_Window* ui = opened->ui;
 
     // The spread's items.
     IDataBase* db = document->GetDataBase();
