@@ -5,7 +5,7 @@ QVHOST_PUBLIC_BEGIN
 // started it: the items to move, the press point, the selection-iterate
 // flags of the press, one flag and an optional second item list.
 //
-// The layout view's boss carries it (118803): the selection trackers fill it
+// The layout view's boss carries it (IID_IMOVETRACKERDATA): the selection trackers fill it
 // when they hand a press to the move tracker (CSelectionTracker::
 // CreateMoveTracker, tracking/tracking.h), and the move tracker and the
 // rollover feedback read it from the view. The plug-in implements it.

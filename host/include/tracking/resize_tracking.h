@@ -4,14 +4,14 @@ QVHOST_PUBLIC_BEGIN
 // What resizing by handles needs of the host beside the tracker base:
 // - the resize data of a resize tracker's boss (283): the items and the
 //   handle a press hit, filled by whoever asked the factory for the tracker;
-// - the rectangle data (4131) a tracker and its sprite share;
-// - the session's tracking-feedback utility (91140), told when a tracker
+// - the rectangle data (IID_IRECTDATA) a tracker and its sprite share;
+// - the session's tracking-feedback utility (IID_ITRACKINGFEEDBACKUTILS), told when a tracker
 //   begins and ends and asked to adjust its cursors;
-// - the minimum-size utility (11322): how small an item or a page may become;
+// - the minimum-size utility (IID_IMINIMUMSIZEUTILS): how small an item or a page may become;
 // - the resize tracker bosses the host declares: one for page items (the
 //   answer of the factory for (any context, kResizeTrackerType)) and one for
 //   pages ((kPageBoss, kResizeTrackerType)); each carries the data above, an
-//   outline path (5839), point data (4118) and integer data (4098). Their
+//   outline path (IID_IPATHGEOMETRY), point data (IID_IPOINTDATA) and integer data (IID_IINTDATA). Their
 //   tracker and sprite come from the layout plug-in, which adds them in.
 #include <cstdint>
 #include <memory>

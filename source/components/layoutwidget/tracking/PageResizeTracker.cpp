@@ -91,7 +91,7 @@ bool16 PageResizeTracker::BeginTracking(IEvent* event) {
             pm.Transform(pb.LeftTop()), pm.Transform(ZQPoint{pb.left, pb.bottom}), pm.Transform(pb.RightBottom()),
             mm.Transform(mb.LeftTop()), mm.Transform(ZQPoint{mb.left, mb.bottom}), mm.Transform(mb.RightBottom()));
     }
-    // The document's page-resize notices (90418) are not offered by the
+    // The document's page-resize notices are not offered by the
     // host: nothing to tell at the start.
     const bool16 began = CRectResizeTracker::BeginTracking(event);
     if (began) TimerMessage(kLiveAtOnce);
@@ -130,7 +130,7 @@ void PageResizeTracker::DrawResizeFeedback(bool16 starting) {
 }
 
 void PageResizeTracker::NotifyContinueTracking() {
-    // The resize-outline consumer (118863) is not on the host's tracker
+    // The resize-outline consumer (IID_IDYNAMICTRACKERDATA) is not on the host's tracker
     // bosses: nothing to hand it.
     CRectResizeTracker::NotifyContinueTracking();
 }

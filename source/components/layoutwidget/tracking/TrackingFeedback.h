@@ -7,8 +7,8 @@
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 
-// False only when the object's boss carries the point (4118), rectangle
-// (4131) and integer (4098) data and the session's label utility (91234)
+// False only when the object's boss carries the point (IID_IPOINTDATA), rectangle
+// (IID_IRECTDATA) and integer (IID_IINTDATA) data and the session's label utility (IID_ITRACKINGLABELUTILS)
 // says the sprites draw the labels; true otherwise, also for nil and
 // while the host has no label utility.
 bool16 UseSessionTrackingFeedback(const IZQUnknown* trackerOrHandler);
