@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,16 @@
 #include "testkit/picture.h"
 
 namespace qvhost_e2e {
+
+// What qvhost printed for the played line `number` of its output `out`,
+// without the "play: line N: " that starts it.
+inline std::string PlayedLine(const std::string& out, int number) {
+    const std::string prefix = "play: line " + std::to_string(number) + ": ";
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    return "(no line " + std::to_string(number) + ")";
+}
 
 // The folder for scripts, saved documents and snapshots: made empty before
 // the test and removed after it. Its name carries the process and the test,

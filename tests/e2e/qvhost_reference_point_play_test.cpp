@@ -37,13 +37,7 @@ protected:
         return p;
     }
     // The text after "play: line N: " of line N of the run's output.
-    static std::string Line(const ProgramRun& run, int number) {
-        const std::string prefix = "play: line " + std::to_string(number) + ": ";
-        std::istringstream lines(run.out);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-        return "(no line " + std::to_string(number) + ")";
-    }
+    static std::string Line(const ProgramRun& run, int number) { return qvhost_e2e::PlayedLine(run.out, number); }
 };
 
 TEST_F(QvhostReferencePoint, ThePointStandsOnTheSelectionAndTheTransformToolsShowIt) {

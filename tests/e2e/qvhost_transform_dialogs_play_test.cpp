@@ -28,13 +28,7 @@ protected:
     ProgramRun Play(const std::string& script, const std::string& saved = "saved.json") {
         return qvh::test::RunQvhost("open " + Brochure() + " --play " + WriteScript(script) + " --save " + In(saved));
     }
-    static std::string Line(const ProgramRun& run, int number) {
-        const std::string prefix = "play: line " + std::to_string(number) + ": ";
-        std::istringstream lines(run.out);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-        return "(no line " + std::to_string(number) + ")";
-    }
+    static std::string Line(const ProgramRun& run, int number) { return qvhost_e2e::PlayedLine(run.out, number); }
     std::string Text(const std::string& name) const {
         std::ifstream in(In(name));
         std::stringstream s;
