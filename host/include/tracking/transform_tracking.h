@@ -50,14 +50,14 @@ constexpr ZQIID IID_IDYNAMICTRACKERDATA{118863};
 class IDynamicTrackerData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IDYNAMICTRACKERDATA;
-    // s3/s4: the current transform (pasteboard, or the one item's inner to
+    // The current transform (pasteboard, or the one item's inner to
     // pasteboard after it).
     virtual void SetMatrix(const ZQMatrix& matrix) = 0;
     virtual ZQMatrix GetMatrix() const = 0;
-    // s5/s6: the moved item's outline (its four corners, pasteboard).
+    // The moved item's outline (its four corners, pasteboard).
     virtual void SetOutline(const std::array<ZQPoint, 4>& outline) = 0;
     virtual std::array<ZQPoint, 4> GetOutline() const = 0;
-    // s7/s8: the point the transform keeps fixed.
+    // The point the transform keeps fixed.
     virtual void SetReferencePoint(const ZQPoint& point) = 0;
     virtual ZQPoint GetReferencePoint() const = 0;
 };
