@@ -92,6 +92,12 @@ public:
         return fResult;
     }
 
+    // One item of a layer, drawn as the walk of its spread draws it.
+    WalkResult RunItem(UID item) {
+        DrawItem(item);
+        return fResult;
+    }
+
 private:
     // ---- pages and masters
 
@@ -160,41 +166,61 @@ private:
         return fSettings.dispatcher->SendEvent(eventID, shape, fSettings.graphicsData, fSettings.viewDrawFlags) != 0;
     }
 
-    void DrawItem(UID uid) {
-        if (fSettings.excluded.count(uid)) return;
-        auto data = Get<IPageItemData>(fDB, uid);
-        if (!data || !data->IsVisible()) return;
-        if ((fSettings.viewDrawFlags & kViewDrawPreviewFlag) && data->HasTrait("nonPrinting")) return;
+    // Whether the item is drawn at all (not excluded, hidden, non-printing
+    // in preview, nor past an interruption); its data goes to `data`.
+    bool ShouldDraw(UID uid, InterfacePtr<IPageItemData>* data) {
+        if (fSettings.excluded.count(uid)) return false;
+        *data = Get<IPageItemData>(fDB, uid);
+        if (!*data || !(*data)->IsVisible()) return false;
+        if ((fSettings.viewDrawFlags & kViewDrawPreviewFlag) && (*data)->HasTrait("nonPrinting")) return false;
         if (fSettings.interruptAfter >= 0 && fResult.itemsDrawn >= fSettings.interruptAfter) {
             fResult.interrupted = true;
-            return;
+            return false;
         }
+        return true;
+    }
+
+    void DrawItem(UID uid) {
         // An item of a layer (not a group's member, not a master's) drawn
         // into a recording keeps its graphic: what it records, the draw
         // events' drawing included, is placed again while nothing it read
         // changed. The excluded items leave holes in groups; while some are
         // excluded every item is recorded afresh.
         uint64_t drawOptions = 0;
-        const bool keep = fNotKept == 0 && fSettings.excluded.empty() && fPainter.KeepsItemGraphics(&drawOptions);
+        const bool layerItem = fNotKept == 0;
+        const bool keep = layerItem && fSettings.excluded.empty() && fPainter.KeepsItemGraphics(&drawOptions);
+        InterfacePtr<IPageItemData> data;
         if (!keep) {
+            if (!ShouldDraw(uid, &data)) return;
+            if (layerItem) fPainter.NoteLayerItem(uid, LayerItemDrawn::kNotKept, {});
             ++fNotKept;
             DrawItemNow(uid, data.get());
             --fNotKept;
             return;
         }
+        // The item answers for what deciding and drawing it read: that is
+        // not the walk's own.
+        ReadCollector decided(fDB, ReadCollector::Nesting::kKeptApart);
+        decided.Note(uid);
+        if (!ShouldDraw(uid, &data)) {
+            fPainter.NoteLayerItem(uid, LayerItemDrawn::kLeftOut, decided.Reads());
+            return;
+        }
         const ZQMatrix placement = fPainter.GetMatrix();
-        if (TYVObjectPtr kept = FindItemGraphic(fDB, uid, drawOptions, placement)) {
+        std::vector<UID> reads;
+        if (TYVObjectPtr kept = FindItemGraphic(fDB, uid, drawOptions, placement, &reads)) {
             const bool placed = fPainter.DrawKeptGraphic(kept);
             ReleaseImagingObject(kept);
             if (placed) {
                 ++fResult.itemsDrawn;
+                fPainter.NoteLayerItem(uid, LayerItemDrawn::kPlaced, reads);
                 return;
             }
         }
-        std::vector<UID> reads;
+        reads.clear();
         TYVObjectPtr graphic = nullptr;
         {
-            ReadCollector collector(fDB);
+            ReadCollector collector(fDB, ReadCollector::Nesting::kKeptApart);
             collector.Note(uid);
             fCollector = &collector;
             ++fNotKept;
@@ -205,7 +231,12 @@ private:
             fCollector = nullptr;
             reads = collector.Reads();
         }
-        if (graphic) KeepItemGraphic(fDB, uid, drawOptions, graphic, placement, std::move(reads));
+        if (graphic) {
+            fPainter.NoteLayerItem(uid, LayerItemDrawn::kPlaced, reads);
+            KeepItemGraphic(fDB, uid, drawOptions, graphic, placement, std::move(reads));
+        } else {
+            fPainter.NoteLayerItem(uid, LayerItemDrawn::kNotKept, {});
+        }
         ReleaseImagingObject(graphic);
     }
 
@@ -390,6 +421,11 @@ private:
 WalkResult WalkSpread(Painter& painter, IDataBase* database, UID spread, const WalkSettings& settings) {
     if (!database) return {};
     return Walker(painter, database, settings).Run(spread);
+}
+
+WalkResult WalkLayerItem(Painter& painter, IDataBase* database, UID item, const WalkSettings& settings) {
+    if (!database) return {};
+    return Walker(painter, database, settings).RunItem(item);
 }
 
 } // namespace qvh::gfx::detail
