@@ -213,6 +213,24 @@ TEST_F(QvhostTransformDialogs, ValuesThatAreNotValidApplyNothing) {
     EXPECT_EQ(TransformOf(ReadJson(In("saved.json")), 110), (std::vector<double>{1, 0, 0, 1, 0, 0}));
 }
 
+TEST_F(QvhostTransformDialogs, TheDialogsSitInTheObjectMenusTransformSubmenu) {
+    ProgramRun run = Play(
+        "click pasteboard -240,115\n"
+        "menu Object Transform \"Rotate...\"\n"
+        "dialog type Angle 30\n"
+        "dialog click OK\n"
+        "menu Object Transform Scale...\n"
+        "dialog click Cancel\n"
+        "history\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Line(run, 2), "menu \"Object\" \"Transform\" \"Rotate...\": done");
+    EXPECT_EQ(Line(run, 5), "menu \"Object\" \"Transform\" \"Scale...\": done");
+    EXPECT_EQ(Line(run, 7), "history: undo \"Rotate\"; redo nothing");
+    ProgramRun wrong = Play("click pasteboard -240,115\nmenu Object Transform Spin...\n");
+    EXPECT_NE(wrong.status, 0);
+    EXPECT_NE(wrong.err.find("the Object menu has no item \"Transform\""), std::string::npos) << wrong.err;
+}
+
 TEST_F(QvhostTransformDialogs, TheMenuItemsAreGreyedWithoutASelectionThatCanMove) {
     ProgramRun run = Play(
         "menu Object Move...\n"
