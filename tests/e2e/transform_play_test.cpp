@@ -255,4 +255,56 @@ TEST_F(TransformPlay, TheToolsAreInTheToolboxAndTheirOptionsNeedTheirDialogs) {
     EXPECT_NE(run.out.find("play: line 7: tool \"Rotate Tool\" options: its dialog opened"), std::string::npos) << run.out;
 }
 
+// A Command-drag of a text frame's handle with the selection tool scales the
+// frame about the opposite handle; without Command the same drag resizes.
+TEST_F(TransformPlay, ACommandDragOfATextFramesHandleScalesAboutTheOppositeHandle) {
+    // A 200 x 100 text frame from (206, 300) to (406, 400) in page
+    // coordinates (the pasteboard's x is 306 less).
+    std::ofstream(In("text.qvdoc.json")) << R"({
+  "format": "quorvane-document", "version": 1, "name": "Text", "pageSize": [612, 792], "pagesPerSpread": 1,
+  "activeLayer": 10, "layers": [ { "uid": 10, "name": "Layer 1" } ],
+  "stories": [ { "uid": 30, "text": "A story that scales with its frame." } ],
+  "spreads": [ { "uid": 100, "pages": [ { "uid": 101 } ],
+    "items": [ { "uid": 110, "kind": "text", "layer": 10, "bounds": [206, 300, 406, 400], "story": 30 } ] } ]
+})";
+    struct Case {
+        const char* name;
+        const char* modifier;
+        const char* from;  // the handle pressed
+        const char* to;
+        const char* tracker;
+        const char* step;
+        double sx, sy;  // the scale (about 1.5 within the window's pixels)
+        double fixedX, fixedY;  // the opposite handle, which stays
+    };
+    const Case cases[] = {
+        {"Command on the right handle", " command", "100,350", "200,350", "ScaleTracker (118841)", "Scale", 1.5, 1, 206, 350},
+        {"Command on the top right", " command", "100,300", "200,250", "ScaleTracker (118841)", "Scale", 1.5, 1.5, 206, 400},
+        {"plain resizes", "", "100,350", "200,350", "PageItemResizeTracker", "Resize", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string m = c.modifier;
+        const auto run = qvh::test::RunQvhost(
+            "open " + In("text.qvdoc.json") + " --play " +
+            WriteScript("click pasteboard 0,350\nwait 600\ndown pasteboard " + std::string(c.from) + m +
+                        "\nmove pasteboard 150,340" + m + "\nmove pasteboard " + c.to + m + "\nup pasteboard " + c.to +
+                        m + "\nhistory\n") +
+            " --save " + In("saved.qvdoc.json"));
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find(std::string("play: line 3: down pasteboard ") + c.from), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.tracker), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(std::string("history: undo \"") + c.step + "\"; redo nothing"), std::string::npos)
+            << run.out;
+        if (m.empty()) continue;
+        const std::vector<double> t = Transform(110);
+        ASSERT_EQ(t.size(), 6u);
+        EXPECT_NEAR(t[0], c.sx, 0.01);
+        EXPECT_NEAR(t[3], c.sy, 0.01);
+        const auto [x, y] = Apply(t, c.fixedX, c.fixedY);
+        EXPECT_NEAR(x, c.fixedX, 1e-6);
+        EXPECT_NEAR(y, c.fixedY, 1e-6);
+    }
+}
+
 } // namespace
