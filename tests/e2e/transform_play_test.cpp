@@ -307,4 +307,55 @@ TEST_F(TransformPlay, ACommandDragOfATextFramesHandleScalesAboutTheOppositeHandl
     }
 }
 
+// With path points selected (the direct selection tool), the transform
+// tools turn and scale those points about the reference point (the centre
+// of the path's bounds) and leave the others; one undo step takes them back.
+TEST_F(TransformPlay, TheToolsTransformTheSelectedPathPointsAlone) {
+    // An open path through (206, 300), (306, 250) and (406, 300) in page
+    // coordinates (the pasteboard's x is 306 less): its centre is (0, 275)
+    // on the pasteboard. Its second and third points are selected.
+    std::ofstream(In("path.qvdoc.json")) << R"({
+  "format": "quorvane-document", "version": 1, "name": "Path", "pageSize": [612, 792], "pagesPerSpread": 1,
+  "activeLayer": 10, "layers": [ { "uid": 10, "name": "Layer 1" } ],
+  "spreads": [ { "uid": 100, "pages": [ { "uid": 101 } ],
+    "items": [ { "uid": 110, "kind": "path", "layer": 10, "points": [[206, 300], [306, 250], [406, 300]],
+                 "closed": false, "stroke": { "color": "#101010", "weight": 2 } } ] } ]
+})";
+    const std::string select = "tool \"Direct Selection Tool\"\nclick pasteboard 0,250\nclick pasteboard 100,300 shift\n"
+                               "wait 600\n";
+    struct Case {
+        const char* name;
+        std::string drag;
+        const char* step;
+        const char* points;
+    };
+    const Case cases[] = {
+        // A quarter turn counter-clockwise as seen, about (0, 275).
+        {"rotate", "tool \"Rotate Tool\"\ndown pasteboard 150,275\nmove pasteboard 140,230 shift\n"
+                   "move pasteboard 60,150 shift\nmove pasteboard 5,125 shift\nup pasteboard 5,125 shift\n",
+         "Rotate", "[[206, 300], [281, 275], [331, 175]]"},
+        // Twice the size about (0, 275): a drag from (50, 50) off it to (100, 100).
+        {"scale", "tool \"Scale Tool\"\ndown pasteboard 50,325\nmove pasteboard 70,345\nmove pasteboard 90,365\n"
+                  "move pasteboard 100,375\nup pasteboard 100,375\n",
+         "Scale", "[[206, 300], [306, 225], [506, 325]]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool undo : {false, true}) {
+            const auto run = qvh::test::RunQvhost(
+                "open " + In("path.qvdoc.json") + " --zoom 100 --play " +
+                WriteScript(select + c.drag + "history\n" + (undo ? "menu Edit Undo\n" : "")) + " --save " +
+                In("saved.qvdoc.json"));
+            ASSERT_EQ(run.status, 0) << run.out << run.err;
+            EXPECT_NE(run.out.find(std::string("history: undo \"") + c.step + "\"; redo nothing"), std::string::npos)
+                << run.out;
+            const nlohmann::json doc = ReadJson(In("saved.qvdoc.json"));
+            const nlohmann::json& path = doc["spreads"][0]["items"][0];
+            EXPECT_EQ(path["points"], nlohmann::json::parse(undo ? "[[206, 300], [306, 250], [406, 300]]" : c.points));
+            // The path's own matrix stays: only its points moved.
+            EXPECT_FALSE(path.contains("transform")) << path.dump();
+        }
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "cmd/command_checker.h"
+#include "cmd/path_point_transform.h"
 #include "doc/doc_utils.h"
 #include "doc/page_item.h"
 #include "gfx/graphics_context.h"
@@ -63,6 +64,27 @@ UIDList SelectedUnlockedItems(IControlView* view) {
     return items;
 }
 
+// The selected path points of the view's items that may change, when the
+// selection holds points in path-selection mode; empty otherwise.
+PathSelectionList SelectedPoints(IControlView* view) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
+    InterfacePtr<IPathSelectionSuite> suite(
+        manager ? static_cast<IPathSelectionSuite*>(manager->QuerySuite(IID_IPATHSELECTIONSUITE)) : nullptr);
+    PathSelectionList points(manager ? manager->GetDataBase() : nullptr);
+    if (!suite || !suite->GetPathSelectionMode() || suite->IsPointSelectionEmpty()) return points;
+    UIDList items(manager->GetDataBase());
+    suite->GetItemsWithSelectedPoints(&items);
+    for (int32 i = 0; i < items.Length(); ++i) {
+        InterfacePtr<IPageItemData> item(items.GetRef(i), IID_IPAGEITEMDATA);
+        if (item && item->IsLocked()) continue;
+        std::vector<PointSelector> selectors;
+        suite->GetSelectedPoints(items.GetRef(i), &selectors);
+        points.Add(items.GetRef(i), selectors);
+    }
+    return points;
+}
+
 } // namespace
 
 CTransformTracker::CTransformTracker(IZQUnknown* boss) : CLayoutTracker(boss) {
@@ -89,9 +111,13 @@ void CTransformTracker::SetReferencePoint(const ZQPoint& point, int32 position) 
 
 bool16 CTransformTracker::BeginTracking(IEvent* event) {
     fOriginal = SelectedUnlockedItems(fView);
+    fPoints = SelectedPoints(fView);
+    fPathPoints = fPoints.IsEmpty() ? 0 : 1;
+    if (fPathPoints) fOriginal = fPoints.GetItemList();
     fWorking = fOriginal;
     fItemsCached = !fOriginal.IsEmpty();
-    fDuplicating = TrackerModifiers::Of(event).option;
+    // Points are transformed in place: Option copies items only.
+    fDuplicating = TrackerModifiers::Of(event).option && !fPathPoints;
     fFlags = 0;
     // The centre of the items until the tracker says where the point is.
     if (!fOriginal.IsEmpty()) {
@@ -111,6 +137,15 @@ bool16 CTransformTracker::DoBeginTracking(IEvent* event) {
 const UIDList& CTransformTracker::GetItemsToTransform(bool16 original) { return original ? fOriginal : fWorking; }
 
 bool16 CTransformTracker::IsDuplicating() const { return fDuplicating; }
+
+ICommand* CTransformTracker::NewTransformCommand() const {
+    ICommand* command = CmdUtils::CreateCommand(fPathPoints ? kTransformPathPointsCmdBoss : kTransformPageItemsCmdBoss);
+    if (!command) return nullptr;
+    command->SetItemList(fOriginal);
+    if (fPathPoints)
+        if (InterfacePtr<IPathPointListCmdData> points{command, IID_IPATHPOINTLISTCMDDATA}) points->Set(fPoints);
+    return command;
+}
 
 void CTransformTracker::HandleStartDrag(const ZQPoint&) {
     fDrag.started = 1;
