@@ -358,4 +358,36 @@ TEST_F(TransformPlay, TheToolsTransformTheSelectedPathPointsAlone) {
     }
 }
 
+// A rotate drag held beyond the window's right edge scrolls the view while
+// the pointer waits there (the played wait's clock), and the turn follows
+// the point the pointer is over after the scroll.
+TEST_F(TransformPlay, ADragHeldBeyondTheEdgeScrollsTheViewAndTheTurnFollows) {
+    auto play = [&](bool wait) {
+        return Play(std::string("click pasteboard 0,150\nwait 600\ntool \"Rotate Tool\"\ndown pasteboard 150,150\n"
+                                "move pasteboard 200,120\nmove 1040,120\n") +
+                    (wait ? "wait 500\n" : "") + "up 1040,120\nhistory\n");
+    };
+    auto angle = [](const std::vector<double>& m) { return std::atan2(-m[1], m[0]) * 180 / M_PI; };
+    const auto still = play(false);
+    ASSERT_EQ(still.status, 0) << still.out << still.err;
+    const std::vector<double> before = Transform(110);
+    const auto held = play(true);
+    ASSERT_EQ(held.status, 0) << held.out << held.err;
+    const std::vector<double> after = Transform(110);
+    for (const auto* run : {&still, &held})
+        EXPECT_NE(run->out.find("history: undo \"Rotate\"; redo nothing"), std::string::npos) << run->out;
+    // Without the wait the view stays; with it the view scrolled right.
+    auto after_play = [](const std::string& out) {
+        const size_t at = out.find("after the play: ");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    EXPECT_NE(after_play(still.out).find("centre (0.0, "), std::string::npos) << still.out;
+    EXPECT_EQ(after_play(held.out).find("centre (0.0, "), std::string::npos) << held.out;
+    EXPECT_NE(after_play(held.out).find("centre ("), std::string::npos) << held.out;
+    ASSERT_TRUE(Finite(before) && Finite(after));
+    // The pointer is over a point farther right after the scroll: a smaller turn.
+    EXPECT_GT(angle(before), angle(after) + 0.1);
+    EXPECT_GT(angle(after), 0);
+}
+
 } // namespace

@@ -27,6 +27,10 @@ QVHOST_PUBLIC_BEGIN
 //   once more from the start and ends the sequence: one undo step named by
 //   GetSequenceName. With Option the copies are transformed instead, and
 //   become the selection. No drag: nothing is recorded.
+// - Auto-scroll: while the drag is held beyond the view's edges, the view
+//   scrolls towards the pointer every kAutoScrollPeriod ms (the loop's
+//   clock, so a played wait scrolls too), as far as its panorama says, and
+//   the transform follows the pasteboard point the pointer is over now.
 // - Escape (AbortTracking), or the tracker let go, aborts the sequence:
 //   the document is exactly as before the press.
 // Main thread only.
@@ -66,6 +70,9 @@ public:
 constexpr ImplementationID kDynamicTrackerDataImpl{0xF0F380};
 // A sprite that outlines the items without handles (NoHandleSprite).
 constexpr ImplementationID kNoHandleSpriteImpl{0xF0F381};
+
+// Host-chosen: the timer of the auto-scroll.
+constexpr ClassID kTransformAutoScrollTimerClass{0xF11040};
 
 class CTransformTracker : public CLayoutTracker {
 public:

@@ -14,6 +14,7 @@
 #include "gfx/hit_test.h"
 #include "om/utils.h"
 #include "sel/scrap.h"
+#include "tracking/interaction_tunables.h"
 #include "tracking/resize_tracking.h"
 #include "tracking/tracker_feedback.h"
 #include "sel/selection.h"
@@ -150,6 +151,7 @@ ICommand* CTransformTracker::NewTransformCommand() const {
 void CTransformTracker::HandleStartDrag(const ZQPoint&) {
     fDrag.started = 1;
     fMoves = 0;
+    StartTimer(kTransformAutoScrollTimerClass, kAutoScrollPeriod, kAutoScrollPeriod, kAutoScrollPeriod);
     StartDrag(fDrag.pressPasteboard);
     // The session's tracking feedback follows a transform by hand.
     if (Utils<ITrackingFeedbackUtils> feedback; feedback && !fFeedbackBegun) {
@@ -173,6 +175,10 @@ void CTransformTracker::ContinueTracking(const ZQPoint& where, bool16) {
 }
 
 void CTransformTracker::TimerMessage(uint32_t bits) {
+    if (bits == kTransformAutoScrollTimerClass.Get()) {
+        if (fDrag.started) AutoScroll(fDrag.currentPasteboard, 0);
+        return;
+    }
     CLayoutTracker::TimerMessage(bits);
     if ((GetTrackingState() & kMouseSteady) && !IsLive()) TurnLive();
 }
@@ -209,7 +215,20 @@ void CTransformTracker::AbortTracking(IEvent* event) {
     CLayoutTracker::AbortTracking(event);
 }
 
-void CTransformTracker::AutoScroll(const ZQPoint&, bool16) {}
+void CTransformTracker::AutoScroll(const ZQPoint& where, bool16) {
+    InterfacePtr<IPanorama> panorama(fView, IID_IPANORAMA);
+    if (!panorama || !fView) return;
+    const ZQPoint delta = panorama->GetAutoScrollDelta(where);
+    if (std::fabs(delta.x) < kZQRealTolerance && std::fabs(delta.y) < kZQRealTolerance) return;
+    panorama->ScrollBy(delta, 1, nullptr);
+    Feedback().Scroll();
+    // The pointer stays where it is in the window, over another point now.
+    const ZQMatrix toWindow = fView->GetContentToWindowMatrix();
+    if (std::fabs(toWindow.Determinant()) < kZQRealTolerance) return;
+    fDrag.previousPasteboard = fDrag.currentPasteboard;
+    fDrag.currentPasteboard = toWindow.Inverse().Transform(fDrag.currentWindow);
+    ContinueDrag(fDrag.currentPasteboard, fDrag.now.shift);
+}
 
 ICommand* CTransformTracker::QueryTransformCommand() {
     if (!fCommand) fCommand = CreateTransformCommand();
