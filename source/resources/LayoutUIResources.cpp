@@ -511,6 +511,8 @@ const std::vector<Boss> kHitTestHandlerBosses = {
 const std::vector<Boss> kAddIns = {
     // The layout utility service, on the session-wide utilities boss.
     {kUtilsBoss, {{IID_ILAYOUTUIUTILS.Get(), kLayoutUIUtilsImpl}}},
+    // The object-size steps, on the same boss.
+    {kUtilsBoss, {{IID_ITRANSFORMUIUTILS.Get(), kTransformUIUtilsImpl}}},
     // The session's observer that brings the front view's reference point
     // to each new selection.
     {kSessionBoss, {{IID_IREFERENCEPOINTSELECTIONOBSERVER.Get(), kReferencePointSelectionObserverImpl}}},

@@ -170,13 +170,7 @@ std::string LoadForPlacing(IControlView* view, const std::vector<std::string>& f
     IDataBase* db = manager ? manager->GetDataBase() : nullptr;
     InterfacePtr<IDocument> doc(db ? static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IID_IDOCUMENT)) : nullptr);
     if (!doc) return "no document";
-    const qvh::PlaceGunLoad load = qvh::LoadPlaceGun(doc.get(), files);
-    InterfacePtr<IPlaceGun> gun(static_cast<IPlaceGun*>(doc->QueryInterface(IID_IPLACEGUN)));
-    const int32 count = gun ? gun->CountItems() : 0;
-    std::string text = std::to_string(count) + (count == 1 ? " item" : " items");
-    if (count > 0) text += ", current " + EscapeForMessage(gun->GetItems().front().name, 4096);
-    for (const auto& [file, why] : load.refused) text += "; refused " + EscapeForMessage(file, 4096) + ": " + why;
-    return text;
+    return qvh::DescribePlaceGunLoad(doc.get(), qvh::LoadPlaceGun(doc.get(), files));
 }
 
 // The user steps the view's document can undo (oldest first) and redo
