@@ -15,6 +15,7 @@
 #include "../doc/doc_objects.h"
 #include "../doc/documents_internal.h"
 #include "doc/alt_text.h"
+#include "doc/corners.h"
 #include "doc/selection_pill.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
@@ -996,6 +997,7 @@ private:
             Throw(Child(p, "kind"), "unknown item kind " + Quote(kind) + " (rect, ellipse, polygon, path, group, image, text or guide)");
         std::vector<const char*> allowed = {"uid", "kind", "transform", "fill", "stroke", "locked", "visible", "traits", "extensions"};
         allowed.push_back("altText");
+        if (kind == "rect" || kind == "polygon" || kind == "image" || kind == "text") allowed.push_back("corners");
         if (kind == "text") allowed.push_back("pill");
         if (kind != "guide") allowed.push_back("formField");
         if (group == kInvalidUID) allowed.push_back("layer");
@@ -1099,6 +1101,7 @@ private:
         if (item.contains("altText")) ReadAltText(item["altText"], Child(p, "altText"), uid);
         if (item.contains("pill")) ReadPill(item["pill"], Child(p, "pill"), uid);
         if (item.contains("formField")) ReadFormField(item["formField"], Child(p, "formField"), uid);
+        if (item.contains("corners")) ReadCorners(item["corners"], Child(p, "corners"), uid);
         // Where the picture lies in its frame, when not at the frame's left
         // top (a frame resized without its picture).
         if (kind == "image" && item.contains("imageTransform")) {
@@ -1246,6 +1249,31 @@ private:
         const bool failed = alt.contains("failed") && Bool(alt["failed"], Child(p, "failed"));
         auto settings = Get<IAltTextSettings>(uid, IID_IALTTEXTSETTINGS);
         if (settings) settings->Set(source, ZQString(text), failed ? 1 : 0);
+    }
+
+    // [{"radius": r, "effect": name}, ...]: the item's corners from its
+    // first, as many as it has at most (the rest stay plain); a corner may
+    // leave either key out (radius 0, effect "none").
+    void ReadCorners(const json& value, const std::string& p, UID uid) {
+        const json& list = Array(value, p);
+        const int32_t count = static_cast<int32_t>(qvh::corners::ItemCorners(UIDRef(fDb, uid)).size());
+        if (static_cast<int64_t>(list.size()) > count)
+            Throw(p, "the item has " + std::to_string(count) + " corners, got " + std::to_string(list.size()));
+        auto corners = Get<ICornerData>(uid, IID_ICORNERDATA);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string c = Child(p, i);
+            const json& corner = Object(list[i], c);
+            CheckKeys(corner, c, {"radius", "effect"});
+            const ZQReal radius =
+                corner.contains("radius") ? Number(corner["radius"], Child(c, "radius"), 0, kMaxStoredCornerRadius) : 0;
+            int32_t effect = kNoCornerEffect;
+            if (corner.contains("effect")) {
+                const std::string name = String(corner["effect"], Child(c, "effect"));
+                if (!qvh::corners::EffectOfName(name, &effect))
+                    Throw(Child(c, "effect"), "unknown corner effect " + Quote(name) + " (" + qvh::corners::EffectNames() + ")");
+            }
+            if (corners) corners->Set(static_cast<int32_t>(i), radius, effect);
+        }
     }
 
     // {"color": [r, g, b], "text": "...", "icon": a picture file, relative to

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "doc/corners.h"
 #include "doc/document.h"
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
@@ -259,6 +260,7 @@ private:
     // fills an open path: from its last point straight back to its first.
     // Only the stroke leaves it open.
     void BuildPath(IPathGeometry* path, bool area) {
+        if (BuildCornerShapedPath(path)) return;
         fPainter.NewPath();
         for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
             const bool open = path->IsPathOpen(p) != 0 && !area;
@@ -275,6 +277,29 @@ private:
             }
             if (!open) fPainter.ClosePath();
         }
+    }
+
+    // An item whose corners carry effects: its outline with them.
+    bool BuildCornerShapedPath(IPathGeometry* path) {
+        InterfacePtr<ICornerData> corners(path, IID_ICORNERDATA);
+        if (!corners || !corners->HasShapedCorners()) return false;
+        const std::vector<ZQPoint> points = qvh::corners::ItemCorners(::GetUIDRef(path));
+        if (points.empty()) return false;
+        std::vector<ZQReal> radii;
+        std::vector<int32> effects;
+        for (size_t i = 0; i < points.size(); ++i) {
+            radii.push_back(corners->GetRadius(static_cast<int32>(i)));
+            effects.push_back(corners->GetEffect(static_cast<int32>(i)));
+        }
+        const qvh::corners::ShapedOutline outline = qvh::corners::ShapeCorners(points, radii, effects);
+        fPainter.NewPath();
+        fPainter.MoveTo(outline.start);
+        for (const qvh::corners::Piece& piece : outline.pieces) {
+            if (piece.c1 == piece.c2 && piece.c2 == piece.end) fPainter.LineTo(piece.end);
+            else fPainter.CurveTo(piece.c1, piece.c2, piece.end);
+        }
+        fPainter.ClosePath();
+        return true;
     }
 
     bool Resolve(const ItemColor& color, RGB* out) {
