@@ -449,6 +449,21 @@ const std::vector<Boss> kBosses = {
     {kReferencePointTrackerBoss,
      {{IID_ITRACKER.Get(), kReferencePointTrackerImpl}, {364, kIntDataImpl}},
      "ReferencePointTracker"},
+    // Live corners: the drag of a diamond with its items and corner and its
+    // sprite, the click on the mode switch, and the adornments' drawing.
+    {kLiveCornerAdornmentTrackerBoss,
+     {{IID_ITRACKER.Get(), kLiveCornerAdornmentTrackerImpl},
+      {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl},
+      {IID_ISPRITE.Get(), kLiveCornerAdornmentSpriteImpl}},
+     "LiveCornerAdornmentTracker"},
+    {kLiveModeEnableTrackerBoss,
+     {{IID_ITRACKER.Get(), kLiveModeEnableTrackerImpl}, {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl}},
+     "LiveModeEnableTracker"},
+    {kLiveCornerDrawServiceBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kLiveCornerDrawServiceImpl},
+         {IID_IDRWEVTHANDLER.Get(), kLiveCornerDrawHandlerImpl},
+     }},
     {kReferencePointDrawServiceBoss,
      {
          {IID_ISERVICEPROVIDER.Get(), kReferencePointDrawServiceImpl},

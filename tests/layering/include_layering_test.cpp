@@ -48,6 +48,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/commands",
     "layoutwidget/window",
     "layoutwidget/tracking",
+    "layoutwidget/livecorners",
     "layoutwidget/adornments",
     "layoutwidget/tools",
     "layoutwidget/transform",
