@@ -459,6 +459,15 @@ const std::vector<Boss> kBosses = {
     {kLiveModeEnableTrackerBoss,
      {{IID_ITRACKER.Get(), kLiveModeEnableTrackerImpl}, {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl}},
      "LiveModeEnableTracker"},
+    // The drag of a flex container's inset or gap: the container and the
+    // value dragged, the strip's path for its sprite.
+    {kFlexGapTrackerBoss,
+     {{IID_ITRACKER.Get(), kFlexGapTrackerImpl},
+      {IID_IUIDDATA.Get(), kUIDDataImpl},
+      {IID_IINTDATA.Get(), kIntDataImpl},
+      {IID_IPATHGEOMETRY.Get(), kPathGeometryImpl},
+      {IID_ISPRITE.Get(), kFlexGapTrackerSpriteImpl}},
+     "FlexGapTracker"},
     {kLiveCornerDrawServiceBoss,
      {
          {IID_ISERVICEPROVIDER.Get(), kLiveCornerDrawServiceImpl},

@@ -49,6 +49,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/window",
     "layoutwidget/tracking",
     "layoutwidget/livecorners",
+    "layoutwidget/flex",
     "layoutwidget/adornments",
     "layoutwidget/tools",
     "layoutwidget/transform",

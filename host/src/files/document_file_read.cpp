@@ -16,6 +16,7 @@
 #include "../doc/documents_internal.h"
 #include "doc/alt_text.h"
 #include "doc/corners.h"
+#include "doc/flex.h"
 #include "doc/selection_pill.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
@@ -984,10 +985,12 @@ private:
             UID uid = ReadItem(item, p, spread, next.group);
             if (model::KindOfClass(fDb->GetClass(uid)) == "group") {
                 const json& children = Array(Member(item, p, "items"), Child(p, "items"));
-                if (children.empty()) Throw(Child(p, "items"), "a group needs at least one item");
+                // A flex container is a frame of its own: it may stand empty.
+                if (children.empty() && !item.contains("flex")) Throw(Child(p, "items"), "a group needs at least one item");
                 push(children, Child(p, "items"), uid);
             }
         }
+        LayOutFlexContainers();
     }
 
     UID ReadItem(const json& item, const std::string& p, UID spread, UID group) {
@@ -1005,6 +1008,7 @@ private:
         if (kind == "polygon" || kind == "path") allowed.push_back("points");
         if (kind == "path" || kind == "polygon") allowed.push_back("closed");
         if (kind == "group") allowed.push_back("items");
+        if (kind == "group") allowed.push_back("flex");
         if (kind == "text") {
             allowed.push_back("story");
             allowed.push_back("columns");
@@ -1102,6 +1106,7 @@ private:
         if (item.contains("pill")) ReadPill(item["pill"], Child(p, "pill"), uid);
         if (item.contains("formField")) ReadFormField(item["formField"], Child(p, "formField"), uid);
         if (item.contains("corners")) ReadCorners(item["corners"], Child(p, "corners"), uid);
+        if (item.contains("flex")) ReadFlex(item["flex"], Child(p, "flex"), uid);
         // Where the picture lies in its frame, when not at the frame's left
         // top (a frame resized without its picture).
         if (kind == "image" && item.contains("imageTransform")) {
@@ -1250,6 +1255,47 @@ private:
         auto settings = Get<IAltTextSettings>(uid, IID_IALTTEXTSETTINGS);
         if (settings) settings->Set(source, ZQString(text), failed ? 1 : 0);
     }
+
+    // {"frame": [l, t, r, b], "direction": name, "insets": [top, right,
+    // bottom, left], "gaps": [vertical, horizontal], "insetsTogether":
+    // bool}: the group is a flex container; all but the frame may be left
+    // out (a row, no insets, no gaps). Its children are laid out once all
+    // items are read.
+    void ReadFlex(const json& value, const std::string& p, UID uid) {
+        const json& flex = Object(value, p);
+        CheckKeys(flex, p, {"frame", "direction", "insets", "gaps", "insetsTogether"});
+        FlexSettingsRecord record;
+        const ZQRect frame = Rect(Member(flex, p, "frame"), Child(p, "frame"));
+        if (flex.contains("direction")) {
+            const std::string name = String(flex["direction"], Child(p, "direction"));
+            if (!qvh::flex::DirectionOfName(name, &record.direction))
+                Throw(Child(p, "direction"), "unknown direction " + Quote(name) + " (row, rowReverse, column or columnReverse)");
+        }
+        if (flex.contains("insets")) {
+            auto n = Numbers(flex["insets"], Child(p, "insets"), 4, 0, kMaxCoordinate);
+            record.topInset = n[0];
+            record.rightInset = n[1];
+            record.bottomInset = n[2];
+            record.leftInset = n[3];
+        }
+        if (flex.contains("gaps")) {
+            auto n = Numbers(flex["gaps"], Child(p, "gaps"), 2, 0, kMaxCoordinate);
+            record.verticalGap = n[0];
+            record.horizontalGap = n[1];
+        }
+        if (flex.contains("insetsTogether")) record.insetsTogether = Bool(flex["insetsTogether"], Child(p, "insetsTogether"));
+        auto settings = Get<IFlexSettings>(uid, IID_IFLEXSETTINGS);
+        auto data = Get<IPageItemData>(uid, IID_IPAGEITEMDATA);
+        if (!settings || !data) Throw(p, "the host could not make this flex container");
+        settings->SetContainer(frame, record);
+        data->SetTrait("flexLayout", 1);
+        fFlexContainers.push_back(uid);
+    }
+    void LayOutFlexContainers() {
+        for (UID uid : fFlexContainers) qvh::flex::LayOut(UIDRef(fDb, uid));
+        fFlexContainers.clear();
+    }
+    std::vector<UID> fFlexContainers;
 
     // [{"radius": r, "effect": name}, ...]: the item's corners from its
     // first, as many as it has at most (the rest stay plain); a corner may

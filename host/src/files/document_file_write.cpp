@@ -13,6 +13,7 @@
 #include "../doc/documents_internal.h"
 #include "doc/alt_text.h"
 #include "doc/corners.h"
+#include "doc/flex.h"
 #include "doc/selection_pill.h"
 #include <filesystem>
 #include "doc/document.h"
@@ -149,6 +150,20 @@ void WriteCorners(ICornerData* corners, int32_t count, json& item) {
         list.push_back(json{{"radius", Num(corners->GetRadius(i))},
                             {"effect", qvh::corners::NameOfEffect(corners->GetEffect(i))}});
     item["corners"] = std::move(list);
+}
+
+// A flex container's frame and settings.
+void WriteFlex(IFlexSettings* settings, json& item) {
+    if (!settings || !settings->IsContainer()) return;
+    const FlexSettingsRecord r = settings->GetFlexSettings();
+    const ZQRect f = settings->GetFrame();
+    json flex = json::object();
+    flex["frame"] = json::array({Num(f.left), Num(f.top), Num(f.right), Num(f.bottom)});
+    flex["direction"] = qvh::flex::NameOfDirection(r.direction);
+    flex["insets"] = json::array({Num(r.topInset), Num(r.rightInset), Num(r.bottomInset), Num(r.leftInset)});
+    flex["gaps"] = json::array({Num(r.verticalGap), Num(r.horizontalGap)});
+    if (r.insetsTogether) flex["insetsTogether"] = true;
+    item["flex"] = std::move(flex);
 }
 
 class Writer {
@@ -420,6 +435,7 @@ private:
         }
         if (auto field = Get<IFormFieldData>(uid, IID_IFORMFIELDDATA); field && field->IsFormField())
             item["formField"] = json{{"font", field->GetFontFamilyUID().Get()}, {"style", field->GetFontStyle()}};
+        if (kind == "group") WriteFlex(Get<IFlexSettings>(uid, IID_IFLEXSETTINGS).get(), item);
         if (kind == "group" && hierarchy) {
             json children = json::array();
             for (int32_t i = 0; i < hierarchy->GetChildCount(); ++i) children.push_back(Item(hierarchy->GetChildUID(i), UID{0}));

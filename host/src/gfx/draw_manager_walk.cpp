@@ -4,6 +4,7 @@
 #include <set>
 
 #include "doc/corners.h"
+#include "doc/flex.h"
 #include "doc/document.h"
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
@@ -224,6 +225,7 @@ private:
     void Paint(UID uid, IPageItemData* data) {
         ClassID cls = fDB->GetClass(uid);
         if (cls == kGroupItemBoss) {
+            PaintFlexFrame(uid, data);
             if (auto hierarchy = Get<IHierarchy>(fDB, uid)) DrawChildren(hierarchy.get());
             return;
         }
@@ -276,6 +278,26 @@ private:
                 prev = next;
             }
             if (!open) fPainter.ClosePath();
+        }
+    }
+
+    // A flex container's frame, under its children, in its fill and stroke.
+    void PaintFlexFrame(UID uid, IPageItemData* data) {
+        auto flex = Get<IFlexSettings>(fDB, uid);
+        if (!flex || !flex->IsContainer()) return;
+        RGB color;
+        if (Resolve(data->GetFillColor(), &color)) {
+            fPainter.NewPath();
+            fPainter.AddRect(flex->GetFrame());
+            fPainter.SetColor(color);
+            fPainter.Fill();
+        }
+        if (data->GetStrokeWeight() > 0 && Resolve(data->GetStrokeColor(), &color)) {
+            fPainter.NewPath();
+            fPainter.AddRect(flex->GetFrame());
+            fPainter.SetLineWidth(data->GetStrokeWeight());
+            fPainter.SetColor(color);
+            fPainter.Stroke();
         }
     }
 
