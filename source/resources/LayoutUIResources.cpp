@@ -468,6 +468,7 @@ const std::vector<Boss> kBosses = {
       {IID_IPATHGEOMETRY.Get(), kPathGeometryImpl},
       {IID_ISPRITE.Get(), kFlexGapTrackerSpriteImpl}},
      "FlexGapTracker"},
+    {kFlexDDSpriteBoss, {{IID_ISPRITE.Get(), kFlexDDSpriteImpl}}, "FlexDDSprite"},
     {kLiveCornerDrawServiceBoss,
      {
          {IID_ISERVICEPROVIDER.Get(), kLiveCornerDrawServiceImpl},

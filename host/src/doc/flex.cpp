@@ -8,6 +8,7 @@
 
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
+#include "doc/container_utils.h"
 #include "doc/database.h"
 #include "doc/page_item.h"
 #include "doc/page_item_notices.h"
@@ -93,6 +94,27 @@ std::string NameOfDirection(int16 direction) {
 }
 
 } // namespace qvh::flex
+
+ZQRect IContainerUtils::GetInsertionMarker(const std::vector<std::vector<ZQPoint>>& slots, const ZQPoint& point,
+                                           const FlexSettingsRecord& settings, const UIDList&) {
+    const bool row = settings.direction <= kFlexRowReverse;
+    ZQRect best;
+    ZQReal nearest = 0;
+    bool any = false;
+    for (const std::vector<ZQPoint>& line : slots) {
+        if (line.size() < 2) continue;
+        const ZQRect box{std::min(line[0].x, line[1].x), std::min(line[0].y, line[1].y), std::max(line[0].x, line[1].x),
+                         std::max(line[0].y, line[1].y)};
+        const ZQReal at = row ? (box.left + box.right) / 2 : (box.top + box.bottom) / 2;
+        const ZQReal distance = std::abs((row ? point.x : point.y) - at);
+        if (!any || distance < nearest) {
+            best = box;
+            nearest = distance;
+            any = true;
+        }
+    }
+    return best;
+}
 
 namespace {
 

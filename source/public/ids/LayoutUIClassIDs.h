@@ -165,6 +165,8 @@ constexpr ClassID kLiveModeEnableTrackerBoss{0xF16051};
 constexpr ClassID kLiveCornerDrawServiceBoss{0xF16052};
 constexpr ClassID kLiveCornerTrackerType{0xF16053};
 constexpr ClassID kLiveModeSwitchTrackerType{0xF16054};
+// The feedback of page items dragged over a flex container: its insertion bar.
+constexpr ClassID kFlexDDSpriteBoss{0xF16055};
 constexpr ClassID kHiddenLockedSelectionFilterBoss{118834};
 constexpr ClassID kCrossSpreadSelectionFilterBoss{118825};
 constexpr ClassID kParentChildSelectionFilterBoss{211321};
