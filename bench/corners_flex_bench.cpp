@@ -37,6 +37,7 @@
 #include "layout_window_driver.h"
 #include "om/session.h"
 #include "om/utils.h"
+#include "public/ids/LayoutUIClassIDs.h"
 #include "public/interfaces/ILiveShapeData.h"
 #include "runtime/event_loop.h"
 #include "runtime/threading.h"
@@ -89,7 +90,7 @@ int64_t UnionArea(const RECT& a, const RECT& b) {
 }
 
 struct Result {
-    std::vector<double> frames, ratios;
+    std::vector<double> frames, ratios, steps;
     int64_t invalid = 0, bounds = 0;
     std::string lastStep;
 };
@@ -120,6 +121,7 @@ Result Drag(qvh::Host& host, IControlView* view, qelui::ui::UI_Window* ui, const
         const ZQPoint at{start.x + i * step.x, start.y + i * step.y};
         const Clock::time_point t0 = Clock::now();
         input.Move(at, {}, true, now += 16);
+        r.steps.push_back(Ms(Clock::now() - t0));
         HRGN invalid = ui->CopyInvalidRegion();
         host.GetEventLoop().RunUntilIdle();
         qvhost::PaintNow(ui);
@@ -142,8 +144,8 @@ Result Drag(qvh::Host& host, IControlView* view, qelui::ui::UI_Window* ui, const
 }
 
 void Print(const char* name, const Result& r) {
-    std::printf("%-12s %8.2f %8.2f %8.2f | %8.2f %8.2f %8.2f %8.2f | %s\n", name, Percentile(r.frames, 0.5),
-                Percentile(r.frames, 0.95), Percentile(r.frames, 1.0), Percentile(r.ratios, 0.5),
+    std::printf("%-12s %8.2f %8.2f %8.2f %8.2f | %8.2f %8.2f %8.2f %8.2f | %s\n", name, Percentile(r.frames, 0.5),
+                Percentile(r.frames, 0.95), Percentile(r.frames, 1.0), Percentile(r.steps, 0.5), Percentile(r.ratios, 0.5),
                 Percentile(r.ratios, 0.95), Percentile(r.ratios, 1.0),
                 r.bounds > 0 ? double(r.invalid) / double(r.bounds) : 0.0, r.lastStep.c_str());
 }
@@ -230,7 +232,8 @@ int main(int argc, char** argv) {
                 "painted (ms); invalidated pixels against the union of the item's old and new painted bounds\n",
                 moves, children, kWidth, kHeight, view->GetContentToWindowMatrix().a * 100,
                 QVThreading::GetHardwareConcurrency());
-    std::printf("%-12s %8s %8s %8s | %8s %8s %8s %8s | %s\n", "drag", "median", "p95", "worst", "px med", "px p95",
+    std::printf("%-12s %8s %8s %8s %8s | %8s %8s %8s %8s | %s\n", "drag", "median", "p95", "worst", "step med",
+                "px med", "px p95",
                 "px worst", "px all", "undo step");
     Print("live corner", cornerDrag);
     Print("flex inset", flexDrag);
