@@ -395,6 +395,7 @@ std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IC
         case Action::kSelection:
         case Action::kHistory:
         case Action::kReferencePoint:
+        case Action::kReadout:
         case Action::kDialog:
         case Action::kPlace: return played.report;
         case Action::kWindow: return WindowEffect(played);

@@ -449,6 +449,31 @@ const std::vector<Boss> kBosses = {
     {kReferencePointTrackerBoss,
      {{IID_ITRACKER.Get(), kReferencePointTrackerImpl}, {364, kIntDataImpl}},
      "ReferencePointTracker"},
+    // Live corners: the drag of a diamond with its items and corner and its
+    // sprite, the click on the mode switch, and the adornments' drawing.
+    {kLiveCornerAdornmentTrackerBoss,
+     {{IID_ITRACKER.Get(), kLiveCornerAdornmentTrackerImpl},
+      {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl},
+      {IID_ISPRITE.Get(), kLiveCornerAdornmentSpriteImpl}},
+     "LiveCornerAdornmentTracker"},
+    {kLiveModeEnableTrackerBoss,
+     {{IID_ITRACKER.Get(), kLiveModeEnableTrackerImpl}, {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl}},
+     "LiveModeEnableTracker"},
+    // The drag of a flex container's inset or gap: the container and the
+    // value dragged, the strip's path for its sprite.
+    {kFlexGapTrackerBoss,
+     {{IID_ITRACKER.Get(), kFlexGapTrackerImpl},
+      {IID_IUIDDATA.Get(), kUIDDataImpl},
+      {IID_IINTDATA.Get(), kIntDataImpl},
+      {IID_IPATHGEOMETRY.Get(), kPathGeometryImpl},
+      {IID_ISPRITE.Get(), kFlexGapTrackerSpriteImpl}},
+     "FlexGapTracker"},
+    {kFlexDDSpriteBoss, {{IID_ISPRITE.Get(), kFlexDDSpriteImpl}}, "FlexDDSprite"},
+    {kLiveCornerDrawServiceBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kLiveCornerDrawServiceImpl},
+         {IID_IDRWEVTHANDLER.Get(), kLiveCornerDrawHandlerImpl},
+     }},
     {kReferencePointDrawServiceBoss,
      {
          {IID_ISERVICEPROVIDER.Get(), kReferencePointDrawServiceImpl},

@@ -57,6 +57,8 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/commands",
     "layoutwidget/window",
     "layoutwidget/tracking",
+    "layoutwidget/livecorners",
+    "layoutwidget/flex",
     "layoutwidget/adornments",
     "layoutwidget/tools",
     "layoutwidget/transform",

@@ -44,6 +44,8 @@ QVHOST_PUBLIC_BEGIN
 //                                     its position, its pasteboard point, the
 //                                     session's default position and whether it
 //                                     is shown
+//   readout                           reports the session's read-out of a live
+//                                     edit: its text and orientation, or hidden
 //   menu MENU ITEM [VALUE...]         chooses the item ITEM of the application's
 //                                     menu MENU ("Edit", "Object"; any case), as a
 //                                     person chooses it for the window; an item
@@ -125,7 +127,7 @@ public:
 
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
-        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint, kDialog
+        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint, kDialog, kReadout
     };
 
     struct Line {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 
+#include "doc/corners.h"
+#include "doc/flex.h"
 #include "doc/document.h"
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
@@ -254,6 +256,7 @@ private:
     void Paint(UID uid, IPageItemData* data) {
         ClassID cls = fDB->GetClass(uid);
         if (cls == kGroupItemBoss) {
+            PaintFlexFrame(uid, data);
             if (auto hierarchy = Get<IHierarchy>(fDB, uid)) DrawChildren(hierarchy.get());
             return;
         }
@@ -290,6 +293,7 @@ private:
     // fills an open path: from its last point straight back to its first.
     // Only the stroke leaves it open.
     void BuildPath(IPathGeometry* path, bool area) {
+        if (BuildCornerShapedPath(path)) return;
         fPainter.NewPath();
         for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
             const bool open = path->IsPathOpen(p) != 0 && !area;
@@ -306,6 +310,49 @@ private:
             }
             if (!open) fPainter.ClosePath();
         }
+    }
+
+    // A flex container's frame, under its children, in its fill and stroke.
+    void PaintFlexFrame(UID uid, IPageItemData* data) {
+        auto flex = Get<IFlexSettings>(fDB, uid);
+        if (!flex || !flex->IsContainer()) return;
+        RGB color;
+        if (Resolve(data->GetFillColor(), &color)) {
+            fPainter.NewPath();
+            fPainter.AddRect(flex->GetFrame());
+            fPainter.SetColor(color);
+            fPainter.Fill();
+        }
+        if (data->GetStrokeWeight() > 0 && Resolve(data->GetStrokeColor(), &color)) {
+            fPainter.NewPath();
+            fPainter.AddRect(flex->GetFrame());
+            fPainter.SetLineWidth(data->GetStrokeWeight());
+            fPainter.SetColor(color);
+            fPainter.Stroke();
+        }
+    }
+
+    // An item whose corners carry effects: its outline with them.
+    bool BuildCornerShapedPath(IPathGeometry* path) {
+        InterfacePtr<ICornerData> corners(path, IID_ICORNERDATA);
+        if (!corners || !corners->HasShapedCorners()) return false;
+        const std::vector<ZQPoint> points = qvh::corners::ItemCorners(::GetUIDRef(path));
+        if (points.empty()) return false;
+        std::vector<ZQReal> radii;
+        std::vector<int32> effects;
+        for (size_t i = 0; i < points.size(); ++i) {
+            radii.push_back(corners->GetRadius(static_cast<int32>(i)));
+            effects.push_back(corners->GetEffect(static_cast<int32>(i)));
+        }
+        const qvh::corners::ShapedOutline outline = qvh::corners::ShapeCorners(points, radii, effects);
+        fPainter.NewPath();
+        fPainter.MoveTo(outline.start);
+        for (const qvh::corners::Piece& piece : outline.pieces) {
+            if (piece.c1 == piece.c2 && piece.c2 == piece.end) fPainter.LineTo(piece.end);
+            else fPainter.CurveTo(piece.c1, piece.c2, piece.end);
+        }
+        fPainter.ClosePath();
+        return true;
     }
 
     bool Resolve(const ItemColor& color, RGB* out) {

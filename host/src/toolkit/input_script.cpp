@@ -1,6 +1,8 @@
 // A played script of input (see toolkit/input_script.h).
 #include "toolkit/input_script.h"
 
+#include "tracking/live_edit_feedback.h"
+
 #include "doc/document.h"
 #include "doc/place_gun.h"
 
@@ -73,10 +75,11 @@ constexpr Verb kVerbs[] = {
     {"history", Action::kHistory}, {"answer", Action::kAnswer},
     {"window", Action::kWindow},   {"place", Action::kPlace},
     {"refpoint", Action::kReferencePoint}, {"dialog", Action::kDialog},
+    {"readout", Action::kReadout},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection, history, refpoint, dialog, answer, window or place";
+    "menu, selection, history, refpoint, readout, dialog, answer, window or place";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -524,6 +527,7 @@ public:
             case Action::kSelection:
             case Action::kHistory:
             case Action::kReferencePoint:
+            case Action::kReadout:
                 break;
             case Action::kDialog:
                 if (next < words.size()) {
@@ -1101,6 +1105,10 @@ private:
             case Action::kReferencePoint:
                 if (!Settle()) return Gone(line);
                 result.report = DescribeReferencePoint(fView);
+                break;
+            case Action::kReadout:
+                if (!Settle()) return Gone(line);
+                result.report = qvh::DescribeReadout();
                 break;
             case Action::kDialog: {
                 if (!Settle()) return Gone(line);
