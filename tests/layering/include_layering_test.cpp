@@ -54,6 +54,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/place",
     "layoutwidget/group",
     "layoutwidget/refpoint",
+    "layoutwidget/eyedropper",
     "layoutwidget/transformdialogs",
     "layoutwidget/events",
     "layoutwidget/plugin",
