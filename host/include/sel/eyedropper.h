@@ -52,7 +52,7 @@ constexpr uint32_t kPickWarningKey = 118790;       // int32: 1 missing high-reso
 constexpr uint32_t kImageColorSampledKey = 47624;  // byte: an image colour was sampled
 constexpr uint32_t kSampledColorKey = 332;         // int32: UID of the colour made from a sampled pixel
 constexpr uint32_t kSampledSpaceKey = 0xF17040;    // int32: colour-space code of the sampled process colour
-constexpr uint32_t kSampledComponentKey = 0xF17041;  // reals at this key + 0..3: its components
+constexpr uint32_t kSampledComponentKey = 0xF17041;  // reals at this key + 0..3 (to 0xF17044): its components
 constexpr uint32_t kViewKey = 1537;                // interface: the layout view of the click
 // The attributes, by their attribute classes; the picked reals are stored
 // under the classes of the tints and the dimensions.

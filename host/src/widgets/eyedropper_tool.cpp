@@ -25,6 +25,7 @@
 #include "sel/selection_ids.h"
 #include "sel/selection_suites.h"
 #include "session/workspace.h"
+#include "runtime/shutdown_notifier.h"
 #include "tracking/layout_tracker.h"
 #include "tracking/scoped_command_sequence.h"
 #include "tracking/tracking.h"
@@ -221,7 +222,7 @@ public:
         InterfacePtr<ITool> active(toolbox ? toolbox->QueryActiveTool(kMainToolType) : nullptr);
         if (!active || ::GetClass(active.get()) != kEyeDropperToolBoss) return 0;
         InterfacePtr<IEyeDropperData> store(active.get(), IID_IEYEDROPPERDATA);
-        if (!store || store->Keys().empty()) return 0;
+        if (!store || !store->Has(kPickModeKey, 0)) return 0;
         store->Clear();
         InterfacePtr<IEyeDropperToolTargets> targets(active.get(), IID_IEYEDROPPERTOOLTARGETS);
         if (targets) targets->SetTargets(nullptr);
@@ -267,6 +268,32 @@ UIDList SelectedItems(IControlView* view) {
     return items;
 }
 
+// The store's own key for the layout selection the clicks go through.
+constexpr uint32_t kClickSelectionKey = 0xF17048;
+
+// The session's end lets go of what the store keeps of the layout's (before
+// the plug-in goes).
+bool gReleaseRegistered = false;
+void ReleaseStoreAtShutdown() {
+    gReleaseRegistered = false;
+    InterfacePtr<IEyeDropperData> store(qvh::QueryEyeDropperStore());
+    if (store) store->Clear();
+}
+
+InterfacePtr<ILayoutTarget> ClickSelection(IEyeDropperData* store) {
+    IZQUnknown* kept = store->GetInterface(kClickSelectionKey, 1);
+    InterfacePtr<ILayoutTarget> target(kept ? static_cast<ILayoutTarget*>(kept->QueryInterface(IID_ILAYOUTTARGET)) : nullptr);
+    if (target) return target;
+    target = InterfacePtr<ILayoutTarget>(CreateObject2<ILayoutTarget>(kConcreteLayoutSelectionBoss));
+    if (!target) return target;
+    store->SetInterface(target.get(), kClickSelectionKey, 1);
+    if (!gReleaseRegistered) {
+        static BaseShutdownNotifierHelper notifier(ServiceID{285});
+        gReleaseRegistered = notifier.Register(&ReleaseStoreAtShutdown) != 0;
+    }
+    return target;
+}
+
 // A click of the eyedropper: picks or applies at the release, as one undo
 // step; a press let go with Escape does nothing.
 class EyeDropperTracker final : public CLayoutTracker {
@@ -297,8 +324,10 @@ private:
         InterfacePtr<IEventWatcher> escape(tool.get(), IID_IEVENTWATCHER);
         if (escape) escape->StartWatching();
         if (item.GetUID() == kInvalidUID || !store || !targets) return;
-        // The layout selection's suite, with the clicked item as its target.
-        InterfacePtr<ILayoutTarget> target(CreateObject2<ILayoutTarget>(kConcreteLayoutSelectionBoss));
+        // The layout selection's suite, with the clicked item as its target;
+        // one for the tool's clicks, so that what it keeps between picks (the
+        // pixels of the last picture) serves the next click.
+        InterfacePtr<ILayoutTarget> target = ClickSelection(store.get());
         InterfacePtr<IEyeDropperSuite> suite(target.get(), IID_IEYEDROPPERSUITE);
         if (!target || !suite) return;
         target->SetItemList(UIDList(item.GetDataBase(), item.GetUID()));
@@ -363,6 +392,8 @@ qvh::detail::HostBossContributorRegistrar gRegistrar(&Contribute);
 
 std::string ColorText(IDataBase* db, int32 kind, int32 value) {
     if (kind == ItemColor::kNone) return "none";
+    // A process colour sampled from a picture: made where it is applied.
+    if (kind == 3) return "the sampled colour";
     if (kind == ItemColor::kRGB) {
         char text[16];
         std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(value) & 0xFFFFFF);

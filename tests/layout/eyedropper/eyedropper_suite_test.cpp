@@ -13,6 +13,7 @@
 #include "cmd/command.h"
 #include "cmd/undo_history.h"
 #include "doc/database.h"
+#include "doc/doc_utils.h"
 #include "doc/document_model.h"
 #include "doc/documents.h"
 #include "doc/image_pixels.h"
@@ -367,6 +368,31 @@ TEST_F(EyeDropperSuiteTest, AnApplyToAThousandItemsIsOneCommandAndTheSourceOntoI
     for (UID uid : many.Items()) ASSERT_EQ(FillOf(uid), ItemColor::Swatch(UID{22}));
     EXPECT_EQ(Apply(UIDList(db, kSource)), kSuccess);
     EXPECT_EQ(qvh::UndoHistory(db).StepNames().size(), steps + 1);
+}
+
+TEST_F(EyeDropperSuiteTest, APickedPositionAtThePagesLeftTopIsAppliedToo) {
+    InterfacePtr<IHierarchy> sibling(UIDRef(db, kSource), IID_IHIERARCHY);
+    UID corner = kInvalidUID;
+    {
+        qvh::model::BuildingScope building(card);
+        qvh::model::ItemSpec spec;
+        spec.kind = "rect";
+        spec.bounds = {0, 0, 50, 40};
+        corner = qvh::model::AddItem(card, sibling->GetParentUID(), spec);
+    }
+    InterfacePtr<IEyeDropperPrefs> dimensions(qvh::QueryEyeDropperPrefs(IID_IEYEDROPPERDIMENSIONPREFS));
+    dimensions->SetOn(1);
+    ASSERT_EQ(Pick(corner, 2), kSuccess);
+    EXPECT_DOUBLE_EQ(Real(kDimensionLeftKey), 0.0);
+    EXPECT_DOUBLE_EQ(Real(kDimensionTopKey), 0.0);
+    ASSERT_EQ(Apply(UIDList(db, kEllipse)), kSuccess);
+    Utils<IBoundsUtils> bounds;
+    const ZQRect placed = bounds->GetBounds(UIDRef(db, kEllipse), kPasteboardSpace, ZQMatrix{}, 1);
+    const ZQRect wanted = bounds->GetBounds(UIDRef(db, corner), kPasteboardSpace, ZQMatrix{}, 1);
+    EXPECT_NEAR(placed.left, wanted.left, 1e-9);
+    EXPECT_NEAR(placed.top, wanted.top, 1e-9);
+    EXPECT_NEAR(placed.Width(), 50, 1e-9);
+    EXPECT_NEAR(placed.Height(), 40, 1e-9);
 }
 
 } // namespace
