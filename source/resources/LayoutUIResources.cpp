@@ -60,6 +60,7 @@
 #include "widgets/selection_box.h"
 #include "widgets/rollover_state.h"
 #include "runtime/idle_task.h"
+#include "sel/eyedropper.h"
 #include "session/gpu_info.h"
 #include "session/view_mode.h"
 #include "win/document_window.h"
@@ -305,6 +306,8 @@ const std::vector<Boss> kBosses = {
          {IID_ILAYOUTHITTESTSUITE.Get(), kLayoutHitTestSuiteImpl},
          // Where the selected items turn, scale and shear.
          {IID_IREFERENCEPOINTSUITE.Get(), kReferencePointSuiteLayoutCSBImpl},
+         // Picking paint with the eyedropper and applying it.
+         {IID_IEYEDROPPERSUITE.Get(), kEyeDropperSuiteLayoutImpl},
          // Grouping and ungrouping the selected items.
          {IID_IGROUPITEMSUITE.Get(), kHostGroupItemSuiteImpl},
          {IID_IUNGROUPSUITE.Get(), kHostUngroupSuiteImpl},

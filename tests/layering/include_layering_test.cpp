@@ -65,6 +65,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/place",
     "layoutwidget/group",
     "layoutwidget/refpoint",
+    "layoutwidget/eyedropper",
     "layoutwidget/transformdialogs",
     "layoutwidget/events",
     "layoutwidget/plugin",

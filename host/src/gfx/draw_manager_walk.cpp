@@ -6,6 +6,7 @@
 #include "doc/corners.h"
 #include "doc/flex.h"
 #include "doc/document.h"
+#include "doc/item_paint.h"
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
@@ -268,6 +269,7 @@ private:
         if (!path) return;
         RGB color;
         if (Resolve(data->GetFillColor(), &color)) {
+            Tint(&color, qvh::model::FillTintOf(fDB, uid));
             BuildPath(path.get(), true);
             fPainter.SetColor(color);
             fPainter.Fill();
@@ -281,6 +283,7 @@ private:
             fPainter.Restore();
         }
         if (data->GetStrokeWeight() > 0 && Resolve(data->GetStrokeColor(), &color)) {
+            Tint(&color, qvh::model::StrokeTintOf(fDB, uid));
             BuildPath(path.get(), false);
             fPainter.SetLineWidth(data->GetStrokeWeight());
             fPainter.SetColor(color);
@@ -353,6 +356,15 @@ private:
         }
         fPainter.ClosePath();
         return true;
+    }
+
+    // A tint below 100 % mixes the colour with paper white.
+    static void Tint(RGB* color, ZQReal tint) {
+        if (!(tint < 100)) return;
+        const double t = tint > 0 ? tint / 100.0 : 0.0;
+        color->red = 1 - (1 - color->red) * t;
+        color->green = 1 - (1 - color->green) * t;
+        color->blue = 1 - (1 - color->blue) * t;
     }
 
     bool Resolve(const ItemColor& color, RGB* out) {
