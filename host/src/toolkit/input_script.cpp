@@ -38,6 +38,7 @@
 #include "sel/selection_ids.h"
 #include "sel/reference_point.h"
 #include "session/default_ref_point.h"
+#include "widgets/input_services.h"
 #include "session/workspace.h"
 #include "om/session.h"
 #include "session/edit_menu.h"
@@ -73,10 +74,11 @@ constexpr Verb kVerbs[] = {
     {"history", Action::kHistory}, {"answer", Action::kAnswer},
     {"window", Action::kWindow},   {"place", Action::kPlace},
     {"refpoint", Action::kReferencePoint}, {"dialog", Action::kDialog},
+    {"cursor", Action::kCursor},   {"view", Action::kView},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection, history, refpoint, dialog, answer, window or place";
+    "menu, selection, history, refpoint, cursor, view, dialog, answer, window or place";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -530,6 +532,8 @@ public:
             case Action::kSelection:
             case Action::kHistory:
             case Action::kReferencePoint:
+            case Action::kCursor:
+            case Action::kView:
                 break;
             case Action::kDialog:
                 if (next < words.size()) {
@@ -1107,6 +1111,13 @@ private:
             case Action::kReferencePoint:
                 if (!Settle()) return Gone(line);
                 result.report = DescribeReferencePoint(fView);
+                break;
+            case Action::kCursor:
+                if (!Settle()) return Gone(line);
+                result.report = fView ? std::to_string(qvh::GetViewCursor(fView)) : "no layout view";
+                break;
+            case Action::kView:
+                if (!Settle()) return Gone(line);
                 break;
             case Action::kDialog: {
                 if (!Settle()) return Gone(line);
