@@ -42,6 +42,7 @@
 #include "sel/selection_ids.h"
 #include "sel/reference_point.h"
 #include "session/default_ref_point.h"
+#include "widgets/input_services.h"
 #include "session/workspace.h"
 #include "om/session.h"
 #include "session/edit_menu.h"
@@ -81,10 +82,12 @@ constexpr Verb kVerbs[] = {
     {"eyedropper", Action::kEyeDropper}, {"open", Action::kOpen},
     {"save", Action::kSave},       {"close", Action::kClose},
     {"document", Action::kDocument},
+    {"cursor", Action::kCursor},   {"view", Action::kView},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection, history, refpoint, readout, dialog, answer, window, place, eyedropper, open, save, close or document";
+    "menu, selection, history, refpoint, readout, cursor, view, dialog, answer, window, place, eyedropper, open, save, "
+    "close or document";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -533,6 +536,8 @@ public:
             case Action::kHistory:
             case Action::kReferencePoint:
             case Action::kReadout:
+            case Action::kCursor:
+            case Action::kView:
                 break;
             case Action::kDialog:
                 if (next < words.size()) {
@@ -1149,6 +1154,13 @@ private:
             case Action::kReadout:
                 if (!Settle()) return Gone(line);
                 result.report = qvh::DescribeReadout();
+                break;
+            case Action::kCursor:
+                if (!Settle()) return Gone(line);
+                result.report = fView ? std::to_string(qvh::GetViewCursor(fView)) : "no layout view";
+                break;
+            case Action::kView:
+                if (!Settle()) return Gone(line);
                 break;
             case Action::kDialog: {
                 if (!Settle()) return Gone(line);
