@@ -275,6 +275,9 @@ constexpr PointerShape kCursorShapes[] = {
     {291, XC_plus, "plus"},                           // zooming in
     {292, XC_circle, "circle"},                       // zooming out
     {300, XC_dotbox, "dotbox"},                       // no further zoom
+    {304, XC_top_left_arrow, "top_left_arrow"},       // selecting a group's member
+    {307, XC_top_left_arrow, "top_left_arrow"},       //   with Command
+    {310, XC_cross, "cross"},                         // transforming the selection
     {370, XC_hand2, "hand2"},                         // the hand, ready to grab
     {371, XC_hand1, "hand1"},                         // the hand, grabbing
     {389, XC_hand2, "hand2"},                         // a click that unlocks

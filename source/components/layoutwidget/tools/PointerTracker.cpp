@@ -23,6 +23,8 @@
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "handles/HandleTrackerTable.h"
+#include "livecorners/LiveCornerDrawing.h"
+#include "public/interfaces/ILiveShapeData.h"
 #include "tools/PressRules.h"
 #include "tools/ToolSupport.h"
 #include "tracking/interaction_tunables.h"
@@ -281,6 +283,23 @@ PressStep ClickAdornments(PointerPress& p) {
                : PressStep::kNext;
 }
 
+// A live-corner diamond of the one selected frame, or its mode switch: the
+// tracker the handle table names for it, given the frame and the corner.
+PressStep PressLiveCornerAdornment(PointerPress& p) {
+    livecorners::AdornmentHit hit;
+    if (!p.view || !livecorners::HitTestAdornments(p.view, p.start, &hit)) return PressStep::kNext;
+    const handles::HandleTracker pair =
+        handles::TrackerForHandle(hit.switchHit ? handles::HandleKind::kLiveCornerSwitch : handles::HandleKind::kLiveCorner, false);
+    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+    InterfacePtr<ITracker> tracker(factory && !pair.IsNone() ? factory->QueryTracker(pair.context, pair.type) : nullptr);
+    InterfacePtr<ILiveShapeData> live(tracker.get(), IID_ILIVESHAPEDATA);
+    if (!tracker || !live) return PressStep::kNext;
+    live->SetLiveCornerData(new UIDList(hit.item), hit.cornerValue);
+    tracker->SetupTracker(p.view, nullptr, nullptr);
+    p.sub = std::move(tracker);
+    return PressStep::kDone;
+}
+
 PressStep PressFlexGap(PointerPress& p) {
     if (p.context.hitTest && p.view) p.sub.reset(QueryFlexGapTracker(p.context.hitTest.get(), p.view, p.start));
     return PressStep::kNext;
@@ -523,6 +542,7 @@ constexpr std::array<tools::PressRule<PointerPress>, 19> kPointerPressRules = {{
     {"the alt-text mark of a selected item", ClickAltTextMarkOfSelectedItem},
     {"the alt-text mark of any item, for later", [](PointerPress& p) { return tools::FindAltTextMarkOfAnyItem(p); }},
     {"the adornments' clicks", ClickAdornments},
+    {"a live-corner adornment of the selected frame", PressLiveCornerAdornment},
     {"a gap of a selected flex item", PressFlexGap},
     {"whether the press starts a drag", TestForDrag},
     {"a handle or path point of the selection", PressSelectionHandle},
