@@ -397,9 +397,18 @@ std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IC
         case Action::kSelection:
         case Action::kHistory:
         case Action::kReferencePoint:
+        case Action::kReadout:
         case Action::kDialog:
-        case Action::kPlace: return played.report;
+        case Action::kPlace:
+        case Action::kEyeDropper:
+        case Action::kSave: return played.report;
         case Action::kWindow: return WindowEffect(played);
+        case Action::kOpen:
+        case Action::kClose:
+        case Action::kDocument: {
+            const std::string window = WindowEffect(played);
+            return played.report.empty() ? window : played.report + "; " + window;
+        }
         case Action::kTool: return played.report;
         default: return std::nullopt;
     }

@@ -64,6 +64,7 @@
 #include "widgets/selection_box.h"
 #include "widgets/rollover_state.h"
 #include "runtime/idle_task.h"
+#include "sel/eyedropper.h"
 #include "session/gpu_info.h"
 #include "session/view_mode.h"
 #include "win/document_window.h"
@@ -310,6 +311,8 @@ const std::vector<Boss> kBosses = {
          {IID_ILAYOUTHITTESTSUITE.Get(), kLayoutHitTestSuiteImpl},
          // Where the selected items turn, scale and shear.
          {IID_IREFERENCEPOINTSUITE.Get(), kReferencePointSuiteLayoutCSBImpl},
+         // Picking paint with the eyedropper and applying it.
+         {IID_IEYEDROPPERSUITE.Get(), kEyeDropperSuiteLayoutImpl},
          // Grouping and ungrouping the selected items.
          {IID_IGROUPITEMSUITE.Get(), kHostGroupItemSuiteImpl},
          {IID_IUNGROUPSUITE.Get(), kHostUngroupSuiteImpl},
@@ -483,6 +486,31 @@ const std::vector<Boss> kBosses = {
     {kReferencePointTrackerBoss,
      {{IID_ITRACKER.Get(), kReferencePointTrackerImpl}, {364, kIntDataImpl}},
      "ReferencePointTracker"},
+    // Live corners: the drag of a diamond with its items and corner and its
+    // sprite, the click on the mode switch, and the adornments' drawing.
+    {kLiveCornerAdornmentTrackerBoss,
+     {{IID_ITRACKER.Get(), kLiveCornerAdornmentTrackerImpl},
+      {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl},
+      {IID_ISPRITE.Get(), kLiveCornerAdornmentSpriteImpl}},
+     "LiveCornerAdornmentTracker"},
+    {kLiveModeEnableTrackerBoss,
+     {{IID_ITRACKER.Get(), kLiveModeEnableTrackerImpl}, {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl}},
+     "LiveModeEnableTracker"},
+    // The drag of a flex container's inset or gap: the container and the
+    // value dragged, the strip's path for its sprite.
+    {kFlexGapTrackerBoss,
+     {{IID_ITRACKER.Get(), kFlexGapTrackerImpl},
+      {IID_IUIDDATA.Get(), kUIDDataImpl},
+      {IID_IINTDATA.Get(), kIntDataImpl},
+      {IID_IPATHGEOMETRY.Get(), kPathGeometryImpl},
+      {IID_ISPRITE.Get(), kFlexGapTrackerSpriteImpl}},
+     "FlexGapTracker"},
+    {kFlexDDSpriteBoss, {{IID_ISPRITE.Get(), kFlexDDSpriteImpl}}, "FlexDDSprite"},
+    {kLiveCornerDrawServiceBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kLiveCornerDrawServiceImpl},
+         {IID_IDRWEVTHANDLER.Get(), kLiveCornerDrawHandlerImpl},
+     }},
     {kReferencePointDrawServiceBoss,
      {
          {IID_ISERVICEPROVIDER.Get(), kReferencePointDrawServiceImpl},
@@ -545,6 +573,8 @@ const std::vector<Boss> kHitTestHandlerBosses = {
 const std::vector<Boss> kAddIns = {
     // The layout utility service, on the session-wide utilities boss.
     {kUtilsBoss, {{IID_ILAYOUTUIUTILS.Get(), kLayoutUIUtilsImpl}}},
+    // The object-size steps, on the same boss.
+    {kUtilsBoss, {{IID_ITRANSFORMUIUTILS.Get(), kTransformUIUtilsImpl}}},
     // The session's observer that brings the front view's reference point
     // to each new selection.
     {kSessionBoss, {{IID_IREFERENCEPOINTSELECTIONOBSERVER.Get(), kReferencePointSelectionObserverImpl}}},

@@ -34,6 +34,8 @@
 #include "widgets/tools.h"
 #include "tracking/tracking.h"
 #include "x11_output.h"
+#include "../tracking/tracking_internal.h"
+#include "../widgets/dispatch_internal.h"
 
 namespace qelui::ui {
 namespace {

@@ -40,6 +40,8 @@
 #include "widgets/panorama.h"
 #include "widgets/snap_to.h"
 #include "tracking/interaction_tunables.h"
+#include "tracking_internal.h"
+#include "../widgets/dispatch_internal.h"
 
 namespace {
 
