@@ -33,9 +33,27 @@
 #include <random>
 #include <vector>
 
-#include "../host/src/gfx/cairo_blend.h"
-
 namespace {
+
+// The host's blend of an opaque colour as cairo's span compositing does it
+// (host/src/gfx/cairo_blend.h, which a benchmark may not include): each
+// channel weighed and rounded on its own as (x * w + 0x7f) / 255, the sum
+// kept to 255, two channels at a time.
+inline uint32_t BlendOpaqueAsCairo(uint32_t paint, uint32_t coverage, uint32_t pixel) {
+    constexpr uint32_t kLanes = 0x00ff00ff;
+    auto weigh = [](uint32_t lanes, uint32_t w) {
+        const uint32_t t = (lanes & kLanes) * w + 0x007f007f;
+        return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+    };
+    auto add = [](uint32_t a, uint32_t b) {
+        uint32_t t = a + b;
+        t |= 0x01000100 - ((t >> 8) & kLanes);
+        return t & kLanes;
+    };
+    const uint32_t rest = 255 - coverage;
+    return add(weigh(paint, coverage), weigh(pixel, rest)) | add(weigh(paint >> 8, coverage), weigh(pixel >> 8, rest))
+                                                                 << 8;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -90,10 +108,10 @@ void HandOverMask(const std::vector<uint8_t>& mask, std::vector<uint32_t>& pixel
                 continue;
             }
             for (int i = x; i < x + 8; ++i)
-                if (m[i] != 0) d[i] = m[i] == 255 ? kPaint : qvh::gfx::detail::BlendOpaqueAsCairo(kPaint, m[i], d[i]);
+                if (m[i] != 0) d[i] = m[i] == 255 ? kPaint : BlendOpaqueAsCairo(kPaint, m[i], d[i]);
         }
         for (; x < width; ++x)
-            if (m[x] != 0) d[x] = m[x] == 255 ? kPaint : qvh::gfx::detail::BlendOpaqueAsCairo(kPaint, m[x], d[x]);
+            if (m[x] != 0) d[x] = m[x] == 255 ? kPaint : BlendOpaqueAsCairo(kPaint, m[x], d[x]);
     }
 }
 
@@ -124,7 +142,7 @@ void HandComputed(const std::vector<int32_t>& areas, std::vector<uint32_t>& pixe
         for (int x = 0; x < width; ++x) {
             const uint32_t alpha = LevelOf(line[x]);
             if (alpha == 0) continue;
-            row[x] = alpha >= 255 ? kPaint : qvh::gfx::detail::BlendOpaqueAsCairo(kPaint, alpha, row[x]);
+            row[x] = alpha >= 255 ? kPaint : BlendOpaqueAsCairo(kPaint, alpha, row[x]);
         }
     }
 }
