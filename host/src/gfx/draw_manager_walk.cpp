@@ -3,7 +3,10 @@
 #include <cmath>
 #include <set>
 
+#include "doc/corners.h"
+#include "doc/flex.h"
 #include "doc/document.h"
+#include "doc/item_paint.h"
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
@@ -254,6 +257,7 @@ private:
     void Paint(UID uid, IPageItemData* data) {
         ClassID cls = fDB->GetClass(uid);
         if (cls == kGroupItemBoss) {
+            PaintFlexFrame(uid, data);
             if (auto hierarchy = Get<IHierarchy>(fDB, uid)) DrawChildren(hierarchy.get());
             return;
         }
@@ -265,6 +269,7 @@ private:
         if (!path) return;
         RGB color;
         if (Resolve(data->GetFillColor(), &color)) {
+            Tint(&color, qvh::model::FillTintOf(fDB, uid));
             BuildPath(path.get(), true);
             fPainter.SetColor(color);
             fPainter.Fill();
@@ -278,6 +283,7 @@ private:
             fPainter.Restore();
         }
         if (data->GetStrokeWeight() > 0 && Resolve(data->GetStrokeColor(), &color)) {
+            Tint(&color, qvh::model::StrokeTintOf(fDB, uid));
             BuildPath(path.get(), false);
             fPainter.SetLineWidth(data->GetStrokeWeight());
             fPainter.SetColor(color);
@@ -290,6 +296,7 @@ private:
     // fills an open path: from its last point straight back to its first.
     // Only the stroke leaves it open.
     void BuildPath(IPathGeometry* path, bool area) {
+        if (BuildCornerShapedPath(path)) return;
         fPainter.NewPath();
         for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
             const bool open = path->IsPathOpen(p) != 0 && !area;
@@ -306,6 +313,58 @@ private:
             }
             if (!open) fPainter.ClosePath();
         }
+    }
+
+    // A flex container's frame, under its children, in its fill and stroke.
+    void PaintFlexFrame(UID uid, IPageItemData* data) {
+        auto flex = Get<IFlexSettings>(fDB, uid);
+        if (!flex || !flex->IsContainer()) return;
+        RGB color;
+        if (Resolve(data->GetFillColor(), &color)) {
+            fPainter.NewPath();
+            fPainter.AddRect(flex->GetFrame());
+            fPainter.SetColor(color);
+            fPainter.Fill();
+        }
+        if (data->GetStrokeWeight() > 0 && Resolve(data->GetStrokeColor(), &color)) {
+            fPainter.NewPath();
+            fPainter.AddRect(flex->GetFrame());
+            fPainter.SetLineWidth(data->GetStrokeWeight());
+            fPainter.SetColor(color);
+            fPainter.Stroke();
+        }
+    }
+
+    // An item whose corners carry effects: its outline with them.
+    bool BuildCornerShapedPath(IPathGeometry* path) {
+        InterfacePtr<ICornerData> corners(path, IID_ICORNERDATA);
+        if (!corners || !corners->HasShapedCorners()) return false;
+        const std::vector<ZQPoint> points = qvh::corners::ItemCorners(::GetUIDRef(path));
+        if (points.empty()) return false;
+        std::vector<ZQReal> radii;
+        std::vector<int32> effects;
+        for (size_t i = 0; i < points.size(); ++i) {
+            radii.push_back(corners->GetRadius(static_cast<int32>(i)));
+            effects.push_back(corners->GetEffect(static_cast<int32>(i)));
+        }
+        const qvh::corners::ShapedOutline outline = qvh::corners::ShapeCorners(points, radii, effects);
+        fPainter.NewPath();
+        fPainter.MoveTo(outline.start);
+        for (const qvh::corners::Piece& piece : outline.pieces) {
+            if (piece.c1 == piece.c2 && piece.c2 == piece.end) fPainter.LineTo(piece.end);
+            else fPainter.CurveTo(piece.c1, piece.c2, piece.end);
+        }
+        fPainter.ClosePath();
+        return true;
+    }
+
+    // A tint below 100 % mixes the colour with paper white.
+    static void Tint(RGB* color, ZQReal tint) {
+        if (!(tint < 100)) return;
+        const double t = tint > 0 ? tint / 100.0 : 0.0;
+        color->red = 1 - (1 - color->red) * t;
+        color->green = 1 - (1 - color->green) * t;
+        color->blue = 1 - (1 - color->blue) * t;
     }
 
     bool Resolve(const ItemColor& color, RGB* out) {
