@@ -38,7 +38,6 @@
 #include "om/session.h"
 #include "om/utils.h"
 #include "public/ids/LayoutUIClassIDs.h"
-#include "public/interfaces/ILiveShapeData.h"
 #include "runtime/event_loop.h"
 #include "runtime/threading.h"
 #include "sel/selection.h"
@@ -199,19 +198,25 @@ int main(int argc, char** argv) {
 
     // The frame in live-corner mode: its left top diamond, dragged down.
     Select(view, UIDList(frame), host, ui);
-    Utils<IToolboxUtils> toolbox;
-    InterfacePtr<ITool> tool(toolbox ? toolbox->QueryActiveTool(kPointerToolBoss) : nullptr);
-    InterfacePtr<ILiveShapeData> live(tool.get(), IID_ILIVESHAPEDATA);
     Utils<ICornerUtils> corners;
     InterfacePtr<IGeometry> frameGeometry(frame, IID_IGEOMETRY);
     InterfacePtr<ITransform> frameTransform(frame, IID_ITRANSFORM);
-    if (!live || !corners || !frameGeometry) {
+    if (!corners || !frameGeometry) {
         std::fprintf(stderr, "corners_flex_bench: no live corners\n");
         return 1;
     }
-    live->SetMode(1, 1);
-    host.GetEventLoop().RunUntilIdle();
-    qvhost::PaintNow(ui);
+    {
+        // A click on the frame's live-corner switch, inside its right top
+        // corner, turns the mode on.
+        const ZQMatrix m = InnerToPasteboardMatrix(frameTransform.get()) * view->GetContentToWindowMatrix();
+        const ZQPoint corner = m.Transform(ZQPoint{400, 100});
+        const ZQPoint at{std::round(corner.x - 26), std::round(corner.y + 7)};
+        qvh::WindowInput input(*ui);
+        input.Press(qvh::WindowInput::Button::kLeft, at, {}, 50000);
+        input.Release(qvh::WindowInput::Button::kLeft, at, {}, 50010);
+        host.GetEventLoop().RunUntilIdle();
+        qvhost::PaintNow(ui);
+    }
     const ZQMatrix frameToWindow = InnerToPasteboardMatrix(frameTransform.get()) * view->GetContentToWindowMatrix();
     const ZQPoint diamond =
         frameToWindow.Transform(corners->GetLiveCornerPosition(frameGeometry.get(), 0, frameToWindow));
