@@ -26,6 +26,8 @@
 #include "doc/links.h"
 #include "doc/layout_grid.h"
 #include "doc/spread.h"
+#include "doc/image_pixels.h"
+#include "doc/item_paint.h"
 #include "doc/swatches.h"
 #include "document_file_internal.h"
 #include "ids/host_class_ids.h"
@@ -1004,6 +1006,7 @@ private:
         std::vector<const char*> allowed = {"uid", "kind", "transform", "fill", "stroke", "locked", "visible", "traits", "extensions"};
         allowed.push_back("altText");
         if (kind == "rect" || kind == "polygon" || kind == "image" || kind == "text") allowed.push_back("corners");
+        if (kind != "guide") allowed.push_back("tints");
         if (kind == "text") allowed.push_back("pill");
         if (kind != "guide") allowed.push_back("formField");
         if (group == kInvalidUID) allowed.push_back("layer");
@@ -1020,6 +1023,7 @@ private:
         if (kind == "image") {
             allowed.push_back("image");
             allowed.push_back("imageTransform");
+            allowed.push_back("imageData");
         }
         if (kind == "guide") {
             allowed.push_back("orientation");
@@ -1106,6 +1110,7 @@ private:
         UID uid = model::AddItem(fDoc, parent, params);
         if (uid == kInvalidUID) Throw(p, "the host could not make this item");
         if (item.contains("altText")) ReadAltText(item["altText"], Child(p, "altText"), uid);
+        if (item.contains("tints")) ReadTints(item["tints"], Child(p, "tints"), uid);
         if (item.contains("pill")) ReadPill(item["pill"], Child(p, "pill"), uid);
         if (item.contains("formField")) ReadFormField(item["formField"], Child(p, "formField"), uid);
         if (item.contains("corners")) ReadCorners(item["corners"], Child(p, "corners"), uid);
@@ -1119,6 +1124,7 @@ private:
                                          IID_ITRANSFORM);
             if (image) image->SetInnerToParentMatrix(placed);
         }
+        if (kind == "image" && item.contains("imageData")) ReadImageData(item["imageData"], Child(p, "imageData"), uid);
         // The document opens without an image it cannot use, and says so
         // once for each such file.
         if (!imageProblem.empty() && fReportedImages.insert(params.image).second)
@@ -1376,6 +1382,35 @@ private:
             }
             if (corners) corners->Set(static_cast<int32_t>(i), radius, effect);
         }
+    }
+
+    // {"file": a pixel data file, relative to the document's folder, "spots":
+    // [swatch, ...] the colours of its extra channels}: the picture's full data.
+    void ReadImageData(const json& value, const std::string& p, UID frame) {
+        const json& data = Object(value, p);
+        CheckKeys(data, p, {"file", "spots"});
+        const std::string file = String(Member(data, p, "file"), Child(p, "file"));
+        if (file.empty()) Throw(Child(p, "file"), "the picture's data needs the path of its file");
+        std::vector<UID> spots;
+        if (data.contains("spots")) {
+            const std::string sp = Child(p, "spots");
+            const json& list = Array(data["spots"], sp);
+            for (size_t i = 0; i < list.size(); ++i) spots.push_back(Reference(list[i], Child(sp, i), Kind::kSwatch));
+        }
+        auto hierarchy = Get<IHierarchy>(frame, IID_IHIERARCHY);
+        auto link = Get<IImageDataLink>(hierarchy && hierarchy->GetChildCount() > 0 ? hierarchy->GetChildUID(0) : kInvalidUID,
+                                        IID_IIMAGEDATALINK);
+        if (link) link->Set(file, spots);
+    }
+
+    // {"fill": percent, "stroke": percent}: either may be left out (100).
+    void ReadTints(const json& value, const std::string& p, UID uid) {
+        const json& tints = Object(value, p);
+        CheckKeys(tints, p, {"fill", "stroke"});
+        auto settings = Get<IItemTints>(uid, IID_IITEMTINTS);
+        if (!settings) return;
+        if (tints.contains("fill")) settings->SetFillTint(Number(tints["fill"], Child(p, "fill"), 0, 100));
+        if (tints.contains("stroke")) settings->SetStrokeTint(Number(tints["stroke"], Child(p, "stroke"), 0, 100));
     }
 
     // {"color": [r, g, b], "text": "...", "icon": a picture file, relative to

@@ -24,6 +24,8 @@
 #include "doc/links.h"
 #include "doc/layout_grid.h"
 #include "doc/spread.h"
+#include "doc/image_pixels.h"
+#include "doc/item_paint.h"
 #include "doc/swatches.h"
 #include "atomic_file.h"
 #include "document_file_internal.h"
@@ -128,6 +130,27 @@ void WritePill(ISelectionPillData* data, const std::string& icon, json& item) {
     item["pill"] = pill;
 }
 
+// The pixel data file that holds a picture's full data, when it has one.
+void WriteImageData(const std::string& path, const std::vector<UID>& spotColors, json& item) {
+    json data = json::object();
+    data["file"] = path;
+    if (!spotColors.empty()) {
+        json spots = json::array();
+        for (UID uid : spotColors) spots.push_back(uid.Get());
+        data["spots"] = std::move(spots);
+    }
+    item["imageData"] = std::move(data);
+}
+
+// The tints an item paints with, when either is not 100 %.
+void WriteTints(IItemTints* tints, json& item) {
+    if (!tints || (tints->GetFillTint() == 100 && tints->GetStrokeTint() == 100)) return;
+    json value = json::object();
+    if (tints->GetFillTint() != 100) value["fill"] = Num(tints->GetFillTint());
+    if (tints->GetStrokeTint() != 100) value["stroke"] = Num(tints->GetStrokeTint());
+    item["tints"] = std::move(value);
+}
+
 // An item's alt text, when it has a source or a failed generation.
 void WriteAltText(IAltTextSettings* settings, json& item) {
     if (!settings || (settings->GetSource() < 0 && !settings->GenerationFailed())) return;
@@ -188,7 +211,7 @@ public:
         UID uid;
         std::string link;
     };
-    std::vector<RebasedLink> fImages, fIcons;
+    std::vector<RebasedLink> fImages, fIcons, fImageData;
 
     json Write() {
         json root;
@@ -428,6 +451,9 @@ private:
             const ZQRect bounds = Get<IGeometry>(uid, IID_IGEOMETRY)->GetPathBoundingBox();
             if (placed && placed->GetInnerToParentMatrix() != ZQMatrix::Translation(bounds.left, bounds.top))
                 item["imageTransform"] = Matrix(placed->GetInnerToParentMatrix());
+            if (auto data = Get<IImageDataLink>(hierarchy->GetChildUID(0), IID_IIMAGEDATALINK);
+                data && !data->GetDataPath().empty())
+                WriteImageData(Link(hierarchy->GetChildUID(0), data->GetDataPath(), fImageData), data->GetSpotColors(), item);
         }
         ZQMatrix m = Get<ITransform>(uid, IID_ITRANSFORM)->GetInnerToParentMatrix();
         if (!m.IsIdentity()) item["transform"] = Matrix(m);
@@ -441,6 +467,7 @@ private:
             WriteAltText(Get<IAltTextSettings>(uid, IID_IALTTEXTSETTINGS).get(), item);
             WriteCorners(Get<ICornerData>(uid, IID_ICORNERDATA).get(),
                          static_cast<int32_t>(qvh::corners::ItemCorners(UIDRef(fDb, uid)).size()), item);
+            WriteTints(Get<IItemTints>(uid, IID_IITEMTINTS).get(), item);
             if (auto pill = Get<ISelectionPillData>(uid, IID_ISELECTIONPILLDATA))
                 WritePill(pill.get(), Link(uid, pill->GetIconPath(), fIcons), item);
         }
@@ -535,7 +562,7 @@ private:
 // The open document's links become those of the file it was saved as, so
 // that it finds its images from its new place; no undoable change.
 void ApplyRebasedLinks(Database* db, const Writer& writer) {
-    if (writer.fImages.empty() && writer.fIcons.empty()) return;
+    if (writer.fImages.empty() && writer.fIcons.empty() && writer.fImageData.empty()) return;
     db->Suspend();
     for (const Writer::RebasedLink& r : writer.fImages)
         if (InterfacePtr<IPlacedImage> image(static_cast<IPlacedImage*>(db->Instantiate(r.uid, IID_IPLACEDIMAGE))); image)
@@ -545,6 +572,9 @@ void ApplyRebasedLinks(Database* db, const Writer& writer) {
                 static_cast<ISelectionPillData*>(db->Instantiate(r.uid, IID_ISELECTIONPILLDATA)));
             pill)
             pill->Set(pill->GetColor(), pill->GetText(), r.link);
+    for (const Writer::RebasedLink& r : writer.fImageData)
+        if (InterfacePtr<IImageDataLink> data(static_cast<IImageDataLink*>(db->Instantiate(r.uid, IID_IIMAGEDATALINK))); data)
+            data->Set(r.link, data->GetSpotColors());
     db->Resume();
 }
 

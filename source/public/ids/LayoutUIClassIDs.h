@@ -23,6 +23,10 @@ constexpr ClassID kFitPageItemInWindowCmdBoss{211322};
 constexpr ClassID kScrollToSelectionCmdBoss{118789};
 // The view-mode command.
 constexpr ClassID kSetPreviewPrefsCmdBoss{118833};
+// The command that sets the hand tool's preference, and (host-chosen) the
+// boss of its script provider.
+constexpr ClassID kSetGrabberPrefsCmdBoss{118867};
+constexpr ClassID kGrabberPrefsScriptProviderBoss{0xF15010};
 // Broadcast by the fit command on its view and by the scroll-to-point
 // command on the view's panorama (protocol IID_IPANORAMA).
 constexpr ClassID kFitPageItemInWindowMsg{118828};

@@ -28,6 +28,7 @@
 #include "tools/PressRules.h"
 #include "tools/ToolSupport.h"
 #include "tracking/interaction_tunables.h"
+#include "tracking/resize_tracking.h"
 #include "sel/layout_target.h"
 #include "session/presentation_mode.h"
 #include "session/session_switch.h"
@@ -329,6 +330,28 @@ PressStep PressSelectionHandle(PointerPress& p) {
     return PressStep::kNext;
 }
 
+// Command on a handle of selected text frames: the handle's tracker scales
+// the frames (and their text), so the press is the handle's, not a
+// select-through.
+PressStep PressTextFrameHandleWithCommand(PointerPress& p) {
+    if (p.sub || !p.command || p.shift || !p.context.selectionBox || !p.view) return PressStep::kNext;
+    PointSelector selector;
+    uint32 handle = 0;
+    if (!p.context.selectionBox->HitTest(p.view, p.start, &selector, &handle, nullptr, kSelectionBoxRotationReach,
+                                         kSelectionBoxLineHandleReach) ||
+        handle != kSelectionBoxHitHandle)
+        return PressStep::kNext;
+    InterfacePtr<ITracker> tracker(p.context.selectionBox->QueryTracker(p.view, p.start, &selector, &handle, nullptr));
+    InterfacePtr<IResizeTrackerData> resize(tracker.get(), IID_IRESIZETRACKERDATA);
+    const UIDList* items = resize ? resize->GetItemList() : nullptr;
+    if (!items || items->IsEmpty() || !items->GetDataBase()) return PressStep::kNext;
+    for (int32 i = 0; i < items->Length(); ++i)
+        if (items->GetDataBase()->GetClass(items->At(i)) != kTextFrameBoss) return PressStep::kNext;
+    p.selector = selector;
+    p.sub = std::move(tracker);
+    return PressStep::kDone;
+}
+
 // Select-through: Command without Shift, no drag.
 PressStep PressSelectThrough(PointerPress& p) {
     if (p.command && !p.shift && !p.drag) p.sub.reset(p.self->SelectThrough(p.event, p.start, p.suite, p.flags));
@@ -523,6 +546,7 @@ constexpr std::array<tools::PressRule<PointerPress>, 19> kPointerPressRules = {{
     {"a gap of a selected flex item", PressFlexGap},
     {"whether the press starts a drag", TestForDrag},
     {"a handle or path point of the selection", PressSelectionHandle},
+    {"Command on a handle of selected text frames", PressTextFrameHandleWithCommand},
     {"select-through", PressSelectThrough},
     {"the handles of the selection box", PressSelectionBoxHandle},
     {"whether another tool embeds the click", AskWhetherEmbedded},
