@@ -535,7 +535,7 @@ PressStep SelectByClickOrMarquee(PointerPress& p) {
 }
 
 // The selection tool's press, in the order it is looked at.
-constexpr std::array<tools::PressRule<PointerPress>, 19> kPointerPressRules = {{
+constexpr std::array<tools::PressRule<PointerPress>, 20> kPointerPressRules = {{
     {"the flags, the rollover-tool mode and the adornment object", SettleThePress},
     {"the lock icon of a selected item", [](PointerPress& p) { return tools::ClickLockIconOfSelectedItem(p); }},
     {"the lock icon of any item, for later", [](PointerPress& p) { return tools::FindLockIconOfAnyItem(p); }},
