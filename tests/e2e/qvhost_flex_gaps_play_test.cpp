@@ -192,6 +192,7 @@ TEST_F(QvhostFlexGaps, ASavedFileRefusesSpacingThatCannotBe) {
     };
     const Case cases[] = {
         {"a negative inset", "\"insets\": [-1, 0, 0, 0]", "out of range"},
+        {"an inset that is no number", "\"insets\": [NaN, 0, 0, 0]", "not JSON"},
         {"an inset out of range", "\"insets\": [1e300, 0, 0, 0]", "out of range"},
         {"a gap that is no number", "\"gaps\": [\"wide\", 0]", "expected a number"},
         {"an unknown direction", "\"direction\": \"diagonal\"", "unknown direction"},

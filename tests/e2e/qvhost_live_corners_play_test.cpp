@@ -149,6 +149,7 @@ TEST_F(QvhostLiveCorners, ASavedFileRefusesCornersThatCannotBe) {
     };
     const Case cases[] = {
         {"a negative radius", "[{\"radius\": -1, \"effect\": \"rounded\"}]", "out of range"},
+        {"a radius that is no number", "[{\"radius\": NaN}]", "not JSON"},
         {"a radius beyond what a file holds", "[{\"radius\": 1e300}]", "out of range"},
         {"an unknown effect", "[{\"radius\": 4, \"effect\": \"wavy\"}]", "unknown corner effect"},
         {"more corners than the frame has", "[{}, {}, {}, {}, {}]", "has 4 corners"},

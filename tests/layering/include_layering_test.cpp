@@ -59,6 +59,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/tracking",
     "layoutwidget/livecorners",
     "layoutwidget/flex",
+    "layoutwidget/masters",
     "layoutwidget/adornments",
     "layoutwidget/tools",
     "layoutwidget/transform",

@@ -17,6 +17,7 @@
 #include "doc/alt_text.h"
 #include "doc/corners.h"
 #include "doc/flex.h"
+#include "doc/master_overrides.h"
 #include "doc/selection_pill.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
@@ -747,6 +748,7 @@ private:
         ReadWorkspace(workspace);
         ReadLayoutGrid();
         ApplyExtensions(fRoot, "", fDb->GetRootUID());
+        ResolveOverrides();
         model::StackSpreads(fDoc);
         if (fMissingPlugIns) DocumentImplOf(fDoc)->SetMissingPlugIns(true);
         fDb->Resume();
@@ -902,7 +904,7 @@ private:
     }
 
     void ReadPage(const json& page, const std::string& p, UID spread, bool master, size_t index) {
-        CheckKeys(page, p, {"uid", "master", "size", "position", "layoutPolicy", "extensions"});
+        CheckKeys(page, p, {"uid", "master", "size", "position", "layoutPolicy", "overrides", "extensions"});
         model::PageSpec params;
         params.uid = UIDOf(page);
         params.size = page.contains("size") ? Point2(page["size"], Child(p, "size"), 1, kMaxPageSide) : fPageSize;
@@ -929,6 +931,7 @@ private:
         }
         if (master && params.master != kInvalidUID) fMasterEdges[spread.Get()].push_back({params.master.Get(), reference});
         UID uid = model::AddPage(fDoc, spread, params);
+        if (page.contains("overrides")) ReadOverrides(page["overrides"], Child(p, "overrides"), uid);
         ApplyExtensions(page, p, uid);
     }
 
@@ -1260,6 +1263,59 @@ private:
         const bool failed = alt.contains("failed") && Bool(alt["failed"], Child(p, "failed"));
         auto settings = Get<IAltTextSettings>(uid, IID_IALTTEXTSETTINGS);
         if (settings) settings->Set(source, ZQString(text), failed ? 1 : 0);
+    }
+
+    // [{"master": UID, "item": UID}, ...]: master items overridden on the
+    // page by items of its spread; checked once everything is read.
+    struct PendingOverride {
+        std::string pointer;
+        UID page, master, local;
+    };
+    std::vector<PendingOverride> fOverrides;
+    void ReadOverrides(const json& value, const std::string& p, UID page) {
+        const json& list = Array(value, p);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string o = Child(p, i);
+            const json& entry = Object(list[i], o);
+            CheckKeys(entry, o, {"master", "item"});
+            const UID master{static_cast<uint32_t>(Integer(Member(entry, o, "master"), Child(o, "master"), 1, kLastUID))};
+            const UID local{static_cast<uint32_t>(Integer(Member(entry, o, "item"), Child(o, "item"), 1, kLastUID))};
+            fOverrides.push_back({o, page, master, local});
+        }
+    }
+    // An override stands when its master item lies on a master the page
+    // applies (at any depth) and its item on the page's own spread; any
+    // other is left out, with one line.
+    void ResolveOverrides() {
+        for (const PendingOverride& o : fOverrides) {
+            auto pageNode = Get<IHierarchy>(o.page, IID_IHIERARCHY);
+            auto masterItem = Get<IPageItemData>(o.master, IID_IPAGEITEMDATA);
+            auto localItem = Get<IPageItemData>(o.local, IID_IPAGEITEMDATA);
+            auto masterNode = Get<IHierarchy>(o.master, IID_IHIERARCHY);
+            auto localNode = Get<IHierarchy>(o.local, IID_IHIERARCHY);
+            std::string why;
+            if (!masterItem || !masterNode) why = "UID " + std::to_string(o.master.Get()) + " is no page item";
+            else if (!localItem || !localNode) why = "UID " + std::to_string(o.local.Get()) + " is no page item";
+            else if (!pageNode || localNode->GetSpreadUID() != pageNode->GetSpreadUID())
+                why = "its item " + std::to_string(o.local.Get()) + " is not on the page's spread";
+            else if (!AppliesMaster(o.page, masterNode->GetSpreadUID()))
+                why = "its master item " + std::to_string(o.master.Get()) + " is on no master the page applies";
+            if (why.empty() && !qvh::overrides::Add(fDb, o.page, o.master, o.local)) why = "the host could not keep it";
+            if (!why.empty()) fLoadProblems.push_back({o.pointer, "the override is left out: " + why});
+        }
+        fOverrides.clear();
+    }
+    bool AppliesMaster(UID page, UID masterSpread) {
+        std::set<uint32_t> seen;
+        for (UID at = page; seen.insert(at.Get()).second;) {
+            auto applied = Get<IAppliedMaster>(at, IID_IAPPLIEDMASTER);
+            if (!applied || !applied->HasMaster()) return false;
+            if (applied->GetMasterSpreadUID() == masterSpread) return true;
+            auto spread = Get<ISpread>(applied->GetMasterSpreadUID(), IID_ISPREAD);
+            if (!spread) return false;
+            at = spread->GetNthPageUID(applied->GetMasterPageIndex(0));
+        }
+        return false;
     }
 
     // {"frame": [l, t, r, b], "direction": name, "insets": [top, right,

@@ -14,6 +14,7 @@
 #include "doc/alt_text.h"
 #include "doc/corners.h"
 #include "doc/flex.h"
+#include "doc/master_overrides.h"
 #include "doc/selection_pill.h"
 #include <filesystem>
 #include "doc/document.h"
@@ -173,6 +174,15 @@ void WriteCorners(ICornerData* corners, int32_t count, json& item) {
         list.push_back(json{{"radius", Num(corners->GetRadius(i))},
                             {"effect", qvh::corners::NameOfEffect(corners->GetEffect(i))}});
     item["corners"] = std::move(list);
+}
+
+// The master items a page overrides, with their local items.
+void WriteOverrides(ILocalOverrideList* list, json& page) {
+    if (!list || list->GetCount() == 0) return;
+    json all = json::array();
+    for (int32_t i = 0; i < list->GetCount(); ++i)
+        all.push_back(json{{"master", list->GetNth(i).first.Get()}, {"item", list->GetNth(i).second.Get()}});
+    page["overrides"] = std::move(all);
 }
 
 // A flex container's frame and settings.
@@ -372,6 +382,7 @@ private:
             autoX = m.tx + size.x;
             int32_t policy = Get<IPageLayoutPolicy>(pageUID, IID_IPAGELAYOUTPOLICY)->GetLayoutPolicy();
             if (policy != 1) p["layoutPolicy"] = policy;
+            WriteOverrides(Get<ILocalOverrideList>(pageUID, IID_ILOCALOVERRIDELIST).get(), p);
             Extensions(p, pageUID);
             pages.push_back(std::move(p));
         }

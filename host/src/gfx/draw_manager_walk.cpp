@@ -5,6 +5,7 @@
 
 #include "doc/corners.h"
 #include "doc/flex.h"
+#include "doc/master_overrides.h"
 #include "doc/document.h"
 #include "doc/item_paint.h"
 #include "doc/item_shape.h"
@@ -125,6 +126,7 @@ private:
     // graphic of its own.)
     void DrawMasterOnPage(UID page, bool guides) {
         ++fNotKept;
+        fMasterFor = page;
         ZQRect bounds = PageBounds(fDB, page);
         for (const MasterPage& master : MasterChain(fDB, page)) {
             auto hierarchy = Get<IHierarchy>(fDB, master.spread);
@@ -139,6 +141,7 @@ private:
             DrawLayers(hierarchy.get(), guides);
             fPainter.Restore();
         }
+        fMasterFor = kInvalidUID;
         --fNotKept;
     }
 
@@ -173,6 +176,9 @@ private:
     // in preview, nor past an interruption); its data goes to `data`.
     bool ShouldDraw(UID uid, InterfacePtr<IPageItemData>* data) {
         if (fSettings.excluded.count(uid)) return false;
+        // A master item overridden on the page it is drawn for: its local
+        // item stands in for it there.
+        if (fMasterFor != kInvalidUID && qvh::overrides::IsOverriddenOn(fDB, uid, fMasterFor)) return false;
         *data = Get<IPageItemData>(fDB, uid);
         if (!*data || !(*data)->IsVisible()) return false;
         if ((fSettings.viewDrawFlags & kViewDrawPreviewFlag) && (*data)->HasTrait("nonPrinting")) return false;
@@ -472,6 +478,8 @@ private:
     // Above zero: the items drawn now keep no graphic of their own (members
     // of a group or an item being kept, a master's items, a painter over pixels).
     int fNotKept = 0;
+    // The page whose master items are being drawn (kInvalidUID: none).
+    UID fMasterFor = kInvalidUID;
     ReadCollector* fCollector = nullptr;   // of the item being kept
 };
 
