@@ -86,9 +86,17 @@ TEST_F(QvhostEyeDropper, APickThenTwoClicksGiveBothFramesTheSourcesPaintOneUndoS
                                      "wait 600\n"
                                      "click " + kCream +
                                      "\n"
-                                     "history\n");
+                                     "history\n"
+                                     "snapshot " + In("applied.png") + "\n");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(PlayedLine(run.out, 2).find("EyeDropperTracker"), std::string::npos) << run.out;
+    // What the window shows: both frames in the source's 40 % Blue (the
+    // window points of the clicks, inside each frame).
+    const qvh::test::Picture shown(In("applied.png"));
+    ASSERT_TRUE(shown.Ok());
+    EXPECT_EQ(shown.At(522, 84), shown.At(322, 84));
+    EXPECT_EQ(shown.At(712, 74), shown.At(322, 84));
+    EXPECT_NE(shown.At(322, 84), shown.At(322, 234));  // the ellipse kept its 25 % Black
     EXPECT_EQ(PlayedLine(run.out, 3),
               "eyedropper: mode fill, source 100, fill swatch 22 \"Blue\" tint 40%, stroke swatch 23 \"Red\" tint 100%, "
               "weight 2 pt");
