@@ -32,6 +32,7 @@ const std::string kSource = "pasteboard -190,96";       // 100: 40 % Blue, 2-poi
 const std::string kGreen = "pasteboard 10,96";          // 101: Green, no stroke
 const std::string kCream = "pasteboard 200,86";         // 102: cream, 1-point Black stroke at 50 %
 const std::string kEllipse = "pasteboard -190,246";     // 103: Black at 25 %
+const std::string kLocked = "pasteboard 200,246";       // 104: locked, #e9c46a
 const std::string kGrayPaper = "pasteboard -265,366";   // 110, left half: no ink
 const std::string kGrayInk = "pasteboard -215,366";     // 110, right half: ink 128
 const std::string kRGBProxy = "pasteboard -165,366";    // 112: its data file is missing
@@ -275,6 +276,18 @@ TEST_F(QvhostEyeDropper, AnApplyWhoseSourceIsGoneChangesNothing) {
         EXPECT_EQ(run.out.find("undo \"Eyedropper\""), std::string::npos) << run.out;
         EXPECT_EQ(ItemOf(Saved(), 101)["fill"], json({{"swatch", 24}}));
     }
+}
+
+// The layout's pick finds no locked item: a click on one neither applies
+// nor picks.
+TEST_F(QvhostEyeDropper, ALockedItemTakesNoPaintAndGivesNone) {
+    qvh::test::ProgramRun run = Play("click " + kSource + "\nwait 600\n"
+                                     "click " + kLocked + "\nhistory\nwait 600\n"
+                                     "click " + kLocked + " option\neyedropper\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(PlayedLine(run.out, 5), "history: undo nothing; redo nothing");
+    EXPECT_EQ(PlayedLine(run.out, 8).rfind("eyedropper: mode fill, source 100,", 0), 0u) << run.out;
+    EXPECT_EQ(ItemOf(Saved(), 104)["fill"], "#e9c46a");
 }
 
 } // namespace
