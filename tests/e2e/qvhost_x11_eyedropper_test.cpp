@@ -4,7 +4,6 @@
 // document saved is the one the same clicks played as a script give.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,18 +54,10 @@ TEST_F(QvhostX11EyeDropper, ARealClickPicksTheNextAppliesAndEscapeMakesTheClickA
     Xvfb xvfb;
     std::string why;
     ASSERT_TRUE(xvfb.Start(&why)) << why;
-    // Cairo's Xlib backend keeps a small allocation of its own for a display
-    // the way this window's repaints reach it, which it does not give back
-    // when the display closes (32 bytes, inside the library alone): the leak
-    // checker is told of that one library, nothing else.
-    std::ofstream(In("cairo.supp")) << "leak:libcairo.so\n";
-    const char* sanitizer = std::getenv("LSAN_OPTIONS");
-    const std::string environment =
-        "LSAN_OPTIONS='" + std::string(sanitizer ? sanitizer : "") + ":suppressions=" + In("cairo.supp") + "'";
     RunningQvhost qvhost;
     ASSERT_TRUE(qvhost.Start("open " + Card() + " " + kWindow + " --play " + In("tool.txt") + " --display " +
                                  xvfb.Display() + " --seconds 120 --save " + In("typed.json"),
-                             In("out.txt"), environment));
+                             In("out.txt")));
     size_t at = qvhost.Await("qvhost: played", 0, 60);
     ASSERT_NE(at, std::string::npos) << qvhost.Out() << qvhost.Err();
     Person person(xvfb.Display());

@@ -1,8 +1,9 @@
 #pragma once
-// What the end-to-end tests at a real X11 window share: a private Xvfb,
-// qvhost running on it with its output read as it grows, and a person at
-// the display (the pointer, the button and the keys through XTest, the
-// cursor read back through XFixes).
+// A person at a private X11 display, for the end-to-end tests that give
+// qvhost real input: a private Xvfb (a display number of its own, ready
+// before any client connects), qvhost running on it with its output read
+// as it grows, and the pointer, the button and the keys given through XTest
+// (the server makes the events, as from a mouse and a keyboard).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -24,6 +25,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
+#endif
 
 namespace qvhost_x11 {
 
@@ -37,6 +39,8 @@ inline std::string Text(const std::string& path) {
     s << in.rdbuf();
     return s.str();
 }
+
+#if QV_HAVE_XTEST
 
 inline constexpr const char* kXvfb = "/usr/bin/Xvfb";
 
@@ -108,8 +112,7 @@ private:
 // qvhost running on the display, its standard output in a file read as it grows.
 class RunningQvhost {
 public:
-    // `environment`: assignments put before the command ("NAME=value ...").
-    bool Start(const std::string& arguments, const std::string& outFile, const std::string& environment = {}) {
+    bool Start(const std::string& arguments, const std::string& outFile) {
         fOut = outFile;
         fPid = fork();
         if (fPid < 0) return false;
@@ -120,7 +123,7 @@ public:
             if (out < 0 || err < 0) _exit(126);
             dup2(out, 1);
             dup2(err, 2);
-            const std::string command = (environment.empty() ? "" : environment + " ") + "exec " + Qvhost() + " " + arguments;
+            const std::string command = "exec " + Qvhost() + " " + arguments;
             execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -243,6 +246,14 @@ public:
         }
         return seen;
     }
+    // The colour the window shows at (x, y) of its own pixels: 0xRRGGBB.
+    uint32_t PixelAt(int x, int y) {
+        XImage* image = XGetImage(fDisplay, fWindow, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 0xFFFFFFFFu;
+        const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+        XDestroyImage(image);
+        return pixel;
+    }
     // The window manager's close request.
     void Close() {
         XEvent event{};
@@ -263,6 +274,6 @@ private:
     int fOriginX = 0, fOriginY = 0;
 };
 
-} // namespace qvhost_x11
-
 #endif
+
+} // namespace qvhost_x11

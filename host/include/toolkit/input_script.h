@@ -44,6 +44,11 @@ QVHOST_PUBLIC_BEGIN
 //                                     its position, its pasteboard point, the
 //                                     session's default position and whether it
 //                                     is shown
+//   readout                           reports the session's read-out of a live
+//                                     edit: its text and orientation, or hidden
+//   cursor                            reports the cursor the layout view shows (its ID)
+//   view                              reports the view's zoom and the pasteboard point
+//                                     at its centre
 //   menu MENU ITEM [VALUE...]         chooses the item ITEM of the application's
 //                                     menu MENU ("Edit", "Object"; any case), as a
 //                                     person chooses it for the window; an item
@@ -145,8 +150,8 @@ public:
 
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
-        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint, kDialog,
-        kEyeDropper, kOpen, kSave, kClose, kDocument
+        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint, kDialog, kReadout,
+        kEyeDropper, kOpen, kSave, kClose, kDocument, kCursor, kView
     };
 
     struct Line {

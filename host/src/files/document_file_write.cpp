@@ -12,6 +12,8 @@
 #include "../doc/doc_objects.h"
 #include "../doc/documents_internal.h"
 #include "doc/alt_text.h"
+#include "doc/corners.h"
+#include "doc/flex.h"
 #include "doc/selection_pill.h"
 #include <filesystem>
 #include "doc/document.h"
@@ -157,6 +159,34 @@ void WriteAltText(IAltTextSettings* settings, json& item) {
     if (!text.empty()) alt["text"] = text;
     if (settings->GenerationFailed()) alt["failed"] = true;
     item["altText"] = alt;
+}
+
+// An item's corners, when one of them has a radius or an effect.
+void WriteCorners(ICornerData* corners, int32_t count, json& item) {
+    if (!corners) return;
+    int32_t last = -1;
+    for (int32_t i = 0; i < std::min(count, corners->GetCount()); ++i)
+        if (corners->GetRadius(i) != 0 || corners->GetEffect(i) != kNoCornerEffect) last = i;
+    if (last < 0) return;
+    json list = json::array();
+    for (int32_t i = 0; i <= last; ++i)
+        list.push_back(json{{"radius", Num(corners->GetRadius(i))},
+                            {"effect", qvh::corners::NameOfEffect(corners->GetEffect(i))}});
+    item["corners"] = std::move(list);
+}
+
+// A flex container's frame and settings.
+void WriteFlex(IFlexSettings* settings, json& item) {
+    if (!settings || !settings->IsContainer()) return;
+    const FlexSettingsRecord r = settings->GetFlexSettings();
+    const ZQRect f = settings->GetFrame();
+    json flex = json::object();
+    flex["frame"] = json::array({Num(f.left), Num(f.top), Num(f.right), Num(f.bottom)});
+    flex["direction"] = qvh::flex::NameOfDirection(r.direction);
+    flex["insets"] = json::array({Num(r.topInset), Num(r.rightInset), Num(r.bottomInset), Num(r.leftInset)});
+    flex["gaps"] = json::array({Num(r.verticalGap), Num(r.horizontalGap)});
+    if (r.insetsTogether) flex["insetsTogether"] = true;
+    item["flex"] = std::move(flex);
 }
 
 class Writer {
@@ -424,12 +454,15 @@ private:
             if (!data->IsVisible()) item["visible"] = false;
             if (!data->GetTraits().empty()) item["traits"] = data->GetTraits();
             WriteAltText(Get<IAltTextSettings>(uid, IID_IALTTEXTSETTINGS).get(), item);
+            WriteCorners(Get<ICornerData>(uid, IID_ICORNERDATA).get(),
+                         static_cast<int32_t>(qvh::corners::ItemCorners(UIDRef(fDb, uid)).size()), item);
             WriteTints(Get<IItemTints>(uid, IID_IITEMTINTS).get(), item);
             if (auto pill = Get<ISelectionPillData>(uid, IID_ISELECTIONPILLDATA))
                 WritePill(pill.get(), Link(uid, pill->GetIconPath(), fIcons), item);
         }
         if (auto field = Get<IFormFieldData>(uid, IID_IFORMFIELDDATA); field && field->IsFormField())
             item["formField"] = json{{"font", field->GetFontFamilyUID().Get()}, {"style", field->GetFontStyle()}};
+        if (kind == "group") WriteFlex(Get<IFlexSettings>(uid, IID_IFLEXSETTINGS).get(), item);
         if (kind == "group" && hierarchy) {
             json children = json::array();
             for (int32_t i = 0; i < hierarchy->GetChildCount(); ++i) children.push_back(Item(hierarchy->GetChildUID(i), UID{0}));

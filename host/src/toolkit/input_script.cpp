@@ -1,6 +1,8 @@
 // A played script of input (see toolkit/input_script.h).
 #include "toolkit/input_script.h"
 
+#include "tracking/live_edit_feedback.h"
+
 #include "doc/document.h"
 #include "doc/place_gun.h"
 #include "doc/documents.h"
@@ -40,6 +42,7 @@
 #include "sel/selection_ids.h"
 #include "sel/reference_point.h"
 #include "session/default_ref_point.h"
+#include "widgets/input_services.h"
 #include "session/workspace.h"
 #include "om/session.h"
 #include "session/edit_menu.h"
@@ -75,13 +78,16 @@ constexpr Verb kVerbs[] = {
     {"history", Action::kHistory}, {"answer", Action::kAnswer},
     {"window", Action::kWindow},   {"place", Action::kPlace},
     {"refpoint", Action::kReferencePoint}, {"dialog", Action::kDialog},
+    {"readout", Action::kReadout},
     {"eyedropper", Action::kEyeDropper}, {"open", Action::kOpen},
     {"save", Action::kSave},       {"close", Action::kClose},
     {"document", Action::kDocument},
+    {"cursor", Action::kCursor},   {"view", Action::kView},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection, history, refpoint, dialog, answer, window, place, eyedropper, open, save, close or document";
+    "menu, selection, history, refpoint, readout, cursor, view, dialog, answer, window, place, eyedropper, open, save, "
+    "close or document";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -175,13 +181,7 @@ std::string LoadForPlacing(IControlView* view, const std::vector<std::string>& f
     IDataBase* db = manager ? manager->GetDataBase() : nullptr;
     InterfacePtr<IDocument> doc(db ? static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IID_IDOCUMENT)) : nullptr);
     if (!doc) return "no document";
-    const qvh::PlaceGunLoad load = qvh::LoadPlaceGun(doc.get(), files);
-    InterfacePtr<IPlaceGun> gun(static_cast<IPlaceGun*>(doc->QueryInterface(IID_IPLACEGUN)));
-    const int32 count = gun ? gun->CountItems() : 0;
-    std::string text = std::to_string(count) + (count == 1 ? " item" : " items");
-    if (count > 0) text += ", current " + EscapeForMessage(gun->GetItems().front().name, 4096);
-    for (const auto& [file, why] : load.refused) text += "; refused " + EscapeForMessage(file, 4096) + ": " + why;
-    return text;
+    return qvh::DescribePlaceGunLoad(doc.get(), qvh::LoadPlaceGun(doc.get(), files));
 }
 
 // The user steps the view's document can undo (oldest first) and redo
@@ -535,6 +535,9 @@ public:
             case Action::kSelection:
             case Action::kHistory:
             case Action::kReferencePoint:
+            case Action::kReadout:
+            case Action::kCursor:
+            case Action::kView:
                 break;
             case Action::kDialog:
                 if (next < words.size()) {
@@ -1147,6 +1150,17 @@ private:
             case Action::kReferencePoint:
                 if (!Settle()) return Gone(line);
                 result.report = DescribeReferencePoint(fView);
+                break;
+            case Action::kReadout:
+                if (!Settle()) return Gone(line);
+                result.report = qvh::DescribeReadout();
+                break;
+            case Action::kCursor:
+                if (!Settle()) return Gone(line);
+                result.report = fView ? std::to_string(qvh::GetViewCursor(fView)) : "no layout view";
+                break;
+            case Action::kView:
+                if (!Settle()) return Gone(line);
                 break;
             case Action::kDialog: {
                 if (!Settle()) return Gone(line);

@@ -18,148 +18,148 @@ EndnoteOptionsLayoutCSB::EndnoteOptionsLayoutCSB(IZQUnknown* boss) : CZQUnknown(
 
 bool16 EndnoteOptionsLayoutCSB::CanChangeOptions() { return noteoptions::CanChangeOptions(fBoss); }
 
-WideString EndnoteOptionsLayoutCSB::GetOption4() {
+WideString EndnoteOptionsLayoutCSB::GetTitle() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption3(prefs.get()) : WideString{};
+    return utils ? utils->GetTitle(prefs.get()) : WideString{};
 }
-void EndnoteOptionsLayoutCSB::SetOption5(WideString value) {
+void EndnoteOptionsLayoutCSB::SetTitle(WideString value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption4(prefs.get(), value);
+    if (utils) utils->SetTitle(prefs.get(), value);
 }
-uint32 EndnoteOptionsLayoutCSB::GetOption6() {
+uint32 EndnoteOptionsLayoutCSB::GetTitleParagraphStyle() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption5(prefs.get()) : uint32{};
+    return utils ? utils->GetTitleParagraphStyle(prefs.get()) : uint32{};
 }
-void EndnoteOptionsLayoutCSB::SetOption7(uint32 value) {
+void EndnoteOptionsLayoutCSB::SetTitleParagraphStyle(uint32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption6(prefs.get(), value);
+    if (utils) utils->SetTitleParagraphStyle(prefs.get(), value);
 }
-int32 EndnoteOptionsLayoutCSB::GetOption8() {
+int32 EndnoteOptionsLayoutCSB::GetNumberingStyle() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption7(prefs.get()) : int32{};
+    return utils ? utils->GetNumberingStyle(prefs.get()) : int32{};
 }
-void EndnoteOptionsLayoutCSB::SetOption9(int32 value) {
+void EndnoteOptionsLayoutCSB::SetNumberingStyle(int32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption8(prefs.get(), value);
+    if (utils) utils->SetNumberingStyle(prefs.get(), value);
 }
-int32 EndnoteOptionsLayoutCSB::GetOption10() {
+int32 EndnoteOptionsLayoutCSB::GetStartNumber() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption9(prefs.get()) : int32{};
+    return utils ? utils->GetStartNumber(prefs.get()) : int32{};
 }
-void EndnoteOptionsLayoutCSB::SetOption11(int32 value) {
+void EndnoteOptionsLayoutCSB::SetStartNumber(int32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption10(prefs.get(), value);
+    if (utils) utils->SetStartNumber(prefs.get(), value);
 }
-uint32 EndnoteOptionsLayoutCSB::GetOption12() {
+uint32 EndnoteOptionsLayoutCSB::GetReferenceCharacterStyle() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption11(prefs.get()) : uint32{};
+    return utils ? utils->GetReferenceCharacterStyle(prefs.get()) : uint32{};
 }
-void EndnoteOptionsLayoutCSB::SetOption13(uint32 value) {
+void EndnoteOptionsLayoutCSB::SetReferenceCharacterStyle(uint32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption12(prefs.get(), value);
+    if (utils) utils->SetReferenceCharacterStyle(prefs.get(), value);
 }
-int32 EndnoteOptionsLayoutCSB::GetOption14() {
+int32 EndnoteOptionsLayoutCSB::GetNumberingScope() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption13(prefs.get()) : int32{};
+    return utils ? utils->GetNumberingScope(prefs.get()) : int32{};
 }
-void EndnoteOptionsLayoutCSB::SetOption15(int32 value) {
+void EndnoteOptionsLayoutCSB::SetNumberingScope(int32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption14(prefs.get(), value);
+    if (utils) utils->SetNumberingScope(prefs.get(), value);
 }
-uint32 EndnoteOptionsLayoutCSB::GetOption16() {
+uint32 EndnoteOptionsLayoutCSB::GetNoteParagraphStyle() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption15(prefs.get()) : uint32{};
+    return utils ? utils->GetNoteParagraphStyle(prefs.get()) : uint32{};
 }
-void EndnoteOptionsLayoutCSB::SetOption17(uint32 value) {
+void EndnoteOptionsLayoutCSB::SetNoteParagraphStyle(uint32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption16(prefs.get(), value);
+    if (utils) utils->SetNoteParagraphStyle(prefs.get(), value);
 }
-uint32 EndnoteOptionsLayoutCSB::GetOption18() {
+uint32 EndnoteOptionsLayoutCSB::GetSeparatorCharacterStyle() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption17(prefs.get()) : uint32{};
+    return utils ? utils->GetSeparatorCharacterStyle(prefs.get()) : uint32{};
 }
-void EndnoteOptionsLayoutCSB::SetOption19(uint32 value) {
+void EndnoteOptionsLayoutCSB::SetSeparatorCharacterStyle(uint32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption18(prefs.get(), value);
+    if (utils) utils->SetSeparatorCharacterStyle(prefs.get(), value);
 }
-uint64_t EndnoteOptionsLayoutCSB::GetOption20() {
+uint64_t EndnoteOptionsLayoutCSB::GetPrefix() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption19(prefs.get()) : uint64_t{};
+    return utils ? utils->GetPrefix(prefs.get()) : uint64_t{};
 }
-void EndnoteOptionsLayoutCSB::SetOption21(uint64_t value) {
+void EndnoteOptionsLayoutCSB::SetPrefix(uint64_t value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption20(prefs.get(), value);
+    if (utils) utils->SetPrefix(prefs.get(), value);
 }
-int32 EndnoteOptionsLayoutCSB::GetOption22() {
+int32 EndnoteOptionsLayoutCSB::GetReferencePosition() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption21(prefs.get()) : int32{};
+    return utils ? utils->GetReferencePosition(prefs.get()) : int32{};
 }
-void EndnoteOptionsLayoutCSB::SetOption23(int32 value) {
+void EndnoteOptionsLayoutCSB::SetReferencePosition(int32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption22(prefs.get(), value);
+    if (utils) utils->SetReferencePosition(prefs.get(), value);
 }
-int32 EndnoteOptionsLayoutCSB::GetOption24() {
+int32 EndnoteOptionsLayoutCSB::GetRestartNumbering() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption23(prefs.get()) : int32{};
+    return utils ? utils->GetRestartNumbering(prefs.get()) : int32{};
 }
-void EndnoteOptionsLayoutCSB::SetOption25(int32 value) {
+void EndnoteOptionsLayoutCSB::SetRestartNumbering(int32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption24(prefs.get(), value);
+    if (utils) utils->SetRestartNumbering(prefs.get(), value);
 }
-uint64_t EndnoteOptionsLayoutCSB::GetOption26() {
+uint64_t EndnoteOptionsLayoutCSB::GetSuffix() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption25(prefs.get()) : uint64_t{};
+    return utils ? utils->GetSuffix(prefs.get()) : uint64_t{};
 }
-void EndnoteOptionsLayoutCSB::SetOption27(uint64_t value) {
+void EndnoteOptionsLayoutCSB::SetSuffix(uint64_t value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption26(prefs.get(), value);
+    if (utils) utils->SetSuffix(prefs.get(), value);
 }
-uint64_t EndnoteOptionsLayoutCSB::GetOption28() {
+uint64_t EndnoteOptionsLayoutCSB::GetSeparator() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption27(prefs.get()) : uint64_t{};
+    return utils ? utils->GetSeparator(prefs.get()) : uint64_t{};
 }
-void EndnoteOptionsLayoutCSB::SetOption29(uint64_t value) {
+void EndnoteOptionsLayoutCSB::SetSeparator(uint64_t value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption28(prefs.get(), value);
+    if (utils) utils->SetSeparator(prefs.get(), value);
 }
-int32 EndnoteOptionsLayoutCSB::GetOption30() {
+int32 EndnoteOptionsLayoutCSB::GetPlacement() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    return utils ? utils->GetOption29(prefs.get()) : int32{};
+    return utils ? utils->GetPlacement(prefs.get()) : int32{};
 }
-void EndnoteOptionsLayoutCSB::SetOption31(int32 value) {
+void EndnoteOptionsLayoutCSB::SetPlacement(int32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption30(prefs.get(), value);
+    if (utils) utils->SetPlacement(prefs.get(), value);
 }
-void EndnoteOptionsLayoutCSB::SetOption32(uint64_t value) {
+void EndnoteOptionsLayoutCSB::SetStory(uint64_t value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IEndnoteOptionsUtils> utils;
-    if (utils) utils->SetOption31(prefs.get(), value);
+    if (utils) utils->SetStory(prefs.get(), value);
 }

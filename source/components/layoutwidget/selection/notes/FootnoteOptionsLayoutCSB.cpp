@@ -18,298 +18,298 @@ FootnoteOptionsLayoutCSB::FootnoteOptionsLayoutCSB(IZQUnknown* boss) : CZQUnknow
 
 bool16 FootnoteOptionsLayoutCSB::CanChangeOptions() { return noteoptions::CanChangeOptions(fBoss); }
 
-int32 FootnoteOptionsLayoutCSB::GetOption4() {
+int32 FootnoteOptionsLayoutCSB::GetNumberingStyle() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption3(prefs.get()) : int32{};
+    return utils ? utils->GetNumberingStyle(prefs.get()) : int32{};
 }
-void FootnoteOptionsLayoutCSB::SetOption5(int32 value) {
+void FootnoteOptionsLayoutCSB::SetNumberingStyle(int32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption4(prefs.get(), value);
+    if (utils) utils->SetNumberingStyle(prefs.get(), value);
 }
-int32 FootnoteOptionsLayoutCSB::GetOption6() {
+int32 FootnoteOptionsLayoutCSB::GetStartNumber() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption5(prefs.get()) : int32{};
+    return utils ? utils->GetStartNumber(prefs.get()) : int32{};
 }
-void FootnoteOptionsLayoutCSB::SetOption7(int32 value) {
+void FootnoteOptionsLayoutCSB::SetStartNumber(int32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption6(prefs.get(), value);
+    if (utils) utils->SetStartNumber(prefs.get(), value);
 }
-int32 FootnoteOptionsLayoutCSB::GetOption8() {
+int32 FootnoteOptionsLayoutCSB::GetRestartNumbering() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption7(prefs.get()) : int32{};
+    return utils ? utils->GetRestartNumbering(prefs.get()) : int32{};
 }
-void FootnoteOptionsLayoutCSB::SetOption9(int32 value) {
+void FootnoteOptionsLayoutCSB::SetRestartNumbering(int32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption8(prefs.get(), value);
+    if (utils) utils->SetRestartNumbering(prefs.get(), value);
 }
-uint32 FootnoteOptionsLayoutCSB::GetOption10() {
+uint32 FootnoteOptionsLayoutCSB::GetReferenceCharacterStyle() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption9(prefs.get()) : uint32{};
+    return utils ? utils->GetReferenceCharacterStyle(prefs.get()) : uint32{};
 }
-void FootnoteOptionsLayoutCSB::SetOption11(uint32 value) {
+void FootnoteOptionsLayoutCSB::SetReferenceCharacterStyle(uint32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption10(prefs.get(), value);
+    if (utils) utils->SetReferenceCharacterStyle(prefs.get(), value);
 }
-uint64_t FootnoteOptionsLayoutCSB::GetOption12() {
+uint64_t FootnoteOptionsLayoutCSB::GetPrefix() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption11(prefs.get()) : uint64_t{};
+    return utils ? utils->GetPrefix(prefs.get()) : uint64_t{};
 }
-void FootnoteOptionsLayoutCSB::SetOption13(uint64_t value) {
+void FootnoteOptionsLayoutCSB::SetPrefix(uint64_t value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption12(prefs.get(), value);
+    if (utils) utils->SetPrefix(prefs.get(), value);
 }
-uint64_t FootnoteOptionsLayoutCSB::GetOption14() {
+uint64_t FootnoteOptionsLayoutCSB::GetSuffix() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption13(prefs.get()) : uint64_t{};
+    return utils ? utils->GetSuffix(prefs.get()) : uint64_t{};
 }
-void FootnoteOptionsLayoutCSB::SetOption15(uint64_t value) {
+void FootnoteOptionsLayoutCSB::SetSuffix(uint64_t value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption14(prefs.get(), value);
+    if (utils) utils->SetSuffix(prefs.get(), value);
 }
-int32 FootnoteOptionsLayoutCSB::GetOption16() {
+int32 FootnoteOptionsLayoutCSB::GetReferencePosition() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption15(prefs.get()) : int32{};
+    return utils ? utils->GetReferencePosition(prefs.get()) : int32{};
 }
-void FootnoteOptionsLayoutCSB::SetOption17(int32 value) {
+void FootnoteOptionsLayoutCSB::SetReferencePosition(int32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption16(prefs.get(), value);
+    if (utils) utils->SetReferencePosition(prefs.get(), value);
 }
-uint32 FootnoteOptionsLayoutCSB::GetOption18() {
+uint32 FootnoteOptionsLayoutCSB::GetNoteParagraphStyle() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption17(prefs.get()) : uint32{};
+    return utils ? utils->GetNoteParagraphStyle(prefs.get()) : uint32{};
 }
-void FootnoteOptionsLayoutCSB::SetOption19(uint32 value) {
+void FootnoteOptionsLayoutCSB::SetNoteParagraphStyle(uint32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption18(prefs.get(), value);
+    if (utils) utils->SetNoteParagraphStyle(prefs.get(), value);
 }
-uint32 FootnoteOptionsLayoutCSB::GetOption20() {
+uint32 FootnoteOptionsLayoutCSB::GetSeparatorCharacterStyle() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption19(prefs.get()) : uint32{};
+    return utils ? utils->GetSeparatorCharacterStyle(prefs.get()) : uint32{};
 }
-void FootnoteOptionsLayoutCSB::SetOption21(uint32 value) {
+void FootnoteOptionsLayoutCSB::SetSeparatorCharacterStyle(uint32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption20(prefs.get(), value);
+    if (utils) utils->SetSeparatorCharacterStyle(prefs.get(), value);
 }
-uint64_t FootnoteOptionsLayoutCSB::GetOption22() {
+uint64_t FootnoteOptionsLayoutCSB::GetSeparator() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption21(prefs.get()) : uint64_t{};
+    return utils ? utils->GetSeparator(prefs.get()) : uint64_t{};
 }
-void FootnoteOptionsLayoutCSB::SetOption23(uint64_t value) {
+void FootnoteOptionsLayoutCSB::SetSeparator(uint64_t value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption22(prefs.get(), value);
+    if (utils) utils->SetSeparator(prefs.get(), value);
 }
-ZQReal FootnoteOptionsLayoutCSB::GetOption24() {
+ZQReal FootnoteOptionsLayoutCSB::GetSpaceBefore() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption23(prefs.get()) : ZQReal{};
+    return utils ? utils->GetSpaceBefore(prefs.get()) : ZQReal{};
 }
-void FootnoteOptionsLayoutCSB::SetOption25(ZQReal value) {
+void FootnoteOptionsLayoutCSB::SetSpaceBefore(ZQReal value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption24(prefs.get(), value);
+    if (utils) utils->SetSpaceBefore(prefs.get(), value);
 }
-ZQReal FootnoteOptionsLayoutCSB::GetOption26() {
+ZQReal FootnoteOptionsLayoutCSB::GetSpaceBetween() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption25(prefs.get()) : ZQReal{};
+    return utils ? utils->GetSpaceBetween(prefs.get()) : ZQReal{};
 }
-void FootnoteOptionsLayoutCSB::SetOption27(ZQReal value) {
+void FootnoteOptionsLayoutCSB::SetSpaceBetween(ZQReal value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption26(prefs.get(), value);
+    if (utils) utils->SetSpaceBetween(prefs.get(), value);
 }
-int32 FootnoteOptionsLayoutCSB::GetOption28() {
+int32 FootnoteOptionsLayoutCSB::GetFirstBaselineOffset() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption27(prefs.get()) : int32{};
+    return utils ? utils->GetFirstBaselineOffset(prefs.get()) : int32{};
 }
-void FootnoteOptionsLayoutCSB::SetOption29(int32 value) {
+void FootnoteOptionsLayoutCSB::SetFirstBaselineOffset(int32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption28(prefs.get(), value);
+    if (utils) utils->SetFirstBaselineOffset(prefs.get(), value);
 }
-ZQReal FootnoteOptionsLayoutCSB::GetOption30() {
+ZQReal FootnoteOptionsLayoutCSB::GetFirstBaselineMinimum() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption29(prefs.get()) : ZQReal{};
+    return utils ? utils->GetFirstBaselineMinimum(prefs.get()) : ZQReal{};
 }
-void FootnoteOptionsLayoutCSB::SetOption31(ZQReal value) {
+void FootnoteOptionsLayoutCSB::SetFirstBaselineMinimum(ZQReal value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption30(prefs.get(), value);
+    if (utils) utils->SetFirstBaselineMinimum(prefs.get(), value);
 }
-bool16 FootnoteOptionsLayoutCSB::GetOption32() {
+bool16 FootnoteOptionsLayoutCSB::GetAllowSplitting() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption31(prefs.get()) : bool16{};
+    return utils ? utils->GetAllowSplitting(prefs.get()) : bool16{};
 }
-void FootnoteOptionsLayoutCSB::SetOption33(bool16 value) {
+void FootnoteOptionsLayoutCSB::SetAllowSplitting(bool16 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption32(prefs.get(), value);
+    if (utils) utils->SetAllowSplitting(prefs.get(), value);
 }
-bool16 FootnoteOptionsLayoutCSB::GetOption34() {
+bool16 FootnoteOptionsLayoutCSB::GetPlaceAtStoryEnd() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption33(prefs.get()) : bool16{};
+    return utils ? utils->GetPlaceAtStoryEnd(prefs.get()) : bool16{};
 }
-void FootnoteOptionsLayoutCSB::SetOption35(bool16 value) {
+void FootnoteOptionsLayoutCSB::SetPlaceAtStoryEnd(bool16 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption34(prefs.get(), value);
+    if (utils) utils->SetPlaceAtStoryEnd(prefs.get(), value);
 }
-bool16 FootnoteOptionsLayoutCSB::GetOption36() {
+bool16 FootnoteOptionsLayoutCSB::GetSpanColumns() {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption35(prefs.get()) : bool16{};
+    return utils ? utils->GetSpanColumns(prefs.get()) : bool16{};
 }
-void FootnoteOptionsLayoutCSB::SetOption37(bool16 value) {
+void FootnoteOptionsLayoutCSB::SetSpanColumns(bool16 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption36(prefs.get(), value);
+    if (utils) utils->SetSpanColumns(prefs.get(), value);
 }
-bool16 FootnoteOptionsLayoutCSB::GetOption38(int32 selector) {
+bool16 FootnoteOptionsLayoutCSB::GetRuleOn(int32 selector) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption37(prefs.get(), selector) : bool16{};
+    return utils ? utils->GetRuleOn(prefs.get(), selector) : bool16{};
 }
-void FootnoteOptionsLayoutCSB::SetOption39(int32 selector, bool16 value) {
+void FootnoteOptionsLayoutCSB::SetRuleOn(int32 selector, bool16 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption38(prefs.get(), selector, value);
+    if (utils) utils->SetRuleOn(prefs.get(), selector, value);
 }
-ZQReal FootnoteOptionsLayoutCSB::GetOption40(int32 selector) {
+ZQReal FootnoteOptionsLayoutCSB::GetRuleWeight(int32 selector) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption39(prefs.get(), selector) : ZQReal{};
+    return utils ? utils->GetRuleWeight(prefs.get(), selector) : ZQReal{};
 }
-void FootnoteOptionsLayoutCSB::SetOption41(int32 selector, ZQReal value) {
+void FootnoteOptionsLayoutCSB::SetRuleWeight(int32 selector, ZQReal value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption40(prefs.get(), selector, value);
+    if (utils) utils->SetRuleWeight(prefs.get(), selector, value);
 }
-uint64_t FootnoteOptionsLayoutCSB::GetOption42(int32 selector) {
+uint64_t FootnoteOptionsLayoutCSB::GetRuleStrokeType(int32 selector) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption41(prefs.get(), selector) : uint64_t{};
+    return utils ? utils->GetRuleStrokeType(prefs.get(), selector) : uint64_t{};
 }
-void FootnoteOptionsLayoutCSB::SetOption43(int32 selector, uint64_t value) {
+void FootnoteOptionsLayoutCSB::SetRuleStrokeType(int32 selector, uint64_t value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption42(prefs.get(), selector, value);
+    if (utils) utils->SetRuleStrokeType(prefs.get(), selector, value);
 }
-ZQReal FootnoteOptionsLayoutCSB::GetOption44(int32 selector) {
+ZQReal FootnoteOptionsLayoutCSB::GetRuleLeftIndent(int32 selector) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption43(prefs.get(), selector) : ZQReal{};
+    return utils ? utils->GetRuleLeftIndent(prefs.get(), selector) : ZQReal{};
 }
-void FootnoteOptionsLayoutCSB::SetOption45(int32 selector, ZQReal value) {
+void FootnoteOptionsLayoutCSB::SetRuleLeftIndent(int32 selector, ZQReal value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption44(prefs.get(), selector, value);
+    if (utils) utils->SetRuleLeftIndent(prefs.get(), selector, value);
 }
-ZQReal FootnoteOptionsLayoutCSB::GetOption46(int32 selector) {
+ZQReal FootnoteOptionsLayoutCSB::GetRuleWidth(int32 selector) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption45(prefs.get(), selector) : ZQReal{};
+    return utils ? utils->GetRuleWidth(prefs.get(), selector) : ZQReal{};
 }
-void FootnoteOptionsLayoutCSB::SetOption47(int32 selector, ZQReal value) {
+void FootnoteOptionsLayoutCSB::SetRuleWidth(int32 selector, ZQReal value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption46(prefs.get(), selector, value);
+    if (utils) utils->SetRuleWidth(prefs.get(), selector, value);
 }
-ZQReal FootnoteOptionsLayoutCSB::GetOption48(int32 selector) {
+ZQReal FootnoteOptionsLayoutCSB::GetRuleOffset(int32 selector) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption47(prefs.get(), selector) : ZQReal{};
+    return utils ? utils->GetRuleOffset(prefs.get(), selector) : ZQReal{};
 }
-void FootnoteOptionsLayoutCSB::SetOption49(int32 selector, ZQReal value) {
+void FootnoteOptionsLayoutCSB::SetRuleOffset(int32 selector, ZQReal value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption48(prefs.get(), selector, value);
+    if (utils) utils->SetRuleOffset(prefs.get(), selector, value);
 }
-uint32 FootnoteOptionsLayoutCSB::GetOption50(int32 selector) {
+uint32 FootnoteOptionsLayoutCSB::GetRuleColor(int32 selector) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption49(prefs.get(), selector) : uint32{};
+    return utils ? utils->GetRuleColor(prefs.get(), selector) : uint32{};
 }
-void FootnoteOptionsLayoutCSB::SetOption51(int32 selector, uint32 value) {
+void FootnoteOptionsLayoutCSB::SetRuleColor(int32 selector, uint32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption50(prefs.get(), selector, value);
+    if (utils) utils->SetRuleColor(prefs.get(), selector, value);
 }
-ZQReal FootnoteOptionsLayoutCSB::GetOption52(int32 selector) {
+ZQReal FootnoteOptionsLayoutCSB::GetRuleTint(int32 selector) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption51(prefs.get(), selector) : ZQReal{};
+    return utils ? utils->GetRuleTint(prefs.get(), selector) : ZQReal{};
 }
-void FootnoteOptionsLayoutCSB::SetOption53(int32 selector, ZQReal value) {
+void FootnoteOptionsLayoutCSB::SetRuleTint(int32 selector, ZQReal value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption52(prefs.get(), selector, value);
+    if (utils) utils->SetRuleTint(prefs.get(), selector, value);
 }
-bool16 FootnoteOptionsLayoutCSB::GetOption54(int32 selector) {
+bool16 FootnoteOptionsLayoutCSB::GetRuleOverprint(int32 selector) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption53(prefs.get(), selector) : bool16{};
+    return utils ? utils->GetRuleOverprint(prefs.get(), selector) : bool16{};
 }
-void FootnoteOptionsLayoutCSB::SetOption55(int32 selector, bool16 value) {
+void FootnoteOptionsLayoutCSB::SetRuleOverprint(int32 selector, bool16 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption54(prefs.get(), selector, value);
+    if (utils) utils->SetRuleOverprint(prefs.get(), selector, value);
 }
-uint32 FootnoteOptionsLayoutCSB::GetOption56(int32 selector) {
+uint32 FootnoteOptionsLayoutCSB::GetRuleGapColor(int32 selector) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption55(prefs.get(), selector) : uint32{};
+    return utils ? utils->GetRuleGapColor(prefs.get(), selector) : uint32{};
 }
-void FootnoteOptionsLayoutCSB::SetOption57(int32 selector, uint32 value) {
+void FootnoteOptionsLayoutCSB::SetRuleGapColor(int32 selector, uint32 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption56(prefs.get(), selector, value);
+    if (utils) utils->SetRuleGapColor(prefs.get(), selector, value);
 }
-ZQReal FootnoteOptionsLayoutCSB::GetOption58(int32 selector) {
+ZQReal FootnoteOptionsLayoutCSB::GetRuleGapTint(int32 selector) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption57(prefs.get(), selector) : ZQReal{};
+    return utils ? utils->GetRuleGapTint(prefs.get(), selector) : ZQReal{};
 }
-void FootnoteOptionsLayoutCSB::SetOption59(int32 selector, ZQReal value) {
+void FootnoteOptionsLayoutCSB::SetRuleGapTint(int32 selector, ZQReal value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption58(prefs.get(), selector, value);
+    if (utils) utils->SetRuleGapTint(prefs.get(), selector, value);
 }
-bool16 FootnoteOptionsLayoutCSB::GetOption60(int32 selector) {
+bool16 FootnoteOptionsLayoutCSB::GetRuleGapOverprint(int32 selector) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    return utils ? utils->GetOption59(prefs.get(), selector) : bool16{};
+    return utils ? utils->GetRuleGapOverprint(prefs.get(), selector) : bool16{};
 }
-void FootnoteOptionsLayoutCSB::SetOption61(int32 selector, bool16 value) {
+void FootnoteOptionsLayoutCSB::SetRuleGapOverprint(int32 selector, bool16 value) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption60(prefs.get(), selector, value);
+    if (utils) utils->SetRuleGapOverprint(prefs.get(), selector, value);
 }
-void FootnoteOptionsLayoutCSB::SetOption62(uint64_t first, uint64_t second, uint64_t third) {
+void FootnoteOptionsLayoutCSB::SetNumberingRange(uint64_t first, uint64_t second, uint64_t third) {
     InterfacePtr<INoteOptionsPrefs> prefs(QueryOptionsPrefs(fBoss));
     Utils<IFootnoteOptionsUtils> utils;
-    if (utils) utils->SetOption61(prefs.get(), first, second, third);
+    if (utils) utils->SetNumberingRange(prefs.get(), first, second, third);
 }
