@@ -32,6 +32,7 @@ const std::string kSource = "pasteboard -190,96";       // 100: 40 % Blue, 2-poi
 const std::string kGreen = "pasteboard 10,96";          // 101: Green, no stroke
 const std::string kCream = "pasteboard 200,86";         // 102: cream, 1-point Black stroke at 50 %
 const std::string kEllipse = "pasteboard -190,246";     // 103: Black at 25 %
+const std::string kLocked = "pasteboard 200,246";       // 104: locked, #e9c46a
 const std::string kGrayPaper = "pasteboard -265,366";   // 110, left half: no ink
 const std::string kGrayInk = "pasteboard -215,366";     // 110, right half: ink 128
 const std::string kRGBProxy = "pasteboard -165,366";    // 112: its data file is missing
@@ -86,9 +87,17 @@ TEST_F(QvhostEyeDropper, APickThenTwoClicksGiveBothFramesTheSourcesPaintOneUndoS
                                      "wait 600\n"
                                      "click " + kCream +
                                      "\n"
-                                     "history\n");
+                                     "history\n"
+                                     "snapshot " + In("applied.png") + "\n");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(PlayedLine(run.out, 2).find("EyeDropperTracker"), std::string::npos) << run.out;
+    // What the window shows: both frames in the source's 40 % Blue (the
+    // window points of the clicks, inside each frame).
+    const qvh::test::Picture shown(In("applied.png"));
+    ASSERT_TRUE(shown.Ok());
+    EXPECT_EQ(shown.At(522, 84), shown.At(322, 84));
+    EXPECT_EQ(shown.At(712, 74), shown.At(322, 84));
+    EXPECT_NE(shown.At(322, 84), shown.At(322, 234));  // the ellipse kept its 25 % Black
     EXPECT_EQ(PlayedLine(run.out, 3),
               "eyedropper: mode fill, source 100, fill swatch 22 \"Blue\" tint 40%, stroke swatch 23 \"Red\" tint 100%, "
               "weight 2 pt");
@@ -267,6 +276,18 @@ TEST_F(QvhostEyeDropper, AnApplyWhoseSourceIsGoneChangesNothing) {
         EXPECT_EQ(run.out.find("undo \"Eyedropper\""), std::string::npos) << run.out;
         EXPECT_EQ(ItemOf(Saved(), 101)["fill"], json({{"swatch", 24}}));
     }
+}
+
+// The layout's pick finds no locked item: a click on one neither applies
+// nor picks.
+TEST_F(QvhostEyeDropper, ALockedItemTakesNoPaintAndGivesNone) {
+    qvh::test::ProgramRun run = Play("click " + kSource + "\nwait 600\n"
+                                     "click " + kLocked + "\nhistory\nwait 600\n"
+                                     "click " + kLocked + " option\neyedropper\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(PlayedLine(run.out, 5), "history: undo nothing; redo nothing");
+    EXPECT_EQ(PlayedLine(run.out, 8).rfind("eyedropper: mode fill, source 100,", 0), 0u) << run.out;
+    EXPECT_EQ(ItemOf(Saved(), 104)["fill"], "#e9c46a");
 }
 
 } // namespace

@@ -331,24 +331,32 @@ private:
         InterfacePtr<IEyeDropperSuite> suite(target.get(), IID_IEYEDROPPERSUITE);
         if (!target || !suite) return;
         target->SetItemList(UIDList(item.GetDataBase(), item.GetUID()));
-        store->SetInterface(fView, kViewKey, 1);
         const bool pick = pickAgain || !store->Has(kPickModeKey, 0);
+        // A locked item takes no paint: a click on one picks from it but
+        // applies nothing, and a pick passes the locked selected items by.
+        if (!pick && !suite->IsTargetModifiable()) return;
         ClickMode mode(pick ? ModeFor(item) : 2);
         ScopedCommandSequence sequence("Eyedropper");
         if (!sequence.Open()) return;
-        ErrorCode result = kFailure;
+        store->SetInterface(fView, kViewKey, 1);
         if (pick) {
             UIDList selected = SelectedItems(fView);
             if (selected.GetDataBase() == item.GetDataBase())
                 if (const int32 at = selected.Location(item.GetUID()); at >= 0) selected.Remove(at);
+            for (int32 i = selected.Length() - 1; i >= 0; --i) {
+                InterfacePtr<IPageItemData> data(selected.GetRef(i), IID_IPAGEITEMDATA);
+                if (data && data->IsLocked()) selected.Remove(i);
+            }
             targets->SetTargets(&selected);
-            result = suite->PickAttributes(store.get(), 0, where, 0, &mode);
+            suite->PickAttributes(store.get(), 0, where, 0, &mode);
         } else {
-            result = suite->ApplyAttributes(store.get(), 0, where, 0, &mode);
+            suite->ApplyAttributes(store.get(), 0, where, 0, &mode);
         }
         store->Remove(kViewKey, 0);
-        if (result == kSuccess) sequence.Commit();
-        else sequence.Abort();
+        // What applied stays, also when a part failed (a move or a resize
+        // the document refuses): the click's one step holds it. A click that
+        // changed nothing leaves no step.
+        sequence.Commit();
         if (pick) suite->ShowPickWarning(0, store.get());
     }
 };

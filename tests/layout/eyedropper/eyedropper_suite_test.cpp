@@ -28,6 +28,8 @@
 #include "sel/selection_ids.h"
 #include "session/alerts.h"
 #include "session/graphic_state.h"
+#include "session/usage_log.h"
+#include "om/session.h"
 #include "widgets/tools.h"
 
 namespace {
@@ -382,6 +384,8 @@ TEST_F(EyeDropperSuiteTest, APickedPositionAtThePagesLeftTopIsAppliedToo) {
     }
     InterfacePtr<IEyeDropperPrefs> dimensions(qvh::QueryEyeDropperPrefs(IID_IEYEDROPPERDIMENSIONPREFS));
     dimensions->SetOn(1);
+    qvh::UsageLog::SetLoggingOn(true);
+    const size_t logged = qvh::UsageLog::Events().size();
     ASSERT_EQ(Pick(corner, 2), kSuccess);
     EXPECT_DOUBLE_EQ(Real(kDimensionLeftKey), 0.0);
     EXPECT_DOUBLE_EQ(Real(kDimensionTopKey), 0.0);
@@ -393,6 +397,15 @@ TEST_F(EyeDropperSuiteTest, APickedPositionAtThePagesLeftTopIsAppliedToo) {
     EXPECT_NEAR(placed.top, wanted.top, 1e-9);
     EXPECT_NEAR(placed.Width(), 50, 1e-9);
     EXPECT_NEAR(placed.Height(), 40, 1e-9);
+    // With usage logging on, the pick and the apply of dimensions are
+    // logged.
+    const std::vector<qvh::UsageLogEvent> events = qvh::UsageLog::Events();
+    qvh::UsageLog::SetLoggingOn(false);
+    ASSERT_GE(events.size(), logged);
+    std::vector<std::string> values;
+    for (size_t i = logged; i < events.size(); ++i)
+        if (events[i].group == "eyedropper") values.push_back(events[i].value);
+    EXPECT_EQ(values, (std::vector<std::string>{"pickedDimensionProperties", "appliedDimensionProperties"}));
 }
 
 } // namespace
