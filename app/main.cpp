@@ -396,6 +396,7 @@ std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IC
         case Action::kHistory:
         case Action::kReferencePoint:
         case Action::kDialog:
+        case Action::kPages:
         case Action::kPlace: return played.report;
         case Action::kWindow: return WindowEffect(played);
         case Action::kTool: return played.report;

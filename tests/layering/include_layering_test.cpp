@@ -42,6 +42,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/inval",
     "layoutwidget/handles",
     "layoutwidget/selection",
+    "layoutwidget/pages",
     "layoutwidget/render/bands",
     "layoutwidget/render",
     "layoutwidget/view",
