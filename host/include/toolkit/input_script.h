@@ -44,6 +44,11 @@ QVHOST_PUBLIC_BEGIN
 //                                     its position, its pasteboard point, the
 //                                     session's default position and whether it
 //                                     is shown
+//   readout                           reports the session's read-out of a live
+//                                     edit: its text and orientation, or hidden
+//   cursor                            reports the cursor the layout view shows (its ID)
+//   view                              reports the view's zoom and the pasteboard point
+//                                     at its centre
 //   menu MENU ITEM [VALUE...]         chooses the item ITEM of the application's
 //                                     menu MENU ("Edit", "Object"; any case), as a
 //                                     person chooses it for the window; an item
@@ -66,6 +71,26 @@ QVHOST_PUBLIC_BEGIN
 //                                     open after a line takes the answers meant
 //                                     for it the same way, BUTTON counting its
 //                                     buttons (session/dialogs.h)
+//   eyedropper [prefs NAME on|off...] [side fill|stroke]
+//                                     sets the eyedropper's preferences (a
+//                                     category: stroke, fill, object,
+//                                     dimensions; or what one lists:
+//                                     fill-color, fill-tint, stroke-color,
+//                                     stroke-tint, stroke-weight, left, top,
+//                                     width, height) or the graphic state's
+//                                     active side, then reports what the
+//                                     eyedropper holds
+//   open FILE                         opens the document FILE in a layout
+//                                     window of its own, in front; the lines
+//                                     after it play into it
+//   save FILE                         saves the front window's document as FILE
+//   close                             closes the front window's document (one
+//                                     the script opened) with its windows; the
+//                                     lines after it play into the first
+//                                     document's window
+//   document N                        brings the first window of document N
+//                                     (1 the one the play started in, then
+//                                     those opened, in order) to the front
 //
 // POINT is X,Y in window pixels from the window's left top (whole numbers),
 // or `pasteboard X,Y` in the pasteboard coordinates of the window's layout
@@ -125,7 +150,8 @@ public:
 
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
-        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint, kDialog, kPages
+        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint, kDialog, kReadout,
+        kEyeDropper, kOpen, kSave, kClose, kDocument, kCursor, kView, kPages
     };
 
     struct Line {

@@ -1,8 +1,12 @@
 // A played script of input (see toolkit/input_script.h).
 #include "toolkit/input_script.h"
 
+#include "tracking/live_edit_feedback.h"
+
 #include "doc/document.h"
 #include "doc/place_gun.h"
+#include "doc/documents.h"
+#include "input_script_eyedropper.h"
 
 #include "session/shortcuts.h"
 
@@ -38,6 +42,7 @@
 #include "sel/selection_ids.h"
 #include "sel/reference_point.h"
 #include "session/default_ref_point.h"
+#include "widgets/input_services.h"
 #include "session/workspace.h"
 #include "om/session.h"
 #include "session/edit_menu.h"
@@ -75,11 +80,17 @@ constexpr Verb kVerbs[] = {
     {"history", Action::kHistory}, {"answer", Action::kAnswer},
     {"window", Action::kWindow},   {"place", Action::kPlace},
     {"refpoint", Action::kReferencePoint}, {"dialog", Action::kDialog},
+    {"readout", Action::kReadout},
+    {"eyedropper", Action::kEyeDropper}, {"open", Action::kOpen},
+    {"save", Action::kSave},       {"close", Action::kClose},
+    {"document", Action::kDocument},
+    {"cursor", Action::kCursor},   {"view", Action::kView},
     {"pages", Action::kPages},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection, history, refpoint, dialog, answer, window, place or pages";
+    "menu, selection, history, refpoint, readout, cursor, view, dialog, answer, window, place, eyedropper, open, save, "
+    "close, document or pages";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -210,13 +221,7 @@ std::string LoadForPlacing(IControlView* view, const std::vector<std::string>& f
     IDataBase* db = manager ? manager->GetDataBase() : nullptr;
     InterfacePtr<IDocument> doc(db ? static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IID_IDOCUMENT)) : nullptr);
     if (!doc) return "no document";
-    const qvh::PlaceGunLoad load = qvh::LoadPlaceGun(doc.get(), files);
-    InterfacePtr<IPlaceGun> gun(static_cast<IPlaceGun*>(doc->QueryInterface(IID_IPLACEGUN)));
-    const int32 count = gun ? gun->CountItems() : 0;
-    std::string text = std::to_string(count) + (count == 1 ? " item" : " items");
-    if (count > 0) text += ", current " + EscapeForMessage(gun->GetItems().front().name, 4096);
-    for (const auto& [file, why] : load.refused) text += "; refused " + EscapeForMessage(file, 4096) + ": " + why;
-    return text;
+    return qvh::DescribePlaceGunLoad(doc.get(), qvh::LoadPlaceGun(doc.get(), files));
 }
 
 // The user steps the view's document can undo (oldest first) and redo
@@ -570,6 +575,9 @@ public:
             case Action::kSelection:
             case Action::kHistory:
             case Action::kReferencePoint:
+            case Action::kReadout:
+            case Action::kCursor:
+            case Action::kView:
                 break;
             case Action::kPages:
                 // pages, or pages select UID... [scroll 0|1|2]
@@ -604,6 +612,29 @@ public:
                     for (size_t k = 0; k < wanted; ++k) line.words.push_back(words[next++]);
                 }
                 break;
+            case Action::kEyeDropper: {
+                while (next < words.size()) line.words.push_back(words[next++]);
+                std::string why;
+                if (!detail::CheckEyeDropperWords(line.words, &why)) return Fail(number, "eyedropper " + why);
+                break;
+            }
+            case Action::kOpen:
+            case Action::kSave:
+                if (next >= words.size() || words[next].empty())
+                    return Fail(number, Lower(word) + " wants the name of a document file");
+                line.name = words[next++];
+                break;
+            case Action::kClose:
+                break;
+            case Action::kDocument: {
+                double n = 0;
+                if (next >= words.size() || !ReadNumber(words[next], false, n) || n < 1 || n > kMaxWindows)
+                    return Fail(number, "document wants a document's number, 1 to 1000" +
+                                            (next < words.size() ? ", got " + QuoteForMessage(words[next]) : ""));
+                line.window = static_cast<int32_t>(n);
+                ++next;
+                break;
+            }
             case Action::kPlace:
                 if (next >= words.size()) return Fail(number, "place wants one or more files to load for placing");
                 while (next < words.size()) line.words.push_back(words[next++]);
@@ -728,6 +759,9 @@ private:
                                                  std::to_string(fHeld.keys[line.virtualKey]));
                 break;
             case Action::kWindow:
+            case Action::kOpen:
+            case Action::kClose:
+            case Action::kDocument:
                 // Another window takes the input from here on: nothing may be
                 // held in the one left.
                 if (fHeld.buttonLine)
@@ -804,6 +838,8 @@ std::string Line::Describe() const {
         text += " " + std::to_string(waitMs);
     } else if (action == Action::kWindow) {
         text += window > 0 ? " " + std::to_string(window) : std::string(" new");
+    } else if (action == Action::kDocument) {
+        text += " " + std::to_string(window);
     } else if (action == Action::kAnswer) {
         text += " " + Number(value);
         if (!name.empty()) text += " " + QuoteForMessage(name, 4096);
@@ -1004,6 +1040,13 @@ public:
         return std::nullopt;
     }
 
+    // The documents the play opened close with it.
+    void CloseOpened() {
+        for (IDocument* document : fOpened) CloseDocument(document);
+        fOpened.clear();
+        if (fLoop) fLoop->RunUntilIdle();
+    }
+
 private:
     InputScript::Failure Failure(int line, const std::string& reason, bool scriptFault) const {
         InputScript::Failure failure;
@@ -1182,6 +1225,16 @@ private:
                     if (!Settle()) return Gone(line);
                 }
                 result.report = DescribePages(fView);
+            case Action::kReadout:
+                if (!Settle()) return Gone(line);
+                result.report = qvh::DescribeReadout();
+                break;
+            case Action::kCursor:
+                if (!Settle()) return Gone(line);
+                result.report = fView ? std::to_string(qvh::GetViewCursor(fView)) : "no layout view";
+                break;
+            case Action::kView:
+                if (!Settle()) return Gone(line);
                 break;
             case Action::kDialog: {
                 if (!Settle()) return Gone(line);
@@ -1204,6 +1257,16 @@ private:
                 if (!Settle()) return Gone(line);
                 result.report = LoadForPlacing(fView, line.words);
                 if (!Settle()) return Gone(line);
+                break;
+            case Action::kEyeDropper:
+                if (!Settle()) return Gone(line);
+                result.report = detail::PlayEyeDropperWords(line.words);
+                break;
+            case Action::kOpen:
+            case Action::kSave:
+            case Action::kClose:
+            case Action::kDocument:
+                if (auto failure = PlayDocumentLine(line, result)) return failure;
                 break;
             case Action::kAnswer:
                 AlertScript::Add(AlertAnswer{line.name, static_cast<int16>(line.value), line.dontShowAgain, line.number});
@@ -1239,6 +1302,59 @@ private:
         to->MakeActive();
         qelui::ui::UI_Window* ui = UIWindowOf(to);
         if (!ui) return Failure(line.number, "window: the window has no toolkit window to play into", false);
+        fWindow = ui;
+        fView = FirstLayoutView(to);
+        fInput = std::make_unique<WindowInput>(*ui);
+        if (!Settle()) return Gone(line);
+        return std::nullopt;
+    }
+
+    // The documents of the play: the first one's window, and those that open
+    // lines opened (closed again when the play ends).
+    std::optional<InputScript::Failure> PlayDocumentLine(const Line& line, InputScript::Played& result) {
+        if (!Settle()) return Gone(line);
+        if (!fFirstDocument) fFirstDocument = DocumentOf(PresentationOf(fWindow));
+        IDocument* front = DocumentOf(PresentationOf(fWindow));
+        IDocumentPresentation* to = nullptr;
+        if (line.action == Action::kSave) {
+            std::string error;
+            if (!front || !SaveDocument(front, line.name, &error))
+                return Failure(line.number, "save: " + (front ? error : std::string("the window shows no document")), false);
+            result.report = "saved " + EscapeForMessage(line.name, 4096);
+            return std::nullopt;
+        }
+        if (line.action == Action::kOpen) {
+            if (!fOpenWindow) return Failure(line.number, "open: no layout window can be opened here", true);
+            std::string error;
+            IDocument* opened = OpenDocument(line.name, &error);
+            if (!opened) return Failure(line.number, "open: " + error, true);
+            fOpened.push_back(opened);
+            to = fOpenWindow(opened);
+            if (!to) return Failure(line.number, "open: no layout window could be opened", false);
+            result.report = "opened \"" + EscapeForMessage(opened->GetName(), 4096) + "\"";
+        } else if (line.action == Action::kClose) {
+            const auto it = std::find(fOpened.begin(), fOpened.end(), front);
+            if (it == fOpened.end()) return Failure(line.number, "close: only a document an open line opened closes", true);
+            fOpened.erase(it);
+            result.report = "closed \"" + EscapeForMessage(front->GetName(), 4096) + "\"";
+            // The input of the window that goes goes with it.
+            fInput.reset();
+            fWindow = nullptr;
+            CloseDocument(front);
+            fLoop->RunUntilIdle();
+            to = NthWindow(fFirstDocument, 1);
+        } else {
+            std::vector<IDocument*> documents{fFirstDocument};
+            documents.insert(documents.end(), fOpened.begin(), fOpened.end());
+            if (line.window > static_cast<int32_t>(documents.size()))
+                return Failure(line.number, "document " + std::to_string(line.window) + ": the play knows " +
+                                                std::to_string(documents.size()) + " documents", true);
+            to = NthWindow(documents[static_cast<size_t>(line.window - 1)], 1);
+        }
+        if (!to) return Failure(line.number, WordOf(line.action) + std::string(": the document has no window"), false);
+        to->MakeActive();
+        qelui::ui::UI_Window* ui = UIWindowOf(to);
+        if (!ui) return Failure(line.number, "the window has no toolkit window to play into", false);
         fWindow = ui;
         fView = FirstLayoutView(to);
         fInput = std::make_unique<WindowInput>(*ui);
@@ -1319,6 +1435,8 @@ private:
     std::unique_ptr<WindowInput> fInput;
     EventLoop* fLoop;
     InputScript::WindowOpener fOpenWindow;
+    IDocument* fFirstDocument = nullptr;
+    std::vector<IDocument*> fOpened;  // by open lines, still open
     bool fButton = false;
     ZQPoint fLast{0, 0};
     bool fGesture = false;  // a gesture runs
@@ -1332,7 +1450,9 @@ std::optional<InputScript::Failure> InputScript::Play(qelui::ui::UI_Window& wind
                                                       const std::function<void(const Played&)>& played,
                                                       const WindowOpener& openWindow) const {
     Player player(*this, window, layoutView, openWindow);
-    return player.Run(played);
+    auto failure = player.Run(played);
+    player.CloseOpened();
+    return failure;
 }
 
 } // namespace qvh
