@@ -1225,6 +1225,7 @@ private:
                     if (!Settle()) return Gone(line);
                 }
                 result.report = DescribePages(fView);
+                break;
             case Action::kReadout:
                 if (!Settle()) return Gone(line);
                 result.report = qvh::DescribeReadout();

@@ -283,10 +283,16 @@ void SpreadSelectionHighlighter::DrawKeyObjectOutline(GraphicsData* gd, const UI
     }
     const ZQReal scale = std::abs(view.a) > 0 ? std::abs(view.a) : 1.0;
     port->SetLineWidth(handles::kKeyObjectLineWidth / scale);
+    // The outline's corners on the pasteboard, so that the line width stays
+    // in the view's units whatever the key's own transform.
+    const ZQMatrix toPasteboard = InnerToPasteboard(key);
+    const ZQRect r = geometry->GetPathBoundingBox();
+    const ZQPoint corners[4] = {toPasteboard.Transform(ZQPoint{r.left, r.top}),
+                                toPasteboard.Transform(ZQPoint{r.right, r.top}),
+                                toPasteboard.Transform(ZQPoint{r.right, r.bottom}),
+                                toPasteboard.Transform(ZQPoint{r.left, r.bottom})};
     port->NewPath();
-    port->Concat(InnerToPasteboard(key));
-    port->RectanglePath(geometry->GetPathBoundingBox());
-    port->SetCurrentMatrix(view);
+    port->PolygonPath(corners, 4);
     port->Stroke();
 }
 
