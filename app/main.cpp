@@ -400,6 +400,7 @@ std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IC
         case Action::kReadout:
         case Action::kDialog:
         case Action::kPlace:
+        case Action::kPages:
         case Action::kEyeDropper:
         case Action::kSave: return played.report;
         case Action::kWindow: return WindowEffect(played);

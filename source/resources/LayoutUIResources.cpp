@@ -30,6 +30,8 @@
 #include "sel/group_suites.h"
 #include "session/action_manager.h"
 #include "sel/scrap.h"
+#include "sel/spread_selection.h"
+#include "public/interfaces/IPageTrackerAccess.h"
 #include "sel/selection_ids.h"
 #include "sel/reference_point.h"
 #include "public/interfaces/IReferencePointSuite.h"
@@ -317,6 +319,35 @@ const std::vector<Boss> kBosses = {
          {IID_IGROUPITEMSUITE.Get(), kHostGroupItemSuiteImpl},
          {IID_IUNGROUPSUITE.Get(), kHostUngroupSuiteImpl},
      }},
+    // The layout view's concrete selection of pages and spreads: the host
+    // keeps the selected pages and the key object in the page target and
+    // gathers and sends the changes; the page suites answer for the pages.
+    {kConcreteSpreadSelectionBoss,
+     {
+         {IID_ICONCRETESELECTION.Get(), kConcreteSpreadSelectionImpl},
+         {IID_ISUBJECT.Get(), kHostSubjectImpl},
+         {IID_ISPREADLAYOUTTARGET.Get(), kHostLayoutTargetImpl},
+         {IID_IPENDINGSELECTIONMESSAGE.Get(), kHostPendingSelectionMessageImpl},
+         {IID_ISELECTIONMANAGERLINK.Get(), kHostSelectionManagerLinkImpl},
+         {IID_ISELECTIONCHANGEBROADCASTER.Get(), kHostSelectionChangeBroadcasterImpl},
+         {IID_ISELECTIONHIGHLIGHTER.Get(), kSpreadSelectionHighlighterImpl},
+         {IID_ISELECTIONATTRIBUTEOBSERVER.Get(), kSpreadSelectionAttributeObserverImpl},
+         {IID_ISELECTIONDATASUITE.Get(), kSelectionDataSuiteSpreadCSBImpl},
+         {IID_ITOOLCHANGESUITE.Get(), kToolChangeSuiteSpreadCSBImpl},
+         {IID_ICONTEXTMENUSUITE.Get(), kContextMenuSuiteSpreadCSBImpl},
+         {IID_ISCRAPSUITE.Get(), kScrapSuiteSpreadCSBImpl},
+         {IID_ISCRIPTSELECTIONSUITE.Get(), kSpreadScriptSelectionSuiteImpl},
+         {IID_ILAYOUTPOLICYSUITE.Get(), kLayoutPolicySuiteSpreadCSBImpl},
+     }},
+    // A free-standing copy of a page selection: its page target alone.
+    {kUniformLayoutTargetBoss, {{IID_ISPREADLAYOUTTARGET.Get(), kHostLayoutTargetImpl}}},
+    // The factories of the pages' concrete selection and of its copies.
+    {kSpreadSelectionFactoryBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kSelectionFactoryServiceImpl},
+         {IID_ISELECTIONFACTORY.Get(), kSpreadSelectionFactoryImpl},
+         {IID_IUNIFORMTARGETFACTORY.Get(), kSpreadUniformTargetFactoryImpl},
+     }},
     // The reference-point commands: a view's point moves, the session's
     // default position is set; and the reference point of a selection that
     // holds nothing.
@@ -594,6 +625,10 @@ const std::vector<Boss> kAddIns = {
     {kAbstractSelectionBoss, {{IID_ILAYOUTTRACKERACCESS.Get(), kLayoutTrackerAccessImpl}}},
     // The layout policy suite, combining the concrete selections' answers.
     {kAbstractSelectionBoss, {{IID_ILAYOUTPOLICYSUITE.Get(), kLayoutPolicySuiteASBImpl}}},
+    // The page selection suite, and a page tracker's read access to it.
+    {kAbstractSelectionBoss,
+     {{IID_ISPREADSELECTIONSUITE.Get(), kSpreadSelectionSuiteImpl},
+      {IID_IPAGETRACKERACCESS.Get(), kPageTrackerAccessImpl}}},
     // The pages under a point of the view.
     {kAbstractSelectionBoss, {{IID_IPAGEHITTESTSUITE.Get(), kPageHitTestSuiteImpl}}},
     // The GPU information, on the session, and the GPU utilities.

@@ -51,6 +51,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/selection/notes",
     "layoutwidget/selection/editing",
     "layoutwidget/selection/scripting",
+    "layoutwidget/pages",
     "layoutwidget/render/bands",
     "layoutwidget/render",
     "layoutwidget/view",

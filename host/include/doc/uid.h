@@ -3,6 +3,7 @@
 QVHOST_PUBLIC_BEGIN
 // Persistent object names: a UID in one database, and ordered lists of them.
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 #include "ids/id_type.h"
 
@@ -63,7 +64,44 @@ public:
     const std::vector<UID>& Items() const { return fItems; }
     bool operator==(const UIDList&) const = default;
 
+    // Set operations, each linear in the lengths of the lists, each keeping
+    // the order the entries had:
+    // Join: this list's entries, then `other`'s that it lacks; a UID that
+    // stands twice is kept once, where it first stood (so joining a list
+    // with itself drops its repeats).
+    void Join(const UIDList& other) {
+        std::unordered_set<uint32_t> seen;
+        seen.reserve(fItems.size() + other.fItems.size());
+        std::vector<UID> joined;
+        joined.reserve(fItems.size() + other.fItems.size());
+        const std::vector<UID>* lists[] = {&fItems, &other.fItems};
+        for (const std::vector<UID>* list : lists)
+            for (UID uid : *list)
+                if (seen.insert(uid.Get()).second) joined.push_back(uid);
+        fItems = std::move(joined);
+    }
+    // Difference: the entries of `other` leave this list.
+    void Difference(const UIDList& other) {
+        if (fItems.empty() || other.fItems.empty()) return;
+        const std::unordered_set<uint32_t> gone = other.Set();
+        std::erase_if(fItems, [&](UID uid) { return gone.count(uid.Get()) != 0; });
+    }
+    // Disjoin: this list and `other` both lose the UIDs they have in common.
+    void Disjoin(UIDList& other) {
+        if (fItems.empty() || other.fItems.empty()) return;
+        const std::unordered_set<uint32_t> mine = Set();
+        const std::unordered_set<uint32_t> theirs = other.Set();
+        std::erase_if(fItems, [&](UID uid) { return theirs.count(uid.Get()) != 0; });
+        std::erase_if(other.fItems, [&](UID uid) { return mine.count(uid.Get()) != 0; });
+    }
+
 private:
+    std::unordered_set<uint32_t> Set() const {
+        std::unordered_set<uint32_t> set;
+        set.reserve(fItems.size());
+        for (UID uid : fItems) set.insert(uid.Get());
+        return set;
+    }
     IDataBase* fDataBase = nullptr;
     std::vector<UID> fItems;
 };

@@ -87,7 +87,8 @@ class IIntegratorSuiteTarget : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IINTEGRATORSUITETARGET;
     // The interface `iid` of every concrete selection taking part that
-    // carries it, in the order the selection takes them, each with a
+    // holds a selection and carries it (with nothing selected, of the first
+    // that carries it), in the order the selection takes them, each with a
     // reference added; the caller owns the list and releases them.
     virtual std::vector<IZQUnknown*>* GetCSBSuites(const ZQIID& iid) = 0;
 };

@@ -36,8 +36,10 @@ public:
     // a reference added), nil when no factory makes one for this selection.
     virtual IConcreteSelection* QueryConcreteSelectionBoss(const ClassID& concreteClass) = 0;
     // A suite of the selection: the abstract selection's own interface
-    // `iid`, else that of the first concrete selection taking part that has
-    // it; a reference added, nil when none has it.
+    // `iid`, else that of the first concrete selection taking part that
+    // holds a selection and has it, else of the first taking part that has
+    // it (the page items' selection first); a reference added, nil when
+    // none has it.
     virtual IZQUnknown* QuerySuite(const ZQIID& iid) = 0;
     // The database of the document the selection's view shows (nil: none).
     virtual IDataBase* GetDataBase() const = 0;

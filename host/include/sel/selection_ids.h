@@ -58,6 +58,14 @@ constexpr ClassID kLayoutSelectionOwnerClass{91138};
 // Concrete selection classes (the layout's, the pages', and two the host
 // only names).
 constexpr ClassID kConcreteLayoutSelectionBoss{11362};
+// The pages' concrete selection, and the free-standing copy of a page
+// selection (its page target alone).
+constexpr ClassID kConcreteSpreadSelectionBoss{118955};
+constexpr ClassID kUniformLayoutTargetBoss{118956};
+// The page selection suite on the abstract selection; the page target
+// (an ILayoutTarget holding pages and spreads) on the pages' concrete selection.
+constexpr ZQIID IID_ISPREADSELECTIONSUITE{118869};
+constexpr ZQIID IID_ISPREADLAYOUTTARGET{118870};
 constexpr ClassID kLayoutSelectionSnapshotBoss{11361};
 constexpr ClassID kConcreteTextSelectionBoss{66906};
 constexpr ClassID kConcreteTableSelectionBoss{119557};

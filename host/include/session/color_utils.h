@@ -44,7 +44,8 @@ public:
     virtual std::array<ZQReal, 3> GetColorRGB(const UIDRef& color) = 0;
     // The theme's user-interface colour `index`: 0 the selection's
     // neutral colour (the light blue of the first layer), 8 the outline of
-    // a content grab zone (blue), 36 the fill of handles (white); any other
+    // a content grab zone (blue), 16 the frame of the master page
+    // shown over a page (orange), 36 the fill of handles (white); any other
     // index answers black.
     virtual std::array<ZQReal, 3> GetThemeUIColorRGB(int32 index) = 0;
     // The layer colour `uiColor` (a layer's GetUIColor) in the

@@ -47,6 +47,12 @@ constexpr ActionID kSelectBottomAction{210553};
 constexpr ActionID kPasteInPlaceAction{210554};
 constexpr ActionID kLockAction{210683};
 constexpr ActionID kHideAction{210684};
+// The Layout menu's page items: all pages of the document become the page
+// selection; the spreads of the selected pages (the current spread when
+// none is selected) are deleted (cmd/spread_commands.h).
+// Host-chosen.
+constexpr ActionID kSelectAllPagesAction{0xF1400B};
+constexpr ActionID kDeleteSpreadAction{0xF1400A};
 
 // Chooses the item `item` (compared without regard to case, "..." and "&")
 // of the menu `menu` ("Edit", "Object", "File") for `context`, with `values`

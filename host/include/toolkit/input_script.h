@@ -151,7 +151,7 @@ public:
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
         kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint, kDialog, kReadout,
-        kEyeDropper, kOpen, kSave, kClose, kDocument, kCursor, kView
+        kEyeDropper, kOpen, kSave, kClose, kDocument, kCursor, kView, kPages
     };
 
     struct Line {
@@ -167,7 +167,8 @@ public:
         // Key lines: the key's name; tool lines: the tool's; snapshots: the
         // file; menu lines: the menu.
         std::string name;
-        // Menu lines: the item, then the values; place lines: the files.
+        // Menu lines: the item, then the values; place lines: the files;
+        // pages lines: the pages to select (UIDs), value the scroll choice.
         std::vector<std::string> words;
         int64_t waitMs = 0;
         // Wheel lines: the notches (x to the left, y away from the user).

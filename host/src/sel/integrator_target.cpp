@@ -1,6 +1,6 @@
 // The abstract selection's IIntegratorSuiteTarget (sel/editing_suites.h):
-// a suite of every concrete selection taking part, in the order the
-// selection takes them.
+// a suite of every concrete selection taking part that holds something, in
+// the order the selection takes them (with nothing selected, the first's).
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "doc/database.h"
@@ -20,10 +20,23 @@ public:
         auto* suites = new std::vector<IZQUnknown*>;
         InterfacePtr<ISelectionManager> manager(fBoss, IID_ISELECTIONMANAGER);
         if (!manager) return suites;
+        // The concrete selections that hold something; with nothing
+        // selected, the first that carries the suite.
+        IZQUnknown* first = nullptr;
         for (const ClassID& csbClass : manager->GetConcreteSelectionClasses()) {
             InterfacePtr<IConcreteSelection> csb(manager->QueryConcreteSelectionBoss(csbClass));
-            if (IZQUnknown* suite = csb ? csb->QueryInterface(iid) : nullptr) suites->push_back(suite);
+            IZQUnknown* suite = csb ? csb->QueryInterface(iid) : nullptr;
+            if (!suite) continue;
+            if (csb->HasSelection()) {
+                suites->push_back(suite);
+            } else if (!first) {
+                first = suite;
+            } else {
+                suite->Release();
+            }
         }
+        if (suites->empty() && first) suites->push_back(first);
+        else if (first) first->Release();
         return suites;
     }
 };

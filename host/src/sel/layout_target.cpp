@@ -11,6 +11,7 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "cmd/view_undo.h"
+#include "sel/spread_selection.h"
 #include "doc/page_item.h"
 #include "doc/stream.h"
 #include "doc/uid_set.h"
@@ -210,9 +211,13 @@ public:
             if (!index.Contains(uid)) Removed(uid);
         for (UID uid : unique.Items())
             if (!fIndex.Contains(uid)) Added(uid);
+        // A key object that leaves the list stops being one; a key that
+        // was never in it (a page's item while pages are selected) stays.
+        const bool keyLeaves = fKey.GetUID() != kInvalidUID && fIndex.Contains(fKey.GetUID()) &&
+                               !index.Contains(fKey.GetUID());
         fItems = std::move(unique);
         fIndex = std::move(index);
-        if (fKey.GetUID() != kInvalidUID && !fIndex.Contains(fKey.GetUID())) fKey = kInvalidUIDRef;
+        if (keyLeaves) fKey = kInvalidUIDRef;
     }
     UIDList GetNarrowedItemList(const std::vector<uint32_t>& options) const override {
         if (options.size() < 2 || !fItems.GetDataBase()) return fItems;
@@ -287,6 +292,22 @@ public:
     // The restore: the selection's own suite takes the items (and so tells
     // the highlight and the text cache); without one, the list is set.
     void Restore(const UIDList& items, const UIDRef& key) {
+        // The page target of the pages' concrete selection goes back through
+        // the page selection suite.
+        if (InterfacePtr<ILayoutTarget> pages(fBoss, IID_ISPREADLAYOUTTARGET); pages.get() == this) {
+            InterfacePtr<ISpreadSelectionSuite> suite(
+                fManager ? static_cast<ISpreadSelectionSuite*>(fManager->QuerySuite(IID_ISPREADSELECTIONSUITE))
+                         : nullptr);
+            if (suite) {
+                suite->SelectPages(items, ISpreadSelectionSuite::kReplace, Selection::kDontScroll);
+                if (key != fKey) suite->SetKeyObject(key);
+                return;
+            }
+            SetItemList(items);
+            fKey = key;
+            ItemListChanged();
+            return;
+        }
         InterfacePtr<ILayoutSelectionSuite> suite(
             fManager ? static_cast<ILayoutSelectionSuite*>(fManager->QuerySuite(IID_ILAYOUTSELECTIONSUITE)) : nullptr);
         if (suite) {
@@ -479,8 +500,10 @@ public:
     void Run() override {
         WantedSelection wanted = WantedOf(fBoss);
         ForgetWanted(fBoss);
-        InterfacePtr<ILayoutTarget> target(fBoss, IID_ILAYOUTTARGET);
-        if (auto* host = dynamic_cast<HostLayoutTarget*>(target.get()); host && wanted.items)
+        InterfacePtr<ILayoutTarget> items(fBoss, IID_ILAYOUTTARGET);
+        InterfacePtr<ILayoutTarget> pages(items ? nullptr : fBoss, IID_ISPREADLAYOUTTARGET);
+        ILayoutTarget* target = items ? items.get() : pages.get();
+        if (auto* host = dynamic_cast<HostLayoutTarget*>(target); host && wanted.items)
             host->Restore(*wanted.items, wanted.key);
         InterfacePtr<IPathPointSelection> points(fBoss, IID_IPATHPOINTSELECTION);
         if (auto* host = dynamic_cast<HostPathPointSelection*>(points.get()); host && wanted.points)

@@ -69,6 +69,12 @@ public:
     IZQUnknown* QuerySuite(const ZQIID& iid) override {
         if (IZQUnknown* own = fBoss->QueryInterface(iid)) return own;
         EnsureMade();
+        // What is selected answers: the first concrete selection taking
+        // part that holds something and carries the suite; with nothing
+        // selected, the first taking part that carries it.
+        for (Entry& entry : fConcrete)
+            if (entry.active && entry.csb->HasSelection())
+                if (IZQUnknown* suite = entry.csb->QueryInterface(iid)) return suite;
         for (Entry& entry : fConcrete)
             if (entry.active)
                 if (IZQUnknown* suite = entry.csb->QueryInterface(iid)) return suite;
@@ -152,6 +158,10 @@ private:
             fConcrete.push_back(entry);
             SetActive(fConcrete.back(), TakesPart(entry.csbClass));
         }
+        // The page items' selection is the one asked first, whichever
+        // factory made its selection first.
+        std::stable_partition(fConcrete.begin(), fConcrete.end(),
+                              [](const Entry& e) { return e.csbClass == kConcreteLayoutSelectionBoss; });
     }
 
     std::deque<std::vector<ClassID>> fHanded;

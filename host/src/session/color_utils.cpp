@@ -43,6 +43,7 @@ public:
         if (index == 0) return kLayerColors[0];
         if (index == 36) return {1.0, 1.0, 1.0};
         if (index == 8) return {0.0, 0.47, 0.84};  // the grab zone's outline
+        if (index == 16) return {0.93, 0.36, 0.13};  // the master page frame over a page
         return {0, 0, 0};
     }
     RGB GetUIColorRGB(IDataBase*, uint32 uiColor) override { return kLayerColors[uiColor % kLayerColorCount]; }

@@ -12,9 +12,11 @@
 #include "../om/host_implementation.h"
 #include "cmd/command.h"
 #include "cmd/command_data.h"
+#include "cmd/spread_commands.h"
 #include "cmd/undo_history.h"
 #include "doc/document.h"
 #include "doc/page_item.h"
+#include "doc/spread.h"
 #include "om/session.h"
 #include "om/utils.h"
 #include "sel/concrete_selection.h"
@@ -23,11 +25,15 @@
 #include "sel/scrap.h"
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
+#include "sel/spread_selection.h"
+#include "session/master_overlay.h"
 #include "session/action_manager.h"
 #include "session/active_context.h"
 #include "session/application.h"
 #include "session/menu_manager.h"
 #include "widgets/control_view.h"
+#include "win/document_window.h"
+#include "win/presentation.h"
 #include "widgets/widget_ids.h"
 
 namespace qvh::EditMenu {
@@ -59,6 +65,9 @@ const Item kItems[] = {
     {kSelectBottomAction, "Object", "Select Last Object Below", 530},
     {kLockAction, "Object", "Lock", 700},
     {kHideAction, "Object", "Hide", 710},
+    {kMasterOverlayAction, "View", "Master Page Overlay", 800},
+    {kSelectAllPagesAction, "Layout", "Select All Pages", 900},
+    {kDeleteSpreadAction, "Layout", "Delete Spread", 910},
 };
 
 std::string MenuPath(const char* menu) { return std::string("Main:&") + menu; }
@@ -122,6 +131,40 @@ UIDList SelectedItems(const Target& t) {
                                                    : nullptr);
     InterfacePtr<ILayoutTarget> target(csb.get(), IID_ILAYOUTTARGET);
     return target ? target->GetItemList() : UIDList(t.db);
+}
+
+// The spreads Layout > Delete Spread deletes: those of the selected pages
+// (and selected spreads), in document order; with no page selected, the
+// current spread.
+UIDList SpreadsToDelete(const Target& t) {
+    UIDList spreads(t.db);
+    InterfacePtr<ISpreadList> list(t.db ? static_cast<ISpreadList*>(t.db->Instantiate(t.db->GetRootUID(), IID_ISPREADLIST))
+                                        : nullptr);
+    if (!list) return spreads;
+    auto pages = t.Suite<ISpreadSelectionSuite>(IID_ISPREADSELECTIONSUITE);
+    const UIDList selected = pages ? pages->GetSelectedPages() : UIDList(t.db);
+    if (selected.IsEmpty()) {
+        if (auto current = CurrentSpread(t.db)) spreads.Append(::GetUID(current.get()));
+        return spreads;
+    }
+    for (int32 i = 0; i < list->GetSpreadCount(); ++i) {
+        const UID spread = list->GetNthSpreadUID(i);
+        InterfacePtr<ISpread> s(list->QueryNthSpread(i));
+        bool chosen = selected.Contains(spread);
+        for (int32 p = 0; s && !chosen && p < s->GetNumPages(); ++p) chosen = selected.Contains(s->GetNthPageUID(p));
+        if (chosen) spreads.Append(spread);
+    }
+    return spreads;
+}
+
+// Every open layout view paints again (a switch of what views show changed).
+void RedrawLayoutViews() {
+    for (IDocumentPresentation* presentation : qvh::Windows::ZOrder()) {
+        InterfacePtr<IPresentationViews> views(presentation, IID_IPRESENTATIONVIEWS);
+        std::vector<IControlView*> layoutViews;
+        if (views) views->GetLayoutViews(layoutViews);
+        for (IControlView* view : layoutViews) view->InvalidateRect(nullptr);
+    }
 }
 
 // Locks or hides the selected items: one step the command names.
@@ -196,6 +239,14 @@ bool CanDo(ActionID action, const Target& t) {
     if (action == kLockAction || action == kHideAction) return !SelectedItems(t).IsEmpty();
     if (action == kSelectAllAction) return select && CurrentSpread(t.db);
     if (action == kDeselectAllAction) return select && !select->IsSelectionEmpty();
+    if (action == kMasterOverlayAction) return true;
+    if (action == kSelectAllPagesAction) return t.Suite<ISpreadSelectionSuite>(IID_ISPREADSELECTIONSUITE) && t.db;
+    if (action == kDeleteSpreadAction) {
+        InterfacePtr<ISpreadList> spreads(t.db ? static_cast<ISpreadList*>(t.db->Instantiate(t.db->GetRootUID(), IID_ISPREADLIST))
+                                               : nullptr);
+        const int32 count = SpreadsToDelete(t).Length();
+        return spreads && count > 0 && count < spreads->GetSpreadCount();
+    }
     if (action == kSelectTopAction) return zorder && zorder->CanSelectTop(t.view.get(), 0, kUnsetZOrderPoint, none);
     if (action == kSelectAboveAction) return zorder && zorder->CanSelectAbove(t.view.get(), 0, kUnsetZOrderPoint, none);
     if (action == kSelectBelowAction) return zorder && zorder->CanSelectBelow(t.view.get(), 0, kUnsetZOrderPoint, none);
@@ -315,6 +366,27 @@ ErrorCode Do(ActionID action, const Target& t) {
         return result;
     }
     if (action == kLockAction || action == kHideAction) return LockOrHide(action, t);
+    if (action == kMasterOverlayAction) {
+        // Every layout view shows the change at its next paint.
+        Utils<IMasterOverlayPrefs> overlay;
+        if (!overlay) return kFailure;
+        overlay->SetMasterOverlayShown(overlay->IsMasterOverlayShown() ? 0 : 1);
+        RedrawLayoutViews();
+        return kSuccess;
+    }
+    if (action == kSelectAllPagesAction) {
+        auto pages = t.Suite<ISpreadSelectionSuite>(IID_ISPREADSELECTIONSUITE);
+        if (!pages) return kFailure;
+        pages->SelectAllPages(nullptr, Selection::kDontScroll);
+        return kSuccess;
+    }
+    if (action == kDeleteSpreadAction) {
+        const UIDList spreads = SpreadsToDelete(t);
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kDeleteSpreadCmdBoss));
+        if (spreads.IsEmpty() || !command) return kFailure;
+        command->SetItemList(spreads);
+        return CmdUtils::ProcessCommand(command.get());
+    }
     if (action == kSelectAllAction) {
         auto spread = CurrentSpread(t.db);
         if (!select || !spread) return kFailure;

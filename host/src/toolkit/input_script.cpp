@@ -49,6 +49,8 @@
 #include "doc/document.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
+#include "sel/spread_selection.h"
+#include "tracking/page_tool_tracking.h"
 
 namespace qvh {
 
@@ -83,11 +85,12 @@ constexpr Verb kVerbs[] = {
     {"save", Action::kSave},       {"close", Action::kClose},
     {"document", Action::kDocument},
     {"cursor", Action::kCursor},   {"view", Action::kView},
+    {"pages", Action::kPages},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
     "menu, selection, history, refpoint, readout, cursor, view, dialog, answer, window, place, eyedropper, open, save, "
-    "close or document";
+    "close, document or pages";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -170,6 +173,43 @@ std::string DescribeSelection(IControlView* view) {
         }
     }
     return text;
+}
+
+// What the view's page selection holds: its pages (or spreads) in
+// selection order by UID, the key page or object marked, "nothing" when
+// empty.
+std::string DescribePages(IControlView* view) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
+    InterfacePtr<IConcreteSelection> csb(manager ? manager->QueryConcreteSelectionBoss(kConcreteSpreadSelectionBoss)
+                                                 : nullptr);
+    InterfacePtr<ILayoutTarget> target(csb.get(), IID_ISPREADLAYOUTTARGET);
+    if (!target) return "no page selection";
+    const UIDList pages = target->GetItemList(0, 0);
+    const UIDRef key = target->GetKeyObject();
+    std::string text;
+    for (int32_t i = 0; i < pages.Length(); ++i) {
+        text += (i ? ", " : "") + std::to_string(pages.At(i).Get());
+        if (key.GetUID() == pages.At(i)) text += " (key)";
+    }
+    if (text.empty()) text = "nothing";
+    if (key.GetUID() != kInvalidUID && !pages.Contains(key.GetUID()))
+        text += "; key " + std::to_string(key.GetUID().Get());
+    return text;
+}
+
+// Selects the line's pages through the view's page selection suite, with
+// the line's scroll choice (as a script or the pages panel selects them).
+void SelectPagesOfLine(IControlView* view, const InputScript::Line& line) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
+    InterfacePtr<ISpreadSelectionSuite> suite(
+        manager ? static_cast<ISpreadSelectionSuite*>(manager->QuerySuite(IID_ISPREADSELECTIONSUITE)) : nullptr);
+    if (!suite) return;
+    qvh::TakePartInPageSelection(manager.get());
+    UIDList pages(manager->GetDataBase());
+    for (const std::string& word : line.words) pages.Append(UID{static_cast<uint32_t>(std::stoul(word))});
+    suite->SelectPages(pages, ISpreadSelectionSuite::kReplace, static_cast<int32_t>(line.value));
 }
 
 // Loads the files into the place gun of the view's document, as File >
@@ -539,6 +579,30 @@ public:
             case Action::kCursor:
             case Action::kView:
                 break;
+            case Action::kPages:
+                // pages, or pages select UID... [scroll 0|1|2]
+                if (next < words.size()) {
+                    if (Lower(words[next]) != "select" || next + 1 >= words.size())
+                        return Fail(number, "pages wants nothing, or select and the pages' UIDs (then scroll 0, 1 or 2)");
+                    ++next;
+                    line.value = 0;
+                    while (next < words.size()) {
+                        double uid = 0;
+                        if (Lower(words[next]) == "scroll") {
+                            double choice = 0;
+                            if (next + 2 != words.size() || !ReadNumber(words[next + 1], false, choice) || choice > 2)
+                                return Fail(number, "pages select ends with scroll 0, 1 or 2");
+                            line.value = choice;
+                            next += 2;
+                            break;
+                        }
+                        if (!ReadNumber(words[next], false, uid) || uid < 1 || uid > 4294967295.0)
+                            return Fail(number, "pages select wants page UIDs, got " + QuoteForMessage(words[next]));
+                        line.words.push_back(words[next++]);
+                    }
+                    if (line.words.empty()) return Fail(number, "pages select wants at least one page UID");
+                }
+                break;
             case Action::kDialog:
                 if (next < words.size()) {
                     line.name = Lower(words[next++]);
@@ -786,7 +850,10 @@ std::string Line::Describe() const {
                            : QuoteForMessage(name, 4096));
     }
     if (action == Action::kSnapshot && window > 0) text += " window " + std::to_string(window);
-    for (const std::string& word : words) text += " " + (action == Action::kTool ? word : QuoteForMessage(word, 4096));
+    if (action == Action::kPages && !words.empty()) text += " select";
+    for (const std::string& word : words)
+        text += " " + (action == Action::kTool || action == Action::kPages ? word : QuoteForMessage(word, 4096));
+    if (action == Action::kPages && !words.empty() && value != 0) text += " scroll " + Number(value);
     if (modifiers.shift) text += " shift";
     if (modifiers.command) text += " command";
     if (modifiers.optionAlt) text += " option";
@@ -1150,6 +1217,14 @@ private:
             case Action::kReferencePoint:
                 if (!Settle()) return Gone(line);
                 result.report = DescribeReferencePoint(fView);
+                break;
+            case Action::kPages:
+                if (!Settle()) return Gone(line);
+                if (!line.words.empty()) {
+                    SelectPagesOfLine(fView, line);
+                    if (!Settle()) return Gone(line);
+                }
+                result.report = DescribePages(fView);
                 break;
             case Action::kReadout:
                 if (!Settle()) return Gone(line);

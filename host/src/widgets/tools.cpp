@@ -14,6 +14,7 @@
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
 #include "tracking/tracking.h"
+#include "tracking/page_tool_tracking.h"
 #include "runtime/zq_string.h"
 #include "subj/subject.h"
 #include "ids/host_impl_ids.h"
@@ -31,6 +32,8 @@ const std::vector<HostToolClass> kHostToolClasses = {
 };
 
 namespace {
+
+constexpr ClassID kPageToolClass{24326};
 
 // The empty tracker of the host tool at `index` of kHostToolClasses.
 ClassID HostToolTrackerClass(size_t index) { return ClassID{0xF0F600 + static_cast<uint32_t>(index)}; }
@@ -164,7 +167,9 @@ void ContributeTools(qvh::detail::HostBossContribution& contribution) {
     for (size_t i = 0; i < kHostToolClasses.size(); ++i) {
         const HostToolClass& t = kHostToolClasses[i];
         contribution.bosses.push_back({t.toolClass, std::nullopt, {{IID_ITOOL, kHostToolImpl}}, t.name});
-        contribution.bosses.push_back({HostToolTrackerClass(i), std::nullopt, {{IID_ITRACKER, kHostEmptyTrackerImpl}},
+        // The page tool selects pages; the others' trackers do nothing yet.
+        const ImplementationID tracker = t.toolClass == kPageToolClass ? kHostPageToolTrackerImpl : kHostEmptyTrackerImpl;
+        contribution.bosses.push_back({HostToolTrackerClass(i), std::nullopt, {{IID_ITRACKER, tracker}},
                                        std::string(t.name) + "Tracker"});
     }
 }

@@ -160,6 +160,8 @@ constexpr ClassID kLayoutTrackerBeginMessage{118993};
 // implementation number is the flex-gap tracker's class number, so its boss
 // has a number of its own too.
 constexpr ClassID kLayoutSelectionFactoryBoss{211320};
+// The factory of the pages' concrete selection (a selection-factory provider).
+constexpr ClassID kSpreadSelectionFactoryBoss{0xF14000};
 // The boss of the flex-gap tracker: a press on a gap of a selected flex item.
 constexpr ClassID kFlexGapTrackerBoss{118983};
 // Live corners: the drag of a diamond, the click on the mode switch, their

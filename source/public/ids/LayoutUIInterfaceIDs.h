@@ -2,6 +2,7 @@
 // Interface IDs of the layout plug-in's own interfaces, observers and protocols
 // (protocols are interface IDs).
 #include "ids/id_type.h"
+#include "sel/selection_ids.h"
 
 constexpr ZQIID IID_ILAYOUTCONTROLDATA{118796};
 constexpr ZQIID IID_IPATHSELECTIONDOCOBSERVER{118807};
@@ -74,8 +75,8 @@ constexpr ZQIID kPathPointChangeKey{118808};
 // The layout policy suite, on the abstract selection and on each concrete
 // selection; the spread selection's suite and its layout target.
 constexpr ZQIID IID_ILAYOUTPOLICYSUITE{118865};
-constexpr ZQIID IID_ISPREADSELECTIONSUITE{118869};
-constexpr ZQIID IID_ISPREADLAYOUTTARGET{118870};
+// The page selection's suite and its page target are the host's
+// selection IDs (the host's page tool selects through them).
 
 
 // The selection tool: the live-corner state on its boss; on the pointer

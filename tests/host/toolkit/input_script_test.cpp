@@ -143,8 +143,13 @@ TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineA
     const Case cases[] = {
         {"jump 1,2", "play.txt:1: \"jump\" is not an input line: down, move, up, click, double-click, right-click, "
                      "wheel, gesture, key, keydown, keyup, tool, wait, snapshot, menu, selection, history, refpoint, readout, cursor, view, dialog, answer, window, place, eyedropper, open, save, "
-                     "close or document"},
+                     "close, document or pages"},
         {"answer", "play.txt:1: answer wants a button, 1 to 3"},
+        {"pages all", "play.txt:1: pages wants nothing, or select and the pages' UIDs (then scroll 0, 1 or 2)"},
+        {"pages select", "play.txt:1: pages wants nothing, or select and the pages' UIDs (then scroll 0, 1 or 2)"},
+        {"pages select 12 x", "play.txt:1: pages select wants page UIDs, got \"x\""},
+        {"pages select 12 scroll 3", "play.txt:1: pages select ends with scroll 0, 1 or 2"},
+        {"pages select scroll 1", "play.txt:1: pages select wants at least one page UID"},
         {"answer 4 \"Delete?\"", "play.txt:1: answer wants a button, 1 to 3, got \"4\""},
         {"answer 1 \"Delete?\" again", "play.txt:1: unexpected \"again\" after answer \"Delete?\""},
         {"answer 1 \"Delete?\" dont-show-again x",

@@ -59,10 +59,6 @@ constexpr ZQIID kInvalObserverKindZeroProtocols[] = {ZQIID{7961}, ZQIID{23045}};
 constexpr ZQIID kSessionBadgesProtocol{91154};
 constexpr ZQIID kDocWorkspaceProtocol{2124};
 
-// The page concrete selection a view's selection is reset to, beside the
-// layout's (kConcreteLayoutSelectionBoss).
-constexpr ClassID kConcreteSpreadSelectionBoss{118955};
-
 // The key under which the view's pending scroll-backs are registered.
 const void* ScrollBackKey(const ILayoutControlData* controlData) { return controlData; }
 

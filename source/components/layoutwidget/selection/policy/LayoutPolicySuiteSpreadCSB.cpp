@@ -31,9 +31,7 @@ UIDRef LayoutPolicySuiteSpreadCSB::KeyObject() const {
     IActiveContext* context = session ? session->GetActiveContext() : nullptr;
     InterfacePtr<IZQUnknown> selection(context ? context->QueryContextInterface(IID_ICONTEXTSELECTION) : nullptr);
     InterfacePtr<ISpreadSelectionSuite> spreads(selection.get(), IID_ISPREADSELECTIONSUITE);
-    UIDRef key;
-    if (spreads) spreads->GetKeyObject(&key);
-    return key;
+    return spreads ? spreads->GetKeyObject() : UIDRef{};
 }
 
 bool16 LayoutPolicySuiteSpreadCSB::GetLayoutPolicy(uint32* policy) { return layoutpolicy::GetPolicy(Pages(), policy); }
