@@ -30,6 +30,7 @@
 #include "sel/group_suites.h"
 #include "session/action_manager.h"
 #include "sel/scrap.h"
+#include "dnd/drag_drop.h"
 #include "sel/selection_ids.h"
 #include "sel/reference_point.h"
 #include "public/interfaces/IReferencePointSuite.h"
@@ -122,6 +123,9 @@ const std::vector<Boss> kBosses = {
          {IID_IPREVIEWPREFS.Get(), kLayoutPreviewImpl},
          {IID_ILAYOUTCONTROLLER.Get(), kQLLayoutControllerImpl},
          {IID_ILAYOUTCONTROLDATA.Get(), kLayoutControlDataImpl},
+         // Drags of the view's selection, and drags over the view.
+         {IID_IDRAGDROPSOURCE.Get(), kLayoutWidgetDDSourceImpl},
+         {IID_IDRAGDROPTARGET.Get(), kLayoutWidgetDDTargetImpl},
          {IID_IPANORAMA.Get(), kQLLayoutPanoramaImpl},
          {IID_ILAYOUTCONTROLVIEWHELPER.Get(), kLayoutControlViewHelperImpl},
          {IID_ISNAPTOINVALHANDLERHELPER.Get(), kSnapToInvalHandlerHelperImpl},
@@ -293,6 +297,7 @@ const std::vector<Boss> kBosses = {
          {IID_ICONTEXTMENUSUITE.Get(), kContextMenuSuiteLayoutCSBImpl},
          {IID_IDOCUMENTLAYOUTSUITE.Get(), kDocumentLayoutSuiteLayCSBImpl},
          {IID_ISCRAPSUITE.Get(), kScrapSuiteLayoutCSBImpl},
+         {IID_IDRAGDROPSOURCESUITE.Get(), kDragDropSourceSuiteCSBImpl},
          {IID_IZORDERSELECTIONSUITE.Get(), kZOrderSelectSuiteLayoutCSBImpl},
          {IID_ISTEPANDREPEATSUITE.Get(), kStepAndRepeatSuiteLayoutCSBImpl},
          {IID_ILAYOUTPOLICYSUITE.Get(), kLayoutPolicySuiteLayoutCSBImpl},
@@ -416,7 +421,7 @@ const std::vector<Boss> kBosses = {
       {IID_IDYNAMICTRACKERDATA.Get(), kDynamicTrackerDataImpl}},
      "ShearTracker"},
     {kGrabberHandTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "GrabberHandTracker"},
-    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostMoveTrackerImpl}}, "MoveTracker"},
+    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kLayoutDragMoveTrackerImpl}}, "MoveTracker"},
     {kGenericItemDDMoveTrackerBoss, {{IID_ITRACKER.Get(), kGenericItemDDMoveTrackerImpl}}, "GenericItemDDMoveTracker"},
     // The resize tracker of placed graphics: the generic item resize
     // tracker and its sprite, with the host's data they share.

@@ -47,6 +47,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/view",
     "layoutwidget/commands",
     "layoutwidget/window",
+    "layoutwidget/dnd",
     "layoutwidget/tracking",
     "layoutwidget/adornments",
     "layoutwidget/tools",

@@ -2,6 +2,8 @@
 #include "toolkit/input_script.h"
 
 #include "doc/document.h"
+#include "doc/documents.h"
+#include "dnd/drag_drop.h"
 #include "doc/place_gun.h"
 
 #include "session/shortcuts.h"
@@ -27,6 +29,7 @@
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
+#include "widgets/event_handler.h"
 #include "widgets/tools.h"
 #include "tracking/tracking.h"
 #include "om/utils.h"
@@ -73,10 +76,11 @@ constexpr Verb kVerbs[] = {
     {"history", Action::kHistory}, {"answer", Action::kAnswer},
     {"window", Action::kWindow},   {"place", Action::kPlace},
     {"refpoint", Action::kReferencePoint}, {"dialog", Action::kDialog},
+    {"drag-out", Action::kDragOut},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection, history, refpoint, dialog, answer, window or place";
+    "menu, selection, history, refpoint, dialog, answer, window, place or drag-out";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -92,6 +96,8 @@ constexpr const char* kDontShowAgainWord = "dont-show-again";
 constexpr double kMaxDegrees = 360;
 // The most windows a window line may name.
 constexpr double kMaxWindows = 1000;
+// Where drag-out lets the button go: a window point outside every window.
+constexpr ZQPoint kOutsideEveryWindow{-30000, -30000};
 
 const char* PhaseWord(int32_t kind) {
     for (const Phase& p : kPhases)
@@ -517,6 +523,11 @@ public:
             case Action::kWindow:
                 if (next < words.size() && Lower(words[next]) == "new") {
                     ++next;
+                } else if (next < words.size() && Lower(words[next]) == "open") {
+                    // A further window of this document, or of the document DOC.
+                    line.name = "open";
+                    ++next;
+                    if (next < words.size()) line.words.push_back(words[next++]);
                 } else if (!ReadWindowNumber(number, "window", words, next, line)) {
                     return false;
                 }
@@ -641,6 +652,11 @@ private:
                 if (!fHeld.buttonLine) return Fail(line.number, "up while the button is not down: a down is missing");
                 fHeld.buttonLine = 0;
                 break;
+            case Action::kDragOut:
+                if (!fHeld.buttonLine)
+                    return Fail(line.number, "drag-out while the button is not down: a down is missing");
+                fHeld.buttonLine = 0;
+                break;
             case Action::kClick:
             case Action::kDoubleClick:
                 if (fHeld.buttonLine)
@@ -664,11 +680,8 @@ private:
                                                  std::to_string(fHeld.keys[line.virtualKey]));
                 break;
             case Action::kWindow:
-                // Another window takes the input from here on: nothing may be
-                // held in the one left.
-                if (fHeld.buttonLine)
-                    return Fail(line.number, "window while the button is down since line " +
-                                                 std::to_string(fHeld.buttonLine) + ": an up is missing");
+                // Another window takes the input from here on: a button held
+                // carries its drag there; nothing else may be held.
                 if (fHeld.gestureLine)
                     return Fail(line.number, "window inside the gesture begun on line " +
                                                  std::to_string(fHeld.gestureLine) + ": its end is missing");
@@ -739,7 +752,7 @@ std::string Line::Describe() const {
     } else if (action == Action::kWait) {
         text += " " + std::to_string(waitMs);
     } else if (action == Action::kWindow) {
-        text += window > 0 ? " " + std::to_string(window) : std::string(" new");
+        text += window > 0 ? " " + std::to_string(window) : name == "open" ? std::string(" open") : std::string(" new");
     } else if (action == Action::kAnswer) {
         text += " " + Number(value);
         if (!name.empty()) text += " " + QuoteForMessage(name, 4096);
@@ -904,7 +917,17 @@ public:
           fView(view),
           fInput(std::make_unique<WindowInput>(window)),
           fLoop(EventLoop::Current()),
-          fOpenWindow(openWindow) {}
+          fOpenWindow(openWindow) {
+        if (IDocument* document = DocumentOf(PresentationOf(&window))) fDocuments.push_back(document);
+    }
+    // The documents the play opened close with it.
+    ~Player() {
+        for (IDocument* document : fOpened) {
+            const std::vector<IDocument*> open = qvh::OpenDocuments();
+            if (std::find(open.begin(), open.end(), document) != open.end()) qvh::CloseDocument(document);
+        }
+        if (fLoop) fLoop->RunUntilIdle();
+    }
 
     std::optional<InputScript::Failure> Run(const std::function<void(const InputScript::Played&)>& played) {
         if (!fLoop) return Failure(0, "no event loop runs (no host)", false);
@@ -914,6 +937,12 @@ public:
             const size_t alertsBefore = AlertScript::Shown().size();
             const auto started = std::chrono::steady_clock::now();
             const int64_t paintsBefore = PaintsOfAllWindows();
+            // What the drags the line ends drop is heard of from the
+            // drag-and-drop controller.
+            SetDropListener([&result](const std::string& report) { result.drops.push_back(report); });
+            struct StopHearingDrops {
+                ~StopHearingDrops() { SetDropListener({}); }
+            } stopHearingDrops;
             if (auto failure = PlayLine(line, result)) {
                 LetGo();
                 return failure;
@@ -928,7 +957,7 @@ public:
             if (shown.size() > alertsBefore) result.alerts.assign(shown.begin() + alertsBefore, shown.end());
             result.window = fWindow;
             result.view = fView;
-            result.windowNumber = WindowNumber(PresentationOf(fWindow));
+            result.windowNumber = PlayWindowNumber(PresentationOf(fWindow));
             result.wallMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             result.frames = static_cast<int32_t>(std::max<int64_t>(0, PaintsOfAllWindows() - paintsBefore));
@@ -1080,7 +1109,7 @@ private:
                 if (!Settle()) return Gone(line);
                 qelui::ui::UI_Window* shown = fWindow;
                 if (line.window > 0) {
-                    IDocumentPresentation* other = NthWindow(DocumentOf(PresentationOf(fWindow)), line.window);
+                    IDocumentPresentation* other = PlayWindow(line.window);
                     shown = UIWindowOf(other);
                     if (!shown)
                         return Failure(line.number, "snapshot: the document has no window " +
@@ -1095,6 +1124,12 @@ private:
             }
             case Action::kWindow:
                 if (auto failure = SwitchWindow(line)) return failure;
+                break;
+            case Action::kDragOut:
+                // The button goes up outside every window.
+                fInput->Release(WindowInput::Button::kLeft, kOutsideEveryWindow, modifiers, Now());
+                fButton = false;
+                if (!Settle()) return Gone(line);
                 break;
             case Action::kSelection:
                 if (!Settle()) return Gone(line);
@@ -1147,16 +1182,27 @@ private:
         IDocument* document = DocumentOf(from);
         if (!document) return Failure(line.number, "window: the window shows no document", true);
         IDocumentPresentation* to = nullptr;
+        const std::string verb = line.name == "open" ? "window open" : "window new";
         if (line.window == 0) {
-            if (!fOpenWindow) return Failure(line.number, "window new: no layout window can be opened here", true);
+            if (!fOpenWindow) return Failure(line.number, verb + ": no layout window can be opened here", true);
+            if (line.name == "open" && !line.words.empty()) {
+                // Another document, in a window of its own.
+                std::string error;
+                IDocument* other = qvh::OpenDocument(line.words.front(), &error);
+                if (!other) return Failure(line.number, verb + ": " + error, true);
+                fOpened.push_back(other);
+                document = other;
+            }
+            if (std::find(fDocuments.begin(), fDocuments.end(), document) == fDocuments.end())
+                fDocuments.push_back(document);
             to = fOpenWindow(document);
-            if (!to) return Failure(line.number, "window new: no layout window could be opened", false);
+            if (!to) return Failure(line.number, verb + ": no layout window could be opened", false);
         } else {
-            to = NthWindow(document, line.window);
+            to = PlayWindow(line.window);
             if (!to) {
-                InterfacePtr<IDocumentWindowList> windows(document, IID_IDOCUMENTWINDOWLIST);
-                const int32_t count = windows ? windows->GetWindowCount() : 0;
-                return Failure(line.number, "window " + std::to_string(line.window) + ": the document has " +
+                const int32_t count = static_cast<int32_t>(PlayWindows().size());
+                return Failure(line.number, "window " + std::to_string(line.window) +
+                                                (fDocuments.size() > 1 ? ": the play has " : ": the document has ") +
                                                 std::to_string(count) + (count == 1 ? " window" : " windows"),
                                true);
             }
@@ -1167,8 +1213,33 @@ private:
         fWindow = ui;
         fView = FirstLayoutView(to);
         fInput = std::make_unique<WindowInput>(*ui);
+        // A button held carries its drag into the window.
+        if (fButton) fInput->HoldButtons(IEvent::kLeftButton);
         if (!Settle()) return Gone(line);
         return std::nullopt;
+    }
+
+    // The windows lines may name, in order: the windows of the document the
+    // play began in, then those of each document a window line opened.
+    std::vector<IDocumentPresentation*> PlayWindows() const {
+        std::vector<IDocumentPresentation*> all;
+        for (IDocument* document : fDocuments) {
+            const std::vector<IDocument*> open = qvh::OpenDocuments();
+            if (std::find(open.begin(), open.end(), document) == open.end()) continue;
+            InterfacePtr<IDocumentWindowList> windows(document, IID_IDOCUMENTWINDOWLIST);
+            for (int32_t i = 0; windows && i < windows->GetWindowCount(); ++i)
+                all.push_back(NthWindow(document, i + 1));
+        }
+        return all;
+    }
+    IDocumentPresentation* PlayWindow(int32_t number) const {
+        const std::vector<IDocumentPresentation*> all = PlayWindows();
+        return number >= 1 && number <= static_cast<int32_t>(all.size()) ? all[number - 1] : nullptr;
+    }
+    int32_t PlayWindowNumber(IDocumentPresentation* presentation) const {
+        const std::vector<IDocumentPresentation*> all = PlayWindows();
+        const auto it = std::find(all.begin(), all.end(), presentation);
+        return it == all.end() ? WindowNumber(presentation) : static_cast<int32_t>(it - all.begin()) + 1;
     }
 
     InputScript::Failure Gone(const Line& line) {
@@ -1249,6 +1320,8 @@ private:
     bool fGesture = false;  // a gesture runs
     ZQPoint fGesturePoint{0, 0};
     std::map<int32_t, char16_t> fKeys;  // held by keydown
+    std::vector<IDocument*> fDocuments;  // whose windows lines may name, in order
+    std::vector<IDocument*> fOpened;     // opened by the play
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 // utilities boss), so every host starts with nothing running.
 #include "tracking/tracking.h"
 
+#include "../dnd/drag_drop_internal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -101,6 +103,8 @@ ITracker* QueryRunningTracker() {
 }
 
 void LetGoOfRunningTracker() {
+    // A drag and drop that runs instead of a tracker ends with it, dropping nothing.
+    detail::CancelDragInProgress();
     Utils<IHostTrackingState> state;
     if (!state || !state->running) return;
     if (CTracker* base = state->runningBase) {
@@ -176,7 +180,7 @@ bool DeliverToTrackerHandler(IEvent* event, bool16* handled) {
 
 bool16 IsDragOrTrackInProgress() {
     Utils<IHostTrackingState> state;
-    return state && state->running ? 1 : 0;
+    return (state && state->running) || qvh::detail::IsDragInProgress() ? 1 : 0;
 }
 
 // The handler a tracker pushes: moves continue the tracking, the button-up
