@@ -387,7 +387,9 @@ std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IC
     if (line.Presses()) return PressEffect(played, view, bought);
     switch (line.action) {
         case Action::kWheel:
-        case Action::kGesture: return ViewEffect(view);
+        case Action::kGesture:
+        case Action::kView: return ViewEffect(view);
+        case Action::kCursor: return played.report;
         case Action::kSnapshot:
             return "wrote " + std::to_string(played.width) + "x" + std::to_string(played.height) + " pixels";
         case Action::kMenu: return played.menuResult;
@@ -395,9 +397,18 @@ std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IC
         case Action::kSelection:
         case Action::kHistory:
         case Action::kReferencePoint:
+        case Action::kReadout:
         case Action::kDialog:
-        case Action::kPlace: return played.report;
+        case Action::kPlace:
+        case Action::kEyeDropper:
+        case Action::kSave: return played.report;
         case Action::kWindow: return WindowEffect(played);
+        case Action::kOpen:
+        case Action::kClose:
+        case Action::kDocument: {
+            const std::string window = WindowEffect(played);
+            return played.report.empty() ? window : played.report + "; " + window;
+        }
         case Action::kTool: return played.report;
         default: return std::nullopt;
     }

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench_spread.h"
+#include "bench_stats.h"
 #include "bench_window.h"
 #include "doc/document.h"
 #include "doc/documents.h"
@@ -60,26 +61,11 @@
 namespace {
 
 using namespace bench_spread;
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - 1);
-    return values[at];
-}
-
-int64_t Area(const RECT& r) { return r.right > r.left && r.bottom > r.top ? int64_t(r.right - r.left) * (r.bottom - r.top) : 0; }
-
-int64_t RegionArea(HRGN region) {
-    std::vector<RECT> rects;
-    if (!region || !GetRegionRectData(region, rects)) return 0;
-    int64_t area = 0;
-    for (const RECT& r : rects) area += Area(r);
-    return area;
-}
+using bench_stats::Clock;
+using bench_stats::Ms;
+using bench_stats::Percentile;
+using bench_stats::Area;
+using bench_stats::RegionArea;
 
 // Whole window pixels covering `r`, within the window.
 RECT PixelsOf(const ZQRect& r, int width, int height) {

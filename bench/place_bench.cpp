@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_spread.h"
+#include "bench_stats.h"
 #include "bench_window.h"
 #include "cmd/undo_history.h"
 #include "doc/document.h"
@@ -44,16 +45,9 @@
 namespace {
 
 using namespace bench_spread;
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - 1);
-    return values[at];
-}
+using bench_stats::Clock;
+using bench_stats::Ms;
+using bench_stats::Percentile;
 
 constexpr int32_t kKeyRight = 0x27, kKeyUp = 0x26;
 constexpr int kWidth = 1920, kHeight = 1080;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_spread.h"
+#include "bench_stats.h"
 #include "bench_window.h"
 #include "doc/document.h"
 #include "doc/documents.h"
@@ -59,25 +60,10 @@
 namespace {
 
 using namespace bench_spread;
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - 1);
-    return values[at];
-}
-
-int64_t RegionArea(HRGN region) {
-    std::vector<RECT> rects;
-    if (!region || !GetRegionRectData(region, rects)) return 0;
-    int64_t area = 0;
-    for (const RECT& r : rects)
-        if (r.right > r.left && r.bottom > r.top) area += int64_t(r.right - r.left) * (r.bottom - r.top);
-    return area;
-}
+using bench_stats::Clock;
+using bench_stats::Ms;
+using bench_stats::Percentile;
+using bench_stats::RegionArea;
 
 int Usage() {
     std::fprintf(stderr, "usage: refpoint_bench [--items N] [--moves N] [--keys N]\n");

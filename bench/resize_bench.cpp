@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_stats.h"
 #include "cmd/undo_history.h"
 #include "doc/database.h"
 #include "doc/document.h"
@@ -48,16 +49,9 @@
 
 namespace {
 
-using WallClock = std::chrono::steady_clock;
-
-double Ms(WallClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t i = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - 1);
-    return values[i];
-}
+using WallClock = bench_stats::Clock;
+using bench_stats::Ms;
+using bench_stats::Percentile;
 
 // The plain program's frames: the rectangles under each frame's scale about
 // the group's left top, filled and stroked into a cleared image.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "atoms.h"
+#include "child_grid.h"
 #include "graphics_internal.h"
 #include "procs.h"
 #include "runtime/assert.h"
@@ -126,6 +127,12 @@ Box BoxInParent(const Graphic& graphic) {
     return NothingBox();
 }
 
+Box UnionLimited(const Group& group, const Box& bounds, const Box& box) { return Limited(group, Union(bounds, box)); }
+
+bool ContainsGroup(const Graphic& root, const Group& target) {
+    return &root == &target || (target.everAppended && Contains(root, target));
+}
+
 void RecomputeBounds(Group& group) {
     Box box = NothingBox();
     for (const Graphic* child : group.children) box = Union(box, BoxInParent(*child));
@@ -230,11 +237,42 @@ Group::Group() noexcept : Graphic(kGroupClass, &DestroyAs<Group>, GraphicKind::k
 
 Group::~Group() {
     // A child that outlives its group must not lead its later growth here.
-    for (Graphic* child : children) {
-        if (child->parent == this) child->parent = nullptr;
-        Release(child);
-    }
+    // (The children of a finalised group are finalised and grow no more.)
+    // The chunks let the children go.
+    if (!finalised)
+        for (Graphic* child : children)
+            if (child->parent == this) child->parent = nullptr;
     Release(ObjectFromHandle(namedDict));
+}
+
+ChildList::Chunk::~Chunk() {
+    for (Graphic* child : items) Release(child);
+}
+
+ChildList::Chunk& ChildList::OwnChunk(size_t chunk) {
+    std::shared_ptr<Chunk>& at = fChunks[chunk];
+    if (at.use_count() > 1) {
+        auto own = std::make_shared<Chunk>();
+        own->items = at->items;
+        for (Graphic* child : own->items) AddRef(child);
+        at = std::move(own);
+    }
+    at->seen = false;
+    return *at;
+}
+
+void ChildList::push_back(Graphic* child) {
+    if (fSize % kChunk == 0) fChunks.push_back(std::make_shared<Chunk>());
+    OwnChunk(fChunks.size() - 1).items.push_back(child);
+    ++fSize;
+}
+
+void ChildList::Set(size_t i, Graphic* child) {
+    Chunk& chunk = OwnChunk(i / kChunk);
+    Graphic*& slot = chunk.items[i % kChunk];
+    Graphic* old = slot;
+    slot = child;
+    Release(old);
 }
 
 Metadata::Metadata() noexcept : Graphic(kMetadataClass, &DestroyAs<Metadata>, GraphicKind::kMetadata) {}
@@ -264,9 +302,12 @@ bool IsHidden(const Graphic& graphic) {
 
 bool AppendChild(Group& group, Graphic& child) {
     if (group.finalised) return false;
-    if (Contains(child, group)) return false;
+    if (&child == &group || (group.everAppended && Contains(child, group))) return false;
     AddRef(&child);
+    child.everAppended = true;
     group.children.push_back(&child);
+    group.grid.reset();
+    group.moved.clear();
     // A graphic appended to several groups keeps the first (still alive) as
     // its parent: that is the one its later growth reaches.
     if (!child.parent) child.parent = &group;
@@ -281,9 +322,17 @@ void Finalise(Group& group) {
         Group* g = pending.back();
         pending.pop_back();
         g->finalised = true;
-        for (Graphic* child : g->children)
+        // A copy that took the places of too many children lists them all again.
+        const bool stale = g->grid && (g->grid->ChildCount() != static_cast<int32_t>(g->children.size()) ||
+                                       g->moved.size() > kMostMovedChildren);
+        if (stale || (!g->grid && g->children.size() >= ChildGrid::kLeastChildren)) {
+            g->grid = ChildGrid::Build(*g);
+            g->moved.clear();
+        }
+        g->children.VisitUnseen([&](Graphic* child) {
             if (child->kind == GraphicKind::kGroup && !static_cast<Group*>(child)->finalised)
                 pending.push_back(static_cast<Group*>(child));
+        });
     }
 }
 

@@ -47,6 +47,9 @@ struct Graphic : Object {
     TYVSharedBufferPtr visibility = nullptr;
     // Not counted; set when appended to a group.
     struct Group* parent = nullptr;
+    // Appended to a group at some time: only such a graphic can lie under
+    // another (the cycle check passes over the others).
+    bool everAppended = false;
 };
 
 enum class LeafKind : int32_t {
@@ -106,6 +109,74 @@ struct Leaf : Graphic {
     Box bounds;
 };
 
+// The children of a group, in drawing order. Each is counted once by the
+// chunk that holds it; chunks are shared between a group and its copies,
+// and a chunk is copied (its children counted again) only when a group that
+// shares it changes one of its children: a copy of a group of many children
+// costs its chunks, not its children, and so does letting one go.
+class ChildList {
+public:
+    static constexpr size_t kChunk = 256;
+    size_t size() const { return fSize; }
+    bool empty() const { return fSize == 0; }
+    Graphic* operator[](size_t i) const { return fChunks[i / kChunk]->items[i % kChunk]; }
+    // Takes the caller's count of `child`.
+    void push_back(Graphic* child);
+    // Child `i` becomes `child` (the caller's count taken); the old one's
+    // count goes.
+    void Set(size_t i, Graphic* child);
+    // Calls `visit` with each child of the chunks not yet seen by a visit,
+    // which all count as seen afterwards (the finalising walk: children of
+    // chunks it saw are finalised already).
+    template <typename Visit>
+    void VisitUnseen(Visit visit) {
+        for (const std::shared_ptr<Chunk>& chunk : fChunks) {
+            if (chunk->seen) continue;
+            for (Graphic* child : chunk->items) visit(child);
+            chunk->seen = true;
+        }
+    }
+
+    class const_iterator {
+    public:
+        const_iterator(const ChildList* list, size_t at) : fList(list), fAt(at) {}
+        Graphic* operator*() const { return (*fList)[fAt]; }
+        const_iterator& operator++() {
+            ++fAt;
+            return *this;
+        }
+        bool operator!=(const const_iterator& other) const { return fAt != other.fAt; }
+
+    private:
+        const ChildList* fList;
+        size_t fAt;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, fSize}; }
+
+private:
+    struct Chunk {
+        Chunk() = default;
+        Chunk(const Chunk&) = delete;
+        Chunk& operator=(const Chunk&) = delete;
+        ~Chunk();
+        std::vector<Graphic*> items;   // each counted
+        bool seen = false;
+    };
+    // The chunk holding child `i`, made this list's own first.
+    Chunk& OwnChunk(size_t chunk);
+    std::vector<std::shared_ptr<Chunk>> fChunks;
+    size_t fSize = 0;
+};
+
+// A child put in place of another in a copied group (its index), with
+// what it paints in the group's space (child_grid.h).
+struct MovedChild {
+    int32_t index;
+    Box box;
+};
+class ChildGrid;
+
 enum class GroupKind : int32_t {
     kPlain,
     kClip,        // children clipped to `clipPath` under `clipMatrix`
@@ -117,7 +188,7 @@ struct Group : Graphic {
     ~Group();
     GroupKind groupKind = GroupKind::kPlain;
     Matrix matrix;                  // group space to parent space
-    std::vector<Graphic*> children; // counted
+    ChildList children;
     TYVObjectPtr namedDict = nullptr;   // counted; nil: none
     bool finalised = false;
     // Clip groups.
@@ -131,6 +202,11 @@ struct Group : Graphic {
     // Of the children, in group space (not parent space), kept up to date as
     // children are appended; players cull with it.
     Box bounds;
+    // Where the children lie, for groups of many (child_grid.h): set when
+    // the group is finalised or copied; `moved` the children put in place
+    // of others since the grid was built.
+    std::shared_ptr<const ChildGrid> grid;
+    std::vector<MovedChild> moved;
 };
 
 struct Metadata : Graphic {

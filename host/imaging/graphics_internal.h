@@ -32,7 +32,18 @@ Box BoxInParent(const Graphic& graphic);
 void RecomputeBounds(Group& group);
 void BoundsChanged(Group& group);
 
-// Finalises the group and every group under it.
+// The group's bounds grown by `box` (what a child paints, in its space),
+// as appending a child with that box would leave them.
+Box UnionLimited(const Group& group, const Box& bounds, const Box& box);
+// Whether `target` is `root` or a group under it.
+bool ContainsGroup(const Graphic& root, const Group& target);
+
+// A copied group's grid is built again once more children than this took
+// the places of others.
+inline constexpr size_t kMostMovedChildren = 64;
+
+// Finalises the group and every group under it (building the grids of
+// those with many children).
 void Finalise(Group& group);
 
 // Whether `object` (nil allowed) is a dictionary made by this library.

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "child_grid.h"
 #include "errors.h"
 #include "gfx/glyph_text.h"
 #include "gfx/image_sampling.h"
@@ -175,8 +176,31 @@ public:
 
 private:
     void DrawChildren(const Group& group, const Matrix& toDevice) {
+        // Of a group of many, only the children that may reach the area,
+        // in their order: the others would each be culled.
+        Box area;
+        if (group.grid && AreaInGroup(toDevice, &area)) {
+            std::vector<int32_t> candidates;
+            group.grid->Candidates(area, group.moved, &candidates);
+            for (int32_t i : candidates)
+                if (const Graphic* child = group.children[static_cast<size_t>(i)]) Draw(*child, toDevice);
+            return;
+        }
         for (const Graphic* child : group.children)
             if (child) Draw(*child, toDevice);
+    }
+
+    // The area, with the cull's spare pixels and one more, in the space
+    // `toDevice` maps from; false when that space cannot be had.
+    bool AreaInGroup(const Matrix& toDevice, Box* area) const {
+        if (!CairoAccepts(toDevice)) return false;
+        cairo_matrix_t inverse = ToCairo(toDevice);
+        if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return false;
+        const Matrix back{inverse.xx, inverse.yx, inverse.xy, inverse.yy, inverse.x0, inverse.y0};
+        constexpr double kSpare = 3;
+        *area = Map(back, Box{fArea.left - kSpare, fArea.top - kSpare, fArea.right + kSpare, fArea.bottom + kSpare});
+        return std::isfinite(area->left) && std::isfinite(area->top) && std::isfinite(area->right) &&
+               std::isfinite(area->bottom);
     }
 
     void DrawGroup(const Group& group, const Matrix& parentToDevice) {

@@ -44,6 +44,9 @@ QV_IMAGING_EXPORT int32_t QVImaging_RecordGreekable(TYVObjectPtr parent, double 
                                                     TYVObjectPtr* greek);
 QV_IMAGING_EXPORT int32_t QVImaging_RecordFinish(TYVObjectPtr group);
 QV_IMAGING_EXPORT int32_t QVImaging_RecordAppend(TYVObjectPtr group, TYVObjectPtr graphic);
+QV_IMAGING_EXPORT int32_t QVImaging_RecordChildCount(TYVObjectPtr group);
+QV_IMAGING_EXPORT TYVObjectPtr QVImaging_RecordCopyGroup(TYVObjectPtr group);
+QV_IMAGING_EXPORT int32_t QVImaging_RecordReplace(TYVObjectPtr group, int32_t index, TYVObjectPtr graphic);
 QV_IMAGING_EXPORT int64_t QVImaging_RecordLeafCount(TYVObjectPtr group);
 QV_IMAGING_EXPORT int64_t QVImaging_RecordBytes(TYVObjectPtr group);
 QV_IMAGING_EXPORT int32_t QVImaging_RecordGlyphs(TYVObjectPtr group, void* face, double size,

@@ -131,7 +131,7 @@ int64_t CountBytes(const Group& root) {
     while (!pending.empty()) {
         const Group* group = pending.back();
         pending.pop_back();
-        bytes += static_cast<int64_t>(group->children.capacity() * sizeof(Graphic*));
+        bytes += static_cast<int64_t>(group->children.size() * sizeof(Graphic*));
         for (const Graphic* child : group->children) {
             if (!child) continue;
             if (child->kind == GraphicKind::kGroup) {
@@ -388,6 +388,83 @@ int32_t QVImaging_RecordAppend(TYVObjectPtr group, TYVObjectPtr graphic) {
         return 0;
     }
     return AppendChild(*g, *child) ? 1 : 0;
+}
+
+int32_t QVImaging_RecordChildCount(TYVObjectPtr group) {
+    Group* g = GroupOf(group, true);
+    if (!g) {
+        QV_ASSERT_FAIL("QVImaging_RecordChildCount: %p is not a graphic group", static_cast<void*>(group));
+        return 0;
+    }
+    return static_cast<int32_t>(g->children.size());
+}
+
+TYVObjectPtr QVImaging_RecordCopyGroup(TYVObjectPtr group) {
+    const Group* from = GroupOf(group, true);
+    if (!from) {
+        QV_ASSERT_FAIL("QVImaging_RecordCopyGroup: %p is not a graphic group", static_cast<void*>(group));
+        return nullptr;
+    }
+    auto* copy = new (std::nothrow) Group;
+    if (!copy) return nullptr;
+    copy->groupKind = from->groupKind;
+    copy->matrix = from->matrix;
+    copy->clipPath = from->clipPath;
+    copy->clipMatrix = from->clipMatrix;
+    copy->clipEvenOdd = from->clipEvenOdd;
+    copy->textSize = from->textSize;
+    copy->textMatrix = from->textMatrix;
+    copy->bounds = from->bounds;
+    copy->namedDict = from->namedDict;
+    if (copy->namedDict) AddRef(ObjectFromHandle(copy->namedDict));
+    // The children are shared, each with a count more; they keep the parent
+    // they had (the copy's growth is its own, see QVImaging_RecordReplace).
+    copy->children = from->children;
+    copy->grid = from->grid;
+    copy->moved = from->moved;
+    return HandleOf(copy);
+}
+
+int32_t QVImaging_RecordReplace(TYVObjectPtr group, int32_t index, TYVObjectPtr graphic) {
+    const char* where = "QVImaging_RecordReplace";
+    Group* g = OpenGroup(where, group);
+    Graphic* child = GraphicOf(graphic, true);
+    if (!g || !child) {
+        if (g) QV_ASSERT_FAIL("%s: %p is not a graphic", where, static_cast<void*>(graphic));
+        return 0;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= g->children.size()) {
+        QV_ASSERT_FAIL("%s: no child %d in a group of %zu", where, int(index), g->children.size());
+        return 0;
+    }
+    Graphic* old = g->children[static_cast<size_t>(index)];
+    if (old == child) return 1;
+    const Box oldBox = BoxInParent(*old);
+    if (child->kind == GraphicKind::kGroup && ContainsGroup(*child, *g)) {
+        QV_ASSERT_FAIL("%s: a graphic that holds the group is refused", where);
+        return 0;
+    }
+    const Box before = g->bounds;
+    AddRef(child);
+    child->everAppended = true;
+    if (old->parent == g) old->parent = nullptr;
+    g->children.Set(static_cast<size_t>(index), child);   // lets the old one go
+    if (g->grid) {
+        const Box box = BoxInParent(*child);
+        auto at = std::find_if(g->moved.begin(), g->moved.end(), [&](const MovedChild& m) { return m.index == index; });
+        if (at != g->moved.end()) at->box = box;
+        else g->moved.push_back({index, box});
+    }
+    if (!child->parent) child->parent = g;
+    // The bounds stay the union of the children's: a child that lay strictly
+    // inside them leaves every edge to others, so the new child's box is
+    // added; one on an edge may have held it out, so all are gathered again.
+    const bool inside = !IsNothing(before) && !IsNothing(oldBox) && oldBox.left > before.left &&
+                        oldBox.top > before.top && oldBox.right < before.right && oldBox.bottom < before.bottom;
+    const bool gone = IsNothing(oldBox);
+    if ((inside || gone)) g->bounds = UnionLimited(*g, before, BoxInParent(*child));
+    else RecomputeBounds(*g);
+    return 1;
 }
 
 int64_t QVImaging_RecordLeafCount(TYVObjectPtr group) {

@@ -46,6 +46,10 @@
 #include "tracking/move_tracker_data.h"
 #include "tracking/transform_tracking.h"
 #include "transform/IRotateTrackerSpriteData.h"
+#include "hand/GrabberHandTracker.h"
+#include "widgets/cursors.h"
+#include "session/grabber_prefs.h"
+#include "session/script_provider.h"
 #include "widgets/view_hit_test.h"
 #include "tracking/resize_tracking.h"
 #include "widgets/sprite.h"
@@ -61,6 +65,7 @@
 #include "widgets/selection_box.h"
 #include "widgets/rollover_state.h"
 #include "runtime/idle_task.h"
+#include "sel/eyedropper.h"
 #include "session/gpu_info.h"
 #include "session/view_mode.h"
 #include "win/document_window.h"
@@ -116,6 +121,7 @@ const std::vector<Boss> kBosses = {
          {IID_IPANELCONTROLDATA.Get(), kHostPanelControlDataImpl},
          {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
          {IID_IEVENTHANDLER.Get(), kLayoutEventHandlerImpl},
+         {IID_ICURSORREGION.Get(), kToolCursorRegionImpl},
          {IID_IPAINTPASSNOTICE.Get(), kPaintPassNoticeImpl},
          {IID_ISUBJECT.Get(), kHostSubjectImpl},
          {IID_IVIEWUNDOSUPPORT.Get(), kViewUndoSupportImpl},
@@ -310,6 +316,8 @@ const std::vector<Boss> kBosses = {
          {IID_ILAYOUTHITTESTSUITE.Get(), kLayoutHitTestSuiteImpl},
          // Where the selected items turn, scale and shear.
          {IID_IREFERENCEPOINTSUITE.Get(), kReferencePointSuiteLayoutCSBImpl},
+         // Picking paint with the eyedropper and applying it.
+         {IID_IEYEDROPPERSUITE.Get(), kEyeDropperSuiteLayoutImpl},
          // Grouping and ungrouping the selected items.
          {IID_IGROUPITEMSUITE.Get(), kHostGroupItemSuiteImpl},
          {IID_IUNGROUPSUITE.Get(), kHostUngroupSuiteImpl},
@@ -357,6 +365,14 @@ const std::vector<Boss> kBosses = {
     {kParentChildSelectionFilterBoss,
      {{IID_ISERVICEPROVIDER.Get(), kLayoutSelectFilterServiceImpl},
       {IID_ISELECTIONFILTER.Get(), kParentChildSelectionFilterImpl}}},
+    // The hand tool's preference: its command (the value in its own
+    // preference data) and its script provider.
+    {kSetGrabberPrefsCmdBoss,
+     {{IID_ICOMMAND.Get(), kSetGrabberPrefsCmdImpl}, {IID_IGRABBERPREFS.Get(), kHostGrabberPrefsImpl}},
+     "SetGrabberPrefsCmd"},
+    {kGrabberPrefsScriptProviderBoss,
+     {{IID_ISCRIPTPROVIDER.Get(), kGrabberPrefsScriptProviderImpl}},
+     "GrabberPrefsScriptProvider"},
     {kSetPreviewPrefsCmdBoss,
      {
          {IID_ICOMMAND.Get(), kSetPreviewPrefsCmdImpl},
@@ -381,14 +397,27 @@ const std::vector<Boss> kBosses = {
     {kPointerToolBoss,
      {{IID_ITOOL.Get(), kPointerToolImpl},
       {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl},
-      {IID_IPOINTERTOOLMOUSEWATCHER.Get(), kPointerToolMouseWatcherImpl}},
+      {IID_IPOINTERTOOLMOUSEWATCHER.Get(), kPointerToolMouseWatcherImpl},
+      {IID_IPOINTERTOOLEVENTWATCHER.Get(), kPointerToolEventWatcherImpl},
+      {IID_IPOINTERTOOLOBSERVER.Get(), kPointerToolObserverImpl},
+      {IID_ICURSORPROVIDER.Get(), kSelectCursorProviderImpl}},
      "PointerTool"},
-    {kDirectSelectToolBoss, {{IID_ITOOL.Get(), kDirectSelectToolImpl}}, "DirectSelectTool"},
+    {kDirectSelectToolBoss,
+     {{IID_ITOOL.Get(), kDirectSelectToolImpl}, {IID_ICURSORPROVIDER.Get(), kDirectSelectCursorProviderImpl}},
+     "DirectSelectTool"},
     {kGroupSelectToolBoss, {{IID_ITOOL.Get(), kHostSelectionToolImpl}}, "GroupSelectTool"},
-    {kRotateToolBoss, {{IID_ITOOL.Get(), kRotateToolImpl}}, "RotateTool"},
-    {kScaleToolBoss, {{IID_ITOOL.Get(), kScaleToolImpl}}, "ScaleTool"},
-    {kShearToolBoss, {{IID_ITOOL.Get(), kShearToolImpl}}, "ShearTool"},
-    {kGrabberHandToolBoss, {{IID_ITOOL.Get(), kHostToolImpl}}, "GrabberHandTool"},
+    {kRotateToolBoss,
+     {{IID_ITOOL.Get(), kRotateToolImpl}, {IID_ICURSORPROVIDER.Get(), kTransformToolCursorProviderImpl}},
+     "RotateTool"},
+    {kScaleToolBoss,
+     {{IID_ITOOL.Get(), kScaleToolImpl}, {IID_ICURSORPROVIDER.Get(), kTransformToolCursorProviderImpl}},
+     "ScaleTool"},
+    {kShearToolBoss,
+     {{IID_ITOOL.Get(), kShearToolImpl}, {IID_ICURSORPROVIDER.Get(), kTransformToolCursorProviderImpl}},
+     "ShearTool"},
+    {kGrabberHandToolBoss,
+     {{IID_ITOOL.Get(), kGrabberHandToolImpl}, {IID_ICURSORPROVIDER.Get(), kGrabberHandCursorProviderImpl}},
+     "GrabberHandTool"},
     // The selection tool's tracker, with the flag a caller sets to embed
     // its click and the answer that the click became a drag on empty space.
     {kPointerTrackerBoss,
@@ -420,7 +449,15 @@ const std::vector<Boss> kBosses = {
       {IID_ISPRITE.Get(), kNoHandleSpriteImpl},
       {IID_IDYNAMICTRACKERDATA.Get(), kDynamicTrackerDataImpl}},
      "ShearTracker"},
-    {kGrabberHandTrackerBoss, {{IID_ITRACKER.Get(), kHostLayoutTrackerImpl}}, "GrabberHandTracker"},
+    // The hand's tracker: its overview frame's sprite and rectangle, the
+    // zoom key waiting to be applied, and its own event handler.
+    {kGrabberHandTrackerBoss,
+     {{IID_ITRACKER.Get(), kGrabberHandTrackerImpl},
+      {IID_ISPRITE.Get(), kGrabberHandSpriteImpl},
+      {IID_IRECTDATA.Get(), kRectDataImpl},
+      {IID_IHANDPENDINGKEY.Get(), kIntDataImpl},
+      {IID_ITRACKEREVENTHANDLER.Get(), kGrabberHandTrackerEHImpl}},
+     "GrabberHandTracker"},
     {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kLayoutDragMoveTrackerImpl}}, "MoveTracker"},
     {kGenericItemDDMoveTrackerBoss, {{IID_ITRACKER.Get(), kGenericItemDDMoveTrackerImpl}}, "GenericItemDDMoveTracker"},
     // The resize tracker of placed graphics: the generic item resize
@@ -454,6 +491,31 @@ const std::vector<Boss> kBosses = {
     {kReferencePointTrackerBoss,
      {{IID_ITRACKER.Get(), kReferencePointTrackerImpl}, {364, kIntDataImpl}},
      "ReferencePointTracker"},
+    // Live corners: the drag of a diamond with its items and corner and its
+    // sprite, the click on the mode switch, and the adornments' drawing.
+    {kLiveCornerAdornmentTrackerBoss,
+     {{IID_ITRACKER.Get(), kLiveCornerAdornmentTrackerImpl},
+      {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl},
+      {IID_ISPRITE.Get(), kLiveCornerAdornmentSpriteImpl}},
+     "LiveCornerAdornmentTracker"},
+    {kLiveModeEnableTrackerBoss,
+     {{IID_ITRACKER.Get(), kLiveModeEnableTrackerImpl}, {IID_ILIVESHAPEDATA.Get(), kLiveShapeDataImpl}},
+     "LiveModeEnableTracker"},
+    // The drag of a flex container's inset or gap: the container and the
+    // value dragged, the strip's path for its sprite.
+    {kFlexGapTrackerBoss,
+     {{IID_ITRACKER.Get(), kFlexGapTrackerImpl},
+      {IID_IUIDDATA.Get(), kUIDDataImpl},
+      {IID_IINTDATA.Get(), kIntDataImpl},
+      {IID_IPATHGEOMETRY.Get(), kPathGeometryImpl},
+      {IID_ISPRITE.Get(), kFlexGapTrackerSpriteImpl}},
+     "FlexGapTracker"},
+    {kFlexDDSpriteBoss, {{IID_ISPRITE.Get(), kFlexDDSpriteImpl}}, "FlexDDSprite"},
+    {kLiveCornerDrawServiceBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kLiveCornerDrawServiceImpl},
+         {IID_IDRWEVTHANDLER.Get(), kLiveCornerDrawHandlerImpl},
+     }},
     {kReferencePointDrawServiceBoss,
      {
          {IID_ISERVICEPROVIDER.Get(), kReferencePointDrawServiceImpl},
@@ -516,6 +578,8 @@ const std::vector<Boss> kHitTestHandlerBosses = {
 const std::vector<Boss> kAddIns = {
     // The layout utility service, on the session-wide utilities boss.
     {kUtilsBoss, {{IID_ILAYOUTUIUTILS.Get(), kLayoutUIUtilsImpl}}},
+    // The object-size steps, on the same boss.
+    {kUtilsBoss, {{IID_ITRANSFORMUIUTILS.Get(), kTransformUIUtilsImpl}}},
     // The session's observer that brings the front view's reference point
     // to each new selection.
     {kSessionBoss, {{IID_IREFERENCEPOINTSELECTIONOBSERVER.Get(), kReferencePointSelectionObserverImpl}}},

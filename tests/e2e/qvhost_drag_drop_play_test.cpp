@@ -264,17 +264,64 @@ TEST_F(QvhostDragDrop, ADragIntoAWindowOfAnotherDocumentCopiesTheItemsThere) {
                              "up 520,420\n"
                              "history\n"
                              "snapshot " + In("second.png") + "\n"
-                             "window 1\n"
-                             "history\n"
-                             "snapshot " + In("first.png") + " window 2\n";
+                             "document 1\n"
+                             "history\n";
     qvh::test::ProgramRun run = Play(text, "source.qvdoc.json");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(LinesStarting(run.out, "drop: "), std::vector<std::string>{"drop: Duplicate (2 items)"}) << run.out;
-    const std::vector<std::string> histories = LinesStarting(run.out, "play: line ");
     EXPECT_NE(run.out.find("history: undo \"Duplicate\"; redo nothing"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("history: undo nothing; redo nothing"), std::string::npos) << run.out;
     EXPECT_EQ(ReadJson(In("source.qvdoc.json")), untouched);
     EXPECT_TRUE(qvh::test::Picture(In("second.png")).Ok());
+}
+
+// A window whose document's layers for the items are locked takes no
+// copies: the release drops nothing, and neither document changes.
+TEST_F(QvhostDragDrop, ADropOnALockedLayerDropsNothingAndChangesNothing) {
+    const nlohmann::json untouched = Untouched();
+    nlohmann::json locked = ReadJson(Brochure());
+    for (auto& layer : locked["layers"]) layer["locked"] = true;
+    const std::string other = In("locked.qvdoc.json");
+    std::ofstream(other) << locked.dump();
+    const std::string text = std::string(kSelectBoth) +
+                             "down pasteboard -200,600\n"
+                             "move pasteboard -180,610\n"
+                             "window open " + other + "\n"
+                             "move 500,400\n"
+                             "up 500,400\n"
+                             "history\n";
+    qvh::test::ProgramRun run = Play(text, "source.qvdoc.json");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(LinesStarting(run.out, "drop: "),
+              std::vector<std::string>{"drop: nothing dropped: released where nothing takes the drag"})
+        << run.out;
+    EXPECT_NE(run.out.find("history: undo nothing; redo nothing"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadJson(In("source.qvdoc.json")), untouched);
+}
+
+// The copy grid: Up and Right during a copying drag lay out 3 rows by 2
+// columns; the drop fills the cells as one "Duplicate" step, which one undo
+// takes back whole.
+TEST_F(QvhostDragDrop, ACopyGridIsFilledInTheDropsOneStep) {
+    const nlohmann::json untouched = Untouched();
+    const std::string text = std::string(kSelectBoth) +
+                             "down pasteboard -200,600 option\n"
+                             "move pasteboard -190,605 option\n"
+                             "keydown option\n"
+                             "key up\n"
+                             "key right\n"
+                             "move pasteboard -160,640\n"
+                             "up pasteboard -160,640\n"
+                             "keyup option\n"
+                             "history\n"
+                             "snapshot " + In("grid.png") + "\n"
+                             "menu Edit Undo\n";
+    qvh::test::ProgramRun run = Play(text, "grid.qvdoc.json");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // Six cells of two frames: the originals, then ten copies.
+    EXPECT_EQ(LinesStarting(run.out, "drop: "), std::vector<std::string>{"drop: Duplicate (10 items)"}) << run.out;
+    EXPECT_NE(run.out.find("history: undo \"Duplicate\"; redo nothing"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadJson(In("grid.qvdoc.json")), untouched);
 }
 
 } // namespace

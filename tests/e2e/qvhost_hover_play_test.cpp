@@ -236,3 +236,23 @@ TEST_F(QvhostHover, OnTheBrochureEachItemThePointerComesToIsOutlinedInTurn) {
 }
 
 } // namespace
+
+// The feedback is erased at once when the tool changes, before the pointer
+// moves again, and comes back with the selection tool's next move.
+TEST_F(QvhostHover, ATurnToAnotherToolErasesTheFeedbackAtOnce) {
+    std::ofstream(In("play.txt")) << "snapshot " + In("before.png") + "\n"
+                                     "move pasteboard -106,150\n"
+                                     "snapshot " + In("shown.png") + "\n"
+                                     "tool RotateTool\n"
+                                     "snapshot " + In("rotate.png") + "\n"
+                                     "tool PointerTool\n"
+                                     "move pasteboard -105,150\n"
+                                     "snapshot " + In("again.png") + "\n";
+    const ProgramRun run = qvh::test::RunQvhost("open " + In("hover.qvdoc.json") + " --play " + In("play.txt"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const Picture before(In("before.png")), shown(In("shown.png")), rotate(In("rotate.png")), again(In("again.png"));
+    ASSERT_TRUE(before.Ok() && shown.Ok() && rotate.Ok() && again.Ok());
+    ASSERT_NE(shown.Differences(before), 0) << "no outline to erase";
+    EXPECT_EQ(rotate.Differences(before), 0) << "the outline stayed after the tool changed";
+    EXPECT_EQ(again.Differences(shown), 0);
+}

@@ -90,6 +90,24 @@ TEST_F(QvhostPlace, APlaceLineLoadsTheGunAndAClickPlacesTheCurrentItemAtItsNatur
     EXPECT_NEAR(placed[0]["bounds"][1].get<double>(), 100, 1.0);
 }
 
+// File > Place... loads the gun as the place line does: the files chosen
+// (a played line's values), bad ones refused, none chosen a cancel.
+TEST_F(QvhostPlace, FilePlaceLoadsTheChosenFilesIntoTheGun) {
+    qvh::test::ProgramRun run = Play("menu File Place...\n"
+                                     "menu File \"Place...\" " + In("sunrise.png") + " " + In("note.txt") + " " +
+                                     In("missing.png") + "\n"
+                                     "click pasteboard -400,100\n"
+                                     "history\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(qvhost_e2e::PlayedLine(run.out, 1), "menu \"File\" \"Place...\": cancelled");
+    const std::string loaded = qvhost_e2e::PlayedLine(run.out, 2);
+    EXPECT_EQ(loaded.rfind("menu \"File\" \"Place...\" ", 0), 0u) << loaded;
+    EXPECT_NE(loaded.find(": 2 items, current sunrise.png; refused " + In("missing.png") + ": "), std::string::npos)
+        << loaded;
+    EXPECT_NE(run.out.find("history: undo \"Place\"; redo nothing"), std::string::npos) << run.out;
+    ASSERT_EQ(PicturesOf(Saved(), In("sunrise.png")).size(), 1u);
+}
+
 // A drag keeps the picture's proportions, with Shift the dragged rectangle;
 // a drag of three pixels or less on either axis is a click.
 TEST_F(QvhostPlace, ADragFitsThePictureInItsProportionsShiftFreesThemAndAShortDragIsAClick) {

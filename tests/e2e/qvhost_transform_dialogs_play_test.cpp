@@ -133,6 +133,24 @@ TEST_F(QvhostTransformDialogs, ScaleReopenedAfterUnequalValuesShowsConstrainOff)
     EXPECT_EQ(Line(run, 8), "dialog: \"Scale\": Width 120%, Height 80%, [ ] Constrain");
 }
 
+TEST_F(QvhostTransformDialogs, ALengthTypedIntoScaleIsMeasuredOnTheItemsAsTheDialogFoundThem) {
+    // The frame is 540 pt wide; after a live 50 % a width of 270 pt is
+    // still 50 % of it, not 100 % of the scaled frame.
+    ProgramRun run = Play(
+        "click pasteboard -240,115\n"
+        "menu Object Scale...\n"
+        "dialog type Width 50\n"
+        "dialog type Width \"270 pt\"\n"
+        "dialog click OK\n"
+        "history\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Line(run, 4), "dialog \"type\" \"Width\" \"270 pt\": \"Scale\": Width 50%, Height 50%, [x] Constrain");
+    EXPECT_EQ(Line(run, 6), "history: undo \"Scale\"; redo nothing");
+    const std::vector<double> m = TransformOf(ReadJson(In("saved.json")), 110);
+    EXPECT_NEAR(m[0], 0.5, 1e-9);
+    EXPECT_NEAR(m[3], 0.5, 1e-9);
+}
+
 TEST_F(QvhostTransformDialogs, CancelAfterLiveTypingRestoresTheDocumentExactly) {
     ProgramRun plain = qvh::test::RunQvhost("open " + Brochure() + " --save " + In("plain.json"));
     ASSERT_EQ(plain.status, 0) << plain.err;
@@ -193,6 +211,24 @@ TEST_F(QvhostTransformDialogs, ValuesThatAreNotValidApplyNothing) {
     EXPECT_EQ(alerts, 3u) << run.out;
     // A shear of nothing is a step, but changes nothing in the document.
     EXPECT_EQ(TransformOf(ReadJson(In("saved.json")), 110), (std::vector<double>{1, 0, 0, 1, 0, 0}));
+}
+
+TEST_F(QvhostTransformDialogs, TheDialogsSitInTheObjectMenusTransformSubmenu) {
+    ProgramRun run = Play(
+        "click pasteboard -240,115\n"
+        "menu Object Transform \"Rotate...\"\n"
+        "dialog type Angle 30\n"
+        "dialog click OK\n"
+        "menu Object Transform Scale...\n"
+        "dialog click Cancel\n"
+        "history\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Line(run, 2), "menu \"Object\" \"Transform\" \"Rotate...\": done");
+    EXPECT_EQ(Line(run, 5), "menu \"Object\" \"Transform\" \"Scale...\": done");
+    EXPECT_EQ(Line(run, 7), "history: undo \"Rotate\"; redo nothing");
+    ProgramRun wrong = Play("click pasteboard -240,115\nmenu Object Transform Spin...\n");
+    EXPECT_NE(wrong.status, 0);
+    EXPECT_NE(wrong.err.find("the Object menu has no item \"Transform\""), std::string::npos) << wrong.err;
 }
 
 TEST_F(QvhostTransformDialogs, TheMenuItemsAreGreyedWithoutASelectionThatCanMove) {

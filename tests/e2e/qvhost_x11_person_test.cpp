@@ -67,6 +67,7 @@ constexpr const char* kScript =
     "move 801,405\n"
     "move 811,410\n"
     "up 811,410\n"
+    "move 600,600\n"
     "wait 700\n"
     "key z command\n"
     "click 400,550\n"
@@ -352,8 +353,9 @@ TEST_F(QvhostX11Person, AClickADragCtrlZAndDeleteGiveTheDocumentTheScriptGives) 
     Person::Pause(700);
 
     // Its lower right handle, dragged down and right: the resize's cursor
-    // along the falling diagonal shows while the button is down, the arrow
-    // again after the release.
+    // along the falling diagonal shows while the button is down, and after
+    // the release while the pointer rests on the handle it dragged; the
+    // arrow again once the pointer leaves it.
     person.MoveTo(791, 400);
     person.Button(true);
     at = qvhost.Await("press: PageItemResizeTracker", at);
@@ -362,6 +364,8 @@ TEST_F(QvhostX11Person, AClickADragCtrlZAndDeleteGiveTheDocumentTheScriptGives) 
     person.MoveTo(811, 410);
     EXPECT_EQ(person.AwaitCursor("top_left_corner"), "top_left_corner");
     person.Button(false);
+    EXPECT_EQ(person.AwaitCursor("top_left_corner"), "top_left_corner");
+    person.MoveTo(600, 600);
     EXPECT_EQ(person.AwaitCursor("left_ptr"), "left_ptr");
     Person::Pause(700);
 

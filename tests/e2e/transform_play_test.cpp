@@ -255,4 +255,139 @@ TEST_F(TransformPlay, TheToolsAreInTheToolboxAndTheirOptionsNeedTheirDialogs) {
     EXPECT_NE(run.out.find("play: line 7: tool \"Rotate Tool\" options: its dialog opened"), std::string::npos) << run.out;
 }
 
+// A Command-drag of a text frame's handle with the selection tool scales the
+// frame about the opposite handle; without Command the same drag resizes.
+TEST_F(TransformPlay, ACommandDragOfATextFramesHandleScalesAboutTheOppositeHandle) {
+    // A 200 x 100 text frame from (206, 300) to (406, 400) in page
+    // coordinates (the pasteboard's x is 306 less).
+    std::ofstream(In("text.qvdoc.json")) << R"({
+  "format": "quorvane-document", "version": 1, "name": "Text", "pageSize": [612, 792], "pagesPerSpread": 1,
+  "activeLayer": 10, "layers": [ { "uid": 10, "name": "Layer 1" } ],
+  "stories": [ { "uid": 30, "text": "A story that scales with its frame." } ],
+  "spreads": [ { "uid": 100, "pages": [ { "uid": 101 } ],
+    "items": [ { "uid": 110, "kind": "text", "layer": 10, "bounds": [206, 300, 406, 400], "story": 30 } ] } ]
+})";
+    struct Case {
+        const char* name;
+        const char* modifier;
+        const char* from;  // the handle pressed
+        const char* to;
+        const char* tracker;
+        const char* step;
+        double sx, sy;  // the scale (about 1.5 within the window's pixels)
+        double fixedX, fixedY;  // the opposite handle, which stays
+    };
+    const Case cases[] = {
+        {"Command on the right handle", " command", "100,350", "200,350", "ScaleTracker (118841)", "Scale", 1.5, 1, 206, 350},
+        {"Command on the top right", " command", "100,300", "200,250", "ScaleTracker (118841)", "Scale", 1.5, 1.5, 206, 400},
+        {"plain resizes", "", "100,350", "200,350", "PageItemResizeTracker", "Resize", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string m = c.modifier;
+        const auto run = qvh::test::RunQvhost(
+            "open " + In("text.qvdoc.json") + " --play " +
+            WriteScript("click pasteboard 0,350\nwait 600\ndown pasteboard " + std::string(c.from) + m +
+                        "\nmove pasteboard 150,340" + m + "\nmove pasteboard " + c.to + m + "\nup pasteboard " + c.to +
+                        m + "\nhistory\n") +
+            " --save " + In("saved.qvdoc.json"));
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find(std::string("play: line 3: down pasteboard ") + c.from), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.tracker), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(std::string("history: undo \"") + c.step + "\"; redo nothing"), std::string::npos)
+            << run.out;
+        if (m.empty()) continue;
+        const std::vector<double> t = Transform(110);
+        ASSERT_EQ(t.size(), 6u);
+        EXPECT_NEAR(t[0], c.sx, 0.01);
+        EXPECT_NEAR(t[3], c.sy, 0.01);
+        const auto [x, y] = Apply(t, c.fixedX, c.fixedY);
+        EXPECT_NEAR(x, c.fixedX, 1e-6);
+        EXPECT_NEAR(y, c.fixedY, 1e-6);
+    }
+}
+
+// With path points selected (the direct selection tool), the transform
+// tools turn and scale those points about the reference point (the centre
+// of the path's bounds) and leave the others; one undo step takes them back.
+TEST_F(TransformPlay, TheToolsTransformTheSelectedPathPointsAlone) {
+    // An open path through (206, 300), (306, 250) and (406, 300) in page
+    // coordinates (the pasteboard's x is 306 less): its centre is (0, 275)
+    // on the pasteboard. Its second and third points are selected.
+    std::ofstream(In("path.qvdoc.json")) << R"({
+  "format": "quorvane-document", "version": 1, "name": "Path", "pageSize": [612, 792], "pagesPerSpread": 1,
+  "activeLayer": 10, "layers": [ { "uid": 10, "name": "Layer 1" } ],
+  "spreads": [ { "uid": 100, "pages": [ { "uid": 101 } ],
+    "items": [ { "uid": 110, "kind": "path", "layer": 10, "points": [[206, 300], [306, 250], [406, 300]],
+                 "closed": false, "stroke": { "color": "#101010", "weight": 2 } } ] } ]
+})";
+    const std::string select = "tool \"Direct Selection Tool\"\nclick pasteboard 0,250\nclick pasteboard 100,300 shift\n"
+                               "wait 600\n";
+    struct Case {
+        const char* name;
+        std::string drag;
+        const char* step;
+        const char* points;
+    };
+    const Case cases[] = {
+        // A quarter turn counter-clockwise as seen, about (0, 275).
+        {"rotate", "tool \"Rotate Tool\"\ndown pasteboard 150,275\nmove pasteboard 140,230 shift\n"
+                   "move pasteboard 60,150 shift\nmove pasteboard 5,125 shift\nup pasteboard 5,125 shift\n",
+         "Rotate", "[[206, 300], [281, 275], [331, 175]]"},
+        // Twice the size about (0, 275): a drag from (50, 50) off it to (100, 100).
+        {"scale", "tool \"Scale Tool\"\ndown pasteboard 50,325\nmove pasteboard 70,345\nmove pasteboard 90,365\n"
+                  "move pasteboard 100,375\nup pasteboard 100,375\n",
+         "Scale", "[[206, 300], [306, 225], [506, 325]]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool undo : {false, true}) {
+            const auto run = qvh::test::RunQvhost(
+                "open " + In("path.qvdoc.json") + " --zoom 100 --play " +
+                WriteScript(select + c.drag + "history\n" + (undo ? "menu Edit Undo\n" : "")) + " --save " +
+                In("saved.qvdoc.json"));
+            ASSERT_EQ(run.status, 0) << run.out << run.err;
+            EXPECT_NE(run.out.find(std::string("history: undo \"") + c.step + "\"; redo nothing"), std::string::npos)
+                << run.out;
+            const nlohmann::json doc = ReadJson(In("saved.qvdoc.json"));
+            const nlohmann::json& path = doc["spreads"][0]["items"][0];
+            EXPECT_EQ(path["points"], nlohmann::json::parse(undo ? "[[206, 300], [306, 250], [406, 300]]" : c.points));
+            // The path's own matrix stays: only its points moved.
+            EXPECT_FALSE(path.contains("transform")) << path.dump();
+        }
+    }
+}
+
+// A rotate drag held beyond the window's right edge scrolls the view while
+// the pointer waits there (the played wait's clock), and the turn follows
+// the point the pointer is over after the scroll.
+TEST_F(TransformPlay, ADragHeldBeyondTheEdgeScrollsTheViewAndTheTurnFollows) {
+    auto play = [&](bool wait) {
+        return Play(std::string("click pasteboard 0,150\nwait 600\ntool \"Rotate Tool\"\ndown pasteboard 150,150\n"
+                                "move pasteboard 200,120\nmove 1040,120\n") +
+                    (wait ? "wait 500\n" : "") + "up 1040,120\nhistory\n");
+    };
+    auto angle = [](const std::vector<double>& m) { return std::atan2(-m[1], m[0]) * 180 / M_PI; };
+    const auto still = play(false);
+    ASSERT_EQ(still.status, 0) << still.out << still.err;
+    const std::vector<double> before = Transform(110);
+    const auto held = play(true);
+    ASSERT_EQ(held.status, 0) << held.out << held.err;
+    const std::vector<double> after = Transform(110);
+    for (const auto* run : {&still, &held})
+        EXPECT_NE(run->out.find("history: undo \"Rotate\"; redo nothing"), std::string::npos) << run->out;
+    // Without the wait the view stays; with it the view scrolled right.
+    auto after_play = [](const std::string& out) {
+        const size_t at = out.find("after the play: ");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    EXPECT_NE(after_play(still.out).find("centre (0.0, "), std::string::npos) << still.out;
+    EXPECT_EQ(after_play(held.out).find("centre (0.0, "), std::string::npos) << held.out;
+    EXPECT_NE(after_play(held.out).find("centre ("), std::string::npos) << held.out;
+    ASSERT_TRUE(Finite(before) && Finite(after));
+    // The pointer is over a point farther right after the scroll: a smaller turn.
+    EXPECT_GT(angle(before), angle(after) + 0.1);
+    EXPECT_GT(angle(after), 0);
+}
+
 } // namespace

@@ -28,7 +28,9 @@ const fs::path kTree{QV_TREE_ROOT};
 // those of the zones before it, never one after it. The public headers come
 // first; the imaging glue sits below the frame library, whose plug-in base
 // binds it at load; then the subsystems of the layout widget in the order
-// they use each other; the resource generator sees everything.
+// they use each other (the selection's own folders around its core: the text
+// cache below it, the suites built on it above); the resource generator sees
+// everything.
 const std::vector<std::string> kPlugInLayers = {
     "public/ids",
     "public/includes",
@@ -41,7 +43,14 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/images",
     "layoutwidget/inval",
     "layoutwidget/handles",
+    "layoutwidget/selection/textcache",
     "layoutwidget/selection",
+    "layoutwidget/selection/path",
+    "layoutwidget/selection/filters",
+    "layoutwidget/selection/policy",
+    "layoutwidget/selection/notes",
+    "layoutwidget/selection/editing",
+    "layoutwidget/selection/scripting",
     "layoutwidget/render/bands",
     "layoutwidget/render",
     "layoutwidget/view",
@@ -49,12 +58,18 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/window",
     "layoutwidget/dnd",
     "layoutwidget/tracking",
+    "layoutwidget/livecorners",
+    "layoutwidget/flex",
     "layoutwidget/adornments",
     "layoutwidget/tools",
     "layoutwidget/transform",
     "layoutwidget/place",
     "layoutwidget/group",
     "layoutwidget/refpoint",
+    "layoutwidget/eyedropper",
+    "layoutwidget/cursors",
+    "layoutwidget/hand",
+    "components/layout/preferences",
     "layoutwidget/transformdialogs",
     "layoutwidget/events",
     "layoutwidget/plugin",

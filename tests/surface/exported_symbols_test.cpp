@@ -116,13 +116,15 @@ TEST(ExportedSymbols, TheHostLibraryExportsNoStandardLibraryInstance) {
         << exported.standard.size() << " standard library symbols exported:" << List(exported.standard);
 }
 
-// The test kit's hooks and the host's internals still declared in public
-// headers leave them for the test kit and host/src; until every one has
-// moved, their number may only go down (the counts of the unoptimised
-// build, which keeps more of them out of line than the release build).
+// The test kit's hooks still declared in public headers leave them for the
+// test kit; the host's internals that the host alone calls are declared in
+// host/src and not exported; those left are the ones the host's own tests
+// call. Until every one has moved, their number may only go down (the counts
+// of the unoptimised build, which keeps more of them out of line than the
+// release build).
 TEST(ExportedSymbols, NoMoreTestKitOrInternalSymbolsAreExportedThanBefore) {
     constexpr std::size_t kTestKitAtMost = 103;
-    constexpr std::size_t kInternalsAtMost = 51;
+    constexpr std::size_t kInternalsAtMost = 37;
     const Exported exported = ReadExported();
     EXPECT_LE(exported.testKit.size(), kTestKitAtMost) << "test kit symbols exported:" << List(exported.testKit);
     EXPECT_LE(exported.internals.size(), kInternalsAtMost) << "internal symbols exported:" << List(exported.internals);

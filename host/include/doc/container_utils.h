@@ -7,6 +7,7 @@ QVHOST_PUBLIC_BEGIN
 // too.
 #include <vector>
 
+#include "doc/flex.h"
 #include "doc/uid.h"
 #include "ids/id_type.h"
 #include "om/unknown.h"
@@ -36,5 +37,11 @@ public:
     // that is not a container. `dragPoint` is kept as callers pass it: every
     // place is answered, whatever the pointer.
     virtual std::vector<std::vector<ZQPoint>> GetInsertionSlots(const UIDRef& container, const ZQPoint& dragPoint) = 0;
+    // The place of `slots` (as GetInsertionSlots answers them) nearest to
+    // `point` (inner coordinates) along the container's direction (the
+    // record's; nothing at all: a row), as the box of its line (empty when
+    // there are no places). `reserved` is what callers pass (an empty list).
+    virtual ZQRect GetInsertionMarker(const std::vector<std::vector<ZQPoint>>& slots, const ZQPoint& point,
+                                      const FlexSettingsRecord& settings, const UIDList& reserved);
 };
 QVHOST_PUBLIC_END

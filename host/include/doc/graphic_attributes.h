@@ -7,8 +7,11 @@ QVHOST_PUBLIC_BEGIN
 // This is the least of both that drawing needs: whether an item prints. The
 // attribute list (copying it; the attribute query by class) and the utility's
 // fill, stroke and tint queries and commands come with their callers.
+#include "doc/uid.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
+
+class ICommand;
 
 constexpr ZQIID IID_IITEMGRAPHICATTRS{28162};
 constexpr ZQIID IID_IGRAPHICATTRIBUTEUTILS{5849};
@@ -32,5 +35,12 @@ public:
     // document as it prints leaves it out. A nil `attributes` writes false;
     // a nil `nonPrinting` is reported and nothing is written.
     virtual void IsNonPrinting(IItemGraphicAttrs* attributes, bool16* nonPrinting) = 0;
+    // The commands that set the radius or the effect of one corner of
+    // `items` (doc/corners.h), a reference for the caller; nil when they
+    // cannot be made. `reserved` and `notify` are what callers pass (1, true).
+    virtual ICommand* CreateCornerRadiusCommand(ZQReal radius, const UIDList& items, int32 reserved, bool16 notify,
+                                                int32 corner);
+    virtual ICommand* CreateCornerEffectCommand(int32 kind, const UIDList& items, int32 reserved, bool16 notify,
+                                                int32 corner);
 };
 QVHOST_PUBLIC_END

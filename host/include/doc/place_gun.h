@@ -44,6 +44,13 @@ constexpr ClassID kPlaceItemCmdBoss{1747};
 // presses with it).
 constexpr ClassID kPlaceGunToolBoss{0xF0F800};
 
+// File > Place...: loads the files the user chooses into the front
+// document's gun. Headless, the files are the values a played menu line
+// gives (menu File "Place..." FILE...); without any, the choice is
+// cancelled. Enabled while a layout window is in front.
+constexpr ActionID kPlaceFileAction{0xF11020};
+constexpr ClassID kPlaceFileActionComponentBoss{0xF11021};
+
 // The largest file the gun loads.
 constexpr size_t kMaxPlacedFileBytes = size_t{64} << 20;
 // The size of a new text frame placed with a click (a picture's frame has
@@ -165,6 +172,10 @@ bool ReadPlaceableFile(const std::string& path, PlaceGunItem* item, std::string*
 // Loads the files into the document's gun, in order, after the items it
 // holds; refused files are left out (see above).
 PlaceGunLoad LoadPlaceGun(IDocument* document, const std::vector<std::string>& paths);
+
+// What a load left in the gun, as the user reads it: "2 items, current
+// sunrise.png", then each file refused and why ("; refused x.bin: ...").
+std::string DescribePlaceGunLoad(IDocument* document, const PlaceGunLoad& load);
 
 } // namespace qvh
 QVHOST_PUBLIC_END

@@ -26,10 +26,16 @@ QVHOST_PUBLIC_BEGIN
 // drawing manager's region (SetRegion) is not recorded. Refusals are the
 // raster port's, with the same texts.
 #include <cstdint>
+#include <vector>
 
+
+#include "doc/uid.h"
 #include "ids/id_type.h"
 #include "imaging/imaging_procs.h"
 #include "om/unknown.h"
+#include "runtime/geometry.h"
+
+class IGraphicsContext;
 
 constexpr ClassID kRecordingPortBoss{5654};
 constexpr ZQIID IID_IRECORDINGPORT{5679};
@@ -62,5 +68,33 @@ public:
     // is placed as it was. A change of one item then costs that item's
     // recording, not the spread's. Init turns it off.
     virtual void KeepItemGraphics(bool16 keep, uint64_t drawOptions) = 0;
+    // While item graphics are kept: `spread`, when a recording of it that
+    // kept them was made before (and its spread's cache still holds it),
+    // recorded again from that recording and what changed since, without
+    // walking the spread. Each item of its layers whose drawing read a
+    // changed object (or whose cache was invalidated) is drawn again through
+    // `context` with `viewDrawFlags` as a whole walk would draw it, and
+    // takes its old graphic's place; everything else is shared with the old
+    // recording, which stays as it was. The answer is the finalised new
+    // recording (a count for the caller), or the old one when nothing it
+    // shows changed. Nil when it cannot be done that way (none kept before;
+    // a page, layer, master, the spread or anything else the walk itself
+    // read changed; the change log does not reach back; items are excluded
+    // from the drawing; `clip`, the rectangle the caller clips the spread's
+    // drawing to, is not the one of that recording): the spread is then to
+    // be drawn into the port as usual, which keeps what the next call needs.
+    virtual TYVObjectPtr RecordChangedItems(IGraphicsContext* context, const UIDRef& spread, uint32 viewDrawFlags,
+                                            const ZQRect& clip) = 0;
 };
+namespace qvh::gfx {
+// When `recording` is the latest recording of `spread` under `drawOptions`
+// and IRecordingPortCache::RecordChangedItems made it from the one before:
+// that one (`*before`, not counted) and the graphics it put in place of
+// that one's (`*placed`, not counted: the recording holds them), so that
+// what was worked out on the one before need be worked out again on these
+// alone. False otherwise.
+__attribute__((visibility("default"))) bool GetRecordedAgainChanges(const UIDRef& spread, uint64_t drawOptions,
+                                                                    TYVObjectPtr recording, TYVObjectPtr* before,
+                                                                    std::vector<TYVObjectPtr>* placed);
+} // namespace qvh::gfx
 QVHOST_PUBLIC_END

@@ -113,6 +113,15 @@ typedef int32_t (*QVImagingRecordFinishProc)(TYVObjectPtr group);
 // other groups too: a count is taken) to the group being recorded; 0 when
 // `group` is finalised or the graphic contains it.
 typedef int32_t (*QVImagingRecordAppendProc)(TYVObjectPtr group, TYVObjectPtr graphic);
+// Recording a tree again from one recorded before, sharing what did not
+// change: how many children `group` has; a new open group (one count) with
+// the kind, matrices, clip, text size, named dictionary, bounds and
+// children (each with a count more) of `group`, which may be finalised, and
+// without its visibility; and, in an open group, child `index` replaced by
+// `graphic` (a count taken, the old child's let go), the bounds following.
+typedef int32_t (*QVImagingRecordChildCountProc)(TYVObjectPtr group);
+typedef TYVObjectPtr (*QVImagingRecordCopyGroupProc)(TYVObjectPtr group);
+typedef int32_t (*QVImagingRecordReplaceProc)(TYVObjectPtr group, int32_t index, TYVObjectPtr graphic);
 // Leaves under the group (groups not counted), for tests and measurements.
 typedef int64_t (*QVImagingRecordLeafCountProc)(TYVObjectPtr group);
 // The bytes the group and everything under it hold (nodes, paths, dashes,
@@ -124,7 +133,8 @@ typedef int64_t (*QVImagingRecordBytesProc)(TYVObjectPtr group);
 // "QVImaging_RecordHairline", "QVImaging_RecordHairlineFrame",
 // "QVImaging_RecordGuide", "QVImaging_RecordGreekable",
 // "QVImaging_RecordFinish", "QVImaging_RecordLeafCount", "QVImaging_RecordBytes",
-// "QVImaging_RecordGlyphs", "QVImaging_RecordAppend".
+// "QVImaging_RecordGlyphs", "QVImaging_RecordAppend", "QVImaging_RecordChildCount",
+// "QVImaging_RecordCopyGroup", "QVImaging_RecordReplace".
 
 } // extern "C"
 
@@ -148,6 +158,11 @@ struct RecordingProcs {
     // Nil in a table of a test's own: page items are then recorded afresh
     // with their spread every time (no item's graphic is kept).
     QVImagingRecordAppendProc append = nullptr;
+    // Nil in a table of a test's own: a spread changed is always recorded
+    // whole (its unchanged items' graphics still kept as above).
+    QVImagingRecordChildCountProc childCount = nullptr;
+    QVImagingRecordCopyGroupProc copyGroup = nullptr;
+    QVImagingRecordReplaceProc replace = nullptr;
 };
 
 // The library's recording procedures, looked up once; nil (reported) when

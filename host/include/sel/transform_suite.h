@@ -44,6 +44,10 @@ public:
     // turn of its inner x axis on the pasteboard, counter-clockwise as the
     // page is seen), in selection order.
     virtual void GetRotationAngles(const Transform::CoordinateSpace& space, std::vector<double>& angles) const = 0;
+    // The scale of each selected item (1 unscaled), the horizontal and the
+    // vertical one, in selection order: the lengths of its inner axes on the
+    // pasteboard, the vertical one negative when the item is mirrored.
+    virtual void GetScaleFactors(const Transform::CoordinateSpace& space, std::vector<ZQPoint>& factors) const = 0;
     // Transforms the selected items by `value` about the reference
     // point; with `copy` non-zero copies of them are made in place and
     // transformed instead, the items left as they were. Answers

@@ -49,14 +49,23 @@ constexpr ActionID kLockAction{210683};
 constexpr ActionID kHideAction{210684};
 
 // Chooses the item `item` (compared without regard to case, "..." and "&")
-// of the menu `menu` ("Edit", "Object") for `context`, with `values` for its
-// dialog. False (and why) when the menu or item does not exist or the values
+// of the menu `menu` ("Edit", "Object", "File") for `context`, with `values`
+// for its dialog. An item of a submenu is named after the submenu ("Object"
+// "Transform" "Move...") or found in it by its own name ("Object"
+// "Move..."). False (and why) when the menu or item does not exist or the values
 // do not fit its dialog; otherwise `result` says what happened: "done",
 // "not enabled" (nothing was done, as a greyed item does nothing) or
 // "failed" (the suite reported an error). Items that others added to these
 // menus (a plug-in's Object > Group) are chosen by their registered names.
 bool PerformMenuItem(IActiveContext* context, const std::string& menu, const std::string& item,
                      const std::vector<std::string>& values, std::string* result, std::string* why);
+
+// An item of another component whose dialog takes the values of a played
+// line (File > Place...: the files to place). While it acts, DialogValues
+// holds them, and what it reports (ReportResult) becomes the line's result.
+void TakeDialogValues(ActionID action);
+const std::vector<std::string>& DialogValues();
+void ReportResult(const std::string& result);
 
 } // namespace qvh::EditMenu
 QVHOST_PUBLIC_END

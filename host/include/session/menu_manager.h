@@ -74,6 +74,9 @@ struct MenuItem {
 };
 // The items of `menuPath` in position order (equal positions: in the order added).
 std::vector<MenuItem> Items(const std::string& menuPath);
+// Every menu path that holds items, in order ("Main:&Object",
+// "Main:&Object:Transform" ...).
+std::vector<std::string> Paths();
 
 struct Shortcut {
     ActionID action;

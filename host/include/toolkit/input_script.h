@@ -44,6 +44,11 @@ QVHOST_PUBLIC_BEGIN
 //                                     its position, its pasteboard point, the
 //                                     session's default position and whether it
 //                                     is shown
+//   readout                           reports the session's read-out of a live
+//                                     edit: its text and orientation, or hidden
+//   cursor                            reports the cursor the layout view shows (its ID)
+//   view                              reports the view's zoom and the pasteboard point
+//                                     at its centre
 //   menu MENU ITEM [VALUE...]         chooses the item ITEM of the application's
 //                                     menu MENU ("Edit", "Object"; any case), as a
 //                                     person chooses it for the window; an item
@@ -54,9 +59,9 @@ QVHOST_PUBLIC_BEGIN
 //                                     the lines after it play into that window,
 //                                     which is in front
 //   window open [DOC]                 opens a further layout window of the
-//                                     document, or of the document file DOC,
-//                                     and the lines after it play into it; a
-//                                     document the play opens closes with it
+//                                     document, or of the document file DOC
+//                                     (closed when the play ends), and the
+//                                     lines after it play into it
 //   window N                          brings the document's window N (counted
 //                                     from 1 in the order they opened) to the
 //                                     front, as a person clicking it, and the
@@ -70,6 +75,26 @@ QVHOST_PUBLIC_BEGIN
 //                                     open after a line takes the answers meant
 //                                     for it the same way, BUTTON counting its
 //                                     buttons (session/dialogs.h)
+//   eyedropper [prefs NAME on|off...] [side fill|stroke]
+//                                     sets the eyedropper's preferences (a
+//                                     category: stroke, fill, object,
+//                                     dimensions; or what one lists:
+//                                     fill-color, fill-tint, stroke-color,
+//                                     stroke-tint, stroke-weight, left, top,
+//                                     width, height) or the graphic state's
+//                                     active side, then reports what the
+//                                     eyedropper holds
+//   open FILE                         opens the document FILE in a layout
+//                                     window of its own, in front; the lines
+//                                     after it play into it
+//   save FILE                         saves the front window's document as FILE
+//   close                             closes the front window's document (one
+//                                     the script opened) with its windows; the
+//                                     lines after it play into the first
+//                                     document's window
+//   document N                        brings the first window of document N
+//                                     (1 the one the play started in, then
+//                                     those opened, in order) to the front
 //   drag-out                          the held button goes up outside every
 //                                     window (a drag and drop ends there, and
 //                                     drops nothing)
@@ -98,10 +123,11 @@ QVHOST_PUBLIC_BEGIN
 // be read is one error, "NAME:LINE: reason". So are a down while the
 // button is down, an up or a keyup of what is not down, a keydown of a key
 // held already, a gesture step outside a gesture's begin and end, a begin
-// inside one, a window line while a key is down or inside a gesture (a
-// button held goes with the drag into the window), a drag-out while the
-// button is up, and a script that ends with the button or a key down or
-// inside a gesture.
+// inside one, a window line (or an open, close or document line) while a
+// key is down or inside a gesture, an open, close or document line while
+// the button is down (a button held across a window line carries its drag
+// into that window), a drag-out while the button is up, and a script that
+// ends with the button or a key down or inside a gesture.
 //
 // Main thread only.
 #include <cstdint>
@@ -133,8 +159,8 @@ public:
 
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
-        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint, kDialog,
-        kDragOut
+        kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint, kDialog, kReadout,
+        kEyeDropper, kOpen, kSave, kClose, kDocument, kCursor, kView, kDragOut
     };
 
     struct Line {

@@ -108,6 +108,9 @@ public:
     // answers whether there was anything to paint.
     bool Paint();
     int32_t GetPaintCount() const { return fPaintCount; }
+    // For benchmarks: every paint takes `factor` times as long as it does
+    // (the window waits out the rest after painting); 1 as painted.
+    void SetPaintSlowdown(int32_t factor) { fPaintSlowdown = factor < 1 ? 1 : factor; }
     // Draws straight onto the window's pixels, outside the paint, as a blit
     // from an offscreen onto the screen does: `painter` draws through a
     // drawer whose user space is window units and whose clip is the device
@@ -184,6 +187,7 @@ private:
     qvh::EventLoop* fLoop = nullptr;
     uint64_t fPaintHook = 0;
     int32_t fPaintCount = 0;
+    int32_t fPaintSlowdown = 1;
     int32_t fDirectDrawCount = 0;
     int64_t fDirectDrawnPixels = 0;
     bool fPainting = false;

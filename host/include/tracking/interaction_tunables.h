@@ -39,6 +39,8 @@ constexpr uint32_t kSteadyDragStartTime = 31;
 constexpr int32 kSteadyDelay = 500;
 constexpr int32 kSteadyRepeat = 250;
 constexpr int32 kSteadyMinimumPeriod = 50;
+// How often (ms) a drag held beyond its view's edges scrolls the view.
+constexpr int32 kAutoScrollPeriod = 50;
 
 // -- handles -----------------------------------------------------------------
 // The side of a square handle.

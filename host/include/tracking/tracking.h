@@ -32,11 +32,11 @@ QVHOST_PUBLIC_BEGIN
 #include "runtime/geometry.h"
 #include "tracking/interaction_tunables.h"
 #include "doc/uid.h"
+#include "widgets/event_handler.h"
 #include "win/windows.h"
 
 class IControlView;
 class IEvent;
-class IEventHandler;
 class ILayoutSelectionSuite;
 class UIDList;
 class IItemContext;
@@ -202,6 +202,39 @@ void LetGoOfRunningTracker();
 // Whether a tracker runs or a drag is under way.
 bool16 IsDragOrTrackInProgress();
 
+// The event handler a running tracker pushes: moves continue the tracking,
+// the button-up ends it, Escape and deactivation abort it; every other event
+// is taken so that nothing under the pointer reacts while the tracker runs.
+// A tracker's boss may carry a handler of its own under
+// IID_ITRACKEREVENTHANDLER (derived from this one, for the events it treats
+// otherwise): the tracker pushes that one instead.
+constexpr ZQIID IID_ITRACKEREVENTHANDLER{0xF15002};
+class CTrackerEventHandler : public CEventHandler {
+public:
+    // The tracker is the boss's ITracker, or `tracker` when given.
+    explicit CTrackerEventHandler(IZQUnknown* boss, ITracker* tracker = nullptr)
+        : CEventHandler(boss), fTracker(tracker) {}
+    bool16 MouseMove(IEvent* e) override;
+    bool16 MouseDrag(IEvent* e) override;
+    bool16 LButtonUp(IEvent* e) override;
+    bool16 RButtonUp(IEvent* e) override;
+    bool16 LButtonDn(IEvent*) override { return 1; }
+    bool16 RButtonDn(IEvent*) override { return 1; }
+    bool16 ButtonDblClk(IEvent*) override { return 1; }
+    bool16 ButtonTrplClk(IEvent*) override { return 1; }
+    bool16 KeyDown(IEvent* e) override;
+    bool16 Deactivate(IEvent* e) override;
+
+    static constexpr int32 kEscapeVirtualKey = 0x1B;
+
+protected:
+    // The tracker it drives (no reference added; nil when the boss has none).
+    ITracker* Tracker() const;
+
+private:
+    ITracker* fTracker;
+};
+
 // The host's tracker base. Derived trackers override the Do* operations and
 // ContinueTracking; BeginTracking, EndTracking and AbortTracking run the
 // machinery around them.
@@ -292,8 +325,10 @@ protected:
     friend void qvh::LetGoOfRunningTracker();
     // Records the event's point as the last (and, with `begin`, the first) point.
     void RecordPoint(IEvent* event, bool begin);
-    // The machinery lets the tracker go (handler popped, state cleared).
-    void FinishTracking();
+    // The machinery lets the tracker go (handler popped, state cleared);
+    // with `showCursor` the view then shows the cursor of a press as things
+    // stand (not when the view goes with its window).
+    void FinishTracking(bool showCursor = true);
 
     IControlView* fView = nullptr;
     ISnapTo* fSnapTo = nullptr;
@@ -310,9 +345,10 @@ protected:
     int32 fUpdatesDisabled = 0;
 
 private:
-    class TrackerEventHandler;
     struct Timers;
-    std::unique_ptr<TrackerEventHandler> fHandler;
+    std::unique_ptr<CTrackerEventHandler> fHandler;
+    // The handler pushed: the boss's own or fHandler.
+    IEventHandler* fPushed = nullptr;
     std::unique_ptr<Timers> fTimers;
     bool fHandlerPushed = false;
     uint32_t fBeginTime = 0;
@@ -348,30 +384,4 @@ private:
 };
 } // namespace qvh::test
 
-namespace qelui::ui {
-class UI_Window;
-}
-
-namespace qvh::detail {
-// `window` is going: a tracker running in one of its views is let go with it
-// (LetGoOfRunningTracker), so that nothing of its drag outlives the window
-// and the next window's events reach their widgets.
-void LetGoOfTrackerInWindow(const qelui::ui::UI_Window& window);
-// The machinery's bookkeeping, called by CTracker.
-void TrackerBegan(ITracker* tracker);
-void TrackerFinished(ITracker* tracker);
-// The event handlers trackers pushed, innermost first in dispatch order.
-void PushTrackerEventHandler(IEventHandler* handler);
-void PopTrackerEventHandler(IEventHandler* handler);
-// Hands `event` to the innermost pushed handler; false when none is pushed.
-bool DeliverToTrackerHandler(IEvent* event, bool16* handled);
-// Enters the triples of the host's own tools (widgets/tools.h).
-void InstallHostToolTrackers(ITrackerFactory* registry);
-// Enters the triples of the host's resize tracker bosses
-// (tracking/resize_tracking.h).
-void InstallHostResizeTrackers(ITrackerFactory* registry);
-// Enters the triple of the selection's touch handle
-// (widgets/selection_box_touch_handle.h).
-void InstallSelectionBoxTouchHandleTracker(ITrackerFactory* registry);
-} // namespace qvh::detail
 QVHOST_PUBLIC_END

@@ -27,6 +27,10 @@ QVHOST_PUBLIC_BEGIN
 //   once more from the start and ends the sequence: one undo step named by
 //   GetSequenceName. With Option the copies are transformed instead, and
 //   become the selection. No drag: nothing is recorded.
+// - Auto-scroll: while the drag is held beyond the view's edges, the view
+//   scrolls towards the pointer every kAutoScrollPeriod ms (the loop's
+//   clock, so a played wait scrolls too), as far as its panorama says, and
+//   the transform follows the pasteboard point the pointer is over now.
 // - Escape (AbortTracking), or the tracker let go, aborts the sequence:
 //   the document is exactly as before the press.
 // Main thread only.
@@ -38,6 +42,7 @@ QVHOST_PUBLIC_BEGIN
 #include "cmd/command_data.h"
 #include "doc/uid.h"
 #include "runtime/geometry.h"
+#include "sel/layout_target.h"
 #include "tracking/layout_tracker.h"
 #include "tracking/scoped_command_sequence.h"
 
@@ -66,6 +71,9 @@ constexpr ImplementationID kDynamicTrackerDataImpl{0xF0F380};
 // A sprite that outlines the items without handles (NoHandleSprite).
 constexpr ImplementationID kNoHandleSpriteImpl{0xF0F381};
 
+// Host-chosen: the timer of the auto-scroll.
+constexpr ClassID kTransformAutoScrollTimerClass{0xF11040};
+
 class CTransformTracker : public CLayoutTracker {
 public:
     // The flag word's bit of the live transform.
@@ -93,6 +101,9 @@ public:
     // The items as they were at the press (`original`) or the working copy.
     virtual const UIDList& GetItemsToTransform(bool16 original);
     // The command of this tracker's transform (made once, kept by the base).
+    // A derived tracker starts from NewTransformCommand, which transforms
+    // the items, or their selected path points when that is what the press
+    // transforms.
     virtual ICommand* CreateTransformCommand() = 0;
     // After the release's command: records it for scripting.
     virtual void RecordTransform(ICommand* command, int32 referencePosition) {}
@@ -120,8 +131,13 @@ public:
 
     bool IsLive() const { return (fFlags & kLiveTransform) != 0; }
     uint32_t GetFlags() const { return fFlags; }
+    // Whether the press transforms the selected path points of the items
+    // (the view's selection holds points in path-selection mode) rather
+    // than the items; then GetItemsToTransform names the items with
+    // selected points, and Option copies nothing.
     bool16 IsPathPointsTransformation() const { return fPathPoints; }
     void SetIsPathPointsTransformation(bool16 on) { fPathPoints = on; }
+    const PathSelectionList& GetPathPointsToTransform() const { return fPoints; }
     // Whether an item's matrix is taken to the pasteboard (else to its parent).
     bool16 TransformsToPasteboard() const { return 1; }
 
@@ -154,6 +170,10 @@ public:
     void UpdateDynamicData(const ZQMatrix& pasteboardMatrix);
 
 protected:
+    // A new command (a reference for the caller) over the items to
+    // transform: kTransformPathPointsCmdBoss with the selected points for a
+    // path-point transform, else kTransformPageItemsCmdBoss.
+    ICommand* NewTransformCommand() const;
     // Sets the command's value (its space, origin and mode kept).
     void SetCommandValue(const ZQMatrix& matrix);
     Transform::TransformValue GetCommandValue();
@@ -180,6 +200,7 @@ private:
     std::unique_ptr<ScopedCommandSequence> fSequence;
     uint32_t fFlags = 0;
     bool16 fPathPoints = 0;
+    PathSelectionList fPoints;
     bool16 fDuplicated = 0;
     bool16 fDuplicating = 0;
     bool16 fHasReferencePoint = 0;

@@ -67,6 +67,37 @@ bool ReadFieldValue(const std::string& text, ZQReal* points, FieldUnit* unit);
 // Writes a value: at most four decimals, then `suffix` ("" for none).
 std::string WriteFieldValue(ZQReal value, const std::string& suffix);
 
+// How a field's text stands for a number. A dialog's controller hands a
+// field's text value out (CDialogController::TextValueOf); the controller
+// then reads and writes that field through it.
+class CTextValue {
+public:
+    // What reading a text gave.
+    enum State : int16 { kValid = 0, kOtherKind = 1, kNotAValue = 2 };
+    virtual ~CTextValue() = default;
+    // The value of `text`; `state` (when given) receives kValid, kOtherKind
+    // for a valid value of another kind than the field's, or kNotAValue.
+    // The base takes any unit.
+    virtual ZQReal GetTextAsValue(const std::string& text, int16* state) const;
+    // The text of `value`; the base writes no unit.
+    virtual std::string FormatValue(ZQReal value) const;
+};
+
+// A percentage: "50" or "50%"; a length or an angle is of another kind.
+class PercentTextValue : public CTextValue {
+public:
+    ZQReal GetTextAsValue(const std::string& text, int16* state) const override;
+    std::string FormatValue(ZQReal value) const override;  // "50%"
+};
+
+// A length in points: "3", "3 pt", "1in", "2 mm"; a percentage or an angle
+// is of another kind.
+class MeasurementTextValue : public CTextValue {
+public:
+    ZQReal GetTextAsValue(const std::string& text, int16* state) const override;
+    std::string FormatValue(ZQReal value) const override;  // "3 pt"
+};
+
 class IDialogController : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_IDIALOGCONTROLLER;
@@ -122,6 +153,9 @@ public:
 protected:
     // The suffix a field's written value gets ("" by default).
     virtual std::string SuffixOf(const WidgetID&) const { return {}; }
+    // The text value a field is read and written through; nil (the
+    // default): any unit is read, and the value written with SuffixOf.
+    virtual const CTextValue* TextValueOf(const WidgetID&) const { return nullptr; }
 };
 
 namespace qvh::Dialogs {

@@ -306,11 +306,6 @@ public:
     virtual int32 IsWidgetHidden(const IControlView* widget) const = 0;
 };
 
-namespace qvh::detail {
-// A widget goes: it no longer holds the key focus (no notices sent).
-void ForgetKeyFocusWidget(const IControlView* widget);
-}
-
 namespace qvh::test {
 // What IID_IWIDGETSTATEQUERY answers for a widget (until cleared or the widget goes).
 void SetWidgetHiddenByHost(const IControlView* widget, bool hidden);

@@ -30,7 +30,6 @@ constexpr int32 kVirtualKeyAlt = 0x12;
 constexpr int32 kVirtualKeyEscape = 0x1B;
 constexpr int32 kVirtualKeySpace = 0x20;
 
-
 // Where the pointer is, in screen coordinates.
 POINT GetGlobalMouseLocation();
 
@@ -58,11 +57,6 @@ namespace qvh {
 void ReleaseAllKeys();
 void ReleaseAllButtons();
 } // namespace qvh
-
-namespace qvh::detail {
-// The dispatch tells the input state of each event first.
-void NoteInputEvent(const IEvent* event);
-} // namespace qvh::detail
 
 namespace qvh::test {
 // Moves the pointer (no event is sent).

@@ -23,6 +23,10 @@ QVHOST_PUBLIC_BEGIN
 //
 // Snapping (IRulerSnapping, IID_IRULERSNAPPING): a value within kRulerSnapPixels window
 // pixels of a tick (major or minor) moves onto it.
+//
+// Ticks held back (IRulerTicksDisplay, IID_IRULERTICKSDISPLAY): while the view is dragged
+// about (the hand) a ruler shows its bare bar, and its ticks and numbers come
+// back when the drag ends; the ruler stays visible throughout.
 #include <string>
 #include <vector>
 
@@ -34,6 +38,7 @@ QVHOST_PUBLIC_BEGIN
 
 constexpr ZQIID IID_IRULERSNAPPING{13313};
 constexpr ZQIID IID_IRULERLAYOUTWIDGET{13314};
+constexpr ZQIID IID_IRULERTICKSDISPLAY{499};
 
 constexpr ZQReal kRulerMinTickPixels = 6.0;
 constexpr ZQReal kRulerMinMajorPixels = 50.0;
@@ -66,6 +71,17 @@ public:
     virtual void SetLayoutWidget(IControlView* layoutWidget) = 0;
     // No reference added.
     virtual IControlView* GetLayoutWidget() const = 0;
+};
+
+class IRulerTicksDisplay : public IZQUnknown {
+public:
+    static constexpr ZQIID kDefaultIID = IID_IRULERTICKSDISPLAY;
+    virtual void Reserved3() {}
+    // The ticks and numbers show again (the ruler is drawn again).
+    virtual void ShowTicks() = 0;
+    // Only the bar shows until ShowTicks (the ruler is drawn again).
+    virtual void HideTicks() = 0;
+    virtual bool16 AreTicksShown() const = 0;
 };
 
 // Where the ticks lie: the spacing of major and minor ticks for a zoom, the
@@ -109,6 +125,18 @@ public:
 
 private:
     InterfacePtr<IControlView> fLayoutWidget;
+};
+
+class RulerTicksDisplay : public CZQUnknown<IRulerTicksDisplay>, public qvh::HostAllocated {
+public:
+    explicit RulerTicksDisplay(IZQUnknown* boss) : CZQUnknown(boss) {}
+    void ShowTicks() override;
+    void HideTicks() override;
+    bool16 AreTicksShown() const override { return fShown; }
+
+private:
+    void Set(bool16 shown);
+    bool16 fShown = 1;
 };
 
 // The control view of a ruler. Its ticks in window pixels follow its
@@ -159,8 +187,9 @@ constexpr ImplementationID kHostRulerSnappingImpl{0xF03C10};
 constexpr ImplementationID kHostRulerLayoutWidgetImpl{0xF03C11};
 constexpr ImplementationID kHostHorizontalRulerViewImpl{0xF03C12};
 constexpr ImplementationID kHostVerticalRulerViewImpl{0xF03C13};
-// Rulers: their view, a panorama (the host's), IID_IRULERSNAPPING, IID_IRULERLAYOUTWIDGET, a
-// subject and a widget parent. The widget IDs of a layout window are 118788 (horizontal) and
+constexpr ImplementationID kHostRulerTicksDisplayImpl{0xF15001};
+// Rulers: their view, a panorama (the host's), IID_IRULERSNAPPING, IID_IRULERLAYOUTWIDGET,
+// IID_IRULERTICKSDISPLAY, a subject and a widget parent. The widget IDs of a layout window are 118788 (horizontal) and
 // 118789 (vertical).
 constexpr ClassID kHostHorizontalRulerBoss{0xF03C10};
 constexpr ClassID kHostVerticalRulerBoss{0xF03C11};

@@ -110,10 +110,5 @@ struct ShownTip {
 };
 ShownTip GetShownTip(const qelui::ui::UI_Window& window);
 
-namespace detail {
-// The window's part: each event it dispatches, and its end.
-void TipsSeeEvent(qelui::ui::UI_Window& window, IEvent* event);
-void TipsForgetWindow(qelui::ui::UI_Window& window);
-} // namespace detail
 } // namespace qvh
 QVHOST_PUBLIC_END

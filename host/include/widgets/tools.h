@@ -249,8 +249,4 @@ struct HostToolClass {
 };
 extern const std::vector<HostToolClass> kHostToolClasses;
 
-namespace qvh::detail {
-// Offers `event` to the watchers (latest started first); true when one took it.
-bool WatchEvent(IEvent* event);
-} // namespace qvh::detail
 QVHOST_PUBLIC_END

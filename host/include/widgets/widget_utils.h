@@ -6,6 +6,7 @@ QVHOST_PUBLIC_BEGIN
 // window that shows a view.
 #include "om/unknown.h"
 #include "runtime/geometry.h"
+#include "runtime/zq_string.h"
 #include "widgets/widget_ids.h"
 #include "win/windows.h"
 
@@ -34,6 +35,10 @@ public:
     // and changes nothing.
     virtual void CopyOffscreenToWindow(IControlView* view, const RECT& area, QLPlatformBitmap* bitmap,
                                        const ZQMatrix& matrix, int32 flags) = 0;
+    // The text of a length for a live edit's read-out (`horizontal`: the
+    // value runs across the screen; kept for the callers), in points
+    // (tracking/live_edit_feedback.h).
+    virtual void FormatMeasurement(ZQReal value, bool16 horizontal, ZQString* text);
 };
 
 // Host-chosen number of the widget area.

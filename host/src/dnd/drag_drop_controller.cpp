@@ -2,6 +2,7 @@
 #include "dnd/drag_drop.h"
 
 #include "drag_drop_internal.h"
+#include "../tracking/tracking_internal.h"
 
 #include <map>
 

@@ -681,7 +681,7 @@ void qvh::detail::Database::NoteContentChange(UID uid) {
     if (fChanges.size() > kKeptChanges) fChanges.pop_front();
 }
 
-qvh::detail::ReadCollector::ReadCollector(IDataBase* database) {
+qvh::detail::ReadCollector::ReadCollector(IDataBase* database, Nesting nesting) : fNesting(nesting) {
     if (!database || !IsLiveDatabase(database)) return;
     fDatabase = Database::From(database);
     fOuter = fDatabase->fCollector;
@@ -691,7 +691,7 @@ qvh::detail::ReadCollector::ReadCollector(IDataBase* database) {
 qvh::detail::ReadCollector::~ReadCollector() {
     if (!fDatabase) return;
     fDatabase->fCollector = fOuter;
-    if (fOuter) fOuter->Note(fReads);
+    if (fOuter && fNesting == Nesting::kPassOn) fOuter->Note(fReads);
 }
 
 std::vector<UID> qvh::detail::ReadCollector::Reads() const {

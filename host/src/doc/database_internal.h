@@ -25,8 +25,11 @@ class Database;
 // outer ones note too. Main thread only.
 class ReadCollector {
 public:
-    // Nil or a database that is not this host's: nothing is noted.
-    explicit ReadCollector(IDataBase* database);
+    // Nil or a database that is not this host's: nothing is noted. What a
+    // collector notes goes on to the one around it when it ends, unless it
+    // is `kept` apart (a part of a drawing that answers for its own reads).
+    enum class Nesting { kPassOn, kKeptApart };
+    explicit ReadCollector(IDataBase* database, Nesting nesting = Nesting::kPassOn);
     ~ReadCollector();
     ReadCollector(const ReadCollector&) = delete;
     ReadCollector& operator=(const ReadCollector&) = delete;
@@ -40,6 +43,7 @@ public:
 private:
     Database* fDatabase = nullptr;
     ReadCollector* fOuter = nullptr;
+    Nesting fNesting = Nesting::kPassOn;
     std::vector<UID> fReads;
 };
 

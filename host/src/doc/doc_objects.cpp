@@ -2,6 +2,8 @@
 // page items, and the bosses they make up.
 #include "doc_objects.h"
 
+#include "doc/flex.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -1409,6 +1411,9 @@ private:
     ZQRect Bounds(bool stroke, const ZQMatrix& m) const {
         const ClassID cls = Class();
         if (cls == kGroupItemBoss) {
+            // A flex container keeps its own frame.
+            if (InterfacePtr<IFlexSettings> flex(fBoss, IID_IFLEXSETTINGS); flex && flex->IsContainer())
+                return m.Transform(flex->GetFrame());
             // The box of the children's boxes in the group's coordinates;
             // groups within it are opened here, with a list of what is left
             // to do instead of recursion, however deep they nest.

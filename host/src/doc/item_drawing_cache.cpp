@@ -96,12 +96,45 @@ public:
         if (spread == kInvalidUID || spread == ref.GetUID()) return;
         InterfacePtr<IItemDrawingCache> spreadCache(
             static_cast<IItemDrawingCache*>(db->Instantiate(spread, IID_IITEMDRAWINGCACHE)));
-        if (spreadCache) spreadCache->Invalidate();
+        // The spread's recording stands, the item noted: the next recording
+        // draws the item again (a cache of another kind drops all).
+        if (auto* host = dynamic_cast<ItemDrawingCache*>(spreadCache.get())) host->ItemInvalidated(ref.GetUID());
+        else if (spreadCache) spreadCache->Invalidate();
+    }
+
+    void ItemInvalidated(UID item) {
+        auto entries = std::move(fEntries);
+        fEntries.clear();
+        for (auto& [word, entry] : entries) ReleaseImagingObject(entry.graphic);
+        for (auto& [word, recording] : fRecordings) recording.invalidated.push_back(item);
+    }
+
+    void KeepRecording(uint64_t drawOptions, TYVObjectPtr graphic, std::shared_ptr<void> index) {
+        if (!graphic) {
+            auto found = fRecordings.find(drawOptions);
+            if (found == fRecordings.end()) return;
+            ReleaseImagingObject(found->second.graphic);
+            fRecordings.erase(found);
+            return;
+        }
+        RetainImagingObject(graphic);
+        SpreadRecording& recording = fRecordings[drawOptions];
+        ReleaseImagingObject(recording.graphic);
+        recording = SpreadRecording{graphic, std::move(index), {}};
+    }
+
+    TYVObjectPtr FindRecording(uint64_t drawOptions, std::shared_ptr<void>* index, std::vector<UID>* invalidated) {
+        auto found = fRecordings.find(drawOptions);
+        if (found == fRecordings.end()) return nullptr;
+        RetainImagingObject(found->second.graphic);
+        if (index) *index = found->second.index;
+        if (invalidated) *invalidated = found->second.invalidated;
+        return found->second.graphic;
     }
 
     void Sweep() override { DropAll(); }
 
-    TYVObjectPtr FindItemGraphic(uint64_t drawOptions, const ZQMatrix& placement) {
+    TYVObjectPtr FindItemGraphic(uint64_t drawOptions, const ZQMatrix& placement, std::vector<UID>* reads) {
         auto found = fItemEntries.find(drawOptions);
         if (found == fItemEntries.end()) return nullptr;
         ItemEntry& entry = found->second;
@@ -111,6 +144,7 @@ public:
             return nullptr;
         }
         RetainImagingObject(entry.graphic);
+        if (reads) *reads = entry.reads;
         return entry.graphic;
     }
 
@@ -131,7 +165,17 @@ private:
         auto items = std::move(fItemEntries);
         fItemEntries.clear();
         for (auto& [word, entry] : items) ReleaseImagingObject(entry.graphic);
+        auto recordings = std::move(fRecordings);
+        fRecordings.clear();
+        for (auto& [word, recording] : recordings) ReleaseImagingObject(recording.graphic);
     }
+
+    struct SpreadRecording {
+        TYVObjectPtr graphic = nullptr;   // counted
+        std::shared_ptr<void> index;
+        std::vector<UID> invalidated;
+    };
+    std::map<uint64_t, SpreadRecording> fRecordings;
 
     struct ItemEntry {
         TYVObjectPtr graphic = nullptr;   // counted
@@ -194,9 +238,21 @@ qvh::detail::HostBossContributorRegistrar gItemDrawingCacheContributor(&Contribu
 } // namespace
 
 TYVObjectPtr qvh::detail::FindItemGraphic(IDataBase* database, UID item, uint64_t drawOptions,
-                                          const ZQMatrix& placement) {
+                                          const ZQMatrix& placement, std::vector<UID>* reads) {
     ItemDrawingCache* cache = HostCacheOf(database, item);
-    return cache ? cache->FindItemGraphic(drawOptions, placement) : nullptr;
+    return cache ? cache->FindItemGraphic(drawOptions, placement, reads) : nullptr;
+}
+
+void qvh::detail::KeepSpreadRecording(IDataBase* database, UID spread, uint64_t drawOptions, TYVObjectPtr recording,
+                                      std::shared_ptr<void> index) {
+    if (ItemDrawingCache* cache = HostCacheOf(database, spread))
+        cache->KeepRecording(drawOptions, recording, std::move(index));
+}
+
+TYVObjectPtr qvh::detail::FindSpreadRecording(IDataBase* database, UID spread, uint64_t drawOptions,
+                                              std::shared_ptr<void>* index, std::vector<UID>* invalidated) {
+    ItemDrawingCache* cache = HostCacheOf(database, spread);
+    return cache ? cache->FindRecording(drawOptions, index, invalidated) : nullptr;
 }
 
 void qvh::detail::KeepItemGraphic(IDataBase* database, UID item, uint64_t drawOptions, TYVObjectPtr graphic,

@@ -43,29 +43,29 @@ public:
         if (s->IsReading()) {
             fValues.clear();
             for (int32_t i = 0; i < count && !s->Failed(); ++i) {
-                int32_t slot = 0, selector = 0, kind = 0;
-                s->XferInt32(slot);
+                int32_t option = 0, selector = 0, kind = 0;
+                s->XferInt32(option);
                 s->XferInt32(selector);
                 s->XferInt32(kind);
                 if (kind == 0) {
                     int64_t v = 0;
                     s->XferInt64(v);
-                    fValues[{slot, selector}] = v;
+                    fValues[{option, selector}] = v;
                 } else if (kind == 1) {
                     double v = 0;
                     s->XferReal(v);
-                    fValues[{slot, selector}] = v;
+                    fValues[{option, selector}] = v;
                 } else {
                     std::string v;
                     s->XferString(v);
-                    fValues[{slot, selector}] = std::u16string(v.begin(), v.end());
+                    fValues[{option, selector}] = std::u16string(v.begin(), v.end());
                 }
             }
             return;
         }
         for (auto& [key, value] : fValues) {
-            int32_t slot = key.first, selector = key.second, kind = static_cast<int32_t>(value.index());
-            s->XferInt32(slot);
+            int32_t option = key.first, selector = key.second, kind = static_cast<int32_t>(value.index());
+            s->XferInt32(option);
             s->XferInt32(selector);
             s->XferInt32(kind);
             if (auto* n = std::get_if<int64_t>(&value)) {
@@ -149,126 +149,177 @@ void SetThroughCommand(INoteOptionsPrefs* p, const NoteOptionKey& key, const Not
     CmdUtils::ProcessCommand(command.get());
 }
 
-// Each getter reads the option of its own number; its setter, numbered one
-// after it, sets that same option. The preferences keep whole numbers and yes/no as
+// A getter and its setter read and set the option of one key. The preferences keep whole numbers and yes/no as
 // numbers (yes as 1), reals as reals and texts as texts.
 template <typename T>
-T Get(INoteOptionsPrefs* p, int32 slot, int32 selector = 0) {
-    const NoteOptionKey key{slot, selector};
+T Get(INoteOptionsPrefs* p, int32 option, int32 selector = 0) {
+    const NoteOptionKey key{option, selector};
     if constexpr (std::is_same_v<T, WideString>) return Text(p, key);
     else if constexpr (std::is_floating_point_v<T>) return Real(p, key);
     else if constexpr (std::is_same_v<T, bool16>) return static_cast<bool16>(Number(p, key) ? 1 : 0);
     else return static_cast<T>(Number(p, key));
 }
 template <typename T>
-void Put(INoteOptionsPrefs* p, int32 slot, int32 selector, T value) {
-    const NoteOptionKey key{slot, selector};
+void Put(INoteOptionsPrefs* p, int32 option, int32 selector, T value) {
+    const NoteOptionKey key{option, selector};
     if constexpr (std::is_same_v<T, WideString>) SetThroughCommand(p, key, NoteOptionValue(std::u16string(value)));
     else if constexpr (std::is_floating_point_v<T>) SetThroughCommand(p, key, NoteOptionValue(double{value}));
     else if constexpr (std::is_same_v<T, bool16>) SetThroughCommand(p, key, NoteOptionValue(int64_t{value ? 1 : 0}));
     else SetThroughCommand(p, key, NoteOptionValue(static_cast<int64_t>(value)));
 }
 
+// Where the preferences keep each option: the number it has always been
+// stored under (documents saved before keep theirs), and the selector.
+enum FootnoteOptionKey : int32 {
+    kFootnoteNumberingStyle = 3,
+    kFootnoteStartNumber = 5,
+    kFootnoteRestartNumbering = 7,
+    kFootnoteReferenceCharacterStyle = 9,
+    kFootnotePrefix = 11,
+    kFootnoteSuffix = 13,
+    kFootnoteReferencePosition = 15,
+    kFootnoteNoteParagraphStyle = 17,
+    kFootnoteSeparatorCharacterStyle = 19,
+    kFootnoteSeparator = 21,
+    kFootnoteSpaceBefore = 23,
+    kFootnoteSpaceBetween = 25,
+    kFootnoteFirstBaselineOffset = 27,
+    kFootnoteFirstBaselineMinimum = 29,
+    kFootnoteAllowSplitting = 31,
+    kFootnotePlaceAtStoryEnd = 33,
+    kFootnoteSpanColumns = 35,
+    kFootnoteRuleOn = 37,
+    kFootnoteRuleWeight = 39,
+    kFootnoteRuleStrokeType = 41,
+    kFootnoteRuleLeftIndent = 43,
+    kFootnoteRuleWidth = 45,
+    kFootnoteRuleOffset = 47,
+    kFootnoteRuleColor = 49,
+    kFootnoteRuleTint = 51,
+    kFootnoteRuleOverprint = 53,
+    kFootnoteRuleGapColor = 55,
+    kFootnoteRuleGapTint = 57,
+    kFootnoteRuleGapOverprint = 59,
+    kFootnoteNumberingRange = 61,
+};
+enum EndnoteOptionKey : int32 {
+    kEndnoteTitle = 3,
+    kEndnoteTitleParagraphStyle = 5,
+    kEndnoteNumberingStyle = 7,
+    kEndnoteStartNumber = 9,
+    kEndnoteReferenceCharacterStyle = 11,
+    kEndnoteNumberingScope = 13,
+    kEndnoteNoteParagraphStyle = 15,
+    kEndnoteSeparatorCharacterStyle = 17,
+    kEndnotePrefix = 19,
+    kEndnoteReferencePosition = 21,
+    kEndnoteRestartNumbering = 23,
+    kEndnoteSuffix = 25,
+    kEndnoteSeparator = 27,
+    kEndnotePlacement = 29,
+    kEndnoteStory = 31,
+};
+
 class FootnoteOptionsUtils final : public CZQUnknown<IFootnoteOptionsUtils>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
-    int32 GetOption3(INoteOptionsPrefs* p) override { return Get<int32>(p, 3); }
-    void SetOption4(INoteOptionsPrefs* p, int32 value) override { Put(p, 3, 0, value); }
-    int32 GetOption5(INoteOptionsPrefs* p) override { return Get<int32>(p, 5); }
-    void SetOption6(INoteOptionsPrefs* p, int32 value) override { Put(p, 5, 0, value); }
-    int32 GetOption7(INoteOptionsPrefs* p) override { return Get<int32>(p, 7); }
-    void SetOption8(INoteOptionsPrefs* p, int32 value) override { Put(p, 7, 0, value); }
-    uint32 GetOption9(INoteOptionsPrefs* p) override { return Get<uint32>(p, 9); }
-    void SetOption10(INoteOptionsPrefs* p, uint32 value) override { Put(p, 9, 0, value); }
-    uint64_t GetOption11(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, 11); }
-    void SetOption12(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 11, 0, value); }
-    uint64_t GetOption13(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, 13); }
-    void SetOption14(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 13, 0, value); }
-    int32 GetOption15(INoteOptionsPrefs* p) override { return Get<int32>(p, 15); }
-    void SetOption16(INoteOptionsPrefs* p, int32 value) override { Put(p, 15, 0, value); }
-    uint32 GetOption17(INoteOptionsPrefs* p) override { return Get<uint32>(p, 17); }
-    void SetOption18(INoteOptionsPrefs* p, uint32 value) override { Put(p, 17, 0, value); }
-    uint32 GetOption19(INoteOptionsPrefs* p) override { return Get<uint32>(p, 19); }
-    void SetOption20(INoteOptionsPrefs* p, uint32 value) override { Put(p, 19, 0, value); }
-    uint64_t GetOption21(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, 21); }
-    void SetOption22(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 21, 0, value); }
-    ZQReal GetOption23(INoteOptionsPrefs* p) override { return Get<ZQReal>(p, 23); }
-    void SetOption24(INoteOptionsPrefs* p, ZQReal value) override { Put(p, 23, 0, value); }
-    ZQReal GetOption25(INoteOptionsPrefs* p) override { return Get<ZQReal>(p, 25); }
-    void SetOption26(INoteOptionsPrefs* p, ZQReal value) override { Put(p, 25, 0, value); }
-    int32 GetOption27(INoteOptionsPrefs* p) override { return Get<int32>(p, 27); }
-    void SetOption28(INoteOptionsPrefs* p, int32 value) override { Put(p, 27, 0, value); }
-    ZQReal GetOption29(INoteOptionsPrefs* p) override { return Get<ZQReal>(p, 29); }
-    void SetOption30(INoteOptionsPrefs* p, ZQReal value) override { Put(p, 29, 0, value); }
-    bool16 GetOption31(INoteOptionsPrefs* p) override { return Get<bool16>(p, 31); }
-    void SetOption32(INoteOptionsPrefs* p, bool16 value) override { Put(p, 31, 0, value); }
-    bool16 GetOption33(INoteOptionsPrefs* p) override { return Get<bool16>(p, 33); }
-    void SetOption34(INoteOptionsPrefs* p, bool16 value) override { Put(p, 33, 0, value); }
-    bool16 GetOption35(INoteOptionsPrefs* p) override { return Get<bool16>(p, 35); }
-    void SetOption36(INoteOptionsPrefs* p, bool16 value) override { Put(p, 35, 0, value); }
-    bool16 GetOption37(INoteOptionsPrefs* p, int32 selector) override { return Get<bool16>(p, 37, selector); }
-    void SetOption38(INoteOptionsPrefs* p, int32 selector, bool16 value) override { Put(p, 37, selector, value); }
-    ZQReal GetOption39(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, 39, selector); }
-    void SetOption40(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, 39, selector, value); }
-    uint64_t GetOption41(INoteOptionsPrefs* p, int32 selector) override { return Get<uint64_t>(p, 41, selector); }
-    void SetOption42(INoteOptionsPrefs* p, int32 selector, uint64_t value) override { Put(p, 41, selector, value); }
-    ZQReal GetOption43(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, 43, selector); }
-    void SetOption44(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, 43, selector, value); }
-    ZQReal GetOption45(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, 45, selector); }
-    void SetOption46(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, 45, selector, value); }
-    ZQReal GetOption47(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, 47, selector); }
-    void SetOption48(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, 47, selector, value); }
-    uint32 GetOption49(INoteOptionsPrefs* p, int32 selector) override { return Get<uint32>(p, 49, selector); }
-    void SetOption50(INoteOptionsPrefs* p, int32 selector, uint32 value) override { Put(p, 49, selector, value); }
-    ZQReal GetOption51(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, 51, selector); }
-    void SetOption52(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, 51, selector, value); }
-    bool16 GetOption53(INoteOptionsPrefs* p, int32 selector) override { return Get<bool16>(p, 53, selector); }
-    void SetOption54(INoteOptionsPrefs* p, int32 selector, bool16 value) override { Put(p, 53, selector, value); }
-    uint32 GetOption55(INoteOptionsPrefs* p, int32 selector) override { return Get<uint32>(p, 55, selector); }
-    void SetOption56(INoteOptionsPrefs* p, int32 selector, uint32 value) override { Put(p, 55, selector, value); }
-    ZQReal GetOption57(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, 57, selector); }
-    void SetOption58(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, 57, selector, value); }
-    bool16 GetOption59(INoteOptionsPrefs* p, int32 selector) override { return Get<bool16>(p, 59, selector); }
-    void SetOption60(INoteOptionsPrefs* p, int32 selector, bool16 value) override { Put(p, 59, selector, value); }
-    void SetOption61(INoteOptionsPrefs* p, uint64_t first, uint64_t second, uint64_t third) override {
-        Put(p, 61, 0, first);
-        Put(p, 61, 1, second);
-        Put(p, 61, 2, third);
+    int32 GetNumberingStyle(INoteOptionsPrefs* p) override { return Get<int32>(p, kFootnoteNumberingStyle); }
+    void SetNumberingStyle(INoteOptionsPrefs* p, int32 value) override { Put(p, kFootnoteNumberingStyle, 0, value); }
+    int32 GetStartNumber(INoteOptionsPrefs* p) override { return Get<int32>(p, kFootnoteStartNumber); }
+    void SetStartNumber(INoteOptionsPrefs* p, int32 value) override { Put(p, kFootnoteStartNumber, 0, value); }
+    int32 GetRestartNumbering(INoteOptionsPrefs* p) override { return Get<int32>(p, kFootnoteRestartNumbering); }
+    void SetRestartNumbering(INoteOptionsPrefs* p, int32 value) override { Put(p, kFootnoteRestartNumbering, 0, value); }
+    uint32 GetReferenceCharacterStyle(INoteOptionsPrefs* p) override { return Get<uint32>(p, kFootnoteReferenceCharacterStyle); }
+    void SetReferenceCharacterStyle(INoteOptionsPrefs* p, uint32 value) override { Put(p, kFootnoteReferenceCharacterStyle, 0, value); }
+    uint64_t GetPrefix(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, kFootnotePrefix); }
+    void SetPrefix(INoteOptionsPrefs* p, uint64_t value) override { Put(p, kFootnotePrefix, 0, value); }
+    uint64_t GetSuffix(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, kFootnoteSuffix); }
+    void SetSuffix(INoteOptionsPrefs* p, uint64_t value) override { Put(p, kFootnoteSuffix, 0, value); }
+    int32 GetReferencePosition(INoteOptionsPrefs* p) override { return Get<int32>(p, kFootnoteReferencePosition); }
+    void SetReferencePosition(INoteOptionsPrefs* p, int32 value) override { Put(p, kFootnoteReferencePosition, 0, value); }
+    uint32 GetNoteParagraphStyle(INoteOptionsPrefs* p) override { return Get<uint32>(p, kFootnoteNoteParagraphStyle); }
+    void SetNoteParagraphStyle(INoteOptionsPrefs* p, uint32 value) override { Put(p, kFootnoteNoteParagraphStyle, 0, value); }
+    uint32 GetSeparatorCharacterStyle(INoteOptionsPrefs* p) override { return Get<uint32>(p, kFootnoteSeparatorCharacterStyle); }
+    void SetSeparatorCharacterStyle(INoteOptionsPrefs* p, uint32 value) override { Put(p, kFootnoteSeparatorCharacterStyle, 0, value); }
+    uint64_t GetSeparator(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, kFootnoteSeparator); }
+    void SetSeparator(INoteOptionsPrefs* p, uint64_t value) override { Put(p, kFootnoteSeparator, 0, value); }
+    ZQReal GetSpaceBefore(INoteOptionsPrefs* p) override { return Get<ZQReal>(p, kFootnoteSpaceBefore); }
+    void SetSpaceBefore(INoteOptionsPrefs* p, ZQReal value) override { Put(p, kFootnoteSpaceBefore, 0, value); }
+    ZQReal GetSpaceBetween(INoteOptionsPrefs* p) override { return Get<ZQReal>(p, kFootnoteSpaceBetween); }
+    void SetSpaceBetween(INoteOptionsPrefs* p, ZQReal value) override { Put(p, kFootnoteSpaceBetween, 0, value); }
+    int32 GetFirstBaselineOffset(INoteOptionsPrefs* p) override { return Get<int32>(p, kFootnoteFirstBaselineOffset); }
+    void SetFirstBaselineOffset(INoteOptionsPrefs* p, int32 value) override { Put(p, kFootnoteFirstBaselineOffset, 0, value); }
+    ZQReal GetFirstBaselineMinimum(INoteOptionsPrefs* p) override { return Get<ZQReal>(p, kFootnoteFirstBaselineMinimum); }
+    void SetFirstBaselineMinimum(INoteOptionsPrefs* p, ZQReal value) override { Put(p, kFootnoteFirstBaselineMinimum, 0, value); }
+    bool16 GetAllowSplitting(INoteOptionsPrefs* p) override { return Get<bool16>(p, kFootnoteAllowSplitting); }
+    void SetAllowSplitting(INoteOptionsPrefs* p, bool16 value) override { Put(p, kFootnoteAllowSplitting, 0, value); }
+    bool16 GetPlaceAtStoryEnd(INoteOptionsPrefs* p) override { return Get<bool16>(p, kFootnotePlaceAtStoryEnd); }
+    void SetPlaceAtStoryEnd(INoteOptionsPrefs* p, bool16 value) override { Put(p, kFootnotePlaceAtStoryEnd, 0, value); }
+    bool16 GetSpanColumns(INoteOptionsPrefs* p) override { return Get<bool16>(p, kFootnoteSpanColumns); }
+    void SetSpanColumns(INoteOptionsPrefs* p, bool16 value) override { Put(p, kFootnoteSpanColumns, 0, value); }
+    bool16 GetRuleOn(INoteOptionsPrefs* p, int32 selector) override { return Get<bool16>(p, kFootnoteRuleOn, selector); }
+    void SetRuleOn(INoteOptionsPrefs* p, int32 selector, bool16 value) override { Put(p, kFootnoteRuleOn, selector, value); }
+    ZQReal GetRuleWeight(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, kFootnoteRuleWeight, selector); }
+    void SetRuleWeight(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, kFootnoteRuleWeight, selector, value); }
+    uint64_t GetRuleStrokeType(INoteOptionsPrefs* p, int32 selector) override { return Get<uint64_t>(p, kFootnoteRuleStrokeType, selector); }
+    void SetRuleStrokeType(INoteOptionsPrefs* p, int32 selector, uint64_t value) override { Put(p, kFootnoteRuleStrokeType, selector, value); }
+    ZQReal GetRuleLeftIndent(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, kFootnoteRuleLeftIndent, selector); }
+    void SetRuleLeftIndent(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, kFootnoteRuleLeftIndent, selector, value); }
+    ZQReal GetRuleWidth(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, kFootnoteRuleWidth, selector); }
+    void SetRuleWidth(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, kFootnoteRuleWidth, selector, value); }
+    ZQReal GetRuleOffset(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, kFootnoteRuleOffset, selector); }
+    void SetRuleOffset(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, kFootnoteRuleOffset, selector, value); }
+    uint32 GetRuleColor(INoteOptionsPrefs* p, int32 selector) override { return Get<uint32>(p, kFootnoteRuleColor, selector); }
+    void SetRuleColor(INoteOptionsPrefs* p, int32 selector, uint32 value) override { Put(p, kFootnoteRuleColor, selector, value); }
+    ZQReal GetRuleTint(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, kFootnoteRuleTint, selector); }
+    void SetRuleTint(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, kFootnoteRuleTint, selector, value); }
+    bool16 GetRuleOverprint(INoteOptionsPrefs* p, int32 selector) override { return Get<bool16>(p, kFootnoteRuleOverprint, selector); }
+    void SetRuleOverprint(INoteOptionsPrefs* p, int32 selector, bool16 value) override { Put(p, kFootnoteRuleOverprint, selector, value); }
+    uint32 GetRuleGapColor(INoteOptionsPrefs* p, int32 selector) override { return Get<uint32>(p, kFootnoteRuleGapColor, selector); }
+    void SetRuleGapColor(INoteOptionsPrefs* p, int32 selector, uint32 value) override { Put(p, kFootnoteRuleGapColor, selector, value); }
+    ZQReal GetRuleGapTint(INoteOptionsPrefs* p, int32 selector) override { return Get<ZQReal>(p, kFootnoteRuleGapTint, selector); }
+    void SetRuleGapTint(INoteOptionsPrefs* p, int32 selector, ZQReal value) override { Put(p, kFootnoteRuleGapTint, selector, value); }
+    bool16 GetRuleGapOverprint(INoteOptionsPrefs* p, int32 selector) override { return Get<bool16>(p, kFootnoteRuleGapOverprint, selector); }
+    void SetRuleGapOverprint(INoteOptionsPrefs* p, int32 selector, bool16 value) override { Put(p, kFootnoteRuleGapOverprint, selector, value); }
+    void SetNumberingRange(INoteOptionsPrefs* p, uint64_t first, uint64_t second, uint64_t third) override {
+        Put(p, kFootnoteNumberingRange, 0, first);
+        Put(p, kFootnoteNumberingRange, 1, second);
+        Put(p, kFootnoteNumberingRange, 2, third);
     }
 };
 
 class EndnoteOptionsUtils final : public CZQUnknown<IEndnoteOptionsUtils>, public HostAllocated {
 public:
     using CZQUnknown::CZQUnknown;
-    WideString GetOption3(INoteOptionsPrefs* p) override { return Get<WideString>(p, 3); }
-    void SetOption4(INoteOptionsPrefs* p, WideString value) override { Put(p, 3, 0, value); }
-    uint32 GetOption5(INoteOptionsPrefs* p) override { return Get<uint32>(p, 5); }
-    void SetOption6(INoteOptionsPrefs* p, uint32 value) override { Put(p, 5, 0, value); }
-    int32 GetOption7(INoteOptionsPrefs* p) override { return Get<int32>(p, 7); }
-    void SetOption8(INoteOptionsPrefs* p, int32 value) override { Put(p, 7, 0, value); }
-    int32 GetOption9(INoteOptionsPrefs* p) override { return Get<int32>(p, 9); }
-    void SetOption10(INoteOptionsPrefs* p, int32 value) override { Put(p, 9, 0, value); }
-    uint32 GetOption11(INoteOptionsPrefs* p) override { return Get<uint32>(p, 11); }
-    void SetOption12(INoteOptionsPrefs* p, uint32 value) override { Put(p, 11, 0, value); }
-    int32 GetOption13(INoteOptionsPrefs* p) override { return Get<int32>(p, 13); }
-    void SetOption14(INoteOptionsPrefs* p, int32 value) override { Put(p, 13, 0, value); }
-    uint32 GetOption15(INoteOptionsPrefs* p) override { return Get<uint32>(p, 15); }
-    void SetOption16(INoteOptionsPrefs* p, uint32 value) override { Put(p, 15, 0, value); }
-    uint32 GetOption17(INoteOptionsPrefs* p) override { return Get<uint32>(p, 17); }
-    void SetOption18(INoteOptionsPrefs* p, uint32 value) override { Put(p, 17, 0, value); }
-    uint64_t GetOption19(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, 19); }
-    void SetOption20(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 19, 0, value); }
-    int32 GetOption21(INoteOptionsPrefs* p) override { return Get<int32>(p, 21); }
-    void SetOption22(INoteOptionsPrefs* p, int32 value) override { Put(p, 21, 0, value); }
-    int32 GetOption23(INoteOptionsPrefs* p) override { return Get<int32>(p, 23); }
-    void SetOption24(INoteOptionsPrefs* p, int32 value) override { Put(p, 23, 0, value); }
-    uint64_t GetOption25(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, 25); }
-    void SetOption26(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 25, 0, value); }
-    uint64_t GetOption27(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, 27); }
-    void SetOption28(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 27, 0, value); }
-    int32 GetOption29(INoteOptionsPrefs* p) override { return Get<int32>(p, 29); }
-    void SetOption30(INoteOptionsPrefs* p, int32 value) override { Put(p, 29, 0, value); }
-    void SetOption31(INoteOptionsPrefs* p, uint64_t value) override { Put(p, 31, 0, value); }
+    WideString GetTitle(INoteOptionsPrefs* p) override { return Get<WideString>(p, kEndnoteTitle); }
+    void SetTitle(INoteOptionsPrefs* p, WideString value) override { Put(p, kEndnoteTitle, 0, value); }
+    uint32 GetTitleParagraphStyle(INoteOptionsPrefs* p) override { return Get<uint32>(p, kEndnoteTitleParagraphStyle); }
+    void SetTitleParagraphStyle(INoteOptionsPrefs* p, uint32 value) override { Put(p, kEndnoteTitleParagraphStyle, 0, value); }
+    int32 GetNumberingStyle(INoteOptionsPrefs* p) override { return Get<int32>(p, kEndnoteNumberingStyle); }
+    void SetNumberingStyle(INoteOptionsPrefs* p, int32 value) override { Put(p, kEndnoteNumberingStyle, 0, value); }
+    int32 GetStartNumber(INoteOptionsPrefs* p) override { return Get<int32>(p, kEndnoteStartNumber); }
+    void SetStartNumber(INoteOptionsPrefs* p, int32 value) override { Put(p, kEndnoteStartNumber, 0, value); }
+    uint32 GetReferenceCharacterStyle(INoteOptionsPrefs* p) override { return Get<uint32>(p, kEndnoteReferenceCharacterStyle); }
+    void SetReferenceCharacterStyle(INoteOptionsPrefs* p, uint32 value) override { Put(p, kEndnoteReferenceCharacterStyle, 0, value); }
+    int32 GetNumberingScope(INoteOptionsPrefs* p) override { return Get<int32>(p, kEndnoteNumberingScope); }
+    void SetNumberingScope(INoteOptionsPrefs* p, int32 value) override { Put(p, kEndnoteNumberingScope, 0, value); }
+    uint32 GetNoteParagraphStyle(INoteOptionsPrefs* p) override { return Get<uint32>(p, kEndnoteNoteParagraphStyle); }
+    void SetNoteParagraphStyle(INoteOptionsPrefs* p, uint32 value) override { Put(p, kEndnoteNoteParagraphStyle, 0, value); }
+    uint32 GetSeparatorCharacterStyle(INoteOptionsPrefs* p) override { return Get<uint32>(p, kEndnoteSeparatorCharacterStyle); }
+    void SetSeparatorCharacterStyle(INoteOptionsPrefs* p, uint32 value) override { Put(p, kEndnoteSeparatorCharacterStyle, 0, value); }
+    uint64_t GetPrefix(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, kEndnotePrefix); }
+    void SetPrefix(INoteOptionsPrefs* p, uint64_t value) override { Put(p, kEndnotePrefix, 0, value); }
+    int32 GetReferencePosition(INoteOptionsPrefs* p) override { return Get<int32>(p, kEndnoteReferencePosition); }
+    void SetReferencePosition(INoteOptionsPrefs* p, int32 value) override { Put(p, kEndnoteReferencePosition, 0, value); }
+    int32 GetRestartNumbering(INoteOptionsPrefs* p) override { return Get<int32>(p, kEndnoteRestartNumbering); }
+    void SetRestartNumbering(INoteOptionsPrefs* p, int32 value) override { Put(p, kEndnoteRestartNumbering, 0, value); }
+    uint64_t GetSuffix(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, kEndnoteSuffix); }
+    void SetSuffix(INoteOptionsPrefs* p, uint64_t value) override { Put(p, kEndnoteSuffix, 0, value); }
+    uint64_t GetSeparator(INoteOptionsPrefs* p) override { return Get<uint64_t>(p, kEndnoteSeparator); }
+    void SetSeparator(INoteOptionsPrefs* p, uint64_t value) override { Put(p, kEndnoteSeparator, 0, value); }
+    int32 GetPlacement(INoteOptionsPrefs* p) override { return Get<int32>(p, kEndnotePlacement); }
+    void SetPlacement(INoteOptionsPrefs* p, int32 value) override { Put(p, kEndnotePlacement, 0, value); }
+    void SetStory(INoteOptionsPrefs* p, uint64_t value) override { Put(p, kEndnoteStory, 0, value); }
 };
 
 void Contribute(HostBossContribution& all) {

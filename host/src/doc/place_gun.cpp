@@ -23,6 +23,7 @@
 #include "ids/host_class_ids.h"
 #include "om/utils.h"
 #include "runtime/alloc.h"
+#include "runtime/message_text.h"
 #include "widgets/tools.h"
 
 namespace {
@@ -416,6 +417,15 @@ PlaceGunLoad LoadPlaceGun(IDocument* document, const std::vector<std::string>& p
     result.loaded = static_cast<int32>(items.size());
     if (result.loaded > 0) ActivateTool(kPlaceGunToolBoss);
     return result;
+}
+
+std::string DescribePlaceGunLoad(IDocument* document, const PlaceGunLoad& load) {
+    InterfacePtr<IPlaceGun> gun(document ? static_cast<IPlaceGun*>(document->QueryInterface(IID_IPLACEGUN)) : nullptr);
+    const int32 count = gun ? gun->CountItems() : 0;
+    std::string text = std::to_string(count) + (count == 1 ? " item" : " items");
+    if (count > 0) text += ", current " + EscapeForMessage(gun->GetItems().front().name, 4096);
+    for (const auto& [file, why] : load.refused) text += "; refused " + EscapeForMessage(file, 4096) + ": " + why;
+    return text;
 }
 
 } // namespace qvh

@@ -15,6 +15,8 @@
 #include "../doc/doc_objects.h"
 #include "../doc/documents_internal.h"
 #include "doc/alt_text.h"
+#include "doc/corners.h"
+#include "doc/flex.h"
 #include "doc/selection_pill.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
@@ -23,6 +25,8 @@
 #include "doc/links.h"
 #include "doc/layout_grid.h"
 #include "doc/spread.h"
+#include "doc/image_pixels.h"
+#include "doc/item_paint.h"
 #include "doc/swatches.h"
 #include "document_file_internal.h"
 #include "ids/host_class_ids.h"
@@ -983,10 +987,12 @@ private:
             UID uid = ReadItem(item, p, spread, next.group);
             if (model::KindOfClass(fDb->GetClass(uid)) == "group") {
                 const json& children = Array(Member(item, p, "items"), Child(p, "items"));
-                if (children.empty()) Throw(Child(p, "items"), "a group needs at least one item");
+                // A flex container is a frame of its own: it may stand empty.
+                if (children.empty() && !item.contains("flex")) Throw(Child(p, "items"), "a group needs at least one item");
                 push(children, Child(p, "items"), uid);
             }
         }
+        LayOutFlexContainers();
     }
 
     UID ReadItem(const json& item, const std::string& p, UID spread, UID group) {
@@ -996,6 +1002,8 @@ private:
             Throw(Child(p, "kind"), "unknown item kind " + Quote(kind) + " (rect, ellipse, polygon, path, group, image, text or guide)");
         std::vector<const char*> allowed = {"uid", "kind", "transform", "fill", "stroke", "locked", "visible", "traits", "extensions"};
         allowed.push_back("altText");
+        if (kind == "rect" || kind == "polygon" || kind == "image" || kind == "text") allowed.push_back("corners");
+        if (kind != "guide") allowed.push_back("tints");
         if (kind == "text") allowed.push_back("pill");
         if (kind != "guide") allowed.push_back("formField");
         if (group == kInvalidUID) allowed.push_back("layer");
@@ -1003,6 +1011,7 @@ private:
         if (kind == "polygon" || kind == "path") allowed.push_back("points");
         if (kind == "path" || kind == "polygon") allowed.push_back("closed");
         if (kind == "group") allowed.push_back("items");
+        if (kind == "group") allowed.push_back("flex");
         if (kind == "text") {
             allowed.push_back("story");
             allowed.push_back("columns");
@@ -1011,6 +1020,7 @@ private:
         if (kind == "image") {
             allowed.push_back("image");
             allowed.push_back("imageTransform");
+            allowed.push_back("imageData");
         }
         if (kind == "guide") {
             allowed.push_back("orientation");
@@ -1097,8 +1107,11 @@ private:
         UID uid = model::AddItem(fDoc, parent, params);
         if (uid == kInvalidUID) Throw(p, "the host could not make this item");
         if (item.contains("altText")) ReadAltText(item["altText"], Child(p, "altText"), uid);
+        if (item.contains("tints")) ReadTints(item["tints"], Child(p, "tints"), uid);
         if (item.contains("pill")) ReadPill(item["pill"], Child(p, "pill"), uid);
         if (item.contains("formField")) ReadFormField(item["formField"], Child(p, "formField"), uid);
+        if (item.contains("corners")) ReadCorners(item["corners"], Child(p, "corners"), uid);
+        if (item.contains("flex")) ReadFlex(item["flex"], Child(p, "flex"), uid);
         // Where the picture lies in its frame, when not at the frame's left
         // top (a frame resized without its picture).
         if (kind == "image" && item.contains("imageTransform")) {
@@ -1108,6 +1121,7 @@ private:
                                          IID_ITRANSFORM);
             if (image) image->SetInnerToParentMatrix(placed);
         }
+        if (kind == "image" && item.contains("imageData")) ReadImageData(item["imageData"], Child(p, "imageData"), uid);
         // The document opens without an image it cannot use, and says so
         // once for each such file.
         if (!imageProblem.empty() && fReportedImages.insert(params.image).second)
@@ -1246,6 +1260,101 @@ private:
         const bool failed = alt.contains("failed") && Bool(alt["failed"], Child(p, "failed"));
         auto settings = Get<IAltTextSettings>(uid, IID_IALTTEXTSETTINGS);
         if (settings) settings->Set(source, ZQString(text), failed ? 1 : 0);
+    }
+
+    // {"frame": [l, t, r, b], "direction": name, "insets": [top, right,
+    // bottom, left], "gaps": [vertical, horizontal], "insetsTogether":
+    // bool}: the group is a flex container; all but the frame may be left
+    // out (a row, no insets, no gaps). Its children are laid out once all
+    // items are read.
+    void ReadFlex(const json& value, const std::string& p, UID uid) {
+        const json& flex = Object(value, p);
+        CheckKeys(flex, p, {"frame", "direction", "insets", "gaps", "insetsTogether"});
+        FlexSettingsRecord record;
+        const ZQRect frame = Rect(Member(flex, p, "frame"), Child(p, "frame"));
+        if (flex.contains("direction")) {
+            const std::string name = String(flex["direction"], Child(p, "direction"));
+            if (!qvh::flex::DirectionOfName(name, &record.direction))
+                Throw(Child(p, "direction"), "unknown direction " + Quote(name) + " (row, rowReverse, column or columnReverse)");
+        }
+        if (flex.contains("insets")) {
+            auto n = Numbers(flex["insets"], Child(p, "insets"), 4, 0, kMaxCoordinate);
+            record.topInset = n[0];
+            record.rightInset = n[1];
+            record.bottomInset = n[2];
+            record.leftInset = n[3];
+        }
+        if (flex.contains("gaps")) {
+            auto n = Numbers(flex["gaps"], Child(p, "gaps"), 2, 0, kMaxCoordinate);
+            record.verticalGap = n[0];
+            record.horizontalGap = n[1];
+        }
+        if (flex.contains("insetsTogether")) record.insetsTogether = Bool(flex["insetsTogether"], Child(p, "insetsTogether"));
+        auto settings = Get<IFlexSettings>(uid, IID_IFLEXSETTINGS);
+        auto data = Get<IPageItemData>(uid, IID_IPAGEITEMDATA);
+        if (!settings || !data) Throw(p, "the host could not make this flex container");
+        settings->SetContainer(frame, record);
+        data->SetTrait("flexLayout", 1);
+        fFlexContainers.push_back(uid);
+    }
+    void LayOutFlexContainers() {
+        for (UID uid : fFlexContainers) qvh::flex::LayOut(UIDRef(fDb, uid));
+        fFlexContainers.clear();
+    }
+    std::vector<UID> fFlexContainers;
+
+    // [{"radius": r, "effect": name}, ...]: the item's corners from its
+    // first, as many as it has at most (the rest stay plain); a corner may
+    // leave either key out (radius 0, effect "none").
+    void ReadCorners(const json& value, const std::string& p, UID uid) {
+        const json& list = Array(value, p);
+        const int32_t count = static_cast<int32_t>(qvh::corners::ItemCorners(UIDRef(fDb, uid)).size());
+        if (static_cast<int64_t>(list.size()) > count)
+            Throw(p, "the item has " + std::to_string(count) + " corners, got " + std::to_string(list.size()));
+        auto corners = Get<ICornerData>(uid, IID_ICORNERDATA);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string c = Child(p, i);
+            const json& corner = Object(list[i], c);
+            CheckKeys(corner, c, {"radius", "effect"});
+            const ZQReal radius =
+                corner.contains("radius") ? Number(corner["radius"], Child(c, "radius"), 0, kMaxStoredCornerRadius) : 0;
+            int32_t effect = kNoCornerEffect;
+            if (corner.contains("effect")) {
+                const std::string name = String(corner["effect"], Child(c, "effect"));
+                if (!qvh::corners::EffectOfName(name, &effect))
+                    Throw(Child(c, "effect"), "unknown corner effect " + Quote(name) + " (" + qvh::corners::EffectNames() + ")");
+            }
+            if (corners) corners->Set(static_cast<int32_t>(i), radius, effect);
+        }
+    }
+
+    // {"file": a pixel data file, relative to the document's folder, "spots":
+    // [swatch, ...] the colours of its extra channels}: the picture's full data.
+    void ReadImageData(const json& value, const std::string& p, UID frame) {
+        const json& data = Object(value, p);
+        CheckKeys(data, p, {"file", "spots"});
+        const std::string file = String(Member(data, p, "file"), Child(p, "file"));
+        if (file.empty()) Throw(Child(p, "file"), "the picture's data needs the path of its file");
+        std::vector<UID> spots;
+        if (data.contains("spots")) {
+            const std::string sp = Child(p, "spots");
+            const json& list = Array(data["spots"], sp);
+            for (size_t i = 0; i < list.size(); ++i) spots.push_back(Reference(list[i], Child(sp, i), Kind::kSwatch));
+        }
+        auto hierarchy = Get<IHierarchy>(frame, IID_IHIERARCHY);
+        auto link = Get<IImageDataLink>(hierarchy && hierarchy->GetChildCount() > 0 ? hierarchy->GetChildUID(0) : kInvalidUID,
+                                        IID_IIMAGEDATALINK);
+        if (link) link->Set(file, spots);
+    }
+
+    // {"fill": percent, "stroke": percent}: either may be left out (100).
+    void ReadTints(const json& value, const std::string& p, UID uid) {
+        const json& tints = Object(value, p);
+        CheckKeys(tints, p, {"fill", "stroke"});
+        auto settings = Get<IItemTints>(uid, IID_IITEMTINTS);
+        if (!settings) return;
+        if (tints.contains("fill")) settings->SetFillTint(Number(tints["fill"], Child(p, "fill"), 0, 100));
+        if (tints.contains("stroke")) settings->SetStrokeTint(Number(tints["stroke"], Child(p, "stroke"), 0, 100));
     }
 
     // {"color": [r, g, b], "text": "...", "icon": a picture file, relative to

@@ -12,6 +12,8 @@
 #include "../doc/doc_objects.h"
 #include "../doc/documents_internal.h"
 #include "doc/alt_text.h"
+#include "doc/corners.h"
+#include "doc/flex.h"
 #include "doc/selection_pill.h"
 #include <filesystem>
 #include "doc/document.h"
@@ -21,6 +23,8 @@
 #include "doc/links.h"
 #include "doc/layout_grid.h"
 #include "doc/spread.h"
+#include "doc/image_pixels.h"
+#include "doc/item_paint.h"
 #include "doc/swatches.h"
 #include "atomic_file.h"
 #include "document_file_internal.h"
@@ -125,6 +129,27 @@ void WritePill(ISelectionPillData* data, const std::string& icon, json& item) {
     item["pill"] = pill;
 }
 
+// The pixel data file that holds a picture's full data, when it has one.
+void WriteImageData(const std::string& path, const std::vector<UID>& spotColors, json& item) {
+    json data = json::object();
+    data["file"] = path;
+    if (!spotColors.empty()) {
+        json spots = json::array();
+        for (UID uid : spotColors) spots.push_back(uid.Get());
+        data["spots"] = std::move(spots);
+    }
+    item["imageData"] = std::move(data);
+}
+
+// The tints an item paints with, when either is not 100 %.
+void WriteTints(IItemTints* tints, json& item) {
+    if (!tints || (tints->GetFillTint() == 100 && tints->GetStrokeTint() == 100)) return;
+    json value = json::object();
+    if (tints->GetFillTint() != 100) value["fill"] = Num(tints->GetFillTint());
+    if (tints->GetStrokeTint() != 100) value["stroke"] = Num(tints->GetStrokeTint());
+    item["tints"] = std::move(value);
+}
+
 // An item's alt text, when it has a source or a failed generation.
 void WriteAltText(IAltTextSettings* settings, json& item) {
     if (!settings || (settings->GetSource() < 0 && !settings->GenerationFailed())) return;
@@ -134,6 +159,34 @@ void WriteAltText(IAltTextSettings* settings, json& item) {
     if (!text.empty()) alt["text"] = text;
     if (settings->GenerationFailed()) alt["failed"] = true;
     item["altText"] = alt;
+}
+
+// An item's corners, when one of them has a radius or an effect.
+void WriteCorners(ICornerData* corners, int32_t count, json& item) {
+    if (!corners) return;
+    int32_t last = -1;
+    for (int32_t i = 0; i < std::min(count, corners->GetCount()); ++i)
+        if (corners->GetRadius(i) != 0 || corners->GetEffect(i) != kNoCornerEffect) last = i;
+    if (last < 0) return;
+    json list = json::array();
+    for (int32_t i = 0; i <= last; ++i)
+        list.push_back(json{{"radius", Num(corners->GetRadius(i))},
+                            {"effect", qvh::corners::NameOfEffect(corners->GetEffect(i))}});
+    item["corners"] = std::move(list);
+}
+
+// A flex container's frame and settings.
+void WriteFlex(IFlexSettings* settings, json& item) {
+    if (!settings || !settings->IsContainer()) return;
+    const FlexSettingsRecord r = settings->GetFlexSettings();
+    const ZQRect f = settings->GetFrame();
+    json flex = json::object();
+    flex["frame"] = json::array({Num(f.left), Num(f.top), Num(f.right), Num(f.bottom)});
+    flex["direction"] = qvh::flex::NameOfDirection(r.direction);
+    flex["insets"] = json::array({Num(r.topInset), Num(r.rightInset), Num(r.bottomInset), Num(r.leftInset)});
+    flex["gaps"] = json::array({Num(r.verticalGap), Num(r.horizontalGap)});
+    if (r.insetsTogether) flex["insetsTogether"] = true;
+    item["flex"] = std::move(flex);
 }
 
 class Writer {
@@ -148,7 +201,7 @@ public:
         UID uid;
         std::string link;
     };
-    std::vector<RebasedLink> fImages, fIcons;
+    std::vector<RebasedLink> fImages, fIcons, fImageData;
 
     json Write() {
         json root;
@@ -387,6 +440,9 @@ private:
             const ZQRect bounds = Get<IGeometry>(uid, IID_IGEOMETRY)->GetPathBoundingBox();
             if (placed && placed->GetInnerToParentMatrix() != ZQMatrix::Translation(bounds.left, bounds.top))
                 item["imageTransform"] = Matrix(placed->GetInnerToParentMatrix());
+            if (auto data = Get<IImageDataLink>(hierarchy->GetChildUID(0), IID_IIMAGEDATALINK);
+                data && !data->GetDataPath().empty())
+                WriteImageData(Link(hierarchy->GetChildUID(0), data->GetDataPath(), fImageData), data->GetSpotColors(), item);
         }
         ZQMatrix m = Get<ITransform>(uid, IID_ITRANSFORM)->GetInnerToParentMatrix();
         if (!m.IsIdentity()) item["transform"] = Matrix(m);
@@ -398,11 +454,15 @@ private:
             if (!data->IsVisible()) item["visible"] = false;
             if (!data->GetTraits().empty()) item["traits"] = data->GetTraits();
             WriteAltText(Get<IAltTextSettings>(uid, IID_IALTTEXTSETTINGS).get(), item);
+            WriteCorners(Get<ICornerData>(uid, IID_ICORNERDATA).get(),
+                         static_cast<int32_t>(qvh::corners::ItemCorners(UIDRef(fDb, uid)).size()), item);
+            WriteTints(Get<IItemTints>(uid, IID_IITEMTINTS).get(), item);
             if (auto pill = Get<ISelectionPillData>(uid, IID_ISELECTIONPILLDATA))
                 WritePill(pill.get(), Link(uid, pill->GetIconPath(), fIcons), item);
         }
         if (auto field = Get<IFormFieldData>(uid, IID_IFORMFIELDDATA); field && field->IsFormField())
             item["formField"] = json{{"font", field->GetFontFamilyUID().Get()}, {"style", field->GetFontStyle()}};
+        if (kind == "group") WriteFlex(Get<IFlexSettings>(uid, IID_IFLEXSETTINGS).get(), item);
         if (kind == "group" && hierarchy) {
             json children = json::array();
             for (int32_t i = 0; i < hierarchy->GetChildCount(); ++i) children.push_back(Item(hierarchy->GetChildUID(i), UID{0}));
@@ -491,7 +551,7 @@ private:
 // The open document's links become those of the file it was saved as, so
 // that it finds its images from its new place; no undoable change.
 void ApplyRebasedLinks(Database* db, const Writer& writer) {
-    if (writer.fImages.empty() && writer.fIcons.empty()) return;
+    if (writer.fImages.empty() && writer.fIcons.empty() && writer.fImageData.empty()) return;
     db->Suspend();
     for (const Writer::RebasedLink& r : writer.fImages)
         if (InterfacePtr<IPlacedImage> image(static_cast<IPlacedImage*>(db->Instantiate(r.uid, IID_IPLACEDIMAGE))); image)
@@ -501,6 +561,9 @@ void ApplyRebasedLinks(Database* db, const Writer& writer) {
                 static_cast<ISelectionPillData*>(db->Instantiate(r.uid, IID_ISELECTIONPILLDATA)));
             pill)
             pill->Set(pill->GetColor(), pill->GetText(), r.link);
+    for (const Writer::RebasedLink& r : writer.fImageData)
+        if (InterfacePtr<IImageDataLink> data(static_cast<IImageDataLink*>(db->Instantiate(r.uid, IID_IIMAGEDATALINK))); data)
+            data->Set(r.link, data->GetSpotColors());
     db->Resume();
 }
 

@@ -11,6 +11,11 @@ namespace qvh::gfx::detail {
 // blends an opaque colour: both weighed and rounded on their own, the sum
 // kept to 255. Two channels at a time, 16 bits apart: no product or sum of
 // one reaches the other.
+//
+// Hand-written rather than pixman's composite: cairo's span compositing
+// rounds each weighed channel as (x * w + 0x7f) / 255, pixman to the
+// nearest, so pixman gives other bytes (off by one here and there), though
+// it is 1.5 to 1.8 times as fast over a mask (bench/blend_bench.cpp).
 [[gnu::always_inline]] inline uint32_t BlendOpaqueAsCairo(uint32_t paint, uint32_t coverage, uint32_t pixel) {
     constexpr uint32_t kLanes = 0x00ff00ff;
     auto weigh = [](uint32_t lanes, uint32_t w) {

@@ -65,6 +65,31 @@ public:
     ZQReal GetGreekingThreshold() const override { return fGreekingThreshold; }
     int32 GetItemsDrawn() const override { return fItemsDrawn; }
 
+    // One item of a spread's layers drawn again into a recording port, as
+    // the walk of its spread draws it; false when it cannot be (items are
+    // excluded, so none keeps its graphic, or the port records nothing).
+    bool DrawLayerItem(IGraphicsContext* context, IDataBase* database, UID item, uint32 flags) {
+        if (!fExcluded.empty() || !context || !database || !QVThreading::IsMainThreadDomain()) return false;
+        InterfacePtr<IGraphicsPort> port(context->GetViewPort(), IID_IGRAPHICSPORT);
+        if (!port) return false;
+        InterfacePtr<IRasterPort> raster(context->GetViewPort(), IID_IRASTERPORT);
+        InterfacePtr<IDrwEvtDispatcher> dispatcher(GetExecutionContextSession(), IID_IDRWEVTDISPATCHER);
+        GraphicsData gd = MakeGraphicsData(context, port.get(), raster.get(), dispatcher.get());
+        std::unique_ptr<qvh::gfx::detail::Painter> painter =
+            qvh::gfx::detail::MakeRecordingPainter(port.get(), gd.deviceScale);
+        if (!painter) return false;
+        qvh::gfx::detail::WalkSettings settings;
+        settings.viewDrawFlags = flags;
+        settings.greekingThreshold = fGreekingThreshold;
+        settings.graphicsData = &gd;
+        settings.dispatcher = dispatcher.get();
+        const int32 depth = port->GetStateDepth();
+        painter->Save();
+        qvh::gfx::detail::WalkLayerItem(*painter, database, item, settings);
+        while (port->GetStateDepth() > depth) port->Restore();
+        return true;
+    }
+
 private:
     void Draw(IGraphicsContext* context, const UIDRef& spread, uint32 flags, int32 interruptAfter) {
         fItemsDrawn = 0;
@@ -133,6 +158,14 @@ IDrawManager* QueryDrawManager(IGraphicsContext* context) {
     if (!context || !context->GetViewPort()) return nullptr;
     return static_cast<IDrawManager*>(context->GetViewPort()->QueryInterface(IID_IDRAWMANAGER));
 }
+
+namespace detail {
+bool DrawLayerItem(IGraphicsContext* context, IDataBase* database, UID item, uint32 viewDrawFlags) {
+    InterfacePtr<IDrawManager> manager(QueryDrawManager(context));
+    auto* own = dynamic_cast<DrawManager*>(manager.get());
+    return own && own->DrawLayerItem(context, database, item, viewDrawFlags);
+}
+} // namespace detail
 
 void DrawSpreads(IGraphicsContext* context, const UIDList& spreads, uint32 viewDrawFlags) {
     if (!context || spreads.IsEmpty()) return;

@@ -11,6 +11,7 @@
 
 struct GraphicsData;
 class IDrwEvtDispatcher;
+class IGraphicsContext;
 
 namespace qvh::gfx::detail {
 
@@ -36,6 +37,16 @@ struct WalkResult {
 // Draws the spread `spread` of `database` in its inner coordinates (the
 // painter's matrix maps them to the device).
 WalkResult WalkSpread(Painter& painter, IDataBase* database, UID spread, const WalkSettings& settings);
+
+// Draws `item`, an item of one of a spread's layers, as WalkSpread draws
+// it (its events, its kept graphic), in the painter's current user space,
+// which the caller has set to the item's layer's.
+WalkResult WalkLayerItem(Painter& painter, IDataBase* database, UID item, const WalkSettings& settings);
+
+// WalkLayerItem through the drawing manager of the context's port (a
+// recording port's), with its greeking threshold and the session's draw
+// events; false when it has items excluded or is not the host's.
+bool DrawLayerItem(IGraphicsContext* context, IDataBase* database, UID item, uint32 viewDrawFlags);
 
 // The master pages whose items a page shows: its applied master's page,
 // then the master page that one applies, and so on; the deepest first. A

@@ -14,6 +14,7 @@
 #include "host/export.h"
 #include "imaging/imaging_procs.h"
 #include "runtime/geometry.h"
+#include "recording_port.h"
 
 class IGraphicsPort;
 
@@ -96,6 +97,11 @@ public:
     // with a count for the caller (nil when nothing was recorded).
     virtual void BeginItemGraphic() {}
     virtual TYVObjectPtr EndItemGraphic() { return nullptr; }
+    // How an item of a layer (not a master's, not a group's member) was
+    // drawn, with what deciding and drawing it read (`reads`, sorted): what
+    // a recording port needs to record the spread again from its changed
+    // items alone.
+    virtual void NoteLayerItem(UID item, LayerItemDrawn drawn, const std::vector<UID>& reads) {}
 };
 
 // The painter over a port (gfx/graphics_port.h). Text is shown as glyphs on

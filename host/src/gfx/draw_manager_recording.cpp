@@ -58,6 +58,9 @@ public:
     bool DrawKeptGraphic(TYVObjectPtr graphic) override { return fSink->AppendGraphic(graphic); }
     void BeginItemGraphic() override { fSink->BeginItemGraphic(); }
     TYVObjectPtr EndItemGraphic() override { return fSink->EndItemGraphic(); }
+    void NoteLayerItem(UID item, LayerItemDrawn drawn, const std::vector<UID>& reads) override {
+        fSink->NoteLayerItem(item, drawn, reads);
+    }
 
 private:
     PortPainter fDirect;

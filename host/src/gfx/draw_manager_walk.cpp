@@ -3,7 +3,10 @@
 #include <cmath>
 #include <set>
 
+#include "doc/corners.h"
+#include "doc/flex.h"
 #include "doc/document.h"
+#include "doc/item_paint.h"
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
@@ -92,6 +95,12 @@ public:
         return fResult;
     }
 
+    // One item of a layer, drawn as the walk of its spread draws it.
+    WalkResult RunItem(UID item) {
+        DrawItem(item);
+        return fResult;
+    }
+
 private:
     // ---- pages and masters
 
@@ -160,41 +169,61 @@ private:
         return fSettings.dispatcher->SendEvent(eventID, shape, fSettings.graphicsData, fSettings.viewDrawFlags) != 0;
     }
 
-    void DrawItem(UID uid) {
-        if (fSettings.excluded.count(uid)) return;
-        auto data = Get<IPageItemData>(fDB, uid);
-        if (!data || !data->IsVisible()) return;
-        if ((fSettings.viewDrawFlags & kViewDrawPreviewFlag) && data->HasTrait("nonPrinting")) return;
+    // Whether the item is drawn at all (not excluded, hidden, non-printing
+    // in preview, nor past an interruption); its data goes to `data`.
+    bool ShouldDraw(UID uid, InterfacePtr<IPageItemData>* data) {
+        if (fSettings.excluded.count(uid)) return false;
+        *data = Get<IPageItemData>(fDB, uid);
+        if (!*data || !(*data)->IsVisible()) return false;
+        if ((fSettings.viewDrawFlags & kViewDrawPreviewFlag) && (*data)->HasTrait("nonPrinting")) return false;
         if (fSettings.interruptAfter >= 0 && fResult.itemsDrawn >= fSettings.interruptAfter) {
             fResult.interrupted = true;
-            return;
+            return false;
         }
+        return true;
+    }
+
+    void DrawItem(UID uid) {
         // An item of a layer (not a group's member, not a master's) drawn
         // into a recording keeps its graphic: what it records, the draw
         // events' drawing included, is placed again while nothing it read
         // changed. The excluded items leave holes in groups; while some are
         // excluded every item is recorded afresh.
         uint64_t drawOptions = 0;
-        const bool keep = fNotKept == 0 && fSettings.excluded.empty() && fPainter.KeepsItemGraphics(&drawOptions);
+        const bool layerItem = fNotKept == 0;
+        const bool keep = layerItem && fSettings.excluded.empty() && fPainter.KeepsItemGraphics(&drawOptions);
+        InterfacePtr<IPageItemData> data;
         if (!keep) {
+            if (!ShouldDraw(uid, &data)) return;
+            if (layerItem) fPainter.NoteLayerItem(uid, LayerItemDrawn::kNotKept, {});
             ++fNotKept;
             DrawItemNow(uid, data.get());
             --fNotKept;
             return;
         }
+        // The item answers for what deciding and drawing it read: that is
+        // not the walk's own.
+        ReadCollector decided(fDB, ReadCollector::Nesting::kKeptApart);
+        decided.Note(uid);
+        if (!ShouldDraw(uid, &data)) {
+            fPainter.NoteLayerItem(uid, LayerItemDrawn::kLeftOut, decided.Reads());
+            return;
+        }
         const ZQMatrix placement = fPainter.GetMatrix();
-        if (TYVObjectPtr kept = FindItemGraphic(fDB, uid, drawOptions, placement)) {
+        std::vector<UID> reads;
+        if (TYVObjectPtr kept = FindItemGraphic(fDB, uid, drawOptions, placement, &reads)) {
             const bool placed = fPainter.DrawKeptGraphic(kept);
             ReleaseImagingObject(kept);
             if (placed) {
                 ++fResult.itemsDrawn;
+                fPainter.NoteLayerItem(uid, LayerItemDrawn::kPlaced, reads);
                 return;
             }
         }
-        std::vector<UID> reads;
+        reads.clear();
         TYVObjectPtr graphic = nullptr;
         {
-            ReadCollector collector(fDB);
+            ReadCollector collector(fDB, ReadCollector::Nesting::kKeptApart);
             collector.Note(uid);
             fCollector = &collector;
             ++fNotKept;
@@ -205,7 +234,12 @@ private:
             fCollector = nullptr;
             reads = collector.Reads();
         }
-        if (graphic) KeepItemGraphic(fDB, uid, drawOptions, graphic, placement, std::move(reads));
+        if (graphic) {
+            fPainter.NoteLayerItem(uid, LayerItemDrawn::kPlaced, reads);
+            KeepItemGraphic(fDB, uid, drawOptions, graphic, placement, std::move(reads));
+        } else {
+            fPainter.NoteLayerItem(uid, LayerItemDrawn::kNotKept, {});
+        }
         ReleaseImagingObject(graphic);
     }
 
@@ -223,6 +257,7 @@ private:
     void Paint(UID uid, IPageItemData* data) {
         ClassID cls = fDB->GetClass(uid);
         if (cls == kGroupItemBoss) {
+            PaintFlexFrame(uid, data);
             if (auto hierarchy = Get<IHierarchy>(fDB, uid)) DrawChildren(hierarchy.get());
             return;
         }
@@ -234,6 +269,7 @@ private:
         if (!path) return;
         RGB color;
         if (Resolve(data->GetFillColor(), &color)) {
+            Tint(&color, qvh::model::FillTintOf(fDB, uid));
             BuildPath(path.get(), true);
             fPainter.SetColor(color);
             fPainter.Fill();
@@ -247,6 +283,7 @@ private:
             fPainter.Restore();
         }
         if (data->GetStrokeWeight() > 0 && Resolve(data->GetStrokeColor(), &color)) {
+            Tint(&color, qvh::model::StrokeTintOf(fDB, uid));
             BuildPath(path.get(), false);
             fPainter.SetLineWidth(data->GetStrokeWeight());
             fPainter.SetColor(color);
@@ -259,6 +296,7 @@ private:
     // fills an open path: from its last point straight back to its first.
     // Only the stroke leaves it open.
     void BuildPath(IPathGeometry* path, bool area) {
+        if (BuildCornerShapedPath(path)) return;
         fPainter.NewPath();
         for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
             const bool open = path->IsPathOpen(p) != 0 && !area;
@@ -275,6 +313,58 @@ private:
             }
             if (!open) fPainter.ClosePath();
         }
+    }
+
+    // A flex container's frame, under its children, in its fill and stroke.
+    void PaintFlexFrame(UID uid, IPageItemData* data) {
+        auto flex = Get<IFlexSettings>(fDB, uid);
+        if (!flex || !flex->IsContainer()) return;
+        RGB color;
+        if (Resolve(data->GetFillColor(), &color)) {
+            fPainter.NewPath();
+            fPainter.AddRect(flex->GetFrame());
+            fPainter.SetColor(color);
+            fPainter.Fill();
+        }
+        if (data->GetStrokeWeight() > 0 && Resolve(data->GetStrokeColor(), &color)) {
+            fPainter.NewPath();
+            fPainter.AddRect(flex->GetFrame());
+            fPainter.SetLineWidth(data->GetStrokeWeight());
+            fPainter.SetColor(color);
+            fPainter.Stroke();
+        }
+    }
+
+    // An item whose corners carry effects: its outline with them.
+    bool BuildCornerShapedPath(IPathGeometry* path) {
+        InterfacePtr<ICornerData> corners(path, IID_ICORNERDATA);
+        if (!corners || !corners->HasShapedCorners()) return false;
+        const std::vector<ZQPoint> points = qvh::corners::ItemCorners(::GetUIDRef(path));
+        if (points.empty()) return false;
+        std::vector<ZQReal> radii;
+        std::vector<int32> effects;
+        for (size_t i = 0; i < points.size(); ++i) {
+            radii.push_back(corners->GetRadius(static_cast<int32>(i)));
+            effects.push_back(corners->GetEffect(static_cast<int32>(i)));
+        }
+        const qvh::corners::ShapedOutline outline = qvh::corners::ShapeCorners(points, radii, effects);
+        fPainter.NewPath();
+        fPainter.MoveTo(outline.start);
+        for (const qvh::corners::Piece& piece : outline.pieces) {
+            if (piece.c1 == piece.c2 && piece.c2 == piece.end) fPainter.LineTo(piece.end);
+            else fPainter.CurveTo(piece.c1, piece.c2, piece.end);
+        }
+        fPainter.ClosePath();
+        return true;
+    }
+
+    // A tint below 100 % mixes the colour with paper white.
+    static void Tint(RGB* color, ZQReal tint) {
+        if (!(tint < 100)) return;
+        const double t = tint > 0 ? tint / 100.0 : 0.0;
+        color->red = 1 - (1 - color->red) * t;
+        color->green = 1 - (1 - color->green) * t;
+        color->blue = 1 - (1 - color->blue) * t;
     }
 
     bool Resolve(const ItemColor& color, RGB* out) {
@@ -390,6 +480,11 @@ private:
 WalkResult WalkSpread(Painter& painter, IDataBase* database, UID spread, const WalkSettings& settings) {
     if (!database) return {};
     return Walker(painter, database, settings).Run(spread);
+}
+
+WalkResult WalkLayerItem(Painter& painter, IDataBase* database, UID item, const WalkSettings& settings) {
+    if (!database) return {};
+    return Walker(painter, database, settings).RunItem(item);
 }
 
 } // namespace qvh::gfx::detail

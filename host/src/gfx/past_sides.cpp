@@ -287,7 +287,8 @@ bool PaintThroughKeptCoverage(cairo_t* attributes, const PastSidesPaint& paint, 
     unsigned char* target = pixels + size_t(hit.y0 - originY) * size_t(stride) + size_t(hit.x0 - originX) * 4;
     if (a16 >= 0xff00) {
         // An opaque colour over: cairo fills the pixels it covers wholly and
-        // blends the others in.
+        // blends the others in. By hand, not through pixman, whose rounding
+        // gives other bytes (cairo_blend.h, bench/blend_bench.cpp).
         const uint32_t paintPixel = (uint32_t(a16 >> 8) << 24) | (uint32_t(r16 >> 8) << 16) |
                                     (uint32_t(g16 >> 8) << 8) | uint32_t(b16 >> 8);
         const unsigned char* mask = coverage->alpha.get() + size_t(cy) * size_t(coverage->stride) + size_t(cx);

@@ -12,11 +12,19 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "../doc/database_internal.h"
+#include "../doc/item_drawing_cache_internal.h"
 #include "../imaging/imaging_library.h"
+#include "doc/database.h"
+#include "draw_manager_internal.h"
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "port_state.h"
@@ -169,6 +177,69 @@ struct Greekable {
     TYVObjectPtr parent, text, greek;
 };
 
+// What recording a spread again from its changed items needs, kept with
+// the spread's recording (item_drawing_cache_internal.h) and carried on from
+// each recording to the next.
+struct SpreadIndex {
+    // A group of the recording that layers' items went into: the root, or a
+    // clip or greekable group made while the spread (not an item) was
+    // recorded; where it lies in its parent.
+    struct Place {
+        TYVObjectPtr group;   // not counted: the recording holds it
+        int32_t parent;       // in `groups`; -1 for the root
+        int32_t index;        // among the parent's children
+    };
+    // A layer's item, placed as one graphic: where, under which state, and
+    // from what its drawing read.
+    struct Slot {
+        UID item;
+        int32_t group;
+        int32_t index;
+        ZQMatrix matrix;
+        bool clipped;
+        ZQRect clipBounds;
+        std::vector<UID> reads;
+    };
+    DataBaseContentStamp stamp;   // what the recording shows
+    ZQRect clip;                  // what the caller clipped it to
+    std::vector<Place> groups;
+    std::vector<Slot> slots;
+    // What the walk read itself, and what deciding the items it left out
+    // read (sorted): a change of any of it takes a walk again.
+    std::vector<UID> walkReads;
+    // The last recording made again from the one before, and what it put
+    // in place of that one's graphics (none counted).
+    TYVObjectPtr lastBefore = nullptr, lastAfter = nullptr;
+    std::vector<TYVObjectPtr> lastPlaced;
+    // The slots whose item's drawing read an object.
+    std::unordered_map<UID, std::vector<int32_t>> readers;
+
+    void AddReaders(int32_t slot) {
+        for (UID uid : slots[static_cast<size_t>(slot)].reads) readers[uid].push_back(slot);
+    }
+    void RemoveReaders(int32_t slot) {
+        for (UID uid : slots[static_cast<size_t>(slot)].reads) {
+            auto found = readers.find(uid);
+            if (found == readers.end()) continue;
+            auto& list = found->second;
+            list.erase(std::remove(list.begin(), list.end(), slot), list.end());
+            if (list.empty()) readers.erase(found);
+        }
+    }
+};
+
+// The index of a recording being made: its groups by handle, and what the
+// walk read (an open collector, closed when the recording is answered).
+struct IndexInProgress {
+    IDataBase* database = nullptr;
+    UID spread;
+    std::shared_ptr<SpreadIndex> index;
+    std::unordered_map<TYVObjectPtr, int32_t> groupIds;
+    std::optional<qvh::detail::ReadCollector> walk;
+    std::vector<UID> leftOutReads;
+    bool usable = true;
+};
+
 class RecordingGraphicsPort final : public qvh::gfx::detail::GraphicsStatePort<RecordingGraphicsPort, RecState>,
                                     public qvh::gfx::detail::RecordingSink,
                                     public qvh::HostAllocated {
@@ -196,6 +267,7 @@ public:
         for (const ItemMark& mark : fItemMarks) ReleaseImagingObject(mark.graphic);
         fItemMarks.clear();
         fKeepItems = false;
+        fInProgress.reset();
         fProcs = gTestProcs ? gTestProcs : qvh::imaging::Recording();
         if (fProcs) fRoot = fProcs->newGroup(nullptr);
         fState.group = fRoot;
@@ -209,9 +281,39 @@ public:
         if (!fFinished) {
             fProcs->finish(fRoot);
             fFinished = true;
+            KeepIndex();
         }
         RetainImagingObject(fRoot);
         return fRoot;
+    }
+
+    TYVObjectPtr RecordChangedItems(IGraphicsContext* context, const UIDRef& spread, uint32 flags, const ZQRect& clip) {
+        fInProgress.reset();
+        if (!fKeepItems || !fProcs || !fProcs->append || !fProcs->childCount || !fProcs->copyGroup ||
+            !fProcs->replace || !fRoot || fFinished || fCached || !fItemMarks.empty())
+            return nullptr;
+        IDataBase* db = spread.GetDataBase();
+        if (!db || !qvh::detail::IsLiveDatabase(db) || spread.GetUID() == kInvalidUID) return nullptr;
+        std::shared_ptr<void> stored;
+        std::vector<UID> invalidated;
+        TYVObjectPtr before = qvh::detail::FindSpreadRecording(db, spread.GetUID(), fItemWord, &stored, &invalidated);
+        TYVObjectPtr after = nullptr;
+        if (before && stored && static_cast<SpreadIndex*>(stored.get())->clip == clip)
+            after = RecordAgain(context, db, spread.GetUID(), flags, before,
+                                std::static_pointer_cast<SpreadIndex>(stored), invalidated);
+        ReleaseImagingObject(before);
+        if (after) return after;
+        // Recorded whole: what the next call needs is gathered on the way.
+        fInProgress.emplace();
+        fInProgress->database = db;
+        fInProgress->spread = spread.GetUID();
+        fInProgress->index = std::make_shared<SpreadIndex>();
+        fInProgress->index->stamp = GetContentStamp(db);
+        fInProgress->index->clip = clip;
+        fInProgress->index->groups.push_back({fRoot, -1, 0});
+        fInProgress->groupIds.emplace(fRoot, 0);
+        fInProgress->walk.emplace(db);
+        return nullptr;
     }
 
     // --- IRecordingPortCache ---
@@ -427,6 +529,7 @@ public:
         if (Recording() && std::isfinite(textSize)) {
             const QVImagingMatrix m = ToImaging(fState.matrix);
             if (!fProcs->greekable(fState.group, textSize, &m, &g.text, &g.greek)) g.text = g.greek = nullptr;
+            else if (fInProgress && fItemMarks.empty()) fInProgress->usable = false;
         }
         fGreekables.push_back(g);
         // Without a greekable group (nothing recorded), both parts go nowhere.
@@ -449,7 +552,9 @@ public:
     }
     bool AppendGraphic(TYVObjectPtr graphic) override {
         if (!Recording()) return true;
-        return fProcs->append && fProcs->append(fState.group, graphic) != 0;
+        const bool appended = fProcs->append && fProcs->append(fState.group, graphic) != 0;
+        if (appended && fAgain && fState.group == fAgain->scratch) fAgain->placed = graphic;
+        return appended;
     }
     void BeginItemGraphic() override {
         ItemMark mark{fState.group, nullptr};
@@ -457,6 +562,34 @@ public:
         if (mark.graphic) fState.group = mark.graphic;
         fItemMarks.push_back(mark);
     }
+    void NoteLayerItem(UID item, qvh::gfx::detail::LayerItemDrawn drawn, const std::vector<UID>& reads) override {
+        using qvh::gfx::detail::LayerItemDrawn;
+        if (fAgain) {
+            fAgain->drawn = drawn;
+            fAgain->reads = reads;
+            return;
+        }
+        if (!fInProgress || !fInProgress->usable) return;
+        IndexInProgress& progress = *fInProgress;
+        switch (drawn) {
+        case LayerItemDrawn::kNotKept: progress.usable = false; return;
+        case LayerItemDrawn::kLeftOut:
+            progress.leftOutReads.insert(progress.leftOutReads.end(), reads.begin(), reads.end());
+            return;
+        case LayerItemDrawn::kPlaced: break;
+        }
+        // Under an empty clip nothing is recorded, now or when drawn again.
+        if (!Recording()) return;
+        const auto group = progress.groupIds.find(fState.group);
+        const int32_t count = fProcs->childCount(fState.group);
+        if (group == progress.groupIds.end() || count <= 0) {
+            progress.usable = false;
+            return;
+        }
+        progress.index->slots.push_back(SpreadIndex::Slot{item, group->second, count - 1, fState.matrix,
+                                                          fState.clipped, fState.clipBounds, reads});
+    }
+
     TYVObjectPtr EndItemGraphic() override {
         if (!Check(!fItemMarks.empty(), "IGraphicsPort: the end of an item's graphic without its start")) return nullptr;
         const ItemMark mark = fItemMarks.back();
@@ -467,10 +600,200 @@ public:
             ReleaseImagingObject(mark.graphic);
             return nullptr;
         }
+        if (fAgain && mark.parent == fAgain->scratch) fAgain->placed = mark.graphic;
         return mark.graphic;
     }
 
 private:
+    // While an item is drawn again on its own: what it drew.
+    struct Again {
+        TYVObjectPtr scratch = nullptr;   // the group it is drawn into
+        TYVObjectPtr placed = nullptr;    // its graphic there (not counted)
+        qvh::gfx::detail::LayerItemDrawn drawn = qvh::gfx::detail::LayerItemDrawn::kNotKept;
+        std::vector<UID> reads;
+    };
+    struct Drawn {
+        int32_t slot;
+        TYVObjectPtr graphic;   // counted
+    };
+
+    // A group made in `parent` while the spread itself is recorded (not an item).
+    void NoteGroup(TYVObjectPtr group, TYVObjectPtr parent) {
+        if (!fInProgress || !fItemMarks.empty() || fAgain) return;
+        IndexInProgress& progress = *fInProgress;
+        const auto found = progress.groupIds.find(parent);
+        if (found == progress.groupIds.end()) return;   // a group under one not followed
+        const auto id = static_cast<int32_t>(progress.index->groups.size());
+        progress.index->groups.push_back({group, found->second, fProcs->childCount(parent) - 1});
+        progress.groupIds.emplace(group, id);
+    }
+
+    // The finished recording's index goes to the spread's cache (or, when
+    // some item kept no graphic, the spread's cache keeps none).
+    void KeepIndex() {
+        if (!fInProgress) return;
+        IndexInProgress& progress = *fInProgress;
+        std::vector<UID> walkReads = progress.walk->Reads();
+        progress.walk.reset();
+        if (qvh::detail::IsLiveDatabase(progress.database)) {
+            if (!progress.usable) {
+                qvh::detail::KeepSpreadRecording(progress.database, progress.spread, fItemWord, nullptr, nullptr);
+            } else {
+                SpreadIndex& index = *progress.index;
+                walkReads.insert(walkReads.end(), progress.leftOutReads.begin(), progress.leftOutReads.end());
+                std::sort(walkReads.begin(), walkReads.end());
+                walkReads.erase(std::unique(walkReads.begin(), walkReads.end()), walkReads.end());
+                index.walkReads = std::move(walkReads);
+                for (int32_t slot = 0; slot < static_cast<int32_t>(index.slots.size()); ++slot) index.AddReaders(slot);
+                qvh::detail::KeepSpreadRecording(progress.database, progress.spread, fItemWord, fRoot, progress.index);
+            }
+        }
+        fInProgress.reset();
+    }
+
+    // The spread recorded again from `before` and its index (see
+    // IRecordingPortCache::RecordChangedItems); nil when it cannot be.
+    TYVObjectPtr RecordAgain(IGraphicsContext* context, IDataBase* db, UID spread, uint32 flags, TYVObjectPtr before,
+                             std::shared_ptr<SpreadIndex> index, const std::vector<UID>& invalidated) {
+        std::vector<UID> changed = invalidated;
+        if (!GetChangedSince(db, index->stamp, &changed)) return nullptr;
+        std::vector<int32_t> again;
+        for (UID uid : changed) {
+            if (std::binary_search(index->walkReads.begin(), index->walkReads.end(), uid)) return nullptr;
+            // What no drawing read does not change the picture.
+            const auto readers = index->readers.find(uid);
+            if (readers != index->readers.end()) again.insert(again.end(), readers->second.begin(), readers->second.end());
+        }
+        std::sort(again.begin(), again.end());
+        again.erase(std::unique(again.begin(), again.end()), again.end());
+        index->stamp = GetContentStamp(db);
+        if (again.empty()) {
+            qvh::detail::KeepSpreadRecording(db, spread, fItemWord, before, index);
+            RetainImagingObject(before);
+            return before;
+        }
+
+        // Each item drawn again on its own, under the state it was drawn in.
+        std::vector<Drawn> drawn;
+        bool failed = false;
+        for (int32_t slot : again) {
+            TYVObjectPtr graphic = DrawSlotAgain(context, db, flags, *index, slot, &failed);
+            if (failed) break;
+            drawn.push_back({slot, graphic});
+        }
+        TYVObjectPtr after = failed ? nullptr : Splice(*index, drawn);
+        // The recording holds the graphics now (their handles stay good).
+        for (const Drawn& d : drawn) ReleaseImagingObject(d.graphic);
+        if (!after) {
+            // The index no longer says what the recording holds: record whole.
+            qvh::detail::KeepSpreadRecording(db, spread, fItemWord, nullptr, nullptr);
+            return nullptr;
+        }
+        index->lastBefore = before;
+        index->lastAfter = after;
+        index->lastPlaced.clear();
+        for (const Drawn& d : drawn) index->lastPlaced.push_back(d.graphic);
+        qvh::detail::KeepSpreadRecording(db, spread, fItemWord, after, index);
+        return after;
+    }
+
+    // What item `slot` draws now, as the graphic to take its old one's
+    // place (counted; an empty group when it draws nothing now).
+    TYVObjectPtr DrawSlotAgain(IGraphicsContext* context, IDataBase* db, uint32 flags, SpreadIndex& index,
+                               int32_t slot, bool* failed) {
+        SpreadIndex::Slot& s = index.slots[static_cast<size_t>(slot)];
+        TYVObjectPtr scratch = fProcs->newGroup(nullptr);
+        if (!scratch) {
+            *failed = true;
+            return nullptr;
+        }
+        // The port records into the scratch group under the item's state;
+        // the recording in progress (empty) is set aside meanwhile.
+        const RecState saved = fState;
+        auto savedStack = std::move(fSaved);
+        fSaved.clear();
+        fState = RecState{};
+        fState.matrix = s.matrix;
+        fState.clipped = s.clipped;
+        fState.clipBounds = s.clipBounds;
+        fState.group = scratch;
+        Again again;
+        again.scratch = scratch;
+        fAgain = &again;
+        const bool ok = qvh::gfx::detail::DrawLayerItem(context, db, s.item, flags);
+        fAgain = nullptr;
+        fState = saved;
+        fSaved = std::move(savedStack);
+        fPath.Clear();
+        using qvh::gfx::detail::LayerItemDrawn;
+        const int32_t count = fProcs->childCount(scratch);
+        if (!ok || again.drawn == LayerItemDrawn::kNotKept || count > 1 ||
+            (again.drawn == LayerItemDrawn::kPlaced) != (count == 1)) {
+            ReleaseImagingObject(scratch);
+            *failed = true;
+            return nullptr;
+        }
+        index.RemoveReaders(slot);
+        // An item left out now still answers for what decided it, so that
+        // it is drawn again when that changes.
+        s.reads = again.reads;
+        index.AddReaders(slot);
+        if (count == 1 && again.placed) {
+            RetainImagingObject(again.placed);
+            ReleaseImagingObject(scratch);
+            return again.placed;
+        }
+        if (count == 1) {
+            ReleaseImagingObject(scratch);
+            *failed = true;
+            return nullptr;
+        }
+        fProcs->finish(scratch);
+        return scratch;
+    }
+
+    // A copy of the recording with the drawn slots' graphics in place: the
+    // groups on the way from the root to each are copied (deepest first, so
+    // that each copy is complete when it takes its place), the rest shared.
+    // The index then names the copies. Nil when the library refuses a step.
+    TYVObjectPtr Splice(SpreadIndex& index, const std::vector<Drawn>& drawn) {
+        std::unordered_map<int32_t, TYVObjectPtr> copies;   // counted
+        std::vector<int32_t> order;
+        for (const Drawn& d : drawn)
+            for (int32_t g = index.slots[static_cast<size_t>(d.slot)].group; g >= 0 && !copies.count(g);
+                 g = index.groups[static_cast<size_t>(g)].parent) {
+                copies.emplace(g, nullptr);
+                order.push_back(g);
+            }
+        auto depth = [&](int32_t g) {
+            int32_t d = 0;
+            for (; g > 0; g = index.groups[static_cast<size_t>(g)].parent) ++d;
+            return d;
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return depth(a) > depth(b); });
+        bool ok = true;
+        for (int32_t g : order) {
+            copies[g] = fProcs->copyGroup(index.groups[static_cast<size_t>(g)].group);
+            ok = ok && copies[g];
+        }
+        for (const Drawn& d : drawn) {
+            const SpreadIndex::Slot& slot = index.slots[static_cast<size_t>(d.slot)];
+            ok = ok && fProcs->replace(copies[slot.group], slot.index, d.graphic);
+        }
+        for (int32_t g : order) {
+            const SpreadIndex::Place& place = index.groups[static_cast<size_t>(g)];
+            if (place.parent >= 0) ok = ok && fProcs->replace(copies[place.parent], place.index, copies[g]);
+        }
+        TYVObjectPtr root = ok ? copies[0] : nullptr;
+        if (root) {
+            fProcs->finish(root);
+            RetainImagingObject(root);
+            for (int32_t g : order) index.groups[static_cast<size_t>(g)].group = copies[g];
+        }
+        for (auto& [g, copy] : copies) ReleaseImagingObject(copy);
+        return root;
+    }
+
     // Whether drawing is recorded now: a recording is open and not finished,
     // no cached graphic stands in for it, and drawing goes to a group.
     bool Recording() const { return fProcs && fRoot && !fFinished && !fCached && fState.group; }
@@ -515,7 +838,10 @@ private:
         } else if (Recording()) {
             const QVImagingPath path = fPath.View();
             const QVImagingMatrix m = ToImaging(fState.matrix);
-            if (TYVObjectPtr clip = fProcs->clipGroup(fState.group, &path, &m, 0)) fState.group = clip;
+            if (TYVObjectPtr clip = fProcs->clipGroup(fState.group, &path, &m, 0)) {
+                NoteGroup(clip, fState.group);
+                fState.group = clip;
+            }
         }
         if (!fState.clipped) {
             fState.clipBounds = box;
@@ -544,6 +870,9 @@ private:
     std::vector<ItemMark> fItemMarks;
     bool fKeepItems = false;
     uint64_t fItemWord = 0;
+    // The index of the recording being made, while one is gathered.
+    std::optional<IndexInProgress> fInProgress;
+    Again* fAgain = nullptr;
 };
 
 RecordingGraphicsPort* PortOf(IZQUnknown* boss) {
@@ -576,6 +905,11 @@ public:
     void KeepItemGraphics(bool16 keep, uint64_t drawOptions) override {
         if (RecordingGraphicsPort* port = PortOf(fBoss)) port->KeepItemGraphics(keep, drawOptions);
     }
+    TYVObjectPtr RecordChangedItems(IGraphicsContext* context, const UIDRef& spread, uint32 viewDrawFlags,
+                                    const ZQRect& clip) override {
+        RecordingGraphicsPort* port = PortOf(fBoss);
+        return port ? port->RecordChangedItems(context, spread, viewDrawFlags, clip) : nullptr;
+    }
 };
 
 using RecordingViewPort = qvh::gfx::detail::PortViewPort<RecordingGraphicsPort, &PortOf>;
@@ -600,6 +934,20 @@ void Contribute(qvh::detail::HostBossContribution& contribution) {
 qvh::detail::HostBossContributorRegistrar gRecordingPortContributor(&Contribute);
 
 } // namespace
+
+bool qvh::gfx::GetRecordedAgainChanges(const UIDRef& spread, uint64_t drawOptions, TYVObjectPtr recording,
+                                       TYVObjectPtr* before, std::vector<TYVObjectPtr>* placed) {
+    if (!recording || !spread.GetDataBase() || !qvh::detail::IsLiveDatabase(spread.GetDataBase())) return false;
+    std::shared_ptr<void> stored;
+    TYVObjectPtr latest =
+        qvh::detail::FindSpreadRecording(spread.GetDataBase(), spread.GetUID(), drawOptions, &stored, nullptr);
+    ReleaseImagingObject(latest);
+    const auto* index = static_cast<const SpreadIndex*>(stored.get());
+    if (latest != recording || !index || index->lastAfter != recording) return false;
+    if (before) *before = index->lastBefore;
+    if (placed) *placed = index->lastPlaced;
+    return true;
+}
 
 qvh::gfx::detail::RecordingSink* qvh::gfx::detail::RecordingSink::Of(IGraphicsPort* port) {
     return dynamic_cast<RecordingGraphicsPort*>(port);

@@ -27,6 +27,9 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "doc/uid.h"
 
 #include "imaging/imaging_procs.h"
 #include "imaging/imaging_record.h"
@@ -40,6 +43,12 @@ namespace qvh::gfx::detail {
 // no-op when the library is missing.
 void RetainImagingObject(TYVObjectPtr object);
 void ReleaseImagingObject(TYVObjectPtr object);
+
+// How the walk of a spread drew one item of a layer: placed as one graphic
+// (its own kept one, or one just recorded and kept); left out (hidden,
+// excluded, not printing in preview, or past an interruption); or drawn
+// without keeping a graphic.
+enum class LayerItemDrawn { kPlaced, kLeftOut, kNotKept };
 
 // The recording side of a recording port's IGraphicsPort.
 class RecordingSink {
@@ -85,6 +94,9 @@ public:
     // Pairs nest; each pair is called at one state depth.
     virtual void BeginItemGraphic() = 0;
     virtual TYVObjectPtr EndItemGraphic() = 0;
+    // How a layer's item was drawn, and what deciding and drawing it read
+    // (sorted; the drawing's own for a placed item).
+    virtual void NoteLayerItem(UID item, LayerItemDrawn drawn, const std::vector<UID>& reads) = 0;
 
 protected:
     ~RecordingSink() = default;

@@ -31,6 +31,9 @@ const RecordingProcs* Load() {
     all = Find(procs.bytes, "QVImaging_RecordBytes") && all;
     all = Find(procs.glyphs, "QVImaging_RecordGlyphs") && all;
     all = Find(procs.append, "QVImaging_RecordAppend") && all;
+    all = Find(procs.childCount, "QVImaging_RecordChildCount") && all;
+    all = Find(procs.copyGroup, "QVImaging_RecordCopyGroup") && all;
+    all = Find(procs.replace, "QVImaging_RecordReplace") && all;
     return all ? &procs : nullptr;
 }
 

@@ -55,6 +55,21 @@ public:
         }
     }
 
+    void GetScaleFactors(const Transform::CoordinateSpace&, std::vector<ZQPoint>& factors) const override {
+        factors.clear();
+        const UIDList items = Items();
+        for (UID uid : items.Items()) {
+            InterfacePtr<ITransform> transform(
+                static_cast<ITransform*>(items.GetDataBase()->Instantiate(uid, IID_ITRANSFORM)));
+            if (!transform) continue;
+            const ZQMatrix m = transform->GetInnerToPasteboardMatrix();
+            const double sx = std::hypot(m.a, m.b);
+            // The determinant's sign says whether the item is mirrored.
+            const double sy = sx > 0 ? (m.a * m.d - m.b * m.c) / sx : std::hypot(m.c, m.d);
+            factors.push_back(ZQPoint{sx, sy});
+        }
+    }
+
     ErrorCode Transform(const Transform::CoordinateSpace& space, const Transform::ReferencePoint& reference,
                         const Transform::TransformValue& value, int32_t copy) override {
         UIDList items = Items();

@@ -76,7 +76,13 @@ std::string Plain(std::string text) {
 std::vector<std::string> gDialogValues;
 // The name of the item found among those other components added.
 std::string gAddedName;
+std::string gAddedMenu;
 std::string gLastResult;
+// Other components' items that take a played line's values.
+std::vector<ActionID> gTakesValues;
+bool TakesValues(ActionID action) {
+    return std::find(gTakesValues.begin(), gTakesValues.end(), action) != gTakesValues.end();
+}
 
 // What an item acts on: the context's front view and its selection.
 struct Target {
@@ -371,27 +377,45 @@ bool PerformMenuItem(IActiveContext* context, const std::string& menu, const std
         if (Plain(entry.name) == Plain(item)) found = &entry;
     }
     // Items other components put into the menu (a plug-in's actions) are
-    // found by the names they were registered with.
+    // found by the names they were registered with: in the menu itself, in
+    // the submenu the item names (its own item the first value: "Object
+    // Transform Move..."), or in any of the menu's submenus.
     Item added{};
+    std::vector<std::string> rest = values;
     if (!found) {
         auto actions = Actions();
-        std::string menuPath;
-        const char* menuName = "";
-        for (const Item& entry : kItems)
-            if (Plain(entry.menu) == Plain(menu)) {
-                menuPath = MenuPath(entry.menu);
-                menuName = entry.menu;
+        const std::vector<std::string> paths = qvh::Menus::Paths();
+        auto pathOf = [&](const std::string& plain) {
+            for (const std::string& path : paths)
+                if (Plain(path) == plain) return path;
+            return std::string();
+        };
+        const std::string menuPath = pathOf(Plain("Main:" + menu));
+        menuFound = menuFound || !menuPath.empty();
+        auto findIn = [&](const std::string& path, const std::string& name) {
+            for (const qvh::Menus::MenuItem& entry : path.empty() || !actions ? std::vector<qvh::Menus::MenuItem>{}
+                                                                              : qvh::Menus::Items(path)) {
+                ActionStateList named;
+                named.AddAction(entry.action);
+                actions->UpdateActionStates(context, named);
+                if (Plain(named.GetNthActionName(0)) != Plain(name)) continue;
+                gAddedName = named.GetNthActionName(0);
+                gAddedMenu = path.substr(path.find(':') + 1);
+                gAddedMenu.erase(std::remove(gAddedMenu.begin(), gAddedMenu.end(), '&'), gAddedMenu.end());
+                added = {entry.action, gAddedMenu.c_str(), gAddedName.c_str(), entry.position};
+                found = &added;
+                return true;
             }
-        for (const qvh::Menus::MenuItem& entry : menuPath.empty() ? std::vector<qvh::Menus::MenuItem>{}
-                                                                   : qvh::Menus::Items(menuPath)) {
-            if (!actions) break;
-            ActionStateList named;
-            named.AddAction(entry.action);
-            actions->UpdateActionStates(context, named);
-            if (Plain(named.GetNthActionName(0)) != Plain(item)) continue;
-            gAddedName = named.GetNthActionName(0);
-            added = {entry.action, menuName, gAddedName.c_str(), entry.position};
-            found = &added;
+            return false;
+        };
+        if (!menuPath.empty() && !findIn(menuPath, item)) {
+            const std::string submenu = pathOf(Plain(menuPath + ":" + item));
+            if (!values.empty() && !submenu.empty() && findIn(submenu, values.front())) {
+                rest.erase(rest.begin());
+            } else {
+                for (const std::string& path : paths)
+                    if (Plain(path).rfind(Plain(menuPath) + ":", 0) == 0 && findIn(path, item)) break;
+            }
         }
     }
     if (!found) {
@@ -400,8 +424,8 @@ bool PerformMenuItem(IActiveContext* context, const std::string& menu, const std
     }
     if (found->action == kStepAndRepeatAction) {
         Repeat repeat;
-        if (!ReadRepeat(values, &repeat, why)) return false;
-    } else if (!values.empty()) {
+        if (!ReadRepeat(rest, &repeat, why)) return false;
+    } else if (!rest.empty() && !TakesValues(found->action)) {
         *why = std::string(found->name) + " opens no dialog to type values into";
         return false;
     }
@@ -417,13 +441,19 @@ bool PerformMenuItem(IActiveContext* context, const std::string& menu, const std
         *result = "not enabled";
         return true;
     }
-    gDialogValues = values;
+    gDialogValues = rest;
     gLastResult.clear();
     actions->PerformAction(context, found->action);
     gDialogValues.clear();
     *result = gLastResult.empty() ? "done" : gLastResult;
     return true;
 }
+
+void TakeDialogValues(ActionID action) {
+    if (!TakesValues(action)) gTakesValues.push_back(action);
+}
+const std::vector<std::string>& DialogValues() { return gDialogValues; }
+void ReportResult(const std::string& result) { gLastResult = result; }
 
 } // namespace qvh::EditMenu
 

@@ -113,6 +113,15 @@ std::vector<MenuItem> Items(const std::string& menuPath) {
     return it == menus->fMenus.end() ? std::vector<MenuItem>{} : it->second;
 }
 
+std::vector<std::string> Paths() {
+    auto* menus = detail::SessionManager<detail::HostMenuManager>(IID_IMENUMANAGER);
+    std::vector<std::string> paths;
+    if (!menus) return paths;
+    for (const auto& [path, items] : menus->fMenus)
+        if (!items.empty()) paths.push_back(path);
+    return paths;
+}
+
 std::vector<Shortcut> Shortcuts() {
     auto* shortcuts = detail::SessionManager<detail::HostShortcutManager>(IID_ISHORTCUTMANAGER);
     return shortcuts ? shortcuts->fShortcuts : std::vector<Shortcut>{};
@@ -189,10 +198,12 @@ HostBossContributorRegistrar gGPUActionComponents(&ContributeGPUActionComponents
 
 void InstallEditMenus();     // session/edit_menu.cpp
 void InstallNudgeActions();  // session/shortcuts.cpp
+void InstallPlaceMenu();     // doc/place_menu.cpp
 
 void InstallHostMenus() {
     InstallEditMenus();
     InstallNudgeActions();
+    InstallPlaceMenu();
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IActionManager> actions(application ? application->QueryActionManager() : nullptr);

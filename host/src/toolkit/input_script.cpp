@@ -1,10 +1,13 @@
 // A played script of input (see toolkit/input_script.h).
 #include "toolkit/input_script.h"
 
+#include "tracking/live_edit_feedback.h"
+
 #include "doc/document.h"
-#include "doc/documents.h"
 #include "dnd/drag_drop.h"
 #include "doc/place_gun.h"
+#include "doc/documents.h"
+#include "input_script_eyedropper.h"
 
 #include "session/shortcuts.h"
 
@@ -41,6 +44,7 @@
 #include "sel/selection_ids.h"
 #include "sel/reference_point.h"
 #include "session/default_ref_point.h"
+#include "widgets/input_services.h"
 #include "session/workspace.h"
 #include "om/session.h"
 #include "session/edit_menu.h"
@@ -76,11 +80,17 @@ constexpr Verb kVerbs[] = {
     {"history", Action::kHistory}, {"answer", Action::kAnswer},
     {"window", Action::kWindow},   {"place", Action::kPlace},
     {"refpoint", Action::kReferencePoint}, {"dialog", Action::kDialog},
+    {"readout", Action::kReadout},
+    {"eyedropper", Action::kEyeDropper}, {"open", Action::kOpen},
+    {"save", Action::kSave},       {"close", Action::kClose},
+    {"document", Action::kDocument},
+    {"cursor", Action::kCursor},   {"view", Action::kView},
     {"drag-out", Action::kDragOut},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
-    "menu, selection, history, refpoint, dialog, answer, window, place or drag-out";
+    "menu, selection, history, refpoint, readout, cursor, view, dialog, answer, window, place, eyedropper, open, save, "
+    "close, document or drag-out";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -176,13 +186,7 @@ std::string LoadForPlacing(IControlView* view, const std::vector<std::string>& f
     IDataBase* db = manager ? manager->GetDataBase() : nullptr;
     InterfacePtr<IDocument> doc(db ? static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IID_IDOCUMENT)) : nullptr);
     if (!doc) return "no document";
-    const qvh::PlaceGunLoad load = qvh::LoadPlaceGun(doc.get(), files);
-    InterfacePtr<IPlaceGun> gun(static_cast<IPlaceGun*>(doc->QueryInterface(IID_IPLACEGUN)));
-    const int32 count = gun ? gun->CountItems() : 0;
-    std::string text = std::to_string(count) + (count == 1 ? " item" : " items");
-    if (count > 0) text += ", current " + EscapeForMessage(gun->GetItems().front().name, 4096);
-    for (const auto& [file, why] : load.refused) text += "; refused " + EscapeForMessage(file, 4096) + ": " + why;
-    return text;
+    return qvh::DescribePlaceGunLoad(doc.get(), qvh::LoadPlaceGun(doc.get(), files));
 }
 
 // The user steps the view's document can undo (oldest first) and redo
@@ -541,6 +545,9 @@ public:
             case Action::kSelection:
             case Action::kHistory:
             case Action::kReferencePoint:
+            case Action::kReadout:
+            case Action::kCursor:
+            case Action::kView:
                 break;
             case Action::kDialog:
                 if (next < words.size()) {
@@ -551,6 +558,29 @@ public:
                     for (size_t k = 0; k < wanted; ++k) line.words.push_back(words[next++]);
                 }
                 break;
+            case Action::kEyeDropper: {
+                while (next < words.size()) line.words.push_back(words[next++]);
+                std::string why;
+                if (!detail::CheckEyeDropperWords(line.words, &why)) return Fail(number, "eyedropper " + why);
+                break;
+            }
+            case Action::kOpen:
+            case Action::kSave:
+                if (next >= words.size() || words[next].empty())
+                    return Fail(number, Lower(word) + " wants the name of a document file");
+                line.name = words[next++];
+                break;
+            case Action::kClose:
+                break;
+            case Action::kDocument: {
+                double n = 0;
+                if (next >= words.size() || !ReadNumber(words[next], false, n) || n < 1 || n > kMaxWindows)
+                    return Fail(number, "document wants a document's number, 1 to 1000" +
+                                            (next < words.size() ? ", got " + QuoteForMessage(words[next]) : ""));
+                line.window = static_cast<int32_t>(n);
+                ++next;
+                break;
+            }
             case Action::kPlace:
                 if (next >= words.size()) return Fail(number, "place wants one or more files to load for placing");
                 while (next < words.size()) line.words.push_back(words[next++]);
@@ -680,8 +710,15 @@ private:
                                                  std::to_string(fHeld.keys[line.virtualKey]));
                 break;
             case Action::kWindow:
-                // Another window takes the input from here on: a button held
-                // carries its drag there; nothing else may be held.
+            case Action::kOpen:
+            case Action::kClose:
+            case Action::kDocument:
+                // Another window takes the input from here on: nothing may be
+                // held in the one left, but a button held across a window line
+                // carries its drag into that window.
+                if (fHeld.buttonLine && line.action != Action::kWindow)
+                    return Fail(line.number, "window while the button is down since line " +
+                                                 std::to_string(fHeld.buttonLine) + ": an up is missing");
                 if (fHeld.gestureLine)
                     return Fail(line.number, "window inside the gesture begun on line " +
                                                  std::to_string(fHeld.gestureLine) + ": its end is missing");
@@ -753,6 +790,8 @@ std::string Line::Describe() const {
         text += " " + std::to_string(waitMs);
     } else if (action == Action::kWindow) {
         text += window > 0 ? " " + std::to_string(window) : name == "open" ? std::string(" open") : std::string(" new");
+    } else if (action == Action::kDocument) {
+        text += " " + std::to_string(window);
     } else if (action == Action::kAnswer) {
         text += " " + Number(value);
         if (!name.empty()) text += " " + QuoteForMessage(name, 4096);
@@ -917,17 +956,7 @@ public:
           fView(view),
           fInput(std::make_unique<WindowInput>(window)),
           fLoop(EventLoop::Current()),
-          fOpenWindow(openWindow) {
-        if (IDocument* document = DocumentOf(PresentationOf(&window))) fDocuments.push_back(document);
-    }
-    // The documents the play opened close with it.
-    ~Player() {
-        for (IDocument* document : fOpened) {
-            const std::vector<IDocument*> open = qvh::OpenDocuments();
-            if (std::find(open.begin(), open.end(), document) != open.end()) qvh::CloseDocument(document);
-        }
-        if (fLoop) fLoop->RunUntilIdle();
-    }
+          fOpenWindow(openWindow) {}
 
     std::optional<InputScript::Failure> Run(const std::function<void(const InputScript::Played&)>& played) {
         if (!fLoop) return Failure(0, "no event loop runs (no host)", false);
@@ -957,13 +986,20 @@ public:
             if (shown.size() > alertsBefore) result.alerts.assign(shown.begin() + alertsBefore, shown.end());
             result.window = fWindow;
             result.view = fView;
-            result.windowNumber = PlayWindowNumber(PresentationOf(fWindow));
+            result.windowNumber = WindowNumber(PresentationOf(fWindow));
             result.wallMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             result.frames = static_cast<int32_t>(std::max<int64_t>(0, PaintsOfAllWindows() - paintsBefore));
             if (played) played(result);
         }
         return std::nullopt;
+    }
+
+    // The documents the play opened close with it.
+    void CloseOpened() {
+        for (IDocument* document : fOpened) CloseDocument(document);
+        fOpened.clear();
+        if (fLoop) fLoop->RunUntilIdle();
     }
 
 private:
@@ -1109,7 +1145,7 @@ private:
                 if (!Settle()) return Gone(line);
                 qelui::ui::UI_Window* shown = fWindow;
                 if (line.window > 0) {
-                    IDocumentPresentation* other = PlayWindow(line.window);
+                    IDocumentPresentation* other = NthWindow(DocumentOf(PresentationOf(fWindow)), line.window);
                     shown = UIWindowOf(other);
                     if (!shown)
                         return Failure(line.number, "snapshot: the document has no window " +
@@ -1143,6 +1179,17 @@ private:
                 if (!Settle()) return Gone(line);
                 result.report = DescribeReferencePoint(fView);
                 break;
+            case Action::kReadout:
+                if (!Settle()) return Gone(line);
+                result.report = qvh::DescribeReadout();
+                break;
+            case Action::kCursor:
+                if (!Settle()) return Gone(line);
+                result.report = fView ? std::to_string(qvh::GetViewCursor(fView)) : "no layout view";
+                break;
+            case Action::kView:
+                if (!Settle()) return Gone(line);
+                break;
             case Action::kDialog: {
                 if (!Settle()) return Gone(line);
                 const std::vector<IDialog*> open = qvh::Dialogs::Open();
@@ -1165,6 +1212,16 @@ private:
                 result.report = LoadForPlacing(fView, line.words);
                 if (!Settle()) return Gone(line);
                 break;
+            case Action::kEyeDropper:
+                if (!Settle()) return Gone(line);
+                result.report = detail::PlayEyeDropperWords(line.words);
+                break;
+            case Action::kOpen:
+            case Action::kSave:
+            case Action::kClose:
+            case Action::kDocument:
+                if (auto failure = PlayDocumentLine(line, result)) return failure;
+                break;
             case Action::kAnswer:
                 AlertScript::Add(AlertAnswer{line.name, static_cast<int16>(line.value), line.dontShowAgain, line.number});
                 break;
@@ -1182,27 +1239,27 @@ private:
         IDocument* document = DocumentOf(from);
         if (!document) return Failure(line.number, "window: the window shows no document", true);
         IDocumentPresentation* to = nullptr;
-        const std::string verb = line.name == "open" ? "window open" : "window new";
         if (line.window == 0) {
+            const std::string verb = line.name == "open" ? "window open" : "window new";
             if (!fOpenWindow) return Failure(line.number, verb + ": no layout window can be opened here", true);
             if (line.name == "open" && !line.words.empty()) {
-                // Another document, in a window of its own.
+                // Another document, in a window of its own (closed when the
+                // play ends, as those of open lines).
+                if (!fFirstDocument) fFirstDocument = document;
                 std::string error;
-                IDocument* other = qvh::OpenDocument(line.words.front(), &error);
+                IDocument* other = OpenDocument(line.words.front(), &error);
                 if (!other) return Failure(line.number, verb + ": " + error, true);
                 fOpened.push_back(other);
                 document = other;
             }
-            if (std::find(fDocuments.begin(), fDocuments.end(), document) == fDocuments.end())
-                fDocuments.push_back(document);
             to = fOpenWindow(document);
             if (!to) return Failure(line.number, verb + ": no layout window could be opened", false);
         } else {
-            to = PlayWindow(line.window);
+            to = NthWindow(document, line.window);
             if (!to) {
-                const int32_t count = static_cast<int32_t>(PlayWindows().size());
-                return Failure(line.number, "window " + std::to_string(line.window) +
-                                                (fDocuments.size() > 1 ? ": the play has " : ": the document has ") +
+                InterfacePtr<IDocumentWindowList> windows(document, IID_IDOCUMENTWINDOWLIST);
+                const int32_t count = windows ? windows->GetWindowCount() : 0;
+                return Failure(line.number, "window " + std::to_string(line.window) + ": the document has " +
                                                 std::to_string(count) + (count == 1 ? " window" : " windows"),
                                true);
             }
@@ -1219,27 +1276,57 @@ private:
         return std::nullopt;
     }
 
-    // The windows lines may name, in order: the windows of the document the
-    // play began in, then those of each document a window line opened.
-    std::vector<IDocumentPresentation*> PlayWindows() const {
-        std::vector<IDocumentPresentation*> all;
-        for (IDocument* document : fDocuments) {
-            const std::vector<IDocument*> open = qvh::OpenDocuments();
-            if (std::find(open.begin(), open.end(), document) == open.end()) continue;
-            InterfacePtr<IDocumentWindowList> windows(document, IID_IDOCUMENTWINDOWLIST);
-            for (int32_t i = 0; windows && i < windows->GetWindowCount(); ++i)
-                all.push_back(NthWindow(document, i + 1));
+    // The documents of the play: the first one's window, and those that open
+    // lines opened (closed again when the play ends).
+    std::optional<InputScript::Failure> PlayDocumentLine(const Line& line, InputScript::Played& result) {
+        if (!Settle()) return Gone(line);
+        if (!fFirstDocument) fFirstDocument = DocumentOf(PresentationOf(fWindow));
+        IDocument* front = DocumentOf(PresentationOf(fWindow));
+        IDocumentPresentation* to = nullptr;
+        if (line.action == Action::kSave) {
+            std::string error;
+            if (!front || !SaveDocument(front, line.name, &error))
+                return Failure(line.number, "save: " + (front ? error : std::string("the window shows no document")), false);
+            result.report = "saved " + EscapeForMessage(line.name, 4096);
+            return std::nullopt;
         }
-        return all;
-    }
-    IDocumentPresentation* PlayWindow(int32_t number) const {
-        const std::vector<IDocumentPresentation*> all = PlayWindows();
-        return number >= 1 && number <= static_cast<int32_t>(all.size()) ? all[number - 1] : nullptr;
-    }
-    int32_t PlayWindowNumber(IDocumentPresentation* presentation) const {
-        const std::vector<IDocumentPresentation*> all = PlayWindows();
-        const auto it = std::find(all.begin(), all.end(), presentation);
-        return it == all.end() ? WindowNumber(presentation) : static_cast<int32_t>(it - all.begin()) + 1;
+        if (line.action == Action::kOpen) {
+            if (!fOpenWindow) return Failure(line.number, "open: no layout window can be opened here", true);
+            std::string error;
+            IDocument* opened = OpenDocument(line.name, &error);
+            if (!opened) return Failure(line.number, "open: " + error, true);
+            fOpened.push_back(opened);
+            to = fOpenWindow(opened);
+            if (!to) return Failure(line.number, "open: no layout window could be opened", false);
+            result.report = "opened \"" + EscapeForMessage(opened->GetName(), 4096) + "\"";
+        } else if (line.action == Action::kClose) {
+            const auto it = std::find(fOpened.begin(), fOpened.end(), front);
+            if (it == fOpened.end()) return Failure(line.number, "close: only a document an open line opened closes", true);
+            fOpened.erase(it);
+            result.report = "closed \"" + EscapeForMessage(front->GetName(), 4096) + "\"";
+            // The input of the window that goes goes with it.
+            fInput.reset();
+            fWindow = nullptr;
+            CloseDocument(front);
+            fLoop->RunUntilIdle();
+            to = NthWindow(fFirstDocument, 1);
+        } else {
+            std::vector<IDocument*> documents{fFirstDocument};
+            documents.insert(documents.end(), fOpened.begin(), fOpened.end());
+            if (line.window > static_cast<int32_t>(documents.size()))
+                return Failure(line.number, "document " + std::to_string(line.window) + ": the play knows " +
+                                                std::to_string(documents.size()) + " documents", true);
+            to = NthWindow(documents[static_cast<size_t>(line.window - 1)], 1);
+        }
+        if (!to) return Failure(line.number, WordOf(line.action) + std::string(": the document has no window"), false);
+        to->MakeActive();
+        qelui::ui::UI_Window* ui = UIWindowOf(to);
+        if (!ui) return Failure(line.number, "the window has no toolkit window to play into", false);
+        fWindow = ui;
+        fView = FirstLayoutView(to);
+        fInput = std::make_unique<WindowInput>(*ui);
+        if (!Settle()) return Gone(line);
+        return std::nullopt;
     }
 
     InputScript::Failure Gone(const Line& line) {
@@ -1315,13 +1402,13 @@ private:
     std::unique_ptr<WindowInput> fInput;
     EventLoop* fLoop;
     InputScript::WindowOpener fOpenWindow;
+    IDocument* fFirstDocument = nullptr;
+    std::vector<IDocument*> fOpened;  // by open lines, still open
     bool fButton = false;
     ZQPoint fLast{0, 0};
     bool fGesture = false;  // a gesture runs
     ZQPoint fGesturePoint{0, 0};
     std::map<int32_t, char16_t> fKeys;  // held by keydown
-    std::vector<IDocument*> fDocuments;  // whose windows lines may name, in order
-    std::vector<IDocument*> fOpened;     // opened by the play
 };
 
 } // namespace
@@ -1330,7 +1417,9 @@ std::optional<InputScript::Failure> InputScript::Play(qelui::ui::UI_Window& wind
                                                       const std::function<void(const Played&)>& played,
                                                       const WindowOpener& openWindow) const {
     Player player(*this, window, layoutView, openWindow);
-    return player.Run(played);
+    auto failure = player.Run(played);
+    player.CloseOpened();
+    return failure;
 }
 
 } // namespace qvh

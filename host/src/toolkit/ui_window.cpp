@@ -1,4 +1,7 @@
 #include "toolkit/ui_window.h"
+#include "widgets/cursors.h"
+#include "../widgets/cursor_dispatch.h"
+#include "widgets/input_state.h"
 
 #include "../dnd/drag_drop_internal.h"
 
@@ -12,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include <chrono>
+#include <thread>
 
 #include "../files/atomic_file.h"
 #include "../files/png_file.h"
@@ -31,6 +36,8 @@
 #include "widgets/tools.h"
 #include "tracking/tracking.h"
 #include "x11_output.h"
+#include "../tracking/tracking_internal.h"
+#include "../widgets/dispatch_internal.h"
 
 namespace qelui::ui {
 namespace {
@@ -432,9 +439,12 @@ bool UI_Window::Paint() {
     SynchronizeNodes();
     HRGN region = fInvalid;
     fInvalid = CreateRectRgn(0, 0, 0, 0);
+    const auto paintStart = std::chrono::steady_clock::now();
     TakeOffOverlays();
     PaintRegion(region);
     PutBackOverlays();
+    if (fPaintSlowdown > 1)
+        std::this_thread::sleep_for((std::chrono::steady_clock::now() - paintStart) * (fPaintSlowdown - 1));
     // X11 output: the painted part goes to the X11 window.
     RECT painted{};
     GetRgnBox(region, &painted);
@@ -654,6 +664,24 @@ bool UI_Window::DispatchEvent(IEvent* event) {
     if (fContent) {
         const POINT g = event->GlobalWhere();
         event->SetWindowWhere(fContent->GlobalToWindow(ZQPoint{static_cast<ZQReal>(g.x), static_cast<ZQReal>(g.y)}));
+    }
+    // The cursor follows what a press would do where the pointer rests, as
+    // the pointer moves and the keys change (the cursor manager asks the
+    // provider of the widget under the pointer).
+    if (const IEvent::EventType kind = event->GetType();
+        fContent && fRoot && (kind == IEvent::kMouseMove || kind == IEvent::kKeyDown || kind == IEvent::kKeyUp)) {
+        const bool keyEvent = kind != IEvent::kMouseMove;
+        const POINT at = keyEvent ? GetGlobalMouseLocation() : event->GlobalWhere();
+        SynchronizeNodes();
+        const ZQPoint w = fContent->GlobalToWindow(ZQPoint{static_cast<ZQReal>(at.x), static_cast<ZQReal>(at.y)});
+        IControlView* widget = nullptr;
+        for (UI_Node* node = fRoot->UI_FindNodeAt({static_cast<float>(w.x), static_cast<float>(w.y)}); node && !widget;
+             node = node->UI_GetParentNode()) {
+            IControlView* candidate = ql_utils::GetWidgetFromUI_Node(node);
+            InterfacePtr<ICursorRegion> region(candidate, IID_ICURSORREGION);
+            if (region) widget = candidate;
+        }
+        if (widget) qvh::detail::UpdateCursorForEvent(event, widget);
     }
     if (qvh::detail::WatchEvent(event)) {
         event->SetUI_DoEventHandledState(1);

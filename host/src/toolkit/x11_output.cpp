@@ -189,6 +189,40 @@ void UpdateTitle(XWindow& w) {
     SetTitle(w, title);
 }
 
+// Puts the pixels [l, r) x [t, b) of `image` (32-bit pixels in the
+// server's byte order, as a 24-bit true-colour visual takes them) straight
+// into the window: cairo's shared-memory upload, which a copy through
+// cairo takes for some regions, loses a block of its bookkeeping each time.
+// False when the visual takes other pixels (then cairo copies).
+bool PutPixels(XWindow& w, cairo_surface_t* image, int l, int t, int r, int b) {
+    Display* d = gConnection->display;
+    const int screen = DefaultScreen(d);
+    Visual* visual = DefaultVisual(d, screen);
+    if (DefaultDepth(d, screen) != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
+        visual->blue_mask != 0xFF || cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32)
+        return false;
+    unsigned char* pixels = cairo_image_surface_get_data(image);
+    if (!pixels) return false;
+    XImage* frame = XCreateImage(d, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(pixels),
+                                 static_cast<unsigned>(cairo_image_surface_get_width(image)),
+                                 static_cast<unsigned>(cairo_image_surface_get_height(image)), 32,
+                                 cairo_image_surface_get_stride(image));
+    if (!frame) return false;
+    if (frame->bits_per_pixel != 32) {
+        frame->data = nullptr;
+        XDestroyImage(frame);
+        return false;
+    }
+    // cairo's pixels are native-endian words.
+    const int host = 1;
+    frame->byte_order = *reinterpret_cast<const char*>(&host) == 1 ? LSBFirst : MSBFirst;
+    XPutImage(d, w.id, DefaultGC(d, screen), frame, l, t, l, t, static_cast<unsigned>(r - l),
+              static_cast<unsigned>(b - t));
+    frame->data = nullptr;  // the surface's, not the image's to free
+    XDestroyImage(frame);
+    return true;
+}
+
 // Copies device pixels [x, x + width) x [y, y + height) of the window's
 // image surface to its X11 window.
 void Copy(XWindow& w, int x, int y, int width, int height) {
@@ -199,6 +233,10 @@ void Copy(XWindow& w, int x, int y, int width, int height) {
     const int r = std::min(pw, x + width), b = std::min(ph, y + height);
     if (r <= l || b <= t) return;
     cairo_surface_flush(image);
+    if (PutPixels(w, image, l, t, r, b)) {
+        if (!gConnection->lost) XFlush(gConnection->display);
+        return;
+    }
     cairo_t* cr = cairo_create(w.surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, image, 0, 0);
@@ -237,6 +275,9 @@ constexpr PointerShape kCursorShapes[] = {
     {291, XC_plus, "plus"},                           // zooming in
     {292, XC_circle, "circle"},                       // zooming out
     {300, XC_dotbox, "dotbox"},                       // no further zoom
+    {304, XC_top_left_arrow, "top_left_arrow"},       // selecting a group's member
+    {307, XC_top_left_arrow, "top_left_arrow"},       //   with Command
+    {310, XC_cross, "cross"},                         // transforming the selection
     {370, XC_hand2, "hand2"},                         // the hand, ready to grab
     {371, XC_hand1, "hand1"},                         // the hand, grabbing
     {389, XC_hand2, "hand2"},                         // a click that unlocks

@@ -11,6 +11,7 @@
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_state.h"
+#include "tracking_internal.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "om/utils.h"
 #include "widgets/sprite.h"
 #include "tracking/tracking.h"
+#include "tracking_internal.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // pushed, and the tracker base. The session keeps the state (on the
 // utilities boss), so every host starts with nothing running.
 #include "tracking/tracking.h"
+#include "widgets/cursors.h"
+#include "../widgets/cursor_dispatch.h"
 
 #include "../dnd/drag_drop_internal.h"
 
@@ -40,6 +42,8 @@
 #include "widgets/panorama.h"
 #include "widgets/snap_to.h"
 #include "tracking/interaction_tunables.h"
+#include "tracking_internal.h"
+#include "../widgets/dispatch_internal.h"
 
 namespace {
 
@@ -108,7 +112,7 @@ void LetGoOfRunningTracker() {
     Utils<IHostTrackingState> state;
     if (!state || !state->running) return;
     if (CTracker* base = state->runningBase) {
-        base->FinishTracking();
+        base->FinishTracking(false);
         return;
     }
     // A tracker of its own making: only the machinery's hold goes.
@@ -183,31 +187,31 @@ bool16 IsDragOrTrackInProgress() {
     return (state && state->running) || qvh::detail::IsDragInProgress() ? 1 : 0;
 }
 
-// The handler a tracker pushes: moves continue the tracking, the button-up
-// ends it, Escape and deactivation abort it; every other event is taken so
-// that nothing under the pointer reacts while the tracker runs.
-class CTracker::TrackerEventHandler final : public CEventHandler {
-public:
-    TrackerEventHandler(IZQUnknown* boss, CTracker* tracker) : CEventHandler(boss), fTracker(tracker) {}
-    bool16 MouseMove(IEvent* e) override { return fTracker->HandleContinueTracking(e), 1; }
-    bool16 MouseDrag(IEvent* e) override { return fTracker->HandleContinueTracking(e), 1; }
-    bool16 LButtonUp(IEvent* e) override { return fTracker->EndTracking(e), 1; }
-    bool16 RButtonUp(IEvent* e) override { return fTracker->EndTracking(e), 1; }
-    bool16 LButtonDn(IEvent*) override { return 1; }
-    bool16 RButtonDn(IEvent*) override { return 1; }
-    bool16 ButtonDblClk(IEvent*) override { return 1; }
-    bool16 ButtonTrplClk(IEvent*) override { return 1; }
-    bool16 KeyDown(IEvent* e) override {
-        if (e && e->GetVirtualKey() == kEscapeVirtualKey) fTracker->AbortTracking(e);
-        return 1;
-    }
-    bool16 Deactivate(IEvent* e) override { return fTracker->AbortTracking(e), 1; }
+ITracker* CTrackerEventHandler::Tracker() const {
+    if (fTracker) return fTracker;
+    // The tracker lives on the same boss: no reference is kept.
+    InterfacePtr<ITracker> tracker(const_cast<CTrackerEventHandler*>(this), IID_ITRACKER);
+    return tracker.get();
+}
 
-    static constexpr int32 kEscapeVirtualKey = 0x1B;
-
-private:
-    CTracker* fTracker;
-};
+bool16 CTrackerEventHandler::MouseMove(IEvent* e) {
+    if (ITracker* t = Tracker()) t->HandleContinueTracking(e);
+    return 1;
+}
+bool16 CTrackerEventHandler::MouseDrag(IEvent* e) { return MouseMove(e); }
+bool16 CTrackerEventHandler::LButtonUp(IEvent* e) {
+    if (ITracker* t = Tracker()) t->EndTracking(e);
+    return 1;
+}
+bool16 CTrackerEventHandler::RButtonUp(IEvent* e) { return LButtonUp(e); }
+bool16 CTrackerEventHandler::KeyDown(IEvent* e) {
+    if (ITracker* t = Tracker(); t && e && e->GetVirtualKey() == kEscapeVirtualKey) t->AbortTracking(e);
+    return 1;
+}
+bool16 CTrackerEventHandler::Deactivate(IEvent* e) {
+    if (ITracker* t = Tracker()) t->AbortTracking(e);
+    return 1;
+}
 
 // The tracker's running timers, one per class.
 struct CTracker::Timers {
@@ -265,7 +269,7 @@ uint32_t CTracker::GetElapsedTime() const { return GetTickCount() - fBeginTime; 
 CTracker::~CTracker() {
     for (auto& [cls, entry] : fTimers->running)
         if (entry->timer) entry->timer->Stop();
-    if (fHandlerPushed) qvh::detail::PopTrackerEventHandler(fHandler.get());
+    if (fHandlerPushed) qvh::detail::PopTrackerEventHandler(fPushed);
     if (fView) fView->Release();
     if (fSnapTo) fSnapTo->Release();
     if (fItemContext) fItemContext->Release();
@@ -369,7 +373,7 @@ void CTracker::ChangeModalCursor(int32 cursorID) {
     qvh::SetViewCursor(fView, cursorID);
 }
 
-void CTracker::FinishTracking() {
+void CTracker::FinishTracking(bool showCursor) {
     fTracking = 0;
     if (fCursorChanged) {
         qvh::SetViewCursor(fView, fCursorBefore);
@@ -378,19 +382,33 @@ void CTracker::FinishTracking() {
     for (auto& [cls, entry] : fTimers->running)
         if (entry->timer) entry->timer->Stop();
     PopEventHandler();
+    // The machinery's reference may be the last one: the view is held
+    // apart from the tracker.
+    InterfacePtr<ICursorRegion> region(showCursor ? fView : nullptr, IID_ICURSORREGION);
+    InterfacePtr<IControlView> view(region.get(), IID_ICONTROLVIEW);
     qvh::detail::TrackerFinished(this);
+    // The view shows what a press would do now that none runs.
+    if (view) qvh::detail::UpdateCursorForEvent(nullptr, view.get());
 }
 
 void CTracker::PushEventHandler() {
     if (fHandlerPushed) return;
-    if (!fHandler) fHandler = std::make_unique<TrackerEventHandler>(fBoss, this);
-    qvh::detail::PushTrackerEventHandler(fHandler.get());
+    // The boss's own handler when it has one (held without a reference: it
+    // lives as long as the boss).
+    InterfacePtr<IEventHandler> own(fBoss, IID_ITRACKEREVENTHANDLER);
+    if (own) {
+        fPushed = own.get();
+    } else {
+        if (!fHandler) fHandler = std::make_unique<CTrackerEventHandler>(fBoss, this);
+        fPushed = fHandler.get();
+    }
+    qvh::detail::PushTrackerEventHandler(fPushed);
     fHandlerPushed = true;
 }
 
 void CTracker::PopEventHandler() {
     if (!fHandlerPushed) return;
-    qvh::detail::PopTrackerEventHandler(fHandler.get());
+    qvh::detail::PopTrackerEventHandler(fPushed);
     fHandlerPushed = false;
 }
 

@@ -7,12 +7,14 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "cmd/command_checker.h"
+#include "cmd/path_point_transform.h"
 #include "doc/doc_utils.h"
 #include "doc/page_item.h"
 #include "gfx/graphics_context.h"
 #include "gfx/hit_test.h"
 #include "om/utils.h"
 #include "sel/scrap.h"
+#include "tracking/interaction_tunables.h"
 #include "tracking/resize_tracking.h"
 #include "tracking/tracker_feedback.h"
 #include "sel/selection.h"
@@ -63,6 +65,27 @@ UIDList SelectedUnlockedItems(IControlView* view) {
     return items;
 }
 
+// The selected path points of the view's items that may change, when the
+// selection holds points in path-selection mode; empty otherwise.
+PathSelectionList SelectedPoints(IControlView* view) {
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view) : nullptr);
+    InterfacePtr<IPathSelectionSuite> suite(
+        manager ? static_cast<IPathSelectionSuite*>(manager->QuerySuite(IID_IPATHSELECTIONSUITE)) : nullptr);
+    PathSelectionList points(manager ? manager->GetDataBase() : nullptr);
+    if (!suite || !suite->GetPathSelectionMode() || suite->IsPointSelectionEmpty()) return points;
+    UIDList items(manager->GetDataBase());
+    suite->GetItemsWithSelectedPoints(&items);
+    for (int32 i = 0; i < items.Length(); ++i) {
+        InterfacePtr<IPageItemData> item(items.GetRef(i), IID_IPAGEITEMDATA);
+        if (item && item->IsLocked()) continue;
+        std::vector<PointSelector> selectors;
+        suite->GetSelectedPoints(items.GetRef(i), &selectors);
+        points.Add(items.GetRef(i), selectors);
+    }
+    return points;
+}
+
 } // namespace
 
 CTransformTracker::CTransformTracker(IZQUnknown* boss) : CLayoutTracker(boss) {
@@ -89,9 +112,13 @@ void CTransformTracker::SetReferencePoint(const ZQPoint& point, int32 position) 
 
 bool16 CTransformTracker::BeginTracking(IEvent* event) {
     fOriginal = SelectedUnlockedItems(fView);
+    fPoints = SelectedPoints(fView);
+    fPathPoints = fPoints.IsEmpty() ? 0 : 1;
+    if (fPathPoints) fOriginal = fPoints.GetItemList();
     fWorking = fOriginal;
     fItemsCached = !fOriginal.IsEmpty();
-    fDuplicating = TrackerModifiers::Of(event).option;
+    // Points are transformed in place: Option copies items only.
+    fDuplicating = TrackerModifiers::Of(event).option && !fPathPoints;
     fFlags = 0;
     // The centre of the items until the tracker says where the point is.
     if (!fOriginal.IsEmpty()) {
@@ -112,9 +139,19 @@ const UIDList& CTransformTracker::GetItemsToTransform(bool16 original) { return 
 
 bool16 CTransformTracker::IsDuplicating() const { return fDuplicating; }
 
+ICommand* CTransformTracker::NewTransformCommand() const {
+    ICommand* command = CmdUtils::CreateCommand(fPathPoints ? kTransformPathPointsCmdBoss : kTransformPageItemsCmdBoss);
+    if (!command) return nullptr;
+    command->SetItemList(fOriginal);
+    if (fPathPoints)
+        if (InterfacePtr<IPathPointListCmdData> points{command, IID_IPATHPOINTLISTCMDDATA}) points->Set(fPoints);
+    return command;
+}
+
 void CTransformTracker::HandleStartDrag(const ZQPoint&) {
     fDrag.started = 1;
     fMoves = 0;
+    StartTimer(kTransformAutoScrollTimerClass, kAutoScrollPeriod, kAutoScrollPeriod, kAutoScrollPeriod);
     StartDrag(fDrag.pressPasteboard);
     // The session's tracking feedback follows a transform by hand.
     if (Utils<ITrackingFeedbackUtils> feedback; feedback && !fFeedbackBegun) {
@@ -138,6 +175,10 @@ void CTransformTracker::ContinueTracking(const ZQPoint& where, bool16) {
 }
 
 void CTransformTracker::TimerMessage(uint32_t bits) {
+    if (bits == kTransformAutoScrollTimerClass.Get()) {
+        if (fDrag.started) AutoScroll(fDrag.currentPasteboard, 0);
+        return;
+    }
     CLayoutTracker::TimerMessage(bits);
     if ((GetTrackingState() & kMouseSteady) && !IsLive()) TurnLive();
 }
@@ -174,7 +215,20 @@ void CTransformTracker::AbortTracking(IEvent* event) {
     CLayoutTracker::AbortTracking(event);
 }
 
-void CTransformTracker::AutoScroll(const ZQPoint&, bool16) {}
+void CTransformTracker::AutoScroll(const ZQPoint& where, bool16) {
+    InterfacePtr<IPanorama> panorama(fView, IID_IPANORAMA);
+    if (!panorama || !fView) return;
+    const ZQPoint delta = panorama->GetAutoScrollDelta(where);
+    if (std::fabs(delta.x) < kZQRealTolerance && std::fabs(delta.y) < kZQRealTolerance) return;
+    panorama->ScrollBy(delta, 1, nullptr);
+    Feedback().Scroll();
+    // The pointer stays where it is in the window, over another point now.
+    const ZQMatrix toWindow = fView->GetContentToWindowMatrix();
+    if (std::fabs(toWindow.Determinant()) < kZQRealTolerance) return;
+    fDrag.previousPasteboard = fDrag.currentPasteboard;
+    fDrag.currentPasteboard = toWindow.Inverse().Transform(fDrag.currentWindow);
+    ContinueDrag(fDrag.currentPasteboard, fDrag.now.shift);
+}
 
 ICommand* CTransformTracker::QueryTransformCommand() {
     if (!fCommand) fCommand = CreateTransformCommand();

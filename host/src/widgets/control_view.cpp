@@ -13,6 +13,7 @@
 #include "widgets/event_handler.h"
 #include "widgets/panorama.h"
 #include "widgets/widget_parent.h"
+#include "dispatch_internal.h"
 
 namespace {
 

@@ -142,6 +142,38 @@ std::string WriteFieldValue(ZQReal value, const std::string& suffix) {
     return s + suffix;
 }
 
+ZQReal CTextValue::GetTextAsValue(const std::string& text, int16* state) const {
+    ZQReal value = 0;
+    FieldUnit unit = FieldUnit::kNone;
+    const bool ok = ReadFieldValue(text, &value, &unit);
+    if (state) *state = ok ? kValid : kNotAValue;
+    return ok ? value : 0;
+}
+
+std::string CTextValue::FormatValue(ZQReal value) const { return WriteFieldValue(value, ""); }
+
+ZQReal PercentTextValue::GetTextAsValue(const std::string& text, int16* state) const {
+    ZQReal value = 0;
+    FieldUnit unit = FieldUnit::kNone;
+    const bool ok = ReadFieldValue(text, &value, &unit);
+    const int16 read = !ok ? kNotAValue : unit == FieldUnit::kNone || unit == FieldUnit::kPercent ? kValid : kOtherKind;
+    if (state) *state = read;
+    return read == kValid ? value : 0;
+}
+
+std::string PercentTextValue::FormatValue(ZQReal value) const { return WriteFieldValue(value, "%"); }
+
+ZQReal MeasurementTextValue::GetTextAsValue(const std::string& text, int16* state) const {
+    ZQReal value = 0;
+    FieldUnit unit = FieldUnit::kNone;
+    const bool ok = ReadFieldValue(text, &value, &unit);
+    const int16 read = !ok ? kNotAValue : unit == FieldUnit::kNone || unit == FieldUnit::kLength ? kValid : kOtherKind;
+    if (state) *state = read;
+    return read == kValid ? value : 0;
+}
+
+std::string MeasurementTextValue::FormatValue(ZQReal value) const { return WriteFieldValue(value, " pt"); }
+
 IActiveContext* CDialogController::QueryDialogContext() {
     ISession* session = GetExecutionContextSession();
     IActiveContext* context = session ? session->GetActiveContext() : nullptr;
@@ -162,14 +194,20 @@ void CDialogController::SetTextValue(const WidgetID& widget, ZQReal value, bool1
     IControlView* field = FindWidget(widget);
     if (!field) return;
     LastValid()[this][widget.Get()] = value;
-    SetText(field, WriteFieldValue(value, SuffixOf(widget)), notify != 0);
+    const CTextValue* textValue = TextValueOf(widget);
+    SetText(field, textValue ? textValue->FormatValue(value) : WriteFieldValue(value, SuffixOf(widget)), notify != 0);
 }
 
 ZQReal CDialogController::GetTextValue(const WidgetID& widget, bool16* valid, FieldUnit* unit) const {
     IControlView* field = FindWidget(widget);
     ZQReal value = 0;
     FieldUnit read = FieldUnit::kNone;
-    const bool ok = field && ReadFieldValue(TextOf(field), &value, &read);
+    bool ok = field && ReadFieldValue(TextOf(field), &value, &read);
+    if (const CTextValue* textValue = field ? TextValueOf(widget) : nullptr) {
+        int16 state = CTextValue::kNotAValue;
+        value = textValue->GetTextAsValue(TextOf(field), &state);
+        ok = state == CTextValue::kValid;
+    }
     if (valid) *valid = ok ? 1 : 0;
     if (unit) *unit = read;
     auto& last = LastValid()[this];

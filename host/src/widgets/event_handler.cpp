@@ -13,6 +13,7 @@
 #include "widgets/control_view.h"
 #include "widgets/hosted_widget.h"
 #include "widgets/widget_parent.h"
+#include "dispatch_internal.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "om/utils.h"
 #include "runtime/alloc.h"
 #include "widgets/event_handler.h"
+#include "dispatch_internal.h"
 
 namespace {
 

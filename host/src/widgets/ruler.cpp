@@ -22,6 +22,7 @@ void ContributeRulers(qvh::detail::HostBossContribution& contribution) {
     RegisterHostImplementation<RulerLayoutWidget>(kHostRulerLayoutWidgetImpl);
     RegisterHostImplementation<QLHorizontalRulerView>(kHostHorizontalRulerViewImpl);
     RegisterHostImplementation<QLVerticalRulerView>(kHostVerticalRulerViewImpl);
+    RegisterHostImplementation<RulerTicksDisplay>(kHostRulerTicksDisplayImpl);
     for (auto [boss, view] : {std::pair{kHostHorizontalRulerBoss, kHostHorizontalRulerViewImpl},
                               std::pair{kHostVerticalRulerBoss, kHostVerticalRulerViewImpl}}) {
         contribution.bosses.push_back({boss,
@@ -30,6 +31,7 @@ void ContributeRulers(qvh::detail::HostBossContribution& contribution) {
                                         {IID_IPANORAMA, kHostPanoramaImpl},
                                         {IID_IRULERSNAPPING, kHostRulerSnappingImpl},
                                         {IID_IRULERLAYOUTWIDGET, kHostRulerLayoutWidgetImpl},
+                                        {IID_IRULERTICKSDISPLAY, kHostRulerTicksDisplayImpl},
                                         {IID_ISUBJECT, kHostSubjectImpl},
                                         {IID_IWIDGETPARENT, kHostWidgetParentImpl}}});
     }
@@ -146,12 +148,24 @@ void QLRulerView::Resize(const ZQPoint& size, bool16 invalidate) {
     if (auto* own = dynamic_cast<CPanorama*>(panorama.get())) own->FollowPrimary();
 }
 
+void RulerTicksDisplay::ShowTicks() { Set(1); }
+void RulerTicksDisplay::HideTicks() { Set(0); }
+
+void RulerTicksDisplay::Set(bool16 shown) {
+    if (fShown == shown) return;
+    fShown = shown;
+    InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+    if (view) view->InvalidateRect(nullptr);
+}
+
 void QLRulerView::QL_Draw(inkloom::Inkloom* drawer) const {
     if (!drawer) return;
     const ZQRect frame = GetFrame();
     const float width = static_cast<float>(frame.Width());
     const float height = static_cast<float>(frame.Height());
     drawer->FillRect(0.0f, 0.0f, width, height, kBarColor);
+    InterfacePtr<IRulerTicksDisplay> display(fBoss, IID_IRULERTICKSDISPLAY);
+    if (display && !display->AreTicksShown()) return;
     const bool horizontal = fAxis == Axis::kHorizontal;
     const ZQRect window = GetWindowFrame();
     const float across = horizontal ? height : width;

@@ -21,6 +21,7 @@
 #include "tracking/move_tracking.h"
 #include "widgets/selection_box.h"
 #include "tracking/tracking.h"
+#include "../tracking/tracking_internal.h"
 
 namespace qvh::detail {
 namespace {

@@ -39,6 +39,7 @@
 #include "widgets/control_view.h"
 #include "widgets/event_handler.h"
 #include "widgets/handle_shape.h"
+#include "dispatch_internal.h"
 
 namespace qvh {
 namespace {

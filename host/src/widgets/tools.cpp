@@ -18,6 +18,8 @@
 #include "subj/subject.h"
 #include "ids/host_impl_ids.h"
 #include "doc/stream.h"
+#include "../tracking/tracking_internal.h"
+#include "dispatch_internal.h"
 
 const std::vector<HostToolClass> kHostToolClasses = {
     {ClassID{7681}, "TemporaryZoomTool"}, {ClassID{9477}, "HostTool9477"},     {ClassID{24326}, "PageTool"},

@@ -23,6 +23,10 @@ constexpr ClassID kFitPageItemInWindowCmdBoss{211322};
 constexpr ClassID kScrollToSelectionCmdBoss{118789};
 // The view-mode command.
 constexpr ClassID kSetPreviewPrefsCmdBoss{118833};
+// The command that sets the hand tool's preference, and (host-chosen) the
+// boss of its script provider.
+constexpr ClassID kSetGrabberPrefsCmdBoss{118867};
+constexpr ClassID kGrabberPrefsScriptProviderBoss{0xF15010};
 // Broadcast by the fit command on its view and by the scroll-to-point
 // command on the view's panorama (protocol IID_IPANORAMA).
 constexpr ClassID kFitPageItemInWindowMsg{118828};
@@ -158,6 +162,15 @@ constexpr ClassID kLayoutTrackerBeginMessage{118993};
 constexpr ClassID kLayoutSelectionFactoryBoss{211320};
 // The boss of the flex-gap tracker: a press on a gap of a selected flex item.
 constexpr ClassID kFlexGapTrackerBoss{118983};
+// Live corners: the drag of a diamond, the click on the mode switch, their
+// tracker types, and the drawing of the adornments with the selection.
+constexpr ClassID kLiveCornerAdornmentTrackerBoss{0xF16050};
+constexpr ClassID kLiveModeEnableTrackerBoss{0xF16051};
+constexpr ClassID kLiveCornerDrawServiceBoss{0xF16052};
+constexpr ClassID kLiveCornerTrackerType{0xF16053};
+constexpr ClassID kLiveModeSwitchTrackerType{0xF16054};
+// The feedback of page items dragged over a flex container: its insertion bar.
+constexpr ClassID kFlexDDSpriteBoss{0xF16055};
 constexpr ClassID kHiddenLockedSelectionFilterBoss{118834};
 constexpr ClassID kCrossSpreadSelectionFilterBoss{118825};
 constexpr ClassID kParentChildSelectionFilterBoss{211321};

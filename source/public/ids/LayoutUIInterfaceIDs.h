@@ -14,6 +14,7 @@ constexpr ZQIID IID_IOPENLAYOUTPRESENTATIONCMDDATA{118821};
 constexpr ZQIID IID_ILAYOUTINVALOBSERVER{118836};
 constexpr ZQIID IID_ILAYOUTSCROLLINGINFO{118844};
 constexpr ZQIID IID_ILAYOUTUIUTILS{118846};
+constexpr ZQIID IID_ITRANSFORMUIUTILS{118841};
 constexpr ZQIID IID_IGUIDEZOOMFACTOROBSERVER{118849};
 constexpr ZQIID IID_ILAYOUTMASTERLISTOBSERVER{118850};
 constexpr ZQIID IID_ILAYOUTMASTERPAGEOBSERVER{118851};
@@ -87,6 +88,8 @@ constexpr ZQIID IID_IEMPTYAREADRAG{118889};
 // the event watcher), which the tool starts when it becomes active.
 constexpr ZQIID IID_IPOINTERTOOLMOUSEWATCHER{118831};
 constexpr ZQIID IID_IPOINTERTOOLEVENTWATCHER{118832};
+// The selection tool's observer of the tool, the view and its scroll and zoom.
+constexpr ZQIID IID_IPOINTERTOOLOBSERVER{118834};
 // The in-sync flag of the Zorbe badge's boss (an IBoolData).
 constexpr ZQIID IID_IZORBEINSYNCFLAG{118896};
 // What the place tracker reads of the place gun, and the grid its sprite

@@ -25,6 +25,8 @@ constexpr WidgetID kDirectSelectToolWidgetID{118799};
 constexpr WidgetID kRotateToolWidgetID{118802};
 constexpr WidgetID kScaleToolWidgetID{118803};
 constexpr WidgetID kShearToolWidgetID{118804};
+// The tool-box button of the hand tool.
+constexpr WidgetID kGrabberHandToolWidgetID{118800};
 // The buttons of their own of the group alert and of the overrideable group
 // alert (beside the host's OK and Cancel).
 constexpr WidgetID kGroupAlertLockGroupWidgetID{118894};

@@ -35,11 +35,15 @@ TEST_F(DocumentWriteTest, ReadWriteReadGivesTheSameFile) {
         std::string saved = Save(first, "copy.qvdoc.json");
         std::string written = qvh::DocumentToJSON(first);
         EXPECT_EQ(ReadText(saved), written);
-        // Saved into another folder, only the lines of picture links change.
+        // Saved into another folder, only the lines of picture links change
+        // (the pictures, their pixel data files, the pills' icons).
         std::istringstream was(before), is(written);
         std::string a, b;
         while (std::getline(was, a) && std::getline(is, b))
-            if (a != b) EXPECT_TRUE(a.find("\"image\": ") != std::string::npos || a.find("\"icon\": ") != std::string::npos) << a;
+            if (a != b)
+                EXPECT_TRUE(a.find("\"image\": ") != std::string::npos || a.find("\"icon\": ") != std::string::npos ||
+                            a.find("\"file\": ") != std::string::npos)
+                    << a;
         EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), std::count(written.begin(), written.end(), '\n'));
         IDocument* second = qvh::OpenDocument(saved, &error);
         ASSERT_TRUE(second) << error;

@@ -142,7 +142,8 @@ TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineA
     };
     const Case cases[] = {
         {"jump 1,2", "play.txt:1: \"jump\" is not an input line: down, move, up, click, double-click, right-click, "
-                     "wheel, gesture, key, keydown, keyup, tool, wait, snapshot, menu, selection, history, refpoint, dialog, answer, window, place or drag-out"},
+                     "wheel, gesture, key, keydown, keyup, tool, wait, snapshot, menu, selection, history, refpoint, readout, cursor, view, dialog, answer, window, place, eyedropper, open, save, "
+                     "close, document or drag-out"},
         {"answer", "play.txt:1: answer wants a button, 1 to 3"},
         {"answer 4 \"Delete?\"", "play.txt:1: answer wants a button, 1 to 3, got \"4\""},
         {"answer 1 \"Delete?\" again", "play.txt:1: unexpected \"again\" after answer \"Delete?\""},

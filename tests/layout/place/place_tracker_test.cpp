@@ -13,7 +13,10 @@
 #include "doc/page_item.h"
 #include "doc/place_gun.h"
 #include "place/PlacePITracker.h"
+#include "session/unit_prefs.h"
 #include "testkit/picture.h"
+#include "toolkit/ui_window.h"
+#include "win/windows.h"
 
 namespace {
 
@@ -106,6 +109,41 @@ TEST_F(PlaceTrackerTest, AFailedCellEndsTheSheetAndWhatWasPlacedBeforeItStaysAsO
     // No error is left behind for the next command.
     EXPECT_EQ(ErrorUtils::ZQGetGlobalErrorCode(), kSuccess);
     EXPECT_FALSE(qvh::IsCommandSequenceOpen(db));
+}
+
+// PageUp during a contact-sheet drag widens both gaps by the keyboard
+// increment of the unit preferences; a negative increment is no step.
+TEST_F(PlaceTrackerTest, PageUpWidensTheGapsByTheKeyboardIncrement) {
+    const std::string first = Picture("first.png", 20, 10), second = Picture("second.png", 20, 10);
+    ASSERT_EQ(qvh::LoadPlaceGun(document, {first, second}).loaded, 2);
+    InterfacePtr<IUnitPrefs> units(qvh::QueryContextUnitPrefs());
+    ASSERT_TRUE(units);
+    EXPECT_EQ(units->GetKeyboardIncrement(), kDefaultKeyboardIncrement);
+    InterfacePtr<IWindow> iwindow(window, IID_IWINDOW);
+    qelui::ui::UI_Window* ui = iwindow ? iwindow->GetUIWindow() : nullptr;
+    ASSERT_TRUE(ui);
+    PlacePITracker::SharedGrid() = place::Grid{1, 2, 9, 9};
+    ASSERT_TRUE(Press({520, 260}, tools_test::kCommand | tools_test::kShift, kSpread1, kPlaceGunToolBoss));
+    qvh::test::SetVirtualKeyPressed(kVirtualKeyShift, false);
+    qvh::test::SetVirtualKeyPressed(kVirtualKeyControl, false);
+    auto pageUp = [&] {
+        QLEvent key(IEvent::kKeyDown, POINT{0, 0});
+        key.virtualKey = place::kKeyPageUp;
+        ui->DispatchEvent(&key);
+    };
+    struct Case {
+        ZQReal increment;
+        ZQReal gap;  // both gaps after one PageUp more
+    };
+    for (const Case& c : {Case{4, 13}, Case{0.5, 13.5}, Case{-3, 13.5}}) {
+        SCOPED_TRACE(c.increment);
+        units->SetKeyboardIncrement(c.increment);
+        pageUp();
+        EXPECT_EQ(PlacePITracker::SharedGrid().columnGap, c.gap);
+        EXPECT_EQ(PlacePITracker::SharedGrid().rowGap, c.gap);
+    }
+    units->SetKeyboardIncrement(kDefaultKeyboardIncrement);
+    DragTo({590, 390});
 }
 
 TEST_F(PlaceTrackerTest, APictureGoneSinceLoadingIsNotPlacedAndLeavesNoStep) {

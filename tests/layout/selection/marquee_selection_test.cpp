@@ -277,12 +277,11 @@ TEST_F(MarqueeTest, ThePageToolIsActiveUnlessCommandIsHeldAndNoPageIsHitWithoutT
     EXPECT_FALSE(pages->IsPageToolActive());  // the selection tool
     ASSERT_TRUE(toolbox->SetActiveTool(ClassID{24326}));
     EXPECT_TRUE(pages->IsPageToolActive());
-    QLEvent command(IEvent::kKeyDown, POINT{0, 0});
-    command.command = 1;
-    qvh::detail::NoteInputEvent(&command);
+    // The command key held (as a key-down with the command modifier leaves
+    // the input state), then let go.
+    qvh::test::SetVirtualKeyPressed(kVirtualKeyControl, true);
     EXPECT_FALSE(pages->IsPageToolActive());
-    QLEvent released(IEvent::kKeyUp, POINT{0, 0});
-    qvh::detail::NoteInputEvent(&released);
+    qvh::test::SetVirtualKeyPressed(kVirtualKeyControl, false);
     EXPECT_TRUE(pages->IsPageToolActive());
     // Which pages take part is the page suite's to say, which no selection
     // carries: no page, and the page out value is reset.

@@ -38,20 +38,20 @@ TEST_F(NoteOptionsTest, EachAccessorReachesItsUtilityCounterpartWithTheDocuments
     Select({kBlue, kSecondSpreadRect});
     EXPECT_TRUE(footnotes->CanChangeOptions());
     EXPECT_TRUE(endnotes->CanChangeOptions());
-    footnotes->SetOption5(7);
-    footnotes->SetOption25(2.5);
-    footnotes->SetOption33(1);
-    footnotes->SetOption11(uint32{42});
-    footnotes->SetOption13(uint64_t{1} << 40);
-    endnotes->SetOption5(u"Notes");
-    endnotes->SetOption21(uint64_t{99});
-    EXPECT_EQ(footnotes->GetOption4(), 7);
-    EXPECT_EQ(footnotes->GetOption24(), 2.5);
-    EXPECT_EQ(footnotes->GetOption32(), 1);
-    EXPECT_EQ(footnotes->GetOption10(), 42u);
-    EXPECT_EQ(footnotes->GetOption12(), uint64_t{1} << 40);
-    EXPECT_EQ(endnotes->GetOption4(), u"Notes");
-    EXPECT_EQ(endnotes->GetOption20(), 99u);
+    footnotes->SetNumberingStyle(7);
+    footnotes->SetSpaceBefore(2.5);
+    footnotes->SetAllowSplitting(1);
+    footnotes->SetReferenceCharacterStyle(uint32{42});
+    footnotes->SetPrefix(uint64_t{1} << 40);
+    endnotes->SetTitle(u"Notes");
+    endnotes->SetPrefix(uint64_t{99});
+    EXPECT_EQ(footnotes->GetNumberingStyle(), 7);
+    EXPECT_EQ(footnotes->GetSpaceBefore(), 2.5);
+    EXPECT_EQ(footnotes->GetAllowSplitting(), 1);
+    EXPECT_EQ(footnotes->GetReferenceCharacterStyle(), 42u);
+    EXPECT_EQ(footnotes->GetPrefix(), uint64_t{1} << 40);
+    EXPECT_EQ(endnotes->GetTitle(), u"Notes");
+    EXPECT_EQ(endnotes->GetPrefix(), 99u);
     // The suite's SetOptionN wrote the option the utility's GetOption(N - 2) reads.
     const auto stored = Stored(IID_IFOOTNOTEOPTIONSPREFS);
     EXPECT_EQ(stored.at({3, 0}), NoteOptionValue(int64_t{7}));
@@ -59,25 +59,25 @@ TEST_F(NoteOptionsTest, EachAccessorReachesItsUtilityCounterpartWithTheDocuments
     EXPECT_EQ(Stored(IID_IENDNOTEOPTIONSPREFS).at({3, 0}), NoteOptionValue(std::u16string(u"Notes")));
     // Any item of the document answers the same.
     Select({kGroup});
-    EXPECT_EQ(footnotes->GetOption4(), 7);
+    EXPECT_EQ(footnotes->GetNumberingStyle(), 7);
     // Each set is one undo step.
     EXPECT_EQ(History().StepNames().back(), "Note Options");
     ASSERT_TRUE(History().Undo());
-    EXPECT_EQ(endnotes->GetOption20(), 0u);
-    EXPECT_EQ(endnotes->GetOption4(), u"Notes");
+    EXPECT_EQ(endnotes->GetPrefix(), 0u);
+    EXPECT_EQ(endnotes->GetTitle(), u"Notes");
 }
 
 TEST_F(NoteOptionsTest, SelectorsComeFirstAndTheLastSettersHaveNoGetter) {
     Select({kBlue});
-    footnotes->SetOption41(2, 1.25);
-    footnotes->SetOption41(3, 4.5);
-    footnotes->SetOption39(2, 1);
-    EXPECT_EQ(footnotes->GetOption40(2), 1.25);
-    EXPECT_EQ(footnotes->GetOption40(3), 4.5);
-    EXPECT_EQ(footnotes->GetOption38(2), 1);
-    EXPECT_EQ(footnotes->GetOption38(3), 0);
-    footnotes->SetOption62(5, 6, 7);
-    endnotes->SetOption32(8);
+    footnotes->SetRuleWeight(2, 1.25);
+    footnotes->SetRuleWeight(3, 4.5);
+    footnotes->SetRuleOn(2, 1);
+    EXPECT_EQ(footnotes->GetRuleWeight(2), 1.25);
+    EXPECT_EQ(footnotes->GetRuleWeight(3), 4.5);
+    EXPECT_EQ(footnotes->GetRuleOn(2), 1);
+    EXPECT_EQ(footnotes->GetRuleOn(3), 0);
+    footnotes->SetNumberingRange(5, 6, 7);
+    endnotes->SetStory(8);
     const auto stored = Stored(IID_IFOOTNOTEOPTIONSPREFS);
     EXPECT_EQ(stored.at({39, 2}), NoteOptionValue(1.25));
     EXPECT_EQ(stored.at({39, 3}), NoteOptionValue(4.5));
@@ -88,17 +88,17 @@ TEST_F(NoteOptionsTest, SelectorsComeFirstAndTheLastSettersHaveNoGetter) {
 
 TEST_F(NoteOptionsTest, WithNothingSelectedNothingIsReadOrWritten) {
     Select({kBlue});
-    footnotes->SetOption5(3);
+    footnotes->SetNumberingStyle(3);
     Select({});
     const size_t steps = History().StepNames().size();
     EXPECT_FALSE(footnotes->CanChangeOptions());
     EXPECT_GE(qvh::AssertionLog::Count("document"), 1);
-    EXPECT_EQ(footnotes->GetOption4(), 0);
-    footnotes->SetOption5(9);
-    endnotes->SetOption5(u"x");
+    EXPECT_EQ(footnotes->GetNumberingStyle(), 0);
+    footnotes->SetNumberingStyle(9);
+    endnotes->SetTitle(u"x");
     EXPECT_EQ(History().StepNames().size(), steps);
     Select({kBlue});
-    EXPECT_EQ(footnotes->GetOption4(), 3);
+    EXPECT_EQ(footnotes->GetNumberingStyle(), 3);
 }
 
 // Asked through a selection extension for another selection's suite:

@@ -6,8 +6,8 @@
 
 #include "cmd/command_data.h"
 #include "cmd/path_commands.h"
-#include "selection/PathSelectionDocObserver.h"
-#include "selection/IPathSelectionData.h"
+#include "selection/path/PathSelectionDocObserver.h"
+#include "selection/path/IPathSelectionData.h"
 #include "sel/selection_ids.h"
 
 namespace {

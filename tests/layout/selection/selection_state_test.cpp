@@ -9,7 +9,7 @@
 #include "ids/host_class_ids.h"
 #include "runtime/idle_task.h"
 #include "sel/text_focus.h"
-#include "selection/ILayoutTextCache.h"
+#include "selection/textcache/ILayoutTextCache.h"
 #include "selection/ToolChangeSuiteLayoutCSB.h"
 #include "session/locale.h"
 #include "widgets/control_view.h"

@@ -7,7 +7,7 @@
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "sel/editing_suites.h"
-#include "selection/ZOrderSelectSuiteLayoutCSB.h"
+#include "selection/editing/ZOrderSelectSuiteLayoutCSB.h"
 #include "testkit/boss_builder.h"
 
 namespace {

@@ -63,6 +63,9 @@ TEST_F(TrackerRegistersTest, EachRegisterHandsTheRegistryItsTriplesInOrder) {
         {118787, 118883, 118838},
         // The host's place-gun tool makes the layout's place tracker.
         {118787, 0xF0F800, 211250},
+        // A press on a live-corner diamond drags it; one on the mode switch turns the mode on.
+        {118787, 0xF16053, 0xF16050},
+        {118787, 0xF16054, 0xF16051},
     };
     EXPECT_EQ(Registered(kLayoutTrackerRegisterBoss), layout);
     EXPECT_EQ(Registered(kImageTrackerRegisterBoss), Join({Resize(5890), Placed(5890)}));

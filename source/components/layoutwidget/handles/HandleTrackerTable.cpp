@@ -31,7 +31,7 @@ struct Row {
     HandleTracker transform;  // while a transform tool is active
 };
 
-constexpr std::array<Row, 9> kRows = {{
+constexpr std::array<Row, 11> kRows = {{
     {HandleKind::kBoxRotation, {kLayoutWidgetBoss, kRotateToolBoss}, {kLayoutWidgetBoss, kTransformRotateTrackerType}},
     {HandleKind::kBoxOutside, {}, {kLayoutWidgetBoss, kTransformRotateTrackerType}},
     {HandleKind::kBoxHandle, {kHandleContext, kResizeTrackerType}, {kLayoutWidgetBoss, kTransformScaleTrackerType}},
@@ -44,6 +44,8 @@ constexpr std::array<Row, 9> kRows = {{
      {kItemContextClass, kOwnRolloverTrackerType}},
     {HandleKind::kItemDrag, {kItemContextClass, kItemDragTrackerType}, {kItemContextClass, kItemDragTrackerType}},
     {HandleKind::kGuideDrag, {kGuideContextClass, kItemDragTrackerType}, {kGuideContextClass, kItemDragTrackerType}},
+    {HandleKind::kLiveCorner, {kLayoutWidgetBoss, kLiveCornerTrackerType}, {}},
+    {HandleKind::kLiveCornerSwitch, {kLayoutWidgetBoss, kLiveModeSwitchTrackerType}, {}},
 }};
 
 } // namespace

@@ -19,6 +19,8 @@ enum class HandleKind {
     kOwnRolloverItem, // an item with a rollover tracker of its own
     kItemDrag,        // an item's body, dragged (a move, or a drag and drop of the selection)
     kGuideDrag,       // a guide, dragged
+    kLiveCorner,      // a live-corner diamond of a selected frame
+    kLiveCornerSwitch, // the switch that turns a frame's live-corner mode on
 };
 
 // The registry's pair for a press of `kind`; `transformTool`: a transform

@@ -174,10 +174,9 @@ void CLayoutHierarchyObserver::InvalidateItems(const UIDList* items, int32 kind)
             InvalidateShapeIfVisible(contentBounds, shape.get(), data, ClassID{0}, 0);
         }
     }
-    // Kinds 1 and 2 also mark the items' selection feedback in the overlay;
-    // the view's selection manager carries no selection suites in this host
-    // yet, so there is no feedback region to mark.
-    (void)kind;
+    // Moved items and the items of a done command take their selection
+    // feedback along: it is marked in the overlay too.
+    if (kind == kItemsMoved || kind == kItemsDone) drawing.InvalidateSelectionFeedback(*items);
 }
 
 void CLayoutHierarchyObserver::NotifyMovedItemsDrawEvent(const UIDList* items) {

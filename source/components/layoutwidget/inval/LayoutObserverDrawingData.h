@@ -11,7 +11,10 @@
 #include "gfx/graphics_data.h"
 #include "om/session.h"
 #include "widgets/control_view.h"
+#include "widgets/selection_box.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
+#include "utils/SelectionOfView.h"
+#include "win/regions.h"
 
 class LayoutObserverDrawingData final : private IInvalidationTarget {
 public:
@@ -34,6 +37,23 @@ public:
     GraphicsData* Get() { return fView ? &fData : nullptr; }
     IControlView* GetView() const { return fView.get(); }
     ILayoutController* GetController() const { return fController.get(); }
+
+    // The selection feedback of `items` is stale: when the view's selection
+    // shows its box, what the box paints with them goes to the overlay.
+    void InvalidateSelectionFeedback(const UIDList& items) {
+        InterfacePtr<ISelectionBoxHandleShapeSuite> box =
+            layoutselection::QuerySuiteOfView<ISelectionBoxHandleShapeSuite>(fView.get());
+        GraphicsData* data = Get();
+        if (!box || !data || !box->IsSelectionBoxShown(data)) return;
+        InvalidateOverlay(box->GetInvalRegionWithItems(data, items));
+    }
+    // `region` (owned, nil allowed) goes to the controller's overlay and is
+    // deleted.
+    void InvalidateOverlay(HRGN region) {
+        if (!region) return;
+        if (fController) fController->InvalidateOverlayRegion(region, true);
+        DeleteObject(region);
+    }
 
 private:
     void InvalidateRect(const ZQRect* windowRect, bool redraw) override {

@@ -20,6 +20,7 @@
 #include "sel/selection_ids.h"
 #include "sel/selection_suites.h"
 #include "widgets/control_view.h"
+#include "tracking/tracking.h"
 #include "utils/SelectionOfView.h"
 
 QV_REGISTER_IMPLEMENTATION(CLayoutPageItemObserver, kLayoutPageItemObserverImpl)
@@ -38,6 +39,8 @@ constexpr ZQIID kAdornmentsProtocol{11289};
 constexpr ZQIID kShownOnlyProtocols[] = {ZQIID{708}, ZQIID{640}, ZQIID{578}};
 constexpr ClassID kNoSelectionFlagChange{640};
 constexpr ZQIID kNoSelectionFlagProtocol{578};
+// The whole selection, as the selection manager's test takes it.
+constexpr int32 kWholeSelectionScope = 2;
 
 bool IsOneOf(const ZQIID& protocol, std::initializer_list<ZQIID> list) {
     for (const ZQIID& p : list)
@@ -69,11 +72,11 @@ void CLayoutPageItemObserver::Update(const ClassID& change, ISubject* subject, c
                                      void* changedBy) {
     for (const ZQIID& p : kUnexpectedProtocols)
         if (protocol == p) QV_ASSERT_FAIL("Who attached me to this?");
-    // The selection flag (the view's selection manager's own state) is not
-    // offered by this host's selection managers: it stays false.
-    const bool16 selectionFlag = 0;
-    (void)kNoSelectionFlagChange;
-    (void)kNoSelectionFlagProtocol;
+    // The selection flag handed to the shapes: the state of the view's
+    // selection (whether anything is selected), except for the changes that
+    // never carry it.
+    const bool16 selectionFlag =
+        change == kNoSelectionFlagChange || protocol == kNoSelectionFlagProtocol ? 0 : SelectionFlag();
 
     InterfacePtr<IDocument> document(subject, IID_IDOCUMENT);
     if (document && changedBy)
@@ -86,10 +89,22 @@ void CLayoutPageItemObserver::ItemsOfDocumentChanged(const ClassID& change, cons
                                                      bool16 selectionFlag) {
     LayoutObserverDrawingData drawing(this);
     const UIDList* items = static_cast<ICommand*>(changedBy)->GetItemList();
-    if (protocol == kHandlesProtocol || protocol == kSelectionLookProtocol || !items) {
-        // The handles and the selection's look are drawn from the view's
-        // selection suites, which this host's selection managers do not
-        // carry yet: there is no feedback region to mark.
+    if (!items) return;
+    if (protocol == kHandlesProtocol) {
+        // The items' handles changed: drawn again unless a drag draws them now.
+        Utils<IGenericHandleDrawUtils> handles;
+        InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+        if (handles && view && !IsDragOrTrackInProgress()) handles->InvalItemHandles(view.get(), *items, ClassID{0}, 0, 0);
+        drawing.InvalidateSelectionFeedback(*items);
+        return;
+    }
+    if (protocol == kSelectionLookProtocol) {
+        // The selection's look changed: all it paints in the view.
+        InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+        InterfacePtr<ISelectionDataSuite> selection =
+            layoutselection::QuerySuiteOfView<ISelectionDataSuite>(view.get());
+        if (selection) drawing.InvalidateOverlay(selection->GetSelectionViewRegion(view.get()));
+        drawing.InvalidateSelectionFeedback(*items);
         return;
     }
     GraphicsData* data = drawing.Get();
@@ -109,6 +124,12 @@ void CLayoutPageItemObserver::ItemsOfDocumentChanged(const ClassID& change, cons
         if (utils && shape) utils->InvalidateItemCache(shape.get());
     }
     InvalidateSelectedHandles(change, *items);
+    drawing.InvalidateSelectionFeedback(*items);
+}
+
+bool16 CLayoutPageItemObserver::SelectionFlag() {
+    InterfacePtr<ISelectionManager> manager = layoutselection::OfView(this);
+    return manager && manager->SelectionExists(ClassID{0}, kWholeSelectionScope) ? 1 : 0;
 }
 
 // A lock change shows or hides the item's lock: only what the lock paints

@@ -28,4 +28,6 @@ private:
     void InvalidateLockAdornment(IShape* shape, GraphicsData* data);
     // Whether the spread `spread` of the view's document is shown in the view.
     bool IsSpreadShown(IDataBase* db, UID spread);
+    // Whether anything is selected in the view's selection.
+    bool16 SelectionFlag();
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "session/unit_prefs.h"
 #include "cmd/command.h"
 #include "cmd/command_data.h"
 #include "doc/document.h"
@@ -40,9 +41,15 @@ constexpr ZQReal kClickSlop = 3.00000001;
 // The modifier bits of a press.
 constexpr int32 kFirstModifierBit = 1, kShiftBit = 2, kOptionBit = 8, kSpaceBit = 0x20;
 
-// The step of the gaps by a key: the keyboard increment (the host keeps no
-// unit preferences: one point).
-constexpr ZQReal kKeyboardIncrement = 1.0;
+// The step of the gaps by a key: the keyboard increment of the active
+// context's unit preferences (one point without them); a negative one is
+// no step.
+ZQReal KeyboardIncrement() {
+    constexpr ZQReal kTiny = 1e-8;
+    InterfacePtr<IUnitPrefs> units(qvh::QueryContextUnitPrefs());
+    const ZQReal increment = units ? units->GetKeyboardIncrement() : kDefaultKeyboardIncrement;
+    return increment < -kTiny ? 0.0 : increment;
+}
 
 IPlaceGun* QueryGun(IDocument* doc) {
     return doc ? static_cast<IPlaceGun*>(doc->QueryInterface(IID_IPLACEGUN)) : nullptr;
@@ -133,7 +140,7 @@ void PlacePITracker::ContinueTracking(const ZQPoint& where, bool16 mouseDidMove)
     if (place::IsGridKey(key)) {
         fCommandDown = IsCommandKeyPressed();
         place::Grid& grid = SharedGrid();
-        if (place::ApplyGridKey(grid, fGridMode, key, fCommandDown, HasMultiplePlaceItems(), kKeyboardIncrement) ==
+        if (place::ApplyGridKey(grid, fGridMode, key, fCommandDown, HasMultiplePlaceItems(), KeyboardIncrement()) ==
             place::GridKey::kChanged) {
             mouseDidMove = 1;
             InterfacePtr<IPlacePISpriteData> sprite(QuerySpriteData());

@@ -39,12 +39,13 @@ struct ObjectMenuEntry {
     ZQReal position;
 };
 constexpr ObjectMenuEntry kGroupEntries[] = {{kGroupActionID, "Group", 600.0}, {kUngroupActionID, "Ungroup", 610.0}};
-// The Object menu's transform dialogs (its Transform part).
+// The Object menu's transform dialogs, in its Transform submenu.
 constexpr ObjectMenuEntry kTransformEntries[] = {{kMoveDialogActionID, "Move...", 200.0},
                                                  {kRotateDialogActionID, "Rotate...", 210.0},
                                                  {kScaleDialogActionID, "Scale...", 220.0},
                                                  {kShearDialogActionID, "Shear...", 230.0}};
 constexpr const char* kObjectMenu = "Main:&Object";
+constexpr const char* kTransformMenu = "Main:&Object:Transform";
 
 void AddGroupActions(IActionManager* actions, IMenuManager* menus) {
     for (const ObjectMenuEntry& entry : kGroupEntries) {
@@ -55,7 +56,7 @@ void AddGroupActions(IActionManager* actions, IMenuManager* menus) {
     for (const ObjectMenuEntry& entry : kTransformEntries) {
         if (actions->IsActionIDRegistered(entry.action)) continue;
         if (actions->AddAction(kTransformDialogsActionBoss, entry.action, entry.name, "KBSCE Object menu") && menus)
-            menus->AddMenuItem(entry.action, kObjectMenu, entry.position, 0, 0, 0, 0);
+            menus->AddMenuItem(entry.action, kTransformMenu, entry.position, 0, 0, 0, 0);
     }
 }
 

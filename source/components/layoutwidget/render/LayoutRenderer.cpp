@@ -33,6 +33,7 @@
 #include "gfx/draw_events.h"
 #include "gfx/draw_manager.h"
 #include "gfx/graphics_context.h"
+#include "gfx/recording_port.h"
 #include "gfx/graphics_data.h"
 #include "gfx/graphics_port.h"
 #include "gfx/hit_test.h"
@@ -330,7 +331,8 @@ void LayoutRenderer::ScrollOffscreen(const ZQPoint& delta) {
 // --- The document ----------------------------------------------------------------
 
 void LayoutRenderer::ApplyVisibilityOnce(const SpreadGraphic& graphic, const TYV_NT_MT::TYVRef& recorded,
-                                         GraphicsData* data, std::vector<ShownWholeRecording>& shownWhole) const {
+                                         const UIDRef& spread, uint32 flags, GraphicsData* data,
+                                         std::vector<ShownWholeRecording>& shownWhole) const {
     // Walking a recording of thousands of items costs every paint (every
     // strip a scroll uncovers) about what drawing it does: a recording that
     // asks nothing of the drawing is walked once, when it is new, and a new
@@ -341,6 +343,20 @@ void LayoutRenderer::ApplyVisibilityOnce(const SpreadGraphic& graphic, const TYV
     if (recorded && known != fRecordingsShownWhole.end()) {
         shownWhole.push_back(*known);
         return;
+    }
+    // A recording made again from one shown whole shares all but the pieces
+    // it put in place of that one's: those alone are walked.
+    TYVObjectPtr before = nullptr;
+    std::vector<TYVObjectPtr> placed;
+    if (recorded && qvh::gfx::GetRecordedAgainChanges(spread, SpreadDrawOptionsWord(GetBoss(), flags), recorded.Get(),
+                                                      &before, &placed)) {
+        const bool beforeShownWhole =
+            std::any_of(fRecordingsShownWhole.begin(), fRecordingsShownWhole.end(),
+                        [&](const ShownWholeRecording& r) { return r.recording.Get() == before; });
+        if (beforeShownWhole && !ApplyGraphicVisibilityToPieces(placed, data)) {
+            shownWhole.push_back(ShownWholeRecording{recorded, RecordingPieces(recorded)});
+            return;
+        }
     }
     if (!ApplyGraphicVisibility(graphic, data, &fRecordingsShownWhole) && recorded)
         shownWhole.push_back(ShownWholeRecording{recorded, RecordingPieces(recorded)});
@@ -427,7 +443,7 @@ void LayoutRenderer::DrawDocumentUsingZEBGfxCache(IGraphicsContext* context, HRG
         const UIDRef spread = spreads.GetRef(i);
         TYV_NT_MT::TYVRef recorded;
         SpreadGraphic graphic = CreateSpreadGraphic(GetBoss(), fExcludedItems, spread, flags, 0, &recorded);
-        ApplyVisibilityOnce(graphic, recorded, &gd, shownWhole);
+        ApplyVisibilityOnce(graphic, recorded, spread, flags, &gd, shownWhole);
         entries.push_back(SpreadGraphicEntry{spread, std::move(graphic.ref)});
     }
     fRecordingsShownWhole = std::move(shownWhole);

@@ -121,8 +121,10 @@ private:
     // seen to show whole before: such a recording sets nothing new until it
     // changes (a change records a new one). `shownWhole` collects this
     // drawing's recordings that show whole.
-    void ApplyVisibilityOnce(const SpreadGraphic& graphic, const TYV_NT_MT::TYVRef& recorded, GraphicsData* data,
-                             std::vector<ShownWholeRecording>& shownWhole) const;
+    // A recording of `spread` made again from one seen whole is walked
+    // over the pieces it put in place of that one's alone.
+    void ApplyVisibilityOnce(const SpreadGraphic& graphic, const TYV_NT_MT::TYVRef& recorded, const UIDRef& spread,
+                             uint32 flags, GraphicsData* data, std::vector<ShownWholeRecording>& shownWhole) const;
 
     void SwitchGPUSuspension(bool suspend);
     // The OpenGL surface among the view's children (borrowed), or nil.

@@ -406,7 +406,7 @@ void LayoutRenderer::DrawSpreadsOnGPU(const UIDList& spreads, HRGN region, uint3
             TYVRef recorded;
             SpreadGraphic graphic =
                 CreateSpreadGraphic(GetBoss(), fExcludedItems, spreads.GetRef(i), flags, 1, &recorded);
-            ApplyVisibilityOnce(graphic, recorded, nonMarking.GetGraphicsData(), shownWhole);
+            ApplyVisibilityOnce(graphic, recorded, spreads.GetRef(i), flags, nonMarking.GetGraphicsData(), shownWhole);
             graphics.push_back(std::move(graphic));
         }
         fRecordingsShownWhole = std::move(shownWhole);

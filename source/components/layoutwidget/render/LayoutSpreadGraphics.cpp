@@ -267,6 +267,18 @@ SpreadGraphic CreateSpreadGraphic(IZQUnknown* boss, const UIDList& excluded, con
         // A spread recorded again after a change takes the graphics its
         // unchanged items kept: one moved item costs that item's recording.
         if (!cached && itemCache) portCache->KeepItemGraphics(1, drawOptions);
+        // Better still, the spread's last recording is taken with the
+        // changed items' graphics put in their old ones' places, without
+        // walking the spread: a drag frame then costs the dragged items,
+        // not the spread. (Excluded items are left out by a walk only.)
+        if (!cached && itemCache && excluded.IsEmpty()) {
+            TYVRef again = TYVRef::Adopt(portCache->RecordChangedItems(&context, spread, viewDrawFlags, shapeBounds));
+            if (isGroup(again)) {
+                itemCache->StoreCachedGraphic(drawOptions, again.Get());
+                if (recordedOut) *recordedOut = again;
+                return WrapSpreadGraphic(MakeGraphicGroupValue(std::move(again)), transform.get());
+            }
+        }
     }
 
     if (!cachedGraphic) {
@@ -388,11 +400,46 @@ int32_t GraphicVisibilityCallback(int32_t kind, TYVObjectPtr graphic, void* cont
     }
 }
 
+namespace {
+// The invisible mask the walk gives what it hides; released with the context.
+struct VisibilityMask {
+    explicit VisibilityMask(GraphicVisibilityContext& context);
+    ~VisibilityMask() { ReleaseTYVSharedBuffer(fContext.mask); }
+    GraphicVisibilityContext& fContext;
+};
+} // namespace
+
+bool ApplyGraphicVisibilityToPieces(const std::vector<TYVObjectPtr>& pieces, GraphicsData* data) {
+    GraphicVisibilityContext context;
+    context.data = data;
+    VisibilityMask mask(context);
+    const ZEBGraphicProcs* graphics = BindZEBGraphicProcs();
+    const ZEBGraphicGroupProcs* groups = BindZEBGraphicGroupProcs();
+    if (!graphics || !groups) return true;
+    auto type = graphics->Proc<ZEBGraphicGetTypeProc>(ZEBGraphicProcs::IndexOf("GetType"));
+    auto iterate = groups->Proc<ZEBGraphicGroupIterateGraphicsProc>(ZEBGraphicGroupProcs::IndexOf("IterateGraphics"));
+    for (TYVObjectPtr piece : pieces) {
+        if (!piece) continue;
+        const int32_t kind = type(piece);
+        if (GraphicVisibilityCallback(kind, piece, &context) == 0 && kind == 1)
+            ThrowTYVError(iterate(piece, &GraphicVisibilityCallback, &context));
+    }
+    return context.askedData || !context.openMarker.Empty();
+}
+
 bool ApplyGraphicVisibility(SpreadGraphic graphic, GraphicsData* data,
                             const std::vector<ShownWholeRecording>* shownBefore) {
     GraphicVisibilityContext context;
     context.data = data;
     context.shownBefore = shownBefore && !shownBefore->empty() ? shownBefore : nullptr;
+    VisibilityMask releaseMask(context);
+    if (graphic.ref && graphic.groupProcs)
+        ThrowTYVError(graphic.groupProcs->Proc<ZEBGraphicGroupIterateGraphicsProc>(
+            ZEBGraphicGroupProcs::IndexOf("IterateGraphics"))(graphic.ref.Get(), &GraphicVisibilityCallback, &context));
+    return context.askedData;
+}
+
+VisibilityMask::VisibilityMask(GraphicVisibilityContext& context) : fContext(context) {
     void* mask = std::malloc(sizeof(int16_t));
     if (mask) {
         const int16_t value = kInvisibleMask;
@@ -401,14 +448,6 @@ bool ApplyGraphicVisibility(SpreadGraphic graphic, GraphicsData* data,
         context.maskData = context.mask ? mask : nullptr;
         context.maskSize = context.mask ? sizeof(int16_t) : 0;
     }
-    struct ReleaseMask {
-        GraphicVisibilityContext& context;
-        ~ReleaseMask() { ReleaseTYVSharedBuffer(context.mask); }
-    } releaseMask{context};
-    if (graphic.ref && graphic.groupProcs)
-        ThrowTYVError(graphic.groupProcs->Proc<ZEBGraphicGroupIterateGraphicsProc>(
-            ZEBGraphicGroupProcs::IndexOf("IterateGraphics"))(graphic.ref.Get(), &GraphicVisibilityCallback, &context));
-    return context.askedData;
 }
 
 namespace {

@@ -71,6 +71,11 @@ struct ShownWholeRecording {
 };
 bool ApplyGraphicVisibility(SpreadGraphic graphic, GraphicsData* data,
                             const std::vector<ShownWholeRecording>* shownBefore = nullptr);
+// ApplyGraphicVisibility over the given graphics alone, each with what lies
+// under it: the pieces a recording made again put in place of those of one
+// seen whole before, which shares all else with it. Answers whether it
+// asked `data`: when not, the new recording too shows whole.
+bool ApplyGraphicVisibilityToPieces(const std::vector<TYVObjectPtr>& pieces, GraphicsData* data);
 // The graphics right under `recording` (a group), for ShownWholeRecording.
 std::shared_ptr<const std::unordered_set<TYVObjectPtr>> RecordingPieces(const TYV_NT_MT::TYVRef& recording);
 

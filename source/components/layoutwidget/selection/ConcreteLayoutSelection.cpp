@@ -9,7 +9,7 @@
 #include "runtime/idle_task.h"
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
-#include "selection/ILayoutTextCache.h"
+#include "selection/textcache/ILayoutTextCache.h"
 #include "selection/LayoutSelectionCommon.h"
 #include "session/active_context.h"
 #include "subj/subject.h"

@@ -10,7 +10,7 @@
 #include "doc/page_item_notices.h"
 #include "sel/concrete_selection.h"
 #include "sel/selection_suites.h"
-#include "selection/ILayoutTextCache.h"
+#include "selection/textcache/ILayoutTextCache.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutSelectionAttributeObserver, kLayoutSelectionAttributeObserverImpl)
 

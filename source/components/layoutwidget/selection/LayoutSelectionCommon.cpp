@@ -17,7 +17,7 @@
 #include "sel/selection.h"
 #include "sel/selection_messages.h"
 #include "sel/selection_suites.h"
-#include "selection/ILayoutTextCache.h"
+#include "selection/textcache/ILayoutTextCache.h"
 #include "session/service_registry.h"
 #include "subj/subject.h"
 

@@ -23,9 +23,12 @@
 #include "public/interfaces/ILayoutUIUtils.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "handles/HandleTrackerTable.h"
+#include "livecorners/LiveCornerDrawing.h"
+#include "public/interfaces/ILiveShapeData.h"
 #include "tools/PressRules.h"
 #include "tools/ToolSupport.h"
 #include "tracking/interaction_tunables.h"
+#include "tracking/resize_tracking.h"
 #include "sel/layout_target.h"
 #include "session/presentation_mode.h"
 #include "session/session_switch.h"
@@ -280,6 +283,23 @@ PressStep ClickAdornments(PointerPress& p) {
                : PressStep::kNext;
 }
 
+// A live-corner diamond of the one selected frame, or its mode switch: the
+// tracker the handle table names for it, given the frame and the corner.
+PressStep PressLiveCornerAdornment(PointerPress& p) {
+    livecorners::AdornmentHit hit;
+    if (!p.view || !livecorners::HitTestAdornments(p.view, p.start, &hit)) return PressStep::kNext;
+    const handles::HandleTracker pair =
+        handles::TrackerForHandle(hit.switchHit ? handles::HandleKind::kLiveCornerSwitch : handles::HandleKind::kLiveCorner, false);
+    InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+    InterfacePtr<ITracker> tracker(factory && !pair.IsNone() ? factory->QueryTracker(pair.context, pair.type) : nullptr);
+    InterfacePtr<ILiveShapeData> live(tracker.get(), IID_ILIVESHAPEDATA);
+    if (!tracker || !live) return PressStep::kNext;
+    live->SetLiveCornerData(new UIDList(hit.item), hit.cornerValue);
+    tracker->SetupTracker(p.view, nullptr, nullptr);
+    p.sub = std::move(tracker);
+    return PressStep::kDone;
+}
+
 PressStep PressFlexGap(PointerPress& p) {
     if (p.context.hitTest && p.view) p.sub.reset(QueryFlexGapTracker(p.context.hitTest.get(), p.view, p.start));
     return PressStep::kNext;
@@ -308,6 +328,28 @@ PressStep PressSelectionHandle(PointerPress& p) {
     }
     p.sub = std::move(found);
     return PressStep::kNext;
+}
+
+// Command on a handle of selected text frames: the handle's tracker scales
+// the frames (and their text), so the press is the handle's, not a
+// select-through.
+PressStep PressTextFrameHandleWithCommand(PointerPress& p) {
+    if (p.sub || !p.command || p.shift || !p.context.selectionBox || !p.view) return PressStep::kNext;
+    PointSelector selector;
+    uint32 handle = 0;
+    if (!p.context.selectionBox->HitTest(p.view, p.start, &selector, &handle, nullptr, kSelectionBoxRotationReach,
+                                         kSelectionBoxLineHandleReach) ||
+        handle != kSelectionBoxHitHandle)
+        return PressStep::kNext;
+    InterfacePtr<ITracker> tracker(p.context.selectionBox->QueryTracker(p.view, p.start, &selector, &handle, nullptr));
+    InterfacePtr<IResizeTrackerData> resize(tracker.get(), IID_IRESIZETRACKERDATA);
+    const UIDList* items = resize ? resize->GetItemList() : nullptr;
+    if (!items || items->IsEmpty() || !items->GetDataBase()) return PressStep::kNext;
+    for (int32 i = 0; i < items->Length(); ++i)
+        if (items->GetDataBase()->GetClass(items->At(i)) != kTextFrameBoss) return PressStep::kNext;
+    p.selector = selector;
+    p.sub = std::move(tracker);
+    return PressStep::kDone;
 }
 
 // Select-through: Command without Shift, no drag.
@@ -493,16 +535,18 @@ PressStep SelectByClickOrMarquee(PointerPress& p) {
 }
 
 // The selection tool's press, in the order it is looked at.
-constexpr std::array<tools::PressRule<PointerPress>, 18> kPointerPressRules = {{
+constexpr std::array<tools::PressRule<PointerPress>, 20> kPointerPressRules = {{
     {"the flags, the rollover-tool mode and the adornment object", SettleThePress},
     {"the lock icon of a selected item", [](PointerPress& p) { return tools::ClickLockIconOfSelectedItem(p); }},
     {"the lock icon of any item, for later", [](PointerPress& p) { return tools::FindLockIconOfAnyItem(p); }},
     {"the alt-text mark of a selected item", ClickAltTextMarkOfSelectedItem},
     {"the alt-text mark of any item, for later", [](PointerPress& p) { return tools::FindAltTextMarkOfAnyItem(p); }},
     {"the adornments' clicks", ClickAdornments},
+    {"a live-corner adornment of the selected frame", PressLiveCornerAdornment},
     {"a gap of a selected flex item", PressFlexGap},
     {"whether the press starts a drag", TestForDrag},
     {"a handle or path point of the selection", PressSelectionHandle},
+    {"Command on a handle of selected text frames", PressTextFrameHandleWithCommand},
     {"select-through", PressSelectThrough},
     {"the handles of the selection box", PressSelectionBoxHandle},
     {"whether another tool embeds the click", AskWhetherEmbedded},

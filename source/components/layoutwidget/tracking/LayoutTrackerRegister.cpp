@@ -39,5 +39,7 @@ void LayoutTrackerRegister::Register(ITrackerFactory* registry) {
                                  {kLayoutWidgetBoss, ClassID{118862}, kLockTrackerBoss},
                                  {kLayoutWidgetBoss, kReferencePointTrackerType, kReferencePointTrackerBoss},
                                  {kLayoutWidgetBoss, kPlaceGunToolBoss, kPlacePITrackerBoss},
+                                 {kLayoutWidgetBoss, kLiveCornerTrackerType, kLiveCornerAdornmentTrackerBoss},
+                                 {kLayoutWidgetBoss, kLiveModeSwitchTrackerType, kLiveModeEnableTrackerBoss},
                              });
 }

@@ -81,7 +81,7 @@ void RotateTracker::RadiusAndStep(const ZQPoint& p, ZQReal& radius, ZQReal& step
 }
 
 ICommand* RotateTracker::CreateTransformCommand() {
-    ICommand* command = CmdUtils::CreateCommand(kTransformPageItemsCmdBoss);
+    ICommand* command = NewTransformCommand();
     if (!command) return nullptr;
     command->SetItemList(GetItemsToTransform(1));
     InterfacePtr<ITransformCmdData> data(command, IID_ITRANSFORMCMDDATA);

@@ -126,7 +126,7 @@ ZQPoint ScaleTracker::ComputeFixedPoint() {
 }
 
 ICommand* ScaleTracker::CreateTransformCommand() {
-    ICommand* command = CmdUtils::CreateCommand(kTransformPageItemsCmdBoss);
+    ICommand* command = NewTransformCommand();
     if (!command) return nullptr;
     const UIDList& items = GetItemsToTransform(1);
     command->SetItemList(items);

@@ -67,7 +67,7 @@ void ShearTracker::HandleStartDrag(const ZQPoint& where) {
 }
 
 ICommand* ShearTracker::CreateTransformCommand() {
-    ICommand* command = CmdUtils::CreateCommand(kTransformPageItemsCmdBoss);
+    ICommand* command = NewTransformCommand();
     if (command) command->SetItemList(GetItemsToTransform(1));
     return command;
 }

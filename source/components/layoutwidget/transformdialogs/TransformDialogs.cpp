@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "refpoint/ReferencePointSupport.h"
+#include "transformdialogs/TransformPercentageTextValue.h"
 #include "public/ids/LayoutUIActionIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIPluginIDs.h"
@@ -94,14 +95,6 @@ ZQMatrix Rotation(ZQReal degrees) {
     return ZQMatrix{std::cos(r), -std::sin(r), std::sin(r), std::cos(r), 0, 0};
 }
 
-// The dialog whose panel is `boss`'s (borrowed), nil when it is not open.
-IDialog* DialogOf(IZQUnknown* boss) {
-    InterfacePtr<IControlView> panel(boss, IID_ICONTROLVIEW);
-    for (IDialog* dialog : qvh::Dialogs::Open())
-        if (dialog->GetDialogPanel() == panel.get()) return dialog;
-    return nullptr;
-}
-
 } // namespace
 
 bool ShearAngleIsFlat(ZQReal degrees) {
@@ -119,6 +112,15 @@ std::string TransformDialogController::SuffixOf(const WidgetID& widget) const {
         return " pt";
     if (widget == kScaleWidthWidgetID || widget == kScaleHeightWidgetID) return "%";
     return "\xC2\xB0";
+}
+
+const CTextValue* TransformDialogController::TextValueOf(const WidgetID& widget) const {
+    static const TransformPercentageWidthTextValue width;
+    static const TransformPercentageHeightTextValue height;
+    if (fKind != TransformDialogKind::kScale) return nullptr;
+    if (widget == kScaleWidthWidgetID) return &width;
+    if (widget == kScaleHeightWidgetID) return &height;
+    return nullptr;
 }
 
 void TransformDialogController::InitializeDialogFields(IActiveContext*) {
@@ -289,22 +291,15 @@ void TransformDialogObserver::FieldChanged(const WidgetID& id) {
                 if (constrained) c->SetTextValue(kScaleHeightWidgetID, c->GetTextValue(kScaleWidthWidgetID));
                 break;
             }
-            // A length typed into a field is the size the items get.
+            // A length typed into a field is the size the items get: it is
+            // measured on the items as the dialog found them (the live
+            // scale taken back first), then shown as its percentage.
             FieldUnit unit = FieldUnit::kNone;
-            const ZQReal typed = c->GetTextValue(id, &valid, &unit);
+            c->GetTextValue(id, nullptr, &unit);
+            if (unit == FieldUnit::kLength) c->RollBackDialogChanges();
+            const ZQReal percent = c->GetTextValue(id, &valid);
             if (!valid) return;
-            ZQReal percent = typed;
-            if (unit == FieldUnit::kLength) {
-                Utils<IBoundsUtils> bounds;
-                const UIDList items = FrontItems();
-                const ZQRect box = bounds && !items.IsEmpty() ? bounds->GetBounds(items, kPasteboardSpace, ZQMatrix{}, 1)
-                                                              : ZQRect{};
-                const ZQReal now = id == kScaleWidthWidgetID ? box.Width() : box.Height();
-                // Nothing selected, or no extent to scale from: refused.
-                if (std::abs(now) < kTiny) return;
-                percent = 100.0 * typed / now;
-                c->SetTextValue(id, percent);
-            }
+            if (unit == FieldUnit::kLength) c->SetTextValue(id, percent);
             if (constrained)
                 c->SetTextValue(id == kScaleWidthWidgetID ? kScaleHeightWidgetID : kScaleWidthWidgetID, percent);
             break;
@@ -379,14 +374,27 @@ void TransformDialogObserver::Apply(bool copy) {
     if (!copy) c->RollBackDialogChanges();
     ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
     const ErrorCode result = suite->Transform(space, origin, Transform::TransformValue{m}, copy ? 1 : 0);
-    if (result != kSuccess) {
-        // Shown once, and cleared; a failure without text of its own is
-        // shown as the generic one.
-        std::string text = ErrorUtils::ZQGetErrorString();
-        (void)result;
+    if (copy)
+        TransformPreviewDialogErrorHandler::ReportError(result);
+    else
+        TransformPreviewDialogErrorHandler(c.get()).HandleError(result);
+}
+
+void TransformPreviewDialogErrorHandler::HandleError(ErrorCode code) const {
+    if (code == kSuccess) return;
+    if (fController && fController->GetPreviewModeOn()) {
         ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
-        if (copy || !c->GetPreviewModeOn()) CAlert::WarningAlert(text.empty() ? "WG_kGenericFailed" : text);
+        return;
     }
+    ReportError(code);
+}
+
+void TransformPreviewDialogErrorHandler::ReportError(ErrorCode code) {
+    if (code == kSuccess) return;
+    // A failure without text of its own is shown as the generic one.
+    const std::string text = ErrorUtils::ZQGetErrorString();
+    ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
+    CAlert::WarningAlert(text.empty() ? "WG_kGenericFailed" : text);
 }
 
 void TransformDialogObserver::Copy() {

@@ -13,6 +13,7 @@
 // the items flat: it shows "ShearAlertString" and is set back to 0.
 #include <string>
 
+#include "cmd/command.h"
 #include "ids/id_type.h"
 #include "runtime/alloc.h"
 #include "runtime/geometry.h"
@@ -49,6 +50,8 @@ public:
 
 protected:
     std::string SuffixOf(const WidgetID& widget) const override;
+    // The Scale dialog's width and height read lengths as percentages.
+    const CTextValue* TextValueOf(const WidgetID& widget) const override;
 
 private:
     TransformDialogKind fKind;
@@ -69,6 +72,21 @@ public:
 class ShearDialogController final : public TransformDialogController {
 public:
     explicit ShearDialogController(IZQUnknown* boss) : TransformDialogController(boss, TransformDialogKind::kShear) {}
+};
+
+// Reports what went wrong with a dialog's transform: once, as a warning with
+// the error's text (the generic failure when it has none), and the global
+// error cleared. While the dialog previews live, a failed preview is not
+// shown (the user is still typing), only cleared.
+class TransformPreviewDialogErrorHandler {
+public:
+    explicit TransformPreviewDialogErrorHandler(IDialogController* controller) : fController(controller) {}
+    void HandleError(ErrorCode code) const;
+    // A transform the user asked for outright (Copy) failed.
+    static void ReportError(ErrorCode code);
+
+private:
+    IDialogController* fController;
 };
 
 class TransformDialogObserver : public CObserver {

@@ -1,8 +1,0 @@
-#include "selection/LayoutPolicySuiteDefaultCSB.h"
-
-#include "public/ids/LayoutUIImplementationIDs.h"
-#include "public/libs/publiclib/plugins/ImplementationRegistration.h"
-
-QV_REGISTER_IMPLEMENTATION(LayoutPolicySuiteDefaultCSB, kLayoutPolicySuiteDefaultCSBImpl)
-
-LayoutPolicySuiteDefaultCSB::LayoutPolicySuiteDefaultCSB(IZQUnknown* boss) : CZQUnknown(boss) {}
