@@ -33,7 +33,7 @@
 #include <random>
 #include <vector>
 
-#include "../host/src/gfx/cairo_blend.h"
+#include "src/gfx/cairo_blend.h"
 
 namespace {
 

@@ -38,7 +38,6 @@
 #include "om/session.h"
 #include "om/utils.h"
 #include "public/ids/LayoutUIClassIDs.h"
-#include "public/interfaces/ILiveShapeData.h"
 #include "runtime/event_loop.h"
 #include "runtime/threading.h"
 #include "sel/selection.h"
@@ -197,22 +196,29 @@ int main(int argc, char** argv) {
     IDataBase* db = opened->document->GetDataBase();
     const UIDRef frame(db, UID{kFrameUID}), container(db, UID{kContainerUID});
 
-    // The frame in live-corner mode: its left top diamond, dragged down.
+    // The frame in live-corner mode, switched on as a user does, by a click on
+    // the switch by its right top corner; then its left top diamond, dragged down.
     Select(view, UIDList(frame), host, ui);
-    Utils<IToolboxUtils> toolbox;
-    InterfacePtr<ITool> tool(toolbox ? toolbox->QueryActiveTool(kPointerToolBoss) : nullptr);
-    InterfacePtr<ILiveShapeData> live(tool.get(), IID_ILIVESHAPEDATA);
     Utils<ICornerUtils> corners;
     InterfacePtr<IGeometry> frameGeometry(frame, IID_IGEOMETRY);
     InterfacePtr<ITransform> frameTransform(frame, IID_ITRANSFORM);
-    if (!live || !corners || !frameGeometry) {
+    if (!corners || !frameGeometry) {
         std::fprintf(stderr, "corners_flex_bench: no live corners\n");
         return 1;
     }
-    live->SetMode(1, 1);
-    host.GetEventLoop().RunUntilIdle();
-    qvhost::PaintNow(ui);
     const ZQMatrix frameToWindow = InnerToPasteboardMatrix(frameTransform.get()) * view->GetContentToWindowMatrix();
+    {
+        // The switch's centre lies 26 px left of and 7 px below the frame's
+        // right top corner.
+        const std::vector<ZQPoint> outline = qvh::corners::ItemCorners(frame);
+        const ZQPoint rightTop = frameToWindow.Transform(outline.size() > 1 ? outline[1] : ZQPoint{400, 100});
+        const ZQPoint at{std::round(rightTop.x - 26), std::round(rightTop.y + 7)};
+        qvh::WindowInput input(*ui);
+        input.Press(qvh::WindowInput::Button::kLeft, at, {}, 50000);
+        input.Release(qvh::WindowInput::Button::kLeft, at, {}, 50016);
+        host.GetEventLoop().RunUntilIdle();
+        qvhost::PaintNow(ui);
+    }
     const ZQPoint diamond =
         frameToWindow.Transform(corners->GetLiveCornerPosition(frameGeometry.get(), 0, frameToWindow));
     const Result cornerDrag =

@@ -319,11 +319,7 @@ TEST_F(QvhostX11Cursor, TheCursorSaysWhatAPressWouldDo) {
     person.Key(XK_Control_L, false);
     EXPECT_EQ(person.AwaitCursor("left_ptr"), "left_ptr");
     person.Close();
-    // The window closes at the person's request. (Its exit status is not
-    // asserted here: in this short session on the X server the sanitizer
-    // build reports one 32-byte allocation inside the cairo library at exit,
-    // whatever the pointer did; the cursors are what this test is about.)
-    EXPECT_GE(qvhost.Wait(30), 0) << qvhost.Out() << qvhost.Err();
+    EXPECT_EQ(qvhost.Wait(30), 0) << qvhost.Out() << qvhost.Err();
 }
 
 #else

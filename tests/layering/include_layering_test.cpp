@@ -128,7 +128,10 @@ std::optional<std::string> Crossing(const std::string& from, const std::string& 
     if (fromHost && Under(to, "app")) return "the host includes qvhost";
     if (fromHost && Under(to, "tests")) return "the host includes a test";
     if (from == "host/include" && to != "host/include") return "a public host header includes what is not public";
-    if (Under(to, "host/src") && !Under(from, "host") && from != "tests/host") return "includes the host's internals";
+    // Host tests, and the benchmarks that set a host loop against a library
+    // doing the same work, reach the host's internals; nothing else does.
+    if (Under(to, "host/src") && !Under(from, "host") && from != "tests/host" && from != "bench")
+        return "includes the host's internals";
     if (Under(to, "host/imaging") && !Under(from, "host")) return "includes the host's imaging library sources";
     if (IsPlugInZone(from)) {
         if (Under(to, "app") || Under(to, "tests") || Under(to, "bench") || to == "host/testkit")

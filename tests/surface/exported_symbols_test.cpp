@@ -123,7 +123,7 @@ TEST(ExportedSymbols, TheHostLibraryExportsNoStandardLibraryInstance) {
 // of the unoptimised build, which keeps more of them out of line than the
 // release build).
 TEST(ExportedSymbols, NoMoreTestKitOrInternalSymbolsAreExportedThanBefore) {
-    constexpr std::size_t kTestKitAtMost = 103;
+    constexpr std::size_t kTestKitAtMost = 100;
     constexpr std::size_t kInternalsAtMost = 37;
     const Exported exported = ReadExported();
     EXPECT_LE(exported.testKit.size(), kTestKitAtMost) << "test kit symbols exported:" << List(exported.testKit);

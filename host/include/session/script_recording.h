@@ -95,6 +95,13 @@ void RecordUserEvent(RecordAutomationContext& context);
 // list of five reals) and values ('rszv', a list of two reals).
 void RecordResize(RecordAutomationContext& context, const Transform::CoordinateSpace& space, int32 position,
                   const ZQPoint& point, const Transform::ResizeValue& value);
+// The event of a transform of items (a rotate, scale or shear by hand): an
+// atom whose event is 'trfm' with the space ('cosp', its kind), the
+// reference point ('rfpt', as for a resize), the matrix ('tmtx', a list of
+// six reals: a, b, c, d, tx, ty) and whether copies were transformed
+// ('dupl', an enumeration 1 or 0).
+void RecordTransform(RecordAutomationContext& context, const Transform::CoordinateSpace& space, int32 position,
+                     const ZQPoint& point, const ZQMatrix& matrix, bool16 copies);
 } // namespace AutomationContext
 
 namespace qvh {

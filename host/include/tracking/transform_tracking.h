@@ -105,8 +105,11 @@ public:
     // the items, or their selected path points when that is what the press
     // transforms.
     virtual ICommand* CreateTransformCommand() = 0;
-    // After the release's command: records it for scripting.
-    virtual void RecordTransform(ICommand* command, int32 referencePosition) {}
+    // After the release's command: records it for scripting while the
+    // recorder is on (the user-action category of transforms): the
+    // command's space and value, the reference position (or, for a custom
+    // point, the origin) and whether copies were transformed.
+    virtual void RecordTransform(ICommand* command, int32 referencePosition);
     // The name of the undo step the release leaves.
     virtual std::string GetSequenceName() const = 0;
 

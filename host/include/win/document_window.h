@@ -284,14 +284,4 @@ void CloseAllWindows();
 void CloseWindowsOf(IDocument* document);
 } // namespace qvh::Windows
 
-namespace qvh::test {
-// A plain host window on `document` (class kHostDocumentWindowBoss), made
-// active unless `activate` is false. `content`, when given, becomes its
-// content (Helper_ReparentContent) and gets DoPostCreate. Borrowed.
-IDocumentPresentation* OpenTestWindow(IDocument* document, IControlView* content = nullptr, bool activate = true);
-// Closes the window through its close command; answers the command's result.
-ErrorCode CloseWindow(IDocumentPresentation* presentation);
-// MakeActive.
-void ActivateWindow(IDocumentPresentation* presentation);
-} // namespace qvh::test
 QVHOST_PUBLIC_END

@@ -60,6 +60,23 @@ void RecordResize(RecordAutomationContext& context, const Transform::CoordinateS
                       ScriptData::List({ScriptData::Real(value.value1), ScriptData::Real(value.value2)}));
     context.AddEventAtom({{2}, data});
 }
+void RecordTransform(RecordAutomationContext& context, const Transform::CoordinateSpace& space, int32 position,
+                     const ZQPoint& point, const ZQMatrix& matrix, bool16 copies) {
+    auto data = CreateNewScriptRequestData();
+    if (!data) return;
+    data->SetEventID(ScriptID{ScriptCode("trfm")});
+    data->SetProperty(ScriptID{ScriptCode("cosp")}, ScriptData::Real(space.kind));
+    data->SetProperty(ScriptID{ScriptCode("rfpt")},
+                      position >= 0 && position < 9
+                          ? ScriptData::Enumeration(static_cast<uint32>(position))
+                          : ScriptData::List({ScriptData::Unit(point.x, 2), ScriptData::Unit(point.y, 2)}));
+    data->SetProperty(ScriptID{ScriptCode("tmtx")},
+                      ScriptData::List({ScriptData::Real(matrix.a), ScriptData::Real(matrix.b), ScriptData::Real(matrix.c),
+                                        ScriptData::Real(matrix.d), ScriptData::Real(matrix.tx),
+                                        ScriptData::Real(matrix.ty)}));
+    data->SetProperty(ScriptID{ScriptCode("dupl")}, ScriptData::Enumeration(copies ? 1u : 0u));
+    context.AddEventAtom({{2}, data});
+}
 } // namespace AutomationContext
 
 namespace qvh {

@@ -14,6 +14,7 @@
 #include "gfx/hit_test.h"
 #include "om/utils.h"
 #include "sel/scrap.h"
+#include "session/script_recording.h"
 #include "tracking/interaction_tunables.h"
 #include "tracking/resize_tracking.h"
 #include "tracking/tracker_feedback.h"
@@ -320,6 +321,18 @@ bool CTransformTracker::FinalCommandSequence() {
     InterfacePtr<ICommand> command(QueryTransformCommand());
     RecordTransform(command.get(), fReferencePosition);
     return true;
+}
+
+void CTransformTracker::RecordTransform(ICommand* command, int32 referencePosition) {
+    // The user-action category transforms are recorded under.
+    constexpr int32 kTransformRecordCategory = 11265;
+    RecordAutomationContext context(kTransformRecordCategory);
+    InterfacePtr<ITransformCmdData> data(command, IID_ITRANSFORMCMDDATA);
+    if (!context.ShouldRecord() || !data || !command->GetItemList()) return;
+    AutomationContext::RecordTransform(context, data->GetCoordinateSpace(), referencePosition, data->GetOrigin().point,
+                                       data->GetValue().matrix, fDuplicated);
+    context.SetDataBase(command->GetItemList()->GetDataBase());
+    AutomationContext::RecordUserEvent(context);
 }
 
 void CTransformTracker::ShowStep(const ZQMatrix& pasteboardMatrix) {

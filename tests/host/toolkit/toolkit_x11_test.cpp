@@ -27,6 +27,7 @@
 #include "widgets/input_state.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
+#include "testkit/windows.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "win/layout_window_state.h"
 #include "win/presentation.h"
 #include "testkit/document_signals.h"
+#include "testkit/windows.h"
 
 namespace {
 

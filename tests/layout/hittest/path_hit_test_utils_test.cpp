@@ -27,6 +27,7 @@
 #include "widgets/input_state.h"
 #include "tracking/tracking.h"
 #include "win/view_at_point.h"
+#include "testkit/windows.h"
 
 namespace {
 

@@ -7,9 +7,11 @@
 #include <cmath>
 
 #include "../refpoint/reference_point_test_support.h"
+#include "cmd/undo_history.h"
 #include "om/session.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "tracking/tracking.h"
+#include "session/script_recording.h"
 #include "tracking/transform_tracking.h"
 #include "widgets/input_state.h"
 
@@ -88,6 +90,47 @@ TEST_F(RotateReferencePointTest, WithTheRotateToolTheTurnIsAboutTheReferencePoin
     EXPECT_NEAR(corner.x, box.left, 1e-6);
     EXPECT_NEAR(corner.y, box.top, 1e-6);
     EXPECT_GT(std::fabs(transform->GetInnerToPasteboardMatrix().b), 0.1);  // it did turn
+}
+
+// While the scripting recorder is on, the release records the turn as one
+// user event: the space, the reference position, the rotation's matrix and
+// no copies; with the recorder off nothing is kept.
+TEST_F(RotateReferencePointTest, TheReleaseRecordsTheTurnForScripting) {
+    Select(List({fItems.a}));
+    Settle();
+    const ZQRect box = BoundsOf({fItems.a});
+    ASSERT_EQ(Utils<IReferencePointUtils>()->ChangePosition(controlData.get(), kRefTopLeft, List({fItems.a})), kSuccess);
+    UseTool(kRotateToolBoss);
+    qvh::StartScriptRecording();
+    Rotate({box.right + 40, box.top}, {box.left, box.top - 80}, false, [](CTransformTracker&) {});
+    qvh::StopScriptRecording();
+    const auto events = qvh::RecordedScriptEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].category, 11265);
+    EXPECT_EQ(events[0].database, DB());
+    ASSERT_EQ(events[0].atoms.size(), 1u);
+    const ScriptRequestData& turn = *events[0].atoms[0].data;
+    EXPECT_EQ(turn.GetEventID().Get(), ScriptCode("trfm"));
+    const ScriptData* position = turn.GetProperty(ScriptID{ScriptCode("rfpt")});
+    ASSERT_TRUE(position);
+    EXPECT_EQ(position->enumeration, static_cast<uint32>(kRefTopLeft));
+    const ScriptData* matrix = turn.GetProperty(ScriptID{ScriptCode("tmtx")});
+    ASSERT_TRUE(matrix);
+    ASSERT_EQ(matrix->list.size(), 6u);
+    // A rotation: a = d, b = -c, a^2 + b^2 = 1, and it did turn.
+    const double a = matrix->list[0].value, b = matrix->list[1].value, c = matrix->list[2].value,
+                 d = matrix->list[3].value;
+    EXPECT_NEAR(a, d, 1e-12);
+    EXPECT_NEAR(b, -c, 1e-12);
+    EXPECT_NEAR(a * a + b * b, 1, 1e-12);
+    EXPECT_GT(std::fabs(b), 0.1);
+    const ScriptData* copies = turn.GetProperty(ScriptID{ScriptCode("dupl")});
+    ASSERT_TRUE(copies);
+    EXPECT_EQ(copies->enumeration, 0u);
+
+    ASSERT_TRUE(qvh::UndoHistory(DB()).Undo());
+    Rotate({box.right + 40, box.top}, {box.left, box.top - 80}, false, [](CTransformTracker&) {});
+    EXPECT_TRUE(qvh::RecordedScriptEvents().size() == 1u) << "nothing more while the recorder is off";
 }
 
 } // namespace

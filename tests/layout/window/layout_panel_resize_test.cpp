@@ -3,6 +3,7 @@
 #include "layout_panel_test_support.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
+#include "testkit/windows.h"
 
 namespace layout_panel_test {
 namespace {

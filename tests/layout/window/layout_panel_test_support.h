@@ -42,6 +42,7 @@
 #include "widgets/split_panel.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
+#include "testkit/windows.h"
 
 namespace layout_panel_test {
 

@@ -19,6 +19,7 @@
 #include "public/ids/LayoutUIPluginIDs.h"
 #include "public/ids/LayoutUIServiceIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
+#include "testkit/windows.h"
 
 namespace open_window_test {
 namespace {

@@ -12,6 +12,7 @@
 #include "win/story_view_utils.h"
 #include "win/window_title_provider.h"
 #include "public/ids/LayoutUIClassIDs.h"
+#include "testkit/windows.h"
 
 namespace layout_window_test {
 namespace {

@@ -10,6 +10,7 @@
 #include "om/session.h"
 #include "runtime/assert.h"
 #include "testkit/boss_builder.h"
+#include "testkit/windows.h"
 #include "widgets/control_view.h"
 #include "widgets/scroll_bar.h"
 

@@ -31,7 +31,6 @@ QV_REGISTER_IMPLEMENTATION(GrabberHandTrackerEH, kGrabberHandTrackerEHImpl)
 namespace {
 
 constexpr ZQReal kEpsilon = kZQRealTolerance;
-constexpr ZQReal kFrameMs = 1000.0 / 60.0;
 // The cursors: grabbing, and the overview's.
 constexpr int32 kGrabbingCursor = 371;
 constexpr int32 kOverviewCursor = 429;
@@ -62,7 +61,8 @@ bool Near(ZQReal a, ZQReal b) { return std::fabs(a - b) < kEpsilon; }
 namespace hand {
 
 int32 FramesBetween(uint32_t from, uint32_t to) {
-    return static_cast<int32>(static_cast<ZQReal>(to - from) / kFrameMs);
+    // In whole numbers: a second is 60 frames, not 59.99.
+    return static_cast<int32>((static_cast<uint64_t>(to - from) * 60) / 1000);
 }
 
 ZQReal OverviewScale(ZQReal scale, ZQReal viewWidth, ZQReal viewHeight, int32 pages, ZQReal pageWidth,

@@ -535,7 +535,7 @@ PressStep SelectByClickOrMarquee(PointerPress& p) {
 }
 
 // The selection tool's press, in the order it is looked at.
-constexpr std::array<tools::PressRule<PointerPress>, 20> kPointerPressRules = {{
+constexpr auto kPointerPressRules = std::to_array<tools::PressRule<PointerPress>>({
     {"the flags, the rollover-tool mode and the adornment object", SettleThePress},
     {"the lock icon of a selected item", [](PointerPress& p) { return tools::ClickLockIconOfSelectedItem(p); }},
     {"the lock icon of any item, for later", [](PointerPress& p) { return tools::FindLockIconOfAnyItem(p); }},
@@ -556,7 +556,7 @@ constexpr std::array<tools::PressRule<PointerPress>, 20> kPointerPressRules = {{
     {"the item under the press", PressItemUnderThePress},
     {"an icon under the press", ClickIconUnderThePress},
     {"the selection by click or marquee", SelectByClickOrMarquee},
-}};
+});
 
 } // namespace
 
