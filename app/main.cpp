@@ -451,6 +451,8 @@ void PrintPlayed(const qvh::InputScript::Played& played, IControlView* view, con
         effect = effect && !effect->empty() ? *effect + "; " + shownTip : shownTip;
     }
     if (effect) std::printf("%s%s\n", what.c_str(), effect->empty() ? "" : (": " + *effect).c_str());
+    // What each drag the line ended dropped.
+    for (const std::string& drop : played.drops) std::printf("drop: %s\n", Shown(drop).c_str());
     // What the line asked the user, and the answer.
     for (const qvh::AlertRecord& alert : played.alerts) {
         std::string text = (alert.dialog ? "dialog " + std::to_string(alert.dialog) : std::string("alert")) + ": \"" +

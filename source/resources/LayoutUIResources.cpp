@@ -32,6 +32,7 @@
 #include "sel/scrap.h"
 #include "sel/spread_selection.h"
 #include "public/interfaces/IPageTrackerAccess.h"
+#include "dnd/drag_drop.h"
 #include "sel/selection_ids.h"
 #include "sel/reference_point.h"
 #include "public/interfaces/IReferencePointSuite.h"
@@ -130,6 +131,9 @@ const std::vector<Boss> kBosses = {
          {IID_IPREVIEWPREFS.Get(), kLayoutPreviewImpl},
          {IID_ILAYOUTCONTROLLER.Get(), kQLLayoutControllerImpl},
          {IID_ILAYOUTCONTROLDATA.Get(), kLayoutControlDataImpl},
+         // Drags of the view's selection, and drags over the view.
+         {IID_IDRAGDROPSOURCE.Get(), kLayoutWidgetDDSourceImpl},
+         {IID_IDRAGDROPTARGET.Get(), kLayoutWidgetDDTargetImpl},
          {IID_IPANORAMA.Get(), kQLLayoutPanoramaImpl},
          {IID_ILAYOUTCONTROLVIEWHELPER.Get(), kLayoutControlViewHelperImpl},
          {IID_ISNAPTOINVALHANDLERHELPER.Get(), kSnapToInvalHandlerHelperImpl},
@@ -301,6 +305,7 @@ const std::vector<Boss> kBosses = {
          {IID_ICONTEXTMENUSUITE.Get(), kContextMenuSuiteLayoutCSBImpl},
          {IID_IDOCUMENTLAYOUTSUITE.Get(), kDocumentLayoutSuiteLayCSBImpl},
          {IID_ISCRAPSUITE.Get(), kScrapSuiteLayoutCSBImpl},
+         {IID_IDRAGDROPSOURCESUITE.Get(), kDragDropSourceSuiteCSBImpl},
          {IID_IZORDERSELECTIONSUITE.Get(), kZOrderSelectSuiteLayoutCSBImpl},
          {IID_ISTEPANDREPEATSUITE.Get(), kStepAndRepeatSuiteLayoutCSBImpl},
          {IID_ILAYOUTPOLICYSUITE.Get(), kLayoutPolicySuiteLayoutCSBImpl},
@@ -484,7 +489,7 @@ const std::vector<Boss> kBosses = {
       {IID_IHANDPENDINGKEY.Get(), kIntDataImpl},
       {IID_ITRACKEREVENTHANDLER.Get(), kGrabberHandTrackerEHImpl}},
      "GrabberHandTracker"},
-    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kHostMoveTrackerImpl}}, "MoveTracker"},
+    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kLayoutDragMoveTrackerImpl}}, "MoveTracker"},
     {kGenericItemDDMoveTrackerBoss, {{IID_ITRACKER.Get(), kGenericItemDDMoveTrackerImpl}}, "GenericItemDDMoveTracker"},
     // The resize tracker of placed graphics: the generic item resize
     // tracker and its sprite, with the host's data they share.

@@ -277,11 +277,11 @@ TEST_P(LayoutDragTest, ADragMovesByTheDeltaAsOneStepAndRedrawsAsAFreshDrawing) {
         ExpectNear(Placement(item), Moved(before, {33 / Scale(), 31 / Scale()}));
         ExpectFreshDrawing("the release");
     }
-    // Each drag is one step "Move" (a change of the current spread is a
-    // step of its own).
+    // Each drag is a drag and drop of the selection: one step "Move Item"
+    // (a change of the current spread is a step of its own).
     const std::vector<std::string> steps = history.StepNames();
-    EXPECT_EQ(std::count(steps.begin() + stepsBefore, steps.end(), "Move"), 2);
-    EXPECT_EQ(steps.back(), "Move");
+    EXPECT_EQ(std::count(steps.begin() + stepsBefore, steps.end(), "Move Item"), 2);
+    EXPECT_EQ(steps.back(), "Move Item");
 
     ASSERT_TRUE(history.Undo());
     Settle();

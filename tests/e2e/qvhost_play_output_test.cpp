@@ -302,8 +302,8 @@ TEST_F(QvhostPlayOutput, TheSampleScriptsAreListedAndPressWhereTheirCommentsSay)
           ": click pasteboard -450,300 (window 93,294): PointerTracker (118797); nothing selected\n"}},
         {"brochure-drag.txt",
          {": down 289,123: MoveTracker (118844); selected 110\n", ": selection: 110 image\n",
-          ": history: undo \"Move\"; redo nothing\n", ": down 389,123: MoveTracker (118844); selected 110\n",
-          ": history: undo \"Move\"; redo nothing\n"}},
+          ": history: undo \"Move Item\"; redo nothing\n", ": down 389,123: MoveTracker (118844); selected 110\n",
+          ": history: undo \"Move Item\"; redo nothing\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

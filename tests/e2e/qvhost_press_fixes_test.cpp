@@ -59,7 +59,7 @@ TEST_F(QvhostPressFixes, APressOnAnItemOfAnotherSpreadMakesThatSpreadCurrent) {
     // Select All selects the pressed spread's items, not the first spread's.
     EXPECT_NE(run.out.find("selection: 130 group, 133 text, 134 path\n"), std::string::npos) << run.out;
     // The spread change joins the view state before the move; one move.
-    EXPECT_NE(run.out.find("history: undo \"Set Spread\", \"Move\"; redo nothing"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("history: undo \"Set Spread\", \"Move Item\"; redo nothing"), std::string::npos) << run.out;
     // 20 window pixels at 12 % are 166.67 points, on each axis.
     const std::vector<double> offset = SavedOffset(1, 133);
     ASSERT_EQ(offset.size(), 2u) << run.out;
@@ -83,7 +83,7 @@ TEST_F(QvhostPressFixes, AtFivePercentASmallFrameIsDraggedFromItsMiddle) {
                   std::string::npos)
             << run.out;
         EXPECT_NE(run.out.find("selection: 110 image\n"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("history: undo \"Move\"; redo nothing"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("history: undo \"Move Item\"; redo nothing"), std::string::npos) << run.out;
         const std::vector<double> offset = SavedOffset(0, 110);
         ASSERT_EQ(offset.size(), 2u) << run.out;
         EXPECT_NEAR(offset[0], 200, 0.5);

@@ -137,7 +137,7 @@ TEST_F(QvhostReferencePoint, ACustomPointKeepsItsPlaceWhenResizedAndItsOffsetWhe
     EXPECT_NE(Line(run, 22).find("position 9 (custom)"), std::string::npos) << Line(run, 22);
     EXPECT_NEAR(moved.x - dropped.x, 20, 1.5);
     EXPECT_NEAR(moved.y - dropped.y, 20, 1.5);
-    EXPECT_EQ(Line(run, 23), "history: undo \"Resize\", \"Move\"; redo nothing");
+    EXPECT_EQ(Line(run, 23), "history: undo \"Resize\", \"Move Item\"; redo nothing");
 }
 
 TEST_F(QvhostReferencePoint, AClickOnAHandlePointLeavesItThere) {

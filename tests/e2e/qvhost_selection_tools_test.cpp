@@ -157,7 +157,7 @@ TEST_F(QvhostSelectionTools, ClickShiftClickAndDragHandBothFramesToOneMove) {
     EXPECT_EQ(Saved(130)["transform"], nlohmann::json::parse("[1, 0, 0, 1, 112, 180]"));
     EXPECT_EQ(Saved(131)["bounds"], nlohmann::json::parse("[0, 0, 200, 120]"));
     EXPECT_FALSE(Saved(134).contains("transform"));
-    EXPECT_TRUE(OneStepAdded(HistoryReports(fRun.out), "\"Move\"")) << fRun.out;
+    EXPECT_TRUE(OneStepAdded(HistoryReports(fRun.out), "\"Move Item\"")) << fRun.out;
 }
 
 TEST_F(QvhostSelectionTools, ADirectSelectionDragOnAnAnchorMovesThatPointAloneInOneUndoStep) {
@@ -222,7 +222,7 @@ TEST_F(QvhostSelectionTools, ADirectSelectionPressOnAPathsOutlineTakesItsPointsA
     ASSERT_FALSE(path.is_null());
     EXPECT_EQ(path["points"], nlohmann::json::parse("[[72, 400], [300, 330, 200, 330, 400, 330], [540, 400]]"));
     EXPECT_EQ(path["transform"], nlohmann::json::parse("[1, 0, 0, 1, 20, -20]"));
-    EXPECT_TRUE(OneStepAdded(HistoryReports(fRun.out), "\"Move\"")) << fRun.out;
+    EXPECT_TRUE(OneStepAdded(HistoryReports(fRun.out), "\"Move Item\"")) << fRun.out;
 }
 
 TEST_F(QvhostSelectionTools, ADirectSelectionDragOnASegmentMovesItsTwoAnchorsInOneUndoStep) {

@@ -57,6 +57,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/view",
     "layoutwidget/commands",
     "layoutwidget/window",
+    "layoutwidget/dnd",
     "layoutwidget/tracking",
     "layoutwidget/livecorners",
     "layoutwidget/flex",

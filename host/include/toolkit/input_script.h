@@ -58,6 +58,10 @@ QVHOST_PUBLIC_BEGIN
 //                                     document, as Window > New Window does, and
 //                                     the lines after it play into that window,
 //                                     which is in front
+//   window open [DOC]                 opens a further layout window of the
+//                                     document, or of the document file DOC
+//                                     (closed when the play ends), and the
+//                                     lines after it play into it
 //   window N                          brings the document's window N (counted
 //                                     from 1 in the order they opened) to the
 //                                     front, as a person clicking it, and the
@@ -91,6 +95,9 @@ QVHOST_PUBLIC_BEGIN
 //   document N                        brings the first window of document N
 //                                     (1 the one the play started in, then
 //                                     those opened, in order) to the front
+//   drag-out                          the held button goes up outside every
+//                                     window (a drag and drop ends there, and
+//                                     drops nothing)
 //
 // POINT is X,Y in window pixels from the window's left top (whole numbers),
 // or `pasteboard X,Y` in the pasteboard coordinates of the window's layout
@@ -116,9 +123,11 @@ QVHOST_PUBLIC_BEGIN
 // be read is one error, "NAME:LINE: reason". So are a down while the
 // button is down, an up or a keyup of what is not down, a keydown of a key
 // held already, a gesture step outside a gesture's begin and end, a begin
-// inside one, a window line while the button or a key is down or inside a
-// gesture, and a script that ends with the button or a key down or inside a
-// gesture.
+// inside one, a window line (or an open, close or document line) while a
+// key is down or inside a gesture, an open, close or document line while
+// the button is down (a button held across a window line carries its drag
+// into that window), a drag-out while the button is up, and a script that
+// ends with the button or a key down or inside a gesture.
 //
 // Main thread only.
 #include <cstdint>
@@ -151,7 +160,7 @@ public:
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
         kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint, kDialog, kReadout,
-        kEyeDropper, kOpen, kSave, kClose, kDocument, kCursor, kView, kPages
+        kEyeDropper, kOpen, kSave, kClose, kDocument, kCursor, kView, kPages, kDragOut
     };
 
     struct Line {
@@ -228,6 +237,9 @@ public:
         // lines: what the document's place gun holds after the line, and the
         // files it refused.
         std::string report;
+        // What each drag the line ended dropped, as the drag-and-drop
+        // controller tells it ("Move Item (3 items)", "nothing dropped: ...").
+        std::vector<std::string> drops;
         // The alerts the line brought up, in order, with their answers.
         std::vector<AlertRecord> alerts;
         // The window the line played into (after a window line: the one the

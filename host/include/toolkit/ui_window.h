@@ -51,6 +51,10 @@ public:
     // The window whose content holds `view` (the view itself or one of its
     // widget ancestors is the content); nil when none.
     static UI_Window* FindForView(const IControlView* view);
+    // The window whose DispatchEvent runs now (the innermost one); nil
+    // outside a dispatch. The drag-and-drop controller finds the window a
+    // drag's event came into by it.
+    static UI_Window* GetDispatchingWindow();
 
     int32_t GetWidth() const { return fWidth; }
     int32_t GetHeight() const { return fHeight; }

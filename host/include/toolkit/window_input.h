@@ -78,6 +78,9 @@ public:
 
     // The buttons this input holds down (IEvent::kLeftButton, ...).
     uint32_t Buttons() const { return fButtons; }
+    // The buttons count as held from here on (a drag that comes over from
+    // another window's input).
+    void HoldButtons(uint32_t buttons) { fButtons = buttons; }
     // The click count of the last left press (1 to 3; 0 before any).
     int ClickCount() const { return fClicks; }
     // Forgets the click series: the next press is a single click.

@@ -4,6 +4,7 @@
 #include "tracking/live_edit_feedback.h"
 
 #include "doc/document.h"
+#include "dnd/drag_drop.h"
 #include "doc/place_gun.h"
 #include "doc/documents.h"
 #include "input_script_eyedropper.h"
@@ -31,6 +32,7 @@
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
+#include "widgets/event_handler.h"
 #include "widgets/tools.h"
 #include "tracking/tracking.h"
 #include "om/utils.h"
@@ -86,11 +88,12 @@ constexpr Verb kVerbs[] = {
     {"document", Action::kDocument},
     {"cursor", Action::kCursor},   {"view", Action::kView},
     {"pages", Action::kPages},
+    {"drag-out", Action::kDragOut},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
     "menu, selection, history, refpoint, readout, cursor, view, dialog, answer, window, place, eyedropper, open, save, "
-    "close, document or pages";
+    "close, document, pages or drag-out";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -106,6 +109,8 @@ constexpr const char* kDontShowAgainWord = "dont-show-again";
 constexpr double kMaxDegrees = 360;
 // The most windows a window line may name.
 constexpr double kMaxWindows = 1000;
+// Where drag-out lets the button go: a window point outside every window.
+constexpr ZQPoint kOutsideEveryWindow{-30000, -30000};
 
 const char* PhaseWord(int32_t kind) {
     for (const Phase& p : kPhases)
@@ -562,6 +567,11 @@ public:
             case Action::kWindow:
                 if (next < words.size() && Lower(words[next]) == "new") {
                     ++next;
+                } else if (next < words.size() && Lower(words[next]) == "open") {
+                    // A further window of this document, or of the document DOC.
+                    line.name = "open";
+                    ++next;
+                    if (next < words.size()) line.words.push_back(words[next++]);
                 } else if (!ReadWindowNumber(number, "window", words, next, line)) {
                     return false;
                 }
@@ -736,6 +746,11 @@ private:
                 if (!fHeld.buttonLine) return Fail(line.number, "up while the button is not down: a down is missing");
                 fHeld.buttonLine = 0;
                 break;
+            case Action::kDragOut:
+                if (!fHeld.buttonLine)
+                    return Fail(line.number, "drag-out while the button is not down: a down is missing");
+                fHeld.buttonLine = 0;
+                break;
             case Action::kClick:
             case Action::kDoubleClick:
                 if (fHeld.buttonLine)
@@ -763,8 +778,9 @@ private:
             case Action::kClose:
             case Action::kDocument:
                 // Another window takes the input from here on: nothing may be
-                // held in the one left.
-                if (fHeld.buttonLine)
+                // held in the one left, but a button held across a window line
+                // carries its drag into that window.
+                if (fHeld.buttonLine && line.action != Action::kWindow)
                     return Fail(line.number, "window while the button is down since line " +
                                                  std::to_string(fHeld.buttonLine) + ": an up is missing");
                 if (fHeld.gestureLine)
@@ -837,7 +853,7 @@ std::string Line::Describe() const {
     } else if (action == Action::kWait) {
         text += " " + std::to_string(waitMs);
     } else if (action == Action::kWindow) {
-        text += window > 0 ? " " + std::to_string(window) : std::string(" new");
+        text += window > 0 ? " " + std::to_string(window) : name == "open" ? std::string(" open") : std::string(" new");
     } else if (action == Action::kDocument) {
         text += " " + std::to_string(window);
     } else if (action == Action::kAnswer) {
@@ -1017,6 +1033,12 @@ public:
             const size_t alertsBefore = AlertScript::Shown().size();
             const auto started = std::chrono::steady_clock::now();
             const int64_t paintsBefore = PaintsOfAllWindows();
+            // What the drags the line ends drop is heard of from the
+            // drag-and-drop controller.
+            SetDropListener([&result](const std::string& report) { result.drops.push_back(report); });
+            struct StopHearingDrops {
+                ~StopHearingDrops() { SetDropListener({}); }
+            } stopHearingDrops;
             if (auto failure = PlayLine(line, result)) {
                 LetGo();
                 return failure;
@@ -1206,6 +1228,12 @@ private:
             case Action::kWindow:
                 if (auto failure = SwitchWindow(line)) return failure;
                 break;
+            case Action::kDragOut:
+                // The button goes up outside every window.
+                fInput->Release(WindowInput::Button::kLeft, kOutsideEveryWindow, modifiers, Now());
+                fButton = false;
+                if (!Settle()) return Gone(line);
+                break;
             case Action::kSelection:
                 if (!Settle()) return Gone(line);
                 result.report = DescribeSelection(fView);
@@ -1287,9 +1315,20 @@ private:
         if (!document) return Failure(line.number, "window: the window shows no document", true);
         IDocumentPresentation* to = nullptr;
         if (line.window == 0) {
-            if (!fOpenWindow) return Failure(line.number, "window new: no layout window can be opened here", true);
+            const std::string verb = line.name == "open" ? "window open" : "window new";
+            if (!fOpenWindow) return Failure(line.number, verb + ": no layout window can be opened here", true);
+            if (line.name == "open" && !line.words.empty()) {
+                // Another document, in a window of its own (closed when the
+                // play ends, as those of open lines).
+                if (!fFirstDocument) fFirstDocument = document;
+                std::string error;
+                IDocument* other = OpenDocument(line.words.front(), &error);
+                if (!other) return Failure(line.number, verb + ": " + error, true);
+                fOpened.push_back(other);
+                document = other;
+            }
             to = fOpenWindow(document);
-            if (!to) return Failure(line.number, "window new: no layout window could be opened", false);
+            if (!to) return Failure(line.number, verb + ": no layout window could be opened", false);
         } else {
             to = NthWindow(document, line.window);
             if (!to) {
@@ -1306,6 +1345,8 @@ private:
         fWindow = ui;
         fView = FirstLayoutView(to);
         fInput = std::make_unique<WindowInput>(*ui);
+        // A button held carries its drag into the window.
+        if (fButton) fInput->HoldButtons(IEvent::kLeftButton);
         if (!Settle()) return Gone(line);
         return std::nullopt;
     }

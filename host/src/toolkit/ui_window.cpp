@@ -3,6 +3,8 @@
 #include "../widgets/cursor_dispatch.h"
 #include "widgets/input_state.h"
 
+#include "../dnd/drag_drop_internal.h"
+
 #include <cairo.h>
 #include <unistd.h>
 
@@ -153,8 +155,15 @@ UI_Window::UI_Window(int32_t width, int32_t height)
     qvh::detail::x11::WindowCreated(*this);
 }
 
+namespace {
+// The window whose DispatchEvent runs now.
+UI_Window* gDispatching = nullptr;
+} // namespace
+
 UI_Window::~UI_Window() {
     qvh::detail::LetGoOfTrackerInWindow(*this);
+    qvh::detail::DragWindowClosing(*this);
+    if (gDispatching == this) gDispatching = nullptr;
     qvh::detail::TipsForgetWindow(*this);
     qvh::detail::x11::WindowDestroyed(*this);
     if (fLoop && qvh::EventLoop::Current() == fLoop) fLoop->RemoveHook(fPaintHook);
@@ -640,8 +649,15 @@ RECT UI_Window::GetOverlayBounds(uint64_t id) const {
     return RECT{};
 }
 
+UI_Window* UI_Window::GetDispatchingWindow() { return gDispatching; }
+
 bool UI_Window::DispatchEvent(IEvent* event) {
     if (!event) return false;
+    struct Dispatching {
+        UI_Window* before;
+        explicit Dispatching(UI_Window* now) : before(gDispatching) { gDispatching = now; }
+        ~Dispatching() { gDispatching = before; }
+    } dispatching(this);
     qvh::detail::NoteInputEvent(event);
     // A tip goes before anything the event does is drawn.
     qvh::detail::TipsSeeEvent(*this, event);

@@ -5,6 +5,8 @@
 #include "widgets/cursors.h"
 #include "../widgets/cursor_dispatch.h"
 
+#include "../dnd/drag_drop_internal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -105,6 +107,8 @@ ITracker* QueryRunningTracker() {
 }
 
 void LetGoOfRunningTracker() {
+    // A drag and drop that runs instead of a tracker ends with it, dropping nothing.
+    detail::CancelDragInProgress();
     Utils<IHostTrackingState> state;
     if (!state || !state->running) return;
     if (CTracker* base = state->runningBase) {
@@ -180,7 +184,7 @@ bool DeliverToTrackerHandler(IEvent* event, bool16* handled) {
 
 bool16 IsDragOrTrackInProgress() {
     Utils<IHostTrackingState> state;
-    return state && state->running ? 1 : 0;
+    return (state && state->running) || qvh::detail::IsDragInProgress() ? 1 : 0;
 }
 
 ITracker* CTrackerEventHandler::Tracker() const {

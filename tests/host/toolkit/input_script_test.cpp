@@ -143,7 +143,7 @@ TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineA
     const Case cases[] = {
         {"jump 1,2", "play.txt:1: \"jump\" is not an input line: down, move, up, click, double-click, right-click, "
                      "wheel, gesture, key, keydown, keyup, tool, wait, snapshot, menu, selection, history, refpoint, readout, cursor, view, dialog, answer, window, place, eyedropper, open, save, "
-                     "close, document or pages"},
+                     "close, document, pages or drag-out"},
         {"answer", "play.txt:1: answer wants a button, 1 to 3"},
         {"pages all", "play.txt:1: pages wants nothing, or select and the pages' UIDs (then scroll 0, 1 or 2)"},
         {"pages select", "play.txt:1: pages wants nothing, or select and the pages' UIDs (then scroll 0, 1 or 2)"},
@@ -221,7 +221,9 @@ TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineA
         {"snapshot a.png window 1001",
          "play.txt:1: snapshot FILE window wants a window's number, 1 to 1000, got \"1001\""},
         {"snapshot a.png 2", "play.txt:1: unexpected \"2\" after snapshot \"a.png\""},
-        {"down 1,1\nwindow new\nup 1,1", "play.txt:2: window while the button is down since line 1: an up is missing"},
+        // A button held across a window line carries its drag there; a
+        // drag-out needs a button held.
+        {"click 1,1\ndrag-out", "play.txt:2: drag-out while the button is not down: a down is missing"},
         {"keydown shift\nwindow 1\nkeyup shift",
          "play.txt:2: window while shift is down since line 1: a keyup is missing"},
         {"gesture begin 1,1\nwindow 1\ngesture end 1,1",

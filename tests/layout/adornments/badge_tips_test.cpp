@@ -182,13 +182,13 @@ TEST_F(BadgeTipsTest, APressOnTheCartReachesThePurchaseTrackerThroughTheHandles)
     EXPECT_EQ(badge.extra, static_cast<int32>(kZorbeAdornmentBoss.Get()));
 }
 
-TEST_F(BadgeTipsTest, APressThatMovesASelectedFrameIsNotADragAndDropWithoutItsSuite) {
-    // The drag-and-drop source suite comes with drag and drop; until then
-    // the selection answers none and the move tracker's data says so.
+TEST_F(BadgeTipsTest, APressThatMovesASelectedFrameDragsItWithTheSelection) {
+    // The selection's drag-and-drop source suite answers, and the move
+    // tracker's data says the pressed frame moves as part of the selection.
     Select({kCartFrame});
     InterfacePtr<ISelectionManager> manager(Utils<ISelectionUtils>()->QueryViewSelectionManager(view));
     ASSERT_TRUE(manager);
-    EXPECT_FALSE(InterfacePtr<IZQUnknown>(manager->QuerySuite(ZQIID{417})));
+    EXPECT_TRUE(InterfacePtr<IZQUnknown>(manager->QuerySuite(ZQIID{417})));
     UIDRef item = Ref(kCartFrame);
     InterfacePtr<IRolloverState> state(view, IID_IROLLOVERSTATE);
     ASSERT_TRUE(state);
@@ -203,7 +203,7 @@ TEST_F(BadgeTipsTest, APressThatMovesASelectedFrameIsNotADragAndDropWithoutItsSu
     InterfacePtr<IMoveTrackerData> data(view, IID_IMOVETRACKERDATA);
     ASSERT_TRUE(data && data->GetItemList());
     EXPECT_EQ(data->GetItemList()->At(0), kCartFrame);
-    EXPECT_FALSE(data->GetFlag());
+    EXPECT_TRUE(data->GetFlag());
 }
 
 } // namespace

@@ -548,13 +548,13 @@ TEST_F(RolloverPressTest, TheGeneralPressLeavesTheItemAndWhereOnTheViewsMoveData
     EXPECT_FALSE(MoveData().first);
 }
 
-// Without a drag source suite and a guide suite on the selection (as the
-// host's selection has none) nothing moves with the selection: the flag
-// stays false even for a selected item.
-TEST_F(RolloverPressTest, WithoutTheSelectionsDragAndGuideSuitesTheFlagIsFalse) {
+// The layout selection's drag source suite lets a selected item move with
+// the selection (the flag is set); without a guide suite on the selection
+// (as the host's selection has none) a guide does not: the flag stays false.
+TEST_F(RolloverPressTest, TheSelectionsDragSuiteSetsTheFlagAndNoGuideSuiteLeavesItClear) {
     Select(List({fItems.a}));
     ASSERT_EQ(Press(fItems.a, Box(fItems.a).GetCenter()), trackers.itemDrag);
-    EXPECT_EQ(MoveData(), std::make_pair(true, false)) << "selected, but no drag source suite";
+    EXPECT_EQ(MoveData(), std::make_pair(true, true)) << "selected, with the layout's drag source suite";
     ASSERT_EQ(Press(fGuide, OnGuide()), trackers.guideDrag);
     EXPECT_EQ(MoveData(), std::make_pair(true, false)) << "no guide suite";
 }

@@ -151,10 +151,13 @@ TEST_F(TrackerKitTableTest, EveryRegisteredTrackerLetGoInAnyWayLeavesNoHalfChang
     // The registry makes the layout's own trackers at least: the selection
     // tools', the move, the lock and the resize trackers.
     EXPECT_GE(made, 6);
-    // The drags that commit are one move, one resize or one transform.
+    // The drags that commit are one move (a drag and drop of unlocked items
+    // drops as "Move Item"), one resize or one transform.
     for (const std::string& step : committedSomewhere)
-        EXPECT_TRUE(step == "Move" || step == "Resize" || step == "Rotate" || step == "Scale" || step == "Shear") << step;
-    for (const char* step : {"Move", "Resize", "Rotate", "Scale", "Shear"}) EXPECT_TRUE(committedSomewhere.count(step)) << step;
+        EXPECT_TRUE(step == "Move Item" || step == "Resize" || step == "Rotate" || step == "Scale" || step == "Shear")
+            << step;
+    for (const char* step : {"Move Item", "Resize", "Rotate", "Scale", "Shear"})
+        EXPECT_TRUE(committedSomewhere.count(step)) << step;
 }
 
 // What a window shows, pixel for pixel, once it has painted.

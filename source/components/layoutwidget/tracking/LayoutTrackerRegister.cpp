@@ -4,6 +4,7 @@
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "doc/place_gun.h"
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
+#include "tracking/DDMoveTracker.h"
 #include "tracking/TrackerTriple.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutTrackerRegister, kLayoutTrackerRegisterImpl)
@@ -29,6 +30,7 @@ void LayoutTrackerRegister::Register(ITrackerFactory* registry) {
                                  {kLayoutWidgetBoss, kGrabberHandToolBoss, kGrabberHandTrackerBoss},
                                  {kLayoutWidgetBoss, ClassID{118882}, ClassID{118843}},
                                  {kLayoutWidgetBoss, kMoveTrackerType, kMoveTrackerBoss},
+                                 {kLayoutWidgetBoss, kDragDropMoveTrackerType, kGenericItemDDMoveTrackerBoss},
                                  {kLayoutWidgetBoss, ClassID{118873}, kMoveTrackerBoss},
                                  {kLayoutWidgetBoss, kNormalViewModeToolID, kMoveTrackerBoss},
                                  {kLayoutWidgetBoss, kBleedModeToolID, kMoveTrackerBoss},
