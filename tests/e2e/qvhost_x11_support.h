@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #if QV_HAVE_XTEST
 // After everything else: Xlib's macros (None, Bool, Status) must reach
@@ -253,6 +254,18 @@ public:
         const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
         XDestroyImage(image);
         return pixel;
+    }
+    // The pixels the server shows of the window's rectangle, row by row.
+    std::vector<unsigned long> Pixels(int left, int top, int width, int height) {
+        std::vector<unsigned long> pixels;
+        XSync(fDisplay, False);
+        XImage* image = XGetImage(fDisplay, fWindow, left, top, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (!image) return pixels;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) pixels.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
+        return pixels;
     }
     // The window manager's close request.
     void Close() {
