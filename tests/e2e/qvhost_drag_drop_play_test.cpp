@@ -34,20 +34,6 @@ std::string Read(const std::string& path) {
     return text.str();
 }
 
-// The saved items of a spread (and every group), searched by uid.
-nlohmann::json Item(const nlohmann::json& document, int uid) {
-    std::function<nlohmann::json(const nlohmann::json&)> find = [&](const nlohmann::json& items) -> nlohmann::json {
-        for (const auto& item : items) {
-            if (item.value("uid", 0) == uid) return item;
-            if (item.contains("items"))
-                if (nlohmann::json found = find(item["items"]); !found.is_null()) return found;
-        }
-        return nullptr;
-    };
-    for (const auto& spread : document["spreads"])
-        if (nlohmann::json found = find(spread["items"]); !found.is_null()) return found;
-    return nullptr;
-}
 
 // The index of the spread that holds the item of `uid` (-1: none).
 int SpreadOf(const nlohmann::json& document, int uid) {
@@ -134,8 +120,8 @@ TEST_F(QvhostDragDrop, TheDroppedFramesMovedTogetherByThePointersOffset) {
     qvh::test::ProgramRun run = Play(text, "moved.qvdoc.json");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const nlohmann::json saved = ReadJson(In("moved.qvdoc.json"));
-    const auto [dx110, dy110] = Offset(Item(saved, 110));
-    const auto [dx111, dy111] = Offset(Item(saved, 111));
+    const auto [dx110, dy110] = Offset(qvhost_e2e::SavedItem(saved, 110));
+    const auto [dx111, dy111] = Offset(qvhost_e2e::SavedItem(saved, 111));
     EXPECT_NEAR(dx111, 60.0, 0.75);
     EXPECT_NEAR(dy111, 30.0, 0.75);
     EXPECT_DOUBLE_EQ(dx110, dx111);
@@ -201,10 +187,10 @@ TEST_F(QvhostDragDrop, OptionCopiesAlsoWhenPressedMidDragAndLettingGoMovesAgain)
         EXPECT_EQ(ItemCount(saved), ItemCount(untouched) + c.added);
         // Copies leave the originals where they were.
         if (c.added) {
-            EXPECT_EQ(Item(saved, 110), Item(untouched, 110));
-            EXPECT_EQ(Item(saved, 111), Item(untouched, 111));
+            EXPECT_EQ(qvhost_e2e::SavedItem(saved, 110), qvhost_e2e::SavedItem(untouched, 110));
+            EXPECT_EQ(qvhost_e2e::SavedItem(saved, 111), qvhost_e2e::SavedItem(untouched, 111));
         } else {
-            EXPECT_NEAR(Offset(Item(saved, 111)).first, 60.0, 0.75);
+            EXPECT_NEAR(Offset(qvhost_e2e::SavedItem(saved, 111)).first, 60.0, 0.75);
         }
     }
 }
@@ -214,7 +200,7 @@ TEST_F(QvhostDragDrop, ShiftKeepsTheMoveToTheLongerAxis) {
                                      "move pasteboard -100,640 shift\nup pasteboard -100,640 shift\n",
                                      "shifted.qvdoc.json");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const auto [dx, dy] = Offset(Item(ReadJson(In("shifted.qvdoc.json")), 111));
+    const auto [dx, dy] = Offset(qvhost_e2e::SavedItem(ReadJson(In("shifted.qvdoc.json")), 111));
     EXPECT_NEAR(dx, 100.0, 0.75);
     EXPECT_EQ(dy, 0.0);
 }
@@ -239,7 +225,7 @@ TEST_F(QvhostDragDrop, ItemsStopAtTheSpreadsArea) {
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         const nlohmann::json saved = ReadJson(In("far.qvdoc.json"));
         EXPECT_EQ(SpreadOf(saved, 111), 0);
-        const auto [dx, dy] = Offset(Item(saved, 111));
+        const auto [dx, dy] = Offset(qvhost_e2e::SavedItem(saved, 111));
         EXPECT_NEAR(dx, c.dx, 1.0);
     }
     qvh::test::ProgramRun huge = Play("down pasteboard -200,600\nmove pasteboard 1e308,600\nup pasteboard 1e308,600\n",

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -25,6 +26,22 @@ inline std::string PlayedLine(const std::string& out, int number) {
     for (std::string line; std::getline(lines, line);)
         if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
     return "(no line " + std::to_string(number) + ")";
+}
+
+// The saved item of `uid` in a saved document, searched through its
+// spreads and their groups; null when none has it.
+inline nlohmann::json SavedItem(const nlohmann::json& document, int uid) {
+    std::function<nlohmann::json(const nlohmann::json&)> find = [&](const nlohmann::json& items) -> nlohmann::json {
+        for (const auto& item : items) {
+            if (item.value("uid", 0) == uid) return item;
+            if (item.contains("items"))
+                if (nlohmann::json found = find(item["items"]); !found.is_null()) return found;
+        }
+        return nullptr;
+    };
+    for (const auto& spread : document["spreads"])
+        if (nlohmann::json found = find(spread["items"]); !found.is_null()) return found;
+    return nullptr;
 }
 
 // The folder for scripts, saved documents and snapshots: made empty before

@@ -31,20 +31,6 @@ std::string Read(const std::string& path) {
     return text.str();
 }
 
-// The saved item of `uid` (searched through the spreads and groups).
-nlohmann::json Item(const nlohmann::json& document, int uid) {
-    std::function<nlohmann::json(const nlohmann::json&)> find = [&](const nlohmann::json& items) -> nlohmann::json {
-        for (const auto& item : items) {
-            if (item.value("uid", 0) == uid) return item;
-            if (item.contains("items"))
-                if (nlohmann::json found = find(item["items"]); !found.is_null()) return found;
-        }
-        return nullptr;
-    };
-    for (const auto& spread : document["spreads"])
-        if (nlohmann::json found = find(spread["items"]); !found.is_null()) return found;
-    return nullptr;
-}
 
 class QvhostPlayDrag : public qvhost_e2e::FolderTest {
 protected:
@@ -88,7 +74,7 @@ TEST_F(QvhostPlayDrag, ADragMovesByTheOffsetAsOneStepThatUndoAndRedoTakeBackAndB
     // The saved document: the image frame moved by the offset, nothing else.
     const nlohmann::json original = nlohmann::json::parse(Read(Brochure()));
     const nlohmann::json saved = nlohmann::json::parse(Read(In("saved.qvdoc.json")));
-    const nlohmann::json before = Item(original, 111), after = Item(saved, 111);
+    const nlohmann::json before = qvhost_e2e::SavedItem(original, 111), after = qvhost_e2e::SavedItem(saved, 111);
     ASSERT_FALSE(after.is_null()) << Read(In("saved.qvdoc.json"));
     const std::string moved = after.dump();
     EXPECT_NE(moved, before.dump());
