@@ -38,6 +38,7 @@ const std::vector<std::string> kPlugInLayers = {
     "private/imaging",
     "public/libs",
     "layoutwidget/utils",
+    "layoutwidget/recognizer",
     "layoutwidget/hittest",
     "layoutwidget/gpu",
     "layoutwidget/images",
