@@ -67,6 +67,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/tools",
     "layoutwidget/transform",
     "layoutwidget/place",
+    "layoutwidget/drawing",
     "layoutwidget/group",
     "layoutwidget/refpoint",
     "layoutwidget/eyedropper",
