@@ -6,6 +6,7 @@
 // Also run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -333,6 +334,42 @@ TEST_F(ShapeRecognizerThreadsTest, HugeAndBrokenGesturesGetAnAnswer) {
     PumpUntilHeard(2);
     EXPECT_TRUE(client.shapes.empty());
     EXPECT_TRUE(client.consumed.empty());
+}
+
+
+// The library's processor on its own under load: batches handed over while
+// the worker recognizes, resets between them, and the processor's end while
+// batches still wait; no answer comes after it has gone.
+TEST(GestureRecognitionProcessorThreads, BatchesResetsAndTheEndWhileBusyAreSafe) {
+    static std::atomic<int> answers{0};
+    answers = 0;
+    std::vector<GR::StrokePoint> points;
+    for (const auto& p : qvh::test::Rectangle(200, 120, {true, 1.0}))
+        points.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y), 0.0);
+    GR::Stroke view;
+    view.points = points.data();
+    view.count = static_cast<int32_t>(points.size());
+    view.id = 1;
+    view.ended = true;
+    view.valid = 1;
+    int submitted = 0;
+    {
+        GR::ShapeRecognitionProcessorInterface processor(GR::kAllModes, nullptr, nullptr, nullptr, nullptr);
+        processor.RegisterProcessedStrokeCallBack(
+            [](GR::GRSmartPtr<GR::ShapeCollectionIterator> shapes, const int&, void*) {
+                if (shapes && shapes->Size() > 0) ++answers;
+            });
+        const int one = 1;
+        for (int i = 0; i < 200; ++i) {
+            EXPECT_GT(processor.SetLatestStrokes(&view, one), 0);
+            ++submitted;
+            if (i % 7 == 6) processor.ResetProcessor();
+        }
+    }
+    const int after = answers.load();
+    EXPECT_LE(after, submitted);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(answers.load(), after);
 }
 
 }  // namespace
