@@ -560,8 +560,11 @@ const std::vector<Boss> kBosses = {
       {IID_IPLACEPISPRITEDATA.Get(), kPlacePISpriteDataImpl},
       {IID_ISPRITE.Get(), kPlacePISpriteImpl}},
      "PlacePITracker"},
-    // The drawing tool's tracker: the strokes of its gesture.
-    {kDrawingTrackerBoss, {{IID_IDRAWINGTRACKERSTROKESDATA.Get(), kDrawingTrackerStrokesDataImpl}}, "DrawingTracker"},
+    // The drawing tool's tracker: the strokes of its gesture and their sprite.
+    {kDrawingTrackerBoss,
+     {{IID_IDRAWINGTRACKERSTROKESDATA.Get(), kDrawingTrackerStrokesDataImpl},
+      {IID_ISPRITE.Get(), kDrawingSpriteImpl}},
+     "DrawingTracker"},
 };
 
 // A hit-test handler boss: the handler, its hit rectangle and the host's
