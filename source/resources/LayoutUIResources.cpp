@@ -560,6 +560,11 @@ const std::vector<Boss> kBosses = {
       {IID_IPLACEPISPRITEDATA.Get(), kPlacePISpriteDataImpl},
       {IID_ISPRITE.Get(), kPlacePISpriteImpl}},
      "PlacePITracker"},
+    // The drawing tool's tracker: the strokes of its gesture and their sprite.
+    {kDrawingTrackerBoss,
+     {{IID_IDRAWINGTRACKERSTROKESDATA.Get(), kDrawingTrackerStrokesDataImpl},
+      {IID_ISPRITE.Get(), kDrawingSpriteImpl}},
+     "DrawingTracker"},
 };
 
 // A hit-test handler boss: the handler, its hit rectangle and the host's
@@ -607,6 +612,8 @@ const std::vector<Boss> kHitTestHandlerBosses = {
 
 // Interfaces the plug-in adds to bosses the host defines.
 const std::vector<Boss> kAddIns = {
+    // The shape recognizer that serves every drawing tracker of the session.
+    {kSessionWorkspaceBoss, {{IID_ISHAPERECOGNIZER.Get(), kShapeRecognizerImpl}}},
     // The layout utility service, on the session-wide utilities boss.
     {kUtilsBoss, {{IID_ILAYOUTUIUTILS.Get(), kLayoutUIUtilsImpl}}},
     // The object-size steps, on the same boss.
