@@ -23,6 +23,7 @@
 #include "../om/host_implementation.h"
 #include "cmd/command_data.h"
 #include "doc/item_shape.h"
+#include "doc/master_overrides.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
 #include "draw_manager_internal.h"
@@ -446,6 +447,11 @@ private:
     }
 
     bool16 Dispatch(UID uid, ClassID cls) {
+        // A master item that the page it shows on leaves out (overridden
+        // there): its local item stands in for it, and is hit instead.
+        if (fPlace.master && fPlace.page != kInvalidUID && IsPageItemClass(cls) &&
+            qvh::overrides::IsLeftOutOn(fDB, uid, fPlace.page))
+            return 0;
         auto transform = Get<ITransform>(fDB, uid);
         const ZQMatrix innerToWindow =
             cls == kSpreadBoss || cls == kMasterSpreadBoss || !transform
