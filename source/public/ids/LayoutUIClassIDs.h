@@ -214,3 +214,5 @@ constexpr ClassID kMoveDialogBoss{211266};
 constexpr ClassID kRotateDialogBoss{211267};
 constexpr ClassID kScaleDialogBoss{211268};
 constexpr ClassID kShearDialogBoss{211269};
+// The provider of the layout action that keeps views up with master items.
+constexpr ClassID kMasterPageLayoutActionBoss{0xF1B020};
