@@ -145,6 +145,8 @@ const std::vector<Boss> kBosses = {
          // workspace invalidates the view (attached with the view's document).
          {IID_ILAYOUTHIERARCHYOBSERVER.Get(), kLayoutHierarchyObserverImpl},
          {IID_ILAYOUTPAGEITEMOBSERVER.Get(), kLayoutPageItemObserverImpl},
+         // Redraws what the view's pages show of changed master items.
+         {IID_ILAYOUTMASTERPAGEOBSERVER.Get(), kLayoutMasterPageObserverImpl},
          {IID_ILAYOUTINVALOBSERVER.Get(), kLayoutInvalObserverImpl},
          // Renumbers the view's selected path points when a path is edited.
          {IID_IPATHSELECTIONDOCOBSERVER.Get(), kPathSelectionDocObserverImpl},
@@ -264,6 +266,13 @@ const std::vector<Boss> kBosses = {
      {
          {IID_ISERVICEPROVIDER.Get(), kPreviewNonPrintDrawServiceImpl},
          {IID_IDRWEVTHANDLER.Get(), kPreviewNonPrintDrawHandlerImpl},
+     }},
+    // The provider of the layout action that attaches each view's master
+    // page observer to its document.
+    {kMasterPageLayoutActionBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kMasterPageLayoutActionServiceImpl},
+         {IID_ILAYOUTACTION.Get(), kMasterPageLayoutActionImpl},
      }},
     // The provider of the draw-event handler service that carries the
     // handler keeping hidden items out of hit tests.
