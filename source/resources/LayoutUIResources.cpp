@@ -68,6 +68,8 @@
 #include "widgets/rollover_state.h"
 #include "runtime/idle_task.h"
 #include "sel/eyedropper.h"
+#include "doc/text_frame_options.h"
+#include "doc/text_variables.h"
 #include "session/gpu_info.h"
 #include "session/view_mode.h"
 #include "win/document_window.h"
@@ -329,6 +331,12 @@ const std::vector<Boss> kBosses = {
          {IID_IREFERENCEPOINTSUITE.Get(), kReferencePointSuiteLayoutCSBImpl},
          // Picking paint with the eyedropper and applying it.
          {IID_IEYEDROPPERSUITE.Get(), kEyeDropperSuiteLayoutImpl},
+         // The text frame options of the selected text frames.
+         {IID_ITEXTFRAMEOPTIONSSUITE.Get(), kTextFrameOptionsLayoutCSBImpl},
+         {IID_ITEXTFRAMEOPTIONSSUITEEXTENSION.Get(), kTextFrameOptionsLayoutCSBSelectionExtImpl},
+         // The text variables of the selected items' document.
+         {IID_ITEXTVARIABLESUITE.Get(), kTextVariableLayoutCSBImpl},
+         {IID_ITEXTVARIABLESUITEEXTENSION.Get(), kTextVariableLayoutCSBSelectionExtImpl},
          // Grouping and ungrouping the selected items.
          {IID_IGROUPITEMSUITE.Get(), kHostGroupItemSuiteImpl},
          {IID_IUNGROUPSUITE.Get(), kHostUngroupSuiteImpl},

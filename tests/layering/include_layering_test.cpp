@@ -71,6 +71,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/group",
     "layoutwidget/refpoint",
     "layoutwidget/eyedropper",
+    "layoutwidget/textoptions",
     "layoutwidget/cursors",
     "layoutwidget/hand",
     "components/layout/preferences",

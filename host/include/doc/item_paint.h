@@ -27,6 +27,7 @@ QVHOST_PUBLIC_BEGIN
 #include <optional>
 #include <string>
 
+#include "doc/item_transparency.h"
 #include "doc/page_item.h"
 #include "doc/uid.h"
 #include "om/unknown.h"
@@ -65,7 +66,14 @@ struct GraphicAttributeValues {
     std::optional<ItemColor> stroke;
     std::optional<ZQReal> strokeTint;
     std::optional<ZQReal> strokeWeight;
-    bool IsEmpty() const { return !fill && !fillTint && !stroke && !strokeTint && !strokeWeight; }
+    // The transparency of each part, at [kind - 1] (doc/item_transparency.h).
+    std::optional<TransparencyBasics> basics[kTransparencyKindCount];
+    std::optional<ShadowEffect> shadows[kTransparencyKindCount];
+    bool IsEmpty() const {
+        for (int32 k = 0; k < kTransparencyKindCount; ++k)
+            if (basics[k] || shadows[k]) return false;
+        return !fill && !fillTint && !stroke && !strokeTint && !strokeWeight;
+    }
 };
 
 class IGraphicAttributesCmdData : public IZQUnknown {
@@ -106,6 +114,12 @@ ZQReal StrokeTintOf(IDataBase* database, UID item);
 UID SwatchNamed(IDataBase* database, const std::string& name);
 // The document's default swatch: its "Paper", else kInvalidUID.
 UID DefaultSwatch(IDataBase* database);
+// Why `values` cannot be set on items of `database` (a message), "" when
+// they can.
+std::string CheckGraphicAttributes(IDataBase* database, const GraphicAttributeValues& values);
+// Sets the values (checked before) on the item (inside a command); false
+// when it is no page item.
+bool SetGraphicAttributes(IDataBase* database, UID item, const GraphicAttributeValues& values);
 // Adds a swatch of `name` and colour to the document (inside a command);
 // kInvalidUID when the document has no swatch list.
 UID AddSwatch(IDataBase* database, const std::string& name, uint32_t rgb);

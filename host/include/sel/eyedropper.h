@@ -72,6 +72,40 @@ constexpr uint32_t kPickedFillValueKey = 0xF17051;
 constexpr uint32_t kPickedStrokeKindKey = 0xF17052;
 constexpr uint32_t kPickedStrokeValueKey = 0xF17053;
 constexpr uint32_t kPickedStrokeWeightKey = 0xF17054;
+// What a pick read of the source's transparency (host-chosen), for each part
+// (TransparencyKind k, doc/item_transparency.h) at kPickedTransparencyKey +
+// 16 * k + the field: the basics (opacity real, blend int32) when the part's
+// basic option is on, the shadow (on int32, x, y and opacity reals, colour
+// kind and value int32s as the picked colours) when its effects option is.
+constexpr uint32_t kPickedTransparencyKey = 0xF1C100;
+enum PickedTransparencyField : uint32_t {
+    kPickedOpacity = 0,
+    kPickedBlend,
+    kPickedShadowOn,
+    kPickedShadowX,
+    kPickedShadowY,
+    kPickedShadowOpacity,
+    kPickedShadowColorKind,
+    kPickedShadowColorValue,
+    kPickedTransparencyFieldCount,
+};
+constexpr uint32_t PickedTransparencyKey(int32 kind, uint32_t field) {
+    return kPickedTransparencyKey + 16 * static_cast<uint32_t>(kind) + field;
+}
+// The attribute classes of the drop shadows of the object, the stroke, the
+// fill and the content (host-chosen): the preferences list them to take a
+// part's shadow.
+constexpr uint32_t kObjectShadowAttr = 0xF1C031;
+constexpr uint32_t kStrokeShadowAttr = 0xF1C032;
+constexpr uint32_t kFillShadowAttr = 0xF1C033;
+constexpr uint32_t kContentShadowAttr = 0xF1C034;
+// The options of the preferences that take a part's basics (opacity and
+// blend) and effects: object 47862 / 47863, stroke 47789 / 47790, fill
+// 47725 / 47726, content 47864 / 47865.
+constexpr uint32_t kObjectBasicsOption = 47862, kObjectEffectsOption = 47863;
+constexpr uint32_t kStrokeBasicsOption = 47789, kStrokeEffectsOption = 47790;
+constexpr uint32_t kFillBasicsOption = 47725, kFillEffectsOption = 47726;
+constexpr uint32_t kContentBasicsOption = 47864, kContentEffectsOption = 47865;
 
 // The tool's key-value store: 32-bit keys to bytes, reals or interfaces.
 // A key holds one value; setting it again replaces it.

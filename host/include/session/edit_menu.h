@@ -53,6 +53,11 @@ constexpr ActionID kHideAction{210684};
 // Host-chosen.
 constexpr ActionID kSelectAllPagesAction{0xF1400B};
 constexpr ActionID kDeleteSpreadAction{0xF1400A};
+// The Object menu's Text Frame Options: the options of the selected text
+// frames (doc/text_frame_options.h), shown with mixed values as "mixed";
+// its values ("columns 4", "gutter 12") change them as one step.
+// Host-chosen.
+constexpr ActionID kTextFrameOptionsAction{0xF1C050};
 
 // Chooses the item `item` (compared without regard to case, "..." and "&")
 // of the menu `menu` ("Edit", "Object", "File") for `context`, with `values`

@@ -56,6 +56,44 @@ UID SwatchNamed(IDataBase* database, const std::string& name) {
 
 UID DefaultSwatch(IDataBase* database) { return SwatchNamed(database, "Paper"); }
 
+std::string CheckGraphicAttributes(IDataBase* db, const GraphicAttributeValues& v) {
+    for (const std::optional<ItemColor>* color : {&v.fill, &v.stroke})
+        if (*color && (*color)->kind == ItemColor::kSwatch) {
+            InterfacePtr<ISwatch> swatch(static_cast<ISwatch*>(db->Instantiate((*color)->swatch, IID_ISWATCH)));
+            if (!swatch) return "UID " + std::to_string((*color)->swatch.Get()) + " is not a swatch of the items' document";
+        }
+    auto isTint = [](ZQReal t) { return std::isfinite(t) && t >= 0 && t <= 100; };
+    if ((v.fillTint && !isTint(*v.fillTint)) || (v.strokeTint && !isTint(*v.strokeTint)))
+        return "a tint lies from 0 to 100 percent";
+    if (v.strokeWeight && !(std::isfinite(*v.strokeWeight) && *v.strokeWeight >= 0 && *v.strokeWeight <= 1000))
+        return "a stroke weight lies from 0 to 1000 points";
+    for (int32 k = 0; k < kTransparencyKindCount; ++k) {
+        if (v.basics[k])
+            if (std::string why = CheckBasics(*v.basics[k]); !why.empty()) return why;
+        if (v.shadows[k])
+            if (std::string why = CheckShadow(db, *v.shadows[k]); !why.empty()) return why;
+    }
+    return {};
+}
+
+bool SetGraphicAttributes(IDataBase* db, UID uid, const GraphicAttributeValues& v) {
+    InterfacePtr<IPageItemData> item(static_cast<IPageItemData*>(db->Instantiate(uid, IID_IPAGEITEMDATA)));
+    if (!item) return false;
+    InterfacePtr<IItemTints> tints(item.get(), IID_IITEMTINTS);
+    InterfacePtr<IItemTransparency> transparency(item.get(), IID_IITEMTRANSPARENCY);
+    if (v.fill) item->SetFillColor(*v.fill);
+    if (v.stroke || v.strokeWeight)
+        item->SetStroke(v.stroke ? *v.stroke : item->GetStrokeColor(),
+                        v.strokeWeight ? *v.strokeWeight : item->GetStrokeWeight());
+    if (tints && v.fillTint) tints->SetFillTint(*v.fillTint);
+    if (tints && v.strokeTint) tints->SetStrokeTint(*v.strokeTint);
+    for (int32 k = 0; transparency && k < kTransparencyKindCount; ++k) {
+        if (v.basics[k]) transparency->SetBasics(k + 1, *v.basics[k]);
+        if (v.shadows[k]) transparency->SetShadow(k + 1, *v.shadows[k]);
+    }
+    return true;
+}
+
 UID AddSwatch(IDataBase* database, const std::string& name, uint32_t rgb) {
     auto list = SwatchListOf(database);
     if (!list) return kInvalidUID;
@@ -71,8 +109,6 @@ UID AddSwatch(IDataBase* database, const std::string& name, uint32_t rgb) {
 
 namespace qvh::detail {
 namespace {
-
-bool IsTint(ZQReal tint) { return std::isfinite(tint) && tint >= 0 && tint <= 100; }
 
 class ItemTints final : public CPersistent<IItemTints>, public HostAllocated {
 public:
@@ -154,27 +190,11 @@ protected:
         IDataBase* db = GetItemList()->GetDataBase();
         if (!data || !db) return Fail(kName, "no attributes or items given");
         const GraphicAttributeValues& v = data->Get();
-        for (const std::optional<ItemColor>* color : {&v.fill, &v.stroke})
-            if (*color && (*color)->kind == ItemColor::kSwatch) {
-                InterfacePtr<ISwatch> swatch(static_cast<ISwatch*>(db->Instantiate((*color)->swatch, IID_ISWATCH)));
-                if (!swatch) return Fail(kName, "UID " + std::to_string((*color)->swatch.Get()) + " is not a swatch of the items' document");
-            }
-        if ((v.fillTint && !IsTint(*v.fillTint)) || (v.strokeTint && !IsTint(*v.strokeTint)))
-            return Fail(kName, "a tint lies from 0 to 100 percent");
-        if (v.strokeWeight && !(std::isfinite(*v.strokeWeight) && *v.strokeWeight >= 0 && *v.strokeWeight <= 1000))
-            return Fail(kName, "a stroke weight lies from 0 to 1000 points");
+        if (const std::string why = qvh::model::CheckGraphicAttributes(db, v); !why.empty()) return Fail(kName, why);
         qvh::TellPageItemChange(this, kApplyGraphicAttributesCmdBoss, kPageItemGraphicsProtocol);  // as they looked
-        for (UID uid : GetItemList()->Items()) {
-            InterfacePtr<IPageItemData> item(static_cast<IPageItemData*>(db->Instantiate(uid, IID_IPAGEITEMDATA)));
-            InterfacePtr<IItemTints> tints(item.get(), IID_IITEMTINTS);
-            if (!item) return Fail(kName, "UID " + std::to_string(uid.Get()) + " is not a page item");
-            if (v.fill) item->SetFillColor(*v.fill);
-            if (v.stroke || v.strokeWeight)
-                item->SetStroke(v.stroke ? *v.stroke : item->GetStrokeColor(),
-                                v.strokeWeight ? *v.strokeWeight : item->GetStrokeWeight());
-            if (tints && v.fillTint) tints->SetFillTint(*v.fillTint);
-            if (tints && v.strokeTint) tints->SetStrokeTint(*v.strokeTint);
-        }
+        for (UID uid : GetItemList()->Items())
+            if (!qvh::model::SetGraphicAttributes(db, uid, v))
+                return Fail(kName, "UID " + std::to_string(uid.Get()) + " is not a page item");
     }
     void DoNotify() override {
         qvh::TellDocumentChange(GetTargetDataBase(), kApplyGraphicAttributesCmdBoss, IID_IPAGEITEMDATA, this);

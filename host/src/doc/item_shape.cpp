@@ -1,4 +1,5 @@
 #include "doc/item_shape.h"
+#include "doc/item_transparency.h"
 
 #include <cmath>
 
@@ -21,7 +22,14 @@ public:
         if (!geometry) return {};
         InterfacePtr<ITransform> transform(fBoss, IID_ITRANSFORM);
         const ZQMatrix toPasteboard = transform ? InnerToPasteboardMatrix(transform.get()) : ZQMatrix{};
-        return geometry->GetStrokeBoundingBox(toPasteboard * pasteboardTo);
+        ZQRect painted = geometry->GetStrokeBoundingBox(toPasteboard * pasteboardTo);
+        // Drop shadows paint the item again, offset in its own space.
+        if (InterfacePtr<IItemTransparency> transparency(fBoss, IID_IITEMTRANSPARENCY); transparency && !transparency->IsPlain())
+            for (int32 kind = 1; kind <= kTransparencyKindCount; ++kind)
+                if (const ShadowEffect shadow = transparency->GetShadow(kind); shadow.on)
+                    painted = painted.Union(geometry->GetStrokeBoundingBox(ZQMatrix::Translation(shadow.x, shadow.y) *
+                                                                            toPasteboard * pasteboardTo));
+        return painted;
     }
     ZQRect GetBoundsInSpace(int32_t spaceKind, const ZQMatrix& spaceTo) const override {
         if (spaceKind != kInnerCoordinateSpace) return {};

@@ -28,6 +28,8 @@
 #include "doc/spread.h"
 #include "doc/image_pixels.h"
 #include "doc/item_paint.h"
+#include "doc/item_styles.h"
+#include "doc/item_transparency.h"
 #include "doc/swatches.h"
 #include "document_file_internal.h"
 #include "ids/host_class_ids.h"
@@ -451,11 +453,12 @@ constexpr int64_t kLastUID = 2147483647;
 constexpr double kMaxCoordinate = kMaxDocumentCoordinate;
 constexpr double kMaxPageSide = 15552;  // 216 inches
 
-enum class Kind { kLayer, kSwatch, kStory, kHyperlink, kMaster, kSpread, kPage, kItem, kFont, kLink };
+enum class Kind { kLayer, kSwatch, kStory, kHyperlink, kMaster, kSpread, kPage, kItem, kFont, kLink, kObjectStyle };
 const char* KindName(Kind kind) {
     switch (kind) {
     case Kind::kLayer: return "a layer";
     case Kind::kSwatch: return "a swatch";
+    case Kind::kObjectStyle: return "an object style";
     case Kind::kStory: return "a story";
     case Kind::kHyperlink: return "a hyperlink destination";
     case Kind::kMaster: return "a master spread";
@@ -664,6 +667,7 @@ private:
     void Declare() {
         DeclareList(fRoot, "", "layers", Kind::kLayer);
         DeclareList(fRoot, "", "swatches", Kind::kSwatch);
+        DeclareList(fRoot, "", "objectStyles", Kind::kObjectStyle);
         DeclareList(fRoot, "", "stories", Kind::kStory);
         DeclareList(fRoot, "", "hyperlinks", Kind::kHyperlink);
         DeclareList(fRoot, "", "fonts", Kind::kFont);
@@ -696,7 +700,7 @@ private:
     Database* Build() {
         CheckKeys(fRoot, "", {"format", "version", "name", "pageSize", "pagesPerSpread", "activeLayer",
                               "currentSpread", "layers", "swatches", "stories", "hyperlinks", "masters", "spreads",
-                              "workspace", "extensions", "fonts", "links", "layoutGrid"});
+                              "workspace", "extensions", "fonts", "links", "layoutGrid", "objectStyles"});
         std::filesystem::path file(fPath);
         std::string stem = file.filename().string();
         if (auto dot = stem.find('.'); dot != std::string::npos && dot > 0) stem = stem.substr(0, dot);
@@ -724,6 +728,7 @@ private:
 
         ReadLayers();
         ReadSwatches(workspace);
+        ReadObjectStyles(workspace);
         ReadStories();
         ReadHyperlinks();
         ReadFonts();
@@ -1007,6 +1012,9 @@ private:
         allowed.push_back("altText");
         if (kind == "rect" || kind == "polygon" || kind == "image" || kind == "text") allowed.push_back("corners");
         if (kind != "guide") allowed.push_back("tints");
+        if (kind != "guide") allowed.push_back("transparency");
+        if (kind != "guide") allowed.push_back("style");
+        if (kind == "image") allowed.push_back("fitting");
         if (kind == "text") allowed.push_back("pill");
         if (kind != "guide") allowed.push_back("formField");
         if (group == kInvalidUID) allowed.push_back("layer");
@@ -1111,6 +1119,12 @@ private:
         if (uid == kInvalidUID) Throw(p, "the host could not make this item");
         if (item.contains("altText")) ReadAltText(item["altText"], Child(p, "altText"), uid);
         if (item.contains("tints")) ReadTints(item["tints"], Child(p, "tints"), uid);
+        if (item.contains("transparency")) ReadItemTransparency(item["transparency"], Child(p, "transparency"), uid);
+        if (item.contains("style"))
+            Get<IAppliedItemStyle>(uid, IID_IAPPLIEDITEMSTYLE)
+                ->SetStyleUID(Reference(item["style"], Child(p, "style"), Kind::kObjectStyle));
+        if (item.contains("fitting"))
+            Get<IFrameFitting>(uid, IID_IFRAMEFITTING)->SetFittingKind(Fitting(item["fitting"], Child(p, "fitting")));
         if (item.contains("pill")) ReadPill(item["pill"], Child(p, "pill"), uid);
         if (item.contains("formField")) ReadFormField(item["formField"], Child(p, "formField"), uid);
         if (item.contains("corners")) ReadCorners(item["corners"], Child(p, "corners"), uid);
@@ -1401,6 +1415,109 @@ private:
         auto link = Get<IImageDataLink>(hierarchy && hierarchy->GetChildCount() > 0 ? hierarchy->GetChildUID(0) : kInvalidUID,
                                         IID_IIMAGEDATALINK);
         if (link) link->Set(file, spots);
+    }
+
+    // {"object" | "stroke" | "fill" | "content": {"opacity": percent,
+    // "blend": mode name, "shadow": {"x", "y", "opacity", "color"}}}: each
+    // part, and each value of a part, may be left out (left at its default).
+    using TransparencyParts = std::pair<std::optional<TransparencyBasics>, std::optional<ShadowEffect>>;
+    std::vector<TransparencyParts> Transparency(const json& value, const std::string& p) {
+        static const char* const kParts[kTransparencyKindCount] = {"object", "stroke", "fill", "content"};
+        const json& parts = Object(value, p);
+        CheckKeys(parts, p, {"object", "stroke", "fill", "content"});
+        std::vector<TransparencyParts> out(kTransparencyKindCount);
+        for (int32 k = 0; k < kTransparencyKindCount; ++k) {
+            if (!parts.contains(kParts[k])) continue;
+            const std::string pp = Child(p, kParts[k]);
+            const json& part = Object(parts[kParts[k]], pp);
+            CheckKeys(part, pp, {"opacity", "blend", "shadow"});
+            if (part.contains("opacity") || part.contains("blend")) {
+                TransparencyBasics basics;
+                if (part.contains("opacity")) basics.opacity = Number(part["opacity"], Child(pp, "opacity"), 0, 100);
+                if (part.contains("blend")) {
+                    const std::string name = String(part["blend"], Child(pp, "blend"));
+                    basics.blend = BlendModeNamed(name.c_str());
+                    if (basics.blend < 0)
+                        Throw(Child(pp, "blend"), "expected a blend mode (normal, multiply, screen, overlay, darken, "
+                                                  "lighten, difference), got " + Show(part["blend"]));
+                }
+                out[k].first = basics;
+            }
+            if (part.contains("shadow")) {
+                const std::string sp = Child(pp, "shadow");
+                const json& shadow = Object(part["shadow"], sp);
+                CheckKeys(shadow, sp, {"x", "y", "opacity", "color"});
+                ShadowEffect effect;
+                effect.on = 1;
+                if (shadow.contains("x")) effect.x = Number(shadow["x"], Child(sp, "x"), -1000, 1000);
+                if (shadow.contains("y")) effect.y = Number(shadow["y"], Child(sp, "y"), -1000, 1000);
+                if (shadow.contains("opacity")) effect.opacity = Number(shadow["opacity"], Child(sp, "opacity"), 0, 100);
+                if (shadow.contains("color")) effect.color = Color(shadow["color"], Child(sp, "color"));
+                out[k].second = effect;
+            }
+        }
+        return out;
+    }
+    void ReadItemTransparency(const json& value, const std::string& p, UID uid) {
+        const std::vector<TransparencyParts> parts = Transparency(value, p);
+        auto settings = Get<IItemTransparency>(uid, IID_IITEMTRANSPARENCY);
+        if (!settings) return;
+        for (int32 k = 0; k < kTransparencyKindCount; ++k) {
+            if (parts[k].first) settings->SetBasics(k + 1, *parts[k].first);
+            if (parts[k].second) settings->SetShadow(k + 1, *parts[k].second);
+        }
+    }
+    int32 Fitting(const json& value, const std::string& p) {
+        const std::string name = String(value, p);
+        const int32 kind = FittingKindNamed(name.c_str());
+        if (kind < 0)
+            Throw(p, "expected a fitting (none, content-to-frame, proportionally, fill, center), got " + Show(value));
+        return kind;
+    }
+
+    // Object styles: {"uid", "name", and what the style sets: "fill",
+    // "stroke" {"color", "weight"}, "tints", "transparency", "fitting"}.
+    void ReadObjectStyles(UID workspace) {
+        const json* styles = List("objectStyles", "", fRoot, false);
+        if (!styles) return;
+        auto list = Get<IItemStyleList>(workspace, IID_IITEMSTYLELIST);
+        std::map<std::string, std::string> names;
+        for (size_t i = 0; i < styles->size(); ++i) {
+            std::string p = Child("/objectStyles", i);
+            const json& style = (*styles)[i];
+            CheckKeys(style, p, {"uid", "name", "fill", "stroke", "tints", "transparency", "fitting"});
+            std::string name = String(Member(style, p, "name"), Child(p, "name"));
+            if (name.empty()) Throw(Child(p, "name"), "an object style needs a name");
+            if (!names.emplace(name, p).second)
+                Throw(Child(p, "name"), "duplicate object style name " + Quote(name) + " (also at " + names[name] + ")");
+            ItemStyleValues values;
+            if (style.contains("fill")) values.paint.fill = Color(style["fill"], Child(p, "fill"));
+            if (style.contains("stroke")) {
+                const std::string sp = Child(p, "stroke");
+                const json& stroke = Object(style["stroke"], sp);
+                CheckKeys(stroke, sp, {"color", "weight"});
+                if (stroke.contains("color")) values.paint.stroke = Color(stroke["color"], Child(sp, "color"));
+                if (stroke.contains("weight")) values.paint.strokeWeight = Number(stroke["weight"], Child(sp, "weight"), 0, 1000);
+            }
+            if (style.contains("tints")) {
+                const std::string tp = Child(p, "tints");
+                const json& tints = Object(style["tints"], tp);
+                CheckKeys(tints, tp, {"fill", "stroke"});
+                if (tints.contains("fill")) values.paint.fillTint = Number(tints["fill"], Child(tp, "fill"), 0, 100);
+                if (tints.contains("stroke")) values.paint.strokeTint = Number(tints["stroke"], Child(tp, "stroke"), 0, 100);
+            }
+            if (style.contains("transparency")) {
+                const std::vector<TransparencyParts> parts = Transparency(style["transparency"], Child(p, "transparency"));
+                for (int32 k = 0; k < kTransparencyKindCount; ++k) {
+                    values.paint.basics[k] = parts[k].first;
+                    values.paint.shadows[k] = parts[k].second;
+                }
+            }
+            if (style.contains("fitting")) values.fitting = Fitting(style["fitting"], Child(p, "fitting"));
+            UID uid = Make(kItemStyleBoss, UIDOf(style));
+            Get<IItemStyle>(uid, IID_IITEMSTYLE)->Set(name, values);
+            list->AddStyle(uid);
+        }
     }
 
     // {"fill": percent, "stroke": percent}: either may be left out (100).

@@ -26,6 +26,8 @@
 #include "doc/spread.h"
 #include "doc/image_pixels.h"
 #include "doc/item_paint.h"
+#include "doc/item_styles.h"
+#include "doc/item_transparency.h"
 #include "doc/swatches.h"
 #include "atomic_file.h"
 #include "document_file_internal.h"
@@ -151,6 +153,58 @@ void WriteTints(IItemTints* tints, json& item) {
     item["tints"] = std::move(value);
 }
 
+// The transparency of each part that has some: "opacity" and "blend" when
+// either differs from opaque normal, "shadow" when it is on.
+const char* const kTransparencyParts[kTransparencyKindCount] = {"object", "stroke", "fill", "content"};
+json Shadow(const ShadowEffect& shadow) {
+    return json{{"x", Num(shadow.x)}, {"y", Num(shadow.y)}, {"opacity", Num(shadow.opacity)}, {"color", Color(shadow.color)}};
+}
+void AddTransparencyPart(json& parts, int32 kind, const std::optional<TransparencyBasics>& basics,
+                         const std::optional<ShadowEffect>& shadow) {
+    json part = json::object();
+    if (basics) {
+        part["opacity"] = Num(basics->opacity);
+        part["blend"] = BlendModeName(basics->blend) ? BlendModeName(basics->blend) : "normal";
+    }
+    if (shadow && shadow->on) part["shadow"] = Shadow(*shadow);
+    if (!part.empty()) parts[kTransparencyParts[kind - 1]] = std::move(part);
+}
+void WriteTransparency(IItemTransparency* transparency, json& item) {
+    if (!transparency || transparency->IsPlain()) return;
+    json parts = json::object();
+    for (int32 k = 1; k <= kTransparencyKindCount; ++k) {
+        const TransparencyBasics basics = transparency->GetBasics(k);
+        AddTransparencyPart(parts, k, basics == TransparencyBasics{} ? std::nullopt : std::optional(basics),
+                            transparency->GetShadow(k));
+    }
+    if (!parts.empty()) item["transparency"] = std::move(parts);
+}
+json ObjectStyle(UID uid, IItemStyle* style) {
+    json s;
+    s["uid"] = uid.Get();
+    s["name"] = style->GetName();
+    const GraphicAttributeValues& v = style->GetValues().paint;
+    if (v.fill) s["fill"] = Color(*v.fill);
+    if (v.stroke || v.strokeWeight) {
+        json stroke = json::object();
+        if (v.stroke) stroke["color"] = Color(*v.stroke);
+        if (v.strokeWeight) stroke["weight"] = Num(*v.strokeWeight);
+        s["stroke"] = std::move(stroke);
+    }
+    if (v.fillTint || v.strokeTint) {
+        json tints = json::object();
+        if (v.fillTint) tints["fill"] = Num(*v.fillTint);
+        if (v.strokeTint) tints["stroke"] = Num(*v.strokeTint);
+        s["tints"] = std::move(tints);
+    }
+    json parts = json::object();
+    for (int32 k = 1; k <= kTransparencyKindCount; ++k) AddTransparencyPart(parts, k, v.basics[k - 1], v.shadows[k - 1]);
+    if (!parts.empty()) s["transparency"] = std::move(parts);
+    if (style->GetValues().fitting && FittingKindName(*style->GetValues().fitting))
+        s["fitting"] = FittingKindName(*style->GetValues().fitting);
+    return s;
+}
+
 // An item's alt text, when it has a source or a failed generation.
 void WriteAltText(IAltTextSettings* settings, json& item) {
     if (!settings || (settings->GetSource() < 0 && !settings->GenerationFailed())) return;
@@ -255,6 +309,14 @@ public:
                 swatches.push_back(std::move(s));
             }
             root["swatches"] = std::move(swatches);
+        }
+        if (auto styleList = Get<IItemStyleList>(workspace, IID_IITEMSTYLELIST); styleList && styleList->GetCount() > 0) {
+            json styles = json::array();
+            for (int32_t i = 0; i < styleList->GetCount(); ++i) {
+                const UID uid = styleList->GetNthStyleUID(i);
+                if (auto style = Get<IItemStyle>(uid, IID_IITEMSTYLE)) styles.push_back(ObjectStyle(uid, style.get()));
+            }
+            root["objectStyles"] = std::move(styles);
         }
 
         json stories = json::array();
@@ -468,6 +530,11 @@ private:
             WriteCorners(Get<ICornerData>(uid, IID_ICORNERDATA).get(),
                          static_cast<int32_t>(qvh::corners::ItemCorners(UIDRef(fDb, uid)).size()), item);
             WriteTints(Get<IItemTints>(uid, IID_IITEMTINTS).get(), item);
+            WriteTransparency(Get<IItemTransparency>(uid, IID_IITEMTRANSPARENCY).get(), item);
+            if (auto applied = Get<IAppliedItemStyle>(uid, IID_IAPPLIEDITEMSTYLE); applied && applied->GetStyleUID() != kInvalidUID)
+                item["style"] = applied->GetStyleUID().Get();
+            if (auto fitting = Get<IFrameFitting>(uid, IID_IFRAMEFITTING); fitting && fitting->GetFittingKind() != kFitNone)
+                item["fitting"] = FittingKindName(fitting->GetFittingKind());
             if (auto pill = Get<ISelectionPillData>(uid, IID_ISELECTIONPILLDATA))
                 WritePill(pill.get(), Link(uid, pill->GetIconPath(), fIcons), item);
         }

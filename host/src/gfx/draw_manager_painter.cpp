@@ -142,6 +142,7 @@ void PortPainter::CurveTo(ZQPoint c1, ZQPoint c2, ZQPoint end) {
 void PortPainter::ClosePath() { fPort->ClosePath(); }
 void PortPainter::AddRect(const ZQRect& r) { fPort->AddRectToPath(r); }
 void PortPainter::SetColor(const RGB& c) { fPort->SetRGBColor(c.red, c.green, c.blue); }
+void PortPainter::SetOpacity(ZQReal opacity) { fPort->SetOpacity(opacity, 0); }
 void PortPainter::SetLineWidth(ZQReal width) { fPort->SetLineWidth(width); }
 void PortPainter::Fill() { fPort->Fill(); }
 void PortPainter::Stroke() { fPort->Stroke(); }

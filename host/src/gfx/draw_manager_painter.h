@@ -46,6 +46,8 @@ public:
     virtual void AddRect(const ZQRect& r) = 0;
 
     virtual void SetColor(const RGB& color) = 0;
+    // The alpha (0 to 1) of what is painted next, until changed or restored.
+    virtual void SetOpacity(ZQReal opacity) = 0;
     virtual void SetLineWidth(ZQReal width) = 0;
     // Each consumes the current path.
     virtual void Fill() = 0;
@@ -127,6 +129,7 @@ public:
     void ClosePath() override;
     void AddRect(const ZQRect& r) override;
     void SetColor(const RGB& c) override;
+    void SetOpacity(ZQReal opacity) override;
     void SetLineWidth(ZQReal width) override;
     void Fill() override;
     void Stroke() override;

@@ -27,6 +27,7 @@ public:
     void ClosePath() override { fDirect.ClosePath(); }
     void AddRect(const ZQRect& r) override { fDirect.AddRect(r); }
     void SetColor(const RGB& c) override { fDirect.SetColor(c); }
+    void SetOpacity(ZQReal opacity) override { fDirect.SetOpacity(opacity); }
     void SetLineWidth(ZQReal width) override { fDirect.SetLineWidth(width); }
     void Fill() override { fDirect.Fill(); }
     void Stroke() override { fDirect.Stroke(); }

@@ -9,6 +9,7 @@
 #include "doc/document.h"
 #include "doc/item_paint.h"
 #include "doc/item_shape.h"
+#include "doc/item_transparency.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
 #include "doc/swatches.h"
@@ -264,8 +265,13 @@ private:
     void Paint(UID uid, IPageItemData* data) {
         ClassID cls = fDB->GetClass(uid);
         if (cls == kGroupItemBoss) {
+            // The group's opacity carries to its members.
+            const ZQReal around = fAlphaAround;
+            fAlphaAround = PartAlpha(uid, kObjectTransparency);
+            if (fAlphaAround < 1) fPainter.SetOpacity(fAlphaAround);
             PaintFlexFrame(uid, data);
             if (auto hierarchy = Get<IHierarchy>(fDB, uid)) DrawChildren(hierarchy.get());
+            fAlphaAround = around;
             return;
         }
         if (cls == kGuideItemBoss) {
@@ -274,15 +280,20 @@ private:
         }
         auto path = Get<IPathGeometry>(fDB, uid);
         if (!path) return;
+        auto transparency = Get<IItemTransparency>(fDB, uid);
+        const bool seeThrough = fAlphaAround < 1 || (transparency && !transparency->IsPlain());
+        if (seeThrough) PaintShadows(uid, path.get(), transparency.get(), data);
         RGB color;
         if (Resolve(data->GetFillColor(), &color)) {
             Tint(&color, qvh::model::FillTintOf(fDB, uid));
             BuildPath(path.get(), true);
             fPainter.SetColor(color);
+            if (seeThrough) fPainter.SetOpacity(PartAlpha(uid, kFillTransparency));
             fPainter.Fill();
         }
         if (cls == kImageFrameBoss || cls == kTextFrameBoss) {
             fPainter.Save();
+            if (seeThrough) fPainter.SetOpacity(PartAlpha(uid, kContentTransparency));
             BuildPath(path.get(), true);
             fPainter.Clip();
             if (cls == kImageFrameBoss) PaintImage(uid);
@@ -294,7 +305,40 @@ private:
             BuildPath(path.get(), false);
             fPainter.SetLineWidth(data->GetStrokeWeight());
             fPainter.SetColor(color);
+            if (seeThrough) fPainter.SetOpacity(PartAlpha(uid, kStrokeTransparency));
             fPainter.Stroke();
+        }
+    }
+
+    // The alpha a part of the item is painted with: its opacity times the
+    // object's, times what the groups around the item give.
+    ZQReal PartAlpha(UID uid, int32 kind) const {
+        const ZQReal object = qvh::model::TransparencyOf(fDB, uid, kObjectTransparency).opacity / 100.0;
+        const ZQReal part = kind == kObjectTransparency ? 1.0 : qvh::model::TransparencyOf(fDB, uid, kind).opacity / 100.0;
+        return fAlphaAround * object * part;
+    }
+
+    // The item's drop shadows, under it: the area's silhouette for the
+    // object, the fill and the content, the stroke's line for the stroke.
+    void PaintShadows(UID uid, IPathGeometry* path, IItemTransparency* transparency, IPageItemData* data) {
+        if (!transparency) return;
+        for (int32 kind : {kObjectTransparency, kFillTransparency, kContentTransparency, kStrokeTransparency}) {
+            const ShadowEffect shadow = transparency->GetShadow(kind);
+            RGB color;
+            const bool line = kind == kStrokeTransparency;
+            if (!shadow.on || !Resolve(shadow.color, &color) || (line && !(data->GetStrokeWeight() > 0))) continue;
+            fPainter.Save();
+            fPainter.Concat(ZQMatrix::Translation(shadow.x, shadow.y));
+            BuildPath(path, !line);
+            fPainter.SetColor(color);
+            fPainter.SetOpacity(PartAlpha(uid, kind) * shadow.opacity / 100.0);
+            if (line) {
+                fPainter.SetLineWidth(data->GetStrokeWeight());
+                fPainter.Stroke();
+            } else {
+                fPainter.Fill();
+            }
+            fPainter.Restore();
         }
     }
 
@@ -482,6 +526,8 @@ private:
     // The page whose master items are being drawn (kInvalidUID: none).
     UID fMasterFor = kInvalidUID;
     ReadCollector* fCollector = nullptr;   // of the item being kept
+    // The opacity the groups around the item being drawn give it (0 to 1).
+    ZQReal fAlphaAround = 1;
 };
 
 } // namespace

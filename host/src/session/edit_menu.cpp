@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -17,6 +18,7 @@
 #include "doc/document.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
+#include "doc/text_frame_options.h"
 #include "om/session.h"
 #include "om/utils.h"
 #include "sel/concrete_selection.h"
@@ -65,6 +67,7 @@ const Item kItems[] = {
     {kSelectBottomAction, "Object", "Select Last Object Below", 530},
     {kLockAction, "Object", "Lock", 700},
     {kHideAction, "Object", "Hide", 710},
+    {kTextFrameOptionsAction, "Object", "Text Frame Options...", 720},
     {kMasterOverlayAction, "View", "Master Page Overlay", 800},
     {kSelectAllPagesAction, "Layout", "Select All Pages", 900},
     {kDeleteSpreadAction, "Layout", "Delete Spread", 910},
@@ -237,6 +240,10 @@ bool CanDo(ActionID action, const Target& t) {
         return repeat && select && !select->IsSelectionEmpty() && repeat->CanStepAndRepeat();
     }
     if (action == kLockAction || action == kHideAction) return !SelectedItems(t).IsEmpty();
+    if (action == kTextFrameOptionsAction) {
+        auto options = t.Suite<ITextFrameOptionsSuite>(IID_ITEXTFRAMEOPTIONSSUITE);
+        return options && options->CanApplyTextFrameOptions();
+    }
     if (action == kSelectAllAction) return select && CurrentSpread(t.db);
     if (action == kDeselectAllAction) return select && !select->IsSelectionEmpty();
     if (action == kMasterOverlayAction) return true;
@@ -324,6 +331,64 @@ std::string NothingToMake(const Repeat& repeat) {
     return {};
 }
 
+// The Text Frame Options dialog's values: "columns N", "gutter POINTS".
+struct FrameOptionValue {
+    const char* name;
+    int32 option;
+    ZQReal min, max;
+};
+constexpr FrameOptionValue kFrameOptionValues[] = {
+    {"columns", kColumnCountOption, 1, kMaxTextColumns},
+    {"gutter", kGutterOption, 0, kMaxTextGutter},
+};
+bool ReadFrameOptions(const std::vector<std::string>& values, std::vector<std::pair<int32, ZQReal>>* out, std::string* why) {
+    for (size_t i = 0; i < values.size(); i += 2) {
+        const FrameOptionValue* found = nullptr;
+        for (const FrameOptionValue& v : kFrameOptionValues)
+            if (Plain(values[i]) == v.name) found = &v;
+        char* end = nullptr;
+        const double value = i + 1 < values.size() ? std::strtod(values[i + 1].c_str(), &end) : 0;
+        if (!found || i + 1 >= values.size() || end == values[i + 1].c_str() || *end != 0 || !(value >= found->min) ||
+            !(value <= found->max) || (found->option == kColumnCountOption && value != std::floor(value))) {
+            if (why) *why = "Text Frame Options takes columns N (1 to 40) and gutter POINTS (0 to 1000)";
+            return false;
+        }
+        if (out) out->emplace_back(found->option, value);
+    }
+    return true;
+}
+// The dialog's fields as it shows them: a value the frames do not share as
+// "mixed".
+std::string DescribeFrameOptions(ITextFrameOptionsData* data) {
+    auto field = [&](const char* label, int32 option, const char* unit) {
+        if (data->GetState(option) == kOptionMixed) return std::string(label) + " mixed";
+        char text[64];
+        std::snprintf(text, sizeof text, "%s %g%s", label, data->GetValue(option), unit);
+        return std::string(text);
+    };
+    return field("Columns", kColumnCountOption, "") + ", " + field("Gutter", kGutterOption, " pt");
+}
+ErrorCode TextFrameOptions(const Target& t, const std::vector<std::string>& values) {
+    auto suite = t.Suite<ITextFrameOptionsSuite>(IID_ITEXTFRAMEOPTIONSSUITE);
+    InterfacePtr<ITextFrameOptionsData> data(CreateObject2<ITextFrameOptionsData>(kTextFrameOptionsDataBoss));
+    std::vector<std::pair<int32, ZQReal>> changes;
+    if (!suite || !data || !ReadFrameOptions(values, &changes, nullptr)) return kFailure;
+    if (!suite->ReadOptions(data.get())) return kFailure;
+    if (changes.empty()) {
+        ReportResult(DescribeFrameOptions(data.get()));
+        return kSuccess;
+    }
+    for (const auto& [option, value] : changes) data->SetValue(option, value);
+    ErrorCode result = kSuccess;
+    {
+        SequencePtr sequence;
+        sequence->SetName("Text Frame Options");
+        result = suite->ApplyOptions(data.get());
+    }
+    if (result == kSuccess && suite->ReadOptions(data.get())) ReportResult(DescribeFrameOptions(data.get()));
+    return result;
+}
+
 ErrorCode Do(ActionID action, const Target& t) {
     InterfacePtr<IClipboardController> clipboard(qvh::Scrap::QueryClipboard());
     auto scrap = t.Suite<IScrapSuite>(IID_ISCRAPSUITE);
@@ -366,6 +431,7 @@ ErrorCode Do(ActionID action, const Target& t) {
         return result;
     }
     if (action == kLockAction || action == kHideAction) return LockOrHide(action, t);
+    if (action == kTextFrameOptionsAction) return TextFrameOptions(t, gDialogValues);
     if (action == kMasterOverlayAction) {
         // Every layout view shows the change at its next paint.
         Utils<IMasterOverlayPrefs> overlay;
@@ -414,12 +480,15 @@ public:
             list.SetNthActionState(i, CanDo(list.GetNthAction(i), target) ? kActionEnabled : 0);
     }
     void DoAction(IActiveContext* context, ActionID action, const ZQPoint&, IZQUnknown*) override {
+        gLastResult.clear();
         const ErrorCode result = Do(action, TargetOf(context));
+        // A dialog's report (what it shows) stands for "done".
+        const std::string reported = result == kSuccess ? gLastResult : std::string();
         // What went wrong is the user's to read; the menu leaves no error
         // behind for the next command.
         const std::string why = result == kSuccess ? std::string() : ErrorUtils::ZQGetErrorString();
         ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
-        gLastResult = result == kSuccess ? "done" : result == kCancel ? "cancelled" : "failed";
+        gLastResult = result == kSuccess ? (reported.empty() ? "done" : reported) : result == kCancel ? "cancelled" : "failed";
         if (result != kSuccess && !why.empty()) gLastResult += ": " + why;
         qvh::Actions::NoteResult(gLastResult);
     }
@@ -497,6 +566,8 @@ bool PerformMenuItem(IActiveContext* context, const std::string& menu, const std
     if (found->action == kStepAndRepeatAction) {
         Repeat repeat;
         if (!ReadRepeat(rest, &repeat, why)) return false;
+    } else if (found->action == kTextFrameOptionsAction) {
+        if (!ReadFrameOptions(rest, nullptr, why)) return false;
     } else if (!rest.empty() && !TakesValues(found->action)) {
         *why = std::string(found->name) + " opens no dialog to type values into";
         return false;

@@ -14,7 +14,8 @@ namespace {
 struct PrefName {
     const char* name;
     ZQIID prefs;
-    uint32_t attribute;  // 0: the category itself
+    uint32_t attribute;  // 0: the category itself (or an option)
+    uint32_t option = 0;  // an option of the preferences
 };
 const PrefName kPrefNames[] = {
     {"stroke", IID_IEYEDROPPERSTROKEPREFS, 0},
@@ -30,6 +31,14 @@ const PrefName kPrefNames[] = {
     {"top", IID_IEYEDROPPERDIMENSIONPREFS, kDimensionTopKey},
     {"width", IID_IEYEDROPPERDIMENSIONPREFS, kDimensionWidthKey},
     {"height", IID_IEYEDROPPERDIMENSIONPREFS, kDimensionHeightKey},
+    {"object-transparency", IID_IEYEDROPPEROBJECTPREFS, 0, kObjectBasicsOption},
+    {"object-effects", IID_IEYEDROPPEROBJECTPREFS, 0, kObjectEffectsOption},
+    {"stroke-transparency", IID_IEYEDROPPERSTROKEPREFS, 0, kStrokeBasicsOption},
+    {"stroke-effects", IID_IEYEDROPPERSTROKEPREFS, 0, kStrokeEffectsOption},
+    {"fill-transparency", IID_IEYEDROPPERFILLPREFS, 0, kFillBasicsOption},
+    {"fill-effects", IID_IEYEDROPPERFILLPREFS, 0, kFillEffectsOption},
+    {"content-transparency", IID_IEYEDROPPEROBJECTPREFS, 0, kContentBasicsOption},
+    {"content-effects", IID_IEYEDROPPEROBJECTPREFS, 0, kContentEffectsOption},
 };
 
 std::string Lower(std::string word) {
@@ -68,7 +77,9 @@ bool Walk(const std::vector<std::string>& words, std::string* why, Apply apply) 
             if (!any) {
                 if (why)
                     *why = "prefs wants NAME on|off pairs (stroke, fill, object, dimensions, fill-color, fill-tint, "
-                           "stroke-color, stroke-tint, stroke-weight, left, top, width, height)";
+                           "stroke-color, stroke-tint, stroke-weight, left, top, width, height, object-transparency, "
+                           "object-effects, stroke-transparency, stroke-effects, fill-transparency, fill-effects, "
+                           "content-transparency, content-effects)";
                 return false;
             }
         } else {
@@ -90,7 +101,8 @@ std::string PlayEyeDropperWords(const std::vector<std::string>& words) {
         if (!pref) return qvh::SetFillSideActive(on);
         InterfacePtr<IEyeDropperPrefs> prefs(qvh::QueryEyeDropperPrefs(pref->prefs));
         if (!prefs) return;
-        if (pref->attribute == 0) prefs->SetOn(on ? 1 : 0);
+        if (pref->option != 0) prefs->SetOption(pref->option, on ? 1 : 0);
+        else if (pref->attribute == 0) prefs->SetOn(on ? 1 : 0);
         else prefs->SetListed(pref->attribute, on ? 1 : 0);
     });
     return qvh::DescribeEyeDropperStore();

@@ -12,6 +12,7 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "cmd/command.h"
+#include "doc/item_transparency.h"
 #include "doc/database.h"
 #include "doc/item_paint.h"
 #include "doc/page_item.h"
@@ -175,16 +176,19 @@ private:
 class EyeDropperStrokePrefs final : public EyeDropperPrefs {
 public:
     explicit EyeDropperStrokePrefs(IZQUnknown* boss)
-        : EyeDropperPrefs(boss, true, {kStrokeColorAttr, kStrokeTintAttr, kStrokeWeightAttr}, {47789, 47790}) {}
+        : EyeDropperPrefs(boss, true, {kStrokeColorAttr, kStrokeTintAttr, kStrokeWeightAttr, kStrokeShadowAttr},
+                          {kStrokeBasicsOption, kStrokeEffectsOption}) {}
 };
 class EyeDropperFillPrefs final : public EyeDropperPrefs {
 public:
     explicit EyeDropperFillPrefs(IZQUnknown* boss)
-        : EyeDropperPrefs(boss, true, {kFillColorAttr, kFillTintAttr}, {47725, 47726}) {}
+        : EyeDropperPrefs(boss, true, {kFillColorAttr, kFillTintAttr, kFillShadowAttr}, {kFillBasicsOption, kFillEffectsOption}) {}
 };
 class EyeDropperObjectPrefs final : public EyeDropperPrefs {
 public:
-    explicit EyeDropperObjectPrefs(IZQUnknown* boss) : EyeDropperPrefs(boss, true, {}, {47862, 47863, 47864, 47865}) {}
+    explicit EyeDropperObjectPrefs(IZQUnknown* boss)
+        : EyeDropperPrefs(boss, true, {kObjectShadowAttr, kContentShadowAttr},
+                          {kObjectBasicsOption, kObjectEffectsOption, kContentBasicsOption, kContentEffectsOption}) {}
 };
 class EyeDropperDimensionPrefs final : public EyeDropperPrefs {
 public:
@@ -480,6 +484,26 @@ std::string DescribeEyeDropperStore() {
     }
     int32 sampled = 0;
     if (store->GetData(kSampledColorKey, &sampled, 1) && sampled != 0) text += ", sampled colour " + ColorText(db, 2, sampled);
+    // The transparency picked, where it is not opaque and plain.
+    static const char* const kParts[] = {"", "object", "stroke", "fill", "content"};
+    for (int32 kind = 1; kind <= kTransparencyKindCount; ++kind) {
+        ZQReal opacity = 100, x = 0, y = 0, shadowOpacity = 0;
+        int32 blend = kBlendNormal, on = 0, colorKind = 0, colorValue = 0;
+        store->GetReal(PickedTransparencyKey(kind, kPickedOpacity), opacity, 1);
+        store->GetData(PickedTransparencyKey(kind, kPickedBlend), &blend, 1);
+        if (opacity != 100 || blend != kBlendNormal)
+            text += std::string(", ") + kParts[kind] + " opacity " + Real(opacity) + "% " +
+                    (BlendModeName(blend) ? BlendModeName(blend) : "?");
+        if (store->GetData(PickedTransparencyKey(kind, kPickedShadowOn), &on, 1) && on) {
+            store->GetReal(PickedTransparencyKey(kind, kPickedShadowX), x, 1);
+            store->GetReal(PickedTransparencyKey(kind, kPickedShadowY), y, 1);
+            store->GetReal(PickedTransparencyKey(kind, kPickedShadowOpacity), shadowOpacity, 1);
+            store->GetData(PickedTransparencyKey(kind, kPickedShadowColorKind), &colorKind, 1);
+            store->GetData(PickedTransparencyKey(kind, kPickedShadowColorValue), &colorValue, 1);
+            text += std::string(", ") + kParts[kind] + " shadow " + Real(x) + "," + Real(y) + " " + Real(shadowOpacity) +
+                    "% " + ColorText(db, colorKind, colorValue);
+        }
+    }
     return text;
 }
 

@@ -14,6 +14,7 @@
 #include "session/alerts.h"
 #include "session/locale.h"
 #include "session/usage_log.h"
+#include "doc/item_transparency.h"
 #include "widgets/tools.h"
 
 QV_REGISTER_IMPLEMENTATION(EyeDropperSuiteLayout, kEyeDropperSuiteLayoutImpl)
@@ -75,6 +76,51 @@ void StoreColor(IEyeDropperData* store, uint32_t kindKey, uint32_t valueKey, con
     store->SetData(&value, valueKey, 4, 3, 1);
 }
 
+// The parts whose transparency a pick takes: the stroke and the fill as
+// their preferences are on (strokes and fills only), the object and the
+// content as the object preferences are on (the object alone over a
+// picture when only the active side is taken). Each part once.
+std::vector<int32> TransparencyKindsToPick(int32 mode, int32 proxyFlag) {
+    std::vector<int32> kinds;
+    if (mode == 3) return kinds;
+    InterfacePtr<IEyeDropperPrefs> object(qvh::QueryEyeDropperPrefs(IID_IEYEDROPPEROBJECTPREFS));
+    const bool objectOn = object && object->IsOn();
+    if (mode == 1 || mode == 2) {
+        InterfacePtr<IEyeDropperPrefs> stroke(qvh::QueryEyeDropperPrefs(IID_IEYEDROPPERSTROKEPREFS));
+        InterfacePtr<IEyeDropperPrefs> fill(qvh::QueryEyeDropperPrefs(IID_IEYEDROPPERFILLPREFS));
+        if (stroke && stroke->IsOn()) kinds.push_back(kStrokeTransparency);
+        if (fill && fill->IsOn()) kinds.push_back(kFillTransparency);
+    }
+    if (objectOn) {
+        kinds.push_back(kObjectTransparency);
+        if (proxyFlag != 1) kinds.push_back(kContentTransparency);
+    }
+    return kinds;
+}
+
+// Reads the source's transparency of each part into the store, as the
+// part's options and its preferences' listing of its shadow say.
+void PickTransparency(IEyeDropperData* store, const UIDRef& source, const std::vector<int32>& kinds) {
+    for (int32 kind : kinds) {
+        const TransparencyRules rules = TransparencyRulesFor(kind);
+        if (rules.basics) {
+            const TransparencyBasics basics = qvh::model::TransparencyOf(source.GetDataBase(), source.GetUID(), kind);
+            store->SetReal(basics.opacity, PickedTransparencyKey(kind, kPickedOpacity), 1);
+            store->SetData(&basics.blend, PickedTransparencyKey(kind, kPickedBlend), 4, 3, 1);
+        }
+        if (rules.shadow) {
+            const ShadowEffect shadow = qvh::model::ShadowOf(source.GetDataBase(), source.GetUID(), kind);
+            const int32 on = shadow.on ? 1 : 0;
+            store->SetData(&on, PickedTransparencyKey(kind, kPickedShadowOn), 4, 3, 1);
+            store->SetReal(shadow.x, PickedTransparencyKey(kind, kPickedShadowX), 1);
+            store->SetReal(shadow.y, PickedTransparencyKey(kind, kPickedShadowY), 1);
+            store->SetReal(shadow.opacity, PickedTransparencyKey(kind, kPickedShadowOpacity), 1);
+            StoreColor(store, PickedTransparencyKey(kind, kPickedShadowColorKind),
+                           PickedTransparencyKey(kind, kPickedShadowColorValue), shadow.color);
+        }
+    }
+}
+
 void LogUsage(const char* value) {
     InterfacePtr<IUsageLogService> log(GetExecutionContextSession(), IID_IUSAGELOGSERVICE);
     if (log && log->IsLoggingOn()) log->Log("eyedropper", "eyedropper", value, 0);
@@ -128,6 +174,9 @@ ErrorCode EyeDropperSuiteLayout::PickAttributes(IEyeDropperData* store, int32 pr
     sourceTarget->SetItemList(UIDList(source.GetDataBase(), source.GetUID()));
     store->SetInterface(sourceTarget.get(), kPickSourceKey, 1);
     for (uint32_t key : kPickedKeys) store->Remove(key, 0);
+    for (int32 kind = 1; kind <= kTransparencyKindCount; ++kind)
+        for (uint32_t field = 0; field < kPickedTransparencyFieldCount; ++field)
+            store->Remove(PickedTransparencyKey(kind, field), 0);
     const int32 mode = modeSource ? modeSource->GetMode() : 2;
     store->SetData(&mode, kPickModeKey, 4, 3, 1);
 
@@ -144,6 +193,7 @@ ErrorCode EyeDropperSuiteLayout::PickAttributes(IEyeDropperData* store, int32 pr
         if (rules.strokeTint) store->SetReal(qvh::model::StrokeTintOf(source.GetDataBase(), source.GetUID()), kStrokeTintAttr, 1);
         if (rules.strokeWeight) store->SetReal(data->GetStrokeWeight(), kPickedStrokeWeightKey, 1);
     }
+    PickTransparency(store, source, TransparencyKindsToPick(mode, proxyFlag));
     StoreWarning(store, fWarningKind);
 
     // The size and the offset from the page, as the dimension preferences ask.
@@ -168,13 +218,13 @@ ErrorCode EyeDropperSuiteLayout::PickAttributes(IEyeDropperData* store, int32 pr
     const UIDList* selected = toolTargets ? toolTargets->GetTargets() : nullptr;
     if (selected && !selected->IsEmpty() && !selected->Contains(source.GetUID()) &&
         selected->GetDataBase() == source.GetDataBase()) {
-        const ErrorCode applied = ApplyPick(store, source, *selected);
+        const ErrorCode applied = ApplyPick(store, source, *selected, proxyFlag);
         if (applied != kSuccess) result = applied;
     }
     return result;
 }
 
-ErrorCode EyeDropperSuiteLayout::ApplyAttributes(IEyeDropperData* store, int32, const ZQPoint&, int32,
+ErrorCode EyeDropperSuiteLayout::ApplyAttributes(IEyeDropperData* store, int32 proxyFlag, const ZQPoint&, int32,
                                                  IEyeDropperModeSource*) {
     const UIDList targets = Targets();
     if (!store || targets.IsEmpty() || !store->Has(kPickModeKey, 0)) return kFailure;
@@ -184,7 +234,7 @@ ErrorCode EyeDropperSuiteLayout::ApplyAttributes(IEyeDropperData* store, int32, 
     // The source onto itself changes nothing.
     if (targets.Length() == 1 && targets.GetDataBase() == source.GetDataBase() && targets.At(0) == source.GetUID())
         return kSuccess;
-    return ApplyPick(store, source, targets);
+    return ApplyPick(store, source, targets, proxyFlag);
 }
 
 bool16 EyeDropperSuiteLayout::ShowPickWarning(int32, IEyeDropperData* store) {

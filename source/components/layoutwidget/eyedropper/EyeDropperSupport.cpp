@@ -12,6 +12,8 @@
 #include "doc/document.h"
 #include "doc/documents.h"
 #include "doc/item_paint.h"
+#include "doc/item_styles.h"
+#include "doc/item_transparency.h"
 #include "doc/page_item.h"
 #include "om/session.h"
 #include "om/utils.h"
@@ -100,6 +102,33 @@ std::optional<ItemColor> MakeSampledColor(IEyeDropperData* store, IDataBase* db)
     return ItemColor::Swatch(made->At(0));
 }
 
+// The transparency the store holds of the parts `kinds`, as the options
+// and preferences allow now; a shadow's swatch carried to the targets.
+void TransparencyToApply(IEyeDropperData* store, const std::vector<int32>& kinds, ColorCarrier& carrier,
+                         GraphicAttributeValues& values) {
+    for (int32 kind : kinds) {
+        const TransparencyRules rules = TransparencyRulesFor(kind);
+        TransparencyBasics basics;
+        if (rules.basics && store->GetReal(PickedTransparencyKey(kind, kPickedOpacity), basics.opacity, 1) &&
+            store->GetData(PickedTransparencyKey(kind, kPickedBlend), &basics.blend, 1))
+            values.basics[kind - 1] = basics;
+        int32 on = 0;
+        if (!rules.shadow || !store->GetData(PickedTransparencyKey(kind, kPickedShadowOn), &on, 1)) continue;
+        ShadowEffect shadow;
+        shadow.on = on ? 1 : 0;
+        store->GetReal(PickedTransparencyKey(kind, kPickedShadowX), shadow.x, 1);
+        store->GetReal(PickedTransparencyKey(kind, kPickedShadowY), shadow.y, 1);
+        store->GetReal(PickedTransparencyKey(kind, kPickedShadowOpacity), shadow.opacity, 1);
+        bool found = false;
+        const std::optional<ItemColor> color = carrier.Carry(PickedColor(
+            store, PickedTransparencyKey(kind, kPickedShadowColorKind), PickedTransparencyKey(kind, kPickedShadowColorValue), &found));
+        // A shadow whose colour cannot be carried over stays as it is.
+        if (!color) continue;
+        shadow.color = *color;
+        values.shadows[kind - 1] = shadow;
+    }
+}
+
 // The paint the store holds, as the command that sets it on the targets.
 GraphicAttributeValues PaintToApply(IEyeDropperData* store, ColorCarrier& carrier, IDataBase* target) {
     GraphicAttributeValues values;
@@ -152,7 +181,71 @@ ErrorCode ResizeItem(const UIDRef& item, ZQReal width, ZQReal height) {
     return Process(command.get());
 }
 
+// Gives the targets the source's object style: the style itself in the
+// source's document, else the target document's style of its name
+// (imported when it has none).
+ErrorCode ApplyItemStyle(const UIDRef& source, const UIDList& targets) {
+    const UID style = qvh::model::AppliedStyleOf(source.GetDataBase(), source.GetUID());
+    if (style == kInvalidUID) return kSuccess;
+    UID there = style;
+    if (source.GetDataBase() != targets.GetDataBase()) {
+        InterfacePtr<IStyleImport> import(GetExecutionContextSession(), IID_ISTYLEIMPORT);
+        if (!import || import->ImportStyle(&there, source.GetDataBase(), style, targets.GetDataBase(), 0) != kSuccess)
+            return kFailure;
+    }
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kApplyItemStyleCmdBoss));
+    InterfacePtr<IUIDData> data(command.get(), IID_IUIDDATA);
+    if (!command || !data) return kFailure;
+    data->Set(targets.GetDataBase(), there);
+    command->SetItemList(targets);
+    return Process(command.get());
+}
+
+// Places the pictures of the targets' frames again as their fitting says
+// (frames that keep no fitting are left as they are).
+ErrorCode ReapplyFrameFitting(const UIDList& targets) {
+    UIDList fitted(targets.GetDataBase());
+    for (UID uid : targets.Items())
+        if (qvh::model::FittingOf(targets.GetDataBase(), uid) != kFitNone) fitted.Append(uid);
+    if (fitted.IsEmpty()) return kSuccess;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kReapplyFrameFittingCmdBoss));
+    if (!command) return kFailure;
+    command->SetItemList(fitted);
+    return Process(command.get());
+}
+
 } // namespace
+
+TransparencyRules TransparencyRulesFor(int32 kind) {
+    struct KindPrefs {
+        ZQIID prefs;
+        uint32_t basics, effects, shadow;
+    };
+    static const KindPrefs kByKind[] = {
+        {IID_IEYEDROPPEROBJECTPREFS, kObjectBasicsOption, kObjectEffectsOption, kObjectShadowAttr},
+        {IID_IEYEDROPPERSTROKEPREFS, kStrokeBasicsOption, kStrokeEffectsOption, kStrokeShadowAttr},
+        {IID_IEYEDROPPERFILLPREFS, kFillBasicsOption, kFillEffectsOption, kFillShadowAttr},
+        {IID_IEYEDROPPEROBJECTPREFS, kContentBasicsOption, kContentEffectsOption, kContentShadowAttr},
+    };
+    TransparencyRules rules;
+    if (kind < 1 || kind > kTransparencyKindCount) return rules;
+    const KindPrefs& k = kByKind[kind - 1];
+    InterfacePtr<IEyeDropperPrefs> prefs(qvh::QueryEyeDropperPrefs(k.prefs));
+    if (!prefs) return rules;
+    rules.basics = prefs->IsOptionOn(k.basics);
+    rules.shadow = prefs->IsOptionOn(k.effects) && prefs->Lists(k.shadow);
+    return rules;
+}
+
+std::vector<int32> TransparencyKindsToApply(int32 mode, int32 proxyFlag) {
+    const std::vector<int32> all = {kObjectTransparency, kStrokeTransparency, kFillTransparency, kContentTransparency};
+    switch (mode) {
+    case 1: return proxyFlag == 1 ? std::vector<int32>{kStrokeTransparency} : all;
+    case 2: return proxyFlag == 1 ? std::vector<int32>{kFillTransparency} : all;
+    case 4: return {kObjectTransparency};
+    default: return {};
+    }
+}
 
 std::string SampledColorName(int32 code, const ZQReal* c) {
     auto n = [](ZQReal v) { return std::to_string(static_cast<long>(std::lround(v))); };
@@ -226,11 +319,17 @@ UIDRef PickSource(IEyeDropperData* store) {
     return kInvalidUIDRef;
 }
 
-ErrorCode ApplyPick(IEyeDropperData* store, const UIDRef& source, const UIDList& targets) {
+ErrorCode ApplyPick(IEyeDropperData* store, const UIDRef& source, const UIDList& targets, int32 proxyFlag) {
     if (!store || targets.IsEmpty() || !targets.GetDataBase()) return kFailure;
     bool failed = false;
+    // The source's object style first, so that what the source shows over
+    // its style (the paint picked) is what the targets show too.
+    Ran(ApplyItemStyle(source, targets), &failed);
     ColorCarrier carrier(source.GetDataBase(), targets.GetDataBase());
-    const GraphicAttributeValues paint = PaintToApply(store, carrier, targets.GetDataBase());
+    GraphicAttributeValues paint = PaintToApply(store, carrier, targets.GetDataBase());
+    int32 mode = 0;
+    store->GetData(kPickModeKey, &mode, 1);
+    TransparencyToApply(store, TransparencyKindsToApply(mode, proxyFlag), carrier, paint);
     if (!paint.IsEmpty()) {
         InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kApplyGraphicAttributesCmdBoss));
         InterfacePtr<IGraphicAttributesCmdData> data(command.get(), IID_IGRAPHICATTRIBUTESCMDDATA);
@@ -240,6 +339,7 @@ ErrorCode ApplyPick(IEyeDropperData* store, const UIDRef& source, const UIDList&
         }
         Ran(data ? Process(command.get()) : kFailure, &failed);
     }
+    Ran(ReapplyFrameFitting(targets), &failed);
 
     ZQReal left = 0, top = 0, width = 0, height = 0;
     const bool position = store->GetReal(kDimensionLeftKey, left, 1) && store->GetReal(kDimensionTopKey, top, 1);

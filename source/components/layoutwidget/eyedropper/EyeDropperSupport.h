@@ -4,6 +4,7 @@
 // target items.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cmd/command.h"
 #include "doc/uid.h"
@@ -35,10 +36,20 @@ ZQPoint MeasuringOrigin(const UIDRef& item);
 // The first source item of the store's pick that is still there (its
 // document open, the item not deleted); kInvalidUIDRef otherwise.
 UIDRef PickSource(IEyeDropperData* store);
+// What of a part's transparency the preferences take: its basics (opacity
+// and blend) when its basic option is on, its shadow when its effects
+// option is on and its preferences list the part's shadow.
+struct TransparencyRules {
+    bool basics = false, shadow = false;
+};
+TransparencyRules TransparencyRulesFor(int32 kind);
+// The parts whose transparency an apply puts on the targets, by the pick's
+// mode and the proxy flag (1: only the active side).
+std::vector<int32> TransparencyKindsToApply(int32 mode, int32 proxyFlag);
 // Puts what the store holds onto `targets`: the paint as one command (the
 // source's swatches carried into the targets' document first, each once),
 // then the dimensions, item by item. What fails does not stop the rest;
 // the answer is then kFailure. kSuccess when everything applied.
-ErrorCode ApplyPick(IEyeDropperData* store, const UIDRef& source, const UIDList& targets);
+ErrorCode ApplyPick(IEyeDropperData* store, const UIDRef& source, const UIDList& targets, int32 proxyFlag = 0);
 
 } // namespace eyedropper
