@@ -390,4 +390,39 @@ TEST_F(TransformPlay, ADragHeldBeyondTheEdgeScrollsTheViewAndTheTurnFollows) {
     EXPECT_GT(angle(after), 0);
 }
 
+// A live turn held beyond the window's edge scrolls the view; undone, it
+// leaves the view scrolled, and a turn of another selection then still
+// tracks from its press and leaves one undo step.
+TEST_F(TransformPlay, AfterAnUndoneLiveTurnThatScrolledTheViewAnotherSelectionTurnsInOneStep) {
+    std::string script = "click pasteboard 0,150\nwait 600\ntool \"Rotate Tool\"\ndown " + Around(150, 0) +
+                         "\nmove " + Around(150, 10) + "\nwait 600\nmove " + Around(150, 30) +
+                         "\nmove 1040,120\nwait 500\nup 1040,120\nhistory\nmenu Edit Undo\nview\n";
+    // The bar, selected and turned by 10 degrees about its centre (0, 600).
+    script += "tool \"Selection Tool\"\nclick pasteboard 300,600\nwait 600\ntool \"Rotate Tool\"\n"
+              "down pasteboard 300,600\n";
+    for (double a : {4.0, 8.0, 10.0}) {
+        const double r = a * M_PI / 180;
+        script += "move pasteboard " + std::to_string(300 * std::cos(r)) + "," + std::to_string(600 - 300 * std::sin(r)) +
+                  "\n";
+    }
+    script += "up pasteboard " + std::to_string(300 * std::cos(M_PI / 18)) + "," +
+              std::to_string(600 - 300 * std::sin(M_PI / 18)) + "\nhistory\n";
+    const auto run = Play(script);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // The first turn scrolled the view (it no longer centres x 0).
+    const size_t view = run.out.find("view: zoom");
+    ASSERT_NE(view, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(view, run.out.find('\n', view) - view).find("centre (0.0, "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("down pasteboard 300,600 (window"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("selected 111"), std::string::npos) << run.out;
+    const size_t last = run.out.rfind("history: ");
+    ASSERT_NE(last, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(last, run.out.find('\n', last) - last), "history: undo \"Rotate\"; redo nothing") << run.out;
+    // The rectangle's turn is undone; the bar turned by 10 degrees.
+    EXPECT_EQ(Transform(110), (std::vector<double>{1, 0, 0, 1, 0, 0}));
+    const std::vector<double> bar = Transform(111);
+    ASSERT_TRUE(Finite(bar));
+    EXPECT_NEAR(std::atan2(-bar[1], bar[0]) * 180 / M_PI, 10, 1e-6);
+}
+
 } // namespace
