@@ -73,6 +73,7 @@
 #include "session/gpu_info.h"
 #include "session/view_mode.h"
 #include "win/document_window.h"
+#include "widgets/smart_guides_view_data.h"
 
 namespace {
 
@@ -181,6 +182,8 @@ const std::vector<Boss> kBosses = {
          {IID_IROLLOVERSTATE.Get(), kRolloverStateImpl},
          // The outline a gesture shows over the items it moves.
          {IID_ISPRITE.Get(), kLayoutSpriteImpl},
+         // The host's smart guides of the view (the rotation guides).
+         {IID_ISMARTGUIDESVIEWDATA.Get(), kHostSmartGuidesViewDataImpl},
      }},
     // The OpenGL surface of a layout widget: its control view with the
     // host's children (its overlay) and widget parent.

@@ -16,6 +16,7 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "doc/database.h"
+#include "gfx/draw_events.h"
 #include "gfx/graphics_data.h"
 #include "gfx/graphics_port.h"
 #include "ids/host_class_ids.h"
@@ -392,9 +393,14 @@ void CTracker::FinishTracking(bool showCursor) {
     // apart from the tracker.
     InterfacePtr<ICursorRegion> region(showCursor ? fView : nullptr, IID_ICURSORREGION);
     InterfacePtr<IControlView> view(region.get(), IID_ICONTROLVIEW);
+    InterfacePtr<IControlView> hovered(fView, IID_ICONTROLVIEW);
     qvh::detail::TrackerFinished(this);
     // The view shows what a press would do now that none runs.
     if (view) qvh::detail::UpdateCursorForEvent(nullptr, view.get());
+    // Its hover feedback may start again (handlers start watching the
+    // pointer); the event names the view.
+    InterfacePtr<IDrwEvtDispatcher> dispatcher(hovered ? GetExecutionContextSession() : nullptr, IID_IDRWEVTDISPATCHER);
+    if (dispatcher) dispatcher->SendEvent(kHoverFeedbackDrawEvent, hovered.get(), nullptr, 0);
 }
 
 void CTracker::PushEventHandler() {

@@ -44,6 +44,8 @@ class RecordingSmartGuides : public CZQUnknown<ISmartGuidesViewData>, public qvh
 public:
     using CZQUnknown::CZQUnknown;
     void ViewContentChanged() override { ++calls; }
+    bool16 ProposeRotation(ZQReal&, ZQReal, const UIDList&) override { return 0; }
+    bool16 FindItemsRotatedBy(ZQReal, const UIDList&, UIDList&) override { return 0; }
     int calls = 0;
 };
 
