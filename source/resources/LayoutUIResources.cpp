@@ -470,11 +470,13 @@ const std::vector<Boss> kBosses = {
      {{IID_ITOOL.Get(), kGrabberHandToolImpl}, {IID_ICURSORPROVIDER.Get(), kGrabberHandCursorProviderImpl}},
      "GrabberHandTool"},
     // The selection tool's tracker, with the flag a caller sets to embed
-    // its click and the answer that the click became a drag on empty space.
+    // its click and the answer that the click became a drag on empty space;
+    // Space during its press hands the press to the hand.
     {kPointerTrackerBoss,
      {{IID_ITRACKER.Get(), kPointerTrackerImpl},
       {IID_IEMBEDDEDSELECTIONCLICK.Get(), kBoolDataImpl},
-      {IID_IEMPTYAREADRAG.Get(), kBoolDataImpl}},
+      {IID_IEMPTYAREADRAG.Get(), kBoolDataImpl},
+      {IID_ITRACKEREVENTHANDLER.Get(), kHandOnSpaceTrackerEHImpl}},
      "PointerTracker"},
     {kDirectSelectTrackerBoss, {{IID_ITRACKER.Get(), kDirectSelectTrackerImpl}}, "DirectSelectTracker"},
     {kGroupSelectTrackerBoss, {{IID_ITRACKER.Get(), kGroupSelectTrackerImpl}}, "GroupSelectTracker"},
@@ -509,7 +511,11 @@ const std::vector<Boss> kBosses = {
       {IID_IHANDPENDINGKEY.Get(), kIntDataImpl},
       {IID_ITRACKEREVENTHANDLER.Get(), kGrabberHandTrackerEHImpl}},
      "GrabberHandTracker"},
-    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kLayoutDragMoveTrackerImpl}}, "MoveTracker"},
+    // The move of a pressed item: Space before the drag begins hands the
+    // press to the hand, as over empty space.
+    {kMoveTrackerBoss,
+     {{IID_ITRACKER.Get(), kLayoutDragMoveTrackerImpl}, {IID_ITRACKEREVENTHANDLER.Get(), kHandOnSpaceTrackerEHImpl}},
+     "MoveTracker"},
     {kGenericItemDDMoveTrackerBoss, {{IID_ITRACKER.Get(), kGenericItemDDMoveTrackerImpl}}, "GenericItemDDMoveTracker"},
     // The resize tracker of placed graphics: the generic item resize
     // tracker and its sprite, with the host's data they share.

@@ -138,6 +138,24 @@ TEST_F(QvhostPagesPlay, PagesRefuseTheScrapAndAClickOffThePagesLetsThemGo) {
     EXPECT_EQ(PlayedLine(run.out, 15), "pages: nothing");
 }
 
+// Choosing another tool tells the selection: in this locale the pages'
+// selection hands over its key object as a page item, and a key page is
+// none, so the pages are let go and nothing is selected. Choosing the page
+// tool again is no change and keeps them.
+TEST_F(QvhostPagesPlay, AnotherToolLetsThePagesGoAndThePageToolKeepsThem) {
+    ProgramRun run = Play("click pasteboard -300,1200\n"          // 5
+                          "click pasteboard 300,1200 shift\n"    // 6
+                          "tool PageTool\n"                      // 7
+                          "pages\n"                              // 8
+                          "tool PointerTool\n"                   // 9
+                          "pages\n"                              // 10
+                          "selection\n");                        // 11
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(PlayedLine(run.out, 8), "pages: 121 (key), 122");
+    EXPECT_EQ(PlayedLine(run.out, 10), "pages: nothing") << run.out;
+    EXPECT_EQ(PlayedLine(run.out, 11), "selection: nothing");
+}
+
 // The master overlay frames the master page over each selected page and
 // names it; at 25 % the name is the master's prefix, large enough to read.
 TEST_F(QvhostPagesPlay, TheMasterOverlayShowsTheMastersFrameAndName) {
