@@ -33,6 +33,7 @@
 #include "sel/spread_selection.h"
 #include "public/interfaces/IPageTrackerAccess.h"
 #include "dnd/drag_drop.h"
+#include "public/interfaces/ICopyGridData.h"
 #include "sel/selection_ids.h"
 #include "sel/reference_point.h"
 #include "public/interfaces/IReferencePointSuite.h"
@@ -177,6 +178,8 @@ const std::vector<Boss> kBosses = {
          {IID_IROLLOVERSTATE.Get(), kRolloverStateImpl},
          // The outline a gesture shows over the items it moves.
          {IID_ISPRITE.Get(), kLayoutSpriteImpl},
+         // The copy grid a drag over the view lays out, which the sprite shows.
+         {IID_ICOPYGRIDDATA.Get(), kLayoutDDCopyGridDataImpl},
      }},
     // The OpenGL surface of a layout widget: its control view with the
     // host's children (its overlay) and widget parent.
