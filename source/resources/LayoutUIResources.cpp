@@ -33,6 +33,7 @@
 #include "sel/spread_selection.h"
 #include "public/interfaces/IPageTrackerAccess.h"
 #include "dnd/drag_drop.h"
+#include "public/interfaces/ICopyGridData.h"
 #include "sel/selection_ids.h"
 #include "sel/reference_point.h"
 #include "public/interfaces/IReferencePointSuite.h"
@@ -184,6 +185,8 @@ const std::vector<Boss> kBosses = {
          {IID_ISPRITE.Get(), kLayoutSpriteImpl},
          // The host's smart guides of the view (the rotation guides).
          {IID_ISMARTGUIDESVIEWDATA.Get(), kHostSmartGuidesViewDataImpl},
+         // The copy grid a drag over the view lays out, which the sprite shows.
+         {IID_ICOPYGRIDDATA.Get(), kLayoutDDCopyGridDataImpl},
      }},
     // The OpenGL surface of a layout widget: its control view with the
     // host's children (its overlay) and widget parent.
