@@ -25,6 +25,7 @@
 #include "runtime/event_loop.h"
 #include "runtime/main_thread_queue.h"
 #include "testkit/pen_strokes.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "testkit/boss_builder.h"
 #include "testkit/pen_strokes.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "recognition/gesture_recognition.h"
 #include "testkit/pen_strokes.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "testkit/recording_port.h"
 #include "testkit/testkit.h"
 #include "widgets/sprite.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "runtime/assert.h"
 #include "testkit/boss_builder.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 
