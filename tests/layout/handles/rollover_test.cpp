@@ -30,6 +30,7 @@
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "tools/PointerToolMouseWatcher.h"
 #include "utils/NonMarkingZEBGraphicsContext.h"
+#include "testkit/host_hooks.h"
 
 namespace handles_test {
 namespace {
