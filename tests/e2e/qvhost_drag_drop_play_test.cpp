@@ -381,23 +381,18 @@ TEST_F(QvhostDragDrop, APointerRestingAtTheViewsEdgeScrollsItAndTheItemsRideAlon
     EXPECT_LT(restedDx, stillDx - 1.0);
 }
 
-// Dragged items snap their edges to the rulers' ticks (every 10 points at
-// 100 %) when the pointer slows down (less than 8 window pixels from its
-// last step) with an edge within 3 window pixels of one; a move 2 points
-// off a tick lands on it, one 5 points off stays where the pointer put it.
-// A sweep does not snap. At 100 % every pasteboard point the script names
-// is a whole window pixel.
-TEST_F(QvhostDragDrop, DraggedItemsSnapToTheRulersTicks) {
-    // Frame 111's left and right edges lie on ticks at the start, its
-    // bottom too (its top 2 points short of one): a move of 62 by 28 snaps
-    // both axes; one of 65 by 26 leaves every edge 4 or 5 points off a tick.
+// Dragged items keep exactly the pointer's offset, slow or fast: the
+// rulers' ticks (every 10 points at 100 %) do not pull them, though an edge
+// comes within 2 points of one. At 100 % every pasteboard point the script
+// names is a whole window pixel.
+TEST_F(QvhostDragDrop, DraggedItemsKeepThePointersOffsetNearTheRulersTicks) {
     struct Drag {
         const char* what;
         const char* slowFrom;  // the step before the last (nil: none)
         const char* to;
         double dx, dy;
     };
-    for (const Drag& c : {Drag{"slowing 2 off a tick", "-140,630", "-138,628", 60, 30},
+    for (const Drag& c : {Drag{"slowing 2 off a tick", "-140,630", "-138,628", 62, 28},
                           Drag{"slowing 5 off a tick", "-140,630", "-135,626", 65, 26},
                           Drag{"sweeping 2 off a tick", nullptr, "-138,628", 62, 28}}) {
         SCOPED_TRACE(c.what);
@@ -413,21 +408,22 @@ TEST_F(QvhostDragDrop, DraggedItemsSnapToTheRulersTicks) {
     }
 }
 
-// A spread of 10,000 items, 1,000 of them selected and dragged (the others
-// on the locked layer "Background"), drops as one "Move Item" that one undo
-// takes back exactly; the items behind stay where they are. (Dragging all
-// 10,000 works the same way, but the view's invalidation of the handles of
-// so many selected items takes minutes under the sanitizers.)
-TEST_F(QvhostDragDrop, TenThousandItemsOnTheSpreadAThousandDraggedMoveAsOneStep) {
+// A spread of 2,000 items, 500 of them selected and dragged (the others on
+// the locked layer "Background"), drops as one "Move Item" that one undo
+// takes back exactly; the items behind stay where they are. (10,000 behave
+// the same, played by hand, but opening them and the view's invalidation of
+// so many selected items' handles outlast a test's minute under the
+// sanitizers.)
+TEST_F(QvhostDragDrop, ManyItemsOnTheSpreadFiveHundredDraggedMoveAsOneStep) {
     nlohmann::json many = ReadJson(Brochure());
     nlohmann::json items = nlohmann::json::array();
     const nlohmann::json fill = {{"swatch", 21}};
     items.push_back({{"uid", 110}, {"kind", "rect"}, {"layer", 11}, {"bounds", {36, 96, 576, 436}}, {"fill", fill}});
-    for (int i = 0; i < 9999; ++i) {
+    for (int i = 0; i < 1999; ++i) {
         const double x = 36 + (i % 100) * 5.4, y = 468 + (i / 100) * 2.5;
         items.push_back({{"uid", 1000 + i},
                          {"kind", "rect"},
-                         {"layer", i < 999 ? 11 : 10},
+                         {"layer", i < 499 ? 11 : 10},
                          {"bounds", {x, y, x + 4, y + 2}},
                          {"fill", fill}});
     }
@@ -449,16 +445,17 @@ TEST_F(QvhostDragDrop, TenThousandItemsOnTheSpreadAThousandDraggedMoveAsOneStep)
                              "history\n";
     qvh::test::ProgramRun run = Play(text, "many-undone.qvdoc.json", doc);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(LinesStarting(run.out, "drop: "), std::vector<std::string>{"drop: Move Item (1000 items)"}) << run.out;
+    EXPECT_EQ(LinesStarting(run.out, "drop: "), std::vector<std::string>{"drop: Move Item (500 items)"}) << run.out;
     EXPECT_NE(run.out.find("history: undo nothing; redo \"Move Item\""), std::string::npos) << run.out;
     const nlohmann::json moved = ReadJson(In("many-moved.qvdoc.json"));
-    // All by one offset: the pointer's, give or take the rulers' snap.
+    // All by one offset: the pointer's (the script's points go to the
+    // window as whole pixels, 1.07 points each at the window's zoom).
     const auto [dx, dy] = Offset(qvhost_e2e::SavedItem(moved, 110));
-    EXPECT_NEAR(dx, 40.0, 3.5);
-    EXPECT_NEAR(dy, 20.0, 3.5);
-    for (int uid : {1000, 1998}) EXPECT_EQ(Offset(qvhost_e2e::SavedItem(moved, uid)), std::make_pair(dx, dy)) << uid;
-    EXPECT_EQ(qvhost_e2e::SavedItem(moved, 1999), qvhost_e2e::SavedItem(untouched, 1999));
-    EXPECT_EQ(qvhost_e2e::SavedItem(moved, 10998), qvhost_e2e::SavedItem(untouched, 10998));
+    EXPECT_NEAR(dx, 40.0, 1.1);
+    EXPECT_NEAR(dy, 20.0, 1.1);
+    for (int uid : {1000, 1498}) EXPECT_EQ(Offset(qvhost_e2e::SavedItem(moved, uid)), std::make_pair(dx, dy)) << uid;
+    EXPECT_EQ(qvhost_e2e::SavedItem(moved, 1499), qvhost_e2e::SavedItem(untouched, 1499));
+    EXPECT_EQ(qvhost_e2e::SavedItem(moved, 2998), qvhost_e2e::SavedItem(untouched, 2998));
     EXPECT_EQ(ReadJson(In("many-undone.qvdoc.json")), untouched);
 }
 
@@ -594,6 +591,32 @@ TEST_F(QvhostContainerDrop, AContainerRefusesWhatItMustNotTake) {
         EXPECT_EQ(drops[0].find(" into "), std::string::npos) << run.out;
         EXPECT_EQ(Children(ReadJson(In("refused.qvdoc.json")), 1400), (std::vector<int>{1401, 1402}));
     }
+}
+
+// The corners sample's flex container 120 lays out its five children in a
+// row; the green rectangle 112 dropped onto the container's free corner
+// joins the row as its sixth child, laid out after the others, in the one
+// step of the drop.
+TEST_F(QvhostContainerDrop, ItemsDroppedIntoAFlexContainerAreLaidOutWithItsChildren) {
+    const std::string corners = (fs::path(QV_TEST_SAMPLES_DIR) / "corners.qvdoc.json").string();
+    const nlohmann::json untouched = [&] {
+        qvh::test::ProgramRun run = Play("wait 1\n", "corners-untouched.qvdoc.json", corners);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        return ReadJson(In("corners-untouched.qvdoc.json"));
+    }();
+    const std::string text = "down pasteboard -134,335\nmove pasteboard -100,350\nmove pasteboard 100,380\n"
+                             "move pasteboard 250,408\nmove pasteboard 252,410\nup pasteboard 252,410\nhistory\n"
+                             "save " + In("laid-out.qvdoc.json") + "\nmenu Edit Undo\n";
+    qvh::test::ProgramRun run = Play(text, "corners-undone.qvdoc.json", corners);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(LinesStarting(run.out, "drop: "), std::vector<std::string>{"drop: Move Item (1 item) into 120"}) << run.out;
+    EXPECT_NE(run.out.find("history: undo \"Move Item\"; redo nothing"), std::string::npos) << run.out;
+    const nlohmann::json laidOut = ReadJson(In("laid-out.qvdoc.json"));
+    EXPECT_EQ(Children(laidOut, 120), (std::vector<int>{121, 122, 123, 124, 125, 112}));
+    // Laid out: the rectangle no longer lies where it lay on the page.
+    EXPECT_NE(qvhost_e2e::SavedItem(laidOut, 112), qvhost_e2e::SavedItem(untouched, 112));
+    EXPECT_EQ(qvhost_e2e::SavedItem(laidOut, 121), qvhost_e2e::SavedItem(untouched, 121));
+    EXPECT_EQ(ReadJson(In("corners-undone.qvdoc.json")), untouched);
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include "runtime/clock.h"
 #include "tracking/interaction_tunables.h"
 #include "widgets/panorama.h"
-#include "widgets/ruler.h"
 #include "widgets/sprite.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
@@ -252,6 +251,7 @@ void LayoutDDTargetPageItemFlavorHelper::Reset() {
     fGrid = Grid{};
     fOffset = ZQPoint{0, 0};
     fHasLastRawPoint = false;
+    fLastConstraint = -1;
     fSnapKind = 0;
     fSnapTo.reset();
     fGuides.reset();
@@ -521,15 +521,10 @@ ZQPoint LayoutDDTargetPageItemFlavorHelper::Snap(IControlView* view, const ZQPoi
     // offset as it is.
     const ZQPoint unsnapped{fStartPoint.x + offset.x, fStartPoint.y + offset.y};
     if (!near || !dnd::Differ(unsnapped, fCurrentPoint)) return offset;
-    // The items' edges snap, not their strokes.
+    // The rulers are not asked: this host's rulers snap to their ticks, not
+    // to ruler guides, and a tick would pull every slow drag off the
+    // pointer's offset by up to 3 window pixels (60 points at 5 %).
     ZQRect bounds = Moved(fStartPathBounds, offset);
-    Utils<ILayoutUIUtils> utils;
-    if (utils) {
-        InterfacePtr<IRulerSnapping> xRuler((constraint & kFreeX) ? utils->QueryHorizontalRuler(view) : nullptr);
-        InterfacePtr<IRulerSnapping> yRuler((constraint & kFreeY) ? utils->QueryVerticalRuler(view) : nullptr);
-        if (xRuler || yRuler)
-            bounds = utils->SnapRectToRulers(bounds, xRuler.get(), yRuler.get(), view->GetContentToWindowMatrix());
-    }
     ZQPoint snapped{bounds.left - fStartPathBounds.left, bounds.top - fStartPathBounds.top};
     const ZQPoint point{fStartPoint.x + snapped.x, fStartPoint.y + snapped.y};
     if (fSnapTo && dnd::Differ(point, fCurrentPoint)) {
@@ -643,11 +638,20 @@ void LayoutDDTargetPageItemFlavorHelper::DoDragWithin(IControlView* view, IDragD
             changed = true;
         }
     }
-    ZQPoint offset = KeepOnArea(fStartBounds, fSpreadArea, ZQPoint{point.x - fStartPoint.x, point.y - fStartPoint.y});
-    // Snap-to and guides act on a slow pointer only.
-    const bool near = fHasLastRawPoint && std::hypot(raw.x - fLastRawPoint.x, raw.y - fLastRawPoint.y) <
-                                              kSlowPointerPixels / scale - kZQRealTolerance;
-    offset = KeepOnArea(fStartBounds, fSpreadArea, Snap(view, offset, constraint, near));
+    // A pointer that stays where it was (a key changed, the drag rests or
+    // is released) keeps the items where the last step put them, unless the
+    // constraint changed: then they go exactly where the pointer holds them.
+    const bool still = fHasLastRawPoint && !dnd::Differ(raw, fLastRawPoint) && !didScroll;
+    ZQPoint offset = fOffset;
+    if (!still || constraint != fLastConstraint) {
+        offset = KeepOnArea(fStartBounds, fSpreadArea, ZQPoint{point.x - fStartPoint.x, point.y - fStartPoint.y});
+        // Snapping acts on a pointer that moves slowly.
+        const bool near = fHasLastRawPoint && !still &&
+                          std::hypot(raw.x - fLastRawPoint.x, raw.y - fLastRawPoint.y) <
+                              kSlowPointerPixels / scale - kZQRealTolerance;
+        offset = KeepOnArea(fStartBounds, fSpreadArea, Snap(view, offset, constraint, near));
+    }
+    fLastConstraint = constraint;
     point = ZQPoint{fStartPoint.x + offset.x, fStartPoint.y + offset.y};
     if (dnd::Differ(point, fCurrentPoint) || changed || didScroll) {
         if (ApplyLiveMove(sequence, offset)) {

@@ -21,9 +21,9 @@
 //   degrees. The items may go until their far edge touches the spread's
 //   area, never wholly off it; a pointer over another spread carries them
 //   onto that spread.
-// - Snapping: the items' edges snap to the rulers' ticks on the axes the
-//   move is free on; while the pointer moves slowly the snap-to of the
-//   view and the spread's alignment guides have their say too.
+// - Snapping: while the pointer moves slowly the snap-to of the view and
+//   the spread's alignment guides may pull the items, on the axes the move
+//   is free on (the rulers' ticks never do).
 // - Auto-scroll: a pointer that rests near the view's edge scrolls the view
 //   after about 180 ms, then ever faster; the items ride along.
 // - The grid: during a copying drag on its start spread, Up and Down add
@@ -114,8 +114,8 @@ private:
     // Scrolls the view when the pointer rests near its edge; answers the
     // amount scrolled (content units; null when it did not).
     ZQPoint AutoScroll(IControlView* view, IDragDropController* controller, const ZQPoint& where);
-    // Snaps the offset of the items from their start to the rulers (on the
-    // free axes of `constraint`), the snap-to and the alignment guides.
+    // Snaps the offset of the items from their start to the snap-to and the
+    // alignment guides (on the free axes of `constraint`).
     ZQPoint Snap(IControlView* view, const ZQPoint& offset, int32 constraint, bool near);
     bool SnapToAlignmentGuides(ZQRect& bounds, int32 constraint);
     // The snap-to and the alignment guides of the items over `spread`.
@@ -146,6 +146,7 @@ private:
     UIDList fMoveItems;     // what moves now: the items or their copies
     ZQPoint fLastRawPoint{0, 0};
     bool fHasLastRawPoint = false;
+    int32 fLastConstraint = -1;
     int32 fSnapKind = 0;
     InterfacePtr<ISnapTo> fSnapTo;
     InterfacePtr<ISpreadAlignmentGuides> fGuides;

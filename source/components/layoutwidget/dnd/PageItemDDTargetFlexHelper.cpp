@@ -1,7 +1,11 @@
 #include "dnd/PageItemDDTargetFlexHelper.h"
 
+#include <algorithm>
+
 #include "cmd/command_data.h"
 #include "dnd/DragSupport.h"
+#include "doc/container_utils.h"
+#include "doc/flex.h"
 #include "doc/page_item.h"
 #include "gfx/hit_test.h"
 #include "ids/host_class_ids.h"
@@ -15,6 +19,8 @@
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
 #include "widgets/sprite.h"
+
+#include <vector>
 
 namespace {
 
@@ -38,6 +44,30 @@ bool Inside(const UIDRef& item, UID ancestor) {
 }
 
 std::string ItemCount(int32 count) { return std::to_string(count) + (count == 1 ? " item" : " items"); }
+
+// The containers that hold `items` now (each once, in the items' order).
+std::vector<UIDRef> ContainersOf(const UIDList& items) {
+    std::vector<UIDRef> containers;
+    Utils<IContainerUtils> utils;
+    for (int32 i = 0; utils && i < items.Length(); ++i) {
+        InterfacePtr<IHierarchy> item(items.GetRef(i), IID_IHIERARCHY);
+        InterfacePtr<IHierarchy> parent(item ? item->QueryParent() : nullptr);
+        InterfacePtr<IHierarchy> container(parent ? utils->QueryContainer(parent.get()) : nullptr);
+        if (!container) continue;
+        const UIDRef ref = ::GetUIDRef(container.get());
+        if (std::find(containers.begin(), containers.end(), ref) == containers.end()) containers.push_back(ref);
+    }
+    return containers;
+}
+
+// A container that lays its children out does so again with what it holds
+// now (inside the drop's undo step).
+void BringUpToDate(const UIDRef& container) {
+    InterfacePtr<IFlexSettings> flex(container, IID_IFLEXSETTINGS);
+    Utils<IFlexApplyUtils> apply;
+    if (flex && flex->IsContainer() && apply && apply->ApplyFlexSettings(container, flex->GetFlexSettings()) != kSuccess)
+        ErrorUtils::ZQSetGlobalErrorCode(kSuccess);
+}
 
 } // namespace
 
@@ -138,7 +168,11 @@ ErrorCode PageItemDDTargetFlexHelper::ProcessDragDropCommand(IControlView* view,
         data->Set(copy.get(), new UIDList(items), target, nullptr);
         if (CmdUtils::ProcessCommand(copy.get()) != kSuccess || !copy->GetItemList()) return kFailure;
         items = *copy->GetItemList();
-    } else {
+    }
+    // The containers the items leave, and the one they go into.
+    std::vector<UIDRef> containers = copies ? std::vector<UIDRef>{} : ContainersOf(items);
+    if (std::find(containers.begin(), containers.end(), target) == containers.end()) containers.push_back(target);
+    if (!copies) {
         InterfacePtr<ICommand> move(CmdUtils::CreateCommand(kMoveIntoContainerCmdBoss));
         InterfacePtr<IUIDData> data(move.get(), IID_IUIDDATA);
         if (!move || !data) return kFailure;
@@ -147,6 +181,7 @@ ErrorCode PageItemDDTargetFlexHelper::ProcessDragDropCommand(IControlView* view,
         if (CmdUtils::ProcessCommand(move.get()) != kSuccess) return kFailure;
     }
     if (items.IsEmpty()) return kFailure;
+    for (const UIDRef& container : containers) BringUpToDate(container);
     InterfacePtr<ILayoutSelectionSuite> suite(dnd::QueryViewSelectionSuite(view));
     if (suite) suite->SelectPageItems(items, Selection::kReplace, Selection::kDontScroll);
     controller->SetDropReport(std::string(copies ? kCopyStepName : kMoveStepName) + " (" + ItemCount(items.Length()) +

@@ -3,7 +3,8 @@
 // its own document: which drags it refuses, the feedback while the pointer
 // is over it (the container's drop bar, flex/FlexDDSprite.h), and the drop
 // that puts the items into it (or copies of them, with Option/Alt held), as
-// one undo step of the drag.
+// one undo step of the drag. Flex containers the items leave or enter lay
+// their children out again inside that step.
 // Main thread only.
 #include <string>
 
