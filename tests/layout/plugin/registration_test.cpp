@@ -93,7 +93,7 @@ TEST(RegistrationLists, ABossFactoryEntryWithoutFactoryIsSkipped) {
 }
 
 TEST(RegistrationLists, TheOrderTableHasEveryImplementationOnce) {
-    EXPECT_EQ(kLayoutUIRegistrationCount, 352);
+    EXPECT_EQ(kLayoutUIRegistrationCount, 354);
     std::set<uint32_t> ids;
     int withReadWrite = 0, withStreamState = 0;
     for (auto& row : kLayoutUIRegistrationOrder) {
