@@ -5,8 +5,9 @@
 // top diamond dragged by 100 moves; the container, selected, has its left
 // inset dragged by 100 moves, each played through the window's input as
 // qvhost plays it. A frame is the move handled (the tracker's step: the
-// radius command, or the roll-back and the new settings with the children
-// laid out again), the invalidation, and the paint. Printed: the frame times
+// radius command, or the new settings with the children laid out again),
+// the invalidation, and the paint (the last two run as the window idles:
+// "idle med"). Printed: the frame times
 // (median, 95th percentile, worst) and the pixels invalidated each frame
 // against the union of the dragged item's painted bounds before and after
 // the move.
@@ -89,7 +90,7 @@ int64_t UnionArea(const RECT& a, const RECT& b) {
 }
 
 struct Result {
-    std::vector<double> frames, ratios, steps;
+    std::vector<double> frames, ratios, steps, idles;
     int64_t invalid = 0, bounds = 0;
     std::string lastStep;
 };
@@ -122,7 +123,9 @@ Result Drag(qvh::Host& host, IControlView* view, qelui::ui::UI_Window* ui, const
         input.Move(at, {}, true, now += 16);
         r.steps.push_back(Ms(Clock::now() - t0));
         HRGN invalid = ui->CopyInvalidRegion();
+        const Clock::time_point t1 = Clock::now();
         host.GetEventLoop().RunUntilIdle();
+        r.idles.push_back(Ms(Clock::now() - t1));
         qvhost::PaintNow(ui);
         r.frames.push_back(Ms(Clock::now() - t0));
         const RECT after = painted();
@@ -143,8 +146,9 @@ Result Drag(qvh::Host& host, IControlView* view, qelui::ui::UI_Window* ui, const
 }
 
 void Print(const char* name, const Result& r) {
-    std::printf("%-12s %8.2f %8.2f %8.2f %8.2f | %8.2f %8.2f %8.2f %8.2f | %s\n", name, Percentile(r.frames, 0.5),
-                Percentile(r.frames, 0.95), Percentile(r.frames, 1.0), Percentile(r.steps, 0.5), Percentile(r.ratios, 0.5),
+    std::printf("%-12s %8.2f %8.2f %8.2f %8.2f %8.2f | %8.2f %8.2f %8.2f %8.2f | %s\n", name,
+                Percentile(r.frames, 0.5), Percentile(r.frames, 0.95), Percentile(r.frames, 1.0), Percentile(r.steps, 0.5),
+                Percentile(r.idles, 0.5), Percentile(r.ratios, 0.5),
                 Percentile(r.ratios, 0.95), Percentile(r.ratios, 1.0),
                 r.bounds > 0 ? double(r.invalid) / double(r.bounds) : 0.0, r.lastStep.c_str());
 }
@@ -238,7 +242,8 @@ int main(int argc, char** argv) {
                 "painted (ms); invalidated pixels against the union of the item's old and new painted bounds\n",
                 moves, children, kWidth, kHeight, view->GetContentToWindowMatrix().a * 100,
                 QVThreading::GetHardwareConcurrency());
-    std::printf("%-12s %8s %8s %8s %8s | %8s %8s %8s %8s | %s\n", "drag", "median", "p95", "worst", "step med",
+    std::printf("%-12s %8s %8s %8s %8s %8s | %8s %8s %8s %8s | %s\n", "drag", "median", "p95", "worst", "step med",
+                "idle med",
                 "px med", "px p95",
                 "px worst", "px all", "undo step");
     Print("live corner", cornerDrag);

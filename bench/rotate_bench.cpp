@@ -6,7 +6,11 @@
 // follows the pointer) and once live (the mouse rests after the first move,
 // so the document follows). Each frame is the move handled, the invalidation
 // and the paint. Printed per case: the frame times (median, 95th percentile,
-// worst) and the transform command checker's calls per move (mean, worst).
+// worst), the transform command checker's calls per move (mean, worst) and
+// the undo steps the release left (one; the bench fails otherwise). Before
+// each drag the view is scrolled to put the selection in its middle, so the
+// arc stays inside the view: a drag held beyond its edge scrolls the view,
+// and the next case's press would land outside the window.
 // Then a spread of --large items (10,000; 0: none) is opened and all of
 // them are turned: that they still track, and how fast.
 //
@@ -47,6 +51,7 @@
 #include "toolkit/ui_window.h"
 #include "toolkit/window_input.h"
 #include "widgets/control_view.h"
+#include "widgets/panorama.h"
 #include "widgets/tools.h"
 #include "cmd/command_checker.h"
 #include "cmd/undo_history.h"
@@ -150,8 +155,17 @@ int main(int argc, char** argv) {
             qvhost::PaintNow(ui);
             Utils<IBoundsUtils> bounds;
             const ZQRect box = bounds->GetBounds(selected, kPasteboardSpace, ZQMatrix{}, 1);
+            if (InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA); panorama) {
+                panorama->ScrollViewCenterTo(box.GetCenter());
+                host.GetEventLoop().RunUntilIdle();
+                qvhost::PaintNow(ui);
+            }
             const ZQPoint centre = view->GetContentToWindowMatrix().Transform(box.GetCenter());
-            constexpr double kRadius = 300;
+            // The arc keeps clear of the view's edges.
+            const RECT frame = view->GetBBox();
+            const double room = std::min({centre.x - frame.left, frame.right - centre.x, centre.y - frame.top,
+                                          frame.bottom - centre.y}) - 40;
+            const double kRadius = std::clamp(room, 40.0, 300.0);
             auto at = [&](double degrees) {
                 const double r = degrees * M_PI / 180;
                 return ZQPoint{std::floor(centre.x + kRadius * std::cos(r)), std::floor(centre.y - kRadius * std::sin(r))};
@@ -182,20 +196,23 @@ int main(int argc, char** argv) {
             host.GetEventLoop().RunUntilIdle();
             return result;
     };
-    auto PrintRow = [](int count, bool live, const Result& result) {
+    bool everyDragTracked = true;
+    auto PrintRow = [&everyDragTracked](int count, bool live, const Result& result) {
             double mean = 0;
             for (double c : result.checks) mean += c;
             mean /= double(result.checks.size());
-            std::printf("%-10d %-8s %8.2f %8.2f %8.2f %14.2f %14.0f\n", count, live ? "live" : "outline",
+            std::printf("%-10d %-8s %8.2f %8.2f %8.2f %14.2f %14.0f %6d\n", count, live ? "live" : "outline",
                         Percentile(result.frames, 0.5), Percentile(result.frames, 0.95), Percentile(result.frames, 1.0),
-                        mean, Percentile(result.checks, 1.0));
+                        mean, Percentile(result.checks, 1.0), result.steps);
+            // A drag that left no undo step (or several) measured nothing worth printing.
+            if (result.steps != 1) everyDragTracked = false;
     };
 
     std::printf("rotate_bench: a rotate drag of 100 moves (3 degrees each) on a spread of %d items, %dx%d window, "
                 "%u draw threads; frame = the move handled, invalidated and painted (ms)\n",
                 options.items, kWidth, kHeight, QVThreading::GetHardwareConcurrency());
-    std::printf("%-10s %-8s %8s %8s %8s %14s %14s\n", "selected", "mode", "median", "p95", "worst", "checks/move",
-                "worst checks");
+    std::printf("%-10s %-8s %8s %8s %8s %14s %14s %6s\n", "selected", "mode", "median", "p95", "worst", "checks/move",
+                "worst checks", "steps");
     for (int count : {1, 100, 1000}) {
         // The middle `count` items of the layer.
         const size_t first = layerItems.size() / 2 - std::min<size_t>(layerItems.size() / 2, size_t(count) / 2);
@@ -235,12 +252,15 @@ int main(int argc, char** argv) {
             const int moves = live ? std::min(options.moves, 5) : std::min(options.moves, 20);
             const Result result = Drag(selected, live, moves);
             PrintRow(options.large, live, result);
-            std::printf("%-10s %-8s %d moves, the release left %d undo step%s\n", "", "", moves, result.steps,
-                        result.steps == 1 ? "" : "s");
+            std::printf("%-10s %-8s (%d moves)\n", "", "", moves);
         }
         input.reset();
         qvh::CloseDocument(document);
     }
     if (options.keep.empty()) fs::remove_all(folder, ec);
+    if (!everyDragTracked) {
+        std::fprintf(stderr, "rotate_bench: a drag did not leave exactly one undo step\n");
+        return 1;
+    }
     return 0;
 }

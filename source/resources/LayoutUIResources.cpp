@@ -33,6 +33,7 @@
 #include "sel/spread_selection.h"
 #include "public/interfaces/IPageTrackerAccess.h"
 #include "dnd/drag_drop.h"
+#include "public/interfaces/ICopyGridData.h"
 #include "sel/selection_ids.h"
 #include "sel/reference_point.h"
 #include "public/interfaces/IReferencePointSuite.h"
@@ -73,6 +74,7 @@
 #include "session/gpu_info.h"
 #include "session/view_mode.h"
 #include "win/document_window.h"
+#include "widgets/smart_guides_view_data.h"
 
 namespace {
 
@@ -147,6 +149,8 @@ const std::vector<Boss> kBosses = {
          // workspace invalidates the view (attached with the view's document).
          {IID_ILAYOUTHIERARCHYOBSERVER.Get(), kLayoutHierarchyObserverImpl},
          {IID_ILAYOUTPAGEITEMOBSERVER.Get(), kLayoutPageItemObserverImpl},
+         // Redraws what the view's pages show of changed master items.
+         {IID_ILAYOUTMASTERPAGEOBSERVER.Get(), kLayoutMasterPageObserverImpl},
          {IID_ILAYOUTINVALOBSERVER.Get(), kLayoutInvalObserverImpl},
          // Renumbers the view's selected path points when a path is edited.
          {IID_IPATHSELECTIONDOCOBSERVER.Get(), kPathSelectionDocObserverImpl},
@@ -179,6 +183,10 @@ const std::vector<Boss> kBosses = {
          {IID_IROLLOVERSTATE.Get(), kRolloverStateImpl},
          // The outline a gesture shows over the items it moves.
          {IID_ISPRITE.Get(), kLayoutSpriteImpl},
+         // The host's smart guides of the view (the rotation guides).
+         {IID_ISMARTGUIDESVIEWDATA.Get(), kHostSmartGuidesViewDataImpl},
+         // The copy grid a drag over the view lays out, which the sprite shows.
+         {IID_ICOPYGRIDDATA.Get(), kLayoutDDCopyGridDataImpl},
      }},
     // The OpenGL surface of a layout widget: its control view with the
     // host's children (its overlay) and widget parent.
@@ -266,6 +274,13 @@ const std::vector<Boss> kBosses = {
      {
          {IID_ISERVICEPROVIDER.Get(), kPreviewNonPrintDrawServiceImpl},
          {IID_IDRWEVTHANDLER.Get(), kPreviewNonPrintDrawHandlerImpl},
+     }},
+    // The provider of the layout action that attaches each view's master
+    // page observer to its document.
+    {kMasterPageLayoutActionBoss,
+     {
+         {IID_ISERVICEPROVIDER.Get(), kMasterPageLayoutActionServiceImpl},
+         {IID_ILAYOUTACTION.Get(), kMasterPageLayoutActionImpl},
      }},
     // The provider of the draw-event handler service that carries the
     // handler keeping hidden items out of hit tests.
@@ -458,11 +473,13 @@ const std::vector<Boss> kBosses = {
      {{IID_ITOOL.Get(), kGrabberHandToolImpl}, {IID_ICURSORPROVIDER.Get(), kGrabberHandCursorProviderImpl}},
      "GrabberHandTool"},
     // The selection tool's tracker, with the flag a caller sets to embed
-    // its click and the answer that the click became a drag on empty space.
+    // its click and the answer that the click became a drag on empty space;
+    // Space during its press hands the press to the hand.
     {kPointerTrackerBoss,
      {{IID_ITRACKER.Get(), kPointerTrackerImpl},
       {IID_IEMBEDDEDSELECTIONCLICK.Get(), kBoolDataImpl},
-      {IID_IEMPTYAREADRAG.Get(), kBoolDataImpl}},
+      {IID_IEMPTYAREADRAG.Get(), kBoolDataImpl},
+      {IID_ITRACKEREVENTHANDLER.Get(), kHandOnSpaceTrackerEHImpl}},
      "PointerTracker"},
     {kDirectSelectTrackerBoss, {{IID_ITRACKER.Get(), kDirectSelectTrackerImpl}}, "DirectSelectTracker"},
     {kGroupSelectTrackerBoss, {{IID_ITRACKER.Get(), kGroupSelectTrackerImpl}}, "GroupSelectTracker"},
@@ -497,7 +514,11 @@ const std::vector<Boss> kBosses = {
       {IID_IHANDPENDINGKEY.Get(), kIntDataImpl},
       {IID_ITRACKEREVENTHANDLER.Get(), kGrabberHandTrackerEHImpl}},
      "GrabberHandTracker"},
-    {kMoveTrackerBoss, {{IID_ITRACKER.Get(), kLayoutDragMoveTrackerImpl}}, "MoveTracker"},
+    // The move of a pressed item: Space before the drag begins hands the
+    // press to the hand, as over empty space.
+    {kMoveTrackerBoss,
+     {{IID_ITRACKER.Get(), kLayoutDragMoveTrackerImpl}, {IID_ITRACKEREVENTHANDLER.Get(), kHandOnSpaceTrackerEHImpl}},
+     "MoveTracker"},
     {kGenericItemDDMoveTrackerBoss, {{IID_ITRACKER.Get(), kGenericItemDDMoveTrackerImpl}}, "GenericItemDDMoveTracker"},
     // The resize tracker of placed graphics: the generic item resize
     // tracker and its sprite, with the host's data they share.
@@ -568,6 +589,11 @@ const std::vector<Boss> kBosses = {
       {IID_IPLACEPISPRITEDATA.Get(), kPlacePISpriteDataImpl},
       {IID_ISPRITE.Get(), kPlacePISpriteImpl}},
      "PlacePITracker"},
+    // The drawing tool's tracker: the strokes of its gesture and their sprite.
+    {kDrawingTrackerBoss,
+     {{IID_IDRAWINGTRACKERSTROKESDATA.Get(), kDrawingTrackerStrokesDataImpl},
+      {IID_ISPRITE.Get(), kDrawingSpriteImpl}},
+     "DrawingTracker"},
 };
 
 // A hit-test handler boss: the handler, its hit rectangle and the host's
@@ -615,6 +641,8 @@ const std::vector<Boss> kHitTestHandlerBosses = {
 
 // Interfaces the plug-in adds to bosses the host defines.
 const std::vector<Boss> kAddIns = {
+    // The shape recognizer that serves every drawing tracker of the session.
+    {kSessionWorkspaceBoss, {{IID_ISHAPERECOGNIZER.Get(), kShapeRecognizerImpl}}},
     // The layout utility service, on the session-wide utilities boss.
     {kUtilsBoss, {{IID_ILAYOUTUIUTILS.Get(), kLayoutUIUtilsImpl}}},
     // The object-size steps, on the same boss.

@@ -12,6 +12,7 @@
 
 #include "testkit/program_run.h"
 #include "qvhost_e2e_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 
@@ -120,7 +121,10 @@ TEST_F(QvhostFlexGaps, EachInsetAndGapFollowsThePointerWithItsReadOut) {
         EXPECT_NE(Line(run, 2).find("FlexGapTracker"), std::string::npos) << run.out;
         EXPECT_EQ(Line(run, 3).substr(0, 9), "readout: ") << run.out;
         EXPECT_EQ(Line(run, 6), std::string("readout: ") + c.readout) << run.out;
-        EXPECT_EQ(Line(run, 8), "readout: hidden");
+        // The drag's read-out ends with it; a pointer left resting on the
+        // gap it dragged shows the gap's new size in the hover tip.
+        const bool restsOnTheGap = std::string(c.name) != "never below 0";
+        EXPECT_EQ(Line(run, 8), restsOnTheGap ? std::string("readout: ") + c.readout : "readout: hidden");
         EXPECT_EQ(Line(run, 9), "history: undo \"Flex Settings\"; redo nothing");
         const nlohmann::json flex = Flex(c.uid);
         EXPECT_EQ(flex["insets"], nlohmann::json::parse(c.insets)) << flex.dump();
@@ -207,6 +211,59 @@ TEST_F(QvhostFlexGaps, ASavedFileRefusesSpacingThatCannotBe) {
         EXPECT_NE(run.status, 0);
         EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << run.out << run.err;
     }
+}
+
+// Resting over a selected container's insets and gaps: the cursor says which
+// way a press would drag and the tip beside the pointer shows the setting it
+// would change; off the gaps the tip goes.
+TEST_F(QvhostFlexGaps, TheCursorAndTipOverAGapSayWhatAPressWouldDrag) {
+    // A row container and a column container, every inset and gap its own
+    // value: insets top 2, right 4, bottom 6, left 8; the vertical gap 12,
+    // the horizontal 16 (the page's left edge at pasteboard x -306).
+    const std::string document =
+        "{\"format\": \"quorvane-document\", \"version\": 1, \"pageSize\": [612, 792],"
+        " \"layers\": [{\"uid\": 10, \"name\": \"L\"}], \"spreads\": [{\"uid\": 100, \"pages\": [{\"uid\": 101}],"
+        " \"items\": ["
+        "{\"uid\": 200, \"kind\": \"group\", \"flex\": {\"frame\": [100, 100, 400, 200], \"insets\": [2, 4, 6, 8],"
+        " \"gaps\": [12, 16]}, \"items\": [{\"uid\": 201, \"kind\": \"rect\", \"bounds\": [0, 0, 40, 40], \"fill\": \"#c04040\"},"
+        " {\"uid\": 202, \"kind\": \"rect\", \"bounds\": [0, 0, 40, 40], \"fill\": \"#c04040\"}]},"
+        "{\"uid\": 300, \"kind\": \"group\", \"flex\": {\"frame\": [100, 300, 200, 600], \"direction\": \"column\","
+        " \"insets\": [2, 4, 6, 8], \"gaps\": [12, 16]}, \"items\": [{\"uid\": 301, \"kind\": \"rect\","
+        " \"bounds\": [0, 0, 40, 40], \"fill\": \"#c04040\"}, {\"uid\": 302, \"kind\": \"rect\", \"bounds\": [0, 0, 40, 40], \"fill\": \"#c04040\"}]}"
+        "]}]}";
+    struct Case {
+        const char* name;
+        const char* select;  // a click on one of the container's children
+        const char* at;      // the resting pointer
+        const char* cursor;
+        const char* readout;
+    };
+    const Case cases[] = {
+        {"the row's left inset", "-178,120", "-202,120", "cursor: 278", "readout: \"8 pt\" horizontal, shown"},
+        {"the row's right inset", "-178,120", "92,120", "cursor: 278", "readout: \"4 pt\" horizontal, shown"},
+        {"the row's top inset", "-178,120", "-6,101", "cursor: 277", "readout: \"2 pt\" vertical, shown"},
+        {"the row's bottom inset", "-178,120", "-6,197", "cursor: 277", "readout: \"6 pt\" vertical, shown"},
+        {"between the row's children", "-178,120", "-150,120", "cursor: 278", "readout: \"16 pt\" horizontal, shown"},
+        {"between the column's children", "-176,320", "-156,348", "cursor: 277", "readout: \"12 pt\" vertical, shown"},
+        // A handle of the selection wins over the inset under it.
+        {"the left middle handle over the left inset", "-178,120", "-204,150", "cursor: 278", "readout: hidden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run = Play(document, std::string("click pasteboard ") + c.select + "\nmove pasteboard " + c.at +
+                                            "\ncursor\nreadout\nmove pasteboard " + c.select +
+                                            "\nreadout\nmove pasteboard 300,700\nreadout\n");
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(Line(run, 3), c.cursor) << run.out;
+        EXPECT_EQ(Line(run, 4), c.readout) << run.out;
+        EXPECT_EQ(Line(run, 6), "readout: hidden") << "over a child, no gap: " << run.out;
+        EXPECT_EQ(Line(run, 8), "readout: hidden") << run.out;
+    }
+    // Nothing selected: no gap answers the pointer.
+    ProgramRun none = Play(document, "move pasteboard -202,120\ncursor\nreadout\n");
+    ASSERT_EQ(none.status, 0) << none.out << none.err;
+    EXPECT_EQ(Line(none, 2), "cursor: 0") << none.out;
+    EXPECT_EQ(Line(none, 3), "readout: hidden");
 }
 
 } // namespace

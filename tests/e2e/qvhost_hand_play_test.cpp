@@ -14,6 +14,7 @@
 
 #include "testkit/program_run.h"
 #include "qvhost_e2e_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 
@@ -85,6 +86,72 @@ TEST_F(QvhostHand, SpaceLendsTheHandToTheSelectionToolAndTheCursorsSayWhatItDoes
     EXPECT_EQ(Line(run, 2), "down 500,400: GrabberHandTracker (118822); nothing selected");
     EXPECT_EQ(Line(run, 3), "cursor: 371") << "grabbing";
     EXPECT_EQ(Line(run, 6), "cursor: 429") << "the overview: a pointer within 3 pixels of the press is still";
+}
+
+TEST_F(QvhostHand, SpacePressedDuringASelectionPressHandsThePressToTheHand) {
+    // Over the empty pasteboard and over the picture frame alike: the press
+    // already held when Space goes down drags the view, not the frame.
+    struct Case {
+        const char* what;
+        int x, y;  // the press, in window pixels
+    };
+    const Case cases[] = {{"on the pasteboard", 60, 400}, {"on the picture frame", 288, 122}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto point = [&](int dx, int dy) { return std::to_string(c.x + dx) + "," + std::to_string(c.y + dy); };
+        ProgramRun run = Play("view\n"
+                              "down " + point(0, 0) + "\n"
+                              "keydown space\n"
+                              "cursor\n"
+                              "move " + point(20, 10) + "\n"
+                              "move " + point(60, 30) + "\n"
+                              "up " + point(60, 30) + "\n"
+                              "keyup space\n"
+                              "view\n"
+                              "history\n");
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(Line(run, 2).find("GrabberHandTracker"), std::string::npos) << "the press began as a selection's: "
+                                                                               << run.out;
+        EXPECT_EQ(Line(run, 4), "cursor: 371") << "grabbing, " << run.out;
+        const ViewAt before = View(run, 1), after = View(run, 9);
+        EXPECT_NEAR(before.x - after.x, 60 / kOpenZoom, 0.2) << run.out;
+        EXPECT_NEAR(before.y - after.y, 30 / kOpenZoom, 0.2) << run.out;
+        EXPECT_EQ(Line(run, 10), "history: undo nothing; redo nothing") << "nothing moved: " << run.out;
+    }
+    // Once the press has become a drag, Space leaves it alone: the frame moves.
+    ProgramRun drag = Play("down 288,122\nmove 308,122\nmove 328,122\nkeydown space\nmove 348,122\n"
+                           "up 348,122\nkeyup space\nhistory\n");
+    ASSERT_EQ(drag.status, 0) << drag.out << drag.err;
+    EXPECT_NE(Line(drag, 8).find("undo \"Move"), std::string::npos) << drag.out;
+}
+
+TEST_F(QvhostHand, TheOverviewScrollsAtTheViewsEdgeFasterTheLongerItIsHeld) {
+    // The pointer held below the view's bottom edge in the overview: the
+    // view scrolls down, further in the second half second than in the first.
+    ProgramRun run = Play("tool GrabberHandTool\n"
+                          "down 500,400\n"
+                          "wait 600\n"
+                          "move 500,760\n"
+                          "view\n"       // 5: at the edge
+                          "wait 500\n"
+                          "view\n"       // 7: half a second held
+                          "wait 500\n"
+                          "view\n"       // 9: a second held
+                          "move 500,400\n"
+                          "view\n"       // 11: back inside the view
+                          "wait 300\n"
+                          "view\n"       // 13: still
+                          "key escape\n"
+                          "up 500,400\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const ViewAt edge = View(run, 5), half = View(run, 7), second = View(run, 9), inside = View(run, 11),
+                 still = View(run, 13);
+    ASSERT_GT(edge.zoom, 0) << run.out;
+    EXPECT_GT(half.y, edge.y) << "towards the edge held: " << run.out;
+    EXPECT_GT(second.y - half.y, half.y - edge.y) << "faster the longer it is held: " << run.out;
+    EXPECT_EQ(edge.x, second.x) << "along the edge's axis only";
+    EXPECT_EQ(inside.y, still.y) << "inside the view it stays: " << run.out;
+    EXPECT_EQ(edge.zoom, second.zoom);
 }
 
 TEST_F(QvhostHand, APressHeldStillZoomsOutAndTheReleaseReturnsAlongTheLadder) {

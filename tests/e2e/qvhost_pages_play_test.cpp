@@ -13,6 +13,7 @@
 #include "testkit/picture.h"
 #include "testkit/program_run.h"
 #include "qvhost_e2e_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 
@@ -135,6 +136,24 @@ TEST_F(QvhostPagesPlay, PagesRefuseTheScrapAndAClickOffThePagesLetsThemGo) {
     EXPECT_EQ(PlayedLine(run.out, 11), "history: undo nothing; redo nothing");
     EXPECT_EQ(PlayedLine(run.out, 13), "pages: 121 (key)") << "Escape keeps the pages";
     EXPECT_EQ(PlayedLine(run.out, 15), "pages: nothing");
+}
+
+// Choosing another tool tells the selection: in this locale the pages'
+// selection hands over its key object as a page item, and a key page is
+// none, so the pages are let go and nothing is selected. Choosing the page
+// tool again is no change and keeps them.
+TEST_F(QvhostPagesPlay, AnotherToolLetsThePagesGoAndThePageToolKeepsThem) {
+    ProgramRun run = Play("click pasteboard -300,1200\n"          // 5
+                          "click pasteboard 300,1200 shift\n"    // 6
+                          "tool PageTool\n"                      // 7
+                          "pages\n"                              // 8
+                          "tool PointerTool\n"                   // 9
+                          "pages\n"                              // 10
+                          "selection\n");                        // 11
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(PlayedLine(run.out, 8), "pages: 121 (key), 122");
+    EXPECT_EQ(PlayedLine(run.out, 10), "pages: nothing") << run.out;
+    EXPECT_EQ(PlayedLine(run.out, 11), "selection: nothing");
 }
 
 // The master overlay frames the master page over each selected page and

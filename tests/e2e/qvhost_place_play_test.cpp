@@ -20,6 +20,7 @@
 #include "testkit/picture.h"
 #include "testkit/program_run.h"
 #include "qvhost_e2e_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 
@@ -174,6 +175,56 @@ TEST_F(QvhostPlace, OptionOverAGraphicFrameReplacesItsPictureInOneStepReplace) {
     EXPECT_EQ(placed[0]["uid"], 110);
     // The frame keeps its place and size.
     EXPECT_NEAR(Width(placed[0]), 540, 1e-6);
+}
+
+// A contact sheet begun on a page takes the page's column gutter for both
+// gaps (a page of gutter 20, and one of the default 12); begun off every
+// page it keeps the gaps it had (the other contact-sheet test).
+TEST_F(QvhostPlace, AContactSheetOnAPageTakesThePagesGutterForItsGaps) {
+    struct Case {
+        const char* what;
+        const char* page;  // the page's keys after its uid
+        double gap;
+    };
+    const Case cases[] = {{"a page of gutter 20", ", \"gutter\": 20", 20}, {"a page of the default gutter", "", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(In("gutter.qvdoc.json"))
+            << "{\"format\": \"quorvane-document\", \"version\": 1, \"pageSize\": [612, 792],"
+               " \"layers\": [{\"uid\": 10, \"name\": \"L\"}], \"spreads\": [{\"uid\": 100, \"pages\": [{\"uid\": 101"
+            << c.page << "}], \"items\": []}]}";
+        qvh::test::ProgramRun run = qvh::test::RunQvhost(
+            "open " + In("gutter.qvdoc.json") + " --zoom 100 --play " +
+            WriteScript("place " + In("sunrise.png") + " " + In("wide.png") + " " + In("third.png") +
+                        "\ndown pasteboard -280,100\nmove pasteboard -100,200\nmove pasteboard 20,300\n"
+                        "key right\nkey right\nup pasteboard 20,300\n") +
+            " --save " + In("saved.qvdoc.json"));
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        const nlohmann::json saved = Saved();
+        std::vector<nlohmann::json> cells;
+        for (const char* file : {"sunrise.png", "wide.png", "third.png"}) {
+            const auto placed = PicturesOf(saved, In(file));
+            ASSERT_EQ(placed.size(), 1u) << file << run.out;
+            cells.push_back(placed[0]);
+        }
+        // One row of three cells across the 300 points dragged, `gap` apart.
+        const double width = (300 - 2 * c.gap) / 3;
+        for (size_t i = 1; i < cells.size(); ++i)
+            EXPECT_NEAR(cells[i]["bounds"][0].get<double>() - cells[i - 1]["bounds"][0].get<double>(), width + c.gap,
+                        1.01)
+                << saved.dump();
+        // The file keeps a gutter that is not the default.
+        const nlohmann::json& page = saved["spreads"][0]["pages"][0];
+        EXPECT_EQ(page.contains("gutter"), c.gap != 12) << page.dump();
+        if (page.contains("gutter")) EXPECT_EQ(page["gutter"].get<double>(), c.gap);
+    }
+    // A gutter a page cannot have is refused at load.
+    std::ofstream(In("bad.qvdoc.json"))
+        << "{\"format\": \"quorvane-document\", \"version\": 1, \"layers\": [{\"uid\": 10, \"name\": \"L\"}],"
+           " \"spreads\": [{\"pages\": [{\"gutter\": -1}], \"items\": []}]}";
+    qvh::test::ProgramRun bad = qvh::test::RunQvhost("open " + In("bad.qvdoc.json"));
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE((bad.out + bad.err).find("gutter"), std::string::npos) << bad.out << bad.err;
 }
 
 TEST_F(QvhostPlace, ArrowKeysDuringADragLayOutAContactSheetPlacedAsOneStepAllSelected) {

@@ -1,7 +1,7 @@
 // qvhost open --display on a private Xvfb with the page tool, used as a
 // person uses it: the pointer moved and the button pressed through XTest, a
 // Shift held on the keyboard, and the window's pixels read back from the
-// server: a click on a page frames it.
+// server: a click on a page frames it, a Shift-click frames another too.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -24,6 +24,7 @@
 #include "qvhost_e2e_test_support.h"
 
 #include "qvhost_x11_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 
@@ -55,11 +56,13 @@ using namespace qvhost_x11;
 
 TEST_F(QvhostX11Pages, AClickWithThePageToolFramesThePage) {
     if (access(kXvfb, X_OK) != 0) FAIL() << "Xvfb is not installed (" << kXvfb << ")";
-    // Where pages 121 and 122 lie in the window, as a played click says.
-    std::ofstream(In("find.txt")) << "click pasteboard -300,1200\nclick pasteboard 300,1200\n";
+    // Where pages 121 and 122 lie in the window, as played clicks with the
+    // page tool say (the selection tool's click would bring the spread into
+    // view and move the second page elsewhere).
+    std::ofstream(In("find.txt")) << "tool PageTool\nclick pasteboard -300,1200\nclick pasteboard 300,1200 shift\n";
     qvh::test::ProgramRun found = qvh::test::RunQvhost("open " + Brochure() + " " + kWindow + " --play " + In("find.txt"));
     ASSERT_EQ(found.status, 0) << found.out << found.err;
-    const std::string first = qvhost_e2e::PlayedLine(found.out, 1), second = qvhost_e2e::PlayedLine(found.out, 2);
+    const std::string first = qvhost_e2e::PlayedLine(found.out, 2), second = qvhost_e2e::PlayedLine(found.out, 3);
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     ASSERT_TRUE(WindowPixel(first, &x1, &y1) && WindowPixel(second, &x2, &y2)) << found.out;
 
@@ -113,6 +116,17 @@ TEST_F(QvhostX11Pages, AClickWithThePageToolFramesThePage) {
     EXPECT_GT(differ(before, one, 0, middle), 0) << "the page framed";
     // The second page, which nothing selected, is as it was.
     EXPECT_EQ(differ(before, one, middle + 4, width), 0);
+
+    // Shift held on the keyboard adds the second page: it is framed too.
+    person.Key(XK_Shift_L, true);
+    person.Click(x2, y2);
+    person.Key(XK_Shift_L, false);
+    at = qvhost.Await("press: PageToolTracker", at + 1);
+    ASSERT_NE(at, std::string::npos) << qvhost.Out();
+    const std::vector<unsigned long> two = awaitChange(one, middle + 4, width);
+    EXPECT_GT(differ(one, two, middle + 4, width), 0) << "the second page framed";
+    // The first page stays framed: Shift added to the selection.
+    EXPECT_EQ(differ(one, two, 0, middle - 4), 0) << "the first page's frame changed";
 
     person.Close();
     EXPECT_EQ(qvhost.Wait(60), 0) << qvhost.Out() << qvhost.Err();

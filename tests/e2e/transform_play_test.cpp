@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,6 +14,7 @@
 #include "qvhost_e2e_test_support.h"
 #include "testkit/picture.h"
 #include "testkit/program_run.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 
@@ -388,6 +390,102 @@ TEST_F(TransformPlay, ADragHeldBeyondTheEdgeScrollsTheViewAndTheTurnFollows) {
     // The pointer is over a point farther right after the scroll: a smaller turn.
     EXPECT_GT(angle(before), angle(after) + 0.1);
     EXPECT_GT(angle(after), 0);
+}
+
+// A live turn held beyond the window's edge scrolls the view; undone, it
+// leaves the view scrolled, and a turn of another selection then still
+// tracks from its press and leaves one undo step.
+TEST_F(TransformPlay, AfterAnUndoneLiveTurnThatScrolledTheViewAnotherSelectionTurnsInOneStep) {
+    std::string script = "click pasteboard 0,150\nwait 600\ntool \"Rotate Tool\"\ndown " + Around(150, 0) +
+                         "\nmove " + Around(150, 10) + "\nwait 600\nmove " + Around(150, 30) +
+                         "\nmove 1040,120\nwait 500\nup 1040,120\nhistory\nmenu Edit Undo\nview\n";
+    // The bar, selected and turned by 10 degrees about its centre (0, 600).
+    script += "tool \"Selection Tool\"\nclick pasteboard 300,600\nwait 600\ntool \"Rotate Tool\"\n"
+              "down pasteboard 300,600\n";
+    for (double a : {4.0, 8.0, 10.0}) {
+        const double r = a * M_PI / 180;
+        script += "move pasteboard " + std::to_string(300 * std::cos(r)) + "," + std::to_string(600 - 300 * std::sin(r)) +
+                  "\n";
+    }
+    script += "up pasteboard " + std::to_string(300 * std::cos(M_PI / 18)) + "," +
+              std::to_string(600 - 300 * std::sin(M_PI / 18)) + "\nhistory\n";
+    const auto run = Play(script);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // The first turn scrolled the view (it no longer centres x 0).
+    const size_t view = run.out.find("view: zoom");
+    ASSERT_NE(view, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(view, run.out.find('\n', view) - view).find("centre (0.0, "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("down pasteboard 300,600 (window"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("selected 111"), std::string::npos) << run.out;
+    const size_t last = run.out.rfind("history: ");
+    ASSERT_NE(last, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(last, run.out.find('\n', last) - last), "history: undo \"Rotate\"; redo nothing") << run.out;
+    // The rectangle's turn is undone; the bar turned by 10 degrees.
+    EXPECT_EQ(Transform(110), (std::vector<double>{1, 0, 0, 1, 0, 0}));
+    const std::vector<double> bar = Transform(111);
+    ASSERT_TRUE(Finite(bar));
+    EXPECT_NEAR(std::atan2(-bar[1], bar[0]) * 180 / M_PI, 10, 1e-6);
+}
+
+// With smart guides on (the session's default), the rectangle turned to
+// within four angle steps of another item's rotation takes that rotation
+// exactly, and the outline marks the item it snapped to in the guides'
+// colour; farther away, or with Shift, the turn keeps its own step.
+TEST_F(TransformPlay, OneItemTurnedNearAnotherItemsRotationTakesItExactly) {
+    // A third rectangle, turned by 30 degrees about its centre (406, 325).
+    const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
+    const double tx = 406 - (c30 * 406 + s30 * 325), ty = 325 - (-s30 * 406 + c30 * 325);
+    std::string doc = kDocument;
+    // Written to the last digit, so that the saved turn is 30 degrees.
+    auto exact = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        return std::string(text);
+    };
+    const std::string turned = R"(,
+        { "uid": 112, "kind": "rect", "layer": 10, "bounds": [356, 300, 456, 350], "fill": "#d03020", "transform": [)" +
+                               exact(c30) + ", " + exact(-s30) + ", " + exact(s30) + ", " + exact(c30) + ", " +
+                               exact(tx) + ", " + exact(ty) + "] }";
+    doc.insert(doc.find("\n      ] }"), turned);
+    std::ofstream(In("doc.qvdoc.json")) << doc;
+    struct Case {
+        const char* what;
+        double to;
+        const char* modifier;
+        double angle;   // the rectangle's rotation after the release
+        bool markers;   // the outline marks the other item
+    };
+    const Case cases[] = {
+        {"within reach", 29, "", 30, true},
+        {"out of reach", 20, "", 20, false},
+        {"with Shift", 29, " shift", 45, false},
+    };
+    for (const Case& c : cases) {
+        const std::string shot = In("turning.png");
+        const auto run = Play("click pasteboard 0,150\nwait 600\ntool \"Rotate Tool\"\ndown " + Around(150, 0) +
+                              "\nmove " + Around(150, 10) + c.modifier + "\nmove " + Around(150, c.to) + c.modifier +
+                              "\nsnapshot " + shot + "\nup " + Around(150, c.to) + c.modifier + "\nhistory\n");
+        ASSERT_EQ(run.status, 0) << c.what << run.out << run.err;
+        EXPECT_NE(run.out.find("history: undo \"Rotate\"; redo nothing"), std::string::npos) << c.what << run.out;
+        const std::vector<double> m = Transform(110);
+        ASSERT_TRUE(Finite(m)) << c.what;
+        EXPECT_NEAR(std::atan2(-m[1], m[0]) * 180 / M_PI, c.angle, 1e-9) << c.what;
+        // Still about the rectangle's centre.
+        const auto [cx, cy] = Apply(m, 306, 150);
+        EXPECT_NEAR(cx, 306, 1e-9) << c.what;
+        EXPECT_NEAR(cy, 150, 1e-9) << c.what;
+        // The guides' green (no item of the document is green).
+        qvh::test::Picture picture(shot);
+        ASSERT_TRUE(picture.Ok()) << c.what;
+        int64_t green = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x) {
+                const uint32_t p = picture.At(x, y);
+                const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                if (g > r + 60 && g > b + 40) ++green;
+            }
+        EXPECT_EQ(green > 0, c.markers) << c.what << ": " << green << " green pixels";
+    }
 }
 
 } // namespace

@@ -18,7 +18,15 @@ QVHOST_PUBLIC_BEGIN
 // - Each move finds the widget under the pointer that carries a drop
 //   target (in the window the event came into). A target met for the first
 //   time is asked CouldAcceptTypes; one that accepts gets DoDragEnter, then
-//   DoDragWithin for every move, DoDragLeave when the pointer leaves it.
+//   DoDragWithin for every move, DoDragLeave when the pointer leaves it. A
+//   pointer over no target but within the current target's hot area
+//   (HitTest_OutsideBounds, in the same window) stays with that target.
+//   The widget's target is asked for a target inside it at each move
+//   (QueryInternalDropTarget); one it answers takes the drag instead.
+// - While a drag runs, the target under a pointer at rest is given
+//   DoDragWithin again every kAutoScrollPeriod ms (tracking/
+//   interaction_tunables.h), so that a pointer held near a view's edge
+//   scrolls it.
 // - The button-up over an accepting target drops: ProcessDragDropCommand
 //   with the response's command, then DoDragLeave; the drop's sequence is
 //   ended keeping what the target did (one undo step in every database it
@@ -67,6 +75,13 @@ constexpr ZQIID IID_IDRAGDROPSOURCESUITE{417};
 // for it): IID_IUIDDATA (the spread); item list: the items. Items on that
 // spread already stay as they are.
 constexpr ClassID kMoveToSpreadCmdBoss{1345};
+
+// Puts page items into a container (a group, or another item that holds
+// page items), each keeping its place on the pasteboard, in front of the
+// container's children: IID_IUIDDATA (the container); item list: the items
+// (of the container's database). Fails, changing nothing, for a container
+// that is one of the items or lies inside one.
+constexpr ClassID kMoveIntoContainerCmdBoss{0xF1A010};
 
 // Flavors of drag content besides page items (kPageItemFlavor, sel/scrap.h).
 constexpr PMFlavor kZQTextFlavor = 0x74657874;                 // 'text'
@@ -162,6 +177,12 @@ public:
     virtual bool16 HitTest_OutsideBounds(const POINT& global) = 0;
     // Whether the target is the drag's source.
     virtual bool16 SameAsDragSource(IDragDropController* controller) = 0;
+    // A target inside this one that takes the drag with the pointer at
+    // `global` (a page item under it, say), with a reference added; nil:
+    // this target takes it.
+    virtual IDragDropTarget* QueryInternalDropTarget(IDragDropController* /*controller*/, const POINT& /*global*/) {
+        return nullptr;
+    }
 };
 
 class IDragDropController : public IZQUnknown {

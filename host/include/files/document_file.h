@@ -25,7 +25,8 @@ QVHOST_PUBLIC_BEGIN
 //   reading, in file order, after the largest given one.
 // - Pages: "uid", "master" {"spread", "index"}, "size" [w, h] (default the
 //   document's "pageSize"), "position" [x, y] (default: right of the page
-//   before), "layoutPolicy" 1-5. Masters: "name", "basedOn" (a master, its
+//   before), "layoutPolicy" 1-5, "gutter" (its columns' gutter, 0 to 1440;
+//   default 12). Masters: "name", "basedOn" (a master, its
 //   pages then apply the based-on master's page of the same index unless
 //   they give their own "master"), "pages", "items", "transform". Document
 //   spreads also "quarterTurns" (0 to 3, counter-clockwise as seen: the turn
@@ -117,19 +118,6 @@ std::string UnwritableGeometry(IDataBase* database, UID uid);
 // left as it was, and `error` says what is wrong, naming the step and the
 // operating system's error where there is one.
 bool WriteDocumentFile(IDocument* document, const std::string& path, std::string* error);
-
-namespace test {
-// The steps of a save, for tests that make one fail.
-enum class SaveStep { kCreate, kWrite, kSync, kRename };
-// While the scope lives, saving fails at `step` with `errorNumber` (errno).
-class ScopedSaveFault {
-public:
-    ScopedSaveFault(SaveStep step, int errorNumber);
-    ~ScopedSaveFault();
-    ScopedSaveFault(const ScopedSaveFault&) = delete;
-    ScopedSaveFault& operator=(const ScopedSaveFault&) = delete;
-};
-} // namespace test
 
 } // namespace qvh
 QVHOST_PUBLIC_END

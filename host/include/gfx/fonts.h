@@ -7,8 +7,10 @@ QVHOST_PUBLIC_BEGIN
 //
 // The host's typefaces are the DejaVu families read from their files
 // ("DejaVu Sans", "DejaVu Sans Bold", "DejaVu Sans Condensed", "DejaVu Sans
-// Condensed Bold", "DejaVu Serif", "DejaVu Sans Mono"); the default is
-// "DejaVu Sans". A name the host does not have makes no font. Glyphs are
+// Condensed Bold", "DejaVu Serif", "DejaVu Sans Mono"), and for the writing
+// systems DejaVu lacks "WenQuanYi Micro Hei" (Han ideographs, Kana, Hangul)
+// and "Garuda" (Thai); the default is "DejaVu Sans". A name the host does
+// not have, or whose file the machine lacks, makes no font. Glyphs are
 // measured unhinted, so a text measures the same at every scale.
 //
 // Text is UTF-16 (ZQString's text) or UTF-8; UTF-8 that is not well formed

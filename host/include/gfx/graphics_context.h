@@ -72,6 +72,12 @@ public:
     // under the identity transform (view units), where drawing placed at
     // whole units meets whole pixels.
     virtual ZQPoint MapToDevice(const ZQPoint& p) const { return GetCurrentTransform().Transform(p); }
+    // The box (view units) of the area this drawing updates, its clip;
+    // false when it does not clip, so that it may reach all of its view.
+    virtual bool GetUpdateBox(ZQRect& box) const {
+        (void)box;
+        return false;
+    }
     // Exchanges the context's 32-bit drawing mode (0 at first) for
     // `mode` and answers the previous one. Icons drawn in mode 0 are placed
     // as they are.
@@ -100,6 +106,10 @@ public:
     ZQMatrix GetCurrentTransform() const override;
     ZQMatrix GetContentToViewTransform() const override { return fContentToView; }
     ZQMatrix GetViewToContentTransform() const override;
+    bool GetUpdateBox(ZQRect& box) const override {
+        if (fHasUpdateBox) box = fUpdateBox;
+        return fHasUpdateBox;
+    }
 
 protected:
     // The content-to-view matrix of `view` (identity without one).
@@ -114,6 +124,8 @@ private:
     ZQMatrix fContentToView;
     bool fInvertible = true;
     int32 fDepth = 0;                   // the port's state depth before the context's save
+    bool fHasUpdateBox = false;         // clipped: the box of the clip (view units)
+    ZQRect fUpdateBox;
 };
 
 // The coordinate-system and clip policies of ZEBGraphicsContextWith: both

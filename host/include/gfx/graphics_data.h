@@ -71,6 +71,11 @@ struct GraphicsData {
     IDrawOptionSource* optionSource = nullptr;
     // Where shapes invalidate; nil: straight to `controlView`.
     IInvalidationTarget* invalidationTarget = nullptr;
+    // The area the drawing updates (window pixels, the context's clip):
+    // what a handler's own feedback must be drawn again over when it lies
+    // there. Without one the drawing may reach all of its view.
+    bool hasUpdateBox = false;
+    ZQRect updateBox;
 };
 
 // The graphics data of a drawing on `context` through its ports, with the

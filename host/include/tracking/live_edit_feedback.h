@@ -13,6 +13,9 @@ QVHOST_PUBLIC_BEGIN
 //
 // The host shows the read-out as a tip beside the pointer; qvhost's
 // `readout` line prints it. Main thread only.
+#include <cstdint>
+
+#include "doc/uid.h"
 #include "om/unknown.h"
 #include "runtime/geometry.h"
 #include "runtime/zq_string.h"
@@ -37,6 +40,21 @@ public:
     // Whether the value runs horizontally on screen.
     virtual void SetReadoutHorizontal(bool16 horizontal) = 0;
     virtual bool16 IsReadoutHorizontal() const = 0;
+
+    // What the selection tool's pointer rests over among the gaps of the
+    // selected flex items: the first flex item of the selection, the flex
+    // item whose gaps lie under the pointer, whether the pointer lies in
+    // none of that item's children, and which of its gaps it lies in (1, 2,
+    // 4, 8 the four edges; 0x10 a gap between children standing for the
+    // direction's gap, 0x20 for the gap across it). Nothing at first.
+    virtual void SetFirstFlexItem(const UIDRef& item) = 0;
+    virtual UIDRef GetFirstFlexItem() const = 0;
+    virtual void SetHoveredFlexItem(const UIDRef& item) = 0;
+    virtual UIDRef GetHoveredFlexItem() const = 0;
+    virtual void SetOutsideChildren(bool16 outside) = 0;
+    virtual bool16 IsOutsideChildren() const = 0;
+    virtual void SetGapMask(uint32_t mask) = 0;
+    virtual uint32_t GetGapMask() const = 0;
 };
 
 namespace qvh {

@@ -14,6 +14,7 @@ QVHOST_PUBLIC_BEGIN
 // bounds lies at the left-top of the frame, and one content unit takes the
 // panorama's scale factors in window pixels (1 without a panorama).
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 #include "om/unknown.h"
@@ -191,7 +192,7 @@ public:
     POINT GetWindowScreenOrigin() const { return fWindowOrigin; }
     void SetWindowScreenOrigin(const POINT& origin) { fWindowOrigin = origin; }
 
-    const std::vector<ControlViewInvalidation>& Invalidations() const { return fInvalidations; }
+    const std::deque<ControlViewInvalidation>& Invalidations() const { return fInvalidations; }
     void ClearInvalidations() { fInvalidations.clear(); }
 
 protected:
@@ -213,6 +214,7 @@ private:
     bool16 fEnabled = 1;
     WidgetID fWidgetID{0};
     RsrcID fRsrcID{0};
-    std::vector<ControlViewInvalidation> fInvalidations;
+    // A deque: the oldest request leaves in constant time once the log is full.
+    std::deque<ControlViewInvalidation> fInvalidations;
 };
 QVHOST_PUBLIC_END

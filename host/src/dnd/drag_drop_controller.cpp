@@ -13,6 +13,9 @@
 #include "toolkit/ql_utils.h"
 #include "toolkit/ui_node.h"
 #include "toolkit/ui_window.h"
+#include "om/object_model.h"
+#include "runtime/timer.h"
+#include "tracking/interaction_tunables.h"
 #include "tracking/layout_tracker.h"
 #include "tracking/tracking.h"
 #include "widgets/control_view.h"
@@ -74,7 +77,10 @@ class DragDropController final : public CZQUnknown<IDragDropController>, public 
 public:
     explicit DragDropController(IZQUnknown* boss)
         : CZQUnknown(boss), fHandler(std::make_unique<DragEventHandler>(boss, this)) {}
-    ~DragDropController() override { Finish(false, "nothing dropped: the session ended"); }
+    ~DragDropController() override {
+        Finish(false, "nothing dropped: the session ended");
+        if (fRestTimer) fRestTimer->Stop();
+    }
 
     bool16 StartDrag(IDragDropSource* source, IEvent* event, bool16 flag, EndedCallback ended) override {
         if (fDragging || !source) return 0;
@@ -107,6 +113,10 @@ public:
         fLast = event ? event->GlobalWhere() : GetGlobalMouseLocation();
         fLastWindow = qelui::ui::UI_Window::GetDispatchingWindow();
         qvh::detail::PushTrackerEventHandler(fHandler.get());
+        // A pointer at rest is told to the target again and again, so that
+        // a drag held near a view's edge scrolls it.
+        if (!fRestTimer) fRestTimer.reset(CreateObject2<ITimer>(kTimerBoss));
+        if (fRestTimer) fRestTimer->Start(&DragDropController::PointerRests, kAutoScrollPeriod, this);
         // The press's point is the first place the drag is over.
         Over(fLastWindow, fLast);
         return 1;
@@ -161,7 +171,15 @@ public:
         ZQPoint windowPoint{-1, -1};
         if (window && window->GetContentView())
             windowPoint = window->GetContentView()->GlobalToWindow(ZQPoint{ZQReal(global.x), ZQReal(global.y)});
-        InterfacePtr<IDragDropTarget> under(QueryTargetAt(window, windowPoint));
+        InterfacePtr<IDragDropTarget> outer(QueryTargetAt(window, windowPoint));
+        // Just off the target's widget (over a ruler beside a view, say),
+        // the pointer is still in its hot area: the drag stays with it.
+        if (!outer && fOuter && window && window == fOuterWindow && fOuter->HitTest_OutsideBounds(global))
+            outer = InterfacePtr<IDragDropTarget>(fOuter.get(), IID_IDRAGDROPTARGET);
+        fOuter = outer ? InterfacePtr<IDragDropTarget>(outer.get(), IID_IDRAGDROPTARGET) : InterfacePtr<IDragDropTarget>();
+        fOuterWindow = outer ? window : nullptr;
+        InterfacePtr<IDragDropTarget> under(outer ? outer->QueryInternalDropTarget(this, global) : nullptr);
+        if (!under) under = std::move(outer);
         if (under.get() != fTarget.get()) {
             LeaveTarget();
             if (under) {
@@ -191,7 +209,10 @@ public:
             LeaveTarget();
             return Finish(false, "nothing dropped: released where nothing takes the drag");
         }
-        InterfacePtr<IDragDropTarget> target(fTarget.get(), IID_IDRAGDROPTARGET);
+        // Held as it is: a target inside a widget's (a page item's) may share
+        // the widget's boss, whose query would answer the widget's target.
+        fTarget->AddRef();
+        InterfacePtr<IDragDropTarget> target(fTarget.get());
         const int32 command =
             fResponse.response == DragDrop::kDropWillMove ? DragDrop::kMoveDrop : DragDrop::kCopyDrop;
         const ErrorCode dropped = target->ProcessDragDropCommand(this, command);
@@ -201,6 +222,10 @@ public:
     }
     void WindowClosing(const qelui::ui::UI_Window& window) {
         if (fLastWindow == &window) fLastWindow = nullptr;
+        if (fOuterWindow == &window) {
+            fOuter.reset();
+            fOuterWindow = nullptr;
+        }
         if (fTargetWindow == &window) LeaveTarget();
     }
 
@@ -212,10 +237,15 @@ private:
         if (fResponse.Accepts()) target->DoDragLeave(this);
         fResponse = DragDrop::TargetResponse{};
     }
+    static int32 PointerRests(void* context) {
+        static_cast<DragDropController*>(context)->KeysChanged();
+        return -1;
+    }
     // Ends the drag: the drop's sequence is kept (`dropped`) or aborted.
     void Finish(bool dropped, const std::string& report) {
         if (!fDragging) return;
         fDragging = false;
+        if (fRestTimer) fRestTimer->Stop();
         if (fHandler) qvh::detail::PopTrackerEventHandler(fHandler.get());
         IAbortableCmdSeq* sequence = fSequence;
         fSequence = nullptr;
@@ -226,6 +256,8 @@ private:
                 CmdUtils::AbortCommandSequence(sequence);
             }
         }
+        fOuter.reset();
+        fOuterWindow = nullptr;
         InterfacePtr<IDragDropSource> source(std::move(fSource));
         EndedCallback ended = std::move(fEnded);
         fEnded = nullptr;
@@ -246,6 +278,10 @@ private:
     std::vector<std::pair<PMFlavor, int32>> fFlavors;
     InterfacePtr<IDragDropSource> fSource;
     InterfacePtr<IDragDropTarget> fTarget;
+    // The target of the widget under the pointer (fTarget, or the one a
+    // target inside it belongs to) and its window.
+    InterfacePtr<IDragDropTarget> fOuter;
+    const qelui::ui::UI_Window* fOuterWindow = nullptr;
     const qelui::ui::UI_Window* fTargetWindow = nullptr;
     qelui::ui::UI_Window* fLastWindow = nullptr;
     DragDrop::TargetResponse fResponse;
@@ -258,6 +294,7 @@ private:
     std::string fReport;
     // The tracker of the press that started the drag (not held).
     ITracker* fPressTracker = nullptr;
+    InterfacePtr<ITimer> fRestTimer;
 };
 
 bool16 DragEventHandler::MouseMove(IEvent* e) {

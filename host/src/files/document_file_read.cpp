@@ -17,6 +17,7 @@
 #include "doc/alt_text.h"
 #include "doc/corners.h"
 #include "doc/flex.h"
+#include "doc/page_columns.h"
 #include "doc/master_overrides.h"
 #include "doc/selection_pill.h"
 #include "doc/document.h"
@@ -912,7 +913,7 @@ private:
     }
 
     void ReadPage(const json& page, const std::string& p, UID spread, bool master, size_t index) {
-        CheckKeys(page, p, {"uid", "master", "size", "position", "layoutPolicy", "overrides", "extensions"});
+        CheckKeys(page, p, {"uid", "master", "size", "position", "layoutPolicy", "gutter", "overrides", "extensions"});
         model::PageSpec params;
         params.uid = UIDOf(page);
         params.size = page.contains("size") ? Point2(page["size"], Child(p, "size"), 1, kMaxPageSide) : fPageSize;
@@ -920,6 +921,8 @@ private:
             params.position = Point2(page["position"], Child(p, "position"), -kMaxCoordinate, kMaxCoordinate);
         if (page.contains("layoutPolicy"))
             params.layoutPolicy = static_cast<int32_t>(Integer(page["layoutPolicy"], Child(p, "layoutPolicy"), 1, 5));
+        std::optional<ZQReal> gutter;
+        if (page.contains("gutter")) gutter = Number(page["gutter"], Child(p, "gutter"), 0, kMaxColumnGutter);
         std::string reference;
         if (page.contains("master") && !page["master"].is_null()) {
             std::string m = Child(p, "master");
@@ -939,6 +942,8 @@ private:
         }
         if (master && params.master != kInvalidUID) fMasterEdges[spread.Get()].push_back({params.master.Get(), reference});
         UID uid = model::AddPage(fDoc, spread, params);
+        if (gutter)
+            if (auto columns = Get<IPageColumns>(uid, IID_IPAGECOLUMNS)) columns->SetGutter(*gutter);
         if (page.contains("overrides")) ReadOverrides(page["overrides"], Child(p, "overrides"), uid);
         ApplyExtensions(page, p, uid);
     }

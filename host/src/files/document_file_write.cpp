@@ -14,6 +14,7 @@
 #include "doc/alt_text.h"
 #include "doc/corners.h"
 #include "doc/flex.h"
+#include "doc/page_columns.h"
 #include "doc/master_overrides.h"
 #include "doc/selection_pill.h"
 #include <filesystem>
@@ -451,6 +452,8 @@ private:
             autoX = m.tx + size.x;
             int32_t policy = Get<IPageLayoutPolicy>(pageUID, IID_IPAGELAYOUTPOLICY)->GetLayoutPolicy();
             if (policy != 1) p["layoutPolicy"] = policy;
+            if (auto columns = Get<IPageColumns>(pageUID, IID_IPAGECOLUMNS); columns && columns->GetGutter() != kDefaultColumnGutter)
+                p["gutter"] = columns->GetGutter();
             WriteOverrides(Get<ILocalOverrideList>(pageUID, IID_ILOCALOVERRIDELIST).get(), p);
             Extensions(p, pageUID);
             pages.push_back(std::move(p));

@@ -177,9 +177,10 @@ private:
     // in preview, nor past an interruption); its data goes to `data`.
     bool ShouldDraw(UID uid, InterfacePtr<IPageItemData>* data) {
         if (fSettings.excluded.count(uid)) return false;
-        // A master item overridden on the page it is drawn for: its local
-        // item stands in for it there.
-        if (fMasterFor != kInvalidUID && qvh::overrides::IsOverriddenOn(fDB, uid, fMasterFor)) return false;
+        // A master item overridden on the page it is drawn for (or, spanning
+        // pages, on another page of the spread under the same placement):
+        // its local item stands in for it there.
+        if (fMasterFor != kInvalidUID && qvh::overrides::IsLeftOutOn(fDB, uid, fMasterFor)) return false;
         *data = Get<IPageItemData>(fDB, uid);
         if (!*data || !(*data)->IsVisible()) return false;
         if ((fSettings.viewDrawFlags & kViewDrawPreviewFlag) && (*data)->HasTrait("nonPrinting")) return false;

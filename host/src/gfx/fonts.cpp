@@ -18,17 +18,23 @@
 namespace qvh::gfx::detail {
 namespace {
 
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* kDefaultFontName = "DejaVu Sans";
 
+// The faces the session knows by name and the files they are read from:
+// DejaVu for Latin, Greek and Cyrillic; for the writing systems DejaVu
+// lacks, WenQuanYi Micro Hei (Han ideographs, Kana and Hangul) and Garuda
+// (Thai), small free faces the project installs with DejaVu.
 const std::map<std::string, std::string>& FaceFiles() {
     static const std::map<std::string, std::string> files = {
-        {"DejaVu Sans", "DejaVuSans.ttf"},
-        {"DejaVu Sans Bold", "DejaVuSans-Bold.ttf"},
-        {"DejaVu Sans Condensed", "DejaVuSansCondensed.ttf"},
-        {"DejaVu Sans Condensed Bold", "DejaVuSansCondensed-Bold.ttf"},
-        {"DejaVu Serif", "DejaVuSerif.ttf"},
-        {"DejaVu Sans Mono", "DejaVuSansMono.ttf"},
+        {"DejaVu Sans", std::string(kDejaVuFolder) + "DejaVuSans.ttf"},
+        {"DejaVu Sans Bold", std::string(kDejaVuFolder) + "DejaVuSans-Bold.ttf"},
+        {"DejaVu Sans Condensed", std::string(kDejaVuFolder) + "DejaVuSansCondensed.ttf"},
+        {"DejaVu Sans Condensed Bold", std::string(kDejaVuFolder) + "DejaVuSansCondensed-Bold.ttf"},
+        {"DejaVu Serif", std::string(kDejaVuFolder) + "DejaVuSerif.ttf"},
+        {"DejaVu Sans Mono", std::string(kDejaVuFolder) + "DejaVuSansMono.ttf"},
+        {"WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
+        {"Garuda", "/usr/share/fonts/truetype/tlwg/Garuda.ttf"},
     };
     return files;
 }
@@ -44,7 +50,7 @@ cairo_font_face_t* FaceNamed(const std::string& name) {
     cairo_font_face_t* face = nullptr;
     FT_Face ftFace = nullptr;
     if ((library || FT_Init_FreeType(&library) == 0) &&
-        FT_New_Face(library, (std::string(kFontFolder) + file->second).c_str(), 0, &ftFace) == 0) {
+        FT_New_Face(library, file->second.c_str(), 0, &ftFace) == 0) {
         face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
         if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
             cairo_font_face_destroy(face);

@@ -35,6 +35,13 @@ ViewPortGraphicsContext::ViewPortGraphicsContext(IViewPort* viewPort, const ZQMa
     if (fView) fView->AddRef();
     fPort = fViewPort ? static_cast<IGraphicsPort*>(fViewPort->QueryInterface(IID_IGRAPHICSPORT)) : nullptr;
     fInvertible = AcceptMatrix(contentToView, "IGraphicsContext: the content-to-view matrix cannot be inverted");
+    if (clip) {
+        RECT box{};
+        GetRgnBox(clip, &box);
+        fHasUpdateBox = true;
+        fUpdateBox = {static_cast<ZQReal>(box.left), static_cast<ZQReal>(box.top), static_cast<ZQReal>(box.right),
+                      static_cast<ZQReal>(box.bottom)};
+    }
     if (!fPort) return;
 
     fDepth = fPort->GetStateDepth();

@@ -13,5 +13,6 @@ GraphicsData MakeGraphicsData(IGraphicsContext* context, IGraphicsPort* port, IR
     gd.contentToWindow = context ? context->GetContentToViewTransform() : ZQMatrix{};
     gd.drawEventDispatcher = dispatcher;
     if (context && context->GetViewPort()) gd.deviceScale = context->GetViewPort()->GetDeviceScale();
+    if (context) gd.hasUpdateBox = context->GetUpdateBox(gd.updateBox);
     return gd;
 }

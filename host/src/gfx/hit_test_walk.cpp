@@ -23,6 +23,7 @@
 #include "../om/host_implementation.h"
 #include "cmd/command_data.h"
 #include "doc/item_shape.h"
+#include "doc/master_overrides.h"
 #include "doc/page_item.h"
 #include "doc/spread.h"
 #include "draw_manager_internal.h"
@@ -31,6 +32,8 @@
 #include "om/object_model.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
+#include "testkit/hooks/gfx/hit_test.h"
+#include "testkit/hooks/runtime/alloc.h"
 
 namespace {
 
@@ -98,7 +101,7 @@ public:
         if (cache && cache->fSerial == database->Serial() && cache->fGeneration != generation) {
             std::vector<UID> changed;
             if (database->ChangedSince(cache->fGeneration, &changed) && changed.size() <= kForgetAtMost) {
-                for (UID uid : changed) cache->Forget(uid);
+                cache->Forget(changed);
                 cache->fGeneration = generation;
             }
         }
@@ -211,17 +214,48 @@ private:
         return b;
     }
 
-    // Forgets `uid`'s bounds, and everything under it when it moved (their
-    // bounds hang on its place); measures it again into the containers
-    // above it that still have the children they had, and forgets the
-    // others' child lists.
-    void Forget(UID uid) {
-        ForgetDown(uid);
-        UID child = uid;
-        for (UID at = ParentOf(uid); at != kInvalidUID; child = at, at = ParentOf(at)) {
-            fSubtree.erase(at);
-            if (!UpdateChild(at, child)) fContainers.erase(at);
+    // Forgets the bounds of what changed, and everything under an item that
+    // moved (their bounds hang on its place); then measures the changed
+    // children again into the containers above them that still have the
+    // children they had, and forgets the others' child lists. Each
+    // container is brought up to date once, the deepest first, however many
+    // of its children changed: a container of many children that all moved
+    // (a flex container laid out again) costs one pass over its siblings,
+    // not one per child.
+    void Forget(const std::vector<UID>& changed) {
+        for (UID uid : changed) ForgetDown(uid);
+        // For each container above a change: its depth and the children
+        // through which changes reach it.
+        struct Above {
+            size_t depth = 0;
+            std::vector<UID> children;
+        };
+        std::unordered_map<UID, Above> above;
+        std::vector<UID> chain;
+        for (UID uid : changed) {
+            chain.clear();
+            for (UID at = uid; at != kInvalidUID; at = ParentOf(at)) chain.push_back(at);
+            // chain: the change, its parent, ... up to its spread.
+            for (size_t i = 1; i < chain.size(); ++i) {
+                Above& entry = above[chain[i]];
+                entry.depth = chain.size() - 1 - i;
+                if (std::find(entry.children.begin(), entry.children.end(), chain[i - 1]) == entry.children.end())
+                    entry.children.push_back(chain[i - 1]);
+            }
         }
+        std::vector<std::pair<size_t, UID>> order;
+        order.reserve(above.size());
+        for (const auto& [uid, entry] : above) {
+            fSubtree.erase(uid);
+            order.emplace_back(entry.depth, uid);
+        }
+        std::sort(order.begin(), order.end(), std::greater<>());
+        for (const auto& [depth, at] : order)
+            for (UID child : above[at].children)
+                if (!UpdateChild(at, child)) {
+                    fContainers.erase(at);
+                    break;
+                }
     }
     void ForgetDown(UID uid) {
         fSubtree.erase(uid);
@@ -415,6 +449,11 @@ private:
     }
 
     bool16 Dispatch(UID uid, ClassID cls) {
+        // A master item that the page it shows on leaves out (overridden
+        // there): its local item stands in for it, and is hit instead.
+        if (fPlace.master && fPlace.page != kInvalidUID && IsPageItemClass(cls) &&
+            qvh::overrides::IsLeftOutOn(fDB, uid, fPlace.page))
+            return 0;
         auto transform = Get<ITransform>(fDB, uid);
         const ZQMatrix innerToWindow =
             cls == kSpreadBoss || cls == kMasterSpreadBoss || !transform

@@ -780,7 +780,7 @@ private:
                 // Another window takes the input from here on: nothing may be
                 // held in the one left, but a button held across a window line
                 // carries its drag into that window.
-                if (fHeld.buttonLine && line.action != Action::kWindow)
+                if (fHeld.buttonLine && line.action != Action::kWindow && line.action != Action::kClose)
                     return Fail(line.number, "window while the button is down since line " +
                                                  std::to_string(fHeld.buttonLine) + ": an up is missing");
                 if (fHeld.gestureLine)
@@ -1400,6 +1400,9 @@ private:
         fWindow = ui;
         fView = FirstLayoutView(to);
         fInput = std::make_unique<WindowInput>(*ui);
+        // A button held while its window closed stays held in the first
+        // document's window (a drag and drop goes on there).
+        if (fButton && line.action == Action::kClose) fInput->HoldButtons(IEvent::kLeftButton);
         if (!Settle()) return Gone(line);
         return std::nullopt;
     }

@@ -28,7 +28,8 @@ POINT WindowInput::GlobalOf(const ZQPoint& windowPoint) const {
 // point) happens where the pointer is.
 bool WindowInput::Send(QLEvent& event, const ZQPoint* windowPoint, const InputModifiers& modifiers, int64_t timeMs) {
     event.global = windowPoint ? GlobalOf(*windowPoint) : GetGlobalMouseLocation();
-    event.hWnd = fNative;
+    // The window the event comes from: its native handle, else the window.
+    event.hWnd = fNative ? fNative : static_cast<void*>(fWindow);
     event.shift = modifiers.shift ? 1 : 0;
     event.command = modifiers.command ? 1 : 0;
     event.optionAlt = modifiers.optionAlt ? 1 : 0;

@@ -27,10 +27,20 @@ public:
     ZQString GetReadoutText() const override { return fText; }
     void SetReadoutHorizontal(bool16 horizontal) override { fHorizontal = horizontal ? 1 : 0; }
     bool16 IsReadoutHorizontal() const override { return fHorizontal; }
+    void SetFirstFlexItem(const UIDRef& item) override { fFirst = item; }
+    UIDRef GetFirstFlexItem() const override { return fFirst; }
+    void SetHoveredFlexItem(const UIDRef& item) override { fHovered = item; }
+    UIDRef GetHoveredFlexItem() const override { return fHovered; }
+    void SetOutsideChildren(bool16 outside) override { fOutside = outside ? 1 : 0; }
+    bool16 IsOutsideChildren() const override { return fOutside; }
+    void SetGapMask(uint32_t mask) override { fMask = mask; }
+    uint32_t GetGapMask() const override { return fMask; }
 
 private:
-    bool16 fLive = 0, fTogether = 0, fShown = 0, fHorizontal = 1;
+    bool16 fLive = 0, fTogether = 0, fShown = 0, fHorizontal = 1, fOutside = 0;
     ZQString fText;
+    UIDRef fFirst, fHovered;
+    uint32_t fMask = 0;
 };
 
 void Contribute(qvh::detail::HostBossContribution& all) {

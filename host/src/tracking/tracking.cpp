@@ -16,6 +16,7 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "doc/database.h"
+#include "gfx/draw_events.h"
 #include "gfx/graphics_data.h"
 #include "gfx/graphics_port.h"
 #include "ids/host_class_ids.h"
@@ -44,6 +45,12 @@
 #include "tracking/interaction_tunables.h"
 #include "tracking_internal.h"
 #include "../widgets/dispatch_internal.h"
+#include "testkit/hooks/om/registry.h"
+#include "testkit/hooks/runtime/timer.h"
+#include "testkit/hooks/sel/selection.h"
+#include "testkit/hooks/tracking/tracking.h"
+#include "testkit/hooks/widgets/event_handler.h"
+#include "testkit/hooks/widgets/input_state.h"
 
 namespace {
 
@@ -386,9 +393,14 @@ void CTracker::FinishTracking(bool showCursor) {
     // apart from the tracker.
     InterfacePtr<ICursorRegion> region(showCursor ? fView : nullptr, IID_ICURSORREGION);
     InterfacePtr<IControlView> view(region.get(), IID_ICONTROLVIEW);
+    InterfacePtr<IControlView> hovered(fView, IID_ICONTROLVIEW);
     qvh::detail::TrackerFinished(this);
     // The view shows what a press would do now that none runs.
     if (view) qvh::detail::UpdateCursorForEvent(nullptr, view.get());
+    // Its hover feedback may start again (handlers start watching the
+    // pointer); the event names the view.
+    InterfacePtr<IDrwEvtDispatcher> dispatcher(hovered ? GetExecutionContextSession() : nullptr, IID_IDRWEVTDISPATCHER);
+    if (dispatcher) dispatcher->SendEvent(kHoverFeedbackDrawEvent, hovered.get(), nullptr, 0);
 }
 
 void CTracker::PushEventHandler() {

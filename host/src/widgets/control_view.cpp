@@ -203,6 +203,6 @@ void AbstractControlView::InvalidateRegion(HRGN region) {
 }
 
 void AbstractControlView::Record(ControlViewInvalidation invalidation) {
-    if (fInvalidations.size() >= kInvalidationLogSize) fInvalidations.erase(fInvalidations.begin());
+    if (fInvalidations.size() >= kInvalidationLogSize) fInvalidations.pop_front();
     fInvalidations.push_back(std::move(invalidation));
 }

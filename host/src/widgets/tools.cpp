@@ -17,6 +17,12 @@
 #include "tracking/page_tool_tracking.h"
 #include "runtime/zq_string.h"
 #include "subj/subject.h"
+#include "om/session.h"
+#include "sel/selection.h"
+#include "sel/selection_ids.h"
+#include "sel/selection_suites.h"
+#include "session/active_context.h"
+#include "widgets/control_view.h"
 #include "ids/host_impl_ids.h"
 #include "doc/stream.h"
 #include "../tracking/tracking_internal.h"
@@ -87,6 +93,22 @@ class HostToolboxUtils final : public CZQUnknown<IToolboxUtils>, public qvh::Hos
 public:
     using CZQUnknown::CZQUnknown;
 
+    // The front view's selection adapts to the new tool: its tool-change
+    // suite (that of the concrete selection holding something) is told.
+    static void TellSelection(ITool* tool) {
+        ISession* session = GetExecutionContextSession();
+        IActiveContext* context = session ? session->GetActiveContext() : nullptr;
+        InterfacePtr<IControlView> view(
+            context ? static_cast<IControlView*>(context->QueryContextInterface(IID_ICONTROLVIEW)) : nullptr);
+        Utils<ISelectionUtils> utils;
+        InterfacePtr<ISelectionManager> manager(utils && view ? utils->QueryViewSelectionManager(view.get()) : nullptr);
+        InterfacePtr<IToolChangeSuite> suite(
+            manager ? static_cast<IToolChangeSuite*>(utils->QuerySuite(IID_ITOOLCHANGESUITE, manager.get())) : nullptr);
+        if (!suite) return;
+        suite->ToolChanged(tool, view.get());
+        suite->ToolChangeFinished();
+    }
+
     bool16 SetActiveTool(ClassID toolClass) override {
         Utils<IHostToolboxState> state;
         InterfacePtr<ITool> tool(QueryTool(toolClass));
@@ -105,6 +127,7 @@ public:
         tool->Select();
         if (InterfacePtr<ISubject> subject{static_cast<ISubject*>(UtilsBoss::QueryUtils(IID_ITOOLMANAGERSUBJECT))})
             subject->Change(kToolChangedMessage, IID_ITOOLCHANGE, tool.get());
+        TellSelection(tool.get());
         return 1;
     }
     ITool* QueryActiveTool(ClassID type) override {

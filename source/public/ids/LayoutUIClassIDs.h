@@ -214,3 +214,8 @@ constexpr ClassID kMoveDialogBoss{211266};
 constexpr ClassID kRotateDialogBoss{211267};
 constexpr ClassID kScaleDialogBoss{211268};
 constexpr ClassID kShearDialogBoss{211269};
+// The drawing tool's tracker, with the strokes of its gesture (no number is
+// given for it: one of this plug-in's test-range numbers).
+constexpr ClassID kDrawingTrackerBoss{0xF1F000};
+// The provider of the layout action that keeps views up with master items.
+constexpr ClassID kMasterPageLayoutActionBoss{0xF1B020};

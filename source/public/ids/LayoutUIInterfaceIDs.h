@@ -101,3 +101,8 @@ constexpr ZQIID IID_IPLACEPISPRITEDATA{118804};
 // The reference point's observers on the layout widget.
 constexpr ZQIID IID_ILAYOUTREFERENCEPOINTOBSERVER{118815};
 constexpr ZQIID IID_IREFERENCEPOINTTOOLOBSERVER{118817};
+
+// The pen strokes of a drawing gesture, on the drawing tracker's boss, and
+// the session's shape recognizer, on the session workspace.
+constexpr ZQIID IID_IDRAWINGTRACKERSTROKESDATA{118884};
+constexpr ZQIID IID_ISHAPERECOGNIZER{118885};

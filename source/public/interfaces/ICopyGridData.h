@@ -1,5 +1,6 @@
 #pragma once
-// The copy grid of a duplicating drag, on the drag's tracker boss: while it
+// The copy grid of a duplicating drag, on the drag's tracker boss or the
+// layout view's (whose sprite shows it): while it
 // is on, the drag makes rows x columns copies, one cell rectangle apart by
 // the steps (a single row or column runs diagonally by both steps).
 #include "om/unknown.h"
@@ -10,13 +11,16 @@ constexpr ZQIID IID_ICOPYGRIDDATA{118824};
 class ICopyGridData : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ICOPYGRIDDATA;
-    virtual void Reserved3() {}
-    virtual void Reserved4() {}
-    virtual void Reserved5() {}
-    virtual void Reserved6() {}
-    virtual void Reserved7() {}
-    virtual void Reserved8() {}
-    virtual void Reserved9() {}
+    // What a drag that lays out a grid of copies tells the sprite (a grid
+    // that only answers may ignore them).
+    virtual void SetGridOn(bool16 /*on*/) {}
+    virtual void SetRows(int32 /*rows*/) {}
+    virtual void SetColumns(int32 /*columns*/) {}
+    // The gaps around the cells (the drag leaves them 0).
+    virtual void SetGaps(ZQReal /*left*/, ZQReal /*top*/, ZQReal /*right*/, ZQReal /*bottom*/) {}
+    virtual void SetHorizontalStep(ZQReal /*step*/) {}
+    virtual void SetVerticalStep(ZQReal /*step*/) {}
+    virtual void SetCellRect(const ZQRect& /*cell*/) {}  // (pasteboard)
     virtual void Reserved10() {}
     virtual void Reserved11() {}
     virtual void Reserved12() {}

@@ -1,7 +1,8 @@
 // The rules of a drag of page items that need no window: the arrow keys'
 // table of the copy grid, the cells a dropped grid fills, how far dragged
 // items may leave the spread's area, and the cursor the drag source shows
-// for a target's answer.
+// for a target's answer, the pace of auto-scroll and the spacing of the
+// copy grid's preview.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -112,6 +113,65 @@ TEST(DraggedItemsOnTheSpread, TheFarEdgeStopsOnTheArea) {
         const ZQPoint kept = Helper::KeepOnArea(items, area, c.offset);
         EXPECT_DOUBLE_EQ(kept.x, c.expected.x);
         EXPECT_DOUBLE_EQ(kept.y, c.expected.y);
+    }
+}
+
+// A pointer held near the view's edge: the first step comes more than ten
+// ticks (about 180 ms) after it got there, each later one a tick sooner
+// down to three, with an amount that grows with the seconds it has rested;
+// a null amount re-arms the pace, and a moved pointer restarts the growth.
+TEST(DragAutoScroll, StepsComeAfterARestThenFasterAndLarger) {
+    Helper::ScrollPace pace;
+    const ZQPoint step{0, 10};
+    auto at = [&](uint32 tick, bool moved, ZQPoint* scaled = nullptr) {
+        ZQPoint amount = step;
+        const bool due = Helper::AutoScrollStep(pace, tick, moved, amount);
+        if (scaled) *scaled = amount;
+        return due;
+    };
+    EXPECT_FALSE(at(1000, true));  // just arrived near the edge
+    EXPECT_FALSE(at(1010, false));
+    ZQPoint amount;
+    EXPECT_TRUE(at(1011, true, &amount));
+    EXPECT_DOUBLE_EQ(amount.y, 10.0);  // rested under half a second: as given
+    // Intervals shrink 9, 8, ... 3 and stay there.
+    std::vector<uint32> dueTicks;
+    for (uint32 tick = 1012; tick < 1080; ++tick)
+        if (at(tick, false)) dueTicks.push_back(tick);
+    const std::vector<uint32> expected{1021, 1030, 1038, 1045, 1051, 1056, 1060, 1064, 1068, 1072, 1076};
+    EXPECT_EQ(dueTicks, expected);
+    // Two seconds of rest from the last move (tick 1011): four times the amount.
+    Helper::ScrollPace rested = pace;
+    ZQPoint big{0, 10};
+    ASSERT_TRUE(Helper::AutoScrollStep(rested, 1131, false, big));
+    EXPECT_NEAR(big.y, 40.0, 1e-9);
+    // A null amount: no step, and the pace starts over.
+    ZQPoint none{0, 0};
+    EXPECT_FALSE(Helper::AutoScrollStep(pace, 1200, false, none));
+    EXPECT_FALSE(at(1201, false));
+    EXPECT_EQ(pace.interval, 10u);
+    EXPECT_TRUE(at(1212, false));
+}
+
+TEST(CopyGridPreview, TheCellsSpacingSplitsTheDragAcrossTheGrid) {
+    const ZQRect start{0, 0, 50, 20};
+    const ZQRect now{200, 100, 250, 120};
+    struct Case {
+        const char* what;
+        Grid grid;
+        ZQPoint spacing;
+    };
+    const Case cases[] = {
+        {"3 rows by 3 columns", {true, false, 3, 3}, {100, 50}},
+        {"a column of three runs along the drag", {true, false, 3, 1}, {100, 50}},
+        {"a row of five runs along the drag", {true, false, 1, 5}, {50, 25}},
+        {"3 rows by 2 columns", {true, false, 3, 2}, {200, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ZQPoint spacing = Helper::GridSpacing(c.grid, start, now);
+        EXPECT_DOUBLE_EQ(spacing.x, c.spacing.x);
+        EXPECT_DOUBLE_EQ(spacing.y, c.spacing.y);
     }
 }
 

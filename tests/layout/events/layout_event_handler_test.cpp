@@ -31,6 +31,7 @@
 #include "widgets/input_state.h"
 #include "widgets/tools.h"
 #include "tracking/tracking.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 
@@ -513,7 +514,12 @@ protected:
 
 TEST_F(ToolChangeTest, ASelectionToolLentByCommandIsAToolChangeTheSelectionHears) {
     Utils<IToolboxUtils> toolbox;
+    ToolChanges().clear();
     ASSERT_TRUE(toolbox->SetActiveTool(kScaleToolBoss));
+    // Making a tool active is a tool change the front view's selection hears.
+    ASSERT_EQ(ToolChanges().size(), 1u);
+    EXPECT_EQ(ToolChanges()[0].first, kScaleToolBoss);
+    ToolChanges().clear();
     QLEvent first = Press();
     ASSERT_TRUE(handler->LButtonDn(&first));  // the scale tool's own press: no change
     EndRunningTracker();
@@ -528,10 +534,11 @@ TEST_F(ToolChangeTest, ASelectionToolLentByCommandIsAToolChangeTheSelectionHears
     EXPECT_EQ(ToolChanges()[0].second, widget);
     // With the selection tool active nothing is lent.
     ASSERT_TRUE(toolbox->SetActiveTool(kPointerToolBoss));
+    ASSERT_EQ(ToolChanges().size(), 2u);
     QLEvent own = Press();
     own.command = 1;
     ASSERT_TRUE(handler->LButtonDn(&own));
-    EXPECT_EQ(ToolChanges().size(), 1u);
+    EXPECT_EQ(ToolChanges().size(), 2u);
 }
 
 } // namespace

@@ -29,6 +29,8 @@
 #include "toolkit/window_input.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "tools/PointerToolMouseWatcher.h"
+#include "testkit/host_hooks.h"
+#include "utils/NonMarkingZEBGraphicsContext.h"
 
 namespace handles_test {
 namespace {
@@ -724,6 +726,34 @@ TEST_F(RolloverTest, TheFirstWindowShowsTheHoverAtOnceAndARestingPointerRepaints
     ASSERT_TRUE(secondState);
     EXPECT_EQ(secondState->GetRolloverItem()->GetUID(), fItems.b);
     EXPECT_GT(secondUI->GetDirectDrawCount(), secondDraws) << "no outline in the second window";
+}
+
+// The selection box hiding takes the hover's outline away at once and stops
+// the hover watcher: nothing of the hover stays over the items.
+TEST_F(RolloverTest, TheSelectionBoxHidingClearsTheHoverAndStopsItsWatcher) {
+    Utils<IToolboxUtils> toolbox;
+    InterfacePtr<ITool> pointer(toolbox ? toolbox->QueryTool(kPointerToolBoss) : nullptr);
+    InterfacePtr<IEventWatcher> watcher(pointer.get(), IID_IPOINTERTOOLMOUSEWATCHER);
+    ASSERT_TRUE(watcher && watcher->IsWatching());
+    qvh::WindowInput input(*ui);
+    input.Move(ToWindow(Box(fItems.a).GetCenter()), {}, false, 1000);
+    ASSERT_EQ(PointerHoverState::Get().rolloverFrame, Ref(fItems.a));
+    ASSERT_EQ(State()->GetRolloverItem()->GetUID(), fItems.a);
+    Select(List({fItems.a, fItems.b}));
+    Paint();
+    Settle();
+    InterfacePtr<ISelectionBoxHandleShapeSuite> box(fCSB.get(), IID_ISELECTIONBOXHANDLESHAPESUITE);
+    ASSERT_TRUE(box);
+    NonMarkingZEBGraphicsContext context(view);
+    ASSERT_EQ(box->SetSelectionBoxHidden(context.GetGraphicsData(), 1), kSuccess);
+    EXPECT_EQ(PointerHoverState::Get().rolloverFrame, UIDRef{});
+    const UIDRef* shown = State()->GetRolloverItem();
+    EXPECT_TRUE(!shown || shown->GetUID() == kInvalidUID) << "the view still shows the hover";
+    EXPECT_FALSE(watcher->IsWatching());
+    // Showing the box again does not start the hover: the tool does.
+    ASSERT_EQ(box->SetSelectionBoxHidden(context.GetGraphicsData(), 0), kSuccess);
+    EXPECT_FALSE(watcher->IsWatching());
+    watcher->StartWatching();
 }
 
 TEST_F(RolloverTest, TheRolloverToolIsTheSelectionToolUnlessSpaceIsHeld) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "gfx/fonts.h"
 #include "gfx/graphics_context.h"
 #include "om/object_model.h"
 #include "pages/SelectionDataSuiteSpreadCSB.h"
@@ -20,6 +21,7 @@
 #include "session/master_overlay.h"
 #include "testkit/recording_port.h"
 #include "widgets/tools.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 
@@ -111,6 +113,30 @@ TEST_F(PageSuitesTest, TheLabelAndItsScaleFollowThePagesSizeOnScreen) {
         {u"", SpreadSelectionHighlighter::kDefaultScript},
     };
     for (const Case& c : cases) EXPECT_EQ(SpreadSelectionHighlighter::ScriptOfText(c.text), c.script);
+}
+
+// A master's name in any of the writing systems the label knows is drawn
+// with real glyphs of a face that has them, never the missing-glyph box.
+TEST_F(PageSuitesTest, ALabelInEachWritingSystemFindsAFaceWithItsGlyphs) {
+    struct Case {
+        const char* what;
+        std::u16string text;
+        const char* face;
+    };
+    const Case cases[] = {
+        {"Latin", u"A-Master", "DejaVu Sans"},
+        {"Hangul", u"\uD55C\uAE00-Master", "WenQuanYi Micro Hei"},
+        {"Kana with an ideograph", u"\u5B9F\u30AB-Master", "WenQuanYi Micro Hei"},
+        {"ideographs", u"\u4E2D\u6587-Master", "WenQuanYi Micro Hei"},
+        {"Thai", u"\u0E44\u0E17\u0E22-Master", "Garuda"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<IPMFont> font(pagehighlight::QueryFontForText(c.text, 12));
+        ASSERT_TRUE(font) << "no face on this machine";
+        EXPECT_EQ(font->GetFontName(), c.face);
+        for (uint32 glyph : font->GetGlyphIDs(c.text)) EXPECT_NE(glyph, 0u) << "a missing-glyph box";
+    }
 }
 
 TEST_F(PageSuitesTest, AnEmptySelectionDrawsNothing) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/page_columns.h"
 #include "../tools/tools_test_support.h"
 #include "cmd/undo_history.h"
 #include "doc/page_item.h"
@@ -17,6 +18,7 @@
 #include "testkit/picture.h"
 #include "toolkit/ui_window.h"
 #include "win/windows.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 
@@ -124,6 +126,9 @@ TEST_F(PlaceTrackerTest, PageUpWidensTheGapsByTheKeyboardIncrement) {
     ASSERT_TRUE(ui);
     PlacePITracker::SharedGrid() = place::Grid{1, 2, 9, 9};
     ASSERT_TRUE(Press({520, 260}, tools_test::kCommand | tools_test::kShift, kSpread1, kPlaceGunToolBoss));
+    // The press on a page took its column gutter for both gaps.
+    ASSERT_EQ(PlacePITracker::SharedGrid().columnGap, kDefaultColumnGutter);
+    ASSERT_EQ(PlacePITracker::SharedGrid().rowGap, kDefaultColumnGutter);
     qvh::test::SetVirtualKeyPressed(kVirtualKeyShift, false);
     qvh::test::SetVirtualKeyPressed(kVirtualKeyControl, false);
     auto pageUp = [&] {
@@ -135,7 +140,8 @@ TEST_F(PlaceTrackerTest, PageUpWidensTheGapsByTheKeyboardIncrement) {
         ZQReal increment;
         ZQReal gap;  // both gaps after one PageUp more
     };
-    for (const Case& c : {Case{4, 13}, Case{0.5, 13.5}, Case{-3, 13.5}}) {
+    for (const Case& c : {Case{4, kDefaultColumnGutter + 4}, Case{0.5, kDefaultColumnGutter + 4.5},
+                          Case{-3, kDefaultColumnGutter + 4.5}}) {
         SCOPED_TRACE(c.increment);
         units->SetKeyboardIncrement(c.increment);
         pageUp();

@@ -14,6 +14,7 @@
 #include "om/registry.h"
 #include "runtime/perf.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 extern "C" IPlugIn* GetPlugIn();
 extern "C" int QVModuleEntry(void* module, uint32_t reason, void* reserved);
@@ -92,7 +93,7 @@ TEST(RegistrationLists, ABossFactoryEntryWithoutFactoryIsSkipped) {
 }
 
 TEST(RegistrationLists, TheOrderTableHasEveryImplementationOnce) {
-    EXPECT_EQ(kLayoutUIRegistrationCount, 351);
+    EXPECT_EQ(kLayoutUIRegistrationCount, 352);
     std::set<uint32_t> ids;
     int withReadWrite = 0, withStreamState = 0;
     for (auto& row : kLayoutUIRegistrationOrder) {

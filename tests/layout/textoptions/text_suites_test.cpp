@@ -25,6 +25,7 @@
 #include "sel/layout_target.h"
 #include "sel/selection_ids.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -164,6 +164,7 @@ TEST(TransformRulesTest, ShearKeepsAwayFromTheReferencePointAndLimitsItsLength) 
 } // namespace
 
 #include "transform/RotateTracker.h"
+#include "transform/RotateTrackerSprite.h"
 
 namespace {
 
@@ -200,6 +201,37 @@ TEST(TransformRulesTest, AnglesSnapToTheStepAndStopWhereTheCheckerStops) {
         }
         EXPECT_LE(checks, c.maxChecks) << c.what;
     }
+}
+
+TEST(TransformRulesTest, OneItemSnapsToAnotherItemsRotationWithinFourSteps) {
+    struct Case {
+        const char* what;
+        ZQReal r, delta, step;  // the item's rotation after the turn `delta`
+        std::optional<ZQReal> proposed;
+        std::optional<ZQReal> turn;
+    };
+    const Case cases[] = {
+        {"within reach: the item goes to 30 exactly", 29, 29, 0.5, 30, 30},
+        {"from a turned item: only the difference is added", 47.5, 17.5, 1, 45, 15},
+        {"backwards across the other's rotation", -118, -8, 1, -120, -10},
+        {"four steps away is too far", 26, 26, 1, 30, std::nullopt},
+        {"nothing proposed", 29, 29, 0.5, std::nullopt, std::nullopt},
+        {"a proposal of no rotation", 1.5, 1.5, 0.1, 0, std::nullopt},
+        {"within four steps of upright the item stays", 3.5, 3.5, 1, 2, std::nullopt},
+        {"a proposal that is no number", 29, 29, 0.5, std::nan(""), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto turn = transform::SmartRotationDelta(c.r, c.delta, c.step, c.proposed);
+        ASSERT_EQ(turn.has_value(), c.turn.has_value()) << c.what;
+        if (turn) EXPECT_DOUBLE_EQ(*turn, *c.turn) << c.what;
+    }
+}
+
+TEST(TransformRulesTest, SmartMarkersAreNeverShownForNoTurnOrAHalfOrWholeTurn) {
+    for (ZQReal none : {0.0, 1e-9, 180.0, -180.0, 180.000000001, 360.0, -360.0, std::nan("")})
+        EXPECT_FALSE(transform::RotationShowsSmartMarkers(none)) << none;
+    for (ZQReal shown : {30.0, -30.0, 179.9, -180.1, 200.0, 359.0})
+        EXPECT_TRUE(transform::RotationShowsSmartMarkers(shown)) << shown;
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "widgets/control_view.h"
 #include "widgets/smart_guides_view_data.h"
 #include "win/regions.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_view_test {
 
@@ -43,6 +44,8 @@ class RecordingSmartGuides : public CZQUnknown<ISmartGuidesViewData>, public qvh
 public:
     using CZQUnknown::CZQUnknown;
     void ViewContentChanged() override { ++calls; }
+    bool16 ProposeRotation(ZQReal&, ZQReal, const UIDList&) override { return 0; }
+    bool16 FindItemsRotatedBy(ZQReal, const UIDList&, UIDList&) override { return 0; }
     int calls = 0;
 };
 

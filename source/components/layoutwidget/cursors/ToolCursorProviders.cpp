@@ -1,5 +1,7 @@
 #include "cursors/ToolCursorProviders.h"
 
+#include "cursors/FlexGapGeometry.h"
+
 #include <cmath>
 #include <vector>
 
@@ -17,10 +19,12 @@
 #include "sel/selection_ids.h"
 #include "sel/selection_suites.h"
 #include "session/application.h"
+#include "tracking/live_edit_feedback.h"
 #include "tracking/resize_tracking.h"
 #include "widgets/control_view.h"
 #include "widgets/input_services.h"
 #include "widgets/panorama.h"
+#include "widgets/widget_utils.h"
 
 QV_REGISTER_IMPLEMENTATION(SelectCursorProvider, kSelectCursorProviderImpl)
 QV_REGISTER_IMPLEMENTATION(DirectSelectCursorProvider, kDirectSelectCursorProviderImpl)
@@ -37,14 +41,6 @@ using cursors::kFlexGapUpDown;
 // and up and down.
 constexpr int32 kFeedbackGapAcross = 9;
 constexpr int32 kFeedbackGapUpDown = 10;
-// How near a gap (inner units) the pointer counts as over it, and the
-// least width a gap is tested at.
-constexpr ZQReal kGapMinimum = 12.0;
-constexpr ZQReal kGapSlop = 3.0;
-
-// Whether the gap tip's feedback is running (the session's one pointer).
-bool gGapFeedbackShown = false;
-
 bool Has(int32 modifiers, int32 bit) { return (modifiers & bit) != 0; }
 
 // The selection manager's suite `iid` of `view`, a reference added.
@@ -59,43 +55,8 @@ ZQPoint WindowPoint(IControlView* view, POINT global) {
     return view->GlobalToWindow(ZQPoint{static_cast<ZQReal>(global.x), static_cast<ZQReal>(global.y)});
 }
 
-// The value of the gap and whether it runs across the screen, for the
-// first gap of `item` under `inner` (the pointer in the item's inner
-// coordinates); false when none is.
-bool GapUnderPointer(IGeometry* geometry, const ZQPoint& inner, bool quarterTurned, bool* across) {
-    InterfacePtr<IFlexSettings> flex(geometry, IID_IFLEXSETTINGS);
-    Utils<IFlexUtils> utils;
-    if (!flex || !utils || !geometry) return false;
-    const ZQRect bounds = geometry->GetStrokeBoundingBox();
-    if (inner.x < bounds.left || inner.x > bounds.right || inner.y < bounds.top || inner.y > bounds.bottom)
-        return false;
-    const FlexSettingsRecord settings = flex->GetFlexSettings();
-    const bool16 row = settings.direction < 2 ? 1 : 0;
-    std::vector<ZQRect> children;
-    InterfacePtr<IHierarchy> hierarchy(geometry, IID_IHIERARCHY);
-    for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) {
-        InterfacePtr<IHierarchy> child(hierarchy->QueryChild(i));
-        const ZQRect r = child ? utils->GetChildRect(child.get()) : ZQRect{};
-        if (!r.IsEmpty()) children.push_back(r);
-    }
-    std::vector<FlexGapRecord> gaps;
-    utils->GetGaps(bounds, settings, row, children, &gaps);
-    for (size_t i = 0; i < gaps.size(); ++i) {
-        const FlexGapRecord& gap = gaps[i];
-        if (!utils->HitTestGap(inner, gap, gap.direction, kGapMinimum, kGapSlop)) continue;
-        // An inner gap under one of the edge gaps belongs to the edge.
-        if (!gap.edge) {
-            bool underEdge = false;
-            for (size_t e = 0; e < gaps.size() && e < 4; ++e)
-                if (gaps[e].edge && utils->HitTestGap(inner, gaps[e], gaps[e].direction, kGapMinimum, kGapSlop))
-                    underEdge = true;
-            if (underEdge) continue;
-        }
-        const bool alongX = gap.direction != 0;
-        *across = quarterTurned ? !alongX : alongX;
-        return true;
-    }
-    return false;
+InterfacePtr<IGapHoverData> HoverData() {
+    return InterfacePtr<IGapHoverData>(GetExecutionContextSession(), IID_IGAPHOVERDATA);
 }
 
 } // namespace
@@ -103,10 +64,32 @@ bool GapUnderPointer(IGeometry* geometry, const ZQPoint& inner, bool quarterTurn
 // --- the selection tool ------------------------------------------------------
 
 void SelectCursorProvider::EndFlexGapTip() {
-    if (!gGapFeedbackShown) return;
-    gGapFeedbackShown = false;
+    InterfacePtr<IGapHoverData> data = HoverData();
+    // A gap's own drag shows its read-out: that one is the drag's to end.
+    if (!data || !data->IsReadoutShown() || data->IsDragLive()) return;
     Utils<ITrackingFeedbackUtils> feedback;
     if (feedback) feedback->EndTracking();
+    data->ShowReadout(0);
+    data->SetReadoutText(ZQString());
+}
+
+CursorSpec SelectCursorProvider::ShowFlexGapTip(int32 cursor, ZQReal value, bool across) {
+    InterfacePtr<IGapHoverData> data = HoverData();
+    if (!data) return Cursor(cursor);
+    Utils<IWidgetUtils> widgets;
+    ZQString text;
+    if (widgets) widgets->FormatMeasurement(value, across ? 1 : 0, &text);
+    data->SetReadoutText(text);
+    data->SetReadoutHorizontal(across ? 1 : 0);
+    data->ShowReadout(1);
+    // The gap's live feedback runs through the session's feedback utility,
+    // which completes the cursor.
+    Utils<ITrackingFeedbackUtils> feedback;
+    if (feedback) {
+        feedback->BeginTracking(across ? kFeedbackGapAcross : kFeedbackGapUpDown);
+        feedback->AdjustCursor(cursor);
+    }
+    return Cursor(cursor);
 }
 
 CursorSpec SelectCursorProvider::GetFlexGapCursor(POINT global) {
@@ -119,27 +102,17 @@ CursorSpec SelectCursorProvider::GetFlexGapCursor(POINT global) {
     UIDList items;
     selection->GetSelectedItems(items);
     for (int32 i = 0; i < items.Length(); ++i) {
-        InterfacePtr<IGeometry> geometry(items.GetRef(i), IID_IGEOMETRY);
-        InterfacePtr<IFlexSettings> flex(geometry.get(), IID_IFLEXSETTINGS);
-        InterfacePtr<ITransform> transform(geometry.get(), IID_ITRANSFORM);
-        if (!geometry || !flex || !transform) continue;
-        const ZQMatrix toPasteboard = ::InnerToPasteboardMatrix(transform.get());
-        // Turned a quarter: the item's x axis runs up and down on screen.
-        const ZQPoint a = toPasteboard.Transform(ZQPoint{1, 0}), b = toPasteboard.Transform(ZQPoint{0, 0});
-        const bool quarterTurned = std::fabs(a.y - b.y) > std::fabs(a.x - b.x);
-        const ZQPoint inner = toPasteboard.Inverse().Transform(point);
-        bool across = false;
-        if (!GapUnderPointer(geometry.get(), inner, quarterTurned, &across)) continue;
-        // The gap's live feedback (its size tip) runs through the session's
-        // feedback utility, which completes the cursor.
-        int32 cursor = across ? kFlexGapAcross : kFlexGapUpDown;
-        Utils<ITrackingFeedbackUtils> feedback;
-        if (feedback) {
-            feedback->BeginTracking(across ? kFeedbackGapAcross : kFeedbackGapUpDown);
-            feedback->AdjustCursor(cursor);
-            gGapFeedbackShown = true;
-        }
-        return Cursor(cursor);
+        flexgaps::ItemGaps item;
+        if (!flexgaps::GapsOf(items.GetRef(i), &item)) continue;
+        const ZQPoint inner = item.innerToPasteboard.Inverse().Transform(point);
+        if (!item.bounds.PointIn(inner)) continue;
+        const int32 gap = flexgaps::GapUnder(item, inner);
+        if (gap < 0) continue;
+        // The tip shows the setting a press here would drag.
+        const int32 target = flexgaps::TargetOfGap(item, static_cast<size_t>(gap));
+        const ZQReal value = target < 0 ? 0 : qvh::flex::ValueOfTarget(item.record, target);
+        const bool across = flexgaps::RunsAcrossScreen(item, static_cast<size_t>(gap));
+        return ShowFlexGapTip(across ? kFlexGapAcross : kFlexGapUpDown, value, across);
     }
     return Cursor(qvh::kNoCursor);
 }

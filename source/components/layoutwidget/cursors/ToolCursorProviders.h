@@ -28,6 +28,11 @@ public:
     static CursorSpec GetFlexGapCursor(POINT global);
     // The gap's live-edit feedback ends (once: a second call does nothing).
     static void EndFlexGapTip();
+
+private:
+    // The gap's size tip: `value` formatted for the session's read-out,
+    // which shows beside the pointer, and the live feedback begun.
+    static CursorSpec ShowFlexGapTip(int32 cursor, ZQReal value, bool across);
 };
 
 class DirectSelectCursorProvider final : public CToolCursorProvider {

@@ -40,6 +40,12 @@ ZQRect ItemsBounds(const UIDList& items) {
     return bounds->GetBounds(items, kPasteboardSpace, ZQMatrix{}, 0);
 }
 
+ZQRect ItemsPathBounds(const UIDList& items) {
+    Utils<IBoundsUtils> bounds;
+    if (!bounds || items.IsEmpty()) return ZQRect{0, 0, 0, 0};
+    return bounds->GetBounds(items, kPasteboardSpace, ZQMatrix{}, 1);
+}
+
 ZQRect SpreadArea(const UIDRef& spread) {
     Utils<IBoundsUtils> bounds;
     if (!bounds || !spread.GetDataBase() || spread.GetUID() == kInvalidUID) return ZQRect{0, 0, 0, 0};

@@ -20,6 +20,8 @@ ILayoutSelectionSuite* QueryViewSelectionSuite(IControlView* view);
 UIDList ViewSelectedItems(IControlView* view);
 // The union of the items' stroke bounds on the pasteboard (empty for none).
 ZQRect ItemsBounds(const UIDList& items);
+// The union of their path bounds (without the stroke): what snaps.
+ZQRect ItemsPathBounds(const UIDList& items);
 // The spread's bounds on the pasteboard, inset by the drag's margin: the
 // area dragged items may not leave entirely.
 ZQRect SpreadArea(const UIDRef& spread);

@@ -5,6 +5,15 @@
 
 #include "cmd/command_data.h"
 #include "dnd/DragSupport.h"
+#include "gfx/graphics_context.h"
+#include "utils/NonMarkingZEBGraphicsContext.h"
+#include "public/interfaces/ICopyGridData.h"
+#include "public/interfaces/ILayoutUIUtils.h"
+#include "runtime/clock.h"
+#include "tracking/interaction_tunables.h"
+#include "widgets/panorama.h"
+#include "widgets/ruler.h"
+#include "widgets/sprite.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
 #include "doc/page_item.h"
@@ -36,6 +45,36 @@ constexpr int32 kLeftArrowKey = 0x25;
 constexpr int32 kDownArrowKey = 0x28;
 // The smallest line of copies: a line never has two cells.
 constexpr int32 kSmallestLine = 3;
+// The cursors while the snap-to holds the items.
+constexpr int32 kSnappedMoveCursor = 5276;
+constexpr int32 kSnappedCopyCursor = 5275;
+// Snap-to and alignment guides act only while the pointer moves less than
+// this between two steps (window pixels at the view's scale).
+constexpr ZQReal kSlowPointerPixels = 8.0;
+// How near alignment guides pull the items (pasteboard units).
+constexpr ZQReal kAlignmentTolerance = 4.0;
+// Auto-scroll: ticks of about 1/60 s; the first step after more than the
+// first interval, each later one a tick sooner, down to the fastest.
+constexpr ZQReal kTickMs = 16.6667;
+constexpr uint32 kFirstScrollInterval = 10;
+constexpr uint32 kFastestScrollInterval = 3;
+constexpr ZQReal kTicksPerSecond = 60.0;
+// Which axes a constraint of ILayoutUIUtils::ConstrainMovePoint leaves free.
+constexpr int32 kFreeX = 1;
+constexpr int32 kFreeY = 2;
+// The snap kinds of the snap-to and the guides.
+constexpr int32 kSnappedX = 1;
+constexpr int32 kSnappedY = 2;
+
+uint32 TickNow() { return static_cast<uint32>(static_cast<double>(GetTickCount()) / kTickMs); }
+
+bool IsNull(const ZQPoint& p) { return std::fabs(p.x) < kZQRealTolerance && std::fabs(p.y) < kZQRealTolerance; }
+
+ZQReal ViewScale(IControlView* view) {
+    InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+    const ZQReal scale = panorama ? panorama->GetXScaleFactor(1) : 1.0;
+    return std::isfinite(scale) && scale > kZQRealTolerance ? scale : 1.0;
+}
 
 IDocument* ViewDocument(IControlView* view) {
     InterfacePtr<ILayoutControlData> data(view, IID_ILAYOUTCONTROLDATA);
@@ -176,12 +215,48 @@ ZQPoint LayoutDDTargetPageItemFlavorHelper::KeepOnArea(const ZQRect& start, cons
                    keep(offset.y, area.top - start.bottom, area.bottom - start.top)};
 }
 
+bool LayoutDDTargetPageItemFlavorHelper::AutoScrollStep(ScrollPace& pace, uint32 tick, bool moved, ZQPoint& amount) {
+    if (IsNull(amount)) {
+        pace.interval = kFirstScrollInterval;
+        pace.armed = false;
+        return false;
+    }
+    // The pointer has just come near the edge: the first step waits a
+    // whole interval from now.
+    if (!pace.armed) {
+        pace.armed = true;
+        pace.lastTick = pace.restStartTick = tick;
+        return false;
+    }
+    if (tick - pace.lastTick <= pace.interval) return false;
+    if (moved) pace.restStartTick = tick;
+    // The amount grows with twice the seconds the pointer has rested.
+    ZQReal factor = 2.0 * static_cast<ZQReal>(tick - pace.restStartTick) / kTicksPerSecond;
+    if (factor - kZQRealTolerance <= 1.0) factor = 1.0;
+    amount = ZQPoint{amount.x * factor, amount.y * factor};
+    pace.interval = std::max(pace.interval > 0 ? pace.interval - 1 : 0, kFastestScrollInterval);
+    pace.lastTick = tick;
+    return true;
+}
+
+ZQPoint LayoutDDTargetPageItemFlavorHelper::GridSpacing(const Grid& grid, const ZQRect& start, const ZQRect& now) {
+    const int32 xCells = grid.columns > 1 ? grid.columns - 1 : grid.rows - 1;
+    const int32 yCells = grid.rows > 1 ? grid.rows - 1 : (grid.columns > 1 ? grid.columns - 1 : 1);
+    return ZQPoint{xCells > 0 ? (now.left - start.left) / xCells : 0.0, (now.top - start.top) / yCells};
+}
+
 // -- a drag ------------------------------------------------------------------
 
 void LayoutDDTargetPageItemFlavorHelper::Reset() {
     fLiveDrag = fMoved = fCopiesMade = fDropped = false;
     fGrid = Grid{};
     fOffset = ZQPoint{0, 0};
+    fHasLastRawPoint = false;
+    fSnapKind = 0;
+    fSnapTo.reset();
+    fGuides.reset();
+    fScrollPace = ScrollPace{};
+    fLastMousePosition = POINT{-32767, -32767};
     fDraggedItems = UIDList();
     fMoveItems = UIDList();
     fMarkSet = false;
@@ -325,7 +400,19 @@ void LayoutDDTargetPageItemFlavorHelper::DoDragEnter(IControlView* view, IDragDr
     sequence->SetName(fName);
     fItemsMark = CmdUtils::SetSequenceMark(sequence);
     fStartBounds = fDragBounds = dnd::ItemsBounds(fMoveItems);
+    fStartPathBounds = dnd::ItemsPathBounds(fMoveItems);
+    SetUpSnapping(view, fTargetSpread);
     fLiveDrag = true;
+}
+
+void LayoutDDTargetPageItemFlavorHelper::SetUpSnapping(IControlView* view, const UIDRef& spread) {
+    InterfacePtr<IZQUnknown> spreadObject(spread.GetDataBase() ? spread.GetDataBase()->Instantiate(spread.GetUID(), IID_ISPREAD) : nullptr);
+    Utils<ILayoutUIUtils> utils;
+    InterfacePtr<IZQUnknown> snapTo(utils && spreadObject
+                                        ? utils->CreateItemCommand(view, spreadObject.get(), fMoveItems, fSourceSpread, fStartPoint)
+                                        : nullptr);
+    fSnapTo.reset(snapTo ? static_cast<ISnapTo*>(snapTo->QueryInterface(IID_ISNAPTO)) : nullptr);
+    fGuides.reset(spreadObject ? static_cast<ISpreadAlignmentGuides*>(spreadObject->QueryInterface(IID_ISPREADALIGNMENTGUIDES)) : nullptr);
 }
 
 bool LayoutDDTargetPageItemFlavorHelper::CanChangeSpread() const {
@@ -379,12 +466,141 @@ bool LayoutDDTargetPageItemFlavorHelper::SwapCopies(IControlView* view, IDragDro
     return true;
 }
 
+ZQPoint LayoutDDTargetPageItemFlavorHelper::AutoScroll(IControlView* view, IDragDropController* controller,
+                                                      const ZQPoint& where) {
+    Utils<ILayoutUIUtils> utils;
+    InterfacePtr<IPanorama> panorama(
+        utils ? static_cast<IPanorama*>(utils->QueryInterfaceOrParent(view, IID_IPANORAMA)) : nullptr);
+    if (!panorama) return ZQPoint{0, 0};
+    ZQPoint amount = panorama->GetAutoScrollDelta(where);
+    const POINT mouse = controller->GetGlobalMousePosition();
+    const bool moved = mouse.x != fLastMousePosition.x || mouse.y != fLastMousePosition.y;
+    if (!AutoScrollStep(fScrollPace, TickNow(), moved, amount)) return ZQPoint{0, 0};
+    fLastMousePosition = mouse;
+    const ZQPoint scrolled = panorama->ScrollBy(amount, 1, nullptr);
+    if (fSpriteMade && !IsNull(scrolled)) {
+        InterfacePtr<ISprite> sprite(view, IID_ISPRITE);
+        if (sprite && sprite->ValidSprite()) {
+            NonMarkingZEBGraphicsContext context(view);
+            sprite->Scroll(context.GetContext(), scrolled, 0, nullptr);
+        }
+    }
+    return scrolled;
+}
+
+bool LayoutDDTargetPageItemFlavorHelper::SnapToAlignmentGuides(ZQRect& bounds, int32 constraint) {
+    if (!fGuides || !fSnapTo || constraint == fSnapKind) return false;
+    ZQRect work = bounds;
+    bool snapped = false;
+    // Horizontal guides hold the top, vertical ones the left edge.
+    auto axis = [&](int32 bit, bool horizontal) {
+        if (!(constraint & bit)) return;
+        ZQRect result = work;
+        const bool found = horizontal ? fGuides->SnapToHorizontalGuide(work, kAlignmentTolerance, result) != 0
+                                      : fGuides->SnapToVerticalGuide(work, kAlignmentTolerance, result) != 0;
+        if (fSnapKind & bit) {
+            // Held already: the feedback goes once the guide lets go.
+            const bool same = horizontal ? result.top == work.top : result.left == work.left;
+            if (found && same) fGuides->ShowGuideFeedback(0, 0, 0, 1);
+        } else if (found) {
+            fSnapKind |= bit;
+            work = result;
+            fGuides->ShowGuideFeedback(horizontal ? 0 : 1, horizontal ? 1 : 0, 0, 0);
+            snapped = true;
+        }
+    };
+    axis(kSnappedY, true);
+    axis(kSnappedX, false);
+    bounds = work;
+    return snapped;
+}
+
+ZQPoint LayoutDDTargetPageItemFlavorHelper::Snap(IControlView* view, const ZQPoint& offset, int32 constraint, bool near) {
+    // Snapping waits for a pointer that slows down where it goes: a sweep,
+    // or a release where the last step left the items, keeps the pointer's
+    // offset as it is.
+    const ZQPoint unsnapped{fStartPoint.x + offset.x, fStartPoint.y + offset.y};
+    if (!near || !dnd::Differ(unsnapped, fCurrentPoint)) return offset;
+    // The items' edges snap, not their strokes.
+    ZQRect bounds = Moved(fStartPathBounds, offset);
+    Utils<ILayoutUIUtils> utils;
+    if (utils) {
+        InterfacePtr<IRulerSnapping> xRuler((constraint & kFreeX) ? utils->QueryHorizontalRuler(view) : nullptr);
+        InterfacePtr<IRulerSnapping> yRuler((constraint & kFreeY) ? utils->QueryVerticalRuler(view) : nullptr);
+        if (xRuler || yRuler)
+            bounds = utils->SnapRectToRulers(bounds, xRuler.get(), yRuler.get(), view->GetContentToWindowMatrix());
+    }
+    ZQPoint snapped{bounds.left - fStartPathBounds.left, bounds.top - fStartPathBounds.top};
+    const ZQPoint point{fStartPoint.x + snapped.x, fStartPoint.y + snapped.y};
+    if (fSnapTo && dnd::Differ(point, fCurrentPoint)) {
+        fSnapTo->EnableSnapping(1);
+        const ZQPoint to = fSnapTo->SnapPoint(point);
+        fSnapKind = 0;
+        if ((constraint & kFreeX) && Finite(to) && std::fabs(to.x - point.x) >= kZQRealTolerance) {
+            fSnapKind |= kSnappedX;
+            snapped.x += to.x - point.x;
+        }
+        if ((constraint & kFreeY) && Finite(to) && std::fabs(to.y - point.y) >= kZQRealTolerance) {
+            fSnapKind |= kSnappedY;
+            snapped.y += to.y - point.y;
+        }
+        bounds = Moved(fStartPathBounds, snapped);
+        if (SnapToAlignmentGuides(bounds, constraint))
+            snapped = ZQPoint{bounds.left - fStartPathBounds.left, bounds.top - fStartPathBounds.top};
+        fSnapTo->EnableSnapping(0);
+    }
+    return snapped;
+}
+
+void LayoutDDTargetPageItemFlavorHelper::UpdateGridPreview(IControlView* view, bool wasActive) {
+    InterfacePtr<ICopyGridData> grid(view, IID_ICOPYGRIDDATA);
+    if (!grid) return;
+    if (!fGrid.active) {
+        if (!wasActive) return;
+        grid->SetRows(fGrid.rows);
+        grid->SetColumns(fGrid.columns);
+        grid->SetGridOn(0);
+        EndGridPreview(view);
+        return;
+    }
+    const ZQPoint spacing = GridSpacing(fGrid, fStartBounds, fDragBounds);
+    grid->SetCellRect(fStartBounds);
+    grid->SetRows(fGrid.rows);
+    grid->SetColumns(fGrid.columns);
+    grid->SetGaps(0, 0, 0, 0);
+    grid->SetHorizontalStep(spacing.x);
+    grid->SetVerticalStep(spacing.y);
+    grid->SetGridOn(1);
+    InterfacePtr<ISprite> sprite(view, IID_ISPRITE);
+    if (!sprite) return;
+    NonMarkingZEBGraphicsContext context(view);
+    if (!fSpriteMade) {
+        if (sprite->ValidSprite()) return;  // the view's sprite shows something else
+        sprite->CreateSprite(context.GetContext(), &fMoveItems, ZQPoint{0, 0}, 1);
+        fSpriteMade = true;
+    }
+    sprite->InvalidateBBox();
+    sprite->Show(context.GetContext(), ZQPoint{0, 0}, 0, nullptr);
+}
+
+void LayoutDDTargetPageItemFlavorHelper::EndGridPreview(IControlView* view) {
+    if (InterfacePtr<ICopyGridData> grid(view, IID_ICOPYGRIDDATA); grid) grid->SetGridOn(0);
+    if (!fSpriteMade) return;
+    fSpriteMade = false;
+    InterfacePtr<ISprite> sprite(view, IID_ISPRITE);
+    if (!sprite || !sprite->ValidSprite()) return;
+    NonMarkingZEBGraphicsContext context(view);
+    sprite->Hide(context.GetContext(), 0, nullptr);
+    sprite->DestroySprite(context.GetContext());
+}
+
 void LayoutDDTargetPageItemFlavorHelper::DoDragWithin(IControlView* view, IDragDropController* controller,
                                                       const ZQPoint& where) {
     if (!fLiveDrag || !controller || !view) return;
     IAbortableCmdSeq* sequence = controller->GetDropSequence();
     if (!sequence) return;
     const bool onStartSpread = fTargetSpread == fSourceSpread;
+    const bool gridWasActive = fGrid.active;
     // The arrow keys count only while the drag copies on its start spread.
     bool changed = false;
     if ((fDuplicateDrag || fCopiesMade) && onStartSpread) {
@@ -395,12 +611,27 @@ void LayoutDDTargetPageItemFlavorHelper::DoDragWithin(IControlView* view, IDragD
     // Option/Alt swaps a move for copies and back, on the start spread.
     if (fMoveDrag && onStartSpread && !fGrid.active) {
         const bool wantCopies = IsOptionAltKeyPressed() && dnd::IsRegularLocale();
-        if (wantCopies != fCopiesMade && SwapCopies(view, controller, wantCopies)) changed = true;
+        if (wantCopies != fCopiesMade && SwapCopies(view, controller, wantCopies)) {
+            changed = true;
+            SetUpSnapping(view, fTargetSpread);
+        }
     }
-    ZQPoint point = Finite(where) ? where : fCurrentPoint;
-    ZQPoint offset{point.x - fStartPoint.x, point.y - fStartPoint.y};
-    if (IsShiftKeyPressed()) offset = DragState::ConstrainToAxis(offset);
-    point = ZQPoint{fStartPoint.x + offset.x, fStartPoint.y + offset.y};
+    const ZQPoint raw = Finite(where) ? where : fCurrentPoint;
+    ZQPoint point = raw;
+    // A pointer resting near the view's edge scrolls it; the items ride
+    // along with the content under the pointer.
+    const ZQPoint scrolled = AutoScroll(view, controller, point);
+    const bool didScroll = !IsNull(scrolled);
+    if (didScroll) point = ZQPoint{point.x + scrolled.x, point.y + scrolled.y};
+    const ZQReal scale = ViewScale(view);
+    int32 constraint = kFreeX | kFreeY;
+    if (Utils<ILayoutUIUtils> utils; utils)
+        constraint = utils->ConstrainMovePoint(point, fStartPoint, IsShiftKeyPressed(), scale);
+    else if (IsShiftKeyPressed())
+    {
+        const ZQPoint kept = DragState::ConstrainToAxis(ZQPoint{point.x - fStartPoint.x, point.y - fStartPoint.y});
+        point = ZQPoint{fStartPoint.x + kept.x, fStartPoint.y + kept.y};
+    }
     // A pointer over another spread carries the items there.
     if (!Contains(fSpreadArea, point) && CanChangeSpread()) {
         Utils<ISpreadPointUtils> spreads;
@@ -408,12 +639,17 @@ void LayoutDDTargetPageItemFlavorHelper::DoDragWithin(IControlView* view, IDragD
         if (under != kInvalidUID && under != fTargetSpread.GetUID()) {
             fTargetSpread = UIDRef(fSourceSpread.GetDataBase(), under);
             fSpreadArea = dnd::SpreadArea(fTargetSpread);
+            SetUpSnapping(view, fTargetSpread);
             changed = true;
         }
     }
-    offset = KeepOnArea(fStartBounds, fSpreadArea, offset);
+    ZQPoint offset = KeepOnArea(fStartBounds, fSpreadArea, ZQPoint{point.x - fStartPoint.x, point.y - fStartPoint.y});
+    // Snap-to and guides act on a slow pointer only.
+    const bool near = fHasLastRawPoint && std::hypot(raw.x - fLastRawPoint.x, raw.y - fLastRawPoint.y) <
+                                              kSlowPointerPixels / scale - kZQRealTolerance;
+    offset = KeepOnArea(fStartBounds, fSpreadArea, Snap(view, offset, constraint, near));
     point = ZQPoint{fStartPoint.x + offset.x, fStartPoint.y + offset.y};
-    if (dnd::Differ(point, fCurrentPoint) || changed) {
+    if (dnd::Differ(point, fCurrentPoint) || changed || didScroll) {
         if (ApplyLiveMove(sequence, offset)) {
             fOffset = offset;
             fCurrentPoint = point;
@@ -421,12 +657,17 @@ void LayoutDDTargetPageItemFlavorHelper::DoDragWithin(IControlView* view, IDragD
             fMoved = true;
         }
     }
+    UpdateGridPreview(view, gridWasActive);
     const bool copies = fResponse.response == DragDrop::kDropWillCopy || fCopiesMade;
-    controller->SetDragCursor(CursorSpec{copies ? kCopyCursor : kMoveCursor, 0});
+    const int32 cursor = fSnapKind ? (copies ? kSnappedCopyCursor : kSnappedMoveCursor) : (copies ? kCopyCursor : kMoveCursor);
+    controller->SetDragCursor(CursorSpec{cursor, 0});
+    fLastRawPoint = raw;
+    fHasLastRawPoint = true;
 }
 
 void LayoutDDTargetPageItemFlavorHelper::DoDragLeave(IControlView* view, IDragDropController* controller) {
     IAbortableCmdSeq* sequence = controller ? controller->GetDropSequence() : nullptr;
+    EndGridPreview(view);
     // Left without a drop: everything the drag changed goes back.
     if (!fDropped && fMarkSet && sequence) CmdUtils::RollBackCommandSequence(sequence, fEnterMark);
     if (!fDropped && fLiveDrag && fDuplicateDrag && !fDraggedItems.IsEmpty()) {
@@ -490,6 +731,7 @@ ErrorCode LayoutDDTargetPageItemFlavorHelper::ProcessDragDropCommand(IControlVie
         controller->SetDropReport("nothing moved");
         return kSuccess;
     }
+    EndGridPreview(view);
     // The grid fills its cells inside the drop's own undo step.
     if (fGrid.active && fCopiesMade && fTargetSpread == fSourceSpread) BuildGrid(view, sequence);
     // The view follows the items onto their spread.

@@ -17,19 +17,28 @@
 //   back to their place). A drag from another view, of this or another
 //   document, copies the items into this view's document, placed where the
 //   pointer holds them.
-// - Shift keeps the move to the axis it goes further along. The items may
-//   go until their far edge touches the spread's area, never wholly off
-//   it; a pointer over another spread carries them onto that spread.
+// - Shift keeps the move to the axis it goes further along, or to 45
+//   degrees. The items may go until their far edge touches the spread's
+//   area, never wholly off it; a pointer over another spread carries them
+//   onto that spread.
+// - Snapping: the items' edges snap to the rulers' ticks on the axes the
+//   move is free on; while the pointer moves slowly the snap-to of the
+//   view and the spread's alignment guides have their say too.
+// - Auto-scroll: a pointer that rests near the view's edge scrolls the view
+//   after about 180 ms, then ever faster; the items ride along.
 // - The grid: during a copying drag on its start spread, Up and Down add
 //   and take rows, Right and Left columns (the key table in GridKeys); the
 //   drop fills the cells between the source items and the dropped ones
-//   with copies inside the same undo step.
+//   with copies inside the same undo step. While the grid is on, the view's
+//   sprite outlines the cells it will fill.
 // - A view whose active layer is locked or hidden takes no copies.
 // Main thread only.
 #include <string>
 #include <vector>
 
+#include "dnd/alignment_guides.h"
 #include "dnd/drag_drop.h"
+#include "widgets/snap_to.h"
 
 class IControlView;
 
@@ -59,6 +68,21 @@ public:
     // still meet `area` (each axis kept to the range that leaves the far
     // edge on the area).
     static ZQPoint KeepOnArea(const ZQRect& start, const ZQRect& area, const ZQPoint& offset);
+    // The auto-scroll pace: whether a step is due at `tick` (ticks of
+    // about 1/60 s) with the panorama's `amount` for the pointer, and the
+    // amount scaled by how long the pointer has rested (`moved`: the
+    // pointer moved since the last step). A null amount re-arms the pace.
+    struct ScrollPace {
+        uint32 interval = 10;
+        uint32 lastTick = 0;
+        uint32 restStartTick = 0;
+        bool armed = false;
+        bool operator==(const ScrollPace&) const = default;
+    };
+    static bool AutoScrollStep(ScrollPace& pace, uint32 tick, bool moved, ZQPoint& amount);
+    // The spacing of the grid preview's cells for items dragged from
+    // `start` to `now` bounds.
+    static ZQPoint GridSpacing(const Grid& grid, const ZQRect& start, const ZQRect& now);
 
     void PrepareHelperForDrag();
     // `sameView`: the drag comes from this view's own drag source.
@@ -87,6 +111,18 @@ private:
     bool CanChangeSpread() const;
     void BuildGrid(IControlView* view, IAbortableCmdSeq* sequence);
     void Reset();
+    // Scrolls the view when the pointer rests near its edge; answers the
+    // amount scrolled (content units; null when it did not).
+    ZQPoint AutoScroll(IControlView* view, IDragDropController* controller, const ZQPoint& where);
+    // Snaps the offset of the items from their start to the rulers (on the
+    // free axes of `constraint`), the snap-to and the alignment guides.
+    ZQPoint Snap(IControlView* view, const ZQPoint& offset, int32 constraint, bool near);
+    bool SnapToAlignmentGuides(ZQRect& bounds, int32 constraint);
+    // The snap-to and the alignment guides of the items over `spread`.
+    void SetUpSnapping(IControlView* view, const UIDRef& spread);
+    // The grid preview of the view's sprite follows the grid.
+    void UpdateGridPreview(IControlView* view, bool wasActive);
+    void EndGridPreview(IControlView* view);
 
     DragDrop::TargetResponse fResponse;
     bool fLiveDrag = false;
@@ -104,9 +140,18 @@ private:
     UIDRef fTargetSpread;
     ZQRect fDragBounds{0, 0, 0, 0};
     ZQRect fStartBounds{0, 0, 0, 0};
+    ZQRect fStartPathBounds{0, 0, 0, 0};  // what snaps
     ZQRect fSpreadArea{0, 0, 0, 0};
     UIDList fDraggedItems;  // the drag's own items
     UIDList fMoveItems;     // what moves now: the items or their copies
+    ZQPoint fLastRawPoint{0, 0};
+    bool fHasLastRawPoint = false;
+    int32 fSnapKind = 0;
+    InterfacePtr<ISnapTo> fSnapTo;
+    InterfacePtr<ISpreadAlignmentGuides> fGuides;
+    ScrollPace fScrollPace;
+    POINT fLastMousePosition{-32767, -32767};
+    bool fSpriteMade = false;
     SequenceMark fEnterMark = kSequenceStart;
     SequenceMark fItemsMark = kSequenceStart;
     bool fMarkSet = false;

@@ -140,8 +140,11 @@ void FlexGapTracker::AbortTracking(IEvent* event) {
 void FlexGapTracker::ApplyFlexValue(ZQReal value) {
     if (!fItem.GetDataBase()) return;
     Feedback().Erase();
-    if (fSequence.IsOpen()) fSequence.RollBack();
-    else if (!fSequence.Open()) return;
+    // The settings are applied over the last move's, in the one sequence
+    // the press opened: the layout depends on the settings alone, so the
+    // result is the press's state with this value, without undoing the
+    // last move's child moves only to make most of them again.
+    if (!fSequence.IsOpen() && !fSequence.Open()) return;
     FlexSettingsRecord copy = fRecord;
     Utils<IFlexUtils> flex;
     InterfacePtr<IGapHoverData> data = GapData();

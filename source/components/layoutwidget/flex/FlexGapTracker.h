@@ -11,9 +11,9 @@
 //   never below 0. A drag that widens an inset's strip widens the inset, on
 //   every side. With the container's insets changing together (its own
 //   setting or the session's) an inset drag sets all four.
-// - Each move rolls the press's sequence back and applies the value again
-//   by the flex apply utility, so the children are laid out live; the
-//   release leaves one undo step "Flex Settings". A press that never became
+// - Each move applies the value by the flex apply utility over the last
+//   move's, inside the sequence the drag opened, so the children are laid
+//   out live; the release leaves one undo step "Flex Settings". A press that never became
 //   a drag changes nothing and leaves no step; Escape undoes every step.
 // - The read-out beside the pointer shows the value (horizontal or vertical
 //   as the value runs on screen, with the cursor and the live-edit

@@ -16,6 +16,7 @@
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "runtime/assert.h"
 #include "runtime/clock.h"
+#include "tracking/interaction_tunables.h"
 #include "tracking/resize_tracking.h"
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
@@ -82,6 +83,8 @@ ZQReal OverviewScale(ZQReal scale, ZQReal viewWidth, ZQReal viewHeight, int32 pa
     return t;
 }
 
+ZQReal AutoScrollFactor(int32 frames) { return std::max<ZQReal>(1.0, 2.0 * std::max(frames, 0) / 60.0); }
+
 } // namespace hand
 
 GrabberHandTracker::GrabberHandTracker(IZQUnknown* boss) : CLayoutTracker(boss) {
@@ -117,6 +120,15 @@ void GrabberHandTracker::ShowRulerTicks(bool16 show) {
         if (!show) display->HideTicks();
         else if (ruler->GetVisibleState()) display->ShowTicks();
     }
+}
+
+bool16 GrabberHandTracker::BeginTracking(IEvent* event) {
+    fPressWindow = event ? event->GetHWnd() : nullptr;
+    return CLayoutTracker::BeginTracking(event);
+}
+
+bool GrabberHandTracker::IsFromAnotherWindow(const IEvent* event) const {
+    return event && fPressWindow && event->GetHWnd() && event->GetHWnd() != fPressWindow;
 }
 
 bool16 GrabberHandTracker::StartDrag(const ZQPoint&) {
@@ -202,6 +214,10 @@ bool GrabberHandTracker::TakeZoomKey(int32 virtualKey) {
 }
 
 void GrabberHandTracker::TimerMessage(uint32_t bits) {
+    if (bits == kAutoScrollTimerClass.Get()) {
+        if (fState == HandState::kOverview) AutoScroll(GlobalToPasteboard(GetLastGlobal()), 0);
+        return;
+    }
     CLayoutTracker::TimerMessage(bits);
     if ((GetTrackingState() & kMouseSteady) && fState == HandState::kTranslate) EnterOverview();
 }
@@ -250,6 +266,28 @@ void GrabberHandTracker::EnterOverview() {
     AnimateZoom(target, false);
     const int32 took = hand::FramesBetween(start, GetTickCount());
     if (took >= 0 && took < kMaxAnimationFrames) fFrameCount = std::max(took, 1);
+    fLastAutoScroll = ZQPoint{0, 0};
+    if (fState == HandState::kOverview)
+        StartTimer(kAutoScrollTimerClass, kAutoScrollPeriod, kAutoScrollPeriod, kAutoScrollPeriod);
+}
+
+void GrabberHandTracker::AutoScroll(const ZQPoint& where, bool16) {
+    InterfacePtr<IPanorama> panorama(QueryPanorama());
+    if (!panorama || !fView || fState != HandState::kOverview) return;
+    const ZQPoint requested = panorama->GetAutoScrollDelta(where);
+    const uint32_t now = GetTickCount();
+    if (std::fabs(requested.x - fLastAutoScroll.x) >= kEpsilon || std::fabs(requested.y - fLastAutoScroll.y) >= kEpsilon)
+        fAutoScrollStart = now;
+    fLastAutoScroll = requested;
+    if (Near(requested.x, 0) && Near(requested.y, 0)) return;
+    const ZQReal k = hand::AutoScrollFactor(hand::FramesBetween(fAutoScrollStart, now));
+    Feedback().Erase();
+    panorama->ScrollBy(ZQPoint{requested.x * k, requested.y * k}, 1, nullptr);
+    // The pointer stays where it is in the window, over another point now:
+    // the frame goes with it.
+    fAnchor = GlobalToPasteboard(GetLastGlobal());
+    UpdateViewFrame();
+    Feedback().Refresh();
 }
 
 ZQReal GrabberHandTracker::InterpolateScale(int32 frame, ZQReal from, ZQReal to) const {
@@ -340,12 +378,28 @@ void GrabberHandTracker::AbortTracking(IEvent* event) {
 void GrabberHandTracker::CleanupTracking() {
     Feedback().Hide();
     StopTimer(kMouseSteadyTimerClass);
+    StopTimer(kAutoScrollTimerClass);
     fState = HandState::kTranslate;
     if (!fSetUp) return;
     fSetUp = false;
     ShowRulerTicks(1);
     InterfacePtr<ILayoutScrollingInfo> scrolling(fView, IID_ILAYOUTSCROLLINGINFO);
     if (scrolling) scrolling->SetRecording(0);
+}
+
+bool16 GrabberHandTrackerEH::MouseMove(IEvent* e) {
+    auto* hand = dynamic_cast<GrabberHandTracker*>(Tracker());
+    return hand && hand->IsFromAnotherWindow(e) ? 1 : CTrackerEventHandler::MouseMove(e);
+}
+
+bool16 GrabberHandTrackerEH::MouseDrag(IEvent* e) {
+    auto* hand = dynamic_cast<GrabberHandTracker*>(Tracker());
+    return hand && hand->IsFromAnotherWindow(e) ? 1 : CTrackerEventHandler::MouseDrag(e);
+}
+
+bool16 GrabberHandTrackerEH::LButtonUp(IEvent* e) {
+    auto* hand = dynamic_cast<GrabberHandTracker*>(Tracker());
+    return hand && hand->IsFromAnotherWindow(e) ? 1 : CTrackerEventHandler::LButtonUp(e);
 }
 
 bool16 GrabberHandTrackerEH::MouseWheel(IEvent* e) {

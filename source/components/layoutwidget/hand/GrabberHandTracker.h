@@ -37,6 +37,9 @@ public:
     explicit GrabberHandTracker(IZQUnknown* boss);
     ~GrabberHandTracker() override;
 
+    // Remembers the window the press came from: the pan follows that
+    // window's pointer only.
+    bool16 BeginTracking(IEvent* event) override;
     bool16 StartDrag(const ZQPoint& where) override;
     void ContinueTracking(const ZQPoint& where, bool16 mouseDidMove) override;
     bool16 StopDrag(const ZQPoint& where) override;
@@ -44,6 +47,11 @@ public:
     void TimerMessage(uint32_t bits) override;
     bool16 WantTimer() const override { return 0; }
     bool16 WantsToAutoScroll() const override { return fState == HandState::kOverview; }
+    // In the overview, the pointer held at the view's edge scrolls the view
+    // that way (the frame going with the pointer), faster the longer it is
+    // held there with the same request: twice the panorama's step per
+    // second held, never less than the step.
+    void AutoScroll(const ZQPoint& where, bool16 mouseDidMove) override;
     // The hand goes where the pointer goes: no snapping.
     void AdjustPoint(ZQPoint&) override {}
     void DisableUpdates() override {}
@@ -57,6 +65,13 @@ public:
     bool TakeZoomKey(int32 virtualKey);
     // The zoom the release returns to.
     ZQReal GetReturnScale() const { return fReturnScale; }
+    // Whether `event` comes from another window than the press (a press in
+    // a second window while this one pans): such events are swallowed.
+    bool IsFromAnotherWindow(const IEvent* event) const;
+
+    // The overview's auto-scroll ticks (the loop's clock, so a played wait
+    // scrolls too).
+    static constexpr ClassID kAutoScrollTimerClass{0xF19001};
 
     // Frames (1/60 s) an overview zoom takes at most.
     static constexpr int32 kMaxAnimationFrames = 30;
@@ -87,6 +102,10 @@ private:
     ZQReal fScaleBefore = 1.0;
     ZQPoint fCentreBefore{0, 0};
     uint32 fViewFlagsBefore = 0;
+    void* fPressWindow = nullptr;
+    // The auto-scroll request and the tick it began at.
+    ZQPoint fLastAutoScroll{0, 0};
+    uint32_t fAutoScrollStart = 0;
 };
 
 // The event handler the hand tracker pushes: the wheel and the arrows choose
@@ -94,6 +113,9 @@ private:
 class GrabberHandTrackerEH : public CTrackerEventHandler {
 public:
     explicit GrabberHandTrackerEH(IZQUnknown* boss) : CTrackerEventHandler(boss) {}
+    bool16 MouseMove(IEvent* e) override;
+    bool16 MouseDrag(IEvent* e) override;
+    bool16 LButtonUp(IEvent* e) override;
     bool16 MouseWheel(IEvent* e) override;
     bool16 KeyDown(IEvent* e) override;
 };
@@ -101,6 +123,9 @@ public:
 namespace hand {
 // The frames (1/60 s) between the tick counts `from` and `to`, rounded down.
 int32 FramesBetween(uint32_t from, uint32_t to);
+// How many times the panorama's step an auto-scroll request held for
+// `frames` frames (1/60 s) scrolls: 2 per second held, at least 1.
+ZQReal AutoScrollFactor(int32 frames);
 // The zoom of the overview for a view showing `viewWidth` units of content
 // at `scale`, a spread of `pages` pages `pageWidth` wide, and the spread's
 // items `itemsHeight` high against the view's `viewHeight`.

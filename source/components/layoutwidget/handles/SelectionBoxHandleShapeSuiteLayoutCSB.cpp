@@ -40,6 +40,9 @@
 #include "om/object_model.h"
 #include "om/session.h"
 #include "public/ids/LayoutUIClassIDs.h"
+#include "public/ids/LayoutUIInterfaceIDs.h"
+#include "tools/PointerToolHoverObservers.h"
+#include "widgets/tools.h"
 
 QV_REGISTER_IMPLEMENTATION(SelectionBoxHandleShapeSuiteLayoutCSB, kSelectionBoxHandleShapeSuiteLayoutCSBImpl)
 
@@ -215,8 +218,18 @@ ErrorCode SelectionBoxHandleShapeSuiteLayoutCSB::SetSelectionBoxHidden(GraphicsD
     if (!gd || !HasLayoutControlData(gd->controlView)) return kFailure;
     if ((hidden != 0) == fHidden) return kSuccess;
     fHidden = hidden != 0;
-    // The selection tool's hover state (its observer and event watcher) is
-    // the tools' work; the host has no selection tool to tell yet.
+    // The selection tool's hover feedback drawn over the items goes the
+    // moment the box hides, and its watcher stops until the tool asks again.
+    if (fHidden) {
+        Utils<IToolboxUtils> toolbox;
+        InterfacePtr<ITool> pointer(toolbox ? toolbox->QueryTool(kPointerToolBoss) : nullptr);
+        InterfacePtr<IObserver> observer(pointer.get(), IID_IPOINTERTOOLOBSERVER);
+        InterfacePtr<IEventWatcher> watcher(pointer.get(), IID_IPOINTERTOOLMOUSEWATCHER);
+        if (observer && watcher) {
+            observer->Update(kClearRolloverMessage, nullptr, IID_IPOINTERTOOLOBSERVER, nullptr);
+            watcher->StopWatching();
+        }
+    }
     HRGN region = GetInvalRegion(gd);
     InterfacePtr<ILayoutController> controller(gd->controlView, IID_ILAYOUTCONTROLLER);
     if (region && controller) controller->InvalidateOverlayRegion(region, true);

@@ -134,11 +134,12 @@ int32 SpreadSelectionHighlighter::ScriptOfText(const std::u16string& text) {
 
 const char* SpreadSelectionHighlighter::TypefaceForScript(int32 script) {
     switch (script) {
-    case 1: return "Noto Sans CJK JP";
-    case 2: return "Noto Sans CJK TC";
-    case 3: return "Noto Sans CJK KR";
-    case 21: return "Noto Sans Thai";
-    case 25: return "Noto Sans CJK SC";
+    // One face holds the ideographs of both Chinese forms, Kana and Hangul.
+    case 1:
+    case 2:
+    case 3:
+    case 25: return "WenQuanYi Micro Hei";
+    case 21: return "Garuda";
     default: return "DejaVu Sans";
     }
 }

@@ -7,12 +7,15 @@
 #include "session/unit_prefs.h"
 #include "cmd/command.h"
 #include "cmd/command_data.h"
+#include "doc/doc_utils.h"
 #include "doc/document.h"
+#include "doc/page_columns.h"
 #include "doc/layout_grid.h"
 #include "doc/page_item.h"
 #include "doc/place_gun.h"
 #include "doc/spread.h"
 #include "gfx/graphics_data.h"
+#include "gfx/hit_test.h"
 #include "ids/host_class_ids.h"
 #include "om/utils.h"
 #include "place/PlacePISprite.h"
@@ -110,13 +113,38 @@ bool16 PlacePITracker::PrepareBeginTracking(IEvent* event) {
     const PlaceGunItem* current = gun ? gun->FindItem(items->GetFirstPlaceItem(doc.get())) : nullptr;
     if (current && !fGridMode && current->kind == kPlaceKindPicture)
         fPlaceRect = ZQRect{0, 0, static_cast<ZQReal>(current->pixelWidth), static_cast<ZQReal>(current->pixelHeight)};
+    Utils<ILayoutUIUtils> layout;
+    fPressKnown = layout && fView;
+    if (fPressKnown) fPressPasteboard = layout->GlobalToContentPoint(event->GlobalWhere(), fView);
     UpdateSpriteData();
     InterfacePtr<ILayoutGridPrefs> layoutGrid(qvh::QueryLayoutGrid(doc.get()));
     fLayoutGridAtPress = layoutGrid ? (layoutGrid->IsOn() ? 1 : 0) : -1;
     return 1;
 }
 
+void PlacePITracker::SeedGapsFromPage() {
+    Utils<ISpreadPointUtils> points;
+    Utils<IBoundsUtils> bounds;
+    InterfacePtr<ILayoutControlData> control(fView, IID_ILAYOUTCONTROLDATA);
+    IDocument* doc = control ? control->GetDocument() : nullptr;
+    if (!fPressKnown || !points || !bounds || !doc) return;
+    const UID spreadUID = points->GetSpreadUnderPoint(fView, fPressPasteboard);
+    InterfacePtr<ISpread> spread(UIDRef(doc->GetDataBase(), spreadUID), IID_ISPREAD);
+    if (!spread) return;
+    for (int32 i = 0; i < spread->GetNumPages(); ++i) {
+        const UIDRef page(doc->GetDataBase(), spread->GetNthPageUID(i));
+        const ZQRect r = bounds->GetBounds(page, kPasteboardSpace, ZQMatrix{}, 1);
+        if (!r.PointIn(fPressPasteboard)) continue;
+        InterfacePtr<IPageColumns> columns(page, IID_IPAGECOLUMNS);
+        if (!columns) return;
+        place::Grid& grid = SharedGrid();
+        grid.columnGap = grid.rowGap = columns->GetGutter();
+        return;
+    }
+}
+
 void PlacePITracker::UpdateSpriteData() {
+    SeedGapsFromPage();
     InterfacePtr<IPlacePISpriteData> sprite(QuerySpriteData());
     if (!sprite) return;
     const place::Grid& grid = SharedGrid();

@@ -86,6 +86,9 @@ protected:
     void RestoreLayoutGrid();
     // Replaces the view's selection by `items`.
     void SelectPlaced(const UIDList& items);
+    // The page under the press sets both gaps of the contact sheet to its
+    // column gutter; off every page the gaps keep their values.
+    void SeedGapsFromPage();
 
     ZQRect fPlaceRect{0, 0, 0, 0};
     int32 fGridMode = 0;
@@ -96,4 +99,8 @@ protected:
     // The layout grid's switch as the press found it: the end of the drag
     // puts it back (nothing of placing turns it on for good, or off).
     int32 fLayoutGridAtPress = -1;
+    // Where the press began (pasteboard), for the page whose spacing
+    // seeds the gaps.
+    ZQPoint fPressPasteboard{0, 0};
+    bool fPressKnown = false;
 };

@@ -5,6 +5,12 @@
 // the front view when the view shows it, invalidates it when items of the
 // view moved (kMovedItemsDrawEvent, the event naming the view's reference-point data), and
 // unites its area into the selection's bounds (kSelectionBoundsDrawEvent).
+// Drawing the selection feedback may paint over the selection tool's hover
+// feedback: when the area drawn meets the hovered item, the tool's hover
+// watcher starts afresh, so that the next rest of the pointer draws it
+// again. When a view's hover feedback may start (kHoverFeedbackDrawEvent,
+// after a tracker ends), the watcher starts unless the selection's box
+// is hidden.
 #include <string>
 
 #include "gfx/draw_events.h"

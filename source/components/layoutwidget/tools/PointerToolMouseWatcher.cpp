@@ -1,6 +1,8 @@
 // The selection tool's hover watcher (see tools/PointerToolMouseWatcher.h).
 #include "tools/PointerToolMouseWatcher.h"
 
+#include "tools/FlexGapHover.h"
+
 #include <vector>
 
 #include "handles/RolloverSupport.h"
@@ -144,21 +146,38 @@ void PointerToolMouseWatcher::UpdateHover(const POINT& global) {
         hover.Reset();
         return;
     }
+    const ZQPoint w = view->GlobalToWindow(ZQPoint{static_cast<ZQReal>(global.x), static_cast<ZQReal>(global.y)});
+    const RECT box = view->GetBBox();
+    const bool overView = w.x >= box.left && w.x < box.right && w.y >= box.top && w.y < box.bottom;
+    if (!overView) {
+        // Off the window: nothing of the hover stays, the gaps' neither.
+        EraseRolloverFeedback();
+        flexhover::ClearFlexGapHover(view.get());
+        hover.Reset();
+        return;
+    }
+    const ZQPoint point = layout->GlobalToContentPointOnPixel(view.get(), global);
+    const bool16 gapsChanged = flexhover::UpdateFlexGapHover(view.get(), point);
+    // The repaint around a flex item the gap hover asked for may cover the
+    // frame's feedback: it is drawn again unless this move draws it anyway.
+    bool drawn = false;
+    auto redrawAfterGaps = [&] {
+        if (!gapsChanged || drawn || !utils->IsRolloverToolActive(0)) return;
+        if (!Valid(hover.rolloverFrame) || !Valid(hover.rolloverDocument) || !DocumentOpen(hover.rolloverDocument)) return;
+        ShowRolloverFeedback(view.get());
+    };
     auto leave = [&] {
         EraseRolloverFeedback();
         hover.Reset();
+        redrawAfterGaps();
     };
     if (!utils->IsRolloverToolActive(0)) return leave();
     // The feedback of a document closed since is gone with its window. The
     // host asks again only when the pointer moves, so this move goes on to
     // find what lies under it now rather than waiting for the next.
     if (Valid(hover.rolloverDocument) && !DocumentOpen(hover.rolloverDocument)) hover.Reset();
-    const ZQPoint w = view->GlobalToWindow(ZQPoint{static_cast<ZQReal>(global.x), static_cast<ZQReal>(global.y)});
-    const RECT box = view->GetBBox();
-    const bool overView = w.x >= box.left && w.x < box.right && w.y >= box.top && w.y < box.bottom;
-    if (utils->IsRolloverSuppressed() || !overView) return leave();
+    if (utils->IsRolloverSuppressed()) return leave();
 
-    const ZQPoint point = layout->GlobalToContentPointOnPixel(view.get(), global);
     IGeometry* frame = nullptr;
     IGeometry* content = nullptr;
     bool16 hit = 0;
@@ -176,6 +195,7 @@ void PointerToolMouseWatcher::UpdateHover(const POINT& global) {
         // selection under the pointer) may have painted over the feedback:
         // it is drawn again, over what the view shows now.
         if (EndedPaintPasses(view.get()) != hover.passesWhenShown) ShowRolloverFeedback(view.get());
+        else redrawAfterGaps();
         return;
     }
     EraseRolloverFeedback();

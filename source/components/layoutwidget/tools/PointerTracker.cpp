@@ -24,6 +24,7 @@
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "handles/HandleTrackerTable.h"
 #include "livecorners/LiveCornerDrawing.h"
+#include "masters/MasterItemOverride.h"
 #include "public/interfaces/ILiveShapeData.h"
 #include "tools/PressRules.h"
 #include "tools/ToolSupport.h"
@@ -358,6 +359,16 @@ PressStep PressSelectThrough(PointerPress& p) {
     return PressStep::kNext;
 }
 
+// Shift and Command (without Option) on a master item that a page shows:
+// the item becomes the page's own first, and the press goes on with the
+// local copy under it.
+PressStep PressMasterItemToOverride(PointerPress& p) {
+    if (p.sub || !p.shift || !p.command || p.option || !p.view) return PressStep::kNext;
+    masters::MasterItemUnderPress hit;
+    if (masters::FindMasterItemUnderPress(p.view, p.start, &hit)) masters::OverrideOnPage(hit);
+    return PressStep::kNext;
+}
+
 PressStep PressSelectionBoxHandle(PointerPress& p) {
     if (p.sub || !p.context.selectionBox || !p.view) return PressStep::kNext;
     uint32 handle = 0;
@@ -548,6 +559,7 @@ constexpr auto kPointerPressRules = std::to_array<tools::PressRule<PointerPress>
     {"a handle or path point of the selection", PressSelectionHandle},
     {"Command on a handle of selected text frames", PressTextFrameHandleWithCommand},
     {"select-through", PressSelectThrough},
+    {"Shift and Command on a master item: its override on the page", PressMasterItemToOverride},
     {"the handles of the selection box", PressSelectionBoxHandle},
     {"whether another tool embeds the click", AskWhetherEmbedded},
     {"the rollover target", PressRolloverTarget},

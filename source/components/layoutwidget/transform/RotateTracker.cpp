@@ -14,7 +14,10 @@
 #include "cmd/command_checker.h"
 #include "tracking/resize_tracking.h"
 #include "transform/IRotateTrackerSpriteData.h"
+#include "session/smart_guide_prefs.h"
+#include "session/workspace.h"
 #include "widgets/control_view.h"
+#include "widgets/smart_guides_view_data.h"
 #include "widgets/tools.h"
 
 QV_REGISTER_IMPLEMENTATION(RotateTracker, kRotateTrackerImpl)
@@ -28,6 +31,8 @@ constexpr ZQReal kConstrainedStep = 45.0;
 // Nearer than this (window pixels) to the reference point the pointer has
 // no angle worth following.
 constexpr ZQReal kSmallestRadius = 4.0;
+// Smart rotation reaches this many angle steps from another item's rotation.
+constexpr ZQReal kSmartRotationSteps = 4.0;
 } // namespace
 
 RotateTracker::RotateTracker(IZQUnknown* boss) : CTransformTracker(boss) {}
@@ -150,7 +155,22 @@ std::optional<ZQReal> SnapAngle(ZQReal pointerAngle, ZQReal startAngle, ZQReal c
     if (lo != currentAngle && accepts(lo)) return lo;
     return std::nullopt;
 }
+
+std::optional<ZQReal> SmartRotationDelta(ZQReal r, ZQReal delta, ZQReal step, std::optional<ZQReal> proposed) {
+    const ZQReal reach = kSmartRotationSteps * step;
+    if (!proposed || !std::isfinite(*proposed) || !std::isfinite(r)) return std::nullopt;
+    if (!(std::fabs(r) > reach + 1e-8)) return std::nullopt;
+    const ZQReal s = *proposed;
+    if (std::fabs(s) < 1e-8 || !(std::fabs(s - r) < reach - 1e-8)) return std::nullopt;
+    return delta + (s - r);
+}
 } // namespace transform
+
+bool RotateTracker::SmartRotationWanted() const {
+    if (!fSmartGuides || IsShiftKeyPressed()) return false;
+    InterfacePtr<ISmartGuidePrefs> prefs(QuerySessionPreferences<ISmartGuidePrefs>());
+    return prefs && prefs->GetUseSmartGuides() && prefs->GetSnapToRotation();
+}
 
 bool16 RotateTracker::StartDrag(const ZQPoint& where) {
     InitialCommandSequence();
@@ -171,6 +191,8 @@ bool16 RotateTracker::StartDrag(const ZQPoint& where) {
             if (InterfacePtr<ITransform> item(items.GetRef(0), IID_ITRANSFORM); item)
                 data->ItemMatrix() = InnerToPasteboardMatrix(item.get());
     }
+    // Kept without a reference: the view outlives the drag.
+    fSmartGuides = InterfacePtr<ISmartGuidesViewData>(fView, IID_ISMARTGUIDESVIEWDATA).get();
     fSpriteMatrix = ZQMatrix{};
     fStartRadius = radius;
     fStartAngle = fCurrentAngle = PointerAngle(where);
@@ -202,11 +224,36 @@ void RotateTracker::ContinueDrag(const ZQPoint& where, bool16) {
         }
         ComputeSnappedAngle(where, step);
     }
-    const ZQReal delta = fCurrentAngle - fStartAngle;
+    ZQReal delta = fCurrentAngle - fStartAngle;
+    int32 snapped = 0;
+    // One item may snap to the rotation of another. The snapped turn is put
+    // to the checker like any other (the current angle stays the pointer's).
+    const UIDList& items = GetItemsToTransform(1);
+    if (items.Length() == 1 && !IsPathPointsTransformation() && SmartRotationWanted()) {
+        InterfacePtr<ITransform> item(items.GetRef(0), IID_ITRANSFORM);
+        if (item) {
+            const ZQReal r = Geometry::VisibleRotationOf(
+                InnerToPasteboardMatrix(item.get()) *
+                transform::RotateMatrixAboutPoint(ZQMatrix{}, GetReferencePoint(), -delta));
+            // The item never guides itself, nor does its copy.
+            UIDList moving = items;
+            const UIDList& working = GetItemsToTransform(0);
+            for (int32 i = 0; i < working.Length(); ++i)
+                if (!moving.Contains(working[i])) moving.Append(working[i]);
+            ZQReal s = 0;
+            const bool proposed = fSmartGuides->ProposeRotation(s, r, moving) != 0;
+            const std::optional<ZQReal> turn =
+                transform::SmartRotationDelta(r, delta, step, proposed ? std::optional<ZQReal>(s) : std::nullopt);
+            if (turn && CheckAngle(fStartAngle + *turn) == kSuccess) {
+                delta = *turn;
+                snapped = 1;
+            }
+        }
+    }
     if (data) {
         data->AngleDelta() = delta;
         data->CurrentPoint() = where;
-        data->SmartSnapFlag() = 0;
+        data->SmartSnapFlag() = snapped;
     }
     EraseSprite(fSpriteMatrix);
     fMoved = 1;

@@ -7,7 +7,8 @@
 // leave the pasteboard) is bisected towards the last accepted angle, so
 // the rotation stops where it still fits. Started while another tool is
 // active, the turn is about the centre of the selection and the reference
-// point is put back afterwards.
+// point is put back afterwards. With smart guides on, one item turned to
+// within four steps of another item's rotation takes that rotation exactly.
 #include <functional>
 #include <optional>
 
@@ -22,7 +23,16 @@ namespace transform {
 // Nothing when no angle other than `currentAngle` is accepted.
 std::optional<ZQReal> SnapAngle(ZQReal pointerAngle, ZQReal startAngle, ZQReal currentAngle, ZQReal step,
                                 const std::function<bool(ZQReal)>& accepts);
+
+// Smart rotation: an item that the turn `delta` leaves at rotation `r`
+// (as seen) goes to another item's rotation `proposed` when it is within
+// four angle steps of it, and the item is not within four steps of no
+// rotation at all (so an upright item never snaps away). Answers the turn
+// that gets it there, or nothing.
+std::optional<ZQReal> SmartRotationDelta(ZQReal r, ZQReal delta, ZQReal step, std::optional<ZQReal> proposed);
 } // namespace transform
+
+class ISmartGuidesViewData;
 
 class RotateTracker : public CTransformTracker {
 public:
@@ -59,6 +69,9 @@ private:
     // the angle step there.
     void RadiusAndStep(const ZQPoint& p, ZQReal& radius, ZQReal& step) const;
     void RestoreReferencePoint();
+    // Whether a turn of the items may snap to other items' rotations: smart
+    // guides and their rotation snapping on, Shift up.
+    bool SmartRotationWanted() const;
 
     ZQReal fStartAngle = 0;
     ZQReal fStartRadius = 0;
@@ -66,6 +79,8 @@ private:
     ZQRect fItemsBounds;
     UIDRef fSpread;
     ZQMatrix fSpriteMatrix;
+    // The view's smart guides, for the drag (the view outlives it).
+    ISmartGuidesViewData* fSmartGuides = nullptr;
     Transform::TransformValue fCurrentValue;
     // The reference point as it was before a rotate started from another
     // tool moved it to the centre; nothing when it was not moved.

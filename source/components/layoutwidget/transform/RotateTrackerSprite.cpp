@@ -10,8 +10,12 @@
 #include "public/libs/publiclib/plugins/ImplementationRegistration.h"
 #include "runtime/assert.h"
 #include "runtime/transform_geometry.h"
+#include "session/smart_guide_prefs.h"
+#include "session/workspace.h"
+#include "tracking/transform_tracking.h"
 #include "transform/IRotateTrackerSpriteData.h"
 #include "widgets/control_view.h"
+#include "widgets/smart_guides_view_data.h"
 
 QV_REGISTER_IMPLEMENTATION(RotateTrackerSprite, kRotateTrackerSpriteImpl)
 
@@ -20,6 +24,11 @@ int32 AngleMarkerArc(ZQReal degrees, ZQPoint* out, int32 capacity, ZQReal* endAn
     const ZQReal end = degrees > 1e-8 ? degrees - 360.0 : degrees;
     if (endAngle) *endAngle = end;
     return Geometry::ArcToBezier(0, end, out, capacity);
+}
+
+bool RotationShowsSmartMarkers(ZQReal degrees) {
+    const ZQReal a = std::fabs(degrees);
+    return std::isfinite(a) && a >= 1e-8 && std::fabs(a - 180) >= 1e-8 && std::fabs(a - 360) >= 1e-8;
 }
 } // namespace transform
 
@@ -71,6 +80,28 @@ ZQReal RotateTrackerSprite::LegLength(ZQReal zoom) const {
     return leg;
 }
 
+std::vector<RotateTrackerSprite::SmartMarker> RotateTrackerSprite::SmartMarkers(ZQReal& rotation) {
+    std::vector<SmartMarker> markers;
+    InterfacePtr<IRotateTrackerSpriteData> data(this, IID_IROTATETRACKERSPRITEDATA);
+    InterfacePtr<IDynamicTrackerData> dynamic(this, IID_IDYNAMICTRACKERDATA);
+    if (!data || !dynamic || !data->SmartSnapFlag() || !data->View()) return markers;
+    InterfacePtr<ISmartGuidesViewData> guides(data->View(), IID_ISMARTGUIDESVIEWDATA);
+    InterfacePtr<ISmartGuidePrefs> prefs(QuerySessionPreferences<ISmartGuidePrefs>());
+    rotation = Geometry::VisibleRotationOf(dynamic->GetMatrix());
+    if (!guides || !prefs || !HasItemList() || !transform::RotationShowsSmartMarkers(rotation)) return markers;
+    UIDList found(GetItemList().GetDataBase());
+    if (!guides->FindItemsRotatedBy(rotation, GetItemList(), found)) return markers;
+    Utils<IBoundsUtils> bounds;
+    for (int32 i = 0; bounds && i < found.Length(); ++i) {
+        InterfacePtr<ITransform> item(found.GetRef(i), IID_ITRANSFORM);
+        if (!item) continue;
+        const ZQMatrix m = InnerToPasteboardMatrix(item.get());
+        const ZQRect inner = bounds->GetBounds(found.GetRef(i), kInnerSpace, ZQMatrix{}, 1);
+        markers.push_back({m.Transform(inner.GetCenter()), inner.Width() * 0.5 * std::hypot(m.a, m.b)});
+    }
+    return markers;
+}
+
 void RotateTrackerSprite::GetTrackerBounds(ZQRect& bounds, IGraphicsContext* context, uint32 flags) {
     CSprite::GetTrackerBounds(bounds, context, flags);
     InterfacePtr<IRotateTrackerSpriteData> data(this, IID_IROTATETRACKERSPRITEDATA);
@@ -88,6 +119,12 @@ void RotateTrackerSprite::GetTrackerBounds(ZQRect& bounds, IGraphicsContext* con
     const ZQPoint c = data->ReferencePoint();
     const ZQRect square = view->GetContentToWindowMatrix().Transform(ZQRect{c.x - reach, c.y - reach, c.x + reach, c.y + reach});
     bounds = bounds.Union(square);
+    ZQReal rotation = 0;
+    for (const SmartMarker& marker : SmartMarkers(rotation)) {
+        const ZQReal r = std::max(marker.leg, kArcRadius / zoom) + 2.0 / zoom;
+        bounds = bounds.Union(view->GetContentToWindowMatrix().Transform(
+            ZQRect{marker.centre.x - r, marker.centre.y - r, marker.centre.x + r, marker.centre.y + r}));
+    }
 }
 
 void RotateTrackerSprite::DrawTrackerExtra(IGraphicsContext* context, uint32 flags) {
@@ -112,5 +149,18 @@ void RotateTrackerSprite::DrawTrackerExtra(IGraphicsContext* context, uint32 fla
     port->SetLineWidth(0);
     const ZQReal leg = LegLength(zoom);
     DrawAngleMarker(port.get(), data->ReferencePoint(), r, kArcRadius / zoom, leg, leg);
+    port->Restore();
+    ZQReal rotation = 0;
+    const std::vector<SmartMarker> markers = SmartMarkers(rotation);
+    if (markers.empty()) return;
+    InterfacePtr<ISmartGuidePrefs> prefs(QuerySessionPreferences<ISmartGuidePrefs>());
+    const std::array<ZQReal, 3> colour = prefs ? prefs->GetGuideColor() : std::array<ZQReal, 3>{0, 0.75, 0.3};
+    port->Save();
+    port->SetRGBColor(colour[0], colour[1], colour[2]);
+    port->SetOpacity(0.8, 0);
+    port->SetLineWidth(0);
+    for (const SmartMarker& marker : markers)
+        DrawAngleMarker(port.get(), marker.centre, rotation, kArcRadius / zoom, marker.leg, marker.leg);
+    port->SetOpacity(1.0, 0);
     port->Restore();
 }

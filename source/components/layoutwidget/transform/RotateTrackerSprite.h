@@ -4,8 +4,11 @@
 // 0 to the turn and two legs (the one along the x axis, the other along the
 // turn). Positive turns draw the arc the other way round (the same sweep
 // as a negative angle), so the arc always runs clockwise from the x axis.
-// Markers at other items the turn snapped to are drawn only when a
-// smart-guide rotation service is there (none yet).
+// When the turn snapped to the rotation of other items (smart guides), the
+// same marker is drawn at the centre of each of them in the guides' colour;
+// never for a rotation of 0, 180 or 360 degrees (either sign).
+#include <vector>
+
 #include "widgets/sprite.h"
 
 class RotateTrackerSprite : public CSprite {
@@ -23,6 +26,13 @@ private:
     // The leg length at zoom `zoom` (pasteboard units): half the items'
     // width or height when the items are larger than the default.
     ZQReal LegLength(ZQReal zoom) const;
+    // The markers at the items the turn snapped to: their centres and leg
+    // lengths (pasteboard), and the rotation they show.
+    struct SmartMarker {
+        ZQPoint centre;
+        ZQReal leg = 0;
+    };
+    std::vector<SmartMarker> SmartMarkers(ZQReal& rotation);
 
     bool fFirstDraw = true;
     ZQRect fItemsBounds;
@@ -33,4 +43,6 @@ namespace transform {
 // Bezier points (the first, then three per piece, unit radius) and the end
 // angle it runs to.
 int32 AngleMarkerArc(ZQReal degrees, ZQPoint* out, int32 capacity, ZQReal* endAngle);
+// Whether a rotation shows smart markers: not 0, 180 or 360 (either sign).
+bool RotationShowsSmartMarkers(ZQReal degrees);
 } // namespace transform
