@@ -14,7 +14,8 @@ QVHOST_PUBLIC_BEGIN
 // - Inserting a variable is refused: the host's stories hold plain text,
 //   with no variable instances.
 // - Changes go through kEditTextVariablesCmdBoss, one undo step each
-//   ("Text Variables").
+//   ("Text Variables"). A document file keeps the table as
+//   "textVariables": [{"name", "text"}].
 // - Main thread only.
 #include <string>
 

@@ -48,6 +48,11 @@ QVHOST_PUBLIC_BEGIN
 //   each spread's pasteboard reaches beyond its pages on either side and
 //   above and below; without it, 500 and 500 (and it is written only when
 //   it is not that).
+// - Page items may carry "transparency" (doc/item_transparency.h), "style"
+//   (the UID of one of the document's "objectStyles": [{"uid", "name",
+//   "fill", "stroke", "tints", "transparency", "fitting"}], doc/item_styles.h)
+//   and, graphic frames, "fitting". The document's text variables are
+//   "textVariables": [{"name", "text"}] (doc/text_variables.h).
 // - "extensions" (on the document and on any object) holds the readWrite
 //   stream of a persistent implementation the host does not model (a plug-in
 //   implementation on a document boss), keyed by its implementation ID. The

@@ -31,6 +31,7 @@
 #include "doc/item_paint.h"
 #include "doc/item_styles.h"
 #include "doc/item_transparency.h"
+#include "doc/text_variables.h"
 #include "doc/swatches.h"
 #include "document_file_internal.h"
 #include "ids/host_class_ids.h"
@@ -701,7 +702,8 @@ private:
     Database* Build() {
         CheckKeys(fRoot, "", {"format", "version", "name", "pageSize", "pagesPerSpread", "activeLayer",
                               "currentSpread", "layers", "swatches", "stories", "hyperlinks", "masters", "spreads",
-                              "workspace", "extensions", "fonts", "links", "layoutGrid", "objectStyles"});
+                              "workspace", "extensions", "fonts", "links", "layoutGrid", "objectStyles",
+                              "textVariables"});
         std::filesystem::path file(fPath);
         std::string stem = file.filename().string();
         if (auto dot = stem.find('.'); dot != std::string::npos && dot > 0) stem = stem.substr(0, dot);
@@ -730,6 +732,7 @@ private:
         ReadLayers();
         ReadSwatches(workspace);
         ReadObjectStyles(workspace);
+        ReadTextVariables(workspace);
         ReadStories();
         ReadHyperlinks();
         ReadFonts();
@@ -1478,6 +1481,23 @@ private:
         if (kind < 0)
             Throw(p, "expected a fitting (none, content-to-frame, proportionally, fill, center), got " + Show(value));
         return kind;
+    }
+
+    // Text variables: [{"name", "text"}], names unique.
+    void ReadTextVariables(UID workspace) {
+        const json* variables = List("textVariables", "", fRoot, false);
+        if (!variables) return;
+        auto table = Get<ITextVariableTable>(workspace, IID_ITEXTVARIABLETABLE);
+        for (size_t i = 0; i < variables->size(); ++i) {
+            std::string p = Child("/textVariables", i);
+            const json& variable = (*variables)[i];
+            CheckKeys(variable, p, {"name", "text"});
+            const std::string name = String(Member(variable, p, "name"), Child(p, "name"));
+            if (name.empty()) Throw(Child(p, "name"), "a text variable needs a name");
+            if (table->FindVariable(name) >= 0) Throw(Child(p, "name"), "duplicate text variable name " + Quote(name));
+            const std::string text = variable.contains("text") ? String(variable["text"], Child(p, "text")) : std::string();
+            table->Insert(table->GetCount(), name, text);
+        }
     }
 
     // Object styles: {"uid", "name", and what the style sets: "fill",

@@ -29,6 +29,7 @@
 #include "doc/item_paint.h"
 #include "doc/item_styles.h"
 #include "doc/item_transparency.h"
+#include "doc/text_variables.h"
 #include "doc/swatches.h"
 #include "atomic_file.h"
 #include "document_file_internal.h"
@@ -318,6 +319,12 @@ public:
                 if (auto style = Get<IItemStyle>(uid, IID_IITEMSTYLE)) styles.push_back(ObjectStyle(uid, style.get()));
             }
             root["objectStyles"] = std::move(styles);
+        }
+        if (auto table = Get<ITextVariableTable>(workspace, IID_ITEXTVARIABLETABLE); table && table->GetCount() > 0) {
+            json variables = json::array();
+            for (int32_t i = 0; i < table->GetCount(); ++i)
+                variables.push_back(json{{"name", table->GetName(i)}, {"text", table->GetText(i)}});
+            root["textVariables"] = std::move(variables);
         }
 
         json stories = json::array();

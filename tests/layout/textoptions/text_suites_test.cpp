@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 #include "../window/layout_open_window_test_support.h"
 #include "cmd/undo_history.h"
 #include "doc/database.h"
@@ -182,6 +184,24 @@ TEST_F(TextSuitesTest, EachTextVariableOperationForwardsWithTheDocumentsTableAnd
         }
     }
     qvh::AssertionLog::Clear();
+}
+
+TEST_F(TextSuitesTest, TheDocumentFileKeepsItsVariables) {
+    Select({300});
+    const std::string chapter = "Chapter", text = "Gardens";
+    int32 index = -1;
+    ASSERT_EQ(variables->NewVariable(&chapter, 0, &text, -1, &index), 0);
+    const fs::path saved = fs::temp_directory_path() / ("text-variables-" + std::to_string(::getpid()) + ".qvdoc.json");
+    std::string error;
+    ASSERT_TRUE(qvh::SaveDocument(document, saved.string(), &error)) << error;
+    qvh::CloseAllDocuments();
+    document = qvh::OpenDocument(saved.string(), &error);
+    fs::remove(saved);
+    ASSERT_TRUE(document) << error;
+    db = document->GetDataBase();
+    ASSERT_EQ(Table()->GetCount(), 1);
+    EXPECT_EQ(Table()->GetName(0), "Chapter");
+    EXPECT_EQ(Table()->GetText(0), "Gardens");
 }
 
 TEST_F(TextSuitesTest, InsertingAVariableIsReportedAndRefusedWhateverIsSelected) {
