@@ -167,14 +167,16 @@ void Simplify(const std::vector<Pt>& pts, int first, int last, double tolerance,
 
 // The corners of a closed path: simplified, then rid of corners where the path
 // hardly turns and of corners crowded together.
-std::vector<Pt> Corners(const std::vector<Pt>& loop, double size) {
+std::vector<Pt> Corners(const std::vector<Pt>& loop, double size, double shortSide) {
     const int n = static_cast<int>(loop.size());
     // Split the loop at its start and at the point farthest from it.
     int far = 0;
     for (int i = 0; i < n; ++i)
         if (Dist(loop[i], loop[0]) > Dist(loop[far], loop[0])) far = i;
     std::vector<int> keep{0, far};
-    const double tolerance = 0.07 * size;
+    // Within a share of the shape's size, and of its short side, so that a
+    // narrow shape keeps the corners of its short sides.
+    const double tolerance = std::min(0.07 * size, 0.15 * shortSide);
     Simplify(loop, 0, far, tolerance, keep);
     std::vector<Pt> closed(loop.begin() + far, loop.end());
     closed.push_back(loop[0]);
@@ -185,23 +187,34 @@ std::vector<Pt> Corners(const std::vector<Pt>& loop, double size) {
     keep.erase(std::unique(keep.begin(), keep.end()), keep.end());
     std::vector<Pt> corners;
     for (int i : keep) corners.push_back(loop[i]);
-    // Drop corners that sit on a nearly straight run or next to a corner.
-    bool changed = true;
-    while (changed && corners.size() > 3) {
-        changed = false;
+    // Drop the corners where the path hardly turns, the flattest first, then
+    // of two corners crowded together the flatter one.
+    const auto turnAt = [&corners](size_t i) {
         const size_t m = corners.size();
-        for (size_t i = 0; i < m; ++i) {
-            const Pt prev = corners[(i + m - 1) % m], here = corners[i], next = corners[(i + 1) % m];
-            const double a1 = std::atan2(here.y - prev.y, here.x - prev.x);
-            const double a2 = std::atan2(next.y - here.y, next.x - here.x);
-            double turn = std::fabs(a2 - a1);
-            if (turn > M_PI) turn = 2 * M_PI - turn;
-            if (turn < 25.0 * M_PI / 180.0 || Dist(prev, here) < 0.12 * size) {
-                corners.erase(corners.begin() + static_cast<long>(i));
-                changed = true;
-                break;
+        const Pt prev = corners[(i + m - 1) % m], here = corners[i], next = corners[(i + 1) % m];
+        const double a1 = std::atan2(here.y - prev.y, here.x - prev.x);
+        const double a2 = std::atan2(next.y - here.y, next.x - here.x);
+        double turn = std::fabs(a2 - a1);
+        return turn > M_PI ? 2 * M_PI - turn : turn;
+    };
+    const double crowded = std::min(0.12 * size, 0.3 * shortSide);
+    while (corners.size() > 3) {
+        size_t flattest = 0;
+        for (size_t i = 1; i < corners.size(); ++i)
+            if (turnAt(i) < turnAt(flattest)) flattest = i;
+        if (turnAt(flattest) < 25.0 * M_PI / 180.0) {
+            corners.erase(corners.begin() + static_cast<long>(flattest));
+            continue;
+        }
+        bool dropped = false;
+        for (size_t i = 0; i < corners.size() && !dropped; ++i) {
+            const size_t next = (i + 1) % corners.size();
+            if (Dist(corners[i], corners[next]) < crowded) {
+                corners.erase(corners.begin() + static_cast<long>(turnAt(i) < turnAt(next) ? i : next));
+                dropped = true;
             }
         }
+        if (!dropped) break;
     }
     return corners;
 }
@@ -245,7 +258,9 @@ Box RectangleSides(const std::vector<Pt>& pts, const Box& box) {
 bool CornersNearBoxCorners(const std::vector<Pt>& corners, const Box& box) {
     const std::array<Pt, 4> boxCorners{{{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom},
                                         {box.left, box.bottom}}};
-    const double reach = 0.25 * std::min(box.Width(), box.Height());
+    // A hand's wobble grows with the shape's size: a long, narrow rectangle
+    // keeps its corners within a share of its longer side too.
+    const double reach = std::max(0.25 * std::min(box.Width(), box.Height()), 0.08 * std::max(box.Width(), box.Height()));
     std::array<bool, 4> taken{};
     for (const Pt& p : corners) {
         int best = -1;
@@ -343,7 +358,7 @@ Judged JudgeClosed(const std::vector<Pt>& pts, const Box& box, int32_t id, int32
     const bool regular = mode & kRegularizeShapes;
     const double ellipseError = EllipseError(pts, box);
     std::vector<Pt> loop = pts;
-    const std::vector<Pt> corners = Corners(loop, size);
+    const std::vector<Pt> corners = Corners(loop, size, std::min(box.Width(), box.Height()));
     const size_t k = corners.size();
     if ((mode & kRecognizeEllipses) && ellipseError < 0.055) {
         j.kind = Kind::kShape;
@@ -409,7 +424,17 @@ Judged JudgeStroke(const StrokeCopy& stroke, int32_t mode) {
     for (const Pt& p : pts) along.push_back(p.x * axis.x + p.y * axis.y);
     const auto [lowest, highest] = std::minmax_element(along.begin(), along.end());
     const int backAndForth = Reversals(along, 0.2 * (*highest - *lowest));
-    if (backAndForth >= 3 && (mode & kRecognizeScribbles)) {
+    // A scribble that drifts further than it is wide goes back and forth
+    // across its main direction instead; a level stroke waving up and down is
+    // writing, not that.
+    std::vector<double> xs, ys;
+    xs.reserve(pts.size());
+    ys.reserve(pts.size());
+    for (const Pt& p : pts) xs.push_back(p.x), ys.push_back(p.y);
+    const bool levelStroke = j.box.Width() >= 1.2 * j.box.Height();
+    const int across = levelStroke ? 0
+                                   : std::max(Reversals(xs, 0.2 * j.box.Width()), Reversals(ys, 0.2 * j.box.Height()));
+    if ((backAndForth >= 3 || across >= 3) && (mode & kRecognizeScribbles)) {
         j.kind = Kind::kScribble;
         j.record = Record(EnumToType::kShape, kScribble, j.box, 0, stroke.id);
         return j;

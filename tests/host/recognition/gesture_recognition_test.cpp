@@ -62,8 +62,12 @@ const Expected kTable[] = {
      {0, 0, 160, 90}},
     {"square", [](const PenStyle& s) { return One(qvh::test::Rectangle(100, 104, s)); }, 0, kRectangle, -1, -1,
      {0, 2, 102, 104}},
+    {"tall narrow rectangle", [](const PenStyle& s) { return One(qvh::test::Rectangle(40, 300, s)); }, 0, kRectangle,
+     -1, -1, {0, 0, 40, 300}},
     {"ellipse", [](const PenStyle& s) { return One(qvh::test::Ellipse(150, 80, s)); }, 0, kEllipse, -1, -1,
      {0, 0, 150, 80}},
+    {"wide triangle", [](const PenStyle& s) { return One(qvh::test::ApexTriangle(0, 300, 80, s)); }, 4, kTriangle,
+     kApexUp, -1, {0, 0, 300, 80}},
     {"triangle apex up", [](const PenStyle& s) { return One(qvh::test::ApexTriangle(0, 120, 100, s)); }, 4, kTriangle,
      kApexUp, -1, {0, 0, 120, 100}},
     {"triangle apex down", [](const PenStyle& s) { return One(qvh::test::ApexTriangle(1, 120, 100, s)); }, 4,
@@ -85,6 +89,9 @@ const Expected kTable[] = {
      {0, 80, 150, 10}},
     {"scribble", [](const PenStyle& s) { return One(qvh::test::Scribble(120, 40, 6, s)); }, 0, kScribble, -1, -1,
      {0, 0, 120, 40}},
+    // Back and forth across a drift longer than the scribble is wide.
+    {"tall scribble", [](const PenStyle& s) { return One(qvh::test::Scribble(60, 100, 8, s)); }, 0, kScribble, -1, -1,
+     {0, 0, 60, 100}},
     // (The size kind follows the height the writing has on the page, so it
     // changes with the zoom it was written at: a test of its own.)
     {"three lines of text",
