@@ -14,6 +14,7 @@
 #include "../doc/database_internal.h"
 #include "../doc/doc_objects.h"
 #include "../doc/documents_internal.h"
+#include "doc/page_navigation.h"
 #include "doc/alt_text.h"
 #include "doc/corners.h"
 #include "doc/flex.h"
@@ -696,7 +697,7 @@ private:
     Database* Build() {
         CheckKeys(fRoot, "", {"format", "version", "name", "pageSize", "pagesPerSpread", "activeLayer",
                               "currentSpread", "layers", "swatches", "stories", "hyperlinks", "masters", "spreads",
-                              "workspace", "extensions", "fonts", "links", "layoutGrid"});
+                              "workspace", "extensions", "fonts", "links", "layoutGrid", "binding"});
         std::filesystem::path file(fPath);
         std::string stem = file.filename().string();
         if (auto dot = stem.find('.'); dot != std::string::npos && dot > 0) stem = stem.substr(0, dot);
@@ -721,6 +722,12 @@ private:
         auto setup = Get<IPageSetupPrefs>(workspace, IID_IPAGESETUPPREFS);
         setup->SetPageSize(fPageSize);
         setup->SetPagesPerSpread(pagesPerSpread);
+        if (fRoot.contains("binding")) {
+            const std::string binding = String(fRoot["binding"], "/binding");
+            if (binding != "leftToRight" && binding != "rightToLeft")
+                Throw("/binding", "expected \"leftToRight\" or \"rightToLeft\", got \"" + binding + "\"");
+            InterfacePtr<IDocumentNavigation>(fDoc, IID_IDOCUMENTNAVIGATION)->SetBoundRightToLeft(binding == "rightToLeft");
+        }
 
         ReadLayers();
         ReadSwatches(workspace);
@@ -904,7 +911,7 @@ private:
     }
 
     void ReadPage(const json& page, const std::string& p, UID spread, bool master, size_t index) {
-        CheckKeys(page, p, {"uid", "master", "size", "position", "layoutPolicy", "overrides", "extensions"});
+        CheckKeys(page, p, {"uid", "master", "size", "position", "layoutPolicy", "overrides", "extensions", "skipped"});
         model::PageSpec params;
         params.uid = UIDOf(page);
         params.size = page.contains("size") ? Point2(page["size"], Child(p, "size"), 1, kMaxPageSide) : fPageSize;
@@ -931,6 +938,10 @@ private:
         }
         if (master && params.master != kInvalidUID) fMasterEdges[spread.Get()].push_back({params.master.Get(), reference});
         UID uid = model::AddPage(fDoc, spread, params);
+        if (page.contains("skipped") && Bool(page["skipped"], Child(p, "skipped"))) {
+            if (master) Throw(Child(p, "skipped"), "a master page cannot be skipped");
+            InterfacePtr<IDocumentNavigation>(fDoc, IID_IDOCUMENTNAVIGATION)->SetPageSkipped(uid, 1);
+        }
         if (page.contains("overrides")) ReadOverrides(page["overrides"], Child(p, "overrides"), uid);
         ApplyExtensions(page, p, uid);
     }

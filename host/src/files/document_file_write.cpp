@@ -11,6 +11,7 @@
 #include "../doc/database_internal.h"
 #include "../doc/doc_objects.h"
 #include "../doc/documents_internal.h"
+#include "doc/page_navigation.h"
 #include "doc/alt_text.h"
 #include "doc/corners.h"
 #include "doc/flex.h"
@@ -223,6 +224,8 @@ public:
         fPageSize = setup ? setup->GetPageSize() : model::kDefaultPageSize;
         root["pageSize"] = Pair(fPageSize);
         root["pagesPerSpread"] = setup ? setup->GetPagesPerSpread() : 1;
+        InterfacePtr<IDocumentNavigation> navigation(fDoc, IID_IDOCUMENTNAVIGATION);
+        if (navigation && navigation->IsBoundRightToLeft()) root["binding"] = "rightToLeft";
         root["activeLayer"] = InterfacePtr<IActiveLayer>(fDoc, IID_IACTIVELAYER)->GetActiveLayerUID().Get();
         root["currentSpread"] = InterfacePtr<ICurrentSpread>(fDoc, IID_ICURRENTSPREAD)->GetCurrentSpreadUID().Get();
 
@@ -382,6 +385,9 @@ private:
             autoX = m.tx + size.x;
             int32_t policy = Get<IPageLayoutPolicy>(pageUID, IID_IPAGELAYOUTPOLICY)->GetLayoutPolicy();
             if (policy != 1) p["layoutPolicy"] = policy;
+            if (InterfacePtr<IDocumentNavigation> navigation{fDoc, IID_IDOCUMENTNAVIGATION};
+                navigation && navigation->IsPageSkipped(pageUID))
+                p["skipped"] = true;
             WriteOverrides(Get<ILocalOverrideList>(pageUID, IID_ILOCALOVERRIDELIST).get(), p);
             Extensions(p, pageUID);
             pages.push_back(std::move(p));

@@ -214,3 +214,8 @@ constexpr ClassID kMoveDialogBoss{211266};
 constexpr ClassID kRotateDialogBoss{211267};
 constexpr ClassID kScaleDialogBoss{211268};
 constexpr ClassID kShearDialogBoss{211269};
+// The widgets of the status area (numbers chosen here).
+constexpr ClassID kPageNavigatePanelBoss{0xF1D101};
+constexpr ClassID kPageNavigateButtonBoss{0xF1D102};
+constexpr ClassID kPageNavigateBoxBoss{0xF1D103};
+constexpr ClassID kLayoutZoomBoxBoss{0xF1D104};

@@ -101,3 +101,8 @@ constexpr ZQIID IID_IPLACEPISPRITEDATA{118804};
 // The reference point's observers on the layout widget.
 constexpr ZQIID IID_ILAYOUTREFERENCEPOINTOBSERVER{118815};
 constexpr ZQIID IID_IREFERENCEPOINTTOOLOBSERVER{118817};
+// The page navigation widget's state, and the observers of the page box and
+// the zoom box as their bosses know them besides IID_IOBSERVER.
+constexpr ZQIID IID_IPAGENAVIGATEWIDGETDATA{118845};
+constexpr ZQIID IID_IPAGENAVIGATEEDITBOXOBSERVER{118825};
+constexpr ZQIID IID_ISCALEEDITBOXOBSERVER{118822};
