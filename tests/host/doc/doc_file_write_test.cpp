@@ -11,6 +11,7 @@
 #include "doc/document.h"
 #include "doc/spread.h"
 #include "om/utils.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 
