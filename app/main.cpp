@@ -402,6 +402,9 @@ std::optional<std::string> LineEffect(const qvh::InputScript::Played& played, IC
         case Action::kPlace:
         case Action::kPages:
         case Action::kEyeDropper:
+        case Action::kType:
+        case Action::kStatus:
+        case Action::kDropdown:
         case Action::kSave: return played.report;
         case Action::kWindow: return WindowEffect(played);
         case Action::kOpen:

@@ -75,6 +75,7 @@
 #include "session/view_mode.h"
 #include "win/document_window.h"
 #include "widgets/smart_guides_view_data.h"
+#include "widgets/status_widgets.h"
 
 namespace {
 
@@ -101,6 +102,25 @@ std::vector<Interface> DialogPanel(ImplementationID controller, ImplementationID
             {IID_IWIDGETIDDATA.Get(), kHostWidgetIDDataImpl},
             {IID_IDIALOGCONTROLLER.Get(), controller},
             {IID_IOBSERVER.Get(), observer}};
+}
+
+// A combo box of the status area as the host makes its combo boxes, with
+// the value of its kind and the observers of the box.
+std::vector<Interface> StatusComboBox(ImplementationID value, std::vector<Interface> observers) {
+    std::vector<Interface> list = {{IID_ICONTROLVIEW.Get(), kHostComboBoxViewImpl},
+                                   {IID_IEVENTHANDLER.Get(), kHostComboBoxEHImpl},
+                                   {IID_ITEXTCONTROLDATA.Get(), kHostComboBoxTextImpl},
+                                   {IID_ISTRINGLISTDATA.Get(), kHostStringListImpl},
+                                   {IID_ILISTSELECTIONDATA.Get(), kHostListSelectionImpl},
+                                   {IID_ITEXTVALUEDATA.Get(), value},
+                                   {IID_IEDITCOMMITSTATE.Get(), kHostEditCommitStateImpl},
+                                   {IID_IBOOLDATA.Get(), kBoolDataImpl},
+                                   {IID_IUIDLISTDATA.Get(), kUIDListDataImpl},
+                                   {IID_IUIDDATA.Get(), kUIDDataImpl},
+                                   {IID_ISUBJECT.Get(), kHostSubjectImpl},
+                                   {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl}};
+    list.insert(list.end(), observers.begin(), observers.end());
+    return list;
 }
 
 // The two adornment bosses that the plug-in's boss recyclers make. Their
@@ -217,6 +237,33 @@ const std::vector<Boss> kBosses = {
          {IID_ISUBJECT.Get(), kHostSubjectImpl},
          {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
      }},
+    // The status area: the page navigation panel (its view, children, state
+    // and the observer of its buttons), its buttons (with their tips), the
+    // page box and the zoom box (the host's combo boxes with the observers
+    // that move the view and follow it).
+    {kPageNavigatePanelBoss,
+     {
+         {IID_ICONTROLVIEW.Get(), kPageNavigateWidgetControlViewImpl},
+         {IID_IPANELCONTROLDATA.Get(), kHostPanelControlDataImpl},
+         {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
+         {IID_IPAGENAVIGATEWIDGETDATA.Get(), kPageNavigateWidgetDataImpl},
+         {IID_IOBSERVER.Get(), kPageNavigateObserverImpl},
+     }},
+    {kPageNavigateButtonBoss,
+     {
+         {IID_ICONTROLVIEW.Get(), kHostStatusButtonViewImpl},
+         {IID_IEVENTHANDLER.Get(), kHostStatusButtonEHImpl},
+         {IID_ISUBJECT.Get(), kHostSubjectImpl},
+         {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
+         {IID_ITIP.Get(), kPageNavigationWidgetTipImpl},
+     }},
+    {kPageNavigateBoxBoss,
+     StatusComboBox(kHostPageBoxValueImpl, {{IID_IOBSERVER.Get(), kPageNavigateViewObserverImpl},
+                                            {IID_IPAGENAVIGATEEDITBOXOBSERVER.Get(), kPageNavigateEditBoxObserverImpl},
+                                            {IID_IDROPDOWNLISTOPENCLOSEHANDLER.Get(), kQLPageNavigateDDLOpenCloseHandlerImpl}})},
+    {kLayoutZoomBoxBoss,
+     StatusComboBox(kHostZoomBoxValueImpl, {{IID_IOBSERVER.Get(), kScaleStatusViewObserverImpl},
+                                            {IID_ISCALEEDITBOXOBSERVER.Get(), kScaleEditBoxObserverImpl}})},
     // The binding of a window's scroll bars to its layout view's panorama.
     {kScrollBarLayoutSyncBoss,
      {

@@ -16,6 +16,7 @@
 #include "widgets/hosted_widget.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/ruler.h"
+#include "widgets/status_widgets.h"
 #include "widgets/view_resource.h"
 #include "widgets/widget_data.h"
 #include "widgets/widget_parent.h"
@@ -29,9 +30,10 @@ constexpr RsrcID kLayoutPanelViewRsrcID{1300};
 // Widgets of a layout window besides those public/ids/LayoutUIWidgetIDs.h names.
 constexpr WidgetID kZoomStatusWidgetID{118914};
 constexpr WidgetID kStatusPanelWidgetID{118881};
-constexpr WidgetID kPageNavigationWidgetID{118793};
 constexpr WidgetID kPanelOverlayWidgetID{36751};
 constexpr WidgetID kRegionObserverWidgetID{119555};
+// The strip the status area's boxes and buttons stand on (chosen here).
+constexpr WidgetID kStatusRowBackgroundWidgetID{0xF1D002};
 // The resource IDs that tell the two scroll bars apart.
 constexpr RsrcID kVerticalScrollBarRsrcID{109};
 constexpr RsrcID kHorizontalScrollBarRsrcID{110};
@@ -50,6 +52,28 @@ inline qvh::ViewNode Node(ClassID c, WidgetID w, ZQRect frame, uint32_t bind, bo
     n.visible = visible;
     n.children = std::move(children);
     return n;
+}
+
+// The status area's widths: the zoom box, a button, the page box and the
+// page navigation panel (two buttons each side of the page box).
+constexpr ZQReal kStatusRowHeight = kBar - 2, kZoomBoxWidth = 56, kStatusButtonWidth = 16, kPageBoxWidth = 50,
+                 kPageNavigationWidth = 4 * kStatusButtonWidth + kPageBoxWidth;
+
+// The page navigation panel at (x, y): first and previous, the page box,
+// next and last.
+inline qvh::ViewNode PageNavigationPanel(ZQReal x, ZQReal y) {
+    const ZQReal b = kStatusRowHeight, u = kStatusButtonWidth;
+    auto button = [&](WidgetID id, ZQReal left, RsrcID arrow) {
+        return Node(kPageNavigateButtonBoss, id, {left, 0, left + u, b}, kBindNone, true, {}, arrow);
+    };
+    std::vector<qvh::ViewNode> children;
+    children.push_back(button(kFirstPageButtonWidgetID, 0, kStatusButtonFirst));
+    children.push_back(button(kPreviousPageButtonWidgetID, u, kStatusButtonPrevious));
+    children.push_back(Node(kPageNavigateBoxBoss, kPageNavigateWidgetID, {2 * u, 0, 2 * u + kPageBoxWidth, b}, kBindNone));
+    children.push_back(button(kNextPageButtonWidgetID, 2 * u + kPageBoxWidth, kStatusButtonNext));
+    children.push_back(button(kLastPageButtonWidgetID, 3 * u + kPageBoxWidth, kStatusButtonLast));
+    return Node(kPageNavigatePanelBoss, kPageNavigatePanelWidgetID, {x, y, x + kPageNavigationWidth, y + b},
+                kBindLeft | kBindBottom, true, std::move(children));
 }
 
 // One pane; the first also holds the window's status widgets at the left of
@@ -77,11 +101,19 @@ inline qvh::ViewNode Pane(WidgetID id, bool first) {
                             kBindTop | kBindRight | kBindBottom, true, {}, kVerticalScrollBarRsrcID));
     ZQReal left = 0;
     if (first) {
-        children.push_back(Node(kHostToolkitWidgetBoss, kStatusPanelWidgetID, {0, h - b, 120, h}, kBindLeft | kBindBottom));
-        children.push_back(Node(kHostToolkitWidgetBoss, kZoomStatusWidgetID, {120, h - b, 180, h}, kBindLeft | kBindBottom));
-        children.push_back(
-            Node(kHostToolkitWidgetBoss, kPageNavigationWidgetID, {180, h - b, 260, h}, kBindLeft | kBindBottom));
-        left = 260;
+        children.push_back(Node(kHostToolkitWidgetBoss, kStatusPanelWidgetID, {0, h - b, 30, h}, kBindLeft | kBindBottom));
+        // The boxes and buttons stand on a plain strip that covers the row
+        // the layout widget reaches under the status area; they keep two
+        // units clear of it, so that what they paint never meets the view's
+        // edge at any display scale.
+        children.push_back(Node(kHostToolkitWidgetBoss, kStatusRowBackgroundWidgetID,
+                                {30, h - b, 30 + kZoomBoxWidth + kPageNavigationWidth, h}, kBindLeft | kBindBottom));
+        children.push_back(Node(kHostToolkitPanelBoss, kZoomStatusWidgetID,
+                                {30, h - kStatusRowHeight, 30 + kZoomBoxWidth, h}, kBindLeft | kBindBottom, true,
+                                {Node(kLayoutZoomBoxBoss, kLayoutZoomBoxWidgetID, {0, 0, kZoomBoxWidth, kStatusRowHeight},
+                                      kBindNone)}));
+        children.push_back(PageNavigationPanel(30 + kZoomBoxWidth, h - kStatusRowHeight));
+        left = 30 + kZoomBoxWidth + kPageNavigationWidth;
     }
     children.push_back(
         Node(kHostToolkitWidgetBoss, kPaneOptionalWidgetID, {left, h - b, left + 30, h}, kBindLeft | kBindBottom));

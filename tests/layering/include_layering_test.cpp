@@ -74,6 +74,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/textoptions",
     "layoutwidget/cursors",
     "layoutwidget/hand",
+    "layoutwidget/status",
     "components/layout/preferences",
     "layoutwidget/transformdialogs",
     "layoutwidget/events",

@@ -44,6 +44,12 @@ public:
     // spread when it names a live spread, else its first spread;
     // UIDRef::gNull for a nil document or one without spreads.
     virtual UIDRef GetDocumentSpreadRef(IDocument* document) const = 0;
+    // Whether page navigation steps over `page` (the document marks it
+    // skipped: doc/page_navigation.h).
+    virtual bool16 IsPageSkipped(const UIDRef& page) const = 0;
+    // Whether page navigation may show `spread`: a live spread with a page
+    // that is not skipped.
+    virtual bool16 CanNavigateToSpread(const UIDRef& spread) const = 0;
 };
 
 // 2098: values of spreads: the "is master spread" test, and two values of a
@@ -52,6 +58,8 @@ class ISpreadValueUtils : public IZQUnknown {
 public:
     static constexpr ZQIID kDefaultIID = IID_ISPREADVALUEUTILS;
     virtual bool16 IsMasterSpread(IDataBase* database, UID spread) const = 0;
+    // Whether the document is bound right to left (doc/page_navigation.h).
+    virtual bool16 IsBoundRightToLeft(IDocument* document) const = 0;
     // The UID of the spread's page at `index` (0 when out of range).
     virtual uintptr_t GetPageUIDValue(uint32_t index, const ISpread* spread) const = 0;
     // The document page-list index of the spread's page at

@@ -98,6 +98,16 @@ QVHOST_PUBLIC_BEGIN
 //   drag-out                          the held button goes up outside every
 //                                     window (a drag and drop ends there, and
 //                                     drops nothing)
+//   type TEXT                         types TEXT, key by key, into the widget
+//                                     that holds the key focus (a click on a
+//                                     box gives it the focus; key return then
+//                                     commits what was typed), and reports
+//                                     what that widget shows
+//   status                            reports the window's status area: the
+//                                     page box, the enabling of the four page
+//                                     buttons and the zoom box
+//   dropdown pagebox                  opens the page box's list as a click on
+//                                     its arrow does and reports its entries
 //
 // POINT is X,Y in window pixels from the window's left top (whole numbers),
 // or `pasteboard X,Y` in the pasteboard coordinates of the window's layout
@@ -160,7 +170,8 @@ public:
     enum class Action {
         kDown, kMove, kUp, kClick, kDoubleClick, kRightClick, kKey, kKeyDown, kKeyUp, kTool, kWait, kSnapshot,
         kWheel, kGesture, kMenu, kSelection, kHistory, kAnswer, kWindow, kPlace, kReferencePoint, kDialog, kReadout,
-        kEyeDropper, kOpen, kSave, kClose, kDocument, kCursor, kView, kPages, kDragOut
+        kEyeDropper, kOpen, kSave, kClose, kDocument, kCursor, kView, kPages, kDragOut,
+        kType, kStatus, kDropdown
     };
 
     struct Line {

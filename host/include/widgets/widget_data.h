@@ -53,6 +53,8 @@ public:
     // list: at the end). `reserved` and `invalidate` are kept for the callers
     // that pass them (0 and false); they change nothing.
     virtual void AddString(const std::string& text, int32 position, int32 reserved, bool16 invalidate) = 0;
+    // Empties the list. Lists that are only read (fakes) keep theirs.
+    virtual void Clear(bool16 /*invalidate*/) {}
 };
 
 // IID_IWIDGETIDDATA: a widget ID a widget keeps for others (a dialog's panel: the
@@ -88,5 +90,9 @@ public:
     // The value; `isBlank` (when given) is set when the text is empty and
     // `isValid` when the text is a number. `reserved` is 0 from every caller.
     virtual ZQReal GetTextAsValue(bool16* isBlank, bool16* isValid, int32 reserved) const = 0;
+    // Shows `value` as the widget's text (in the widget's own formatting);
+    // `notify` tells the change on the widget's subject. Widgets whose
+    // value is only read (fakes) keep theirs.
+    virtual void SetTextAsValue(ZQReal /*value*/, bool16 /*invalidate*/, bool16 /*notify*/) {}
 };
 QVHOST_PUBLIC_END

@@ -4,10 +4,12 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "move_within_format.h"
+#include "widgets/panorama.h"
 #include "cmd/command.h"
 #include "cmd/command_data.h"
 #include "doc/document.h"
 #include "doc/document_model.h"
+#include "doc/page_item.h"
 #include "doc/page_item_notices.h"
 #include "doc/spread.h"
 #include "doc/swatches.h"
@@ -253,6 +255,18 @@ protected:
         if (!page || !spread || spread->GetPageIndex(page->GetUID()) < 0)
             return Fail("Set Page", "the page is not a page of the spread");
         MakeSpreadCurrent(this, doc, spreadUID, "Set Page");
+        // The view goes to the page: its centre comes to the view's centre,
+        // at the view's zoom.
+        InterfacePtr<ILayoutCmdData> data(this, IID_ILAYOUTCMDDATA);
+        ILayoutCmdTarget* view = data ? data->GetLayoutControlData() : nullptr;
+        InterfacePtr<IPanorama> panorama(view, IID_IPANORAMA);
+        InterfacePtr<IGeometry> geometry(
+            static_cast<IGeometry*>(doc->GetDataBase()->Instantiate(page->GetUID(), IID_IGEOMETRY)));
+        InterfacePtr<ITransform> transform(geometry.get(), IID_ITRANSFORM);
+        if (panorama && geometry && transform) {
+            const ZQRect bounds = geometry->GetPathBoundingBox(InnerToPasteboardMatrix(transform.get()));
+            panorama->ScrollViewCenterTo(ZQPoint{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
+        }
     }
     void DoNotify() override { qvh::TellDocumentChange(GetTargetDataBase(), kSetPageCmdBoss, IID_ICURRENTSPREAD, this); }
     std::string CreateName() override { return "Set Page"; }

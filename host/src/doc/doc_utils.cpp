@@ -1,5 +1,6 @@
 // Document utilities on the utilities boss.
 #include "doc/doc_utils.h"
+#include "doc/page_navigation.h"
 
 #include <algorithm>
 #include <cctype>
@@ -83,6 +84,19 @@ public:
         if (!list || list->GetSpreadCount() == 0) return UIDRef::gNull;
         return UIDRef(database, list->GetNthSpreadUID(0));
     }
+    bool16 IsPageSkipped(const UIDRef& page) const override {
+        IDataBase* database = page.GetDataBase();
+        if (!IsLiveDatabase(database)) return 0;
+        auto navigation = Get<IDocumentNavigation>(database, database->GetRootUID(), IID_IDOCUMENTNAVIGATION);
+        return navigation && navigation->IsPageSkipped(page.GetUID());
+    }
+    bool16 CanNavigateToSpread(const UIDRef& spread) const override {
+        auto live = Get<ISpread>(spread.GetDataBase(), spread.GetUID(), IID_ISPREAD);
+        if (!live) return 0;
+        for (int32_t i = 0; i < live->GetNumPages(); ++i)
+            if (!IsPageSkipped(UIDRef(spread.GetDataBase(), live->GetNthPageUID(i)))) return 1;
+        return 0;
+    }
 };
 
 class SpreadValueUtils : public CZQUnknown<ISpreadValueUtils>, public HostAllocated {
@@ -114,6 +128,10 @@ public:
     }
     bool16 IsMasterSpread(IDataBase* database, UID spread) const override {
         return static_cast<bool>(Get<IMasterSpread>(database, spread, IID_IMASTERSPREAD));
+    }
+    bool16 IsBoundRightToLeft(IDocument* document) const override {
+        InterfacePtr<IDocumentNavigation> navigation(document, IID_IDOCUMENTNAVIGATION);
+        return navigation && navigation->IsBoundRightToLeft();
     }
     uintptr_t GetPageUIDValue(uint32_t index, const ISpread* spread) const override {
         if (!spread || index >= static_cast<uint32_t>(spread->GetNumPages())) return 0;

@@ -14,6 +14,7 @@
 #include "../doc/database_internal.h"
 #include "../doc/doc_objects.h"
 #include "../doc/documents_internal.h"
+#include "doc/page_navigation.h"
 #include "doc/alt_text.h"
 #include "doc/corners.h"
 #include "doc/flex.h"
@@ -703,7 +704,7 @@ private:
         CheckKeys(fRoot, "", {"format", "version", "name", "pageSize", "pagesPerSpread", "activeLayer",
                               "currentSpread", "layers", "swatches", "stories", "hyperlinks", "masters", "spreads",
                               "workspace", "extensions", "fonts", "links", "layoutGrid", "objectStyles",
-                              "textVariables"});
+                              "textVariables", "binding"});
         std::filesystem::path file(fPath);
         std::string stem = file.filename().string();
         if (auto dot = stem.find('.'); dot != std::string::npos && dot > 0) stem = stem.substr(0, dot);
@@ -728,6 +729,12 @@ private:
         auto setup = Get<IPageSetupPrefs>(workspace, IID_IPAGESETUPPREFS);
         setup->SetPageSize(fPageSize);
         setup->SetPagesPerSpread(pagesPerSpread);
+        if (fRoot.contains("binding")) {
+            const std::string binding = String(fRoot["binding"], "/binding");
+            if (binding != "leftToRight" && binding != "rightToLeft")
+                Throw("/binding", "expected \"leftToRight\" or \"rightToLeft\", got \"" + binding + "\"");
+            InterfacePtr<IDocumentNavigation>(fDoc, IID_IDOCUMENTNAVIGATION)->SetBoundRightToLeft(binding == "rightToLeft");
+        }
 
         ReadLayers();
         ReadSwatches(workspace);
@@ -913,7 +920,7 @@ private:
     }
 
     void ReadPage(const json& page, const std::string& p, UID spread, bool master, size_t index) {
-        CheckKeys(page, p, {"uid", "master", "size", "position", "layoutPolicy", "gutter", "overrides", "extensions"});
+        CheckKeys(page, p, {"uid", "master", "size", "position", "layoutPolicy", "gutter", "overrides", "extensions", "skipped"});
         model::PageSpec params;
         params.uid = UIDOf(page);
         params.size = page.contains("size") ? Point2(page["size"], Child(p, "size"), 1, kMaxPageSide) : fPageSize;
@@ -944,6 +951,10 @@ private:
         UID uid = model::AddPage(fDoc, spread, params);
         if (gutter)
             if (auto columns = Get<IPageColumns>(uid, IID_IPAGECOLUMNS)) columns->SetGutter(*gutter);
+        if (page.contains("skipped") && Bool(page["skipped"], Child(p, "skipped"))) {
+            if (master) Throw(Child(p, "skipped"), "a master page cannot be skipped");
+            InterfacePtr<IDocumentNavigation>(fDoc, IID_IDOCUMENTNAVIGATION)->SetPageSkipped(uid, 1);
+        }
         if (page.contains("overrides")) ReadOverrides(page["overrides"], Child(p, "overrides"), uid);
         ApplyExtensions(page, p, uid);
     }

@@ -11,6 +11,7 @@
 #include "../doc/database_internal.h"
 #include "../doc/doc_objects.h"
 #include "../doc/documents_internal.h"
+#include "doc/page_navigation.h"
 #include "doc/alt_text.h"
 #include "doc/corners.h"
 #include "doc/flex.h"
@@ -279,6 +280,8 @@ public:
         fPageSize = setup ? setup->GetPageSize() : model::kDefaultPageSize;
         root["pageSize"] = Pair(fPageSize);
         root["pagesPerSpread"] = setup ? setup->GetPagesPerSpread() : 1;
+        InterfacePtr<IDocumentNavigation> navigation(fDoc, IID_IDOCUMENTNAVIGATION);
+        if (navigation && navigation->IsBoundRightToLeft()) root["binding"] = "rightToLeft";
         root["activeLayer"] = InterfacePtr<IActiveLayer>(fDoc, IID_IACTIVELAYER)->GetActiveLayerUID().Get();
         root["currentSpread"] = InterfacePtr<ICurrentSpread>(fDoc, IID_ICURRENTSPREAD)->GetCurrentSpreadUID().Get();
 
@@ -454,6 +457,9 @@ private:
             if (policy != 1) p["layoutPolicy"] = policy;
             if (auto columns = Get<IPageColumns>(pageUID, IID_IPAGECOLUMNS); columns && columns->GetGutter() != kDefaultColumnGutter)
                 p["gutter"] = columns->GetGutter();
+            if (InterfacePtr<IDocumentNavigation> navigation{fDoc, IID_IDOCUMENTNAVIGATION};
+                navigation && navigation->IsPageSkipped(pageUID))
+                p["skipped"] = true;
             WriteOverrides(Get<ILocalOverrideList>(pageUID, IID_ILOCALOVERRIDELIST).get(), p);
             Extensions(p, pageUID);
             pages.push_back(std::move(p));

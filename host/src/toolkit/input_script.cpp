@@ -1,5 +1,6 @@
 // A played script of input (see toolkit/input_script.h).
 #include "toolkit/input_script.h"
+#include "widgets/status_widgets.h"
 
 #include "tracking/live_edit_feedback.h"
 
@@ -89,11 +90,13 @@ constexpr Verb kVerbs[] = {
     {"cursor", Action::kCursor},   {"view", Action::kView},
     {"pages", Action::kPages},
     {"drag-out", Action::kDragOut},
+    {"type", Action::kType},       {"status", Action::kStatus},
+    {"dropdown", Action::kDropdown},
 };
 constexpr const char* kVerbList =
     "down, move, up, click, double-click, right-click, wheel, gesture, key, keydown, keyup, tool, wait, snapshot, "
     "menu, selection, history, refpoint, readout, cursor, view, dialog, answer, window, place, eyedropper, open, save, "
-    "close, document, pages or drag-out";
+    "close, document, pages, drag-out, type, status or dropdown";
 
 // The phases of a gesture line, as IEvent numbers them.
 struct Phase {
@@ -327,6 +330,16 @@ std::string KeyName(int32_t virtualKey) {
     for (const auto& [name, info] : Keys())
         if (info.virtualKey == virtualKey) return name;
     return std::to_string(virtualKey);
+}
+
+// The key that types `c` and whether Shift goes with it; nothing when no
+// key types it.
+std::optional<std::pair<int32_t, bool>> KeyOfCharacter(char c) {
+    for (const auto& [name, info] : Keys()) {
+        if (info.character == static_cast<char16_t>(c) && c != 0) return std::pair{info.virtualKey, false};
+        if (info.shifted == static_cast<char16_t>(c) && c != 0) return std::pair{info.virtualKey, true};
+    }
+    return std::nullopt;
 }
 
 // Sets the modifier of `word` in `modifiers`; false when the word names none.
@@ -588,6 +601,22 @@ public:
             case Action::kReadout:
             case Action::kCursor:
             case Action::kView:
+            case Action::kStatus:
+                break;
+            case Action::kType:
+                // type TEXT: each character must be one a key types.
+                if (next >= words.size() || words[next].empty())
+                    return Fail(number, "type wants the text to type, such as type 12");
+                line.name = words[next++];
+                for (char c : line.name)
+                    if (!KeyOfCharacter(c))
+                        return Fail(number, "type: " + QuoteForMessage(std::string(1, c)) + " is typed by no key");
+                break;
+            case Action::kDropdown:
+                if (next >= words.size() || Lower(words[next]) != "pagebox")
+                    return Fail(number, "dropdown wants the list to open: pagebox");
+                line.name = "pagebox";
+                ++next;
                 break;
             case Action::kPages:
                 // pages, or pages select UID... [scroll 0|1|2]
@@ -1261,6 +1290,29 @@ private:
             case Action::kCursor:
                 if (!Settle()) return Gone(line);
                 result.report = fView ? std::to_string(qvh::GetViewCursor(fView)) : "no layout view";
+                break;
+            case Action::kType: {
+                if (!Settle()) return Gone(line);
+                for (char c : line.name) {
+                    const auto key = KeyOfCharacter(c);
+                    InputModifiers typing = modifiers;
+                    typing.shift = typing.shift || key->second;
+                    fInput->Key(true, key->first, static_cast<char16_t>(c), typing, Now());
+                    if (!Settle()) return Gone(line);
+                    fInput->Key(false, key->first, static_cast<char16_t>(c), typing, Now());
+                    if (!Settle()) return Gone(line);
+                }
+                result.report = qvh::DescribeKeyFocusText();
+                break;
+            }
+            case Action::kStatus:
+                if (!Settle()) return Gone(line);
+                result.report = qvh::DescribeStatusArea(fView);
+                break;
+            case Action::kDropdown:
+                if (!Settle()) return Gone(line);
+                result.report = qvh::OpenPageBoxList(fView);
+                if (!Settle()) return Gone(line);
                 break;
             case Action::kView:
                 if (!Settle()) return Gone(line);

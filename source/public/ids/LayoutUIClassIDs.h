@@ -219,3 +219,8 @@ constexpr ClassID kShearDialogBoss{211269};
 constexpr ClassID kDrawingTrackerBoss{0xF1F000};
 // The provider of the layout action that keeps views up with master items.
 constexpr ClassID kMasterPageLayoutActionBoss{0xF1B020};
+// The widgets of the status area (numbers chosen here).
+constexpr ClassID kPageNavigatePanelBoss{0xF1D101};
+constexpr ClassID kPageNavigateButtonBoss{0xF1D102};
+constexpr ClassID kPageNavigateBoxBoss{0xF1D103};
+constexpr ClassID kLayoutZoomBoxBoss{0xF1D104};

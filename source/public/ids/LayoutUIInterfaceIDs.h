@@ -106,3 +106,8 @@ constexpr ZQIID IID_IREFERENCEPOINTTOOLOBSERVER{118817};
 // the session's shape recognizer, on the session workspace.
 constexpr ZQIID IID_IDRAWINGTRACKERSTROKESDATA{118884};
 constexpr ZQIID IID_ISHAPERECOGNIZER{118885};
+// The page navigation widget's state, and the observers of the page box and
+// the zoom box as their bosses know them besides IID_IOBSERVER.
+constexpr ZQIID IID_IPAGENAVIGATEWIDGETDATA{118845};
+constexpr ZQIID IID_IPAGENAVIGATEEDITBOXOBSERVER{118825};
+constexpr ZQIID IID_ISCALEEDITBOXOBSERVER{118822};

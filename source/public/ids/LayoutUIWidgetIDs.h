@@ -31,3 +31,13 @@ constexpr WidgetID kGrabberHandToolWidgetID{118800};
 // alert (beside the host's OK and Cancel).
 constexpr WidgetID kGroupAlertLockGroupWidgetID{118894};
 constexpr WidgetID kGroupAlertOverrideWidgetID{118889};
+// The status area of a layout window: the zoom box, the page navigation
+// panel (a panel of its own, chosen here) with its page box and its four
+// buttons.
+constexpr WidgetID kLayoutZoomBoxWidgetID{118791};
+constexpr WidgetID kPageNavigatePanelWidgetID{0xF1D001};
+constexpr WidgetID kPageNavigateWidgetID{118793};
+constexpr WidgetID kFirstPageButtonWidgetID{118794};
+constexpr WidgetID kLastPageButtonWidgetID{118795};
+constexpr WidgetID kNextPageButtonWidgetID{118796};
+constexpr WidgetID kPreviousPageButtonWidgetID{118797};

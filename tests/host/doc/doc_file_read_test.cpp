@@ -228,6 +228,12 @@ TEST_F(DocumentReadTest, EachKindOfBadFileGetsOneClearErrorAndOpensNothing) {
                 R"({"uid": 50, "name": "A", "basedOn": 52, "pages": [{"uid": 51}]},
                    {"uid": 52, "name": "B", "basedOn": 50, "pages": [{"uid": 53}]})"),
          "/masters/", "masters based on each other in a circle"},
+        {"unknown binding", Broken("\"version\": 1,", "\"version\": 1, \"binding\": \"upward\","), "/binding",
+         "expected \"leftToRight\" or \"rightToLeft\", got \"upward\""},
+        {"skipped not a flag", Broken("{\"uid\": 101,", "{\"uid\": 101, \"skipped\": 1,"), "/spreads/0/pages/0/skipped",
+         "expected true or false, got number"},
+        {"a skipped master page", Broken("[{\"uid\": 51}]", "[{\"uid\": 51, \"skipped\": true}]"),
+         "/masters/0/pages/0/skipped", "a master page cannot be skipped"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.fault);

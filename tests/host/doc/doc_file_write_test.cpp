@@ -7,6 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "../cmd/cmd_test_support.h"
+#include "doc/doc_utils.h"
+#include "doc/document.h"
+#include "doc/spread.h"
+#include "om/utils.h"
 #include "testkit/host_hooks.h"
 
 namespace {
@@ -132,6 +136,42 @@ TEST_F(DocumentWriteTest, ThePasteboardMarginsAreKeptAndAFileWithoutThemHasTheDe
         EXPECT_EQ(qvh::DocumentToJSON(reopened), ReadText(saved));
         qvh::CloseDocument(reopened);
     }
+    EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
+    qvh::CloseAllDocuments();
+}
+
+// A document bound right to left and its skipped pages are kept as the file
+// gives them; a file without them opens bound left to right, nothing skipped.
+TEST_F(DocumentWriteTest, TheBindingAndSkippedPagesAreKept) {
+    std::string error;
+    IDocument* plain = qvh::OpenDocument(Fixture("minimal.qvdoc.json"), &error);
+    ASSERT_TRUE(plain) << error;
+    Utils<ISpreadValueUtils> values;
+    Utils<ISpreadUtils> spreads;
+    ASSERT_TRUE(values && spreads);
+    EXPECT_FALSE(values->IsBoundRightToLeft(plain));
+    nlohmann::json document = nlohmann::json::parse(qvh::DocumentToJSON(plain));
+    qvh::CloseDocument(plain);
+    EXPECT_FALSE(document.contains("binding"));
+    document["binding"] = "rightToLeft";
+    document["spreads"][0]["pages"][0]["skipped"] = true;
+    const auto path = fFolder / "bound.qvdoc.json";
+    qvh::test::WriteText(path, document.dump(2));
+    IDocument* bound = qvh::OpenDocument(path.string(), &error);
+    ASSERT_TRUE(bound) << error;
+    EXPECT_TRUE(values->IsBoundRightToLeft(bound));
+    InterfacePtr<IPageList> pages(bound, IID_IPAGELIST);
+    InterfacePtr<ISpreadList> spreadList(bound, IID_ISPREADLIST);
+    EXPECT_TRUE(spreads->IsPageSkipped(UIDRef(bound->GetDataBase(), pages->GetNthPageUID(0))));
+    for (int32_t i = 1; i < pages->GetPageCount(); ++i)
+        EXPECT_FALSE(spreads->IsPageSkipped(UIDRef(bound->GetDataBase(), pages->GetNthPageUID(i)))) << i;
+    // A spread whose only page is skipped is not navigated to.
+    InterfacePtr<ISpread> first(spreadList->QueryNthSpread(0));
+    EXPECT_EQ(spreads->CanNavigateToSpread(UIDRef(bound->GetDataBase(), spreadList->GetNthSpreadUID(0))),
+              first->GetNumPages() > 1);
+    const nlohmann::json written = nlohmann::json::parse(qvh::DocumentToJSON(bound));
+    EXPECT_EQ(written["binding"], "rightToLeft");
+    EXPECT_EQ(written["spreads"][0]["pages"][0]["skipped"], true);
     EXPECT_EQ(qvh::AssertionLog::Size(), 0u) << qvh::test::AssertionTexts();
     qvh::CloseAllDocuments();
 }

@@ -144,7 +144,7 @@ TEST(InputScriptReadTest, ALineThatCannotBeReadIsOneErrorNamingTheScriptTheLineA
     const Case cases[] = {
         {"jump 1,2", "play.txt:1: \"jump\" is not an input line: down, move, up, click, double-click, right-click, "
                      "wheel, gesture, key, keydown, keyup, tool, wait, snapshot, menu, selection, history, refpoint, readout, cursor, view, dialog, answer, window, place, eyedropper, open, save, "
-                     "close, document, pages or drag-out"},
+                     "close, document, pages, drag-out, type, status or dropdown"},
         {"answer", "play.txt:1: answer wants a button, 1 to 3"},
         {"pages all", "play.txt:1: pages wants nothing, or select and the pages' UIDs (then scroll 0, 1 or 2)"},
         {"pages select", "play.txt:1: pages wants nothing, or select and the pages' UIDs (then scroll 0, 1 or 2)"},

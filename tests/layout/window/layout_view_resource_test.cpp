@@ -57,8 +57,17 @@ TEST(LayoutViewResourceTest, PanelHoldsTheSplitPanelWithTwoPanesOfTheirWidgets) 
     EXPECT_EQ(second.classID, kLayoutPanelBoss);
     EXPECT_TRUE(first.visible);
     EXPECT_FALSE(second.visible);
-    EXPECT_EQ(ChildIDs(first), (std::vector<uint32_t>{118790, 118788, 118789, 118787, 118785, 118881, 118914,
-                                                      118793, 118917, 118786}));
+    EXPECT_EQ(ChildIDs(first), (std::vector<uint32_t>{118790, 118788, 118789, 118787, 118785, 118881,
+                                                      layoutui_views::kStatusRowBackgroundWidgetID.Get(), 118914,
+                                                      kPageNavigatePanelWidgetID.Get(), 118917, 118786}));
+    // The status area: the zoom box in its panel; the page box between the
+    // first and previous buttons and the next and last ones.
+    const qvh::ViewNode* zoomPanel = Find(first, WidgetID{118914});
+    ASSERT_NE(zoomPanel, nullptr);
+    EXPECT_EQ(ChildIDs(*zoomPanel), (std::vector<uint32_t>{118791}));
+    const qvh::ViewNode* navigation = Find(first, kPageNavigatePanelWidgetID);
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(ChildIDs(*navigation), (std::vector<uint32_t>{118794, 118797, 118793, 118796, 118795}));
     EXPECT_EQ(ChildIDs(second), (std::vector<uint32_t>{118790, 118788, 118789, 118787, 118785, 118917, 118786}));
     for (const qvh::ViewNode* pane : {&first, &second}) {
         const qvh::ViewNode* lw = Find(*pane, kLayoutWidgetID);
@@ -123,7 +132,11 @@ TEST_F(LayoutViewBuildTest, WholeTreeBuildsAndFollowsTheWindow) {
     qvh::test::ScopedBossDefinitions standIns({{kLayoutPanelBoss, kHostToolkitPanelBoss, {}},
                                                {kLayoutWidgetBoss, kHostToolkitPanelBoss, {}},
                                                {kLayoutOpenGLWidgetBoss, kHostToolkitPanelBoss, {}},
-                                               {kLayoutScrollBarBoss, kHostToolkitWidgetBoss, {}}});
+                                               {kLayoutScrollBarBoss, kHostToolkitWidgetBoss, {}},
+                                               {kPageNavigatePanelBoss, kHostToolkitPanelBoss, {}},
+                                               {kPageNavigateButtonBoss, kHostToolkitWidgetBoss, {}},
+                                               {kPageNavigateBoxBoss, kHostToolkitWidgetBoss, {}},
+                                               {kLayoutZoomBoxBoss, kHostToolkitWidgetBoss, {}}});
     InterfacePtr<IControlView> top(static_cast<IControlView*>(CreateObject(Spec(), IID_ICONTROLVIEW)));
     ASSERT_TRUE(top);
     EXPECT_TRUE(qvh::ViewBuildProblems().empty()) << qvh::test::AssertionTexts();
@@ -151,7 +164,7 @@ TEST_F(LayoutViewBuildTest, WholeTreeBuildsAndFollowsTheWindow) {
     EXPECT_EQ(lw->GetFrame(), (ZQRect{16, 16, 785, 485}));
     EXPECT_EQ(vbar->GetFrame(), (ZQRect{784, 0, 800, 484}));
     IControlView* hbar = panel->FindWidget(kLayoutHorizontalScrollBarWidgetID);
-    EXPECT_EQ(hbar->GetFrame(), (ZQRect{290, 484, 784, 500}));
+    EXPECT_EQ(hbar->GetFrame(), (ZQRect{230, 484, 784, 500}));
     window.Paint();
     EXPECT_EQ(window.GetPaintCount(), 1);
 
