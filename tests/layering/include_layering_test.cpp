@@ -71,6 +71,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/eyedropper",
     "layoutwidget/cursors",
     "layoutwidget/hand",
+    "layoutwidget/guides",
     "components/layout/preferences",
     "layoutwidget/transformdialogs",
     "layoutwidget/events",

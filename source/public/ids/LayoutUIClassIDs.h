@@ -214,3 +214,14 @@ constexpr ClassID kMoveDialogBoss{211266};
 constexpr ClassID kRotateDialogBoss{211267};
 constexpr ClassID kScaleDialogBoss{211268};
 constexpr ClassID kShearDialogBoss{211269};
+
+// Ruler guides: the tracker that drags a new guide out of a ruler, and the
+// register that enters the guide trackers (a host-only number).
+constexpr ClassID kGuideCreationTrackerBoss{118884};
+constexpr ClassID kGuideTrackerRegisterBoss{0xF1E100};
+// The tracker that drags guides already made (a host-only number).
+constexpr ClassID kGuideMoveTrackerBoss{0xF1E101};
+// The guide options dialog's panel and the guides' action component
+// (host-only numbers).
+constexpr ClassID kGuideOptionsDialogBoss{0xF1E102};
+constexpr ClassID kGuidesActionBoss{0xF1E103};
