@@ -36,6 +36,7 @@
 #include "sel/spread_selection.h"
 #include "session/master_overlay.h"
 #include "testkit/recording_port.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

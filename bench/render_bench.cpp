@@ -73,6 +73,7 @@
 #include "win/document_window.h"
 #include "win/presentation.h"
 #include "win/windows_system.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -46,6 +46,7 @@
 #include "tracking/resize_tracking.h"
 #include "tracking/tracking.h"
 #include "win/presentation.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "files/resource_file.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

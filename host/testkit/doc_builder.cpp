@@ -2,6 +2,7 @@
 
 #include "doc/document.h"
 #include "doc/spread.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

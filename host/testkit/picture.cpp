@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

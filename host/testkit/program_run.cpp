@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

@@ -1,6 +1,7 @@
 #include "testkit/subject_spy.h"
 
 #include <algorithm>
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

@@ -1,4 +1,5 @@
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

@@ -1,4 +1,5 @@
 #include "testkit/windows.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

@@ -39,6 +39,7 @@
 #include "win/regions.h"
 #include "testkit/picture.h"
 #include "toolkit/input_script.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

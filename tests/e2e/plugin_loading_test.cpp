@@ -21,6 +21,7 @@
 #include "testkit/program_run.h"
 #include "runtime/assert.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

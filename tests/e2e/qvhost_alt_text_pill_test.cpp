@@ -12,6 +12,7 @@
 
 #include "testkit/picture.h"
 #include "testkit/program_run.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

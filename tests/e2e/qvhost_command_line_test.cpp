@@ -19,6 +19,7 @@
 #include "testkit/testkit.h"
 #include "testkit/picture.h"
 #include "testkit/program_run.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

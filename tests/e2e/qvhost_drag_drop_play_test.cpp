@@ -20,6 +20,7 @@
 #include "qvhost_e2e_test_support.h"
 #include "testkit/picture.h"
 #include "testkit/program_run.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace qvhost_e2e {
 

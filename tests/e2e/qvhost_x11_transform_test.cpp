@@ -15,6 +15,7 @@
 #include "testkit/program_run.h"
 #include "qvhost_e2e_test_support.h"
 #include "qvhost_x11_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

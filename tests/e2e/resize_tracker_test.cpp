@@ -51,6 +51,7 @@
 #include "tracking/tracking.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

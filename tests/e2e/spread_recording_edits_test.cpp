@@ -38,6 +38,7 @@
 #include "widgets/control_view.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -96,7 +96,8 @@ Exported ReadExported() {
     for (const std::string& mangled : symbols) {
         const std::string name = Demangled(mangled);
         if (IsStandardLibrary(mangled)) exported.standard.push_back(name);
-        if (name.find("qvh::test::") != std::string::npos) exported.testKit.push_back(name);
+        if (name.find("qvh::test::") != std::string::npos || name.find("ql_utils::test::") != std::string::npos)
+            exported.testKit.push_back(name);
         if (name.find("qvh::detail::") != std::string::npos) exported.internals.push_back(name);
     }
     return exported;
@@ -116,18 +117,14 @@ TEST(ExportedSymbols, TheHostLibraryExportsNoStandardLibraryInstance) {
         << exported.standard.size() << " standard library symbols exported:" << List(exported.standard);
 }
 
-// The test kit's hooks still declared in public headers leave them for the
-// test kit; the host's internals that the host alone calls are declared in
-// host/src and not exported; those left are the ones the host's own tests
-// call. Until every one has moved, their number may only go down (the counts
-// of the unoptimised build, which keeps more of them out of line than the
-// release build).
-TEST(ExportedSymbols, NoMoreTestKitOrInternalSymbolsAreExportedThanBefore) {
-    constexpr std::size_t kTestKitAtMost = 100;
-    constexpr std::size_t kInternalsAtMost = 37;
+// The test kit's hooks (testkit/hooks/...) and the internals the host's own
+// tests call (qvh::detail) are exported by the test build of the library
+// alone (bin/testkit, exports_testkit.map): the library qvhost and the
+// plug-in load exports none of them.
+TEST(ExportedSymbols, TheHostLibraryExportsNoTestKitOrInternalSymbol) {
     const Exported exported = ReadExported();
-    EXPECT_LE(exported.testKit.size(), kTestKitAtMost) << "test kit symbols exported:" << List(exported.testKit);
-    EXPECT_LE(exported.internals.size(), kInternalsAtMost) << "internal symbols exported:" << List(exported.internals);
+    EXPECT_TRUE(exported.testKit.empty()) << "test kit symbols exported:" << List(exported.testKit);
+    EXPECT_TRUE(exported.internals.empty()) << "internal symbols exported:" << List(exported.internals);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "runtime/assert.h"
 #include "runtime/background_tasks.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

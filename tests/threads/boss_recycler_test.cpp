@@ -21,6 +21,7 @@
 #include "runtime/shutdown_notifier.h"
 #include "runtime/threading.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

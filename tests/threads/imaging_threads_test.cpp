@@ -10,6 +10,7 @@
 #include "gfx/gruser.h"
 #include "imaging/imaging_host.h"
 #include "imaging/imaging_procs.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "imaging/imaging_host.h"
 
 #include "../layout/render/bands/band_drawing_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "testkit/testkit.h"
 #include "widgets/draw_flags_utils.h"
 #include "win/regions.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

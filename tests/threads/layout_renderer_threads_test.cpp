@@ -29,6 +29,7 @@
 #include "../layout/window/layout_open_window_test_support.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace open_window_test {
 namespace {

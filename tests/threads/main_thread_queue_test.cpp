@@ -13,6 +13,7 @@
 #include "runtime/main_thread_queue.h"
 #include "runtime/threading.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -14,8 +14,4 @@ constexpr ClassID kWindowActivatedCmdBoss{3594};
 // Host-chosen (0xF0EC20-0xF0EC2F).
 constexpr ImplementationID kWindowActivatedCmdImpl{0xF0EC21};
 
-namespace qvh::test {
-// How many times a command of kWindowActivatedCmdBoss was done in this process.
-int WindowActivatedCmdCount();
-} // namespace qvh::test
 QVHOST_PUBLIC_END

@@ -55,10 +55,4 @@ public:
     virtual void Sweep() = 0;
 };
 
-namespace qvh::test {
-// Called with the object each time Purge is called on one of the host's
-// caches (nil: no one); lasts until changed. For tests that check who purges.
-using ItemDrawingCachePurgeObserver = void (*)(const UIDRef& object);
-__attribute__((visibility("default"))) void SetItemDrawingCachePurgeObserver(ItemDrawingCachePurgeObserver observer);
-} // namespace qvh::test
 QVHOST_PUBLIC_END

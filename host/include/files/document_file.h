@@ -116,18 +116,5 @@ std::string UnwritableGeometry(IDataBase* database, UID uid);
 // operating system's error where there is one.
 bool WriteDocumentFile(IDocument* document, const std::string& path, std::string* error);
 
-namespace test {
-// The steps of a save, for tests that make one fail.
-enum class SaveStep { kCreate, kWrite, kSync, kRename };
-// While the scope lives, saving fails at `step` with `errorNumber` (errno).
-class ScopedSaveFault {
-public:
-    ScopedSaveFault(SaveStep step, int errorNumber);
-    ~ScopedSaveFault();
-    ScopedSaveFault(const ScopedSaveFault&) = delete;
-    ScopedSaveFault& operator=(const ScopedSaveFault&) = delete;
-};
-} // namespace test
-
 } // namespace qvh
 QVHOST_PUBLIC_END

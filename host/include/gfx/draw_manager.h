@@ -204,10 +204,4 @@ IDrawManager* QueryDrawManager(IGraphicsContext* context);
 
 } // namespace qvh::gfx
 
-namespace qvh::test {
-// Redraws stop (as if the user had interrupted them) before the item after
-// the first `items` items of an interruptible drawing; negative: never (the
-// start). Lasts until changed.
-void SetInterruptAfterItems(int32 items);
-} // namespace qvh::test
 QVHOST_PUBLIC_END

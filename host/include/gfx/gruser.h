@@ -21,9 +21,4 @@ public:
     virtual TYVGetAddrProc GetAddrProc() const;
 };
 
-namespace qvh::test {
-// Makes GRUser answer `proc` (nil included) instead of the imaging library's; cleared by ClearGRUserAddrProc.
-void SetGRUserAddrProc(TYVGetAddrProc proc);
-void ClearGRUserAddrProc();
-} // namespace qvh::test
 QVHOST_PUBLIC_END

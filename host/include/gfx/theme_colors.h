@@ -34,8 +34,4 @@ ThemeColor GetThemeColor(uint32 colorID, const IControlView* view);
 
 } // namespace ql_utils
 
-namespace qvh::test {
-// Replaces one theme colour until the session ends.
-void SetThemeColor(uint32 colorID, ql_utils::ThemeColor color);
-} // namespace qvh::test
 QVHOST_PUBLIC_END

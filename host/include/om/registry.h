@@ -85,36 +85,5 @@ std::optional<ImplementationRegistrationInfo> FindImplementation(ImplementationI
 // Forgets everything a plug-in registered (when the host unloads it).
 void ForgetPluginRegistrations(PluginID plugin);
 
-namespace test {
-// Bosses built while the scope lives use `create`/`destroy` for `impl`.
-class ScopedImplementationOverride {
-public:
-    ScopedImplementationOverride(ImplementationID impl, ImplCreateProc create, ImplDestroyProc destroy);
-    ~ScopedImplementationOverride();
-    ScopedImplementationOverride(const ScopedImplementationOverride&) = delete;
-    ScopedImplementationOverride& operator=(const ScopedImplementationOverride&) = delete;
-
-private:
-    ImplementationID fImpl;
-};
-
-// Boss definitions a test adds for its own time. While the scope lives each
-// class of `bosses` is defined as given, whatever defined it before, and each
-// class of `undefined` is not defined at all; at its end the earlier
-// definitions (or none) are back. A test that defines its classes so never
-// depends on what other tests of its process defined or left behind.
-class ScopedBossDefinitions {
-public:
-    explicit ScopedBossDefinitions(const std::vector<BossDefinition>& bosses,
-                                   const std::vector<ClassID>& undefined = {});
-    ~ScopedBossDefinitions();
-    ScopedBossDefinitions(const ScopedBossDefinitions&) = delete;
-    ScopedBossDefinitions& operator=(const ScopedBossDefinitions&) = delete;
-
-private:
-    std::string fModule;
-};
-} // namespace test
-
 } // namespace qvh
 QVHOST_PUBLIC_END

@@ -22,11 +22,6 @@ struct AllocStats {
 };
 AllocStats GetAllocStats() noexcept;
 
-namespace test {
-// The n-th allocation from now (1 = the next one) answers nil; 0 cancels.
-void FailAllocation(int64_t n) noexcept;
-} // namespace test
-
 // Base of classes allocated with the host allocator: `new` throws
 // std::bad_alloc on failure, `new (std::nothrow)` answers nil.
 struct HostAllocated {

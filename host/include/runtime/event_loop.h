@@ -30,6 +30,15 @@ QVHOST_PUBLIC_BEGIN
 
 namespace qvh {
 
+// A running timer of the event loop, as RunningTimers lists it.
+struct TimerInfo {
+    uint64_t id = 0;                 // distinct for every start
+    int32 periodMs = 0;
+    std::chrono::nanoseconds due{};  // clock time of the next call
+    TimerCallback callback = nullptr;
+    void* context = nullptr;
+};
+
 class EventLoop {
 public:
     enum class Stage { kInput, kIdle, kPaint };
@@ -105,7 +114,7 @@ public:
     // it was refused.
     uint64_t StartTimer(TimerCallback callback, int32 periodMs, void* context);
     void StopTimer(uint64_t id);
-    std::vector<test::TimerInfo> RunningTimers() const;
+    std::vector<TimerInfo> RunningTimers() const;
 
 private:
     struct TimerEntry {

@@ -48,23 +48,4 @@ public:
     virtual void Stop() = 0;
 };
 
-namespace qvh::test {
-
-struct TimerInfo {
-    uint64_t id = 0;                 // distinct for every start
-    int32 periodMs = 0;
-    std::chrono::nanoseconds due{};  // clock time of the next call
-    TimerCallback callback = nullptr;
-    void* context = nullptr;
-};
-
-// The running timers of the current host's event loop, in the order they were started.
-class TimerLog {
-public:
-    static std::vector<TimerInfo> Running();
-    static std::vector<int32> Periods();
-    static size_t Count();
-};
-
-} // namespace qvh::test
 QVHOST_PUBLIC_END

@@ -79,21 +79,5 @@ namespace qvh {
 // none. The host's own English texts are in the table from the start.
 const WideString* FindTranslation(const std::string& key);
 
-namespace test {
-// Gives `key` the translation `text` while the scope lives (then the previous
-// one, or none, again).
-class ScopedTranslation {
-public:
-    ScopedTranslation(std::string key, const std::string& text);
-    ~ScopedTranslation();
-    ScopedTranslation(const ScopedTranslation&) = delete;
-    ScopedTranslation& operator=(const ScopedTranslation&) = delete;
-
-private:
-    std::string fKey;
-    bool fHadPrevious = false;
-    WideString fPrevious;
-};
-} // namespace test
 } // namespace qvh
 QVHOST_PUBLIC_END

@@ -28,10 +28,4 @@ public:
 
 constexpr ImplementationID kContextSelectionImpl{0xF05021};
 
-namespace qvh::test {
-// How often the host's selection `selection` (any interface of its boss) was
-// asked to select all and to deselect all; 0 for a selection not the host's.
-int32_t SelectAllRequests(IZQUnknown* selection);
-int32_t DeselectAllRequests(IZQUnknown* selection);
-} // namespace qvh::test
 QVHOST_PUBLIC_END

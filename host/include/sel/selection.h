@@ -94,10 +94,4 @@ public:
     virtual IZQUnknown* QuerySuite(ZQIID suite, ISelectionManager* manager) = 0;
 };
 
-namespace qvh::test {
-// The lists of concrete-selection classes the host's selection manager
-// `manager` was handed, oldest first (the last 64); empty for nil or for a
-// manager that is not the host's.
-std::vector<std::vector<ClassID>> ConcreteSelectionClassLists(ISelectionManager* manager);
-} // namespace qvh::test
 QVHOST_PUBLIC_END

@@ -41,9 +41,4 @@ public:
     virtual void ViewActivationChanged(IControlView* view) = 0;
 };
 
-namespace qvh::test {
-// How many times the suite of `manager` was told of a view (0 for nil or a
-// manager without the host's suite).
-int32_t SelectionHighlightNotices(IZQUnknown* manager);
-} // namespace qvh::test
 QVHOST_PUBLIC_END

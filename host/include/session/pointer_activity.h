@@ -24,12 +24,4 @@ public:
     virtual void PointerStill() = 0;
 };
 
-namespace qvh::test {
-struct PointerNotices {
-    size_t moved = 0;
-    size_t still = 0;
-};
-// The notices the session's application received so far.
-PointerNotices PointerNoticeCounts();
-} // namespace qvh::test
 QVHOST_PUBLIC_END

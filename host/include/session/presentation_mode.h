@@ -85,8 +85,4 @@ namespace qvh {
 // Turns the host's touch mode on or off (off at the start of every session).
 void SetTouchMode(bool on);
 } // namespace qvh
-namespace qvh::test {
-// The same, for tests.
-void SetTouchMode(bool on);
-} // namespace qvh::test
 QVHOST_PUBLIC_END

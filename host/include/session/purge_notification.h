@@ -56,10 +56,5 @@ namespace qvh {
 // the session's purge notification gets `level`. Tests call it to stand in
 // for memory pressure. Nothing without a session.
 void NotifyPurge(int32_t level);
-namespace test {
-// TESTS ONLY: the state the session's purge notification answers outside a
-// notification (0 at first); a test puts it back to 0.
-void SetPurgeState(int16_t state);
-} // namespace test
 } // namespace qvh
 QVHOST_PUBLIC_END

@@ -25,8 +25,4 @@ public:
     virtual int32 GetViewModeScope() const = 0;
 };
 
-namespace qvh::test {
-// Sets the session's view-mode scope (0 at the start of every session).
-void SetViewModeScope(int32 scope);
-} // namespace qvh::test
 QVHOST_PUBLIC_END

@@ -22,12 +22,6 @@ void UpdateToolTipOnMouseMoveUtility(IControlView* view);
 // alive).
 bool WantsToolTips(const IControlView* view);
 
-namespace test {
-// The views UpdateToolTipOnMouseMoveUtility received, oldest first.
-const std::vector<const IControlView*>& ToolTipUpdates();
-void ClearToolTipUpdates();
-} // namespace test
-
 } // namespace ql_utils
 
 namespace QV::os_utils {

@@ -49,10 +49,4 @@ private:
 // The host's implementation on the utilities boss (host-chosen number).
 constexpr ImplementationID kScrollDrawFlagsUtilsImpl{0xF09001};
 
-namespace qvh::test {
-// The session's scroll and draw flags utility; nil when the utilities boss
-// does not hold the host's one. No reference is added: it lives as long as
-// the session.
-CScrollDrawFlagsUtils* HostScrollDrawFlags();
-} // namespace qvh::test
 QVHOST_PUBLIC_END

@@ -306,23 +306,6 @@ public:
     virtual int32 IsWidgetHidden(const IControlView* widget) const = 0;
 };
 
-namespace qvh::test {
-// What IID_IWIDGETSTATEQUERY answers for a widget (until cleared or the widget goes).
-void SetWidgetHiddenByHost(const IControlView* widget, bool hidden);
-void SetWidgetDisabledByHost(const IControlView* widget, bool disabled);
-// Makes IID_IKEYFOCUSPOLICY refuse to let `widget` take / give up the key focus.
-void RefuseKeyFocusTake(const IControlView* widget, bool refuse);
-void RefuseKeyFocusGiveUp(const IControlView* widget, bool refuse);
-// The calls IID_IKEYFOCUSPOLICY received, oldest first.
-struct KeyFocusCall {
-    enum class Kind { kCanTake, kTaken, kCanGiveUp, kGivenUp } kind;
-    const IControlView* widget;
-    int32 reason;
-};
-std::vector<KeyFocusCall> KeyFocusCalls();
-void ClearKeyFocusCalls();
-} // namespace qvh::test
-
 // Host-chosen implementation IDs of the widget area.
 constexpr ImplementationID kHostKeyFocusHandlerImpl{0xF03201};
 constexpr ImplementationID kHostKeyFocusPolicyImpl{0xF03202};

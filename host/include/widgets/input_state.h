@@ -58,13 +58,4 @@ void ReleaseAllKeys();
 void ReleaseAllButtons();
 } // namespace qvh
 
-namespace qvh::test {
-// Moves the pointer (no event is sent).
-void SetGlobalMouseLocation(POINT location);
-// Holds or lets go of a key or button without an event.
-void SetVirtualKeyPressed(int32 virtualKey, bool pressed);
-void SetMouseButtonDown(uint32_t button, bool down);
-// Lets go of everything.
-void ClearInputState();
-} // namespace qvh::test
 QVHOST_PUBLIC_END

@@ -98,9 +98,4 @@ BOOL OffsetRect(LPRECT rect, int dx, int dy);
 // left <= x < right and top <= y < bottom.
 BOOL PtInRect(const RECT* rect, POINT point);
 
-namespace qvh::test {
-// Regions made and not yet deleted, for leak tests (compare with the count at
-// the start of the test).
-int LiveRegionCount();
-} // namespace qvh::test
 QVHOST_PUBLIC_END

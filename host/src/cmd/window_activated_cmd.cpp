@@ -6,6 +6,7 @@
 #include "../om/host_bosses.h"
 #include "../om/host_implementation.h"
 #include "cmd/command.h"
+#include "testkit/hooks/cmd/window_activated_cmd.h"
 
 namespace qvh::detail {
 namespace {

@@ -39,6 +39,8 @@
 #include "ids/host_class_ids.h"
 #include "om/object_model.h"
 #include "runtime/alloc.h"
+#include "testkit/hooks/doc/item_drawing_cache.h"
+#include "testkit/hooks/runtime/alloc.h"
 
 namespace {
 

@@ -21,6 +21,9 @@
 #include "doc_objects.h"
 #include "path_edges.h"
 #include "runtime/alloc.h"
+#include "testkit/hooks/gfx/hit_test.h"
+#include "testkit/hooks/runtime/alloc.h"
+#include "testkit/hooks/sel/selection.h"
 
 namespace qvh::detail {
 namespace {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "files/document_file.h"
+#include "testkit/hooks/files/document_file.h"
 
 namespace qvh {
 namespace {

@@ -20,6 +20,8 @@
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
 #include "runtime/threading.h"
+#include "testkit/hooks/gfx/draw_manager.h"
+#include "testkit/hooks/runtime/alloc.h"
 
 namespace {
 

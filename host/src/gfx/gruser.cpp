@@ -5,6 +5,7 @@
 
 #include "../../imaging/qvimaging_api.h"
 #include "../imaging/imaging_library.h"
+#include "testkit/hooks/gfx/gruser.h"
 
 namespace {
 

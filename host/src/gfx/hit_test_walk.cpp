@@ -31,6 +31,8 @@
 #include "om/object_model.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
+#include "testkit/hooks/gfx/hit_test.h"
+#include "testkit/hooks/runtime/alloc.h"
 
 namespace {
 

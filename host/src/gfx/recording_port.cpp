@@ -38,6 +38,8 @@
 #include "om/object_model.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
+#include "testkit/hooks/gfx/draw_manager.h"
+#include "testkit/hooks/runtime/alloc.h"
 
 namespace qvh::gfx::detail {
 

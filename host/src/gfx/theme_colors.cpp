@@ -9,6 +9,8 @@
 #include "ids/host_class_ids.h"
 #include "om/utils.h"
 #include "runtime/alloc.h"
+#include "testkit/hooks/gfx/theme_colors.h"
+#include "testkit/hooks/runtime/alloc.h"
 
 namespace {
 

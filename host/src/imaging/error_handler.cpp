@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "imaging/imaging_host.h"
+#include "testkit/hooks/imaging/imaging_host.h"
 
 namespace qvh {
 namespace {

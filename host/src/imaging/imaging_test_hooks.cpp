@@ -3,6 +3,7 @@
 #include "imaging/imaging_host.h"
 #include "imaging_library.h"
 #include "runtime/assert.h"
+#include "testkit/hooks/imaging/imaging_host.h"
 
 namespace qvh::test {
 namespace {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "runtime/assert.h"
+#include "testkit/hooks/om/registry.h"
 
 namespace qvh::detail {
 

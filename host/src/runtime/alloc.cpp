@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include "testkit/hooks/runtime/alloc.h"
 
 namespace qvh {
 namespace {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "runtime/assert.h"
+#include "testkit/hooks/runtime/background_tasks.h"
 
 struct qvh::test::ManualBackgroundPool::State {
     mutable std::mutex mutex;

@@ -232,8 +232,8 @@ std::optional<std::chrono::nanoseconds> EventLoop::NextTimerDue() const {
     return next;
 }
 
-std::vector<test::TimerInfo> EventLoop::RunningTimers() const {
-    std::vector<test::TimerInfo> list;
+std::vector<TimerInfo> EventLoop::RunningTimers() const {
+    std::vector<TimerInfo> list;
     for (auto& [id, timer] : fTimers) list.push_back({id, timer.periodMs, timer.due, timer.callback, timer.context});
     return list;
 }

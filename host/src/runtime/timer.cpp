@@ -7,6 +7,8 @@
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
 #include "runtime/event_loop.h"
+#include "testkit/hooks/runtime/alloc.h"
+#include "testkit/hooks/runtime/timer.h"
 
 namespace qvh::detail {
 namespace {

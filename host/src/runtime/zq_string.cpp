@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include "testkit/hooks/runtime/zq_string.h"
 
 namespace {
 

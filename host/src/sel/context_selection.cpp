@@ -8,6 +8,9 @@
 #include "sel/selection.h"
 
 #include <algorithm>
+#include "testkit/hooks/runtime/alloc.h"
+#include "testkit/hooks/sel/context_selection.h"
+#include "testkit/hooks/sel/selection.h"
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include "subj/observer.h"
 #include "widgets/control_view.h"
 #include "widgets/widget_parent.h"
+#include "testkit/hooks/runtime/alloc.h"
+#include "testkit/hooks/sel/selection.h"
 
 namespace qvh::detail {
 

@@ -9,6 +9,9 @@
 #include "sel/selection.h"
 #include "sel/selection_messages.h"
 #include "widgets/control_view.h"
+#include "testkit/hooks/runtime/alloc.h"
+#include "testkit/hooks/sel/selection.h"
+#include "testkit/hooks/sel/selection_highlight.h"
 
 namespace qvh::detail {
 namespace {

@@ -13,6 +13,8 @@
 #include "om/utils.h"
 #include "session/usage_log.h"
 #include "runtime/alloc.h"
+#include "testkit/hooks/runtime/alloc.h"
+#include "testkit/hooks/session/presentation_mode.h"
 
 namespace qvh::detail {
 namespace {

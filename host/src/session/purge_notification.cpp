@@ -11,6 +11,8 @@
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
 #include "session/drawing_context.h"
+#include "testkit/hooks/runtime/alloc.h"
+#include "testkit/hooks/session/purge_notification.h"
 
 namespace qvh::detail {
 namespace {

@@ -9,6 +9,8 @@
 #include "session/default_ref_point.h"
 #include "session/view_mode.h"
 #include "session/view_mode_scope.h"
+#include "testkit/hooks/runtime/alloc.h"
+#include "testkit/hooks/session/view_mode_scope.h"
 
 namespace qvh::detail {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "toolkit/ui_window.h"
 #include "widgets/control_view.h"
+#include "testkit/hooks/toolkit/ql_utils.h"
 
 namespace ql_utils {
 namespace {

@@ -44,6 +44,12 @@
 #include "tracking/interaction_tunables.h"
 #include "tracking_internal.h"
 #include "../widgets/dispatch_internal.h"
+#include "testkit/hooks/om/registry.h"
+#include "testkit/hooks/runtime/timer.h"
+#include "testkit/hooks/sel/selection.h"
+#include "testkit/hooks/tracking/tracking.h"
+#include "testkit/hooks/widgets/event_handler.h"
+#include "testkit/hooks/widgets/input_state.h"
 
 namespace {
 

@@ -17,6 +17,11 @@
 #include "widgets/input_services.h"
 #include "widgets/input_state.h"
 #include "widgets/tools.h"
+#include "testkit/hooks/sel/selection.h"
+#include "testkit/hooks/tracking/tracking.h"
+#include "testkit/hooks/widgets/event_handler.h"
+#include "testkit/hooks/widgets/input_state.h"
+#include "testkit/host_hooks.h"
 
 int32 ICursorMgr::ModifiersNow() {
     return (IsCommandKeyPressed() ? kCommandModifier : 0) | (IsOptionAltKeyPressed() ? kOptionAltModifier : 0) |

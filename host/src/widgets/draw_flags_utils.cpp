@@ -4,6 +4,7 @@
 #include "../om/host_implementation.h"
 #include "ids/host_class_ids.h"
 #include "om/utils.h"
+#include "testkit/hooks/widgets/draw_flags_utils.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "widgets/hosted_widget.h"
 #include "widgets/widget_parent.h"
 #include "dispatch_internal.h"
+#include "testkit/hooks/widgets/event_handler.h"
 
 namespace {
 

@@ -13,6 +13,9 @@
 #include "runtime/alloc.h"
 #include "widgets/event_handler.h"
 #include "dispatch_internal.h"
+#include "testkit/hooks/runtime/alloc.h"
+#include "testkit/hooks/widgets/event_handler.h"
+#include "testkit/hooks/widgets/input_state.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include "testkit/hooks/win/regions.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "cmd_test_support.h"
 #include "om/utils.h"
 #include "sel/scrap.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

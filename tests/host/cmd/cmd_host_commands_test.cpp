@@ -8,6 +8,7 @@
 #include "doc/doc_utils.h"
 #include "om/utils.h"
 #include "subj/observer.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

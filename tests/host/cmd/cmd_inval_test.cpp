@@ -1,6 +1,7 @@
 // Inval handlers and their cookies, second-phase actions, and what closing a
 // document does to both.
 #include "cmd_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "cmd_test_support.h"
 #include "doc/doc_utils.h"
 #include "om/utils.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "cmd/command_checker.h"
 #include "cmd/path_point_transform.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

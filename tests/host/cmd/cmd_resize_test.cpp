@@ -6,6 +6,7 @@
 
 #include "cmd_test_support.h"
 #include "doc/spread.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "cmd_test_support.h"
 #include "subj/lazy_notifications.h"
 #include "subj/observer.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "om/registry.h"
 #include "om/session.h"
 #include "testkit/doc_builder.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

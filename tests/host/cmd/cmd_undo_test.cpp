@@ -1,6 +1,7 @@
 // Real undo: every step undone and redone restores the document exactly (the
 // saved file compares byte for byte), generically, for any command.
 #include "cmd_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

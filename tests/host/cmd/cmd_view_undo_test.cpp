@@ -1,6 +1,7 @@
 // View-state undo (interface 358): a view's state follows undo and redo of
 // the document it is bound to, through its implementation's stream-state hook.
 #include "cmd_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "doc/document_model.h"
 #include "doc/page_item.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

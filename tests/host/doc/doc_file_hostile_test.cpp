@@ -12,6 +12,7 @@
 #include "doc/spread.h"
 #include "doc_test_support.h"
 #include "runtime/message_text.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

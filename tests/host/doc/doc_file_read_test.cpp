@@ -9,6 +9,7 @@
 #include "doc/swatches.h"
 #include "doc_test_support.h"
 #include "ids/host_class_ids.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

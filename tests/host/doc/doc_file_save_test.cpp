@@ -12,6 +12,7 @@
 #include "../cmd/cmd_test_support.h"
 #include "doc/page_item.h"
 #include "doc/selection_pill.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

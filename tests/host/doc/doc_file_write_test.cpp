@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../cmd/cmd_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "runtime/assert.h"
 #include "testkit/doc_builder.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

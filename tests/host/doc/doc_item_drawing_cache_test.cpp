@@ -18,6 +18,7 @@
 #include "imaging/imaging_host.h"
 #include "imaging/imaging_record.h"
 #include "../imaging/imaging_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

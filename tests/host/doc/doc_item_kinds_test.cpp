@@ -6,6 +6,7 @@
 #include "gfx/hit_test.h"
 #include "om/utils.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "doc/document_model.h"
 #include "doc/item_shape.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "doc/page_item.h"
 #include "om/session.h"
 #include "om/utils.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // after every kind of change, undo and redo included.
 #include "../cmd/cmd_test_support.h"
 #include "doc/document_model.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "testkit/testkit.h"
 #include "widgets/control_view.h"
 #include "widgets/widget_ids.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

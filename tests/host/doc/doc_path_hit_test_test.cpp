@@ -20,6 +20,7 @@
 #include "gfx/hit_test.h"
 #include "gfx/view_port.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

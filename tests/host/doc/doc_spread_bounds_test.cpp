@@ -18,6 +18,7 @@
 #include "om/object_model.h"
 #include "testkit/doc_builder.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

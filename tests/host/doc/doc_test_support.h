@@ -13,6 +13,7 @@
 #include "doc/documents.h"
 #include "files/document_file.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

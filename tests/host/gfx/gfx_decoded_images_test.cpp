@@ -16,6 +16,7 @@
 #include "files/document_file.h"
 #include "src/files/png_file.h"
 #include "src/gfx/decoded_images.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

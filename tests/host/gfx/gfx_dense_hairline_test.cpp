@@ -14,6 +14,7 @@
 #include "gfx/graphics_port.h"
 #include "gfx/view_port.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

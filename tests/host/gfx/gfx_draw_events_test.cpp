@@ -16,6 +16,7 @@
 #include "runtime/shutdown_notifier.h"
 #include "session/service_registry.h"
 #include "../session/session_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "gfx/view_port.h"
 #include "testkit/doc_builder.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

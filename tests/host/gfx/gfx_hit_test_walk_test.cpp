@@ -32,6 +32,7 @@
 #include "runtime/alloc.h"
 #include "testkit/doc_builder.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

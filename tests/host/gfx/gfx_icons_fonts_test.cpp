@@ -22,6 +22,7 @@
 #include "testkit/picture.h"
 #include "testkit/recording_port.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

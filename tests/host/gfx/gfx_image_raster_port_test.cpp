@@ -22,6 +22,7 @@
 #include "runtime/assert.h"
 #include "testkit/testkit.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "widgets/control_view.h"
 #include "widgets/widget_ids.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "widgets/panorama.h"
 #include "widgets/widget_ids.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -34,6 +34,7 @@
 #include "om/object_model.h"
 #include "testkit/doc_builder.h"
 #include "win/regions.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

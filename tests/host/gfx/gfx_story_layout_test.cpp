@@ -11,6 +11,7 @@
 #include "doc/document.h"
 #include "doc/page_item.h"
 #include "src/gfx/draw_manager_internal.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // unregister counter and the library's test hooks.
 #include "imaging_support.h"
 #include "runtime/assert.h"
+#include "testkit/host_hooks.h"
 
 namespace imaging_test {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "imaging_support.h"
 #include "runtime/assert.h"
+#include "testkit/host_hooks.h"
 
 namespace imaging_test {
 namespace {

@@ -13,6 +13,7 @@
 #include "imaging/zeb_procs.h"
 #include "imaging_support.h"
 #include "runtime/assert.h"
+#include "testkit/host_hooks.h"
 
 namespace imaging_test {
 namespace {

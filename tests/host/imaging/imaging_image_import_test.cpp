@@ -17,6 +17,7 @@
 #include "session/drawing_context.h"
 #include "session/workspace.h"
 #include "win/progress_bar.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "imaging_support.h"
 #include "runtime/alloc.h"
 #include "runtime/assert.h"
+#include "testkit/host_hooks.h"
 
 namespace imaging_test {
 namespace {

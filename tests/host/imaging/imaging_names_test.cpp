@@ -3,6 +3,7 @@
 #include <set>
 
 #include "imaging_support.h"
+#include "testkit/host_hooks.h"
 
 namespace imaging_test {
 namespace {

@@ -15,6 +15,7 @@
 #include "imaging_playback_support.h"
 #include "imaging_support.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "imaging_support.h"
+#include "testkit/host_hooks.h"
 
 namespace imaging_test {
 namespace {

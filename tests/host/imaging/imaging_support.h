@@ -12,6 +12,7 @@
 #include "imaging/imaging_host.h"
 #include "imaging/imaging_procs.h"
 #include "testkit/imaging_names_file.h"
+#include "testkit/host_hooks.h"
 
 namespace imaging_test {
 

@@ -10,6 +10,7 @@
 #include "om/utils.h"
 #include "runtime/alloc.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // references the loop holds.
 #include "../cmd/cmd_test_support.h"
 #include "event_loop_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "runtime/timer.h"
 #include "subj/lazy_notifications.h"
 #include "testkit/subject_spy.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

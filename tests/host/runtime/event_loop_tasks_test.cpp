@@ -5,6 +5,7 @@
 
 #include "event_loop_test_support.h"
 #include "runtime/main_thread_queue.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

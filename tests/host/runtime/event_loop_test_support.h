@@ -18,6 +18,7 @@
 #include "runtime/clock.h"
 #include "runtime/event_loop.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

@@ -5,6 +5,7 @@
 
 #include "event_loop_test_support.h"
 #include "runtime/timer.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

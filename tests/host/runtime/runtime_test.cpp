@@ -17,6 +17,7 @@
 #include "runtime/threading.h"
 #include "win/float.h"
 #include "win/windows.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/zq_string.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

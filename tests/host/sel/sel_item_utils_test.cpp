@@ -12,6 +12,7 @@
 #include "om/utils.h"
 #include "sel/selection_item_utils.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "sel/selection.h"
 #include "testkit/testkit.h"
 #include "widgets/widget_ids.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "widgets/control_view.h"
 #include "widgets/input_state.h"
 #include "widgets/widget_ids.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

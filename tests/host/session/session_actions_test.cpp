@@ -18,6 +18,7 @@
 #include "session/application.h"
 #include "session/view_mode.h"
 #include "session_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "session/workspace.h"
 #include "session_test_support.h"
 #include "testkit/subject_spy.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

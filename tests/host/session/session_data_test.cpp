@@ -6,6 +6,7 @@
 #include "session/locale.h"
 #include "session/session_data.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "subj/subject.h"
 #include "win/document_window.h"
 #include "testkit/subject_spy.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

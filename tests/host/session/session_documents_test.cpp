@@ -15,6 +15,7 @@
 #include "session/workspace.h"
 #include "subj/subject.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

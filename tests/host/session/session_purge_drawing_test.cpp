@@ -15,6 +15,7 @@
 #include "session/purge_notification.h"
 #include "testkit/testkit.h"
 #include "widgets/paint_pass.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

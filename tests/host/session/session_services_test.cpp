@@ -4,6 +4,7 @@
 
 #include "session/service_registry.h"
 #include "session_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "om/session.h"
 #include "runtime/alloc.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace session_test {
 

@@ -4,6 +4,7 @@
 #include "om/session.h"
 #include "session/usage_log.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "om/startup.h"
 #include "runtime/alloc.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "subj/observer.h"
 #include "testkit/subject_spy.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "widgets/input_state.h"
 #include "tracking/tracking.h"
 #include "win/gestures.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "doc/stream.h"
 #include "toolkit_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "session/application.h"
 #include "toolkit_test_support.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

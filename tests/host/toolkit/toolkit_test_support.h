@@ -27,6 +27,7 @@
 #include "widgets/panel_control_data.h"
 #include "widgets/tips.h"
 #include "widgets/widget_parent.h"
+#include "testkit/host_hooks.h"
 
 namespace toolkit_test {
 

@@ -13,6 +13,7 @@
 #include "toolkit_test_support.h"
 #include "testkit/picture.h"
 #include "testkit/regions.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "win/document_window.h"
 #include "win/presentation.h"
 #include "testkit/windows.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

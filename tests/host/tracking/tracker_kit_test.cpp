@@ -4,6 +4,7 @@
 #include "../cmd/cmd_test_support.h"
 #include "tracking/layout_tracker.h"
 #include "tracking/scoped_command_sequence.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

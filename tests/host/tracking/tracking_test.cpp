@@ -9,6 +9,7 @@
 #include "../toolkit/toolkit_test_support.h"
 #include "om/implementation_procs.h"
 #include "tracking/tracking.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "om/object_model.h"
 #include "testkit/testkit.h"
 #include "widgets/control_view.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

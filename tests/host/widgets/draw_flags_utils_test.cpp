@@ -5,6 +5,7 @@
 #include "om/utils.h"
 #include "testkit/testkit.h"
 #include "widgets/draw_flags_utils.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

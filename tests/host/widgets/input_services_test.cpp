@@ -20,6 +20,7 @@
 #include "testkit/testkit.h"
 #include "widgets/event_handler.h"
 #include "widgets/input_services.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "subj/subject.h"
 #include "../toolkit/toolkit_test_support.h"
 #include "widgets/split_panel.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "widgets/snap_to.h"
 #include "widgets/tools.h"
 #include "tracking/selection_tracker.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "files/resource_file.h"
 #include "../toolkit/toolkit_test_support.h"
 #include "widgets/view_resource.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

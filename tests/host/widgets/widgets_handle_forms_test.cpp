@@ -14,6 +14,7 @@
 #include "doc/text_wrap.h"
 #include "testkit/testkit.h"
 #include "widgets/handle_shape.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "testkit/picture.h"
 #include "testkit/testkit.h"
 #include "widgets/handle_shape.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

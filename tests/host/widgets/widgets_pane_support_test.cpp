@@ -20,6 +20,7 @@
 #include "widgets/control_view.h"
 #include "widgets/panel_control_data.h"
 #include "widgets/widget_parent.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

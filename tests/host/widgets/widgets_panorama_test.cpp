@@ -9,6 +9,7 @@
 #include "widgets/control_view.h"
 #include "widgets/panorama.h"
 #include "widgets/widget_ids.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

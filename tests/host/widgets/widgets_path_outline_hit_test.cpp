@@ -9,6 +9,7 @@
 #include "gfx/graphics_data.h"
 #include "testkit/testkit.h"
 #include "widgets/handle_shape.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

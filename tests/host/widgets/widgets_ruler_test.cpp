@@ -18,6 +18,7 @@
 #include "widgets/panorama.h"
 #include "widgets/ruler.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

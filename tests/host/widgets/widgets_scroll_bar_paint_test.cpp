@@ -13,6 +13,7 @@
 #include "widgets/ruler.h"
 #include "widgets/scroll_bar.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "testkit/subject_spy.h"
 #include "testkit/testkit.h"
 #include "widgets/scroll_bar.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

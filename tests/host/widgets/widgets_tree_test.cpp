@@ -13,6 +13,7 @@
 #include "widgets/panel_control_data.h"
 #include "widgets/widget_ids.h"
 #include "widgets/widget_parent.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

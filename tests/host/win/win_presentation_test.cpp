@@ -28,6 +28,7 @@
 #include "win/presentation.h"
 #include "testkit/document_signals.h"
 #include "testkit/windows.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

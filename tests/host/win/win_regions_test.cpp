@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "win/regions.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "testkit/testkit.h"
 #include "win/windows_system.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

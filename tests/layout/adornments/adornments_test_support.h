@@ -27,6 +27,7 @@
 #include "testkit/recording_port.h"
 #include "widgets/control_view.h"
 #include "widgets/tools.h"
+#include "testkit/host_hooks.h"
 
 namespace adornments_test {
 

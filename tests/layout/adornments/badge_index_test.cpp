@@ -14,6 +14,7 @@
 #include "doc/lock_state.h"
 #include "doc/page_item_notices.h"
 #include "handles/AdornmentDrawing.h"
+#include "testkit/host_hooks.h"
 
 namespace adornments_test {
 namespace {

@@ -11,6 +11,7 @@
 #include "session/usage_log.h"
 #include "session/workspace.h"
 #include "tracking/tracking.h"
+#include "testkit/host_hooks.h"
 
 namespace adornments_test {
 namespace {

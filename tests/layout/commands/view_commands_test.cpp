@@ -15,6 +15,7 @@
 #include "view_commands_test_support.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

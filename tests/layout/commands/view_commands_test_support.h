@@ -17,6 +17,7 @@
 #include "om/registry.h"
 #include "session/view_mode.h"
 #include "testkit/boss_builder.h"
+#include "testkit/host_hooks.h"
 
 namespace view_commands_test {
 

@@ -31,6 +31,7 @@
 #include "widgets/input_state.h"
 #include "widgets/tools.h"
 #include "tracking/tracking.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "widgets/rollover_state.h"
 #include "widgets/sprite.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

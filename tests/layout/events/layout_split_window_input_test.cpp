@@ -17,6 +17,7 @@
 #include "widgets/input_state.h"
 #include "tracking/tracking.h"
 #include "win/document_window.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

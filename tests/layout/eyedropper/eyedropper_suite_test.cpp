@@ -31,6 +31,7 @@
 #include "session/usage_log.h"
 #include "om/session.h"
 #include "widgets/tools.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

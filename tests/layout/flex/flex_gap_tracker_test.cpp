@@ -13,6 +13,7 @@
 #include "tracking/resize_tracking.h"
 #include "tracking/tracking.h"
 #include "widgets/input_services.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "session/usage_log.h"
 #include "testkit/testkit.h"
 #include "win/windows_system.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "runtime/background_tasks.h"
 #include "testkit/testkit.h"
 #include "win/windows_system.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

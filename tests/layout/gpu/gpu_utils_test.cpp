@@ -8,6 +8,7 @@
 #include "session/application.h"
 #include "session/menu_manager.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "session/workspace.h"
 #include "../utils/layout_ui_utils_test_support.h"
 #include "testkit/boss_builder.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "widgets/tips.h"
 
 #include <cmath>
+#include "testkit/host_hooks.h"
 
 namespace handles_test {
 namespace {

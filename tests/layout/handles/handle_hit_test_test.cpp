@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include "testkit/host_hooks.h"
 
 namespace handles_test {
 namespace {

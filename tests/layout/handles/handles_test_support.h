@@ -42,6 +42,7 @@
 #include "widgets/handle_shape.h"
 #include "widgets/selection_box.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace handles_test {
 

@@ -29,6 +29,7 @@
 #include "toolkit/window_input.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "tools/PointerToolMouseWatcher.h"
+#include "testkit/host_hooks.h"
 
 namespace handles_test {
 namespace {

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include "testkit/host_hooks.h"
 
 namespace handles_test {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "doc/feedback_owners.h"
 #include "gfx/hit_test.h"
+#include "testkit/host_hooks.h"
 
 namespace handles_test {
 namespace {

@@ -12,6 +12,7 @@
 
 #include <cairo.h>
 #include <filesystem>
+#include "testkit/host_hooks.h"
 
 namespace handles_test {
 namespace {

@@ -16,6 +16,7 @@
 #include "sel/selection_suites.h"
 #include "widgets/panorama.h"
 #include "win/document_window.h"
+#include "testkit/host_hooks.h"
 
 namespace fixture_window {
 

@@ -24,6 +24,7 @@
 #include "cmd/command_data.h"
 #include "doc/page_item.h"
 #include "gfx/hit_test.h"
+#include "testkit/host_hooks.h"
 
 namespace hit_test_fixture {
 

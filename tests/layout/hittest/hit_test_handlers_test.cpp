@@ -4,6 +4,7 @@
 #include <map>
 
 #include "hit_test_fixture.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "session/view_mode.h"
 #include "session/workspace.h"
 #include "testkit/adornments.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "tracking/tracking.h"
 #include "win/view_at_point.h"
 #include "testkit/windows.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -53,6 +53,7 @@
 #include "win/document_window.h"
 #include "win/progress_bar.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "imaging_glue_binders.h"
 #include "gfx/gruser.h"
 #include "imaging/imaging_host.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

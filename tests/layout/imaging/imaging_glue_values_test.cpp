@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imaging_glue_fake.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "../view/layout_view_test_support.h"
 #include "runtime/assert.h"
 #include "session/application.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

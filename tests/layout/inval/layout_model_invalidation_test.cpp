@@ -36,6 +36,7 @@
 #include "testkit/testkit.h"
 #include "widgets/control_view.h"
 #include "win/regions.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

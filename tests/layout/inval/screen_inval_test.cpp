@@ -15,6 +15,7 @@
 #include "subj/subject.h"
 #include "testkit/subject_spy.h"
 #include "public/ids/LayoutUIInvalHandlerIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

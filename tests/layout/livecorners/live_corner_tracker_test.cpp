@@ -16,6 +16,7 @@
 #include "testkit/doc_builder.h"
 #include "tracking/resize_tracking.h"
 #include "tracking/tracking.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

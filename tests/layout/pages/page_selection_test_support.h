@@ -10,6 +10,7 @@
 #include "../selection/selection_test_support.h"
 #include "doc/spread.h"
 #include "sel/spread_selection.h"
+#include "testkit/host_hooks.h"
 
 namespace page_selection_test {
 

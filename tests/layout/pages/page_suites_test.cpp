@@ -20,6 +20,7 @@
 #include "session/master_overlay.h"
 #include "testkit/recording_port.h"
 #include "widgets/tools.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

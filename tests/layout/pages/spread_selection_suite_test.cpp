@@ -11,6 +11,7 @@
 #include "cmd/undo_history.h"
 #include "ids/host_class_ids.h"
 #include "pages/SpreadSelectionSuite.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "testkit/picture.h"
 #include "toolkit/ui_window.h"
 #include "win/windows.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

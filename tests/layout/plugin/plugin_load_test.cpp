@@ -7,6 +7,7 @@
 #include "gfx/gruser.h"
 #include "imaging/imaging_host.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 extern "C" IPlugIn* GetPlugIn();
 

@@ -14,6 +14,7 @@
 #include "om/registry.h"
 #include "runtime/perf.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 extern "C" IPlugIn* GetPlugIn();
 extern "C" int QVModuleEntry(void* module, uint32_t reason, void* reserved);

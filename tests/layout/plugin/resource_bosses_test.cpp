@@ -15,6 +15,7 @@
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "testkit/boss_builder.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "session/menu_manager.h"
 #include "session/text_menu_utils.h"
 #include "win/windows_system.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

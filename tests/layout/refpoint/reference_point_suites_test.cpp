@@ -10,6 +10,7 @@
 #include "cmd/command.h"
 #include "cmd/undo_history.h"
 #include "sel/text_target.h"
+#include "testkit/host_hooks.h"
 
 namespace refpoint_test {
 namespace {

@@ -18,6 +18,7 @@
 #include "toolkit/ui_window.h"
 #include "win/document_window.h"
 #include "win/windows_system.h"
+#include "testkit/host_hooks.h"
 
 namespace open_window_test {
 

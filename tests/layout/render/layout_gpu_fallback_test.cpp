@@ -40,6 +40,7 @@
 #include "win/windows_system.h"
 #include "public/interfaces/ILayoutController.h"
 #include "widgets/panel_control_data.h"
+#include "testkit/host_hooks.h"
 
 namespace open_window_test {
 namespace {

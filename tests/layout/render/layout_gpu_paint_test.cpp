@@ -38,6 +38,7 @@
 #include "toolkit/ui_window.h"
 #include "widgets/draw_flags_utils.h"
 #include "win/windows_system.h"
+#include "testkit/host_hooks.h"
 
 namespace open_window_test {
 namespace {

@@ -23,6 +23,7 @@
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

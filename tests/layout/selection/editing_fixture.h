@@ -20,6 +20,7 @@
 #include "sel/selection.h"
 #include "sel/selection_suites.h"
 #include "session/usage_log.h"
+#include "testkit/host_hooks.h"
 
 namespace editing_fixture {
 

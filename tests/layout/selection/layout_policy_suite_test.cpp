@@ -11,6 +11,7 @@
 #include "doc/layout_policy.h"
 #include "sel/editing_suites.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

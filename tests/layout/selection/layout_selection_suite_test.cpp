@@ -6,6 +6,7 @@
 
 #include "cmd/command_data.h"
 #include "ids/host_class_ids.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "widgets/selection_box.h"
 #include "win/document_window.h"
 #include "tracking/tracking.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "editing_fixture.h"
 
 #include "doc/note_options.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "om/utils.h"
 #include "public/interfaces/ILayoutController.h"
 #include "widgets/rollover_state.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

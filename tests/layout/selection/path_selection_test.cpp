@@ -9,6 +9,7 @@
 #include "selection/path/PathSelectionDocObserver.h"
 #include "selection/path/IPathSelectionData.h"
 #include "sel/selection_ids.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "om/implementation_procs.h"
 #include "public/ids/LayoutUIServiceIDs.h"
 #include "session/service_registry.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

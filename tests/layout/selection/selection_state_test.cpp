@@ -15,6 +15,7 @@
 #include "widgets/control_view.h"
 #include "widgets/widget_ids.h"
 #include "win/regions.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -34,6 +34,7 @@
 #include "testkit/boss_builder.h"
 #include "testkit/doc_builder.h"
 #include "testkit/testkit.h"
+#include "testkit/host_hooks.h"
 
 namespace selection_test {
 

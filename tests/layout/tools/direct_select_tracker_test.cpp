@@ -14,6 +14,7 @@
 #include "widgets/rollover_state.h"
 #include "om/registry.h"
 #include "om/utils.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "widgets/handle_shape.h"
 #include "tracking/resize_tracking.h"
 #include "tracking/selection_tracker.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "runtime/assert.h"
 #include "session/alerts.h"
 #include "tools/LiveShapeData.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

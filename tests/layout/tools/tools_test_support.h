@@ -22,6 +22,7 @@
 #include "widgets/tools.h"
 #include "tracking/tracking.h"
 #include "testkit/adornments.h"
+#include "testkit/host_hooks.h"
 
 namespace tools_test {
 

@@ -12,6 +12,7 @@
 #include "sel/selection_suites.h"
 #include "testkit/doc_builder.h"
 #include "tracking/tracking.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

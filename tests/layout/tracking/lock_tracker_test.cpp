@@ -17,6 +17,7 @@
 #include "testkit/doc_builder.h"
 #include "widgets/input_services.h"
 #include "tracking/tracking.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

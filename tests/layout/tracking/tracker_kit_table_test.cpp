@@ -22,6 +22,7 @@
 #include "toolkit/ui_window.h"
 #include "tracking/resize_tracking.h"
 #include "tracking/tracking.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "utils/NonMarkingZEBGraphicsContext.h"
 #include "tracking/resize_tracking.h"
 #include "widgets/sprite.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "session/script_recording.h"
 #include "tracking/transform_tracking.h"
 #include "widgets/input_state.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

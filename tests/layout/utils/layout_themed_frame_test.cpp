@@ -15,6 +15,7 @@
 #include "session/view_mode.h"
 #include "testkit/recording_port.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

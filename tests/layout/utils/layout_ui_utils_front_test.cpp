@@ -9,6 +9,7 @@
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
 #include "public/interfaces/IOpenLayoutPresentationCmdData.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_ui_utils_test {
 namespace {

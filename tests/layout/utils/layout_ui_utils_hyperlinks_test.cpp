@@ -9,6 +9,7 @@
 #include "doc/page_item.h"
 #include "widgets/widget_data.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_ui_utils_test {
 namespace {

@@ -16,6 +16,7 @@
 #include "subj/observer.h"
 #include "subj/subject.h"
 #include "widgets/widget_data.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_ui_utils_test {
 namespace {

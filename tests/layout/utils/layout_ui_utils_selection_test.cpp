@@ -12,6 +12,7 @@
 #include "widgets/panorama.h"
 #include "widgets/snap_to.h"
 #include "widgets/tool_manager.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "doc/page_item.h"
 #include "om/implementation_procs.h"
 #include "session/session_data.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_ui_utils_test {
 namespace {

@@ -42,6 +42,7 @@
 #include "widgets/panorama.h"
 #include "widgets/widget_ids.h"
 #include "widgets/widget_parent.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_ui_utils_test {
 

@@ -5,6 +5,7 @@
 #include "layout_ui_utils_test_support.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_ui_utils_test {
 

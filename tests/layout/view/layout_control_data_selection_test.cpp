@@ -7,6 +7,7 @@
 
 #include "om/utils.h"
 #include "sel/selection.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

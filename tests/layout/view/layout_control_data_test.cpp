@@ -14,6 +14,7 @@
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIInvalHandlerIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "session/purge_notification.h"
 #include "subj/lazy_notifications.h"
 #include "view_state_test_support.h"  // ChangeSpread
+#include "testkit/host_hooks.h"
 
 namespace control_view_test {
 namespace {

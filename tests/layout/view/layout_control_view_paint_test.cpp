@@ -7,6 +7,7 @@
 #include "session/application.h"
 #include "session/session_data.h"
 #include "toolkit/ui_window.h"
+#include "testkit/host_hooks.h"
 
 namespace control_view_test {
 namespace {

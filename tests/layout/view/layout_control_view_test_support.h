@@ -54,6 +54,7 @@
 #include "widgets/widget_parent.h"
 #include "win/document_window.h"
 #include "win/regions.h"
+#include "testkit/host_hooks.h"
 
 namespace control_view_test {
 

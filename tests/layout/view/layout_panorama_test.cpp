@@ -17,6 +17,7 @@
 #include "widgets/draw_flags_utils.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_ui_utils_test {
 namespace {

@@ -33,6 +33,7 @@
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace open_window_test {
 namespace {

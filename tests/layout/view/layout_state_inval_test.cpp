@@ -11,6 +11,7 @@
 #include "../commands/view_commands_test_support.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIInvalHandlerIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "widgets/control_view.h"
 #include "widgets/smart_guides_view_data.h"
 #include "win/regions.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_view_test {
 

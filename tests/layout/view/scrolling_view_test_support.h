@@ -14,6 +14,7 @@
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "testkit/boss_builder.h"
 #include "win/regions.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_ui_utils_test {
 

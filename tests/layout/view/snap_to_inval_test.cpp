@@ -5,6 +5,7 @@
 
 #include "view_state_test_support.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

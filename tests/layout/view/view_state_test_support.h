@@ -48,6 +48,7 @@
 #include "testkit/subject_spy.h"
 #include "testkit/testkit.h"
 #include "widgets/control_view.h"
+#include "testkit/host_hooks.h"
 
 namespace view_state_test {
 

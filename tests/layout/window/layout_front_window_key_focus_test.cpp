@@ -12,6 +12,7 @@
 #include "widgets/event_handler.h"
 #include "widgets/hosted_widget.h"
 #include "win/document_window.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

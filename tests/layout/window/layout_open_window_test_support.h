@@ -42,6 +42,7 @@
 #include "widgets/view_resource.h"
 #include "win/presentation.h"
 #include "testkit/document_signals.h"
+#include "testkit/host_hooks.h"
 
 namespace open_window_test {
 

@@ -8,6 +8,7 @@
 #include "window/QV_UI_LayoutPanelView.h"
 #include "layout_panel_test_support.h"
 #include "toolkit/inkloom.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_panel_test {
 namespace {

@@ -9,6 +9,7 @@
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_panel_test {
 namespace {

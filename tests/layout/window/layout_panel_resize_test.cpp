@@ -4,6 +4,7 @@
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
 #include "testkit/windows.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_panel_test {
 namespace {

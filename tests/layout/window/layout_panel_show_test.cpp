@@ -5,6 +5,7 @@
 #include "session/locale.h"
 #include "session/ruler_prefs.h"
 #include "session/workspace.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_panel_test {
 namespace {

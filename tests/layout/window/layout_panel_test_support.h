@@ -43,6 +43,7 @@
 #include "win/document_window.h"
 #include "win/presentation.h"
 #include "testkit/windows.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_panel_test {
 

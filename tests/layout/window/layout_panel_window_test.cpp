@@ -5,6 +5,7 @@
 #include "widgets/ruler.h"
 #include "widgets/scroll_bar.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace open_window_test {
 namespace {

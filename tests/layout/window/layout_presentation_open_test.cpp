@@ -20,6 +20,7 @@
 #include "public/ids/LayoutUIServiceIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
 #include "testkit/windows.h"
+#include "testkit/host_hooks.h"
 
 namespace open_window_test {
 namespace {

@@ -20,6 +20,7 @@
 #include "subj/lazy_notifications.h"
 #include "testkit/subject_spy.h"
 #include "widgets/scroll_bar.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_ui_utils_test {
 namespace {

@@ -20,6 +20,7 @@
 #include "widgets/split_panel.h"
 #include "widgets/view_resource.h"
 #include "widgets/widget_parent.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

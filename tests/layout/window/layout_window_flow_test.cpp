@@ -16,6 +16,7 @@
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace open_window_test {
 namespace {

@@ -9,6 +9,7 @@
 #include "sel/text_target.h"
 #include "public/ids/LayoutUIImplementationIDs.h"
 #include "public/ids/LayoutUIPluginIDs.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_window_test {
 namespace {

@@ -19,6 +19,7 @@
 #include "public/ids/LayoutUIInterfaceIDs.h"
 #include "public/ids/LayoutUIWidgetIDs.h"
 #include "testkit/windows.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_window_test {
 

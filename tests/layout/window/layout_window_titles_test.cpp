@@ -13,6 +13,7 @@
 #include "win/window_title_provider.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "testkit/windows.h"
+#include "testkit/host_hooks.h"
 
 namespace layout_window_test {
 namespace {

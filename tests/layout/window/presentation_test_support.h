@@ -28,6 +28,7 @@
 #include "session/view_mode.h"
 #include "subj/subject.h"
 #include "../commands/view_commands_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace presentation_test {
 

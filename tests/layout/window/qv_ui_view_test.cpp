@@ -22,6 +22,7 @@
 #include "widgets/event_handler.h"
 #include "widgets/hosted_widget.h"
 #include "widgets/widget_parent.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "doc/page_item.h"
 #include "runtime/alloc.h"
 #include "widgets/control_view.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

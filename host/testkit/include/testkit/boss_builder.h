@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "om/registry.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

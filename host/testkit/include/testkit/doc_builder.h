@@ -15,6 +15,7 @@
 #include <string>
 
 #include "doc/document_model.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

@@ -8,6 +8,7 @@
 #include "runtime/alloc.h"
 #include "session/service_registry.h"
 #include "win/document_window.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

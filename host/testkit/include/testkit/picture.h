@@ -11,6 +11,7 @@
 
 #include "gfx/view_port.h"
 #include "om/unknown.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

@@ -2,6 +2,7 @@
 // Running the project's programs as a person runs them from a shell: the
 // end-to-end tests' runner of qvhost.
 #include <string>
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

@@ -25,6 +25,7 @@
 
 #include "gfx/graphics_port.h"
 #include "gfx/view_port.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "win/regions.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

@@ -7,6 +7,7 @@
 #include <vector>
 #include "subj/observer.h"
 #include "subj/subject_inspection.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

@@ -13,6 +13,7 @@
 #include "testkit/windows.h"
 #include "widgets/control_view.h"
 #include "widgets/scroll_bar.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 

@@ -5,6 +5,7 @@
 #include "widgets/control_view.h"
 #include "win/document_window.h"
 #include "win/presentation.h"
+#include "testkit/host_hooks.h"
 
 namespace qvh::test {
 // A plain host window on `document` (class kHostDocumentWindowBoss), made

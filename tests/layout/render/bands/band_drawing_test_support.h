@@ -58,6 +58,7 @@
 #include "win/proofing.h"
 #include "win/regions.h"
 #include "testkit/picture.h"
+#include "testkit/host_hooks.h"
 
 namespace band_drawing_test {
 

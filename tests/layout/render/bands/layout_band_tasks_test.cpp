@@ -15,6 +15,7 @@
 #include "band_drawing_test_support.h"
 #include "imaging/imaging_host.h"
 #include "../../window/layout_open_window_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 
