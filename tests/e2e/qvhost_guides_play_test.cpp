@@ -276,6 +276,31 @@ TEST_F(QvhostGuides, TheOptionsDialogSetsTheThresholdOfTheSelectedGuidesOrSaysWh
     }
 }
 
+// Guides whose thresholds differ open the dialog with an empty threshold;
+// a colour typed alone colours them and leaves each threshold as it was, in
+// one step.
+TEST_F(QvhostGuides, AThresholdLeftEmptyKeepsEachGuidesOwnWhileTheColourChanges) {
+    std::ifstream in(Brochure());
+    nlohmann::json document = nlohmann::json::parse(in);
+    document["spreads"][0]["items"].push_back({{"uid", 900}, {"kind", "guide"}, {"layer", 11}, {"orientation", "horizontal"},
+                                              {"position", 300}, {"viewThreshold", 0.5}});
+    document["spreads"][0]["items"].push_back({{"uid", 901}, {"kind", "guide"}, {"layer", 11}, {"orientation", "vertical"},
+                                              {"position", 200}, {"viewThreshold", 0.75}});
+    const std::string doc = In("mixed.qvdoc.json");
+    std::ofstream(doc) << document.dump();
+    ProgramRun run = qvh::test::RunQvhost(
+        "open " + doc + " --play " +
+        WriteScript("menu Edit \"Select All Guides\"\nmenu Layout \"Ruler Guides...\" \"\" \"Deep Blue\"\nhistory\n") +
+        " --save " + In("saved.json"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("history: undo \"Ruler Guides\"; redo nothing"), std::string::npos) << run.out;
+    const std::vector<nlohmann::json> guides = NewGuides(ReadJson(In("saved.json")));
+    ASSERT_EQ(guides.size(), 2u);
+    EXPECT_EQ(guides[0]["viewThreshold"], 0.5);
+    EXPECT_EQ(guides[1]["viewThreshold"], 0.75);
+    for (const nlohmann::json& guide : guides) EXPECT_EQ(guide["color"], (nlohmann::json{{"swatch", 20}})) << guide;
+}
+
 // Select All Guides takes the guides the zoom shows: a guide of threshold
 // 150 % at 149 % is left out, at 150 % taken.
 TEST_F(QvhostGuides, SelectAllGuidesTakesOnlyTheGuidesTheZoomShows) {
