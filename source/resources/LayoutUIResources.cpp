@@ -43,6 +43,8 @@
 #include "session/action_manager.h"
 #include "widgets/tips.h"
 #include "widgets/event_handler.h"
+#include "tracking/guide_tracking.h"
+#include "sel/guide_suite.h"
 #include "widgets/tools.h"
 #include "tracking/tracking.h"
 #include "tracking/move_tracking.h"
@@ -392,6 +394,8 @@ const std::vector<Boss> kBosses = {
          {IID_ITEXTVARIABLESUITEEXTENSION.Get(), kTextVariableLayoutCSBSelectionExtImpl},
          // Grouping and ungrouping the selected items.
          {IID_IGROUPITEMSUITE.Get(), kHostGroupItemSuiteImpl},
+         // The selected ruler guides' options.
+         {IID_IGUIDESUITE.Get(), kHostGuideSuiteImpl},
          {IID_IUNGROUPSUITE.Get(), kHostUngroupSuiteImpl},
      }},
     // The layout view's concrete selection of pages and spreads: the host
@@ -641,6 +645,22 @@ const std::vector<Boss> kBosses = {
      {{IID_IDRAWINGTRACKERSTROKESDATA.Get(), kDrawingTrackerStrokesDataImpl},
       {IID_ISPRITE.Get(), kDrawingSpriteImpl}},
      "DrawingTracker"},
+    // Ruler guides: the tracker of a guide dragged out of a ruler, with the
+    // kind it makes and the path its base draws; the guide trackers' register.
+    {kGuideCreationTrackerBoss,
+     {{IID_ITRACKER.Get(), kGuideCreationTrackerImpl},
+      {IID_IGUIDETRACKERDATA.Get(), kGuideTrackerDataImpl}},
+     "GuideCreationTracker"},
+    {kGuideMoveTrackerBoss, {{IID_ITRACKER.Get(), kGuideMoveTrackerImpl}}, "GuideMoveTracker"},
+    {kGuideOptionsDialogBoss,
+     {{IID_ICONTROLVIEW.Get(), kHostControlViewImpl},
+      {IID_IWIDGETPARENT.Get(), kHostWidgetParentImpl},
+      {IID_IPANELCONTROLDATA.Get(), kHostPanelControlDataImpl},
+      {IID_IWIDGETIDDATA.Get(), kHostWidgetIDDataImpl},
+      {IID_IDIALOGCONTROLLER.Get(), kGuideOptionsDialogControllerImpl}},
+     "GuideOptionsDialog"},
+    {kGuidesActionBoss, {{IID_IACTIONCOMPONENT.Get(), kGuidesKeyboardShortcutsImpl}}, "GuidesAction"},
+    {kGuideTrackerRegisterBoss, {{IID_ITRACKERREGISTER.Get(), kGuideTrackerRegisterImpl}}},
 };
 
 // A hit-test handler boss: the handler, its hit rectangle and the host's

@@ -22,6 +22,7 @@
 #include "widgets/widget_parent.h"
 #include "widgets/dialog_controller.h"
 #include "transformdialogs/TransformDialogs.h"
+#include "guides/GuideOptionsDialog.h"
 
 namespace layoutui_views {
 
@@ -196,6 +197,26 @@ inline qvh::ViewNode TransformDialog(RsrcID id, ClassID panel, const std::string
     return Node(panel, WidgetID{0}, {0, 0, w, y + 24 + gap}, kBindNone, true, std::move(children), id);
 }
 
+// The guide options dialog: its view threshold (a percentage) and colour
+// (a swatch's name) fields, OK and Cancel.
+inline qvh::ViewNode GuideOptionsDialogView() {
+    const ZQReal w = 320, gap = 10, row = 26;
+    ZQReal y = gap;
+    std::vector<qvh::ViewNode> children;
+    children.push_back(Texted(Node(kHostStaticTextWidgetBoss, WidgetID{0}, {gap, y, w - gap, y + 20}, kBindNone), "Ruler Guides"));
+    y += row;
+    for (auto [widget, label] : {std::pair{kGuideThresholdWidgetID, "View Threshold"}, std::pair{kGuideColorWidgetID, "Colour"}}) {
+        children.push_back(Texted(Node(kHostStaticTextWidgetBoss, WidgetID{0}, {gap, y, 120, y + 20}, kBindNone), label));
+        children.push_back(Node(kHostEditBoxWidgetBoss, widget, {130, y, w - gap, y + 20}, kBindNone));
+        y += row;
+    }
+    const ZQReal bw = 90;
+    children.push_back(Texted(Node(kHostButtonWidgetBoss, kOKButtonWidgetID, {w - gap - bw, y, w - gap, y + 24}, kBindNone), "OK"));
+    children.push_back(Texted(Node(kHostButtonWidgetBoss, kCancelButtonWidgetID, {w - 2 * (gap + bw), y, w - gap - bw - gap, y + 24}, kBindNone), "Cancel"));
+    return Node(kGuideOptionsDialogBoss, WidgetID{0}, {0, 0, w, y + 24 + gap}, kBindNone, true, std::move(children),
+                kGuideOptionsDialogRsrcID);
+}
+
 inline std::vector<qvh::ViewResource> TransformDialogViews() {
     using P = DialogPart;
     return {
@@ -246,6 +267,7 @@ inline std::vector<qvh::ViewResource> LayoutUIViewResources() {
 inline std::vector<qvh::ViewResource> AllLayoutUIViewResources() {
     std::vector<qvh::ViewResource> all = LayoutUIViewResources();
     for (qvh::ViewResource& view : TransformDialogViews()) all.push_back(std::move(view));
+    all.push_back(qvh::ViewResource{kGuideOptionsDialogRsrcID, GuideOptionsDialogView()});
     return all;
 }
 

@@ -75,6 +75,7 @@ const std::vector<std::string> kPlugInLayers = {
     "layoutwidget/cursors",
     "layoutwidget/hand",
     "layoutwidget/status",
+    "layoutwidget/guides",
     "components/layout/preferences",
     "layoutwidget/transformdialogs",
     "layoutwidget/events",

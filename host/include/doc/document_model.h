@@ -93,6 +93,9 @@ void RecordSavedWindowState(IDocument* document, ZQPoint scale, ZQPoint scroll, 
 // The story of a text frame.
 UID AddStory(IDocument* document, const std::string& text, UID uid = UID{0});
 
+// The largest view threshold a guide may have: the largest zoom (4000 %).
+constexpr ZQReal kMaxGuideViewThreshold = 40.0;
+
 struct ItemSpec {
     std::string kind;                       // see doc/page_item.h
     UID uid{0};
@@ -114,6 +117,9 @@ struct ItemSpec {
     std::string* imageProblem = nullptr;
     bool horizontal = true;                 // guide
     ZQReal position = 0;                    // guide
+    UID ownerPage{0};                       // guide: its page (kInvalidUID: across the spread)
+    ZQReal viewThreshold = 0;               // guide: the smallest view scale it shows at
+    UID guideColor{0};                      // guide: its swatch (kInvalidUID: the default colour)
 };
 // A page item under `parent` (a spread layer or a group), last in its
 // children. Answers its UID, kInvalidUID for an unknown kind or parent.

@@ -145,6 +145,21 @@ public:
     // y of a horizontal guide, x of a vertical one, in spread coordinates.
     virtual ZQReal GetPosition() const = 0;
     virtual void Set(bool16 horizontal, ZQReal position) = 0;
+    // The page a page guide spans (its width, or its height), kInvalidUID
+    // for a guide across its whole spread.
+    virtual UID GetOwnerPage() const = 0;
+    bool16 IsPageGuide() const { return GetOwnerPage() != kInvalidUID ? 1 : 0; }
+    // The smallest view scale the guide shows at (1.0 is 100 %; 0 shows it
+    // at every scale).
+    virtual ZQReal GetViewThreshold() const = 0;
+    // The swatch the guide is drawn in, kInvalidUID for the default colour.
+    virtual UID GetColor() const = 0;
+    // The ends of the guide's line in spread coordinates.
+    virtual ZQPoint GetStartPoint() const = 0;
+    virtual ZQPoint GetEndPoint() const = 0;
+    virtual void SetOwnerPage(UID page) = 0;
+    virtual void SetViewThreshold(ZQReal threshold) = 0;
+    virtual void SetColor(UID swatch) = 0;
 };
 
 // The placed image of a graphic frame (on kImageItemBoss). One

@@ -41,7 +41,10 @@ QVHOST_PUBLIC_BEGIN
 //   "image" (a PNG, relative to the document's folder) and "imageTransform"
 //   (where the picture lies in the frame: its pixels to the frame's
 //   coordinates; without it at the frame's left top, a pixel a point); "guide":
-//   "orientation" ("horizontal" or "vertical"), "position". A point is
+//   "orientation" ("horizontal" or "vertical"), "position" and, optionally,
+//   "page" (the page of the guide's spread it spans; without it the guide
+//   spans the spread), "viewThreshold" (0 to 40: the smallest view scale it
+//   shows at) and "color" ({ "swatch": uid }). A point is
 //   [x, y] or [x, y, leftX, leftY, rightX, rightY]. A colour is "#rrggbb",
 //   null (none) or { "swatch": uid }.
 // - "preferences": "pasteboard" [horizontal, vertical] (0 to 20000): how far

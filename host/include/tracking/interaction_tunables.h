@@ -61,6 +61,12 @@ constexpr ZQReal kReferencePointPressReach = 6.0;
 constexpr int32 kHoverStickyDistance = 6;
 constexpr int16 kHoverCandidateTolerance = 6;
 
+// -- guides ------------------------------------------------------------------
+// Guides keep this far (points) inside the edges of their spread's
+// pasteboard: a guide dropped nearer is not made, one dragged nearer stops
+// there.
+constexpr ZQReal kGuideSpreadInset = 6.0;
+
 // -- numbers -----------------------------------------------------------------
 // The one tolerance of real comparisons: coordinates, zoom factors, scroll
 // amounts and matrix entries closer than this are the same.

@@ -51,7 +51,9 @@ public:
     // first, added to the selection while Shift is held, else alone. The
     // items to move are the view's selection after that (the item alone when
     // the view has no selection data). Nil without a view, an item of a
-    // document, or a move tracker for the view.
+    // document, or a move tracker for the view. A guide goes to the tracker
+    // of (kGuideItemBoss, kItemDragTrackerType) when one is registered: its
+    // move tracker data holds the guide alone, and it is not selected here.
     virtual ITracker* CreateMoveTracker(IZQUnknown* item, const ZQPoint& start, int32 flags, bool16 flag,
                                         std::unique_ptr<UIDList> secondItems);
     // Select-through at `start`: the items under the point front to

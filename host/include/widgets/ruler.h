@@ -24,6 +24,9 @@ QVHOST_PUBLIC_BEGIN
 // Snapping (IRulerSnapping, IID_IRULERSNAPPING): a value within kRulerSnapPixels window
 // pixels of a tick (major or minor) moves onto it.
 //
+// Presses: a press on a ruler, or on the box where the two meet, drags a
+// guide out of it (tracking/guide_tracking.h).
+//
 // Ticks held back (IRulerTicksDisplay, IID_IRULERTICKSDISPLAY): while the view is dragged
 // about (the hand) a ruler shows its bare bar, and its ticks and numbers come
 // back when the drag ends; the ruler stays visible throughout.

@@ -1268,14 +1268,45 @@ public:
         fHorizontal = horizontal ? 1 : 0;
         fPosition = position;
     }
+    UID GetOwnerPage() const override { return fOwnerPage; }
+    ZQReal GetViewThreshold() const override { return fThreshold; }
+    UID GetColor() const override { return fColor; }
+    ZQPoint GetStartPoint() const override {
+        InterfacePtr<IGeometry> geometry(fBoss, IID_IGEOMETRY);
+        const ZQRect line = geometry ? geometry->GetPathBoundingBox() : ZQRect{};
+        return ZQPoint{line.left, line.top};
+    }
+    ZQPoint GetEndPoint() const override {
+        InterfacePtr<IGeometry> geometry(fBoss, IID_IGEOMETRY);
+        const ZQRect line = geometry ? geometry->GetPathBoundingBox() : ZQRect{};
+        return ZQPoint{line.right, line.bottom};
+    }
+    void SetOwnerPage(UID page) override {
+        PreDirty();
+        fOwnerPage = page;
+    }
+    void SetViewThreshold(ZQReal threshold) override {
+        PreDirty();
+        fThreshold = threshold;
+    }
+    void SetColor(UID swatch) override {
+        PreDirty();
+        fColor = swatch;
+    }
     void ReadWrite(IZQStream* s) {
         s->XferBool(fHorizontal);
         s->XferReal(fPosition);
+        s->XferReference(fOwnerPage);
+        s->XferReal(fThreshold);
+        s->XferReference(fColor);
     }
 
 private:
     bool16 fHorizontal = 1;
     ZQReal fPosition = 0;
+    UID fOwnerPage{0};
+    ZQReal fThreshold = 0;
+    UID fColor{0};
 };
 
 class PlacedImageImpl : public CPersistent<IPlacedImage>, public HostAllocated {
@@ -1487,6 +1518,13 @@ private:
                                                : nullptr);
             if (!guide || !spread) return {};
             ZQRect pages = spread->GetPathBoundingBox();
+            // A page guide spans its own page (the page's bounds in the
+            // spread), a spread guide all of the spread's pages.
+            if (UID owner = guide->GetOwnerPage(); owner != kInvalidUID) {
+                InterfacePtr<IGeometry> page(static_cast<IGeometry*>(db->Instantiate(owner, IID_IGEOMETRY)));
+                InterfacePtr<ITransform> toSpread(page.get(), IID_ITRANSFORM);
+                if (page) pages = page->GetPathBoundingBox(toSpread ? toSpread->GetInnerToParentMatrix() : ZQMatrix{});
+            }
             ZQReal p = guide->GetPosition();
             return guide->IsHorizontal() ? ZQRect{pages.left, p, pages.right, p} : ZQRect{p, pages.top, p, pages.bottom};
         }

@@ -312,7 +312,13 @@ UID AddItem(IDocument* document, UID parent, const ItemSpec& params) {
             path->SetPaths({params.points}, {static_cast<bool16>(params.closed ? 0 : 1)});
         else path->SetPaths({detail::RectanglePath(params.bounds)}, {0});
     }
-    if (params.kind == "guide") Get<IGuideData>(db, uid, IID_IGUIDEDATA)->Set(params.horizontal, params.position);
+    if (params.kind == "guide") {
+        auto guide = Get<IGuideData>(db, uid, IID_IGUIDEDATA);
+        guide->Set(params.horizontal, params.position);
+        guide->SetOwnerPage(params.ownerPage);
+        guide->SetViewThreshold(params.viewThreshold);
+        guide->SetColor(params.guideColor);
+    }
     if (params.kind == "image") {
         UID image = MakeChild(db, kImageItemBoss, uid, ZQMatrix::Translation(params.bounds.left, params.bounds.top));
         std::filesystem::path link(params.image);

@@ -1055,6 +1055,9 @@ private:
         if (kind == "guide") {
             allowed.push_back("orientation");
             allowed.push_back("position");
+            allowed.push_back("page");
+            allowed.push_back("viewThreshold");
+            allowed.push_back("color");
         }
         for (auto& entry : item.items())
             if (const std::string& key = entry.key();
@@ -1127,6 +1130,21 @@ private:
                 Throw(Child(p, "orientation"), "expected \"horizontal\" or \"vertical\", got " + Show(item["orientation"]));
             params.horizontal = orientation == "horizontal";
             params.position = Number(Member(item, p, "position"), Child(p, "position"), -kMaxCoordinate, kMaxCoordinate);
+            if (item.contains("page")) {
+                params.ownerPage = Reference(item["page"], Child(p, "page"), Kind::kPage);
+                InterfacePtr<ISpread> owner(static_cast<ISpread*>(fDb->Instantiate(spread, IID_ISPREAD)));
+                if (!owner || owner->GetPageIndex(params.ownerPage) < 0)
+                    Throw(Child(p, "page"), "the page of a guide must be a page of the guide's spread");
+            }
+            if (item.contains("viewThreshold"))
+                params.viewThreshold =
+                    Number(item["viewThreshold"], Child(p, "viewThreshold"), 0.0, qvh::model::kMaxGuideViewThreshold);
+            if (item.contains("color")) {
+                const json& color = item["color"];
+                if (!color.is_object() || !color.contains("swatch") || color.size() != 1)
+                    Throw(Child(p, "color"), "expected { \"swatch\": uid }, got " + Show(color));
+                params.guideColor = Reference(color["swatch"], Child(Child(p, "color"), "swatch"), Kind::kSwatch);
+            }
         }
         UID parent = group;
         if (group == kInvalidUID) {

@@ -512,6 +512,9 @@ private:
             auto guide = Get<IGuideData>(uid, IID_IGUIDEDATA);
             item["orientation"] = guide->IsHorizontal() ? "horizontal" : "vertical";
             item["position"] = Num(guide->GetPosition());
+            if (guide->GetOwnerPage() != kInvalidUID) item["page"] = guide->GetOwnerPage().Get();
+            if (guide->GetViewThreshold() != 0) item["viewThreshold"] = Num(guide->GetViewThreshold());
+            if (guide->GetColor() != kInvalidUID) item["color"] = json{{"swatch", guide->GetColor().Get()}};
         }
         if (kind == "text" && hierarchy) {
             auto mc = Get<IMultiColumnTextFrame>(hierarchy->GetChildUID(0), IID_IMULTICOLUMNTEXTFRAME);

@@ -1,6 +1,7 @@
 // The walk over one spread: its pages, each page's master items, its layers
 // bottom to top with their items in hierarchy order, then the guides.
 #include <cmath>
+
 #include <set>
 
 #include "doc/corners.h"
@@ -20,6 +21,7 @@
 #include "gfx/draw_manager.h"
 #include "ids/host_class_ids.h"
 #include "recording_port.h"
+#include "widgets/control_view.h"
 
 namespace qvh::gfx::detail {
 
@@ -504,10 +506,23 @@ private:
     }
 
     // A guide across the spread's pages (its geometry), one device pixel wide.
+    // A guide shows in a view only at view scales at or above its
+    // threshold, and in its own swatch's colour when it has one.
     void PaintGuide(UID uid) {
         auto geometry = Get<IGeometry>(fDB, uid);
         if (!geometry) return;
-        fPainter.SetColor(kGuideColor);
+        auto guide = Get<IGuideData>(fDB, uid);
+        const GraphicsData* gd = fSettings.graphicsData;
+        if (guide && gd && gd->controlView) {
+            // The view's own zoom, also when the drawing is recorded for it.
+            const ZQMatrix m = gd->controlView->GetContentToWindowMatrix();
+            const ZQReal scale = std::sqrt(m.a * m.a + m.b * m.b);
+            if (guide->GetViewThreshold() - 1e-8 > scale) return;
+        }
+        RGB color = kGuideColor;
+        if (guide && guide->GetColor() != kInvalidUID && !Resolve(ItemColor::Swatch(guide->GetColor()), &color))
+            color = kGuideColor;
+        fPainter.SetColor(color);
         fPainter.Guide(geometry->GetPathBoundingBox());
     }
 

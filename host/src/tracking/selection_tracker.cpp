@@ -185,6 +185,17 @@ ITracker* CSelectionTracker::CreateMoveTracker(IZQUnknown* item, const ZQPoint& 
     const UIDRef ref = item ? ::GetUIDRef(item) : UIDRef::gNull;
     if (!fView || !ref.GetDataBase() || ref.GetUID() == kInvalidUID) return nullptr;
     InterfacePtr<ITrackerFactory> factory(GetExecutionContextSession(), IID_ITRACKERFACTORY);
+    // A guide has a drag of its own (the guide context's), which chooses what
+    // it moves and selects itself: it is told the pressed guide only.
+    if (ref.GetDataBase()->GetClass(ref.GetUID()) == kGuideItemBoss) {
+        InterfacePtr<ITracker> guides(factory ? factory->QueryTracker(kGuideItemBoss, kItemDragTrackerType) : nullptr);
+        InterfacePtr<IMoveTrackerData> data(fView, IID_IMOVETRACKERDATA);
+        if (guides && data) {
+            data->Set(std::make_unique<UIDList>(ref), start, flags, flag, std::move(second));
+            guides->SetupTracker(fView, fSnapTo, fItemContext);
+            return guides.forget();
+        }
+    }
     InterfacePtr<ITracker> tracker(factory ? factory->QueryTracker(::GetClass(fView), kMoveTrackerType) : nullptr);
     if (!tracker) return nullptr;
 

@@ -11,6 +11,8 @@
 #include "../om/host_implementation.h"
 #include "ids/host_impl_ids.h"
 #include "toolkit/inkloom.h"
+#include "tracking/guide_tracking.h"
+#include "widgets/event_handler.h"
 #include "widgets/panorama.h"
 #include "widgets/widget_parent.h"
 
@@ -33,12 +35,14 @@ void ContributeRulers(qvh::detail::HostBossContribution& contribution) {
                                         {IID_IRULERLAYOUTWIDGET, kHostRulerLayoutWidgetImpl},
                                         {IID_IRULERTICKSDISPLAY, kHostRulerTicksDisplayImpl},
                                         {IID_ISUBJECT, kHostSubjectImpl},
-                                        {IID_IWIDGETPARENT, kHostWidgetParentImpl}}});
+                                        {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                                        {IID_IEVENTHANDLER, kHostRulerPressHandlerImpl}}});
     }
     contribution.bosses.push_back({kHostRulerCornerBoss,
                                    std::nullopt,
                                    {{IID_ICONTROLVIEW, kHostToolkitControlViewImpl},
-                                    {IID_IWIDGETPARENT, kHostWidgetParentImpl}}});
+                                    {IID_IWIDGETPARENT, kHostWidgetParentImpl},
+                                    {IID_IEVENTHANDLER, kHostRulerCornerPressHandlerImpl}}});
 }
 qvh::detail::HostBossContributorRegistrar gRulerContributor(&ContributeRulers);
 

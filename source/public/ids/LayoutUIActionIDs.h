@@ -20,3 +20,8 @@ constexpr ActionID kMoveDialogActionID{211261};
 constexpr ActionID kRotateDialogActionID{211262};
 constexpr ActionID kScaleDialogActionID{211263};
 constexpr ActionID kShearDialogActionID{211264};
+// The guides' actions: the options dialog, selecting and deleting the
+// guides of the current spread.
+constexpr ActionID kGuidesDialogActionID{118832};
+constexpr ActionID kSelectAllGuidesActionID{118833};
+constexpr ActionID kDeleteAllGuidesOnSpreadActionID{118850};

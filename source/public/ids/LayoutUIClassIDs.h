@@ -224,3 +224,14 @@ constexpr ClassID kPageNavigatePanelBoss{0xF1D101};
 constexpr ClassID kPageNavigateButtonBoss{0xF1D102};
 constexpr ClassID kPageNavigateBoxBoss{0xF1D103};
 constexpr ClassID kLayoutZoomBoxBoss{0xF1D104};
+
+// Ruler guides: the tracker that drags a new guide out of a ruler, and the
+// register that enters the guide trackers (a host-only number).
+constexpr ClassID kGuideCreationTrackerBoss{118884};
+constexpr ClassID kGuideTrackerRegisterBoss{0xF1E100};
+// The tracker that drags guides already made (a host-only number).
+constexpr ClassID kGuideMoveTrackerBoss{0xF1E101};
+// The guide options dialog's panel and the guides' action component
+// (host-only numbers).
+constexpr ClassID kGuideOptionsDialogBoss{0xF1E102};
+constexpr ClassID kGuidesActionBoss{0xF1E103};

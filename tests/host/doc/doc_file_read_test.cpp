@@ -88,6 +88,8 @@ TEST_F(DocumentReadTest, ItemsKeepTheirKindsDataAndPlaces) {
     auto guideLayer = Get<ISpreadLayer>(doc, Get<IHierarchy>(doc, 203)->GetLayerUID().Get());
     EXPECT_TRUE(guideLayer->IsGuideLayer());
     EXPECT_EQ(Get<IGuideData>(doc, 203)->GetPosition(), 120);
+    EXPECT_FALSE(Get<IGuideData>(doc, 203)->IsPageGuide()) << "a guide without a page spans its spread";
+    EXPECT_EQ(Get<IGuideData>(doc, 203)->GetViewThreshold(), 0);
 
     // A group's children and bounds; the polygon in the group's coordinates.
     auto group = Get<IHierarchy>(doc, 210);
@@ -223,6 +225,18 @@ TEST_F(DocumentReadTest, EachKindOfBadFileGetsOneClearErrorAndOpensNothing) {
         {"unknown fitting",
          Broken("\"version\": 1,", "\"version\": 1, \"objectStyles\": [{\"name\": \"S\", \"fitting\": \"crop\"}],"),
          "/objectStyles/0/fitting", "expected a fitting"},
+        {"guide beyond the document's reach",
+         Broken("\"kind\": \"rect\", \"layer\": 10, \"bounds\": [0, 0, 10, 10]",
+                "\"kind\": \"guide\", \"orientation\": \"vertical\", \"position\": 1e308"),
+         "/spreads/0/items/0/position", "is out of range (-1000000 to 1000000)"},
+        {"guide view threshold below 0",
+         Broken("\"kind\": \"rect\", \"layer\": 10, \"bounds\": [0, 0, 10, 10]",
+                "\"kind\": \"guide\", \"orientation\": \"vertical\", \"position\": 5, \"viewThreshold\": -1"),
+         "/spreads/0/items/0/viewThreshold", "-1 is out of range (0 to 40)"},
+        {"guide on a page of another spread",
+         Broken("\"kind\": \"rect\", \"layer\": 10, \"bounds\": [0, 0, 10, 10]",
+                "\"kind\": \"guide\", \"orientation\": \"vertical\", \"position\": 5, \"page\": 51"),
+         "/spreads/0/items/0/page", "the page of a guide must be a page of the guide's spread"},
         {"masters based on each other",
          Broken(R"({"uid": 50, "name": "A", "pages": [{"uid": 51}]})",
                 R"({"uid": 50, "name": "A", "basedOn": 52, "pages": [{"uid": 51}]},

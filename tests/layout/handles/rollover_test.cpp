@@ -579,6 +579,9 @@ struct TestGuideSuite : CZQUnknown<IGuideSuite> {
         return enabled;
     }
     bool16 IsEnabled() const override { return Enabled() ? 1 : 0; }
+    void GetViewThresholds(std::vector<ZQReal>& thresholds) const override { thresholds.clear(); }
+    void GetColors(std::vector<UID>& colors) const override { colors.clear(); }
+    ErrorCode SetGuideOptions(const ZQReal*, const UID*) override { return kFailure; }
 };
 constexpr ImplementationID kTestDragSourceSuiteImpl{0xF0F620}, kTestGuideSuiteImpl{0xF0F621};
 constexpr PluginID kRolloverTestPlugin{0xF0F6};

@@ -14,6 +14,10 @@
 #include "session/application.h"
 #include "session/menu_manager.h"
 #include "session/text_menu_utils.h"
+#include "session/edit_menu.h"
+
+#include <iterator>
+#include <tuple>
 #include "subj/observer.h"
 
 QV_REGISTER_IMPLEMENTATION(LayoutStartupService, kLayoutStartupServiceImpl)
@@ -44,6 +48,13 @@ constexpr ObjectMenuEntry kTransformEntries[] = {{kMoveDialogActionID, "Move..."
                                                  {kRotateDialogActionID, "Rotate...", 210.0},
                                                  {kScaleDialogActionID, "Scale...", 220.0},
                                                  {kShearDialogActionID, "Shear...", 230.0}};
+// The guides' actions: the Layout menu's dialog and delete, the Edit
+// menu's Select All Guides.
+constexpr ObjectMenuEntry kGuideEntries[] = {{kGuidesDialogActionID, "Ruler Guides...", 300.0},
+                                             {kDeleteAllGuidesOnSpreadActionID, "Delete All Guides on Spread", 310.0}};
+constexpr ObjectMenuEntry kGuideEditEntries[] = {{kSelectAllGuidesActionID, "Select All Guides", 540.0}};
+constexpr const char* kLayoutMenu = "Main:&Layout";
+constexpr const char* kEditMenu = "Main:&Edit";
 constexpr const char* kObjectMenu = "Main:&Object";
 constexpr const char* kTransformMenu = "Main:&Object:Transform";
 
@@ -53,6 +64,15 @@ void AddGroupActions(IActionManager* actions, IMenuManager* menus) {
         if (actions->AddAction(kGroupComponentBoss, entry.action, entry.name, "KBSCE Object menu") && menus)
             menus->AddMenuItem(entry.action, kObjectMenu, entry.position, 0, 0, 0, 0);
     }
+    for (auto [entries, count, menu] : {std::tuple{kGuideEntries, std::size(kGuideEntries), kLayoutMenu},
+                                        std::tuple{kGuideEditEntries, std::size(kGuideEditEntries), kEditMenu}})
+        for (size_t i = 0; i < count; ++i) {
+            const ObjectMenuEntry& entry = entries[i];
+            if (actions->IsActionIDRegistered(entry.action)) continue;
+            if (actions->AddAction(kGuidesActionBoss, entry.action, entry.name, "KBSCE Layout menu") && menus)
+                menus->AddMenuItem(entry.action, menu, entry.position, 0, 0, 0, 0);
+        }
+    qvh::EditMenu::TakeDialogValues(kGuidesDialogActionID);
     for (const ObjectMenuEntry& entry : kTransformEntries) {
         if (actions->IsActionIDRegistered(entry.action)) continue;
         if (actions->AddAction(kTransformDialogsActionBoss, entry.action, entry.name, "KBSCE Object menu") && menus)
