@@ -14,6 +14,7 @@
 
 #include "testkit/program_run.h"
 #include "qvhost_e2e_test_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "qvhost_e2e_test_support.h"
 
 #include "qvhost_x11_support.h"
+#include "testkit/host_hooks.h"
 
 namespace {
 
