@@ -1,6 +1,6 @@
 #include "cursors/ToolCursorProviders.h"
 
-#include "cursors/FlexGapGeometry.h"
+#include "tools/FlexGapGeometry.h"
 
 #include <cmath>
 #include <vector>

@@ -41,7 +41,7 @@
 #include "om/session.h"
 #include "public/ids/LayoutUIClassIDs.h"
 #include "public/ids/LayoutUIInterfaceIDs.h"
-#include "tools/PointerToolHoverObservers.h"
+#include "subj/subject.h"
 #include "widgets/tools.h"
 
 QV_REGISTER_IMPLEMENTATION(SelectionBoxHandleShapeSuiteLayoutCSB, kSelectionBoxHandleShapeSuiteLayoutCSBImpl)
@@ -219,14 +219,15 @@ ErrorCode SelectionBoxHandleShapeSuiteLayoutCSB::SetSelectionBoxHidden(GraphicsD
     if ((hidden != 0) == fHidden) return kSuccess;
     fHidden = hidden != 0;
     // The selection tool's hover feedback drawn over the items goes the
-    // moment the box hides, and its watcher stops until the tool asks again.
+    // moment the box hides (the tool's clear-rollover message, 118997), and
+    // its watcher stops until the tool asks again.
     if (fHidden) {
         Utils<IToolboxUtils> toolbox;
         InterfacePtr<ITool> pointer(toolbox ? toolbox->QueryTool(kPointerToolBoss) : nullptr);
         InterfacePtr<IObserver> observer(pointer.get(), IID_IPOINTERTOOLOBSERVER);
         InterfacePtr<IEventWatcher> watcher(pointer.get(), IID_IPOINTERTOOLMOUSEWATCHER);
         if (observer && watcher) {
-            observer->Update(kClearRolloverMessage, nullptr, IID_IPOINTERTOOLOBSERVER, nullptr);
+            observer->Update(ClassID{118997}, nullptr, IID_IPOINTERTOOLOBSERVER, nullptr);
             watcher->StopWatching();
         }
     }

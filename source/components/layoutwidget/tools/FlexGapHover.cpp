@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cursors/FlexGapGeometry.h"
+#include "tools/FlexGapGeometry.h"
 #include "doc/database.h"
 #include "doc/doc_utils.h"
 #include "om/session.h"

@@ -1,4 +1,4 @@
-#include "cursors/FlexGapGeometry.h"
+#include "tools/FlexGapGeometry.h"
 
 #include <cmath>
 
