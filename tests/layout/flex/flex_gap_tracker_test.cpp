@@ -12,6 +12,8 @@
 #include "testkit/doc_builder.h"
 #include "tracking/resize_tracking.h"
 #include "tracking/tracking.h"
+#include "utils/NonMarkingZEBGraphicsContext.h"
+#include "widgets/sprite.h"
 #include "widgets/input_services.h"
 #include "testkit/host_hooks.h"
 
@@ -83,3 +85,26 @@ TEST_F(FlexGapTrackerTest, APressOnWhatIsNoContainerIsNotTracked) {
 }
 
 } // namespace
+
+// The drop bar's sprite over a container: the pointer a drag passes places
+// the bar, while the container's outline stays where the container is.
+TEST_F(FlexGapTrackerTest, TheDropSpriteKeepsTheContainersOutlineWhereTheContainerIs) {
+    InterfacePtr<ISprite> sprite(CreateObject2<ISprite>(kFlexDDSpriteBoss));
+    ASSERT_TRUE(sprite);
+    const UIDList items(UIDRef(::GetDataBase(doc), container));
+    NonMarkingZEBGraphicsContext context(view);
+    sprite->CreateSprite(context.GetContext(), &items, ZQPoint{250, 150}, 1);
+    ZQRect still;
+    sprite->GetTrackerBounds(still, context.GetContext(), 0);
+    sprite->Show(context.GetContext(), ZQPoint{260, 160}, 0, nullptr);
+    ZQRect shown;
+    sprite->GetTrackerBounds(shown, context.GetContext(), 0);
+    sprite->Hide(context.GetContext(), 0, nullptr);
+    ASSERT_FALSE(still.IsEmpty());
+    // Shown, the bounds add the bar inside the container, never an outline
+    // moved by the pointer's coordinates.
+    EXPECT_LE(shown.Width(), still.Width() + 1);
+    EXPECT_LE(shown.Height(), still.Height() + 1);
+    EXPECT_NEAR(shown.left, still.left, 1);
+    EXPECT_NEAR(shown.top, still.top, 1);
+}

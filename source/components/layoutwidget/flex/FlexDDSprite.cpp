@@ -20,8 +20,12 @@ namespace {
 constexpr ZQReal kBarRed = 1.0, kBarGreen = 56.0f / 255.0f, kBarBlue = 1.0;
 } // namespace
 
+// The container under the bar does not move with the drag: the host's sprite
+// takes its point as the offset of its outline, so the outline is drawn
+// where the container is, and the point the caller gives serves only the
+// insertion geometry and the bar.
 void FlexDDSprite::CreateSprite(IGraphicsContext* context, const UIDList* items, const ZQPoint& offset, bool16 flag) {
-    NoHandleSprite::CreateSprite(context, items, offset, flag);
+    NoHandleSprite::CreateSprite(context, items, ZQPoint{0, 0}, flag);
     fInsertionSlots.clear();
     Utils<IContainerUtils> containers;
     if (containers && items && !items->IsEmpty()) fInsertionSlots = containers->GetInsertionSlots(items->GetRef(0), offset);
@@ -33,7 +37,7 @@ void FlexDDSprite::Show(IGraphicsContext* context, const ZQPoint& point, uint32 
     fShowing = true;
     fDragPoint = point;
     InvalidateBBox();
-    NoHandleSprite::Show(context, point, flags, matrix);
+    NoHandleSprite::Show(context, ZQPoint{0, 0}, flags, matrix);
 }
 
 void FlexDDSprite::Hide(IGraphicsContext* context, bool16 flag, const ZQMatrix* matrix) {
