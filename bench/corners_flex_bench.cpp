@@ -35,6 +35,7 @@
 #include "doc/item_shape.h"
 #include "doc/page_item.h"
 #include "host/host.h"
+#include "bench_stats.h"
 #include "layout_window_driver.h"
 #include "om/session.h"
 #include "om/utils.h"
@@ -53,28 +54,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench_stats::Clock;
+using bench_stats::Ms;
+using bench_stats::Percentile;
+using bench_stats::Area;
+using bench_stats::RegionArea;
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr uint32_t kFrameUID = 90001, kContainerUID = 90002;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - 1);
-    return values[at];
-}
-
-int64_t Area(const RECT& r) { return r.right > r.left && r.bottom > r.top ? int64_t(r.right - r.left) * (r.bottom - r.top) : 0; }
-
-int64_t RegionArea(HRGN region) {
-    std::vector<RECT> rects;
-    if (!region || !GetRegionRectData(region, rects)) return 0;
-    int64_t area = 0;
-    for (const RECT& r : rects) area += Area(r);
-    return area;
-}
 
 RECT PixelsOf(const ZQRect& r) {
     RECT p{static_cast<LONG>(std::floor(r.left)), static_cast<LONG>(std::floor(r.top)),

@@ -32,6 +32,7 @@
 #include "doc/spread.h"
 #include "host/host.h"
 #include "ids/host_class_ids.h"
+#include "bench_stats.h"
 #include "layout_window_driver.h"
 #include "om/object_model.h"
 #include "public/ids/LayoutUIClassIDs.h"
@@ -42,18 +43,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench_stats::Clock;
+using bench_stats::Ms;
+using bench_stats::Percentile;
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr double kPageWidth = 612, kPageHeight = 792;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - 1);
-    return values[at];
-}
 
 // The document: the master's items at fixed pseudo-random places over its
 // two pages (in the master spread's coordinates, its pages side by side

@@ -64,8 +64,9 @@ public:
     std::vector<uint32_t> messages;
 };
 
-// Master A (two pages), spreads s1, s2, s3 of two pages each (p1 p2, p3 p4,
-// p5 p6) applying it, and a rectangle r on p1.
+// A document of three spreads of two pages each, every page applying the
+// two-page master A, with one rectangle on the first page (the fixture's
+// members name the spreads, pages and rectangle in document order).
 class PageSelectionTest : public qvh::test::HostTest {
 protected:
     void SetUp() override {
